@@ -1,0 +1,74 @@
+# Shared target helpers. Sources are picked up by folder, so adding a class
+# means adding its file pair and nothing else.
+
+set(VELMORA_ROOT ${CMAKE_SOURCE_DIR})
+
+# Qt headers almost every source includes; compiled once per library.
+set(VELMORA_PCH_CORE
+  <QObject> <QString> <QStringList> <QByteArray> <QList> <QVector> <QMap> <QHash>
+  <QVariant> <QDateTime> <QDebug> <QFile> <QDir> <QFileInfo> <QTimer> <QMutex>
+  <QRegularExpression> <QUrl> <QSharedPointer> <memory> <functional>)
+set(VELMORA_PCH_WIDGETS ${VELMORA_PCH_CORE}
+  <QWidget> <QDialog> <QApplication> <QMessageBox> <QLabel> <QPushButton> <QLayout>)
+
+# velmora_library(<target> [RECURSIVE] [WIDGETS] [EXCLUDE <regex>...] LINK <libs>...)
+function(velmora_library target)
+  cmake_parse_arguments(ARG "RECURSIVE;WIDGETS" "" "EXCLUDE;LINK" ${ARGN})
+  set(patterns *.cpp *.h *.qrc *.ui)
+  list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(ARG_RECURSIVE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  endif()
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(rx IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${rx}")
+  endforeach()
+  if(NOT sources)
+    # A folder whose classes have not arrived yet still gives its dependents their links.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${VELMORA_ROOT})
+    target_link_libraries(${target} INTERFACE ${ARG_LINK})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  if(ARG_WIDGETS)
+    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_CORE})
+  endif()
+endfunction()
+
+# velmora_tests(LINK <libs>...): one executable per test_*.cpp in this folder,
+# each registered with CTest under <folder>/<name>.
+function(velmora_tests)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(RELATIVE_PATH folder ${VELMORA_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${folder}")
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    set(exe ${prefix}_${name})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
+    target_precompile_headers(${exe} REUSE_FROM velmora_testpch)
+    add_test(NAME ${folder}/${name} COMMAND ${exe})
+    set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# velmora_benchmarks(LINK <libs>...): one executable per bench_*.cpp, built by `bench` only.
+function(velmora_benchmarks)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(src IN LISTS benches)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} EXCLUDE_FROM_ALL ${src})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LINK})
+    add_dependencies(bench ${name})
+  endforeach()
+endfunction()

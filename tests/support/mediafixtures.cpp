@@ -1,0 +1,170 @@
+#include "tests/support/mediafixtures.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QSaveFile>
+#include <QtMath>
+#include <random>
+
+namespace TestSupport {
+
+namespace {
+
+QMutex g_mutex;
+QString g_lastError;
+
+QString signalKey(const ToneSignal& s)
+{
+    return QString("tone%1hz-%2s-%3-%4ch-%5k-%6-%7")
+        .arg(s.toneHz)
+        .arg(s.seconds)
+        .arg(s.sampleRate)
+        .arg(s.channels)
+        .arg(s.bitrateKbps)
+        .arg(qRound(s.toneLevel * 1000))
+        .arg(qRound(s.noiseLevel * 1000));
+}
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        g_lastError = program + " failed: " + QString::fromLocal8Bit(process.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace
+
+QString MediaFixtures::extension(Format format)
+{
+    switch (format) {
+    case Wav: return "wav";
+    case Mp3: return "mp3";
+    case Aac: return "aac";
+    case M4a: return "m4a";
+    case OggVorbis: return "ogg";
+    case Opus: return "opus";
+    case Flac: return "flac";
+    case Wma: return "wma";
+    }
+    return {};
+}
+
+QByteArray MediaFixtures::wav(const ToneSignal& s)
+{
+    const qint64 frames = qint64(s.seconds) * s.sampleRate;
+    const quint32 dataSize = quint32(frames * s.channels * 2);
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.writeRawData("RIFF", 4);
+    stream << quint32(36 + dataSize);
+    stream.writeRawData("WAVEfmt ", 8);
+    stream << quint32(16) << quint16(1) << quint16(s.channels) << quint32(s.sampleRate)
+           << quint32(s.sampleRate * s.channels * 2) << quint16(s.channels * 2) << quint16(16);
+    stream.writeRawData("data", 4);
+    stream << dataSize;
+    std::mt19937 noise(12345); // the same bytes on every run
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (qint64 i = 0; i < frames; ++i) {
+        const double tone = s.toneLevel * qSin(2.0 * M_PI * s.toneHz * double(i) / s.sampleRate);
+        for (int c = 0; c < s.channels; ++c) {
+            const double v = qBound(-1.0, tone + s.noiseLevel * unit(noise), 1.0);
+            stream << qint16(qRound(v * 32767.0));
+        }
+    }
+    return out;
+}
+
+QString MediaFixtures::cacheFolder()
+{
+    const QString folder = QStringLiteral(VELMORA_FIXTURE_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString MediaFixtures::path(Format format, const ToneSignal& signal)
+{
+    QMutexLocker lock(&g_mutex);
+    const QString base = cacheFolder() + "/" + signalKey(signal);
+    const QString target = base + "." + extension(format);
+    if (QFile::exists(target))
+        return target;
+    const QString wavPath = base + ".wav";
+    if (!QFile::exists(wavPath) && !writeAtomically(wavPath, wav(signal))) {
+        g_lastError = "cannot write " + wavPath;
+        return {};
+    }
+    if (format == Wav)
+        return wavPath;
+    // Encode under a name of this process, then rename: parallel tests may
+    // make the same fixture at the same time.
+    const QString partial = QString("%1.part%2.%3").arg(base).arg(QCoreApplication::applicationPid()).arg(extension(format));
+    QFile::remove(partial);
+    if (!encode(format, signal, wavPath, partial)) {
+        QFile::remove(partial);
+        return {};
+    }
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        if (!QFile::exists(target)) {
+            g_lastError = "cannot rename to " + target;
+            return {};
+        }
+    }
+    return target;
+}
+
+QByteArray MediaFixtures::contents(Format format, const ToneSignal& signal)
+{
+    QFile file(path(format, signal));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString MediaFixtures::lastError()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_lastError;
+}
+
+bool MediaFixtures::encode(Format format, const ToneSignal& s, const QString& in, const QString& out)
+{
+    const QString kbps = QString::number(s.bitrateKbps);
+    const QStringList ffmpeg = {"-nostdin", "-v", "error", "-y", "-i", in, "-map_metadata", "-1"};
+    switch (format) {
+    case Wav:
+        return true;
+    case Mp3:
+        return run("lame", {"--quiet", "--cbr", "-b", kbps, in, out});
+    case OggVorbis:
+        return run("oggenc", {"--quiet", "-b", kbps, "-o", out, in});
+    case Flac:
+        return run("flac", {"--silent", "--force", "-o", out, in});
+    case Aac:
+        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "aac", "-b:a", kbps + "k", "-f", "adts", out});
+    case M4a:
+        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "aac", "-b:a", kbps + "k", "-f", "ipod", out});
+    case Opus:
+        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "libopus", "-b:a", kbps + "k", "-f", "ogg", out});
+    case Wma:
+        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "wmav2", "-b:a", kbps + "k", "-f", "asf", out});
+    }
+    return false;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace TestSupport {
+
+// The generated signal: a tone over quiet noise.
+struct ToneSignal
+{
+    int seconds = 4;
+    int toneHz = 440;
+    int sampleRate = 44100;
+    int channels = 2;
+    int bitrateKbps = 128; // for the lossy formats
+    double toneLevel = 0.5; // of full scale
+    double noiseLevel = 0.02;
+};
+
+// Short audio files made from a ToneSignal
+// with the real encoders, cached in the build folder and shared by tests.
+class MediaFixtures
+{
+public:
+    enum Format
+    {
+        Wav,
+        Mp3,
+        Aac, // ADTS
+        M4a,
+        OggVorbis,
+        Opus,
+        Flac,
+        Wma,
+    };
+
+    // Path of the file, made on first use; empty on failure (see lastError).
+    static QString path(Format format, const ToneSignal& signal = ToneSignal());
+    static QByteArray contents(Format format, const ToneSignal& signal = ToneSignal());
+    static QString lastError();
+    static QString extension(Format format);
+
+    // 16-bit PCM WAV bytes of the signal, header included.
+    static QByteArray wav(const ToneSignal& signal);
+
+private:
+    static QString cacheFolder();
+    static bool encode(Format format, const ToneSignal& signal, const QString& wavPath, const QString& target);
+};
+
+} // namespace TestSupport

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QSet>
+#include <QTimer>
+
+namespace TestSupport {
+
+// Watches for message boxes and file dialogs that the code under test opens
+// (modal or not), records them and answers them from a queue of answers.
+// A box with no queued answer is closed with its escape button (else its
+// default button); a file dialog with none is cancelled.
+class ModalBoxHelper : public QObject
+{
+    Q_OBJECT
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QString informativeText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QStringList buttonTexts; // every button, in layout order
+        QString answeredWith;    // text of the button that was clicked
+    };
+
+    struct FileDialog
+    {
+        QString title;
+        QString directory;
+        QStringList nameFilters;
+        QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+        QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    };
+
+    explicit ModalBoxHelper(QObject* parent = nullptr);
+
+    void answer(QMessageBox::StandardButton button);
+    void answerWithText(const QString& buttonText);
+    // The next file dialog accepts this path; an empty path cancels it.
+    void answerFileDialog(const QString& path);
+    // Stops answering: boxes are recorded and left open.
+    void setPassive(bool passive) { m_passive = passive; }
+
+    QList<Box> boxes() const { return m_boxes; }
+    QList<FileDialog> fileDialogs() const { return m_fileDialogs; }
+    // Processes events until `count` boxes were seen.
+    bool waitForBoxes(int count, int timeoutMs = 5000);
+    void clear();
+
+private slots:
+    void slot_poll();
+
+private:
+    struct Answer
+    {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        QString text;
+    };
+
+    void handle(QMessageBox* box);
+    void handle(QFileDialog* dialog);
+    static QAbstractButton* fallbackButton(QMessageBox* box);
+
+    QTimer m_timer;
+    QSet<QObject*> m_seen;
+    QQueue<Answer> m_answers;
+    QQueue<QString> m_fileAnswers;
+    QList<Box> m_boxes;
+    QList<FileDialog> m_fileDialogs;
+    bool m_passive = false;
+};
+
+} // namespace TestSupport

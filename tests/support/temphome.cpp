@@ -1,0 +1,66 @@
+#include "tests/support/temphome.h"
+
+#include "platform/win/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace TestSupport {
+
+TempHome::TempHome()
+    : m_root(QDir::tempPath() + "/velmora-test-XXXXXX")
+{
+    qputenv("HOME", home().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", makeFolder(".config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", makeFolder(".local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", makeFolder(".cache").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", makeFolder("runtime", true).toLocal8Bit());
+    writeUserDirs();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    resetProgramFolder();
+}
+
+TempHome::~TempHome()
+{
+    resetProgramFolder();
+}
+
+QString TempHome::home() const { return m_root.path(); }
+QString TempHome::configHome() const { return home() + "/.config"; }
+QString TempHome::dataHome() const { return home() + "/.local/share"; }
+QString TempHome::cacheHome() const { return home() + "/.cache"; }
+QString TempHome::runtimeDir() const { return home() + "/runtime"; }
+
+void TempHome::setProgramFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    qputenv(Win::kProgramFolderVariable, folder.toLocal8Bit());
+}
+
+void TempHome::resetProgramFolder()
+{
+    qunsetenv(Win::kProgramFolderVariable);
+}
+
+// Qt reads the music and videos folders from user-dirs.dirs; without it they
+// would fall back to folders of the real user.
+void TempHome::writeUserDirs() const
+{
+    QFile file(configHome() + "/user-dirs.dirs");
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("XDG_MUSIC_DIR=\"" + makeFolder("Music").toLocal8Bit() + "\"\n");
+    file.write("XDG_VIDEOS_DIR=\"" + makeFolder("Videos").toLocal8Bit() + "\"\n");
+}
+
+QString TempHome::makeFolder(const QString& name, bool ownerOnly) const
+{
+    const QString path = home() + "/" + name;
+    QDir().mkpath(path);
+    if (ownerOnly)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace TestSupport
