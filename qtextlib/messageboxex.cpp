@@ -23,8 +23,11 @@ void MessageBoxEx::showEvent(QShowEvent* event)
     QMessageBox::showEvent(event);
 }
 
+// A box already closed has nothing left to announce.
 void MessageBoxEx::slot_showEvent()
 {
+    if (!isVisible())
+        return;
     QAbstractButton* target = defaultButton();
     if (!target)
         target = button(QMessageBox::Ok);

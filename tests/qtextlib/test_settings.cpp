@@ -1,4 +1,3 @@
-#include "platform/win/programfolder.h"
 #include "qtextlib/settings.h"
 #include "tests/support/testmain.h"
 
@@ -168,12 +167,11 @@ private slots:
     void besideProgramKeepsTheIniInTheProgramFolder()
     {
         const QString folder = QDir::homePath() + "/program";
-        QDir().mkpath(folder);
-        qputenv(Win::kProgramFolderVariable, folder.toLocal8Bit());
+        TestSupport::TempHome::setProgramFolder(folder);
         Settings beside(nullptr, "Corvane", "Ondrel", true);
         QCOMPARE(QSettings().fileName(), folder + "/Ondrel/Corvane.ini");
         QCOMPARE(Settings::programFilePath("a.txt"), folder + "/a.txt");
-        qunsetenv(Win::kProgramFolderVariable);
+        TestSupport::TempHome::resetProgramFolder();
     }
 
 private:
