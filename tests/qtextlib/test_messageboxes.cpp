@@ -149,6 +149,23 @@ private slots:
         QCOMPARE(seenParent, static_cast<QWidget*>(nullptr));
     }
 
+    void speakSettingMakesBoxesAnnounce()
+    {
+        setSpeakMessageBoxes(true);
+        QString title;
+        QTimer::singleShot(1500, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    title = box->windowTitle();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        showInformation("Recording started");
+        setSpeakMessageBoxes(false);
+        QCOMPARE(title, QString("Velmora - Recording started"));
+    }
+
     void errorWithReasonAddsTheSystemText()
     {
         ModalBoxHelper helper;
