@@ -35,6 +35,8 @@ private:
     Token nextToken();
     Token peekToken();
     bool literalAt(QLatin1String word) const;
+    template <typename Container, typename ReadMember>
+    QVariant parseContainer(Token close, ReadMember readMember);
     QVariant parseObject();
     QVariant parseArray();
     QVariant parseString();
@@ -125,51 +127,57 @@ bool JsonReader::enter()
     return false;
 }
 
-// Commas between members are optional and extra ones are skipped; a
-// repeated key keeps its last value.
-QVariant JsonReader::parseObject()
+// Commas between members are optional and extra ones are skipped. Any
+// failure inside yields the empty container.
+template <typename Container, typename ReadMember>
+QVariant JsonReader::parseContainer(Token close, ReadMember readMember)
 {
     nextToken();
     if (!enter())
-        return QVariantMap();
-    QVariantMap map;
+        return Container();
+    Container container;
     for (;;) {
-        switch (peekToken()) {
-        case Token::None: return fail(QVariantMap());
-        case Token::Comma: nextToken(); continue;
-        case Token::ObjectClose: nextToken(); --m_depth; return map;
-        default: break;
+        const Token token = peekToken();
+        if (token == Token::None)
+            return fail(Container());
+        if (token == Token::Comma) {
+            nextToken();
+            continue;
         }
+        if (token == close) {
+            nextToken();
+            --m_depth;
+            return container;
+        }
+        if (!readMember(container))
+            return Container();
+    }
+}
+
+// A repeated key keeps its last value.
+QVariant JsonReader::parseObject()
+{
+    return parseContainer<QVariantMap>(Token::ObjectClose, [this](QVariantMap& map) {
         const QString key = parseString().toString();
         if (!m_ok)
-            return QVariantMap();
-        if (nextToken() != Token::Colon)
-            return fail(QVariantMap());
+            return false;
+        if (nextToken() != Token::Colon) {
+            m_ok = false;
+            return false;
+        }
         QVariant value = parseValue();
-        if (!m_ok)
-            return QVariantMap();
-        map.insert(key, value);
-    }
+        if (m_ok)
+            map.insert(key, value);
+        return m_ok;
+    });
 }
 
 QVariant JsonReader::parseArray()
 {
-    nextToken();
-    if (!enter())
-        return QVariantList();
-    QVariantList list;
-    for (;;) {
-        switch (peekToken()) {
-        case Token::None: return fail(QVariantList());
-        case Token::Comma: nextToken(); continue;
-        case Token::ArrayClose: nextToken(); --m_depth; return list;
-        default: break;
-        }
-        QVariant value = parseValue();
-        if (!m_ok)
-            return QVariantList();
-        list.append(value);
-    }
+    return parseContainer<QVariantList>(Token::ArrayClose, [this](QVariantList& list) {
+        list.append(parseValue());
+        return m_ok;
+    });
 }
 
 // The first character is taken as the opening quote without looking at it.

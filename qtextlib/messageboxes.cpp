@@ -57,7 +57,8 @@ int systemBox(const BoxKind& kind, const QString& text, QWidget* owner,
     const QMessageBox::StandardButtons buttons = kind.buttons ? kind.buttons : QMessageBox::Ok;
     auto* box = new QMessageBox(kind.systemIcon, *messageBoxTitle(), shown, buttons, owner);
     box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(defaultButton ? defaultButton : (buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok));
+    const QMessageBox::StandardButton first = buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    box->setDefaultButton(buttons & defaultButton ? defaultButton : first);
     return runModal(box);
 }
 
