@@ -3,6 +3,7 @@
 #include "qtextlib/messageboxex.h"
 #include "qtextlib/stringhelpers.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
