@@ -1,0 +1,157 @@
+#include "qtextlib/settings.h"
+
+#include "platform/win/programfolder.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QSettings>
+#include <QWidget>
+
+namespace QT_EXT {
+
+namespace {
+
+const QString kFontKey = QStringLiteral("SettingsFonts");
+const QString kAppFontKey = QStringLiteral("AppFont");
+const QString kWindowKey = QStringLiteral("Window");
+const QString kDefaultFontFamily = QStringLiteral("Segoe UI");
+
+QString fontKey(int number)
+{
+    return QStringLiteral("%1%2").arg(kFontKey).arg(number);
+}
+
+void removeEntry(const QFileInfo& entry);
+
+void removeFolderTree(const QString& path)
+{
+    const auto entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        removeEntry(entry);
+    // rmdir, not rmpath: empty parent folders are not ours to remove.
+    QDir().rmdir(path);
+}
+
+void removeEntry(const QFileInfo& entry)
+{
+    if (entry.isDir() && !entry.isSymLink())
+        removeFolderTree(entry.absoluteFilePath());
+    else
+        QFile::remove(entry.absoluteFilePath());
+}
+
+} // namespace
+
+Settings::Settings(QObject* parent, const QString& applicationName, const QString& organizationName,
+                   bool besideProgram)
+    : QObject(parent)
+    , m_organizationName(organizationName)
+    , m_organizationDomain(organizationName)
+    , m_applicationName(applicationName)
+{
+    QCoreApplication::setOrganizationName(organizationName);
+    QCoreApplication::setApplicationName(applicationName);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    if (besideProgram)
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, programFolder());
+}
+
+Settings::~Settings() = default;
+
+// A default sets only the family and the point size.
+void Settings::loadFont(QFont& font, int number)
+{
+    const QVariant stored = QSettings().value(fontKey(number));
+    if (stored.isValid()) {
+        font.fromString(stored.toString());
+        return;
+    }
+    switch (number) {
+    case 0:
+        loadAppFont(font);
+        break;
+    case 3:
+        font.setFamily(kDefaultFontFamily);
+        font.setPointSize(8);
+        break;
+    default:
+        font.setFamily(kDefaultFontFamily);
+        font.setPointSize(9);
+        break;
+    }
+}
+
+void Settings::saveFont(const QFont& font, int number)
+{
+    QSettings().setValue(fontKey(number), font.toString());
+}
+
+bool Settings::loadAppFont(QFont& font)
+{
+    const QVariant stored = QSettings().value(kAppFontKey);
+    if (!stored.isValid())
+        return false;
+    font.fromString(stored.toString());
+    return true;
+}
+
+void Settings::saveAppFont(const QFont& font)
+{
+    QSettings().setValue(kAppFontKey, font.toString());
+}
+
+// Nothing stored leaves the geometry as it is.
+void Settings::restoreWindow(QWidget* widget)
+{
+    widget->restoreGeometry(QSettings().value(kWindowKey + widget->objectName()).toByteArray());
+}
+
+void Settings::saveWindow(QWidget* widget)
+{
+    QSettings().setValue(kWindowKey + widget->objectName(), widget->saveGeometry());
+}
+
+QString Settings::programFolder()
+{
+    return Win::programFolder();
+}
+
+QString Settings::programFilePath(const QString& name)
+{
+    return QDir(programFolder()).filePath(name);
+}
+
+QString Settings::dataFolder() const
+{
+    if (m_portable)
+        return programFolder();
+    return QDir::homePath() + QLatin1Char('/') + m_applicationName;
+}
+
+QString Settings::dataFilePath(const QString& name) const
+{
+    return QDir(dataFolder()).filePath(name);
+}
+
+void Settings::removePath(const QString& path, bool folderOnly)
+{
+    if (folderOnly)
+        QDir().rmdir(path);
+    else
+        removeEntry(QFileInfo(path));
+}
+
+void Settings::escapeXml(QString& text)
+{
+    replaceInOrder(text, {{QLatin1String("&"), QLatin1String("&amp;")},
+                          {QLatin1String(">"), QLatin1String("&gt;")},
+                          {QLatin1String("<"), QLatin1String("&lt;")},
+                          {QLatin1String("\""), QLatin1String("&quot;")},
+                          {QLatin1String("'"), QLatin1String("&apos;")}});
+}
+
+} // namespace QT_EXT

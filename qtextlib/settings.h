@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QFont;
+class QWidget;
+
+namespace QT_EXT {
+
+// Sets up Qt's settings storage for a program (organisation and application
+// names, INI format, optionally the program's own folder) and keeps fonts
+// and window geometry in it. Everything is read and written through a
+// default-constructed QSettings. GUI thread only.
+class Settings : public QObject
+{
+    Q_OBJECT
+public:
+    Settings(QObject* parent, const QString& applicationName, const QString& organizationName,
+             bool besideProgram = false);
+    ~Settings() override;
+
+    // Font number 0 is the application font, 2 the dialog font.
+    static void loadFont(QFont& font, int number);
+    static void saveFont(const QFont& font, int number);
+    static bool loadAppFont(QFont& font);
+    static void saveAppFont(const QFont& font);
+    // Geometry under "Window" followed by the widget's object name.
+    static void restoreWindow(QWidget* widget);
+    static void saveWindow(QWidget* widget);
+
+    bool isPortable() const { return m_portable; }
+    static QString programFolder();
+    static QString programFilePath(const QString& name);
+    QString dataFolder() const;
+    QString dataFilePath(const QString& name) const;
+    // Links are removed, never followed.
+    static void removePath(const QString& path, bool folderOnly);
+    static void escapeXml(QString& text);
+
+private:
+    QString m_organizationName;
+    QString m_organizationDomain;
+    QString m_applicationName;
+    bool m_portable = false;
+};
+
+} // namespace QT_EXT

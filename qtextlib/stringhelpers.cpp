@@ -1,0 +1,75 @@
+#include "qtextlib/stringhelpers.h"
+
+#include "qtextlib/qttextparse.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace QT_EXT {
+
+void addTrailingSlash(QString& path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+}
+
+void makeValidFileName(QString& name)
+{
+    // The scanner's clean-up is the same list without its last two rows.
+    QtTextParse::makeValidFileName(name);
+    name.remove(QLatin1Char('@'));
+    name.remove(QLatin1Char(','));
+}
+
+void makeValidPath(QString& path)
+{
+    for (QLatin1Char c : {QLatin1Char('\n'), QLatin1Char('\r'), QLatin1Char('\t')})
+        path.remove(c);
+    for (QLatin1Char c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('|'), QLatin1Char('?'),
+                          QLatin1Char('*'), QLatin1Char('%')})
+        path.replace(c, QLatin1Char('-'));
+    path.remove(QLatin1Char('@'));
+    path.remove(QLatin1Char(','));
+}
+
+void stripHtmlTags(QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    text.replace(QLatin1String("</br>"), QLatin1String("\n"));
+    text.remove(tag);
+}
+
+QString percentDecode(const QString& text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QString percentEncode(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString escapeSqlQuotes(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString withPeriod(const QString& text)
+{
+    return QStringLiteral("%1.").arg(text);
+}
+
+QString withEllipsis(const QString& text)
+{
+    return QStringLiteral("%1...").arg(text);
+}
+
+void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements)
+{
+    for (const Replacement& r : replacements)
+        text.replace(r.first, r.second);
+}
+
+} // namespace QT_EXT

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+namespace QT_EXT {
+
+// Appends "/" unless the path already ends with one; an empty path becomes "/".
+void addTrailingSlash(QString& path);
+// Turns a text into a file name: drops line breaks, tabs, "@" and ",", and
+// replaces the characters a file name may not hold by "-". A name made only
+// of dots or blanks passes unchanged: code that builds paths guards that.
+void makeValidFileName(QString& name);
+// As makeValidFileName, but keeps ":", the double quote, "/" and "\".
+void makeValidPath(QString& path);
+// "<br>" and "</br>" become line breaks, then every tag is removed.
+void stripHtmlTags(QString& text);
+QString percentDecode(const QString& text);
+QString percentEncode(const QString& text);
+QString escapeSqlQuotes(const QString& text);
+QString withPeriod(const QString& text);
+QString withEllipsis(const QString& text);
+
+// Applies each replacement to the whole text, one after the other, so that
+// the order decides what later replacements see.
+using Replacement = std::pair<QLatin1String, QLatin1String>;
+void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements);
+
+} // namespace QT_EXT
