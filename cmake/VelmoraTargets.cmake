@@ -35,6 +35,13 @@ function(velmora_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  # Ninja's moc step only tracks the headers it saw last time: when the glob
+  # brings new files, drop its stamp so that they get scanned too.
+  string(SHA1 sources_hash "${sources}")
+  if(NOT sources_hash STREQUAL "${VELMORA_SOURCES_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(VELMORA_SOURCES_${target} ${sources_hash} CACHE INTERNAL "")
+  endif()
   if(ARG_WIDGETS)
     target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_WIDGETS})
   else()
