@@ -108,13 +108,16 @@ int Decoder::open(unsigned families, const QByteArray& demuxerHint)
         return codecError;
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
+    const qint64 scanned = scanDuration();
     // The first frame fixes the output format (the container may not know it).
     for (int i = 0; i < kFirstFramePackets && m_pending.empty() && !m_ended; ++i)
         decodeNext();
     if (m_pending.empty())
         return BASS_ERROR_FILEFORM;
     const AVStream* stream = m_format->streams[m_stream];
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    if (scanned > 0)
+        m_length = av_rescale_q(scanned, stream->time_base, AVRational {1, m_rate});
+    else if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         m_length = av_rescale_q(stream->duration, stream->time_base, AVRational {1, m_rate});
     else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         m_length = av_rescale_q(m_format->duration, AVRational {1, AV_TIME_BASE}, AVRational {1, m_rate});
@@ -182,6 +185,26 @@ int Decoder::openCodec(unsigned families)
     return 0;
 }
 
+// A file whose container holds no duration (raw AAC) gets FFmpeg's guess from
+// the bit rate, which can be off by a tenth; the sum of its packets is exact.
+qint64 Decoder::scanDuration()
+{
+    if (!m_source->isSeekable() || m_format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+        return 0;
+    qint64 total = 0;
+    while (av_read_frame(m_format, m_packet) >= 0) {
+        if (m_packet->stream_index == m_stream && m_packet->duration > 0)
+            total += m_packet->duration;
+        av_packet_unref(m_packet);
+    }
+    const AVStream* stream = m_format->streams[m_stream];
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    if (av_seek_frame(m_format, m_stream, start, AVSEEK_FLAG_BACKWARD) < 0
+        && av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+        return 0;
+    return total;
+}
+
 int Decoder::bitrateKbps() const
 {
     const AVStream* stream = m_format->streams[m_stream];
@@ -197,7 +220,7 @@ qint64 Decoder::decode(float* out, qint64 frames)
             m_pending.clear();
             m_pendingPos = 0;
             if (m_ended || !decodeNext())
-                continue;
+                break;
         }
         const qint64 available = qint64(m_pending.size() - m_pendingPos) / m_channels;
         const qint64 take = qMin(available, frames - done);
@@ -205,8 +228,6 @@ qint64 Decoder::decode(float* out, qint64 frames)
         m_pendingPos += size_t(take * m_channels);
         m_position += take;
         done += take;
-        if (m_ended && m_pendingPos >= m_pending.size())
-            break;
     }
     return done;
 }

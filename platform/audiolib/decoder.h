@@ -59,6 +59,7 @@ private:
 
     int openInput(unsigned families, const QByteArray& demuxerHint);
     int openCodec(unsigned families);
+    qint64 scanDuration();
     bool decodeNext();
     bool receiveFrame();
     void convert(const AVFrame* frame);

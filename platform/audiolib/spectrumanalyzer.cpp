@@ -27,7 +27,7 @@ Transform& transformFor(int size)
     Transform& t = transforms[size];
     if (!t.context) {
         const float scale = 1.0f;
-        av_tx_init(&t.context, &t.function, AV_TX_FLOAT_FFT, 0, size, &scale, 0);
+        av_tx_init(&t.context, &t.function, AV_TX_FLOAT_FFT, 0, size, &scale, AV_TX_UNALIGNED);
         t.window.resize(size_t(size));
         for (int i = 0; i < size; ++i)
             t.window[size_t(i)] = float(0.5 * (1.0 - std::cos(2.0 * M_PI * i / (size - 1))));
