@@ -118,7 +118,9 @@ int Decoder::open(unsigned families, const QByteArray& demuxerHint)
     if (scanned > 0)
         m_length = av_rescale_q(scanned, stream->time_base, AVRational {1, m_rate});
     else if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        m_length = av_rescale_q(stream->duration, stream->time_base, AVRational {1, m_rate});
+        // A start time marks the encoder delay that decoding skips (MP3 with a LAME tag).
+        m_length = av_rescale_q(stream->duration - qMax<int64_t>(0, stream->start_time), stream->time_base,
+                                AVRational {1, m_rate});
     else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         m_length = av_rescale_q(m_format->duration, AVRational {1, AV_TIME_BASE}, AVRational {1, m_rate});
     publishTags();
