@@ -153,7 +153,15 @@ int Decoder::openInput(unsigned families, const QByteArray& demuxerHint)
     }
     if (seekable && avformat_find_stream_info(m_format, nullptr) < 0)
         return BASS_ERROR_FILEFORM;
-    m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (seekable) {
+        m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    } else {
+        // Without the stream analysis the best-stream choice skips streams whose rate is not known yet.
+        for (unsigned i = 0; i < m_format->nb_streams && m_stream < 0; ++i) {
+            if (m_format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+                m_stream = int(i);
+        }
+    }
     return m_stream < 0 ? BASS_ERROR_FILEFORM : 0;
 }
 

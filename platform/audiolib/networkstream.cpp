@@ -168,7 +168,7 @@ void NetworkStream::run()
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (result != CURLE_OK && !m_aborted)
+    if (result != CURLE_OK && result != CURLE_WRITE_ERROR && !m_aborted)
         qDebug() << "NetworkStream::run" << curl_easy_strerror(result);
     switch (result) {
     case CURLE_OK:
