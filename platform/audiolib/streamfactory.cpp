@@ -119,7 +119,14 @@ HSTREAM StreamFactory::createUser(DWORD freq, DWORD chans, DWORD flags, STREAMPR
 HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
 {
     AudioLibrary& library = AudioLibrary::instance();
+    // Title changes may be reported before the channel exists; they reach it once it does.
+    auto channelOf = std::make_shared<std::weak_ptr<Channel>>();
+    const auto raise = [channelOf](DWORD type, DWORD data) {
+        if (auto channel = channelOf->lock())
+            channel->raise(type, data);
+    };
     auto decoder = std::make_unique<Decoder>(parts.source, parts.tags);
+    decoder->setTagListener([raise] { raise(BASS_SYNC_META, 0); });
     const int error = decoder->open(parts.families, demuxerHint);
     if (error)
         return LibraryError::fail(error, HSTREAM(0));
@@ -136,13 +143,9 @@ HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
     setup.tags = parts.tags;
     setup.source = std::make_shared<DecodedStream>(std::move(decoder), parts.source, parts.network);
     std::shared_ptr<Channel> channel = library.addChannel(std::move(setup));
-    if (parts.network) {
-        std::weak_ptr<Channel> weak = channel;
-        parts.network->setEventSink([weak](DWORD type, DWORD data) {
-            if (auto alive = weak.lock())
-                alive->raise(type, data);
-        });
-    }
+    *channelOf = channel;
+    if (parts.network)
+        parts.network->setEventSink(raise);
     return LibraryError::succeed(channel->handle());
 }
 

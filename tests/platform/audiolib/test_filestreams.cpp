@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include <QProcess>
+#include <atomic>
 
 using TestSupport::MediaFixtures;
 using TestSupport::ToneSignal;
@@ -244,6 +245,30 @@ private slots:
         const QList<QByteArray> attributes = tagList(BASS_ChannelGetTags(wmaStream, BASS_TAG_WMA));
         QVERIFY2(attributes.contains("Title=Song") && attributes.contains("Author=Artist"), attributes.join('|'));
         BASS_StreamFree(wmaStream);
+    }
+
+    void chainedOggReportsEachPartsComments()
+    {
+        const QString wav = MediaFixtures::path(MediaFixtures::Wav);
+        const QString first = m_folder.path() + "/first.ogg";
+        const QString second = m_folder.path() + "/second.ogg";
+        QCOMPARE(QProcess::execute("oggenc", {"--quiet", "-t", "One", "-o", first, wav}), 0);
+        QCOMPARE(QProcess::execute("oggenc", {"--quiet", "-t", "Two", "-o", second, wav}), 0);
+        QFile a(first);
+        QFile b(second);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray chained = a.readAll() + b.readAll();
+        const HSTREAM stream = BASS_StreamCreateFile(TRUE, chained.constData(), 0, QWORD(chained.size()), BASS_STREAM_DECODE);
+        QVERIFY(stream);
+        QVERIFY(tagList(BASS_ChannelGetTags(stream, BASS_TAG_OGG)).contains("TITLE=One"));
+        std::atomic<int> titles {0};
+        QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, [](HSYNC, DWORD, DWORD, void* user) {
+            ++*static_cast<std::atomic<int>*>(user);
+        }, &titles));
+        decodeAll(stream, 4);
+        QTRY_COMPARE(titles.load(), 1);
+        QVERIFY(tagList(BASS_ChannelGetTags(stream, BASS_TAG_OGG)).contains("TITLE=Two"));
+        BASS_StreamFree(stream);
     }
 
 private:
