@@ -2,12 +2,11 @@
 // audio library layer, beside the ffmpeg program decoding the same file to
 // its null output. Goal: layer / ffmpeg <= 1.3.
 
+#include "bench/audiolib/benchmain.h"
 #include "platform/audiolib/bass.h"
 #include "tests/support/mediafixtures.h"
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <benchmark/benchmark.h>
 #include <QRegularExpression>
 #include <ctime>
 
@@ -85,11 +84,4 @@ BENCHMARK_CAPTURE(decodeWithFfmpeg, mp3_128k, MediaFixtures::Mp3, 128)->UseManua
 BENCHMARK_CAPTURE(decodeThroughLayer, aac_64k, MediaFixtures::Aac, 64)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decodeWithFfmpeg, aac_64k, MediaFixtures::Aac, 64)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_BENCHMARK_MAIN()

@@ -2,15 +2,14 @@
 // 30 seconds: CPU time of the layer's threads and resident memory, per stream.
 // The server runs in this process too; its thread is left out of the CPU sum.
 
+#include "bench/audiolib/benchmain.h"
 #include "platform/audiolib/bass.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 using TestSupport::IcyTestServer;
@@ -93,11 +92,4 @@ void sixteenStreams(benchmark::State& state)
 
 BENCHMARK(sixteenStreams)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_BENCHMARK_MAIN()

@@ -202,18 +202,11 @@ DWORD Channel::level(int* error)
     const qint64 frames = qMax(1, sampleRate() * kLevelWindowMs / 1000);
     const int count = channels();
     std::vector<float> buffer(size_t(frames * count));
-    qint64 got = frames;
-    if (isDecoding()) {
-        got = read(buffer.data(), frames);
-        if (got == 0) {
-            *error = BASS_ERROR_ENDED;
-            return DWORD(-1);
-        }
-    } else if (activeState() != BASS_ACTIVE_PLAYING) {
+    if (!isDecoding() && activeState() != BASS_ACTIVE_PLAYING)
         return 0;
-    } else {
-        m_recent.latest(buffer.data(), frames);
-    }
+    const qint64 got = takeFrames(buffer.data(), frames, error);
+    if (*error)
+        return DWORD(-1);
     float left = 0.0f;
     float right = 0.0f;
     for (qint64 i = 0; i < got; ++i) {
@@ -242,16 +235,9 @@ DWORD Channel::fft(DWORD request, void* buffer, int* error)
     const int size = 256 << request;
     const int count = channels();
     std::vector<float> frames(size_t(size * count), 0.0f);
-    qint64 got = size;
-    if (isDecoding()) {
-        got = read(frames.data(), size);
-        if (got == 0) {
-            *error = BASS_ERROR_ENDED;
-            return DWORD(-1);
-        }
-    } else {
-        m_recent.latest(frames.data(), size);
-    }
+    const qint64 got = takeFrames(frames.data(), size, error);
+    if (*error)
+        return DWORD(-1);
     SpectrumAnalyzer::magnitudes(frames.data(), count, size, static_cast<float*>(buffer));
     return DWORD(got * bytesPerFrame());
 }
@@ -269,18 +255,25 @@ DWORD Channel::samples(void* buffer, DWORD length, int* error)
         return DWORD(-1);
     }
     std::vector<float> floats(size_t(frames * count));
-    qint64 got = frames;
-    if (isDecoding()) {
-        got = read(floats.data(), frames);
-        if (got == 0) {
-            *error = BASS_ERROR_ENDED;
-            return DWORD(-1);
-        }
-    } else {
-        m_recent.latest(floats.data(), frames);
-    }
+    const qint64 got = takeFrames(floats.data(), frames, error);
+    if (*error)
+        return DWORD(-1);
     SampleFormat::fromFloat(floats.data(), got * count, bytesPerSample, buffer);
     return DWORD(got * bytesPerSample * count);
+}
+
+// Frames for levels, data and spectra: decoded, and so consumed, on a
+// decoding channel; the latest ones handed out otherwise.
+qint64 Channel::takeFrames(float* out, qint64 frames, int* error)
+{
+    if (!isDecoding()) {
+        m_recent.latest(out, frames);
+        return frames;
+    }
+    const qint64 got = read(out, frames);
+    if (got == 0)
+        *error = BASS_ERROR_ENDED;
+    return got;
 }
 
 qint64 Channel::read(float* out, qint64 frames)

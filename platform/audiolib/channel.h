@@ -107,6 +107,7 @@ public:
 
 private:
     qint64 read(float* out, qint64 frames);
+    qint64 takeFrames(float* out, qint64 frames, int* error);
     void processed(float* samples, qint64 frames);
     void reportEnd();
     void callSyncs(DWORD type, DWORD data);

@@ -156,16 +156,10 @@ private slots:
     void titleTagFollowsTheServerAndItsSyncFiresOncePerChange()
     {
         IcyTestServer server;
-        IcyTestServer::Options options;
-        options.metaInt = 1000;
-        options.burstBytes = 20000;
-        QVERIFY(server.start(m_audio, options));
         server.setTitle("Artist - One");
         Received received;
-        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        const HSTREAM stream = startPlaying(server, &received, 1000);
         QVERIFY(stream);
-        setSyncs(stream, &received);
-        QVERIFY(BASS_ChannelPlay(stream, FALSE));
         QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), QByteArray("StreamTitle='Artist - One';"));
         server.setTitle("Artist - Two");
         QTRY_VERIFY(received.metas >= 1);
@@ -179,14 +173,9 @@ private slots:
     void pausedBodyStallsAndResumes()
     {
         IcyTestServer server;
-        IcyTestServer::Options options;
-        options.burstBytes = 20000;
-        QVERIFY(server.start(m_audio, options));
         Received received;
-        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        const HSTREAM stream = startPlaying(server, &received);
         QVERIFY(stream);
-        setSyncs(stream, &received);
-        QVERIFY(BASS_ChannelPlay(stream, FALSE));
         server.setMode(IcyTestServer::Mode::Stall);
         QTRY_VERIFY_WITH_TIMEOUT(received.stalls == 1, 10000);
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STALLED));
@@ -201,14 +190,9 @@ private slots:
     void droppedConnectionEndsTheStream()
     {
         IcyTestServer server;
-        IcyTestServer::Options options;
-        options.burstBytes = 20000;
-        QVERIFY(server.start(m_audio, options));
         Received received;
-        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        const HSTREAM stream = startPlaying(server, &received);
         QVERIFY(stream);
-        setSyncs(stream, &received);
-        QVERIFY(BASS_ChannelPlay(stream, FALSE));
         QTest::qWait(300);
         server.dropConnections();
         QTRY_VERIFY_WITH_TIMEOUT(received.ends == 1, 10000);
@@ -301,6 +285,22 @@ private slots:
     }
 
 private:
+    // Starts `server` with a burst, then opens its stream and plays it, the syncs counted in `received`.
+    HSTREAM startPlaying(IcyTestServer& server, Received* received, int metaInt = 8192)
+    {
+        IcyTestServer::Options options;
+        options.metaInt = metaInt;
+        options.burstBytes = 20000;
+        if (!server.start(m_audio, options))
+            return 0;
+        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        if (stream) {
+            setSyncs(stream, received);
+            BASS_ChannelPlay(stream, FALSE);
+        }
+        return stream;
+    }
+
     using HttpRequestCheck = TestSupport::HttpRequest;
     QByteArray m_audio;
 };
