@@ -338,11 +338,11 @@ void Channel::reportEnd()
 {
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (!isDecoding())
+            m_state = BASS_ACTIVE_STOPPED;
         if (m_endReported)
             return;
         m_endReported = true;
-        if (!isDecoding())
-            m_state = BASS_ACTIVE_STOPPED;
     }
     raise(BASS_SYNC_END, 0);
     // Queued behind the end sync, so its callback still finds the channel.

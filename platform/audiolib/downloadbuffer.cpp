@@ -86,6 +86,15 @@ bool DownloadBuffer::waitForFill(qint64 bytes, Clock::time_point deadline)
     });
 }
 
+QByteArray DownloadBuffer::peek(qint64 bytes, Clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_readable.wait_until(lock, deadline, [this, bytes] {
+        return m_aborted || m_finished || m_data.size() - m_readPos >= qMin(bytes, m_capacity);
+    });
+    return m_data.mid(m_readPos);
+}
+
 qint64 DownloadBuffer::downloaded() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -34,6 +34,10 @@ public:
     // Waits until the buffer holds `bytes`, the download ended or the deadline passed.
     bool waitForFill(qint64 bytes, Clock::time_point deadline);
 
+    // A copy of what is buffered once it holds `bytes` (or the download
+    // ended or the deadline passed); nothing is consumed.
+    QByteArray peek(qint64 bytes, Clock::time_point deadline);
+
     qint64 downloaded() const;
     qint64 consumed() const;
     qint64 buffered() const;

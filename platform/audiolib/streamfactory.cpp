@@ -10,11 +10,14 @@
 #include "platform/audiolib/libraryerror.h"
 #include "platform/audiolib/memorybytesource.h"
 #include "platform/audiolib/networkstream.h"
+#include "platform/audiolib/playlistreader.h"
 #include "platform/audiolib/tagstore.h"
 #include "platform/audiolib/textargument.h"
 #include "platform/audiolib/userfilebytesource.h"
 #include "platform/audiolib/userstream.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace AudioLib {
@@ -22,6 +25,18 @@ namespace AudioLib {
 namespace {
 
 constexpr DWORD kMaxChannels = 8;
+constexpr int kPlaylistBytes = 64 * 1024;
+constexpr int kProbeBytes = 512;
+// Entries of a playlist are not followed as playlists again, so a list cannot name itself forever.
+thread_local bool t_inPlaylist = false;
+
+QByteArray fileHead(ByteSource& source)
+{
+    QByteArray head(kProbeBytes, '\0');
+    const qint64 got = source.read(head.data(), head.size());
+    source.seek(0);
+    return head.left(int(qMax<qint64>(got, 0)));
+}
 
 int bytesPerSample(DWORD flags)
 {
@@ -69,9 +84,17 @@ HSTREAM StreamFactory::createFile(BOOL mem, const void* file, QWORD offset, QWOR
             return LibraryError::fail(BASS_ERROR_ILLPARAM, HSTREAM(0));
         parts.source = std::make_shared<MemoryByteSource>(static_cast<const char*>(file) + offset, qint64(length));
     } else {
-        auto source = std::make_shared<FileByteSource>(TextArgument::decode(file, flags), qint64(offset), qint64(length));
+        const QString path = TextArgument::decode(file, flags);
+        auto source = std::make_shared<FileByteSource>(path, qint64(offset), qint64(length));
         if (!source->open())
             return LibraryError::fail(BASS_ERROR_FILEOPEN, HSTREAM(0));
+        const bool followPlaylists = AudioLibrary::instance().config().netPlaylist() == 2 && !t_inPlaylist;
+        if (followPlaylists && PlaylistReader::isPlaylist({}, fileHead(*source))) {
+            QByteArray text(int(qMin<qint64>(source->size(), kPlaylistBytes)), '\0');
+            text.truncate(int(qMax<qint64>(source->read(text.data(), text.size()), 0)));
+            return createFromPlaylist(PlaylistReader::entries(text), QFileInfo(path).absolutePath(), flags, nullptr,
+                                      nullptr, families);
+        }
         parts.source = source;
     }
     return openDecoder(parts, {});
@@ -185,11 +208,19 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
     parts.network = std::make_shared<NetworkStream>(request, parts.guard, parts.tags);
     if (const int error = parts.network->connect())
         return failNetwork(parts, error);
-    if (parts.network->contentType().startsWith("text/html"))
-        return failNetwork(parts, BASS_ERROR_FILEFORM);
     std::shared_ptr<DownloadBuffer> buffer = parts.network->buffer();
-    parts.source = buffer;
     const auto timeout = std::chrono::milliseconds(request.timeoutMs > 0 ? request.timeoutMs : 24 * 3600 * 1000);
+    const QByteArray contentType = parts.network->contentType();
+    if (config.netPlaylist() >= 1 && !t_inPlaylist
+        && PlaylistReader::isPlaylist(contentType, buffer->peek(kProbeBytes, DownloadBuffer::Clock::now() + timeout))) {
+        buffer->setCapacity(kPlaylistBytes);
+        const QByteArray text = buffer->peek(kPlaylistBytes, DownloadBuffer::Clock::now() + timeout);
+        failNetwork(parts, 0);
+        return createFromPlaylist(PlaylistReader::entries(text), {}, flags, proc, user, families);
+    }
+    if (contentType.startsWith("text/html"))
+        return failNetwork(parts, BASS_ERROR_FILEFORM);
+    parts.source = buffer;
     buffer->setReadDeadline(DownloadBuffer::Clock::now() + timeout);
     const QByteArray hint = FormatFamilies::demuxerForContentType(parts.network->contentType());
     const HSTREAM handle = openDecoder(parts, hint);
@@ -198,6 +229,28 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
     buffer->clearReadDeadline();
     buffer->waitForFill(buffer->capacity() * config.netPrebufPercent() / 100, DownloadBuffer::Clock::now() + timeout);
     return handle;
+}
+
+HSTREAM StreamFactory::createFromPlaylist(const QStringList& entries, const QString& folder, DWORD flags,
+                                          DOWNLOADPROC* proc, void* user, unsigned families)
+{
+    t_inPlaylist = true;
+    HSTREAM handle = 0;
+    int error = BASS_ERROR_FILEFORM; // a list without a usable entry
+    for (const QString& entry : entries) {
+        if (isNetworkAddress(entry))
+            handle = createUrl(entry, 0, flags, proc, user, families);
+        else if (!folder.isEmpty())
+            handle = createFile(FALSE, QFileInfo(QDir(folder), entry).absoluteFilePath().utf16(), 0, 0,
+                                flags | BASS_UNICODE, families);
+        else
+            continue; // a downloaded list may not name local files
+        if (handle)
+            break;
+        error = LibraryError::code();
+    }
+    t_inPlaylist = false;
+    return handle ? handle : LibraryError::fail(error, HSTREAM(0));
 }
 
 HSTREAM StreamFactory::failNetwork(Parts& parts, int error)

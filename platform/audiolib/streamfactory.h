@@ -34,6 +34,9 @@ private:
     static HSTREAM openDecoder(Parts& parts, const QByteArray& demuxerHint);
     static HSTREAM createUrlOnce(const QString& url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user,
                                  unsigned families);
+    // The first entry of a playlist that opens; entries of a downloaded list must be network addresses.
+    static HSTREAM createFromPlaylist(const QStringList& entries, const QString& folder, DWORD flags,
+                                      DOWNLOADPROC* proc, void* user, unsigned families);
     static HSTREAM failNetwork(Parts& parts, int error);
 };
 

@@ -271,6 +271,28 @@ private slots:
         BASS_StreamFree(stream);
     }
 
+    void localPlaylistsAreFollowedWhenAsked()
+    {
+        const QString folder = m_folder.path() + QString::fromUtf8("/Müsik ñ ü");
+        QFile::remove(folder + "/listed.mp3");
+        QVERIFY(QFile::copy(MediaFixtures::path(MediaFixtures::Mp3), folder + "/listed.mp3"));
+        const QString list = folder + "/list.m3u";
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\nmissing.mp3\nlisted.mp3\n");
+        file.close();
+        QVERIFY(!openDecoding(&BASS_StreamCreateFile, list));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 2);
+        const HSTREAM stream = openDecoding(&BASS_StreamCreateFile, list);
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 0);
+        QVERIFY(stream);
+        BASS_CHANNELINFO info {};
+        QVERIFY(BASS_ChannelGetInfo(stream, &info));
+        QCOMPARE(info.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
+        BASS_StreamFree(stream);
+    }
+
 private:
     static QList<QByteArray> tagList(const char* block)
     {

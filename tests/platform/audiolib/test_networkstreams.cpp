@@ -284,6 +284,34 @@ private slots:
         QCOMPARE(proxy.lastRequest().header("Icy-MetaData"), QByteArray("1"));
     }
 
+    void playlistRepliesAreFollowedWhenAsked()
+    {
+        IcyTestServer station;
+        IcyTestServer::Options options;
+        options.burstBytes = 20000;
+        QVERIFY(station.start(m_audio, options));
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        const QByteArray list = "[playlist]\nNumberOfEntries=3\nFile1=" + MediaFixtures::path(MediaFixtures::Mp3).toUtf8()
+            + "\nFile2=http://127.0.0.1:1/closed\nFile3=" + station.url("/live").toString().toUtf8() + "\n";
+        web.route("/station.pls", TestSupport::HttpRoute::text(list, "audio/x-scpls"));
+        const QByteArray address = web.url("/station.pls").toString().toUtf8();
+
+        QVERIFY(!BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
+        const HSTREAM stream = BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 0);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        // The local file in the list was skipped: a downloaded list only leads to network addresses.
+        QCOMPARE(station.lastRequest().path(), QByteArray("/live"));
+        BASS_CHANNELINFO info {};
+        QVERIFY(BASS_ChannelGetInfo(stream, &info));
+        QCOMPARE(info.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
+        BASS_StreamFree(stream);
+    }
+
 private:
     // Starts `server` with a burst, then opens its stream and plays it, the syncs counted in `received`.
     HSTREAM startPlaying(IcyTestServer& server, Received* received, int metaInt = 8192)
