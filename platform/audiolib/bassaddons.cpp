@@ -13,13 +13,17 @@ using AudioLib::StreamFactory;
 
 namespace {
 
-// WMA and MP4 creators take network addresses in place of file names too.
+// WMA and MP4 creators take network addresses in place of file names too;
+// WMA also "mms://" ones. RTSP has no byte-stream protocol in FFmpeg, so an
+// "rtsp://" address fails like any name that is no file.
 HSTREAM createFileOrUrl(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags, unsigned families)
 {
     if (!mem && file) {
         const QString text = AudioLib::TextArgument::decode(file, flags);
         if (StreamFactory::isNetworkAddress(text))
             return StreamFactory::createUrl(text, DWORD(offset), flags, nullptr, nullptr, families);
+        if ((families & FormatFamilies::Wma) && text.startsWith("mms://", Qt::CaseInsensitive))
+            return StreamFactory::createMms(text, flags, families);
     }
     return StreamFactory::createFile(mem, file, offset, length, flags, families);
 }

@@ -11,6 +11,7 @@
 #include "platform/audiolib/memorybytesource.h"
 #include "platform/audiolib/networkstream.h"
 #include "platform/audiolib/playlistreader.h"
+#include "platform/audiolib/protocolbytesource.h"
 #include "platform/audiolib/tagstore.h"
 #include "platform/audiolib/textargument.h"
 #include "platform/audiolib/userfilebytesource.h"
@@ -98,6 +99,36 @@ HSTREAM StreamFactory::createFile(BOOL mem, const void* file, QWORD offset, QWOR
         parts.source = source;
     }
     return openDecoder(parts, {});
+}
+
+HSTREAM StreamFactory::createMms(const QString& url, DWORD flags, unsigned families)
+{
+    AudioLibrary& library = AudioLibrary::instance();
+    int device = 0;
+    if (const int error = library.currentDevice(&device))
+        return LibraryError::fail(error, HSTREAM(0));
+    const int timeoutMs = library.config().netTimeoutMs();
+    int error = BASS_ERROR_FILEOPEN;
+    for (const char* protocol : {"mmsh", "mmst"}) {
+        const QByteArray address = QByteArray(protocol) + url.toUtf8().mid(3);
+        auto source = std::make_shared<ProtocolByteSource>(address, library.config().agent(), timeoutMs);
+        if (timeoutMs > 0)
+            source->setDeadline(ProtocolByteSource::Clock::now() + std::chrono::milliseconds(timeoutMs));
+        if (!source->open()) {
+            error = source->timedOut() ? BASS_ERROR_TIMEOUT : BASS_ERROR_FILEOPEN;
+            continue;
+        }
+        Parts parts;
+        parts.flags = flags;
+        parts.families = families;
+        parts.source = source;
+        const HSTREAM handle = openDecoder(parts, "asf");
+        source->clearDeadline();
+        if (handle)
+            return handle;
+        error = source->timedOut() ? BASS_ERROR_TIMEOUT : LibraryError::code();
+    }
+    return LibraryError::fail(error, HSTREAM(0));
 }
 
 HSTREAM StreamFactory::createFileUser(DWORD system, DWORD flags, const BASS_FILEPROCS* procs, void* user)

@@ -23,6 +23,8 @@ public:
     static HSTREAM createFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags, unsigned families);
     static HSTREAM createUrl(const QString& url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user,
                              unsigned families);
+    // An "mms://" address through FFmpeg's Windows Media protocols, HTTP first.
+    static HSTREAM createMms(const QString& url, DWORD flags, unsigned families);
     static HSTREAM createFileUser(DWORD system, DWORD flags, const BASS_FILEPROCS* procs, void* user);
     static HSTREAM createUser(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, void* user);
     // The core families plus those of the loaded plug-ins.

@@ -1,4 +1,5 @@
 #include "platform/audiolib/bass.h"
+#include "platform/audiolib/bassaddons.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
@@ -310,6 +311,23 @@ private slots:
         QVERIFY(BASS_ChannelGetInfo(stream, &info));
         QCOMPARE(info.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
         BASS_StreamFree(stream);
+    }
+
+    void mmsAddressesUseFfmpegsStreamingProtocols()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        const QByteArray address = "mms://127.0.0.1:" + QByteArray::number(web.port()) + "/radio";
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 1000);
+        const HSTREAM stream = BASS_WMA_StreamCreateFile(FALSE, address.constData(), 0, 0, BASS_STREAM_DECODE);
+        const int error = BASS_ErrorGetCode();
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000);
+        QVERIFY(!stream);
+        // The plain TCP variant tried after the HTTP one gets no answer from a web server.
+        QVERIFY2(error == BASS_ERROR_FILEOPEN || error == BASS_ERROR_TIMEOUT, qPrintable(QString::number(error)));
+        // The HTTP variant of the protocol asked the server first.
+        QVERIFY(web.requestCount() >= 1);
+        QCOMPARE(web.requests().value(0).path(), QByteArray("/radio"));
     }
 
 private:
