@@ -1,0 +1,182 @@
+#include "platform/audiolib/decodedstream.h"
+
+#include "platform/audiolib/bytesource.h"
+#include "platform/audiolib/cpumeter.h"
+#include "platform/audiolib/decoder.h"
+#include "platform/audiolib/networkstream.h"
+#include "platform/audiolib/samplering.h"
+
+#include <vector>
+
+namespace AudioLib {
+
+namespace {
+constexpr int kAheadMs = 500; // decoded ahead of the output
+constexpr qint64 kChunkFrames = 2048;
+constexpr int kFileFillWaitMs = 2000;
+constexpr int kNetworkFillWaitMs = 300;
+} // namespace
+
+DecodedStream::DecodedStream(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
+                             std::shared_ptr<NetworkStream> network)
+    : m_decoder(std::move(decoder))
+    , m_source(std::move(source))
+    , m_network(std::move(network))
+    , m_ring(std::make_unique<SampleRing>(m_decoder->channels(), qint64(m_decoder->sampleRate()) * kAheadMs / 1000))
+{
+}
+
+DecodedStream::~DecodedStream()
+{
+    shutdown();
+    join();
+}
+
+int DecodedStream::sampleRate() const
+{
+    return m_decoder->sampleRate();
+}
+
+int DecodedStream::channels() const
+{
+    return m_decoder->channels();
+}
+
+DWORD DecodedStream::channelType() const
+{
+    return m_decoder->channelType();
+}
+
+DWORD DecodedStream::sourceResolution() const
+{
+    return m_decoder->sourceResolution();
+}
+
+void DecodedStream::prepare()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        if (!m_thread.joinable() && !m_stop)
+            m_thread = std::thread([this] { decodeAhead(); });
+    }
+    m_ring->waitForFill(m_network ? kNetworkFillWaitMs : kFileFillWaitMs);
+}
+
+void DecodedStream::decodeAhead()
+{
+    std::vector<float> chunk(size_t(kChunkFrames * m_decoder->channels()));
+    while (!m_stop) {
+        m_ring->waitForRoom();
+        if (m_stop)
+            break;
+        int generation;
+        qint64 count;
+        bool end;
+        {
+            std::lock_guard<std::mutex> lock(m_decoderMutex);
+            CpuMeter::Measure measure;
+            generation = m_ring->generation();
+            count = m_decoder->decode(chunk.data(), kChunkFrames);
+            end = m_decoder->atEnd();
+        }
+        if (count > 0)
+            m_ring->push(chunk.data(), count, generation);
+        if (end)
+            m_ring->markEnded(generation);
+    }
+}
+
+qint64 DecodedStream::pull(float* out, qint64 frames)
+{
+    return m_ring->pull(out, frames);
+}
+
+bool DecodedStream::ended() const
+{
+    return m_ring->ended();
+}
+
+qint64 DecodedStream::bufferedFrames() const
+{
+    return m_ring->buffered();
+}
+
+qint64 DecodedStream::read(float* out, qint64 frames)
+{
+    std::lock_guard<std::mutex> lock(m_decoderMutex);
+    return m_decoder->decode(out, frames);
+}
+
+bool DecodedStream::readEnded() const
+{
+    std::lock_guard<std::mutex> lock(m_decoderMutex);
+    return m_decoder->atEnd();
+}
+
+qint64 DecodedStream::lengthFrames() const
+{
+    if (m_network)
+        return -1;
+    std::lock_guard<std::mutex> lock(m_decoderMutex);
+    return m_decoder->lengthFrames();
+}
+
+bool DecodedStream::seek(qint64 frame)
+{
+    if (m_network)
+        return false;
+    std::lock_guard<std::mutex> lock(m_decoderMutex);
+    if (!m_decoder->seek(frame))
+        return false;
+    m_ring->clear();
+    return true;
+}
+
+qint64 DecodedStream::filePosition(DWORD mode, int* error) const
+{
+    if (m_network)
+        return m_network->filePosition(mode, error);
+    *error = 0;
+    switch (mode) {
+    case BASS_FILEPOS_CURRENT: {
+        std::lock_guard<std::mutex> lock(m_decoderMutex);
+        return m_source->position();
+    }
+    case BASS_FILEPOS_END:
+        return m_source->size();
+    case BASS_FILEPOS_DOWNLOAD:
+    case BASS_FILEPOS_BUFFER:
+    case BASS_FILEPOS_CONNECTED:
+        *error = BASS_ERROR_NOTFILE;
+        return -1;
+    default:
+        *error = BASS_ERROR_ILLTYPE;
+        return -1;
+    }
+}
+
+void DecodedStream::shutdown()
+{
+    m_stop = true;
+    m_ring->close();
+    m_source->abort();
+    if (m_network)
+        m_network->abort();
+}
+
+} // namespace AudioLib
+
+namespace AudioLib {
+
+void DecodedStream::join()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    if (m_network)
+        m_network->join();
+}
+
+} // namespace AudioLib

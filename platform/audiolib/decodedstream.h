@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/audiolib/streamsource.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace AudioLib {
+
+class ByteSource;
+class Decoder;
+class NetworkStream;
+class SampleRing;
+
+// A decoder as a channel's source. For playback a decoding thread keeps the
+// sample ring filled ahead of the output thread; a decoding channel reads the
+// decoder directly. m_decoderMutex serialises the decoder between the
+// decoding thread, seeks and direct reads; the ring has its own lock.
+class DecodedStream : public StreamSource
+{
+public:
+    DecodedStream(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
+                  std::shared_ptr<NetworkStream> network);
+    ~DecodedStream() override;
+
+    int sampleRate() const override;
+    int channels() const override;
+    DWORD channelType() const override;
+    DWORD sourceResolution() const override;
+
+    void prepare() override;
+    qint64 pull(float* out, qint64 frames) override;
+    bool ended() const override;
+    bool canStall() const override { return m_network != nullptr; }
+    qint64 bufferedFrames() const override;
+
+    qint64 read(float* out, qint64 frames) override;
+    bool readEnded() const override;
+
+    qint64 lengthFrames() const override;
+    bool seek(qint64 frame) override;
+    qint64 filePosition(DWORD mode, int* error) const override;
+    void shutdown() override;
+    void join() override;
+
+private:
+    void decodeAhead();
+
+    const std::unique_ptr<Decoder> m_decoder;
+    const std::shared_ptr<ByteSource> m_source;
+    const std::shared_ptr<NetworkStream> m_network;
+    const std::unique_ptr<SampleRing> m_ring;
+    mutable std::mutex m_decoderMutex;
+    std::mutex m_threadMutex; // guards starting m_thread
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
+};
+
+} // namespace AudioLib

@@ -1,0 +1,83 @@
+#include "platform/audiolib/devicelist.h"
+
+#include "platform/audiolib/nosoundsink.h"
+#include "platform/audiolib/portaudiosink.h"
+
+#include <portaudio.h>
+
+namespace AudioLib {
+
+namespace {
+const char* const kNoSoundName = "No sound";
+const char* const kNoSoundDriver = "";
+} // namespace
+
+DeviceList::~DeviceList()
+{
+    if (m_paInitialised)
+        Pa_Terminate();
+}
+
+void DeviceList::enumerate()
+{
+    if (m_enumerated)
+        return;
+    m_enumerated = true;
+    m_paInitialised = Pa_Initialize() == paNoError;
+    if (!m_paInitialised)
+        return;
+    const PaDeviceIndex defaultOutput = Pa_GetDefaultOutputDevice();
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* device = Pa_GetDeviceInfo(i);
+        if (!device || device->maxOutputChannels < 1)
+            continue;
+        const PaHostApiInfo* host = Pa_GetHostApiInfo(device->hostApi);
+        m_entries.push_back({device->name, host ? host->name : "", i, i == defaultOutput});
+    }
+}
+
+bool DeviceList::info(DWORD index, BASS_DEVICEINFO* info)
+{
+    if (index == 0) {
+        info->name = kNoSoundName;
+        info->driver = kNoSoundDriver;
+        info->flags = BASS_DEVICE_ENABLED;
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    enumerate();
+    if (index > m_entries.size())
+        return false;
+    const Entry& entry = m_entries[index - 1];
+    info->name = entry.name.constData();
+    info->driver = entry.driver.constData();
+    info->flags = BASS_DEVICE_ENABLED | (entry.isDefault ? BASS_DEVICE_DEFAULT : 0);
+    return true;
+}
+
+int DeviceList::defaultDevice()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    enumerate();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].isDefault)
+            return int(i) + 1;
+    }
+    return m_entries.empty() ? 0 : 1;
+}
+
+std::unique_ptr<OutputSink> DeviceList::openSink(int index, int rate)
+{
+    if (index == 0)
+        return std::make_unique<NoSoundSink>(rate);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    enumerate();
+    if (index < 1 || size_t(index) > m_entries.size())
+        return nullptr;
+    auto sink = std::make_unique<PortAudioSink>(m_entries[size_t(index) - 1].paIndex, rate);
+    if (!sink->open())
+        return nullptr;
+    return sink;
+}
+
+} // namespace AudioLib

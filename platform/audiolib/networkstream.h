@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/audiolib/bass.h"
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace AudioLib {
+
+class CallbackGuard;
+class DownloadBuffer;
+class IcyMetaParser;
+class TagStore;
+
+// One HTTP/ICY download on a thread of its own (libcurl): sends the
+// User-Agent and "Icy-MetaData: 1", accepts "ICY 200 OK", follows
+// redirects, splits the ICY metadata from the audio bytes, hands the reply
+// header and then the audio bytes to the caller's download callback and
+// writes the audio into the download buffer that the decoder reads.
+//
+// Threads: the download thread runs the curl callbacks and owns m_icy,
+// m_headerLines and m_headerText; the state below m_mutex is shared with
+// the creating thread and readers of the file positions; m_sink has a
+// mutex of its own since it is set after creation.
+class NetworkStream
+{
+public:
+    struct Request
+    {
+        QByteArray url;
+        QByteArray agent;
+        QByteArray proxy; // empty: direct
+        int timeoutMs = 5000; // 0: no limit
+        int bufferMs = 5000;
+        qint64 offset = 0;
+        bool passHeader = false; // the header block goes to the download callback
+        DOWNLOADPROC* proc = nullptr;
+        void* user = nullptr;
+    };
+    using EventSink = std::function<void(DWORD syncType, DWORD data)>;
+
+    NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags);
+    ~NetworkStream();
+    NetworkStream(const NetworkStream&) = delete;
+    NetworkStream& operator=(const NetworkStream&) = delete;
+
+    // Starts the download and waits for the reply header. 0 or the error code.
+    int connect();
+    QByteArray contentType() const;
+    int headerBitrate() const; // icy-br in kbps, 0 when absent
+    std::shared_ptr<DownloadBuffer> buffer() const { return m_buffer; }
+    // The buffer holds this many milliseconds of audio at `kbps`.
+    void setBitrate(int kbps);
+    void setEventSink(EventSink sink);
+    // Stops the download without waiting; the destructor waits.
+    void abort();
+    // Waits for the download thread after abort().
+    void join();
+    // -1 with `error` set for a mode the stream does not have.
+    qint64 filePosition(DWORD mode, int* error) const;
+
+private:
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onData(char* data, size_t size, size_t count, void* self);
+    static int onProgress(void* self, qint64, qint64, qint64, qint64);
+    static int onOpenSocket(void* self, int purpose, void* address);
+    static int onCloseSocket(void* self, int socket);
+
+    void run();
+    void headerLine(const QByteArray& line);
+    void headerComplete();
+    void deliver(const QByteArray& audio, const QList<QByteArray>& titles);
+    void callDownloadProc(const void* buffer, DWORD length);
+    void raise(DWORD syncType, DWORD data);
+    void fail(int error);
+
+    const Request m_request;
+    const std::shared_ptr<CallbackGuard> m_guard;
+    const std::shared_ptr<TagStore> m_tags;
+    const std::shared_ptr<DownloadBuffer> m_buffer;
+    void* m_curl = nullptr;
+    std::unique_ptr<IcyMetaParser> m_icy;
+    QList<QByteArray> m_headerLines;
+    std::atomic<bool> m_aborted {false};
+    std::thread m_thread;
+    std::mutex m_joinMutex;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_headerDone = false;
+    int m_error = 0;
+    bool m_connected = false;
+    QByteArray m_contentType;
+    int m_headerBitrate = 0;
+    qint64 m_contentLength = -1;
+    int m_socket = -1;
+
+    std::mutex m_sinkMutex;
+    EventSink m_sink;
+};
+
+} // namespace AudioLib

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/audiolib/bass.h"
+
+#include <QtGlobal>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace AudioLib {
+
+class AudioConfig;
+class Channel;
+class MixResampler;
+class OutputSink;
+
+// One initialised output device and its output thread (the playback thread),
+// which each period takes the frames of every playing channel (running their
+// DSP steps), applies volumes and mixes them into the sink.
+//
+// Threads: m_channels is guarded by m_mutex; m_resamplers and the mix
+// buffers belong to the output thread; m_started, m_volume and m_running
+// are atomics.
+class OutputDevice
+{
+public:
+    OutputDevice(int index, DWORD initFlags, std::unique_ptr<OutputSink> sink, const AudioConfig* config);
+    ~OutputDevice();
+    OutputDevice(const OutputDevice&) = delete;
+    OutputDevice& operator=(const OutputDevice&) = delete;
+
+    bool open();
+    int index() const { return m_index; }
+    void attach(const std::shared_ptr<Channel>& channel);
+    void detach(DWORD handle);
+    std::vector<std::shared_ptr<Channel>> channels() const;
+
+    bool start();
+    bool pause();
+    void setVolume(float volume) { m_volume = volume; }
+    float volume() const { return m_volume; }
+    void info(BASS_INFO* info) const;
+
+private:
+    void run();
+    void mix(const std::vector<std::shared_ptr<Channel>>& channels, qint64 frames);
+    void mixChannel(Channel& channel, qint64 frames);
+    void consume(Channel& channel, qint64 frames);
+    void forgetDetached(const std::vector<std::shared_ptr<Channel>>& list);
+
+    const int m_index;
+    const DWORD m_initFlags;
+    const std::unique_ptr<OutputSink> m_sink;
+    const AudioConfig* m_config;
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<Channel>> m_channels;
+    std::atomic<bool> m_started {true};
+    std::atomic<bool> m_running {false};
+    std::atomic<float> m_volume {1.0f};
+    std::thread m_thread;
+    // Output thread only.
+    std::map<DWORD, std::unique_ptr<MixResampler>> m_resamplers;
+    std::map<DWORD, double> m_carry;
+    std::vector<float> m_mix;
+    std::vector<float> m_in;
+    std::vector<float> m_out;
+};
+
+} // namespace AudioLib

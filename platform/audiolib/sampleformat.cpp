@@ -1,0 +1,50 @@
+#include "platform/audiolib/sampleformat.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace AudioLib {
+
+void SampleFormat::toFloat(const void* in, int bytesPerSample, qint64 samples, float* out)
+{
+    switch (bytesPerSample) {
+    case 4:
+        std::memmove(out, in, size_t(samples) * sizeof(float));
+        break;
+    case 2: {
+        const auto* s = static_cast<const qint16*>(in);
+        for (qint64 i = 0; i < samples; ++i)
+            out[i] = float(s[i]) / 32768.0f;
+        break;
+    }
+    default: {
+        const auto* s = static_cast<const quint8*>(in);
+        for (qint64 i = 0; i < samples; ++i)
+            out[i] = (float(s[i]) - 128.0f) / 128.0f;
+        break;
+    }
+    }
+}
+
+void SampleFormat::fromFloat(const float* in, qint64 samples, int bytesPerSample, void* out)
+{
+    switch (bytesPerSample) {
+    case 4:
+        std::memmove(out, in, size_t(samples) * sizeof(float));
+        break;
+    case 2: {
+        auto* d = static_cast<qint16*>(out);
+        for (qint64 i = 0; i < samples; ++i)
+            d[i] = qint16(qBound(-32768L, std::lrint(in[i] * 32768.0f), 32767L));
+        break;
+    }
+    default: {
+        auto* d = static_cast<quint8*>(out);
+        for (qint64 i = 0; i < samples; ++i)
+            d[i] = quint8(qBound(0L, std::lrint(in[i] * 128.0f) + 128, 255L));
+        break;
+    }
+    }
+}
+
+} // namespace AudioLib

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace AudioLib {
+
+// Conversions between the float samples the layer works in and the formats
+// a channel hands out: 4 bytes float, 2 bytes signed 16-bit, 1 byte unsigned 8-bit.
+class SampleFormat
+{
+public:
+    static void toFloat(const void* in, int bytesPerSample, qint64 samples, float* out);
+    static void fromFloat(const float* in, qint64 samples, int bytesPerSample, void* out);
+};
+
+} // namespace AudioLib

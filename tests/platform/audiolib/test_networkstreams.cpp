@@ -1,0 +1,355 @@
+#include "platform/audiolib/bass.h"
+#include "platform/audiolib/bassaddons.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
+#include "tests/support/testmain.h"
+
+#include <QMutex>
+#include <atomic>
+
+using TestSupport::IcyTestServer;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+// What the download callback and the syncs received, on the library's threads.
+struct Received
+{
+    QMutex mutex;
+    QList<QByteArray> blocks; // the header block is marked with a leading "H:"
+    QByteArray data;
+    std::atomic<int> metas {0};
+    std::atomic<int> stalls {0};
+    std::atomic<int> resumes {0};
+    std::atomic<int> ends {0};
+    std::atomic<int> downloadEnds {0};
+
+    QByteArray audio()
+    {
+        QMutexLocker lock(&mutex);
+        return data;
+    }
+};
+
+void onDownload(const void* buffer, DWORD length, void* user)
+{
+    auto* received = static_cast<Received*>(user);
+    QMutexLocker lock(&received->mutex);
+    if (length == 0 && buffer) {
+        received->blocks << "H:" + QByteArray(static_cast<const char*>(buffer));
+    } else if (length > 0) {
+        received->blocks << QByteArray::number(length);
+        received->data.append(static_cast<const char*>(buffer), int(length));
+    }
+}
+
+void onSync(HSYNC, DWORD, DWORD data, void* user, DWORD type)
+{
+    auto* received = static_cast<Received*>(user);
+    switch (type) {
+    case BASS_SYNC_META: ++received->metas; break;
+    case BASS_SYNC_STALL: ++(data ? received->resumes : received->stalls); break;
+    case BASS_SYNC_END: ++received->ends; break;
+    default: ++received->downloadEnds; break;
+    }
+}
+
+void setSyncs(HSTREAM stream, Received* received)
+{
+    BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, [](HSYNC s, DWORD c, DWORD d, void* u) { onSync(s, c, d, u, BASS_SYNC_META); }, received);
+    BASS_ChannelSetSync(stream, BASS_SYNC_STALL, 0, [](HSYNC s, DWORD c, DWORD d, void* u) { onSync(s, c, d, u, BASS_SYNC_STALL); }, received);
+    BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, [](HSYNC s, DWORD c, DWORD d, void* u) { onSync(s, c, d, u, BASS_SYNC_END); }, received);
+    BASS_ChannelSetSync(stream, BASS_SYNC_DOWNLOAD, 0, [](HSYNC s, DWORD c, DWORD d, void* u) { onSync(s, c, d, u, BASS_SYNC_DOWNLOAD); }, received);
+}
+
+QByteArray looped(const QByteArray& audio, int length)
+{
+    QByteArray out;
+    while (out.size() < length)
+        out += audio;
+    return out.left(length);
+}
+
+const DWORD kFlags = BASS_STREAM_STATUS | BASS_STREAM_BLOCK | BASS_STREAM_AUTOFREE;
+
+} // namespace
+
+class TestNetworkStreams : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
+        m_audio = MediaFixtures::contents(MediaFixtures::Mp3);
+        QVERIFY(!m_audio.isEmpty());
+        BASS_SetConfig(BASS_CONFIG_NET_PREBUF, 0);
+        BASS_SetConfig(BASS_CONFIG_NET_BUFFER, 1000);
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000);
+        BASS_SetConfigPtr(BASS_CONFIG_NET_AGENT, "VelmoraTest/2.0");
+    }
+    void cleanupTestCase() { BASS_Free(); }
+
+    void headerComesFirstThenTheAudioWithoutMetadata()
+    {
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.metaInt = 3000;
+        options.burstBytes = 20000;
+        QVERIFY(server.start(m_audio, options));
+        server.setTitle("Artist - One");
+        Received received;
+        const HSTREAM stream = BASS_StreamCreateURL(server.url("/stream").toString().toUtf8(), 0, kFlags, onDownload, &received);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        QVERIFY(BASS_ChannelPlay(stream, FALSE));
+        QTRY_VERIFY(received.audio().size() >= 40000);
+        {
+            QMutexLocker lock(&received.mutex);
+            QVERIFY(received.blocks.value(0).startsWith("H:ICY 200 OK\r\n"));
+            QVERIFY(received.blocks.value(0).contains("icy-name: Velmora Test Radio\r\n"));
+            for (int i = 1; i < received.blocks.size(); ++i)
+                QVERIFY(!received.blocks[i].startsWith("H:"));
+        }
+        const QByteArray audio = received.audio();
+        QCOMPARE(audio, looped(m_audio, audio.size()));
+        const HttpRequestCheck request {server.lastRequest()};
+        QCOMPARE(request.header("User-Agent"), QByteArray("VelmoraTest/2.0"));
+        QCOMPARE(request.header("Icy-MetaData"), QByteArray("1"));
+        QVERIFY(BASS_StreamFree(stream));
+    }
+
+    void headerValuesAndChannelInformation()
+    {
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.burstBytes = 20000;
+        QVERIFY(server.start(m_audio, options));
+        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        QVERIFY(stream);
+        const char* icy = BASS_ChannelGetTags(stream, BASS_TAG_ICY);
+        QVERIFY(icy);
+        QCOMPARE(QByteArray(icy), QByteArray("ICY 200 OK"));
+        QVERIFY(!BASS_ChannelGetTags(stream, BASS_TAG_HTTP));
+        bool hasGenre = false;
+        for (const char* line = icy; *line; line += strlen(line) + 1)
+            hasGenre |= QByteArray(line) == "icy-genre: Test";
+        QVERIFY(hasGenre);
+        BASS_CHANNELINFO info {};
+        QVERIFY(BASS_ChannelGetInfo(stream, &info));
+        QCOMPARE(info.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
+        QCOMPARE(info.freq, DWORD(44100));
+        QCOMPARE(BASS_ChannelGetLength(stream, BASS_POS_BYTE), QWORD(-1));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+        QVERIFY(!BASS_ChannelSetPosition(stream, 0, BASS_POS_BYTE));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOTFILE);
+        // A 128 kbps stream's one-second buffer holds 16000 bytes.
+        QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), QWORD(16000));
+        QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_CONNECTED), QWORD(1));
+        const QWORD downloaded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DOWNLOAD);
+        const QWORD current = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_CURRENT);
+        QVERIFY(downloaded >= current && downloaded > 0);
+        QVERIFY(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER) <= downloaded - current + 16000);
+        BASS_StreamFree(stream);
+    }
+
+    void titleTagFollowsTheServerAndItsSyncFiresOncePerChange()
+    {
+        IcyTestServer server;
+        server.setTitle("Artist - One");
+        Received received;
+        const HSTREAM stream = startPlaying(server, &received, 1000);
+        QVERIFY(stream);
+        QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), QByteArray("StreamTitle='Artist - One';"));
+        server.setTitle("Artist - Two");
+        QTRY_VERIFY(received.metas >= 1);
+        QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), QByteArray("StreamTitle='Artist - Two';"));
+        const int seen = received.metas;
+        QTest::qWait(1500); // a dozen more metadata blocks, all empty
+        QCOMPARE(received.metas.load(), seen);
+        BASS_StreamFree(stream);
+    }
+
+    void pausedBodyStallsAndResumes()
+    {
+        IcyTestServer server;
+        Received received;
+        const HSTREAM stream = startPlaying(server, &received);
+        QVERIFY(stream);
+        server.setMode(IcyTestServer::Mode::Stall);
+        QTRY_VERIFY_WITH_TIMEOUT(received.stalls == 1, 10000);
+        QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STALLED));
+        QCOMPARE(received.resumes.load(), 0);
+        server.setMode(IcyTestServer::Mode::Normal);
+        QTRY_VERIFY_WITH_TIMEOUT(received.resumes == 1, 10000);
+        QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+        QCOMPARE(received.ends.load(), 0);
+        BASS_StreamFree(stream);
+    }
+
+    void droppedConnectionEndsTheStream()
+    {
+        IcyTestServer server;
+        Received received;
+        const HSTREAM stream = startPlaying(server, &received);
+        QVERIFY(stream);
+        QTest::qWait(300);
+        server.dropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(received.ends == 1, 10000);
+        QCOMPARE(received.downloadEnds.load(), 1);
+        // Auto-free: the handle goes after the end.
+        QTRY_COMPARE(BASS_ChannelIsActive(stream), DWORD(0));
+    }
+
+    void silentServerTimesOutAfterTheConfiguredTime()
+    {
+        IcyTestServer server;
+        QVERIFY(server.start(m_audio, {}));
+        server.setMode(IcyTestServer::Mode::Silent);
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 1000);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr));
+        const qint64 elapsed = clock.elapsed();
+        const int error = BASS_ErrorGetCode();
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000);
+        QCOMPARE(error, BASS_ERROR_TIMEOUT);
+        QVERIFY2(elapsed >= 950 && elapsed < 4000, qPrintable(QString::number(elapsed)));
+    }
+
+    void webPageFailsWithTheFormatCode()
+    {
+        IcyTestServer server;
+        QVERIFY(server.start(m_audio, {}));
+        server.setMode(IcyTestServer::Mode::Html);
+        Received received;
+        QVERIFY(!BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, onDownload, &received));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+    }
+
+    void unknownPathFailsToOpen()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        QVERIFY(!BASS_StreamCreateURL(web.url("/missing").toString().toUtf8(), 0, kFlags, nullptr, nullptr));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    }
+
+    void onlyNetworkAddressesAreOpened_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("file url") << QByteArray("file://") + MediaFixtures::path(MediaFixtures::Mp3).toUtf8();
+        QTest::newRow("local path") << MediaFixtures::path(MediaFixtures::Mp3).toUtf8();
+        QTest::newRow("ftp") << QByteArray("ftp://127.0.0.1/stream.mp3");
+        QTest::newRow("pipe") << QByteArray("pipe:0");
+    }
+
+    void onlyNetworkAddressesAreOpened()
+    {
+        QFETCH(QByteArray, address);
+        QVERIFY(!BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    }
+
+    void icySchemeAndRedirectsReachTheStream()
+    {
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.burstBytes = 20000;
+        QVERIFY(server.start(m_audio, options));
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        TestSupport::HttpRoute moved;
+        moved.status = 302;
+        moved.redirectTo = server.url("/live").toString().toUtf8();
+        web.route("/old", moved);
+        const QByteArray icy = "icy://127.0.0.1:" + QByteArray::number(web.port()) + "/old";
+        const HSTREAM stream = BASS_StreamCreateURL(icy.constData(), 0, kFlags, nullptr, nullptr);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        QCOMPARE(server.lastRequest().path(), QByteArray("/live"));
+        BASS_StreamFree(stream);
+    }
+
+    void proxyOptionSendsTheRequestThroughTheProxy()
+    {
+        LocalHttpServer proxy;
+        QVERIFY(proxy.start());
+        const QByteArray address = "127.0.0.1:" + QByteArray::number(proxy.port());
+        QVERIFY(BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, address.constData()));
+        const HSTREAM stream = BASS_StreamCreateURL("http://radio.invalid/stream", 0, kFlags, nullptr, nullptr);
+        BASS_SetConfigPtr(BASS_CONFIG_NET_PROXY, nullptr);
+        QVERIFY(!stream); // the proxy answers 404
+        QCOMPARE(proxy.requestCount(), 1);
+        QCOMPARE(proxy.lastRequest().target, QByteArray("http://radio.invalid/stream"));
+        QCOMPARE(proxy.lastRequest().header("Icy-MetaData"), QByteArray("1"));
+    }
+
+    void playlistRepliesAreFollowedWhenAsked()
+    {
+        IcyTestServer station;
+        IcyTestServer::Options options;
+        options.burstBytes = 20000;
+        QVERIFY(station.start(m_audio, options));
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        const QByteArray list = "[playlist]\nNumberOfEntries=3\nFile1=" + MediaFixtures::path(MediaFixtures::Mp3).toUtf8()
+            + "\nFile2=http://127.0.0.1:1/closed\nFile3=" + station.url("/live").toString().toUtf8() + "\n";
+        web.route("/station.pls", TestSupport::HttpRoute::text(list, "audio/x-scpls"));
+        const QByteArray address = web.url("/station.pls").toString().toUtf8();
+
+        QVERIFY(!BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 1);
+        const HSTREAM stream = BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
+        BASS_SetConfig(BASS_CONFIG_NET_PLAYLIST, 0);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        // The local file in the list was skipped: a downloaded list only leads to network addresses.
+        QCOMPARE(station.lastRequest().path(), QByteArray("/live"));
+        BASS_CHANNELINFO info {};
+        QVERIFY(BASS_ChannelGetInfo(stream, &info));
+        QCOMPARE(info.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
+        BASS_StreamFree(stream);
+    }
+
+    void mmsAddressesUseFfmpegsStreamingProtocols()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        const QByteArray address = "mms://127.0.0.1:" + QByteArray::number(web.port()) + "/radio";
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 1000);
+        const HSTREAM stream = BASS_WMA_StreamCreateFile(FALSE, address.constData(), 0, 0, BASS_STREAM_DECODE);
+        const int error = BASS_ErrorGetCode();
+        BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000);
+        QVERIFY(!stream);
+        // The plain TCP variant tried after the HTTP one gets no answer from a web server.
+        QVERIFY2(error == BASS_ERROR_FILEOPEN || error == BASS_ERROR_TIMEOUT, qPrintable(QString::number(error)));
+        // The HTTP variant of the protocol asked the server first.
+        QVERIFY(web.requestCount() >= 1);
+        QCOMPARE(web.requests().value(0).path(), QByteArray("/radio"));
+    }
+
+private:
+    // Starts `server` with a burst, then opens its stream and plays it, the syncs counted in `received`.
+    HSTREAM startPlaying(IcyTestServer& server, Received* received, int metaInt = 8192)
+    {
+        IcyTestServer::Options options;
+        options.metaInt = metaInt;
+        options.burstBytes = 20000;
+        if (!server.start(m_audio, options))
+            return 0;
+        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        if (stream) {
+            setSyncs(stream, received);
+            BASS_ChannelPlay(stream, FALSE);
+        }
+        return stream;
+    }
+
+    using HttpRequestCheck = TestSupport::HttpRequest;
+    QByteArray m_audio;
+};
+
+VELMORA_TEST_MAIN(TestNetworkStreams)
+#include "test_networkstreams.moc"
