@@ -38,7 +38,8 @@ void NetworkReply::finished()
         }
         emit error(m_reply);
     }
-    emit data(m_reply->readAll());
+    // An aborted reply is closed and has nothing left to read.
+    emit data(m_reply->isOpen() ? m_reply->readAll() : QByteArray());
     emit finished(m_reply);
     if (!m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         qDebug() << "NetworkReply::finished" << m_reply->url().toEncoded();
