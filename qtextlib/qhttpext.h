@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QString>
+#include <QUrl>
 
 class QFile;
 class QNetworkRequest;

@@ -139,32 +139,30 @@ private slots:
         QCOMPARE(m_server.requestCount(), 1);
     }
 
-    void storedCredentialsGoWithoutAsking()
+    void storedCredentialsAreOfferedOnceBeforeAsking_data()
     {
-        CredentialsAnswerer answerer;
-        QHttpExt http;
-        http.setCredentials("user", "pass");
-        HttpRecorder recorder(&http);
-        QVERIFY(http.get(m_server.url("/secret").toString(), false));
-        QVERIFY(recorder.waitFinished());
-        QVERIFY(!recorder.last().error);
-        QVERIFY(answerer.seen.isEmpty());
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("right ones, nobody asked") << QByteArray("pass") << 0;
+        QTest::newRow("wrong ones, then the user") << QByteArray("wrong") << 1;
     }
 
-    void wrongStoredCredentialsAreTriedOnceThenTheUserIsAsked()
+    void storedCredentialsAreOfferedOnceBeforeAsking()
     {
+        QFETCH(QByteArray, password);
+        QFETCH(int, dialogs);
         CredentialsAnswerer answerer;
         QHttpExt http;
-        http.setCredentials("user", "wrong");
+        http.setCredentials("user", QString::fromLatin1(password));
         HttpRecorder recorder(&http);
         QVERIFY(http.get(m_server.url("/secret").toString(), false));
         QVERIFY(recorder.waitFinished());
-        QCOMPARE(answerer.seen.size(), 1);
-        QVERIFY(recorder.last().error);
-        int withWrong = 0;
+        QCOMPARE(answerer.seen.size(), dialogs);
+        QCOMPARE(recorder.last().error, dialogs > 0);
+        int sent = 0;
         for (const HttpRequest& request : m_server.requests())
-            withWrong += request.header("Authorization") == basic("user:wrong");
-        QCOMPARE(withWrong, 1);
+            sent += request.header("Authorization") == basic("user:" + password);
+        QCOMPARE(sent, 1);
     }
 
     void storedCredentialsStayWithTheirHost()
