@@ -1,57 +1,12 @@
 #include "qtextlib/lineeditex.h"
+#include "tests/qtextlib/edittesting.h"
 #include "tests/support/testmain.h"
 
 #include <QClipboard>
-#include <QMenu>
 
 using QT_EXT::LineEditEx;
 
 namespace {
-
-// Reads the texts of the next context menu that opens, then closes it.
-QStringList contextMenuTexts(QWidget* edit)
-{
-    QStringList texts;
-    QTimer::singleShot(50, [&texts] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (const QAction* action : menu->actions()) {
-            if (!action->isSeparator())
-                texts << action->text().section('\t', 0, 0);
-        }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(edit, &event);
-    return texts;
-}
-
-// The letters that carry an accelerator, in lower case.
-QStringList acceleratorLetters(const QStringList& texts)
-{
-    QStringList letters;
-    for (const QString& text : texts) {
-        const int amp = text.indexOf('&');
-        if (amp >= 0 && amp + 1 < text.length() && text.at(amp + 1) != '&')
-            letters << text.mid(amp + 1, 1).toLower();
-    }
-    return letters;
-}
-
-// Grey pixels the hint leaves in the edit's picture.
-bool showsHint(LineEditEx& edit)
-{
-    const QImage picture = edit.grab().toImage();
-    const QRgb hintColour = edit.palette().color(QPalette::Disabled, QPalette::Text).rgb();
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) == hintColour)
-                return true;
-        }
-    }
-    return false;
-}
 
 class ClearingParent : public QWidget
 {
@@ -115,12 +70,10 @@ private slots:
         edit.setText("some text");
         edit.show();
         QSignalSpy asked(&edit, &LineEditEx::signal_contextMenuEvent);
-        const QStringList texts = contextMenuTexts(&edit);
+        const QStringList letters = contextMenuLetters(&edit, &edit);
         QCOMPARE(asked.count(), 1);
-        QVERIFY(texts.size() >= 5);
-        const QStringList letters = acceleratorLetters(texts);
-        QCOMPARE(letters.size(), texts.size());
-        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        QVERIFY(letters.size() >= 5);
+        QVERIFY2(allDifferentAndSet(letters), qPrintable(letters.join(',')));
     }
 
     void searchFollowsTypingOncePerTick()

@@ -1,5 +1,6 @@
 #include "qtextlib/slideanimator.h"
 #include "qtextlib/slidelayout.h"
+#include "tests/qtextlib/slidetesting.h"
 #include "tests/support/testmain.h"
 
 namespace {
@@ -29,14 +30,6 @@ struct Flow
     SlideLayout layout;
     SlideAnimator animator;
 };
-
-QList<int> blends(const QVector<SlidePosition>& slides)
-{
-    QList<int> result;
-    for (const SlidePosition& slide : slides)
-        result << slide.blend;
-    return result;
-}
 
 } // namespace
 

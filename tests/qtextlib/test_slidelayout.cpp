@@ -1,26 +1,7 @@
 #include "qtextlib/pictureflowsoftwarerenderer.h"
 #include "qtextlib/slidelayout.h"
+#include "tests/qtextlib/slidetesting.h"
 #include "tests/support/testmain.h"
-
-namespace {
-
-QList<int> indexes(const QVector<SlidePosition>& slides)
-{
-    QList<int> result;
-    for (const SlidePosition& slide : slides)
-        result << slide.index;
-    return result;
-}
-
-QList<int> blends(const QVector<SlidePosition>& slides)
-{
-    QList<int> result;
-    for (const SlidePosition& slide : slides)
-        result << slide.blend;
-    return result;
-}
-
-} // namespace
 
 class TestSlideLayout : public QObject
 {
