@@ -11,7 +11,8 @@ namespace Win {
 class ScheduledTask;
 
 // The scheduled tasks of the user (ITaskScheduler): a folder of systemd
-// user units, by default the one the user's service manager reads.
+// user units, by default the one the user's service manager reads. GUI
+// thread only; it blocks while systemctl runs.
 class TaskFolder
 {
 public:

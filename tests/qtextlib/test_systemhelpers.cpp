@@ -65,6 +65,14 @@ private slots:
         QCOMPARE(QT_EXT::isWow64(), sizeof(void*) == 4 && QSysInfo::currentCpuArchitecture() == "x86_64");
     }
 
+    void bringToFrontShowsAndActivatesTheWindow()
+    {
+        QWidget window;
+        QT_EXT::bringToFront(&window);
+        QVERIFY(window.isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+    }
+
     void runStartsTheProgramWithEachArgumentWhole()
     {
         QTemporaryDir folder;
