@@ -4,6 +4,7 @@
 #include "player/playback/spectrumsettings.h"
 #include "player/storage/ccountriesfile.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -50,8 +51,10 @@ class QWidget;
 // so the accessors may be called from any thread; defaults are never
 // written. The files are owner-only: they may hold passwords.
 //
-// The data folder text, the flag cache, the service overrides and the
-// clock are set up on the GUI thread before worker threads start.
+// Construction, the flag cache, setClock and changeDataFolder (which its
+// callers follow with a restart) belong to the GUI thread; the members
+// they set are only read elsewhere. The application's organisation name
+// follows the file in effect, changed on the GUI thread only.
 class AppSettings
 {
 public:
