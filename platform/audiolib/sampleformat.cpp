@@ -1,9 +1,18 @@
 #include "platform/audiolib/sampleformat.h"
 
+#include "platform/audiolib/bass.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace AudioLib {
+
+int SampleFormat::bytesPerSample(unsigned flags)
+{
+    if (flags & BASS_SAMPLE_FLOAT)
+        return 4;
+    return (flags & BASS_SAMPLE_8BITS) ? 1 : 2;
+}
 
 void SampleFormat::toFloat(const void* in, int bytesPerSample, qint64 samples, float* out)
 {
