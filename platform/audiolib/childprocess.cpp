@@ -18,6 +18,7 @@ namespace AudioLib {
 namespace {
 
 constexpr auto kExitPoll = std::chrono::milliseconds(5);
+constexpr int kInputPipeBytes = 1 << 20;
 
 void closeBoth(int pipe[2])
 {
@@ -112,6 +113,8 @@ int ChildProcess::start(const QStringList& command, int* input, int* output)
         return error;
     }
     setNonBlocking(in[1]);
+    // A larger pipe lets a program that reads fast take its input in long runs.
+    ::fcntl(in[1], F_SETPIPE_SZ, kInputPipeBytes);
     *input = in[1];
     if (output) {
         setNonBlocking(out[0]);

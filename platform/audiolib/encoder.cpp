@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
@@ -16,6 +17,7 @@ namespace AudioLib {
 namespace {
 
 constexpr int kPollMs = 100;
+constexpr auto kFullPipeWait = std::chrono::milliseconds(5);
 constexpr int kStopTimeoutMs = 10000;
 constexpr int kReadBytes = 32 * 1024;
 // A decoding channel waits beyond this; a playing one drops beyond the larger
@@ -132,9 +134,11 @@ bool Encoder::writeAll(const QByteArray& bytes)
         }
         if (written < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        pollfd ready {m_input, POLLOUT, 0};
-        if (::poll(&ready, 1, kPollMs) == 0 && m_programEnded)
+        if (m_programEnded)
             return false;
+        // The program reads a page at a time: letting it take a good part of
+        // the pipe before writing again saves a wake-up for every page.
+        std::this_thread::sleep_for(kFullPipeWait);
     }
     return true;
 }
