@@ -79,7 +79,7 @@ BOOL BASS_RecordGetInfo(BASS_RECORDINFO* info)
     *info = BASS_RECORDINFO {};
     info->inputs = 1;
     info->singlein = TRUE;
-    info->freq = DWORD(AudioLib::PortAudioInput(device->paDevice()).deviceRate());
+    info->freq = DWORD(AudioLib::PortAudioInput::defaultRate(device->paDevice()));
     return TRUE;
 }
 
@@ -130,7 +130,7 @@ HRECORD BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc,
         return LibraryError::fail(BASS_ERROR_FORMAT, HRECORD(0));
     auto input = std::make_unique<AudioLib::PortAudioInput>(device->paDevice());
     if (!input->open(int(freq), int(chans)))
-        return LibraryError::fail(BASS_ERROR_FORMAT, HRECORD(0));
+        return LibraryError::fail(BASS_ERROR_DRIVER, HRECORD(0));
     AudioLib::RecordSource::Setup sourceSetup;
     sourceSetup.rate = freq ? int(freq) : input->rate();
     sourceSetup.channels = chans ? int(chans) : input->channels();

@@ -18,9 +18,9 @@ PortAudioInput::~PortAudioInput()
     }
 }
 
-int PortAudioInput::deviceRate() const
+int PortAudioInput::defaultRate(int paDevice)
 {
-    const PaDeviceInfo* device = Pa_GetDeviceInfo(m_paDevice);
+    const PaDeviceInfo* device = Pa_GetDeviceInfo(paDevice);
     return device ? int(device->defaultSampleRate) : 0;
 }
 
@@ -32,7 +32,7 @@ bool PortAudioInput::open(int rate, int channels)
     const int own = qMin(channels > 0 ? channels : 2, device->maxInputChannels);
     if (rate > 0 && tryOpen(rate, own))
         return true;
-    return tryOpen(deviceRate(), own);
+    return tryOpen(defaultRate(m_paDevice), own);
 }
 
 bool PortAudioInput::tryOpen(int rate, int channels)

@@ -20,8 +20,8 @@ public:
     bool open(int rate, int channels);
     int rate() const { return m_rate; }
     int channels() const { return m_channels; }
-    // The device's own rate.
-    int deviceRate() const;
+    // A device's own rate; 0 for no device.
+    static int defaultRate(int paDevice);
     // Waits for `frames` frames; false when the device failed.
     bool read(float* out, qint64 frames);
 

@@ -116,6 +116,10 @@ private slots:
         QCOMPARE(BASS_RecordGetDevice(), DWORD(0));
         QCOMPARE(QString(BASS_RecordGetInputName(0)), QString("Default"));
         QVERIFY(!BASS_RecordGetInputName(1));
+        BASS_RECORDINFO record;
+        QVERIFY(BASS_RecordGetInfo(&record));
+        QCOMPARE(record.inputs, DWORD(1));
+        QCOMPARE(record.freq, DWORD(kRate));
     }
 
     void recordingHandsTheInputToTheCallback_data()
