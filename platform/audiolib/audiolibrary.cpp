@@ -160,13 +160,12 @@ int AudioLibrary::freeChannel(DWORD handle)
 // encoders reach the end of their input, and the auto-free encoders finish.
 void AudioLibrary::endEffectsAndEncoders(DWORD channel)
 {
-    m_effects.select([channel](const Effect& effect) { return effect.channel() == channel; }, true);
+    m_effects.takeAll([channel](const Effect& effect) { return effect.channel() == channel; });
     const auto ofChannel = [channel](const Encoder& encoder) { return encoder.channel() == channel; };
-    for (const auto& entry : m_encoders.select(ofChannel, false))
-        entry.second->endInput();
-    const auto autoFreed = [&](const Encoder& encoder) { return ofChannel(encoder) && encoder.autoFree(); };
-    for (const auto& entry : m_encoders.select(autoFreed, true))
-        entry.second->stop();
+    for (const auto& encoder : m_encoders.findAll(ofChannel))
+        encoder->endInput();
+    for (const auto& encoder : m_encoders.takeAll([&](const Encoder& e) { return ofChannel(e) && e.autoFree(); }))
+        encoder->stop();
 }
 
 int AudioLibrary::recordInit(int device)

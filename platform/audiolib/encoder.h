@@ -24,8 +24,8 @@ class JobQueue;
 // Threads: feed() runs on the channel's processing thread; the writer
 // thread writes the queued bytes to the program, the reader thread reads its
 // output and calls the callback inside m_guard, so that none runs after
-// stop(). m_mutex guards m_queue, m_queued and m_inputEnded; the program
-// state is atomic or ChildProcess's own.
+// stop(). m_mutex guards m_queue, m_queued, m_inputEnded and m_dropReported;
+// the program state is atomic or ChildProcess's own.
 class Encoder : public std::enable_shared_from_this<Encoder>
 {
 public:

@@ -39,21 +39,34 @@ public:
         return item;
     }
 
-    // The items `pick` selects, with their handles; taken out of the table when `remove` is set.
+    // The items `pick` selects.
     template <typename F>
-    std::vector<std::pair<DWORD, std::shared_ptr<T>>> select(F pick, bool remove)
+    std::vector<std::shared_ptr<T>> findAll(F pick) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<std::pair<DWORD, std::shared_ptr<T>>> picked;
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& entry : m_items) {
+            if (pick(*entry.second))
+                found.push_back(entry.second);
+        }
+        return found;
+    }
+
+    // The items `pick` selects, out of the table.
+    template <typename F>
+    std::vector<std::shared_ptr<T>> takeAll(F pick)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::shared_ptr<T>> taken;
         for (auto it = m_items.begin(); it != m_items.end();) {
             if (!pick(*it->second)) {
                 ++it;
                 continue;
             }
-            picked.emplace_back(it->first, it->second);
-            it = remove ? m_items.erase(it) : std::next(it);
+            taken.push_back(std::move(it->second));
+            it = m_items.erase(it);
         }
-        return picked;
+        return taken;
     }
 
 private:

@@ -55,11 +55,9 @@ void RecordSource::capture(DWORD handle)
 {
     while (!m_stop) {
         const qint64 frames = nextFrames();
-        if (frames < 0) {
+        if (frames < 0)
             qDebug() << "RecordSource::capture the input device failed";
-            return;
-        }
-        if (frames > 0 && !hand(handle, frames)) {
+        if (frames < 0 || (frames > 0 && !hand(handle, frames))) {
             m_stopped(handle);
             return;
         }

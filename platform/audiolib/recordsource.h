@@ -41,7 +41,8 @@ public:
     explicit RecordSource(Setup setup);
     ~RecordSource() override;
 
-    // `stopped` runs on the capture thread when the callback ends the recording.
+    // `stopped` runs on the capture thread when the callback or a failure of
+    // the device ends the recording.
     void start(const std::shared_ptr<Channel>& channel, std::shared_ptr<CallbackGuard> guard,
                std::function<void(DWORD handle)> stopped);
 
