@@ -31,16 +31,21 @@ double seconds(const timeval& time)
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
 }
 
-// CPU time of this process and of its children that have ended.
-double cpuSeconds(bool withSelf)
+// CPU seconds of this process and of its children that have ended.
+struct CpuTime
 {
-    rusage self {};
-    rusage children {};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    const double own = withSelf ? seconds(self.ru_utime) + seconds(self.ru_stime) : 0.0;
-    return own + seconds(children.ru_utime) + seconds(children.ru_stime);
-}
+    double own = 0.0;
+    double children = 0.0;
+
+    static CpuTime now()
+    {
+        rusage self {};
+        rusage ended {};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &ended);
+        return {seconds(self.ru_utime) + seconds(self.ru_stime), seconds(ended.ru_utime) + seconds(ended.ru_stime)};
+    }
+};
 
 void countOutput(HENCODE, DWORD, const void*, DWORD length, void* user)
 {
@@ -54,7 +59,7 @@ void recordThroughLayer(benchmark::State& state)
     const QString command = "lame " + kLameOptions + " -r -s 44.1 -";
     QByteArray buffer(64 * 1024, '\0');
     for (auto _ : state) {
-        const double start = cpuSeconds(true);
+        const CpuTime start = CpuTime::now();
         qint64 encoded = 0;
         const HSTREAM stream = BASS_StreamCreateFile(FALSE, path.utf16(), 0, 0,
                                                      BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
@@ -69,7 +74,9 @@ void recordThroughLayer(benchmark::State& state)
         }
         BASS_Encode_Stop(encoder);
         BASS_StreamFree(stream);
-        state.SetIterationTime(cpuSeconds(true) - start);
+        const CpuTime end = CpuTime::now();
+        state.SetIterationTime(end.own - start.own + end.children - start.children);
+        state.counters["layer_ms"] = (end.own - start.own) * 1000.0;
         state.counters["mp3_bytes"] = double(encoded);
     }
 }
@@ -79,7 +86,7 @@ void lameAlone(benchmark::State& state)
     const QString path = minuteOfWav();
     QTemporaryDir folder;
     for (auto _ : state) {
-        const double start = cpuSeconds(false);
+        const double start = CpuTime::now().children;
         QProcess lame;
         lame.setStandardErrorFile(QProcess::nullDevice());
         lame.start("lame", kLameOptions.split(' ') + QStringList {path, folder.filePath("alone.mp3")});
@@ -87,7 +94,7 @@ void lameAlone(benchmark::State& state)
             state.SkipWithError("lame failed");
             break;
         }
-        state.SetIterationTime(cpuSeconds(false) - start);
+        state.SetIterationTime(CpuTime::now().children - start);
         state.counters["mp3_bytes"] = double(QFileInfo(folder.filePath("alone.mp3")).size());
     }
 }

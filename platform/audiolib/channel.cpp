@@ -247,11 +247,12 @@ DWORD Channel::samples(void* buffer, DWORD length, int* error)
         *error = BASS_ERROR_ILLPARAM;
         return DWORD(-1);
     }
-    std::vector<float> floats(size_t(frames * count));
-    const qint64 got = takeFrames(floats.data(), frames, error);
+    // Left uninitialised: only what was taken is converted.
+    const std::unique_ptr<float[]> floats(new float[size_t(frames * count)]);
+    const qint64 got = takeFrames(floats.get(), frames, error);
     if (*error)
         return DWORD(-1);
-    SampleFormat::fromFloat(floats.data(), got * count, bytesPerSample, buffer);
+    SampleFormat::fromFloat(floats.get(), got * count, bytesPerSample, buffer);
     return DWORD(got * bytesPerSample * count);
 }
 

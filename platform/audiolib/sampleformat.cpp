@@ -42,11 +42,11 @@ void SampleFormat::fromFloat(const float* in, qint64 samples, int bytesPerSample
         std::memmove(out, in, size_t(samples) * sizeof(float));
         break;
     case 2: {
-        // Rounding by hand keeps the loop free of library calls, so that it vectorises.
+        // Rounding half away from zero by hand keeps the loop free of calls and branches.
         auto* d = static_cast<qint16*>(out);
         for (qint64 i = 0; i < samples; ++i) {
             const float v = qBound(-32768.0f, in[i] * 32768.0f, 32767.0f);
-            d[i] = qint16(v >= 0.0f ? v + 0.5f : v - 0.5f);
+            d[i] = qint16(v + std::copysign(0.5f, v));
         }
         break;
     }
