@@ -5,6 +5,7 @@
 
 #include <QNetworkReply>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebSettings>
 
@@ -136,15 +137,15 @@ private slots:
         QFETCH(QString, host);
         QFETCH(bool, taken);
         setPolicies(policy, "KeepUntilExpire");
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
+        const auto jar = openJar();
         if (list == "block")
-            jar.setBlockedCookies({"a.test", listedHost});
+            jar->setBlockedCookies({"a.test", listedHost});
         else if (list == "allow")
-            jar.setAllowedCookies({"z.test", listedHost});
+            jar->setAllowedCookies({"z.test", listedHost});
         else if (list == "session")
-            jar.setAllowForSessionCookies({listedHost});
-        QCOMPARE(jar.setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site(host)), taken);
-        QCOMPARE(jar.cookiesForUrl(site(host)).size(), taken ? 1 : 0);
+            jar->setAllowForSessionCookies({listedHost});
+        QCOMPARE(jar->setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site(host)), taken);
+        QCOMPARE(jar->cookiesForUrl(site(host)).size(), taken ? 1 : 0);
     }
 
     void cookieDomainIsCheckedUnderEveryPolicy_data()
@@ -171,19 +172,19 @@ private slots:
         QFETCH(QByteArray, domain);
         QFETCH(bool, taken);
         setPolicies(policy, "KeepUntilExpire");
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        jar.setAllowedCookies({host});
-        QCOMPARE(jar.setCookiesFromUrl(cookies("id=1; domain=" + domain), site(host)), taken);
-        QCOMPARE(jar.cookiesForUrl(site("www." + QString::fromLatin1(domain))).size(), taken ? 1 : 0);
+        const auto jar = openJar();
+        jar->setAllowedCookies({host});
+        QCOMPARE(jar->setCookiesFromUrl(cookies("id=1; domain=" + domain), site(host)), taken);
+        QCOMPARE(jar->cookiesForUrl(site("www." + QString::fromLatin1(domain))).size(), taken ? 1 : 0);
     }
 
     void unknownPolicyNamesReadAsDefaultsAndAreRewritten()
     {
         setPolicies("AcceptSometimes", "KeepForever");
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            QCOMPARE(jar.acceptPolicy(), CookieJar::AcceptOnlyFromSitesNavigatedTo);
-            QCOMPARE(jar.keepPolicy(), CookieJar::KeepUntilExpire);
+            const auto jar = openJar();
+            QCOMPARE(jar->acceptPolicy(), CookieJar::AcceptOnlyFromSitesNavigatedTo);
+            QCOMPARE(jar->keepPolicy(), CookieJar::KeepUntilExpire);
         }
         QCOMPARE(storedPolicy("acceptCookies"), QString("AcceptOnlyFromSitesNavigatedTo"));
         QCOMPARE(storedPolicy("keepCookiesUntil"), QString("KeepUntilExpire"));
@@ -192,9 +193,9 @@ private slots:
     void policiesSetOnTheJarAreStoredByName()
     {
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            jar.setAcceptPolicy(CookieJar::AcceptNever);
-            jar.setKeepPolicy(CookieJar::KeepUntilTimeLimit);
+            const auto jar = openJar();
+            jar->setAcceptPolicy(CookieJar::AcceptNever);
+            jar->setKeepPolicy(CookieJar::KeepUntilTimeLimit);
         }
         QCOMPARE(storedPolicy("acceptCookies"), QString("AcceptNever"));
         QCOMPARE(storedPolicy("keepCookiesUntil"), QString("KeepUntilTimeLimit"));
@@ -217,10 +218,10 @@ private slots:
         QFETCH(int, expiresInDays);
         QFETCH(int, keptDays);
         setPolicies("AcceptAlways", keep);
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
+        const auto jar = openJar();
         const QByteArray expiry = expiresInDays ? expiringIn(qint64(expiresInDays) * 86400) : QByteArray();
-        QVERIFY(jar.setCookiesFromUrl(cookies("id=1" + expiry), site("example.test")));
-        const QList<QNetworkCookie> kept = jar.cookiesForUrl(site("example.test"));
+        QVERIFY(jar->setCookiesFromUrl(cookies("id=1" + expiry), site("example.test")));
+        const QList<QNetworkCookie> kept = jar->cookiesForUrl(site("example.test"));
         QCOMPARE(kept.size(), 1);
         if (keptDays == 0) {
             QVERIFY(kept.first().isSessionCookie());
@@ -234,15 +235,15 @@ private slots:
     {
         setPolicies("AcceptAlways", "KeepUntilExpire");
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            QVERIFY(jar.setCookiesFromUrl(cookies("kept=1" + expiringIn(3600)), site("example.test")));
-            QVERIFY(jar.setCookiesFromUrl(cookies("session=1"), site("example.test")));
-            QVERIFY(jar.setCookiesFromUrl(cookies("short=1" + expiringIn(1)), site("example.test")));
+            const auto jar = openJar();
+            QVERIFY(jar->setCookiesFromUrl(cookies("kept=1" + expiringIn(3600)), site("example.test")));
+            QVERIFY(jar->setCookiesFromUrl(cookies("session=1"), site("example.test")));
+            QVERIFY(jar->setCookiesFromUrl(cookies("short=1" + expiringIn(1)), site("example.test")));
             QTest::qWait(2100);
         }
         QCOMPARE(names(storedCookies(m_folder->filePath("cookies.ini"))), QStringList{"kept"});
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        QCOMPARE(names(jar.cookiesForUrl(site("example.test"))), QStringList{"kept"});
+        const auto jar = openJar();
+        QCOMPARE(names(jar->cookiesForUrl(site("example.test"))), QStringList{"kept"});
     }
 
     // The last save ran long before the jar goes, so nothing is pending then.
@@ -251,33 +252,33 @@ private slots:
         setPolicies("AcceptAlways", "KeepUntilExit");
         const QString file = m_folder->filePath("cookies.ini");
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            QVERIFY(jar.setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site("example.test")));
+            const auto jar = openJar();
+            QVERIFY(jar->setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site("example.test")));
             QTRY_COMPARE_WITH_TIMEOUT(storedCookies(file).size(), 1, 20000);
         }
         QVERIFY(storedCookies(file).isEmpty());
         writeCookieFile(file, 23, {"id=1" + expiringIn(3600)});
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        QVERIFY(jar.cookiesForUrl(site("example.test")).isEmpty());
+        const auto jar = openJar();
+        QVERIFY(jar->cookiesForUrl(site("example.test")).isEmpty());
     }
 
     void burstOfChangesIsSavedOnce()
     {
         setPolicies("AcceptAlways", "KeepUntilExpire");
         const QString file = m_folder->filePath("cookies.ini");
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        QSignalSpy changed(&jar, &CookieJar::cookiesChanged);
+        const auto jar = openJar();
+        QSignalSpy changed(jar.get(), &CookieJar::cookiesChanged);
         for (int i = 0; i < 10; ++i)
-            QVERIFY(jar.setCookiesFromUrl(cookies("c" + QByteArray::number(i) + "=1" + expiringIn(3600)),
+            QVERIFY(jar->setCookiesFromUrl(cookies("c" + QByteArray::number(i) + "=1" + expiringIn(3600)),
                                           site("example.test")));
-        jar.setBlockedCookies({"blocked.test"});
+        jar->setBlockedCookies({"blocked.test"});
         QCOMPARE(changed.size(), 1);
         QVERIFY(storedCookies(file).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(storedCookies(file).size(), 10, 20000);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(QSettings(file, QSettings::IniFormat).value("Exceptions/block").toStringList(),
                  QStringList{"blocked.test"});
-        QVERIFY(jar.setCookiesFromUrl(cookies("late=1" + expiringIn(3600)), site("example.test")));
+        QVERIFY(jar->setCookiesFromUrl(cookies("late=1" + expiringIn(3600)), site("example.test")));
         QCOMPARE(changed.size(), 2);
     }
 
@@ -301,27 +302,27 @@ private slots:
                         {"a=1; domain=example.test; path=/" + expiringIn(3600), "",
                          "b=2; domain=example.test; path=/" + expiringIn(3600)});
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            QCOMPARE(names(jar.cookiesForUrl(site("example.test"))), read);
-            QVERIFY(jar.setCookiesFromUrl(cookies("new=1" + expiringIn(3600)), site("example.test")));
+            const auto jar = openJar();
+            QCOMPARE(names(jar->cookiesForUrl(site("example.test"))), read);
+            QVERIFY(jar->setCookiesFromUrl(cookies("new=1" + expiringIn(3600)), site("example.test")));
         }
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        QCOMPARE(names(jar.cookiesForUrl(site("example.test"))), QStringList(read) << "new");
+        const auto jar = openJar();
+        QCOMPARE(names(jar->cookiesForUrl(site("example.test"))), QStringList(read) << "new");
     }
 
     void hostListsAreKeptSortedAcrossRestarts()
     {
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            jar.setBlockedCookies({"b.test", "a.test"});
-            jar.setAllowedCookies({"d.test", "c.test"});
-            jar.setAllowForSessionCookies({"f.test", "e.test"});
-            QCOMPARE(jar.blockedCookies(), (QStringList{"a.test", "b.test"}));
+            const auto jar = openJar();
+            jar->setBlockedCookies({"b.test", "a.test"});
+            jar->setAllowedCookies({"d.test", "c.test"});
+            jar->setAllowForSessionCookies({"f.test", "e.test"});
+            QCOMPARE(jar->blockedCookies(), (QStringList{"a.test", "b.test"}));
         }
-        CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-        QCOMPARE(jar.blockedCookies(), (QStringList{"a.test", "b.test"}));
-        QCOMPARE(jar.allowedCookies(), (QStringList{"c.test", "d.test"}));
-        QCOMPARE(jar.allowForSessionCookies(), (QStringList{"e.test", "f.test"}));
+        const auto jar = openJar();
+        QCOMPARE(jar->blockedCookies(), (QStringList{"a.test", "b.test"}));
+        QCOMPARE(jar->allowedCookies(), (QStringList{"c.test", "d.test"}));
+        QCOMPARE(jar->allowForSessionCookies(), (QStringList{"e.test", "f.test"}));
     }
 
     void cookieFileIsOwnerOnly()
@@ -330,8 +331,8 @@ private slots:
         writeCookieFile(file, 23, {});
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            jar.setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site("example.test"));
+            const auto jar = openJar();
+            jar->setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site("example.test"));
         }
         const QFile::Permissions groupAndOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                                   | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
@@ -347,8 +348,8 @@ private slots:
         capturedMessages = &messages;
         const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
         {
-            CookieJar jar(nullptr, QWebSettings::globalSettings(), m_folder->path());
-            jar.setCookiesFromUrl(cookies("sid=secretValue"), site("example.test"));
+            const auto jar = openJar();
+            jar->setCookiesFromUrl(cookies("sid=secretValue"), site("example.test"));
         }
         qInstallMessageHandler(previous);
         const QString log = messages.join('\n');
@@ -365,6 +366,13 @@ private slots:
         QVERIFY(jar.cookieFile().isEmpty());
         QVERIFY(jar.setCookiesFromUrl(cookies("id=1"), site("example.test")));
         QCOMPARE(jar.cookiesForUrl(site("example.test")).size(), 1);
+    }
+
+    void emptyFolderMeansTheApplicationDataFolder()
+    {
+        CookieJar jar(nullptr, QWebSettings::globalSettings(), QString());
+        QCOMPARE(jar.cookieFile(),
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/cookies.ini");
     }
 
     void serverCookiesGoBackOnTheNextRequest_data()
@@ -398,6 +406,11 @@ private slots:
     }
 
 private:
+    std::unique_ptr<CookieJar> openJar() const
+    {
+        return std::make_unique<CookieJar>(nullptr, QWebSettings::globalSettings(), m_folder->path());
+    }
+
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
