@@ -1,26 +1,15 @@
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/clangmanager.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 using NS_COUNTRIES::CCountriesFile;
+using StorageTest::hasPicture;
+using StorageTest::writeHomeFile;
 
 namespace {
 
 // Lines in the shipped files' form: CR LF ends, Windows-1252 text.
-QString writeText(const QString& name, const QByteArray& text)
-{
-    const QString path = QDir::homePath() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
-}
-
-bool hasPicture(const QIcon& icon)
-{
-    return !icon.actualSize(QSize(16, 16)).isEmpty();
-}
-
 const QByteArray kCountries = "AF|AF|Afghanistan|Asia\r\n"
                               "UK|UK|UK|Europe\r\n"
                               "|GB|UK|Europe\r\n"
@@ -73,8 +62,8 @@ class TestCCountriesFile : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_countries.load(writeText(QStringLiteral("countries.txt"), kCountries)));
-        QVERIFY(m_countries.loadCapitals(writeText(QStringLiteral("capitals.txt"), kCapitals)));
+        QVERIFY(m_countries.load(writeHomeFile(QStringLiteral("countries.txt"), kCountries)));
+        QVERIFY(m_countries.loadCapitals(writeHomeFile(QStringLiteral("capitals.txt"), kCapitals)));
     }
 
     void laterCountryLineReplacesTheEarlier()
@@ -173,7 +162,7 @@ private slots:
         QFETCH(QByteArray, language);
         QFETCH(QString, region);
         QFETCH(QStringList, names);
-        CLangManager::instance().load(language.isEmpty() ? QString() : writeText(QStringLiteral("Test.lng"), language));
+        CLangManager::instance().load(language.isEmpty() ? QString() : writeHomeFile(QStringLiteral("Test.lng"), language));
         QList<NS_COUNTRIES::CountryApp*> countries{m_countries.findCountry(QStringLiteral("USA"))};
         m_countries.countriesOfRegion(region, countries);
         QStringList found;

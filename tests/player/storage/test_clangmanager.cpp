@@ -1,16 +1,8 @@
 #include "player/storage/clangmanager.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 namespace {
-
-QString writeLanguageFile(const QString& name, const QByteArray& text)
-{
-    const QString path = QDir::homePath() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
-    return path;
-}
 
 // UTF-8 with CR LF ends, as such files come from Windows editors.
 const QByteArray kGerman = "; Velmora language file\r\n"
@@ -47,7 +39,7 @@ class TestCLangManager : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { CLangManager::instance().load(writeLanguageFile(QStringLiteral("German.lng"), kGerman)); }
+    void init() { CLangManager::instance().load(StorageTest::writeHomeFile(QStringLiteral("German.lng"), kGerman)); }
 
     void interfaceTexts_data()
     {
@@ -185,7 +177,7 @@ private slots:
     void englishDefault()
     {
         QFETCH(QString, path);
-        writeLanguageFile(QStringLiteral("English.lng"), "Play|Wiedergabe\r\n");
+        StorageTest::writeHomeFile(QStringLiteral("English.lng"), "Play|Wiedergabe\r\n");
         CLangManager::instance().load(path);
         QCOMPARE(CLangManager::instance().errorText(), QString());
         QCOMPARE(CLangManager::instance().tr("Saffrel"), QStringLiteral("Velmora"));
@@ -212,7 +204,7 @@ private slots:
     void successfulLoadClearsTheError()
     {
         CLangManager::instance().load(QDir::homePath() + QStringLiteral("/Missing.lng"));
-        CLangManager::instance().load(writeLanguageFile(QStringLiteral("German.lng"), kGerman));
+        CLangManager::instance().load(StorageTest::writeHomeFile(QStringLiteral("German.lng"), kGerman));
         QCOMPARE(CLangManager::instance().errorText(), QString());
     }
 

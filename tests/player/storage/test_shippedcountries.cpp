@@ -1,10 +1,12 @@
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 #include <QTextCodec>
 
 using NS_COUNTRIES::CCountriesFile;
 using NS_COUNTRIES::CountryApp;
+using StorageTest::hasPicture;
 
 namespace {
 
@@ -19,11 +21,6 @@ QStringList resourceLines(const QString& name, bool firstSection)
     if (firstSection)
         lines = lines.mid(0, lines.indexOf(QString()));
     return lines;
-}
-
-bool hasPicture(const QIcon& icon)
-{
-    return !icon.actualSize(QSize(16, 16)).isEmpty();
 }
 
 } // namespace
