@@ -54,6 +54,7 @@ const QHash<QString, int GoogleImageResult::*>& numberMembers()
 GoogleImages::GoogleImages(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_http, &QHttpExt::sig_Started, this, &GoogleImages::slot_Started);
     connect(&m_http, &QHttpExt::sig_Finished, this, &GoogleImages::slot_Finished);
 }
 
@@ -103,6 +104,10 @@ void GoogleImages::parseResults(const QString& text)
     const QVariantMap answer = parseJson(text).toMap();
     for (auto it = answer.cbegin(); it != answer.cend(); ++it)
         visit(it.key(), it.value());
+}
+
+void GoogleImages::slot_Started(const QHttpExt::httpInfo*)
+{
 }
 
 // Answers of requests this object did not start are left alone.

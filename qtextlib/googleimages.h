@@ -38,6 +38,8 @@ signals:
     void signal_Ready(const QString& text, bool error);
 
 public slots:
+    // A search that starts needs nothing; its answer does.
+    void slot_Started(const QT_EXT::QHttpExt::httpInfo* record);
     void slot_Finished(const QT_EXT::QHttpExt::httpInfo* record);
 
 private:
