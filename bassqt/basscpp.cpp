@@ -72,7 +72,8 @@ void CBass::ReleaseChannel()
 bool CBass::Check(bool condition, const char* text, const char* where)
 {
     if (!condition)
-        qDebug().noquote() << QStringLiteral("CBass::%1 check failed: %2").arg(QLatin1String(where), QLatin1String(text));
+        qDebug().noquote() << QStringLiteral("CBass::%1 check failed: %2").arg(QLatin1String(where),
+                                                                                 QLatin1String(text));
     return condition;
 }
 

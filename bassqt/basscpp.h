@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace BASS {
 
 class CBassCompressor;
@@ -45,11 +47,12 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // An operation that needs an open channel and finds none calls nothing and
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
-// callback threads all use the engine. Only the download and metadata
-// callbacks lock (m_downloadLock, m_metaDataLock) while their bodies run;
-// the flags and handles are plain values written by one thread and polled
-// by another, where a late read costs one more step. The static members
-// are not guarded: the GUI thread sets them.
+// callback threads all use the engine. The download and metadata callbacks
+// lock m_downloadLock and m_metaDataLock while their bodies run. The channel
+// handle, the cancel flag and the downloaded bytes are read on other threads
+// than the one that writes them, so they are atomic; a late read costs one
+// more step. The rest is set by the thread that runs the stream's sequence
+// of the moment, and the static members by the GUI thread, unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -423,7 +426,7 @@ protected:
     Song m_song;
     QMutex m_downloadLock;
     QMutex m_metaDataLock;
-    bool m_cancelRequested = false;
+    std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;
     bool m_flagged = false;
     bool m_localFile = false;
@@ -438,7 +441,7 @@ protected:
     int m_connectAttempts = 0;
     int m_recordingMode = 1;
     HRECORD m_hRecord = 0;
-    HSTREAM m_hStream = 0;
+    std::atomic<HSTREAM> m_hStream {0};
     HDSP m_hDSP = 0;
     HFX m_hFX = 0;
     unsigned m_writeFailures = 0;
@@ -456,7 +459,7 @@ protected:
     QMap<int, QString> m_encoderParameters;
     Station m_station;
     int m_recordingType = 0;
-    quint64 m_downloadedBytes = 0;
+    std::atomic<quint64> m_downloadedBytes {0};
     quint64 m_playSeconds = 0;
     quint64 m_bitrateSeconds = 0;
     quint64 m_bitrateMark = 0;

@@ -141,8 +141,8 @@ void CBass::WaitForConnection()
         waitStep(kBufferWaitStepMs, true);
         if (IsCancelRequested())
             return;
-        const quint64 fill = (StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD) - StreamGetFilePosition(BASS_FILEPOS_CURRENT))
-            * 100 / quint64(quint32(end));
+        const quint64 downloaded = StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD);
+        const quint64 fill = (downloaded - StreamGetFilePosition(BASS_FILEPOS_CURRENT)) * 100 / quint64(quint32(end));
         if (fill > kBufferWaitFullPercent)
             return;
     }

@@ -12,8 +12,9 @@ public:
     CBassCompressor& operator=(const CBassCompressor&) = default;
     virtual ~CBassCompressor() = default;
 
-    // The block handed to the library.
+    // The block handed to the library, or filled by it.
     const void* Parameters() const { return &m_params; }
+    void* Parameters() { return &m_params; }
     bool IsZero() const;
     bool operator==(const CBassCompressor& other) const;
     bool operator!=(const CBassCompressor& other) const { return !(*this == other); }
