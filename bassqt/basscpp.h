@@ -414,9 +414,17 @@ protected:
     bool HasChannel(const char* where) const { return Check(m_hStream != 0, "m_hStream", where); }
     bool IsFree(const char* where) const { return Check(m_hStream == 0, "m_hStream==0", where); }
 
-    // The tail of every creation routine: the handle and the codec kind.
+    // The creation routines of the library, by source kind.
+    using FileCreator = HSTREAM(BOOL memory, const void* file, QWORD offset, QWORD length, DWORD flags);
+    using URLCreator = HSTREAM(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
+    // A creation from a file or an address: the check that no channel is
+    // open, the log line (none for an empty pattern), the connecting event,
+    // the library call, and the handle and codec kind kept.
+    HSTREAM CreateFromFile(const char* where, FileCreator* create, const QString& pattern, int codecKind,
+                           BOOL memory, const QString& file, QWORD offset, QWORD length, DWORD flags);
+    HSTREAM CreateFromURL(const char* where, URLCreator* create, const QString& pattern, int codecKind,
+                          const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
     HSTREAM Created(HSTREAM handle, int codecKind);
-    // Log line and connecting event of a creation routine.
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
 
     CMetaData m_titleFields;

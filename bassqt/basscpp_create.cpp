@@ -64,6 +64,26 @@ HSTREAM CBass::Created(HSTREAM handle, int codecKind)
     return handle;
 }
 
+HSTREAM CBass::CreateFromFile(const char* where, FileCreator* create, const QString& pattern, int codecKind,
+                              BOOL memory, const QString& file, QWORD offset, QWORD length, DWORD flags)
+{
+    if (!IsFree(where))
+        return m_hStream;
+    ReportCreating(pattern, file, codecKind);
+    const LibraryText name(file, flags);
+    return Created(create(memory, name.data(), offset, length, flags), codecKind);
+}
+
+HSTREAM CBass::CreateFromURL(const char* where, URLCreator* create, const QString& pattern, int codecKind,
+                             const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user)
+{
+    if (!IsFree(where))
+        return m_hStream;
+    ReportCreating(pattern, address, codecKind);
+    const LibraryText url(address, flags);
+    return Created(create(url.chars(), offset, flags, callback, user), codecKind);
+}
+
 HSTREAM CBass::StreamCreate(DWORD frequency, DWORD channels, DWORD flags)
 {
     if (!IsFree("StreamCreate"))
@@ -74,11 +94,8 @@ HSTREAM CBass::StreamCreate(DWORD frequency, DWORD channels, DWORD flags)
 
 HSTREAM CBass::StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!IsFree("StreamCreateFile"))
-        return m_hStream;
-    ReportCreating(QString(), QString(), CodecPlain);
-    const LibraryText name(file, flags);
-    return Created(BASS_StreamCreateFile(memory, name.data(), offset, length, flags), CodecPlain);
+    return CreateFromFile("StreamCreateFile", BASS_StreamCreateFile, QString(), CodecPlain, memory, file, offset,
+                          length, flags);
 }
 
 HSTREAM CBass::StreamCreateURL(const QString& address, DWORD offset, DWORD flags)
@@ -89,11 +106,8 @@ HSTREAM CBass::StreamCreateURL(const QString& address, DWORD offset, DWORD flags
 HSTREAM CBass::StreamCreateURL(const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback,
                                void* user)
 {
-    if (!IsFree("StreamCreateURL"))
-        return m_hStream;
-    ReportCreating(kPlainPattern, address, CodecPlain);
-    const LibraryText url(address, flags);
-    return Created(BASS_StreamCreateURL(url.chars(), offset, flags, callback, user), CodecPlain);
+    return CreateFromURL("StreamCreateURL", BASS_StreamCreateURL, kPlainPattern, CodecPlain, address, offset, flags,
+                         callback, user);
 }
 
 HSTREAM CBass::StreamCreateFileUser(DWORD system, DWORD flags, const BASS_FILEPROCS* callbacks, void* user)
@@ -120,38 +134,26 @@ HSTREAM CBass::WMA_StreamCreateFileAuth(BOOL memory, const QString& file, DWORD 
 
 HSTREAM CBass::WMA_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!IsFree("WMA_StreamCreateFile"))
-        return m_hStream;
-    ReportCreating(kWMAPattern, file, CodecWMA);
-    const LibraryText name(file, flags);
-    return Created(BASS_WMA_StreamCreateFile(memory, name.data(), offset, length, flags), CodecWMA);
+    return CreateFromFile("WMA_StreamCreateFile", BASS_WMA_StreamCreateFile, kWMAPattern, CodecWMA, memory, file,
+                          offset, length, flags);
 }
 
 HSTREAM CBass::AAC_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!IsFree("AAC_StreamCreateFile"))
-        return m_hStream;
-    ReportCreating(kAACPattern, file, CodecAAC);
-    const LibraryText name(file, flags);
-    return Created(BASS_AAC_StreamCreateFile(memory, name.data(), offset, length, flags), CodecAAC);
+    return CreateFromFile("AAC_StreamCreateFile", BASS_AAC_StreamCreateFile, kAACPattern, CodecAAC, memory, file,
+                          offset, length, flags);
 }
 
 HSTREAM CBass::AAC_StreamCreateURL(const QString& address, DWORD offset, DWORD flags)
 {
-    if (!IsFree("AAC_StreamCreateURL"))
-        return m_hStream;
-    ReportCreating(kAACPattern, address, CodecAAC);
-    const LibraryText url(address, flags);
-    return Created(BASS_AAC_StreamCreateURL(url.chars(), offset, flags, DownloadCallback, this), CodecAAC);
+    return CreateFromURL("AAC_StreamCreateURL", BASS_AAC_StreamCreateURL, kAACPattern, CodecAAC, address, offset,
+                         flags, DownloadCallback, this);
 }
 
 HSTREAM CBass::MP4_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags)
 {
-    if (!IsFree("MP4_StreamCreateFile"))
-        return m_hStream;
-    ReportCreating(kMP4Pattern, file, CodecMP4);
-    const LibraryText name(file, flags);
-    return Created(BASS_MP4_StreamCreateFile(memory, name.data(), offset, length, flags), CodecMP4);
+    return CreateFromFile("MP4_StreamCreateFile", BASS_MP4_StreamCreateFile, kMP4Pattern, CodecMP4, memory, file,
+                          offset, length, flags);
 }
 
 // The MP4 add-on takes an address in place of a file name.
@@ -162,23 +164,15 @@ HSTREAM CBass::MP4_StreamCreateURL(const QString& address, DWORD offset, DWORD f
 
 HSTREAM CBass::FLAC_StreamCreateFile(BOOL memory, const QString& file, QWORD offset, QWORD length, DWORD flags)
 {
-    if (!IsFree("FLAC_StreamCreateFile"))
-        return m_hStream;
-    ReportCreating(kFLACPattern, file, CodecFLAC);
-    const LibraryText name(file, flags);
-    return Created(BASS_FLAC_StreamCreateFile(memory, name.data(), offset, length, flags), CodecFLAC);
+    return CreateFromFile("FLAC_StreamCreateFile", BASS_FLAC_StreamCreateFile, kFLACPattern, CodecFLAC, memory, file,
+                          offset, length, flags);
 }
 
 HSTREAM CBass::FLAC_StreamCreateURL(const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback,
                                     void* user)
 {
-    if (!IsFree("FLAC_StreamCreateURL"))
-        return m_hStream;
-    ReportCreating(kFLACPattern, address, CodecFLAC);
-    const LibraryText url(address, flags);
-    return Created(BASS_FLAC_StreamCreateURL(url.chars(), offset, flags, callback ? callback : DownloadCallback,
-                                             user ? user : this),
-                   CodecFLAC);
+    return CreateFromURL("FLAC_StreamCreateURL", BASS_FLAC_StreamCreateURL, kFLACPattern, CodecFLAC, address, offset,
+                         flags, callback ? callback : DownloadCallback, user ? user : this);
 }
 
 HSTREAM CBass::CD_StreamCreate(DWORD drive, DWORD track, DWORD flags)

@@ -37,21 +37,19 @@ void succeedInTheLibrary()
     BASS_GetConfig(BASS_CONFIG_GVOL_STREAM);
 }
 
-// A 16-bit stereo WAV file of the given number of frames at 44100 Hz.
-QByteArray wavOfFrames(int frames)
+// The WAV fixture cut to 3.9 seconds.
+QByteArray wavOfAlmostFourSeconds()
 {
-    const quint32 dataBytes = quint32(frames) * 4;
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4) << quint16(4)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    wav.append(QByteArray(int(dataBytes), '\0'));
+    const TestSupport::ToneSignal signal;
+    const int headerBytes = 44;
+    const quint32 dataBytes = quint32(signal.sampleRate * 39 / 10 * signal.channels * 2);
+    QByteArray wav = MediaFixtures::wav(signal).left(headerBytes + int(dataBytes));
+    QDataStream sizes(&wav, QIODevice::ReadWrite);
+    sizes.setByteOrder(QDataStream::LittleEndian);
+    sizes.device()->seek(4);
+    sizes << quint32(36 + dataBytes);
+    sizes.device()->seek(40);
+    sizes << dataBytes;
     return wav;
 }
 
@@ -204,7 +202,7 @@ private slots:
         const QString path = folder.filePath("almost four.wav");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(wavOfFrames(44100 * 39 / 10));
+        file.write(wavOfAlmostFourSeconds());
         file.close();
         QCOMPARE(CBass::GetFileSeconds(path), 3);
         QCOMPARE(CBass::GetFileSeconds(MediaFixtures::path(MediaFixtures::Mp3)), 4);

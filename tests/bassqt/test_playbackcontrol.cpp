@@ -1,5 +1,5 @@
 #include "tests/bassqt/engineprobe.h"
-#include "tests/support/localhttpserver.h"
+#include "tests/bassqt/mp3route.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
@@ -229,7 +229,7 @@ private slots:
     {
         LocalHttpServer web;
         QVERIFY(web.start());
-        web.route("/full", TestSupport::HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3), "audio/mpeg"));
+        web.route("/full", mp3Route());
         EngineProbe engine;
         QVERIFY(engine.StreamCreateURL(web.url("/full").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
         QTRY_VERIFY(engine.StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD)
@@ -244,11 +244,7 @@ private slots:
     {
         LocalHttpServer web;
         QVERIFY(web.start());
-        TestSupport::HttpRoute trickle = TestSupport::HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3),
-                                                                      "audio/mpeg");
-        trickle.pieceSize = 1024;
-        trickle.pieceDelayMs = 200;
-        web.route("/slow", trickle);
+        web.route("/slow", mp3Route(1024, 200));
         EngineProbe engine;
         QVERIFY(engine.StreamCreateURL(web.url("/slow").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
         engine.RequestCancel();

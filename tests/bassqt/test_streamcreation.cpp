@@ -1,5 +1,5 @@
 #include "tests/bassqt/engineprobe.h"
-#include "tests/support/localhttpserver.h"
+#include "tests/bassqt/mp3route.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
@@ -259,11 +259,7 @@ private slots:
         LocalHttpServer web;
         QVERIFY(web.start());
         // Slow enough that the data arrives after the creation has returned.
-        TestSupport::HttpRoute live = TestSupport::HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3),
-                                                                   "audio/mpeg");
-        live.pieceSize = 4096;
-        live.pieceDelayMs = 50;
-        web.route("/live", live);
+        web.route("/live", mp3Route(4096, 50));
         EngineProbe engine;
         QVERIFY(engine.StreamCreateURL(web.url("/live").toString(), 0, kFlags));
         const QString header = engine.GetStreamHeaderInfo().GetHeaderText();
