@@ -8,7 +8,7 @@
 #include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "bassqt/streamheadervalues.h"
-#include "platform/audiolib/bass.h"
+#include "platform/audiolib/bassaddons.h"
 
 #include <QList>
 #include <QMap>
@@ -57,9 +57,6 @@ class CBass : public QObject
 {
     Q_OBJECT
 public:
-    // The encoder add-on's output callback: encoder, channel, data, length, user value.
-    using EncodeProc = void(DWORD encoder, DWORD channel, const void* buffer, DWORD length, void* user);
-
     CBass();
     ~CBass() override;
 
@@ -204,7 +201,7 @@ public:
     virtual QString GetEncoderProgram(int recordingType);
     virtual void WaitMilliseconds(int milliseconds);
     virtual DWORD GetEncoderFlags(int recordingType);
-    virtual EncodeProc* GetEncodeProc(int recordingType);
+    virtual ENCODEPROC* GetEncodeProc(int recordingType);
     virtual bool StartFlacEncoder(const QString& path);
     virtual bool StartWMAEncoder(const QString& path);
     virtual bool StartLameEncoder(const QString& path);
@@ -223,7 +220,7 @@ public:
     virtual void OnEnd(HSYNC sync, DWORD channel, DWORD data);
     virtual void OnDSP(HDSP dsp, DWORD channel, float* buffer, DWORD length);
     virtual DWORD OnStreamProc(HSTREAM stream, void* buffer, DWORD length);
-    virtual bool OnEncodeData(DWORD encoder, const void* buffer, DWORD length);
+    virtual bool OnEncodeData(HENCODE encoder, const void* buffer, DWORD length);
     virtual bool OnRecordData(HRECORD record, const void* buffer, DWORD length);
     virtual void SpareHook1(DWORD first, DWORD second);
     virtual void SpareHook2(DWORD first, DWORD second);
@@ -407,7 +404,7 @@ protected:
     static void DSPCallback(HDSP dsp, DWORD channel, void* buffer, DWORD length, void* user);
     static DWORD StreamCallback(HSTREAM stream, void* buffer, DWORD length, void* user);
     static BOOL RecordCallback(HRECORD record, const void* buffer, DWORD length, void* user);
-    static void EncodeCallback(DWORD encoder, DWORD channel, const void* buffer, DWORD length, void* user);
+    static void EncodeCallback(HENCODE encoder, DWORD channel, const void* buffer, DWORD length, void* user);
 
     // Reports a failed precondition; true when it holds.
     static bool Check(bool condition, const char* text, const char* where);

@@ -71,7 +71,7 @@ BOOL CBass::RecordCallback(HRECORD record, const void* buffer, DWORD length, voi
     return Check(engine != nullptr, "pBass", "RecordCallback") && engine->OnRecordData(record, buffer, length);
 }
 
-void CBass::EncodeCallback(DWORD encoder, DWORD, const void* buffer, DWORD length, void* user)
+void CBass::EncodeCallback(HENCODE encoder, DWORD, const void* buffer, DWORD length, void* user)
 {
     CBass* engine = engineOf(user);
     if (Check(engine != nullptr, "pBass", "EncodeCallback"))
@@ -141,7 +141,7 @@ void CBass::OnDSP(HDSP, DWORD, float*, DWORD)
 {
 }
 
-bool CBass::OnEncodeData(DWORD, const void*, DWORD)
+bool CBass::OnEncodeData(HENCODE, const void*, DWORD)
 {
     return false;
 }

@@ -7,16 +7,6 @@
 
 namespace BASS {
 
-namespace {
-
-const DWORD kEncodeAutoFree = 0x40000;
-const DWORD kEncode16Bit = 4;
-const DWORD kEncode32Bit = 8;
-const DWORD kEncodeNoHead = 1;
-const DWORD kWmaStandardCodec = 0x2000;
-
-} // namespace
-
 bool CBass::IsRecording()
 {
     return m_record.IsRecording() || m_hRecord != 0;
@@ -64,25 +54,25 @@ DWORD CBass::GetEncoderHandle()
     return GetHChannel();
 }
 
-CBass::EncodeProc* CBass::GetEncodeProc(int)
+ENCODEPROC* CBass::GetEncodeProc(int)
 {
     return EncodeCallback;
 }
 
 DWORD CBass::GetEncoderFlags(int recordingType)
 {
-    DWORD flags = kEncodeAutoFree | kEncode16Bit;
+    DWORD flags = BASS_ENCODE_AUTOFREE | BASS_ENCODE_FP_16BIT;
     switch (recordingType) {
     case 1:
     case 6:
     case 8:
-        flags = kEncodeAutoFree | kEncode16Bit | kEncodeNoHead;
+        flags = BASS_ENCODE_AUTOFREE | BASS_ENCODE_FP_16BIT | BASS_ENCODE_NOHEAD;
         break;
     case 4:
-        flags = kEncodeAutoFree | kEncode32Bit;
+        flags = BASS_ENCODE_AUTOFREE | BASS_ENCODE_FP_32BIT;
         break;
     case 2:
-        flags = kWmaStandardCodec | BASS_SAMPLE_FLOAT;
+        flags = BASS_WMA_ENCODE_STANDARD | BASS_SAMPLE_FLOAT;
         break;
     default:
         break;

@@ -41,15 +41,15 @@ void CRecord::Stop()
     m_recording.Close();
 }
 
-void CRecord::SetEncoder(DWORD encoder)
+void CRecord::SetEncoder(HENCODE encoder)
 {
-    if (const DWORD previous = m_encoder.exchange(encoder))
+    if (const HENCODE previous = m_encoder.exchange(encoder))
         BASS_Encode_Stop(previous);
 }
 
-void CRecord::SetWmaEncoder(DWORD encoder)
+void CRecord::SetWmaEncoder(HWMENCODE encoder)
 {
-    if (const DWORD previous = m_wmaEncoder.exchange(encoder))
+    if (const HWMENCODE previous = m_wmaEncoder.exchange(encoder))
         BASS_WMA_EncodeClose(previous);
 }
 

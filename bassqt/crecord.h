@@ -3,7 +3,7 @@
 #include "bassqt/cencoderparams.h"
 #include "bassqt/recording.h"
 #include "bassqt/song.h"
-#include "platform/audiolib/bass.h"
+#include "platform/audiolib/bassaddons.h"
 
 #include <QtGlobal>
 
@@ -33,10 +33,10 @@ public:
     void Stop();
 
     // A previous handle is stopped or closed first.
-    void SetEncoder(DWORD encoder);
-    DWORD GetEncoder() const { return m_encoder; }
-    void SetWmaEncoder(DWORD encoder);
-    DWORD GetWmaEncoder() const { return m_wmaEncoder; }
+    void SetEncoder(HENCODE encoder);
+    HENCODE GetEncoder() const { return m_encoder; }
+    void SetWmaEncoder(HWMENCODE encoder);
+    HWMENCODE GetWmaEncoder() const { return m_wmaEncoder; }
 
     bool IsEncoding() const { return m_encoder != 0 || m_wmaEncoder != 0; }
     bool IsRecording() const { return IsEncoding() || m_recording.IsOpen(); }
@@ -61,8 +61,8 @@ private:
     CRecording m_recording;
     Song m_song;
     CEncoderParams m_encoderParams;
-    std::atomic<DWORD> m_wmaEncoder {0};
-    std::atomic<DWORD> m_encoder {0};
+    std::atomic<HWMENCODE> m_wmaEncoder {0};
+    std::atomic<HENCODE> m_encoder {0};
     std::atomic<quint64> m_bytesWritten {0};
     int m_recordedSeconds = 0;
     int m_songSeconds = 0;
