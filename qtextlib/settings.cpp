@@ -1,6 +1,7 @@
 #include "qtextlib/settings.h"
 
 #include "platform/win/programfolder.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,12 @@ void Settings::escapeXml(QString& text)
                           {QLatin1String("<"), QLatin1String("&lt;")},
                           {QLatin1String("\""), QLatin1String("&quot;")},
                           {QLatin1String("'"), QLatin1String("&apos;")}});
+}
+
+NetworkAccessManager* Settings::networkAccessManager()
+{
+    static auto* manager = new NetworkAccessManager;
+    return manager;
 }
 
 } // namespace QT_EXT

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace QT_EXT {
 
+class NetworkAccessManager;
+
 // Sets up Qt's settings storage for a program (organisation and application
 // names, INI format, optionally the program's own folder) and keeps fonts
 // and window geometry in it. Everything is read and written through a
@@ -37,6 +39,9 @@ public:
     // Links are removed, never followed.
     static void removePath(const QString& path, bool folderOnly);
     static void escapeXml(QString& text);
+    // The manager the web views share; created on the first call, lives
+    // until the program ends.
+    static NetworkAccessManager* networkAccessManager();
 
 private:
     QString m_organizationName;

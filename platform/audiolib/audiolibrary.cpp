@@ -1,7 +1,10 @@
 #include "platform/audiolib/audiolibrary.h"
 
+#include "platform/audiolib/effect.h"
+#include "platform/audiolib/encoder.h"
 #include "platform/audiolib/outputdevice.h"
 #include "platform/audiolib/outputsink.h"
+#include "platform/audiolib/recorddevice.h"
 #include "platform/audiolib/streamsource.h"
 
 #include <curl/curl.h>
@@ -116,9 +119,12 @@ bool AudioLibrary::isInitialised(int device) const
     return m_outputs.contains(device);
 }
 
-std::shared_ptr<Channel> AudioLibrary::addChannel(Channel::Setup setup)
+std::shared_ptr<Channel> AudioLibrary::addChannel(Channel::Setup setup, bool recording)
 {
-    currentDevice(&setup.device);
+    if (recording)
+        setup.device = -1;
+    else
+        currentDevice(&setup.device);
     setup.config = &m_config;
     setup.syncQueue = &m_syncQueue;
     setup.autoFree = [this](DWORD handle) { freeChannel(handle); };
@@ -144,9 +150,80 @@ int AudioLibrary::freeChannel(DWORD handle)
     channel->release();
     if (auto device = output(channel->device()))
         device->detach(handle);
+    endEffectsAndEncoders(handle);
     // The source's threads are waited for here, never on one of them.
     m_reaper.post([channel] { channel->source()->join(); });
     return 0;
+}
+
+// The channel no longer runs its steps: its effects go, the programs of its
+// encoders reach the end of their input, and the auto-free encoders finish.
+void AudioLibrary::endEffectsAndEncoders(DWORD channel)
+{
+    m_effects.takeAll([channel](const Effect& effect) { return effect.channel() == channel; });
+    const auto ofChannel = [channel](const Encoder& encoder) { return encoder.channel() == channel; };
+    for (const auto& encoder : m_encoders.findAll(ofChannel))
+        encoder->endInput();
+    for (const auto& encoder : m_encoders.takeAll([&](const Encoder& e) { return ofChannel(e) && e.autoFree(); }))
+        encoder->stop();
+}
+
+int AudioLibrary::recordInit(int device)
+{
+    if (device < -1)
+        return BASS_ERROR_DEVICE;
+    const DWORD index = device == -1 ? 0 : DWORD(device);
+    BASS_DEVICEINFO info;
+    if (!m_devices.inputInfo(index, &info))
+        return BASS_ERROR_DEVICE;
+    if (!(info.flags & BASS_DEVICE_ENABLED))
+        return BASS_ERROR_DRIVER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_recordDevices.contains(int(index)))
+        m_recordDevices.insert(int(index), std::make_shared<RecordDevice>(int(index), m_devices.inputPaDevice(index), info.name));
+    m_recordDevice = int(index);
+    return 0;
+}
+
+int AudioLibrary::recordFree()
+{
+    std::shared_ptr<RecordDevice> device;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        device = m_recordDevices.take(m_recordDevice);
+        if (!device)
+            return BASS_ERROR_INIT;
+        m_recordDevice = m_recordDevices.isEmpty() ? -1 : m_recordDevices.lastKey();
+    }
+    for (DWORD handle : device->channels())
+        freeChannel(handle);
+    return 0;
+}
+
+int AudioLibrary::selectRecordDevice(DWORD device)
+{
+    BASS_DEVICEINFO info;
+    if (!m_devices.inputInfo(device, &info))
+        return BASS_ERROR_DEVICE;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_recordDevices.contains(int(device)))
+        return BASS_ERROR_INIT;
+    m_recordDevice = int(device);
+    return 0;
+}
+
+bool AudioLibrary::isRecordInitialised(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_recordDevices.contains(device);
+}
+
+std::shared_ptr<RecordDevice> AudioLibrary::recordDevice(int* error) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_ptr<RecordDevice> device = m_recordDevices.value(m_recordDevice);
+    *error = device ? 0 : BASS_ERROR_INIT;
+    return device;
 }
 
 int AudioLibrary::moveChannel(DWORD handle, int device)

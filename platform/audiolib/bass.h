@@ -167,12 +167,15 @@ typedef DWORD HRECORD;
 #define STREAMFILE_NOBUFFER 0
 #define STREAMFILE_BUFFER 1
 
-// Effects (BASS_ChannelSetFX).
+// Effects (BASS_ChannelSetFX), run in the channel's processing with its DSP
+// callbacks by priority. A new effect leaves the sound as it is until its
+// parameters are set.
 #define BASS_FX_DX8_COMPRESSOR 1
 #define BASS_FX_DX8_PARAMEQ 7
 
-// Sound-card input line flag (BASS_RecordGetInput).
-#define BASS_INPUT_OFF 0x10000
+// Sound-card input line flags (BASS_RecordGetInput, BASS_RecordSetInput).
+#define BASS_INPUT_OFF 0x10000 // the line is muted
+#define BASS_INPUT_ON 0x20000 // BASS_RecordSetInput: unmute it
 
 typedef void DOWNLOADPROC(const void* buffer, DWORD length, void* user);
 typedef void SYNCPROC(HSYNC handle, DWORD channel, DWORD data, void* user);
@@ -241,6 +244,25 @@ struct BASS_PLUGININFO
     DWORD version;
     DWORD formatc;
     const BASS_PLUGINFORM* formats;
+};
+
+// Parameters of BASS_FX_DX8_COMPRESSOR: a peak compressor with look-ahead.
+struct BASS_DX8_COMPRESSOR
+{
+    float fGain; // dB after compression, -60 .. 60
+    float fAttack; // ms, 0.01 .. 500
+    float fRelease; // ms, 50 .. 3000
+    float fThreshold; // dB, -60 .. 0
+    float fRatio; // x:1, 1 .. 100
+    float fPredelay; // ms the sound is delayed behind the level detection, 0 .. 4
+};
+
+// Parameters of BASS_FX_DX8_PARAMEQ: one peaking band.
+struct BASS_DX8_PARAMEQ
+{
+    float fCenter; // Hz, 80 .. 16000 and at most a third of the sample rate
+    float fBandwidth; // semitones, 1 .. 36
+    float fGain; // dB, -15 .. 15
 };
 
 struct BASS_3DVECTOR
@@ -355,14 +377,16 @@ BOOL BASS_ChannelRemoveDSP(DWORD handle, HDSP dsp);
 BOOL BASS_ChannelSetLink(DWORD handle, DWORD chan);
 BOOL BASS_ChannelRemoveLink(DWORD handle, DWORD chan);
 
-// Effects: declared for the effects layer, which builds them on the DSP chain.
+// Effects.
 HFX BASS_ChannelSetFX(DWORD handle, DWORD type, int priority);
 BOOL BASS_ChannelRemoveFX(DWORD handle, HFX fx);
 BOOL BASS_FXSetParameters(HFX handle, const void* params);
 BOOL BASS_FXGetParameters(HFX handle, void* params);
 BOOL BASS_FXReset(HFX handle);
 
-// Sound-card input: declared for the input layer.
+// Sound-card input. Device 0 is "Default", the system's default input; the
+// input devices of the system follow from 1. A device has one input line,
+// named after it, whose volume scales what it records.
 BOOL BASS_RecordInit(int device);
 BOOL BASS_RecordFree();
 BOOL BASS_RecordSetDevice(DWORD device);
@@ -372,4 +396,8 @@ BOOL BASS_RecordGetInfo(BASS_RECORDINFO* info);
 const char* BASS_RecordGetInputName(int input);
 BOOL BASS_RecordSetInput(int input, DWORD flags, float volume);
 DWORD BASS_RecordGetInput(int input, float* volume);
+// Starts recording on the current input device. `proc` gets the samples in
+// the format of the flags (float, 16 or 8-bit) on the recording thread,
+// after the channel's DSP steps; returning FALSE stops and frees the channel,
+// as BASS_ChannelStop does.
 HRECORD BASS_RecordStart(DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc, void* user);

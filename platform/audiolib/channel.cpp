@@ -20,13 +20,6 @@ constexpr int kLevelWindowMs = 20;
 constexpr int kResumeMs = 250; // decoded audio a stalled stream needs to play on
 constexpr DWORD kLargestFft = 5;
 
-int bytesPerSampleOf(DWORD flags)
-{
-    if (flags & BASS_SAMPLE_FLOAT)
-        return 4;
-    return (flags & BASS_SAMPLE_8BITS) ? 1 : 2;
-}
-
 DWORD peakWord(float peak)
 {
     return DWORD(qBound(0L, std::lrint(peak * 32768.0f), 32768L));
@@ -36,7 +29,7 @@ DWORD peakWord(float peak)
 
 Channel::Channel(Setup setup)
     : m_setup(std::move(setup))
-    , m_bytesPerSample(bytesPerSampleOf(m_setup.flags))
+    , m_bytesPerSample(SampleFormat::bytesPerSample(m_setup.flags))
     , m_device(m_setup.device)
     , m_recent(m_setup.source->channels(), kRecentFrames)
 {
@@ -254,11 +247,12 @@ DWORD Channel::samples(void* buffer, DWORD length, int* error)
         *error = BASS_ERROR_ILLPARAM;
         return DWORD(-1);
     }
-    std::vector<float> floats(size_t(frames * count));
-    const qint64 got = takeFrames(floats.data(), frames, error);
+    // Left uninitialised: only what was taken is converted.
+    const std::unique_ptr<float[]> floats(new float[size_t(frames * count)]);
+    const qint64 got = takeFrames(floats.get(), frames, error);
     if (*error)
         return DWORD(-1);
-    SampleFormat::fromFloat(floats.data(), got * count, bytesPerSample, buffer);
+    SampleFormat::fromFloat(floats.get(), got * count, bytesPerSample, buffer);
     return DWORD(got * bytesPerSample * count);
 }
 
@@ -326,6 +320,15 @@ qint64 Channel::render(float* out, qint64 frames)
         }
     });
     return made;
+}
+
+bool Channel::deliver(float* samples, qint64 frames)
+{
+    if (activeState() != BASS_ACTIVE_PLAYING)
+        return false;
+    m_position += frames;
+    processed(samples, frames);
+    return true;
 }
 
 void Channel::processed(float* samples, qint64 frames)

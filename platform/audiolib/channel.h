@@ -21,15 +21,17 @@ class JobQueue;
 class StreamSource;
 class TagStore;
 
-// One stream of the library: its source, playback state, position, volume,
-// syncs, DSP steps, links and tags.
+// One stream or recording of the library: its source, playback state,
+// position, volume, syncs, DSP steps (callbacks, effects, encoders), links
+// and tags.
 //
 // Threads: control calls come from any thread; render() and tick() run on
 // the output thread of the channel's device; read() on a decoding channel's
-// caller. m_stateMutex guards m_state, m_links, m_endReported; the position
-// and the device are atomics; the lists have locks of their own. Every
-// caller's callback (DSP, stream, sync, download) runs inside m_guard, which
-// also covers render() and read(), so none runs after release().
+// caller; deliver() on a recording channel's recording thread.
+// m_stateMutex guards m_state, m_links, m_endReported; the position and the
+// device are atomics; the lists have locks of their own. Every caller's
+// callback (DSP, stream, sync, download, record) runs inside m_guard, which
+// also covers render(), read() and deliver(), so none runs after release().
 class Channel : public std::enable_shared_from_this<Channel>
 {
 public:
@@ -97,6 +99,10 @@ public:
 
     // Output thread: up to `frames` frames into `out`, after the DSP steps.
     qint64 render(float* out, qint64 frames);
+    // A recording channel's captured frames, from its recording thread inside
+    // the channel's guard: through the DSP steps while it records. False
+    // while it is paused or stopped.
+    bool deliver(float* samples, qint64 frames);
     bool isAudible() const; // playing or stalled
     void tick(VolumeSlide::Clock::time_point now);
     // A network stream's notification (title, download end), from its thread.

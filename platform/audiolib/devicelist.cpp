@@ -10,6 +10,7 @@ namespace AudioLib {
 namespace {
 const char* const kNoSoundName = "No sound";
 const char* const kNoSoundDriver = "";
+const char* const kDefaultInputName = "Default";
 } // namespace
 
 DeviceList::~DeviceList()
@@ -24,15 +25,21 @@ void DeviceList::enumerate()
         return;
     m_enumerated = true;
     m_paInitialised = Pa_Initialize() == paNoError;
+    const PaDeviceIndex defaultInput = m_paInitialised ? Pa_GetDefaultInputDevice() : paNoDevice;
+    m_inputs.push_back({kDefaultInputName, "", defaultInput, true});
     if (!m_paInitialised)
         return;
     const PaDeviceIndex defaultOutput = Pa_GetDefaultOutputDevice();
     for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
         const PaDeviceInfo* device = Pa_GetDeviceInfo(i);
-        if (!device || device->maxOutputChannels < 1)
+        if (!device)
             continue;
         const PaHostApiInfo* host = Pa_GetHostApiInfo(device->hostApi);
-        m_entries.push_back({device->name, host ? host->name : "", i, i == defaultOutput});
+        const QByteArray driver = host ? host->name : "";
+        if (device->maxOutputChannels > 0)
+            m_entries.push_back({device->name, driver, i, i == defaultOutput});
+        if (device->maxInputChannels > 0)
+            m_inputs.push_back({device->name, driver, i, false});
     }
 }
 
@@ -48,11 +55,32 @@ bool DeviceList::info(DWORD index, BASS_DEVICEINFO* info)
     enumerate();
     if (index > m_entries.size())
         return false;
-    const Entry& entry = m_entries[index - 1];
+    describe(m_entries[index - 1], info);
+    return true;
+}
+
+bool DeviceList::inputInfo(DWORD index, BASS_DEVICEINFO* info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    enumerate();
+    if (index >= m_inputs.size())
+        return false;
+    describe(m_inputs[index], info);
+    return true;
+}
+
+void DeviceList::describe(const Entry& entry, BASS_DEVICEINFO* info)
+{
     info->name = entry.name.constData();
     info->driver = entry.driver.constData();
-    info->flags = BASS_DEVICE_ENABLED | (entry.isDefault ? BASS_DEVICE_DEFAULT : 0);
-    return true;
+    info->flags = (entry.paIndex != paNoDevice ? BASS_DEVICE_ENABLED : 0) | (entry.isDefault ? BASS_DEVICE_DEFAULT : 0);
+}
+
+int DeviceList::inputPaDevice(DWORD index)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    enumerate();
+    return index < m_inputs.size() ? m_inputs[index].paIndex : paNoDevice;
 }
 
 int DeviceList::defaultDevice()

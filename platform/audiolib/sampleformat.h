@@ -9,6 +9,8 @@ namespace AudioLib {
 class SampleFormat
 {
 public:
+    // The sample size that creation and recording flags ask for.
+    static int bytesPerSample(unsigned flags);
     static void toFloat(const void* in, int bytesPerSample, qint64 samples, float* out);
     static void fromFloat(const float* in, qint64 samples, int bytesPerSample, void* out);
 };

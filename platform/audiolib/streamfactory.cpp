@@ -12,6 +12,7 @@
 #include "platform/audiolib/networkstream.h"
 #include "platform/audiolib/playlistreader.h"
 #include "platform/audiolib/protocolbytesource.h"
+#include "platform/audiolib/sampleformat.h"
 #include "platform/audiolib/tagstore.h"
 #include "platform/audiolib/textargument.h"
 #include "platform/audiolib/userfilebytesource.h"
@@ -37,13 +38,6 @@ QByteArray fileHead(ByteSource& source)
     const qint64 got = source.read(head.data(), head.size());
     source.seek(0);
     return head.left(int(qMax<qint64>(got, 0)));
-}
-
-int bytesPerSample(DWORD flags)
-{
-    if (flags & BASS_SAMPLE_FLOAT)
-        return 4;
-    return (flags & BASS_SAMPLE_8BITS) ? 1 : 2;
 }
 
 } // namespace
@@ -159,7 +153,7 @@ HSTREAM StreamFactory::createUser(DWORD freq, DWORD chans, DWORD flags, STREAMPR
         return LibraryError::fail(BASS_ERROR_FORMAT, HSTREAM(0));
     if (freq == 0)
         return LibraryError::fail(BASS_ERROR_FREQ, HSTREAM(0));
-    auto source = std::make_shared<UserStream>(int(freq), int(chans), bytesPerSample(flags), proc, user);
+    auto source = std::make_shared<UserStream>(int(freq), int(chans), SampleFormat::bytesPerSample(flags), proc, user);
     Channel::Setup setup;
     setup.handle = library.registry().newHandle();
     setup.flags = flags;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/temphome.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -11,6 +12,26 @@
     int main(int argc, char** argv)                                    \
     {                                                                  \
         TestSupport::TempHome home;                                    \
+        QApplication app(argc, argv);                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                       \
+        TestObject test;                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                     \
+        return QTest::qExec(&test, argc, argv);                        \
+    }
+
+// For tests that need an X display: starts a private Xvfb and runs on the
+// xcb platform. When Xvfb cannot start, the test runs offscreen and should
+// skip what needs X (QGuiApplication::platformName() tells).
+#define VELMORA_TEST_MAIN_X11(TestObject)                              \
+    int main(int argc, char** argv)                                    \
+    {                                                                  \
+        TestSupport::TempHome home;                                    \
+        TestSupport::XvfbServer xvfb;                                  \
+        if (xvfb.start()) {                                            \
+            qunsetenv("XAUTHORITY");                                   \
+            qputenv("DISPLAY", xvfb.display().toLocal8Bit());          \
+            qputenv("QT_QPA_PLATFORM", "xcb");                         \
+        }                                                              \
         QApplication app(argc, argv);                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                       \
         TestObject test;                                               \

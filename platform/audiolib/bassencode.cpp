@@ -1,0 +1,92 @@
+// The encoder add-on of the interface: encoder programs fed from a channel's
+// processing, after its DSP callbacks and effects.
+
+#include "platform/audiolib/apicall.h"
+#include "platform/audiolib/bassaddons.h"
+#include "platform/audiolib/commandline.h"
+#include "platform/audiolib/encoder.h"
+#include "platform/audiolib/textargument.h"
+
+using AudioLib::ApiCall;
+using AudioLib::AudioLibrary;
+using AudioLib::Channel;
+using AudioLib::Encoder;
+using AudioLib::LibraryError;
+
+namespace {
+
+// Below every DSP callback and effect at the usual priorities.
+constexpr int kEncoderPriority = -1000;
+constexpr DWORD kSampleFormatBits = 0xe;
+
+// The sample size the flags ask for; 0 for one the library does not give.
+int bytesPerSample(DWORD flags, const Channel& channel)
+{
+    switch (flags & kSampleFormatBits) {
+    case 0:
+        return channel.bytesPerFrame() / channel.channels();
+    case BASS_ENCODE_FP_16BIT:
+        return 2;
+    case BASS_ENCODE_FP_32BIT:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+HENCODE BASS_Encode_Start(DWORD handle, const void* cmdline, DWORD flags, ENCODEPROC* proc, void* user)
+{
+    return ApiCall::onChannel(handle, HENCODE(0), [=](Channel& channel, int* error) {
+        const QStringList command = AudioLib::CommandLine::split(AudioLib::TextArgument::decode(cmdline, flags));
+        Encoder::Setup setup;
+        setup.bytesPerSample = bytesPerSample(flags, channel);
+        if (command.isEmpty() || setup.bytesPerSample == 0) {
+            *error = command.isEmpty() ? BASS_ERROR_ILLPARAM : BASS_ERROR_FORMAT;
+            return HENCODE(0);
+        }
+        AudioLibrary& library = AudioLibrary::instance();
+        setup.handle = library.registry().newHandle();
+        setup.channel = handle;
+        setup.rate = channel.sampleRate();
+        setup.channels = channel.channels();
+        setup.header = !(flags & BASS_ENCODE_NOHEAD);
+        setup.autoFree = flags & BASS_ENCODE_AUTOFREE;
+        setup.waitForRoom = channel.isDecoding();
+        setup.proc = proc;
+        setup.user = user;
+        setup.reaper = &library.reaper();
+        auto encoder = std::make_shared<Encoder>(setup);
+        *error = encoder->start(command);
+        if (*error)
+            return HENCODE(0);
+        library.encoders().add(setup.handle, encoder);
+        channel.addProcessor(setup.handle, kEncoderPriority,
+                             [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); });
+        return setup.handle;
+    });
+}
+
+BOOL BASS_Encode_Stop(HENCODE handle)
+{
+    AudioLibrary& library = AudioLibrary::instance();
+    std::shared_ptr<Encoder> encoder = library.encoders().take(handle);
+    if (!encoder)
+        return LibraryError::fail(BASS_ERROR_HANDLE, BOOL(FALSE));
+    // The input ends first, so that a decoding channel waiting for the program lets go.
+    encoder->endInput();
+    int error = 0;
+    if (std::shared_ptr<Channel> channel = library.channel(encoder->channel(), &error))
+        channel->removeDsp(handle);
+    encoder->stop();
+    return LibraryError::succeed(BOOL(TRUE));
+}
+
+DWORD BASS_Encode_IsActive(HENCODE handle)
+{
+    std::shared_ptr<Encoder> encoder = AudioLibrary::instance().encoders().find(handle);
+    if (!encoder)
+        return LibraryError::fail(BASS_ERROR_HANDLE, DWORD(BASS_ACTIVE_STOPPED));
+    return LibraryError::succeed(DWORD(encoder->isActive() ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED));
+}

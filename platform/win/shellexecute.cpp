@@ -1,0 +1,37 @@
+#include "platform/win/shellexecute.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Win {
+
+namespace {
+
+// pkexec wants an absolute path: look the program up as the shell would.
+QString absoluteProgram(const QString& program)
+{
+    if (QDir::isAbsolutePath(program))
+        return program;
+    return QStandardPaths::findExecutable(program);
+}
+
+} // namespace
+
+bool shellExecute(const QString& program, const QStringList& arguments, bool elevated)
+{
+    if (program.isEmpty())
+        return false;
+    if (!elevated)
+        return QProcess::startDetached(program, arguments);
+    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    const QString target = absoluteProgram(program);
+    if (pkexec.isEmpty() || target.isEmpty()) {
+        qDebug() << "Win::shellExecute cannot elevate" << program;
+        return false;
+    }
+    return QProcess::startDetached(pkexec, QStringList{target} + arguments);
+}
+
+} // namespace Win

@@ -1,0 +1,26 @@
+#include "platform/win/specialfolders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace Win {
+
+QString SHGetSpecialFolderPath(int csidl)
+{
+    switch (csidl) {
+    case CSIDL_MYMUSIC:
+        return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    case CSIDL_MYVIDEO:
+        return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    case CSIDL_APPDATA:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    case CSIDL_INTERNET_CACHE:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    case CSIDL_PROGRAM_FILES:
+        return QDir::cleanPath(QStringLiteral(VELMORA_INSTALL_PREFIX));
+    default:
+        return QString();
+    }
+}
+
+} // namespace Win

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/win/taskresult.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Win {
+
+class ScheduledTask;
+
+// The scheduled tasks of the user (ITaskScheduler): a folder of systemd
+// user units, by default the one the user's service manager reads. GUI
+// thread only; it blocks while systemctl runs.
+class TaskFolder
+{
+public:
+    explicit TaskFolder(const QString& folder = QString());
+
+    // A new task of that name; kFileExists when one exists already.
+    HResult newWorkItem(const QString& name, std::unique_ptr<ScheduledTask>& task);
+    // Disables the task's timer and removes its units; kFileNotFound when
+    // there is no such task.
+    HResult deleteItem(const QString& name);
+
+private:
+    QString unitPath(const QString& name, const char* suffix) const;
+
+    QString m_folder;
+};
+
+} // namespace Win

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+class SearchHistory;
+using SearchHistoryList = QList<QSharedPointer<SearchHistory>>;
+
+// One remembered search or address: its text, the kind of search (a prefix
+// such as "artist:", empty for a station search) and when it was saved.
+// Lists of them are kept in the settings as one JSON text.
+class SearchHistory : public QObject
+{
+public:
+    explicit SearchHistory(QObject* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+    QString searchType() const { return m_searchType; }
+    void setSearchType(const QString& type) { m_searchType = type; }
+    // The date becomes now.
+    void touch();
+    // Empty for a null date; an unreadable text gives a null date.
+    QString dateText() const;
+    void setDateText(const QString& text);
+
+    // The first maxCount items (all with 0); empty for an empty list.
+    static QString toJson(const SearchHistoryList& list, int maxCount);
+    // Appends the items of the text; a text that is not such JSON adds none.
+    static void fromJson(const QString& json, SearchHistoryList& list);
+
+private:
+    QString m_text;
+    QDateTime m_date;
+    QString m_searchType;
+};

@@ -1,0 +1,431 @@
+#pragma once
+
+#include "player/panes/searchhistory.h"
+#include "player/playback/spectrumsettings.h"
+#include "player/storage/ccountriesfile.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+// The RecordingFolderFormat that records into a sub-folder per station.
+inline const QString g_sFolderStationName = QStringLiteral("{FOLDER_STATION_NAME}");
+
+class ColorInfo;
+struct FtpLogin;
+class QColor;
+class QDockWidget;
+class QFont;
+class QMainWindow;
+class QSplitter;
+class QTreeView;
+class QWidget;
+
+// A plain key: its name is the accessors' suffix, spelled as it stands in
+// the INI file; the getter answers the default while the key is absent.
+#define APPSETTINGS_KEY(Type, Key, Default)                                                         \
+    Type Get##Key() const { return readValue(QStringLiteral(#Key), Default).value<Type>(); }       \
+    void Set##Key(Type value) { writeValue(QStringLiteral(#Key), value); }
+// A flag also has a toggle, which stores the negation and answers it.
+#define APPSETTINGS_FLAG(Key, Default)                                                              \
+    APPSETTINGS_KEY(bool, Key, Default)                                                             \
+    bool Toggle##Key() { return toggleValue(QStringLiteral(#Key), Default); }
+
+// The program's settings store: fixes the data folder once per run, keeps
+// the configuration in INI files and answers the paths of the data and
+// program folders.
+//
+// Three INI files: the start-up file <XDG config>/Ondrel/Velmora.ini holds
+// only DataFolder; the shared file <data folder>/Ondrel/Velmora.ini holds
+// the settings and the signed-in account; while an account is signed in,
+// its own <data folder>/<user name>/Velmora.ini (a copy of the shared file
+// at first) holds the settings instead. Every accessor opens a fresh
+// QSettings on the file in effect, reads or writes one key and closes it,
+// so the accessors may be called from any thread; defaults are never
+// written. The files are owner-only: they may hold passwords.
+//
+// Construction, the flag cache, setClock and changeDataFolder (which its
+// callers follow with a restart) belong to the GUI thread; the members
+// they set are only read elsewhere. The application's organisation name
+// follows the file in effect, changed on the GUI thread only.
+class AppSettings
+{
+public:
+    static AppSettings& instance();
+
+    AppSettings(const AppSettings&) = delete;
+    AppSettings& operator=(const AppSettings&) = delete;
+
+    // ---- data folder and paths -------------------------------------------
+
+    bool isPortable() const { return m_portable; }
+    QString dataFolder() const;
+    // Takes effect at the next start; an empty folder means the default.
+    void changeDataFolder(const QString& folder);
+    QString dataFilePath(const QString& name) const;
+    QString appFolder() const;
+    QString appFilePath(const QString& name, bool quoted = false) const;
+    QString languagesFolder() const;
+    QString languageFilePath(const QString& name) const;
+    QString htmlFolder() const;
+    QString htmlFilePath(const QString& name) const;
+    QString helpFolder() const;
+    QString helpFilePath(const QString& name) const;
+    QString startHelpFilePath() const;
+    QString helpChmFilePath() const;
+    QString manualFilePath() const;
+    QString helpPageUrl() const;
+    static QString resourcePath(const QString& name);
+    QString logosFolder() const;
+    QString logoFilePath(const QString& name) const;
+    QString audioLogosFolder() const;
+    QString videoLogosFolder() const;
+    QString cacheFolder() const;
+    QString cacheFilePath(const QString& name) const;
+    QString downloadsFolder() const;
+    QString downloadFilePath(const QString& name) const;
+    QString databaseFolder() const;
+    QString databaseFilePath(const QString& name) const;
+    // The shipped template without an account; the account's copy of it
+    // otherwise, made on first use and never overwritten.
+    QString databaseFile(const QString& name) const;
+    QString playlistsFolder() const;
+    QString wishListFilePath() const;
+    QString webCacheFolder() const;
+    // The first answer for a country is kept, whatever is asked later.
+    // Without the directory service's image address the resource form is
+    // answered in both cases.
+    QString flagPath(const QString& country, bool fromResources = true);
+    NS_COUNTRIES::CCountriesFile& countriesFile() { return m_countriesFile; }
+
+    // A name from outside made fit to be one path component: the
+    // characters file names cannot hold become "-", line breaks and tabs
+    // go, and leading or trailing dots and blanks are dropped so that the
+    // name stays inside its parent ("-" when nothing is left).
+    static void validFileName(QString& name);
+    // validFileName without any "@" (recording sub-folders).
+    static void validFolderName(QString& name);
+    // Links are removed, never followed. Refuses the root, the home folder,
+    // the program folder and every folder that holds one of them.
+    static void deleteRecursively(const QString& path, bool onlyEmptyFolder);
+    // What "/uninstall" deletes: the whole data folder when it is the
+    // default one; in a folder the user chose, only the items the program
+    // made there, then the folder itself when it has become empty.
+    void deleteDataFolder() const;
+    // Copies the settings file in effect to its ".bak" once.
+    void backupSettingsFile() const;
+    bool isAdminMode(bool ignoreKeyboard) const;
+
+    // The signed-in account of the directory service, kept in the shared
+    // file; empty texts when nobody is signed in.
+    QString accountUserId() const;
+    QString accountUserName() const;
+
+    // ---- structured settings ---------------------------------------------
+
+    void restoreWindowGeometry(QWidget* widget) const;
+    void saveWindowGeometry(QWidget* widget);
+    QByteArray GetTreeHeaderState(QTreeView* tree) const;
+    void saveTreeHeaderState(QTreeView* tree);
+    void removeTreeHeaderState(QTreeView* tree);
+    void restoreMainWindowState(QMainWindow* window) const;
+    void saveMainWindowState(QMainWindow* window);
+    void restoreSplitterState(QSplitter* splitter) const;
+    void saveSplitterState(QSplitter* splitter);
+    void restoreDockFloating(QDockWidget* dock) const;
+    void saveDockFloating(QDockWidget* dock);
+    // Hidden panes get size 0 in sizes; stored keeps every size read.
+    void GetSplitterSizes(QSplitter* splitter, QList<int>& sizes, QList<int>& stored, bool defaultVisible) const;
+    void saveSplitterSizes(QSplitter* splitter);
+    // (size, visible) per pane; an empty list saves the current sizes only.
+    void saveSplitterPanes(QSplitter* splitter, const QList<QPair<int, bool>>& panes);
+
+    QString GetKeyboardShortcut(int n) const;
+    void SetKeyboardShortcut(int n, const QString& keys);
+    QString GetEQPresetBands(const QString& preset) const;
+    void SetEQPresetBands(const QString& preset, const QString& bands);
+
+    void GetDashboardColors(ColorInfo& colors) const;
+    void SetDashboardColors(const ColorInfo& colors);
+    void GetTrackBarColors(ColorInfo& colors) const;
+    void SetTrackBarColors(const ColorInfo& colors);
+    // The station list takes the theme's colours, whatever is stored.
+    void GetThemeColors(ColorInfo& colors) const;
+    void SetStationListColors(const ColorInfo& colors);
+    void GetStationListAltColors(ColorInfo& colors) const;
+    void SetStationListAltColors(const ColorInfo& colors);
+    void GetStationListHeaderColors(ColorInfo& colors) const;
+    void SetStationListHeaderColors(const ColorInfo& colors);
+    void GetStationListNameColors(ColorInfo& colors) const;
+    void SetStationListNameColors(const ColorInfo& colors);
+    // Background, bar top and bar bottom of the level meters.
+    void GetPeakColors(ColorInfo& colors) const;
+    void SetPeakColors(const ColorInfo& colors);
+    void resetColors();
+    // Left unchanged for a theme without colours of its own.
+    void themeColors(QString& background, QString& foreground) const;
+    void fillHtmlColors(QString& html) const;
+    // Theme 0 is the current StyleTheme.
+    QString styleSheet(int kind, int theme = 0) const;
+
+    SpectrumSettings GetSpectrumSettings() const;
+    SpectrumSettings GetSpectrumSettingsMP() const;
+    void SetSpectrumSettings(const SpectrumSettings& settings);
+    void SetSpectrumSettingsMP(const SpectrumSettings& settings);
+
+    void GetFont(QFont& font, int n) const;
+    void SetFont(const QFont& font, int n);
+    bool GetAppFont(QFont& font) const;
+    void SetAppFont(const QFont& font);
+    void resetAppFont();
+    bool GetLyricsFont(QFont& font) const;
+    void SetLyricsFont(const QFont& font);
+
+    void GetFtpLogin(FtpLogin& login) const;
+    void SetFtpLogin(const FtpLogin& login);
+    // The password comes and goes as the MD5 text that Last.fm takes; a
+    // password given as typed is stored as its digest.
+    void GetLastFMLogin(QString& userName, QString& password);
+    void SetLastFMLogin(const QString& userName, const QString& password);
+    bool hasLastFMLogin();
+    bool hasLastFMSession() const;
+
+    // Empty while no folder was chosen; otherwise the folder (a relative
+    // one under the program folder) with the cleaned sub-folder, created.
+    QString musicRecordingSubFolder(const QString& sub) const;
+    QString videoRecordingSubFolder(const QString& sub) const;
+    // The chosen folder, else the default one; created when missing.
+    QString GetMusicRecordingsFolder() const;
+    QString GetVideoRecordingsFolder() const;
+    void SetMusicRecordingsFolder(const QString& folder);
+    void SetVideoRecordingsFolder(const QString& folder);
+    QString defaultMusicRecordingsFolder(bool create) const;
+    QString defaultVideoRecordingsFolder(bool create) const;
+
+    void SetRefreshDate();
+    bool GetRefreshDate(QDate& date) const;
+    bool hasRefreshDate() const;
+    bool isCleanUpEnabled() const;
+    bool isCleanUpDue() const;
+    bool isOnlineBackupDue() const;
+    // Today for the due tests and the stored dates.
+    void setClock(std::function<QDate()> today);
+
+    void SetLangFile(const QString& name);
+    QString GetLangFile() const;
+    bool isEnglishLanguage() const;
+    struct LanguageEntry
+    {
+        QString name;
+        QString code;
+    };
+    void GetLanguageEntry(LanguageEntry& entry, int n) const;
+    void SetLanguageEntry(const LanguageEntry& entry, int n);
+
+    // Up to ten countries, latest first; an empty list name is "ListCountries".
+    QStringList GetLastCountries(const QString& list = QString()) const;
+    void SetLastCountries(const QStringList& countries, const QString& list = QString());
+    void addLastCountry(const QString& country, const QString& list = QString());
+
+    // ---- composed keys ---------------------------------------------------
+
+    static QString appTitle();
+    void GetSearchHistory(SearchHistoryList& list) const;
+    // The first 30 items.
+    void SetSearchHistory(const SearchHistoryList& list);
+    void ClearSearchHistory();
+    // Column in the low 16 bits, order in the high 16 bits; a stored 0
+    // leaves the caller's values.
+    void SetStationSortInfo(const QString& objectName, int column, int order);
+    void GetStationSortInfo(const QString& objectName, int& column, int& order) const;
+    bool GetTreeExpandLastColumn(QWidget* list) const;
+    bool ToggleTreeExpandLastColumn(QWidget* list);
+    // Website1 to Website20; empty keys are skipped when read.
+    void GetWebsites(SearchHistoryList& list) const;
+    void SetWebsites(const SearchHistoryList& list);
+
+    // DataFolder lives in the start-up file, never in the data folder.
+    QString GetDataFolder() const;
+    void SetDataFolder(const QString& folder);
+    QString settingsFilePath() const;
+
+    // ---- plain keys: playback and sound ------------------------------------
+
+    static inline const QString kDefaultPeakBackColor = QStringLiteral("#3f7ebd");
+    static inline const QString kDefaultPeakBarColorTop = QStringLiteral("#ffaa00");
+    static inline const QString kDefaultPeakBarColorBottom = QStringLiteral("#ffff7f");
+
+    APPSETTINGS_KEY(int, Volume, 20)
+    APPSETTINGS_FLAG(StationVolume, true)
+    APPSETTINGS_KEY(int, PlaylistVolume, 0)
+    APPSETTINGS_KEY(int, LocalFileVolume, 0)
+    APPSETTINGS_FLAG(AutoVolume, true)
+    APPSETTINGS_FLAG(AddDynamicBoostLastFM, false)
+    APPSETTINGS_FLAG(EqualizerEnabled, false)
+    APPSETTINGS_KEY(QString, EQPreset, QString())
+    APPSETTINGS_KEY(QString, EQPreamp, QString())
+    APPSETTINGS_KEY(int, SoundDevice, -1)
+    APPSETTINGS_FLAG(MultipleStreams, true)
+    APPSETTINGS_FLAG(ShowStationsInList, true)
+    APPSETTINGS_KEY(QString, LastPlayedStation, QString())
+    APPSETTINGS_FLAG(StartLastPlayedStation, false)
+    APPSETTINGS_FLAG(ShowSpectrumBars, true)
+    APPSETTINGS_FLAG(ShowSpectrumBarsMP, true)
+    APPSETTINGS_KEY(QString, PeakBackColor, kDefaultPeakBackColor)
+    APPSETTINGS_KEY(QString, PeakBarColorTop, kDefaultPeakBarColorTop)
+    APPSETTINGS_KEY(QString, PeakBarColorBottom, kDefaultPeakBarColorBottom)
+    APPSETTINGS_KEY(QString, MenuHotkey, QStringLiteral("Win+S"))
+    APPSETTINGS_KEY(QString, StreamHotkey, QStringLiteral("Win+Z"))
+
+    // ---- plain keys: recording and schedules -------------------------------
+
+    // 0 raw stream data, 1 MP3, 2 WMA, 3 AAC, 4 OGG.
+    APPSETTINGS_KEY(int, RecordingType, 1)
+    APPSETTINGS_FLAG(SplitRecordings, true)
+    APPSETTINGS_KEY(QString, RecordingFormat, QStringLiteral("%StationName% - %Date%_%Time%"))
+    APPSETTINGS_KEY(QString, RecordingDateFormat, QStringLiteral("dd.MMM.yyyy"))
+    APPSETTINGS_KEY(QString, RecordingFolderFormat, g_sFolderStationName)
+    APPSETTINGS_KEY(QString, Mp3Params, QStringLiteral("--cbr -b128"))
+    APPSETTINGS_FLAG(SaveAudioTags, true)
+    APPSETTINGS_KEY(int, CleanUpOldRecordingsDays, 0)
+    // A date in the form of textDate; empty before the first clean-up.
+    APPSETTINGS_KEY(QString, CleanUpOldRecordingsDate, QString())
+    APPSETTINGS_KEY(int, CleanUpSmallRecordingsSecs, 20)
+    APPSETTINGS_KEY(int, ScheduleDelaySecs, 20)
+    APPSETTINGS_FLAG(HideMainWindowScheduled, true)
+    APPSETTINGS_KEY(QString, ConvertFolder, QString())
+
+    // ---- plain keys: windows and display -----------------------------------
+
+    APPSETTINGS_FLAG(MinimizeToTray, false)
+    APPSETTINGS_KEY(int, TrayIconID, 1)
+    APPSETTINGS_FLAG(ShowNewTrackMessage, true)
+    APPSETTINGS_KEY(int, PopupInfoOrientation, 2)
+    APPSETTINGS_KEY(int, MiniPanelOrientation, 2)
+    APPSETTINGS_FLAG(MiniStayOnTop, true)
+    APPSETTINGS_KEY(double, MiniPlayerOpacity, 0.75)
+    APPSETTINGS_FLAG(CreateWin7ToolBar, true)
+    APPSETTINGS_FLAG(ShowSearchBox, true)
+    APPSETTINGS_FLAG(ShowCoverArt, true)
+    APPSETTINGS_FLAG(ScaleCoverArt, true)
+    APPSETTINGS_FLAG(ScrollTrackInfo, false)
+    APPSETTINGS_FLAG(UpdateArtistInfoTrackChanges, false)
+    APPSETTINGS_FLAG(SaveLyricsTextFile, false)
+    // A bit per status bar label; 0 shows them all.
+    APPSETTINGS_KEY(int, StatusBarLabels, 0)
+    // 2 is the dark theme.
+    APPSETTINGS_KEY(int, StyleTheme, 1)
+    APPSETTINGS_FLAG(TreeStatusTips, false)
+    APPSETTINGS_FLAG(ShowMiniToolbarStationList, true)
+    APPSETTINGS_FLAG(ShowCountryFlag, true)
+    APPSETTINGS_FLAG(ShowWeather, true)
+    APPSETTINGS_FLAG(SendToLiveMessenger, false)
+    APPSETTINGS_KEY(QString, LiveMessengerString, QString())
+
+    // ---- plain keys: station lists and panes -------------------------------
+
+    APPSETTINGS_FLAG(GroupByStreamType, false)
+    APPSETTINGS_KEY(int, GroupColumn, 2)
+    APPSETTINGS_KEY(int, GroupColumnSearch, 2)
+    APPSETTINGS_FLAG(ShowBrowserOnlyStations, false)
+    APPSETTINGS_FLAG(ShowStationLogos, true)
+    APPSETTINGS_FLAG(ShowLogosFavList, false)
+    APPSETTINGS_FLAG(ShowComments, true)
+    APPSETTINGS_FLAG(StationListExpanded, true)
+    APPSETTINGS_FLAG(StationListFavsExpanded, true)
+    APPSETTINGS_KEY(int, MaxStationsPerPage, 200)
+    APPSETTINGS_KEY(int, FavsView, 0)
+    APPSETTINGS_KEY(int, SortFavsView, 0)
+    APPSETTINGS_KEY(int, SortFavsViewDir, 0)
+    APPSETTINGS_FLAG(ShowFavoritesCoverFlow, true)
+    APPSETTINGS_FLAG(ShowFavoritesStationPanel, true)
+    // Decimal numbers separated by ",".
+    APPSETTINGS_KEY(QString, TabsDisallowed, QString())
+    APPSETTINGS_KEY(QString, SearchTabsOrder, QString())
+    APPSETTINGS_FLAG(SortQuickPresetMenu, true)
+    APPSETTINGS_FLAG(QuickPresetsAsMostPopular, false)
+    APPSETTINGS_FLAG(AddTopStationsToolbar, false)
+    APPSETTINGS_KEY(uint, TopStationsToolbar, 5u)
+    APPSETTINGS_KEY(uint, MaxTrackHistory, 20u)
+    APPSETTINGS_KEY(uint, MaxStationHistory, 20u)
+    APPSETTINGS_KEY(QString, LastOnlineDirectories, QString())
+    APPSETTINGS_FLAG(YouTubeSupport, true)
+    APPSETTINGS_KEY(QString, NewLogoPath, logosFolder())
+    APPSETTINGS_KEY(QString, AppCountry, QString())
+
+    // ---- plain keys: services, network and start-up ------------------------
+
+    APPSETTINGS_FLAG(ScrobbleLastFM, false)
+    APPSETTINGS_KEY(QString, LastFMSessionKey, QString())
+    APPSETTINGS_FLAG(UseLastFMApi, false)
+    APPSETTINGS_FLAG(SaveHistory, false)
+    APPSETTINGS_KEY(QString, Live365SessionID, QString())
+    APPSETTINGS_FLAG(Live365VIPMember, false)
+    APPSETTINGS_FLAG(ShowAllStations, false)
+    APPSETTINGS_FLAG(UseOldNetworkManager, false)
+    // [user ":" password "@"] host ":" port
+    APPSETTINGS_KEY(QString, Proxy, QString())
+    // A source of the cover-art fetcher; 0 counts as 9.
+    APPSETTINGS_KEY(int, CoverArtProvider, 0)
+    APPSETTINGS_FLAG(DownloadCoverArt, true)
+    APPSETTINGS_FLAG(DownloadCoverArtLyrics, true)
+    APPSETTINGS_FLAG(CoverArtArtistOnly, false)
+    APPSETTINGS_FLAG(BackupOnline, true)
+    APPSETTINGS_FLAG(AutoBackupOnline, false)
+    APPSETTINGS_KEY(uint, BackupOnlineDays, 7u)
+    APPSETTINGS_KEY(QString, BackupFolder, databaseFolder())
+    APPSETTINGS_FLAG(AutoCheckNewVersion, false)
+    APPSETTINGS_KEY(QString, CheckedVersion, QString())
+    APPSETTINGS_KEY(QString, VLCPlayer, QString())
+
+private:
+    AppSettings();
+    ~AppSettings() = default;
+
+    void detectPortable();
+    QString defaultDataFolder() const;
+    void applyServiceOverrides();
+    static QString startupFilePath();
+    QString sharedFilePath() const;
+    QString accountFolderName() const;
+    // Creates the account's file from the shared one the first time.
+    void prepareAccountFile(const QString& folder) const;
+
+    QVariant readValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void writeValue(const QString& key, const QVariant& value);
+    bool toggleValue(const QString& key, bool defaultValue);
+    void removeValue(const QString& key);
+    QVariant readShared(const QString& key) const;
+    void writeShared(const QString& key, const QVariant& value);
+
+    void readColors(const QString& area, ColorInfo& colors, const QColor& foreground, const QColor& background) const;
+    void writeColors(const QString& area, const ColorInfo& colors);
+    QColor readColor(const QString& key, const QColor& defaultColor) const;
+    SpectrumSettings readSpectrum(const QString& suffix, bool useRecordingDefault) const;
+    void writeSpectrum(const QString& suffix, const SpectrumSettings& settings);
+    bool readFont(const QString& key, QFont& font) const;
+    QString recordingFolder(const QString& key, const QString& sub) const;
+    QString recordingsFolder(const QString& key, const QString& defaultFolder) const;
+    QString defaultRecordingsFolder(int csidl, const QString& portableName, bool create) const;
+    QDate today() const;
+    static bool isProtectedFolder(const QString& path);
+
+    mutable QString m_dataFolder;
+    NS_COUNTRIES::CCountriesFile m_countriesFile;
+    bool m_portable = false;
+    QMap<QString, QString> m_flagPaths;
+    // Where the INI files live for this run: the data folder at start.
+    QString m_settingsFolder;
+    QString m_webSite;
+    std::function<QDate()> m_today;
+};
+
+#undef APPSETTINGS_KEY
+#undef APPSETTINGS_FLAG

@@ -1,0 +1,171 @@
+#include "player/storage/ccountriesfile.h"
+
+#include "qtextlib/qttextparse.h"
+
+#include <QFile>
+#include <QSize>
+#include <QTextStream>
+
+namespace NS_COUNTRIES {
+
+namespace {
+
+const QString kFlagFolder = QStringLiteral(":/Flags/Resources/Flags/");
+const QString kStatesHeader = QStringLiteral("Country_States|");
+const QString kNetworksHeader = QStringLiteral("Country_Networks");
+const QString kBlanks = QStringLiteral(" \t");
+const QLatin1Char kSeparator('|');
+
+// The shipped files are Windows-1252 text.
+bool openText(QFile& file, QTextStream& in)
+{
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    in.setDevice(&file);
+    in.setCodec("Windows-1252");
+    return true;
+}
+
+// A run of separators counts as one.
+QString readField(QT_EXT::QtTextParse& line)
+{
+    const QString field = line.readToCharAndSkip(kSeparator);
+    line.skipAnyOf(kBlanks);
+    return field;
+}
+
+QIcon displayFlag(const QString& name, const QIcon& baseFlag)
+{
+    const QIcon gif(kFlagFolder + name + QStringLiteral(".gif"));
+    return gif.actualSize(QSize(16, 16)).isEmpty() ? baseFlag : gif;
+}
+
+} // namespace
+
+CCountriesFile::~CCountriesFile()
+{
+    clear();
+}
+
+bool CCountriesFile::load(const QString& path)
+{
+    QFile file(path);
+    QTextStream in;
+    if (!openText(file, in))
+        return false;
+    clear();
+    CountryApp* current = nullptr;
+    bool inNetworks = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty()) {
+            current = nullptr;
+            inNetworks = false;
+        } else if (current && current->statesByName()) {
+            QT_EXT::QtTextParse state(line);
+            const QString code = state.readToCharAndSkip(kSeparator).trimmed();
+            current->addState(code, state.readToEnd().trimmed());
+        } else if (line.contains(kStatesHeader, Qt::CaseInsensitive)) {
+            beginStates(line, current);
+        } else if (line.contains(kNetworksHeader, Qt::CaseInsensitive)) {
+            inNetworks = true;
+        } else if (inNetworks) {
+            addNetwork(line);
+        } else {
+            addCountry(line);
+        }
+    }
+    return true;
+}
+
+bool CCountriesFile::loadCapitals(const QString& path)
+{
+    QFile file(path);
+    QTextStream in;
+    if (!openText(file, in))
+        return false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        QT_EXT::QtTextParse parse(line);
+        const QString capital = parse.readToCharAndSkip(QLatin1Char('\t')).trimmed();
+        parse.skipAnyOf(kBlanks);
+        QString country = parse.readToEnd();
+        if (country.contains(QLatin1String("United States")))
+            country = QStringLiteral("USA");
+        if (country.contains(QLatin1String("United Kingdom")))
+            country = QStringLiteral("UK");
+        m_capitals.insert(country, capital);
+    }
+    return true;
+}
+
+void CCountriesFile::clear()
+{
+    qDeleteAll(m_countries);
+    m_countries.clear();
+}
+
+CountryApp* CCountriesFile::findCountry(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    QString key = name;
+    if (name.contains(QLatin1Char(','))) {
+        QT_EXT::QtTextParse parse(name);
+        parse.readToCharAndSkip(QLatin1Char(','));
+        parse.skipAnyOf(kBlanks);
+        key = parse.readToEnd();
+    }
+    if (!key.isEmpty())
+        key[0] = key.at(0).toUpper();
+    if (key == QLatin1String("United Kingdom"))
+        key = QStringLiteral("UK");
+    else if (key == QLatin1String("United States"))
+        key = QStringLiteral("USA");
+    return m_countries.value(key, nullptr);
+}
+
+const QString& CCountriesFile::capital(const QString& country) const
+{
+    const auto found = m_capitals.constFind(country);
+    return found == m_capitals.constEnd() ? m_empty : found.value();
+}
+
+// A header naming an unknown country opens no section.
+void CCountriesFile::beginStates(const QString& line, CountryApp*& current)
+{
+    const QString name = line.mid(line.indexOf(kSeparator) + 1).trimmed();
+    CountryApp* country = m_countries.value(name, nullptr);
+    if (!country)
+        return;
+    country->beginStates();
+    current = country;
+}
+
+void CCountriesFile::addNetwork(const QString& line)
+{
+    const QStringList parts = line.split(kSeparator);
+    if (parts.size() == 2)
+        m_networks.insert(parts.at(0), parts.at(1));
+}
+
+void CCountriesFile::addCountry(const QString& line)
+{
+    QT_EXT::QtTextParse parse(line);
+    auto country = std::make_unique<CountryApp>();
+    country->setFipsCode(readField(parse));
+    country->SetCode(readField(parse));
+    country->SetName(readField(parse));
+    country->setRegion(parse.readToEnd());
+    country->SetFlag(QIcon(kFlagFolder + country->GetCode().toLower() + QStringLiteral(".ico")));
+    country->setFlagIcon(displayFlag(country->GetName(), country->GetFlag()));
+    if (!country->region().isEmpty())
+        m_regions.insert(country->region(), country->region());
+    const QString name = country->GetName();
+    delete m_countries.take(name);
+    m_countries.insert(name, country.release());
+}
+
+} // namespace NS_COUNTRIES

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "player/storage/countryapp.h"
+
+#include <QMap>
+#include <QString>
+
+namespace NS_COUNTRIES {
+
+// The program's table of countries, their regions, states, radio networks
+// and capitals, read once from the two resource files when the settings
+// store is built. Owns its country records. GUI thread only.
+class CCountriesFile
+{
+public:
+    CCountriesFile() = default;
+    CCountriesFile(const CCountriesFile&) = delete;
+    CCountriesFile& operator=(const CCountriesFile&) = delete;
+    virtual ~CCountriesFile();
+
+    // Both false, changing nothing, when the file cannot be opened.
+    bool load(const QString& path);
+    bool loadCapitals(const QString& path);
+    // Deletes the country records; networks, capitals and regions stay.
+    void clear();
+
+    // Also takes "city, country", "United Kingdom" and "United States";
+    // null when unknown.
+    CountryApp* findCountry(const QString& name) const;
+    const QString& capital(const QString& country) const;
+    // Keys and values are the region names, in name order.
+    const QMap<QString, QString>& regions() const { return m_regions; }
+
+private:
+    void beginStates(const QString& line, CountryApp*& current);
+    void addNetwork(const QString& line);
+    void addCountry(const QString& line);
+
+    QMap<QString, QString> m_networks;
+    QMap<QString, QString> m_capitals;
+    QMap<QString, CountryApp*> m_countries;
+    QMap<QString, QString> m_regions;
+    const QString m_empty;
+};
+
+} // namespace NS_COUNTRIES

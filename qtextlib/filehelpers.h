@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace QT_EXT {
+
+// File helpers. findFiles and deleteToRecycleBin are also called on the
+// recordings clean-up thread; none of them keeps state of its own.
+
+// Deletes a file or folder: to the trash when allowUndo is set and Shift is
+// not held (Shift is only read on the GUI thread), else for good. Linux asks
+// no confirmation either way, so noConfirmation changes nothing.
+bool deleteToRecycleBin(const QString& path, bool allowUndo, bool noConfirmation);
+// Appends every file below the folder, at any depth, whose name matches one
+// of the filters. Hidden entries are skipped, folder links not followed.
+void findFiles(QStringList& out, const QString& folder, const QStringList& nameFilters);
+// Deletes the folder with everything in it; a missing folder counts as
+// removed. Links and hidden entries are left alone, which makes it fail.
+bool removeFolderTree(const QString& folder);
+// The MIME type of an audio file extension (exact, case-sensitive);
+// "unknown" for any other text.
+QString mimeTypeOfFormat(const QString& extension);
+
+} // namespace QT_EXT

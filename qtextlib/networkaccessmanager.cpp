@@ -1,0 +1,116 @@
+#include "qtextlib/networkaccessmanager.h"
+
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/qhttpext.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkDiskCache>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSslError>
+
+namespace QT_EXT {
+
+namespace {
+
+const QString kProxyGroup = QStringLiteral("proxy");
+const QString kProxyEnabledKey = QStringLiteral("proxy_enabled");
+const QString kProxyTypeKey = QStringLiteral("proxy_type");
+const QString kProxyHostKey = QStringLiteral("proxy_hostname");
+const QString kProxyPortKey = QStringLiteral("proxy_port");
+const QString kProxyUserKey = QStringLiteral("proxy_username");
+const QString kProxyPasswordKey = QStringLiteral("proxy_password");
+constexpr int kSocks5ProxyType = 0;
+constexpr int kDefaultProxyPort = 1080;
+
+double percentOf(qint64 part, qint64 whole)
+{
+    return part * 100.0 / whole;
+}
+
+} // namespace
+
+NetworkAccessManager::NetworkAccessManager(QObject* parent)
+    : QNetworkAccessManager(parent)
+{
+    connect(this, &QNetworkAccessManager::sslErrors, this, &NetworkAccessManager::sslErrors);
+    connect(this, &QNetworkAccessManager::authenticationRequired, this,
+            &NetworkAccessManager::authenticationRequired);
+    connect(this, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &NetworkAccessManager::proxyAuthenticationRequired);
+    loadSettings();
+}
+
+// Without the group, or with the proxy off, the application-wide proxy applies.
+void NetworkAccessManager::loadSettings()
+{
+    QSettings settings;
+    settings.beginGroup(kProxyGroup);
+    QNetworkProxy proxy;
+    if (settings.value(kProxyEnabledKey, false).toBool()) {
+        const bool socks = settings.value(kProxyTypeKey, kSocks5ProxyType).toInt() == kSocks5ProxyType;
+        proxy.setType(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy);
+        proxy.setHostName(settings.value(kProxyHostKey).toString());
+        proxy.setPort(static_cast<quint16>(settings.value(kProxyPortKey, kDefaultProxyPort).toUInt()));
+        proxy.setUser(settings.value(kProxyUserKey).toString());
+        proxy.setPassword(settings.value(kProxyPasswordKey).toString());
+    }
+    setProxy(proxy);
+}
+
+void NetworkAccessManager::setCacheDirectory(const QString& folder)
+{
+    auto* diskCache = new QNetworkDiskCache(this);
+    diskCache->setCacheDirectory(folder);
+    setCache(diskCache);
+    m_cacheLoadControl = QNetworkRequest::PreferCache;
+}
+
+void NetworkAccessManager::requestFinished(QNetworkReply* reply)
+{
+    ++m_requestCount;
+    if (reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        ++m_fromCacheCount;
+    if (reply->attribute(QNetworkRequest::HttpPipeliningWasUsedAttribute).toBool())
+        ++m_pipelinedCount;
+    if (reply->attribute(QNetworkRequest::ConnectionEncryptedAttribute).toBool())
+        ++m_secureCount;
+    if (m_requestCount % 10 != 0)
+        return;
+    qDebug("STATS [%lli requests total] [%3.2f%% from cache] [%3.2f%% pipelined] [%3.2f%% SSL/TLS]",
+           m_requestCount, percentOf(m_fromCacheCount, m_requestCount),
+           percentOf(m_pipelinedCount, m_requestCount), percentOf(m_secureCount, m_requestCount));
+    QCoreApplication::processEvents();
+}
+
+QNetworkReply* NetworkAccessManager::createRequest(Operation operation, const QNetworkRequest& request,
+                                                   QIODevice* outgoingData)
+{
+    QNetworkRequest copy(request);
+    copy.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
+    copy.setAttribute(QNetworkRequest::CacheLoadControlAttribute, m_cacheLoadControl);
+    QHttpExt::applyCaCertificates(copy);
+    return QNetworkAccessManager::createRequest(operation, copy, outgoingData);
+}
+
+void NetworkAccessManager::authenticationRequired(QNetworkReply*, QAuthenticator*)
+{
+    showError(QStringLiteral("Authentication Required"));
+}
+
+void NetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy&, QAuthenticator*)
+{
+    showError(QStringLiteral("Proxy Authentication Required"));
+}
+
+// Certificates are verified: the request ends with the handshake error.
+void NetworkAccessManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
+{
+    for (const QSslError& error : errors)
+        qDebug() << "NetworkAccessManager::sslErrors" << reply->url().toString(QUrl::RemoveUserInfo)
+                 << error.errorString();
+}
+
+} // namespace QT_EXT

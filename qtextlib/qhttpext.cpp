@@ -1,0 +1,777 @@
+#include "qtextlib/qhttpext.h"
+
+#include "qtextlib/constants.h"
+#include "qtextlib/httpauthform.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTime>
+
+#include <functional>
+
+namespace QT_EXT {
+
+namespace {
+
+QList<QSslCertificate> g_caCertificates;
+// The system's authorities plus g_caCertificates; empty while that is empty.
+QList<QSslCertificate> g_trustedCertificates;
+QString g_defaultUserAgent;
+
+struct ErrorText
+{
+    QNetworkReply::NetworkError code;
+    const char* text;
+};
+
+const ErrorText kErrorTexts[] = {
+    {QNetworkReply::NoError,
+     "No error condition. Note: When the HTTP protocol returns a redirect no error will be reported. You can check "
+     "if there is a redirect with the QNetworkRequest::RedirectionTargetAttribute attribute."},
+    {QNetworkReply::ConnectionRefusedError,
+     "The remote server refused the connection (the server is not accepting requests)"},
+    {QNetworkReply::RemoteHostClosedError,
+     "The remote server closed the connection prematurely, before the entire reply was received and processed"},
+    {QNetworkReply::HostNotFoundError, "The remote host name was not found (invalid hostname)"},
+    {QNetworkReply::TimeoutError, "The connection to the remote server timed out"},
+    {QNetworkReply::OperationCanceledError,
+     "The operation was canceled via calls to abort() or close() before it was finished."},
+    {QNetworkReply::SslHandshakeFailedError,
+     "The SSL/TLS handshake failed and the encrypted channel could not be established. The sslErrors() signal "
+     "should have been emitted."},
+    {QNetworkReply::TemporaryNetworkFailureError,
+     "The connection was broken due to disconnection from the network"},
+    {QNetworkReply::NetworkSessionFailedError,
+     "The connection was broken due to disconnection from the network or failure to start the network"},
+    {QNetworkReply::BackgroundRequestNotAllowedError,
+     "The background request is not currently allowed due to platform policy"},
+    {QNetworkReply::TooManyRedirectsError, "While following redirects, the maximum limit was reached"},
+    {QNetworkReply::InsecureRedirectError,
+     "While following redirects, a redirect from an encrypted protocol (https) to an unencrypted one (http) was "
+     "refused"},
+    {QNetworkReply::UnknownNetworkError, "An unknown network-related error was detected"},
+    {QNetworkReply::ProxyConnectionRefusedError,
+     "The connection to the proxy server was refused (the proxy server is not accepting requests)"},
+    {QNetworkReply::ProxyConnectionClosedError,
+     "The proxy server closed the connection prematurely, before the entire reply was received and processed"},
+    {QNetworkReply::ProxyNotFoundError, "The proxy host name was not found (invalid proxy hostname)"},
+    {QNetworkReply::ProxyTimeoutError,
+     "The connection to the proxy timed out or the proxy did not reply in time to the request sent"},
+    {QNetworkReply::ProxyAuthenticationRequiredError,
+     "The proxy requires authentication in order to honour the request but did not accept any credentials offered "
+     "(if any)"},
+    {QNetworkReply::UnknownProxyError, "An unknown proxy-related error was detected"},
+    {QNetworkReply::ContentAccessDenied,
+     "The access to the remote content was denied (similar to HTTP error 401)"},
+    {QNetworkReply::ContentOperationNotPermittedError,
+     "The operation requested on the remote content is not permitted"},
+    {QNetworkReply::ContentNotFoundError,
+     "The remote content was not found at the server (similar to HTTP error 404)"},
+    {QNetworkReply::AuthenticationRequiredError,
+     "The remote server requires authentication to serve the content but the credentials provided were not "
+     "accepted (if any)"},
+    {QNetworkReply::ContentReSendError,
+     "The request needed to be sent again, but this failed for example because the upload data could not be read "
+     "a second time."},
+    {QNetworkReply::ContentConflictError,
+     "The request could not be completed due to a conflict with the current state of the resource"},
+    {QNetworkReply::ContentGoneError, "The requested resource is no longer available at the server"},
+    {QNetworkReply::UnknownContentError, "An unknown error related to the remote content was detected"},
+    {QNetworkReply::ProtocolUnknownError,
+     "The Network Access API cannot honor the request because the protocol is not known"},
+    {QNetworkReply::ProtocolInvalidOperationError, "The requested operation is invalid for this protocol"},
+    {QNetworkReply::ProtocolFailure,
+     "A breakdown in protocol was detected (parsing error, invalid or unexpected responses, etc.)"},
+    {QNetworkReply::InternalServerError,
+     "The server encountered an unexpected condition which prevented it from fulfilling the request"},
+    {QNetworkReply::OperationNotImplementedError,
+     "The server does not support the functionality required to fulfill the request"},
+    {QNetworkReply::ServiceUnavailableError, "The server is unable to handle the request at this time"},
+    {QNetworkReply::UnknownServerError, "An unknown error related to the server response was detected"},
+};
+
+const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";
+
+int statusOf(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307;
+}
+
+bool isHttpScheme(const QString& scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// "bytes=N-" gives N; anything else 0.
+qint64 rangeStart(const QByteArray& range)
+{
+    if (!range.startsWith("bytes="))
+        return 0;
+    return range.mid(6, range.indexOf('-') - 6).toLongLong();
+}
+
+// Fields in key order; empty values are left out, and an "&" precedes every
+// entry but the map's first one.
+QByteArray joinFields(const QMap<QString, QString>& fields, const std::function<QByteArray(const QString&)>& encode)
+{
+    QByteArray joined;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        if (it != fields.cbegin())
+            joined += '&';
+        joined += it.key().toUtf8() + '=' + encode(it.value());
+    }
+    return joined;
+}
+
+} // namespace
+
+QHttpExt::httpInfo::httpInfo()
+    : file(nullptr)
+    , id(0)
+    , error(false)
+    , binary(false)
+    , finished(false)
+    , showErrors(false)
+    , reply(nullptr)
+{
+}
+
+QHttpExt::httpInfo::~httpInfo()
+{
+    delete file;
+    if (reply)
+        reply->deleteLater();
+}
+
+void QHttpExt::httpInfo::clear()
+{
+    delete file;
+    file = nullptr;
+    if (reply)
+        reply->deleteLater();
+    reply = nullptr;
+    id = 0;
+    error = binary = finished = showErrors = false;
+    url.clear();
+    text.clear();
+    errorText.clear();
+    data.clear();
+    redirectUrl.clear();
+    startHost.clear();
+    fileError.clear();
+    redirects = 0;
+    storedCredentialsTried = false;
+    resumeFrom = keepSize = bodyBytes = 0;
+}
+
+QHttpExt::QHttpExt(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_manager, &QNetworkAccessManager::finished, this, &QHttpExt::slot_replyFinished);
+    connect(&m_manager, &QNetworkAccessManager::authenticationRequired, this,
+            &QHttpExt::slot_authenticationRequired);
+    connect(&m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &QHttpExt::slot_proxyAuthenticationRequired);
+    connect(&m_manager, &QNetworkAccessManager::sslErrors, this, &QHttpExt::slot_NAM_sslErrors);
+}
+
+// Requests still running end silently; a download cut short this way keeps
+// only what its file held before.
+QHttpExt::~QHttpExt()
+{
+    m_manager.disconnect(this);
+    const auto replies = m_manager.findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->disconnect(this);
+    for (httpInfo* record : qAsConst(m_httpInfos)) {
+        if (!record->finished && record->file) {
+            record->file->close();
+            discardDownload(record);
+        }
+        delete record;
+    }
+    delete m_authenticator;
+}
+
+void QHttpExt::setProxy(const QNetworkProxy& proxy)
+{
+    m_proxy = proxy;
+    if (m_proxy.type() == QNetworkProxy::DefaultProxy)
+        m_proxy.setType(QNetworkProxy::HttpProxy);
+}
+
+void QHttpExt::setAuthenticator(const QAuthenticator& authenticator)
+{
+    if (!m_authenticator)
+        m_authenticator = new QAuthenticator;
+    *m_authenticator = authenticator;
+}
+
+void QHttpExt::setCredentials(const QString& user, const QString& password)
+{
+    if (!m_authenticator)
+        m_authenticator = new QAuthenticator;
+    m_authenticator->setUser(user);
+    m_authenticator->setPassword(password);
+}
+
+int QHttpExt::get(const QString& url, bool showErrors)
+{
+    m_lastError.clear();
+    if (refuseInvalidUrl(url, showErrors))
+        return 0;
+    return buildRequest(url, nullptr, showErrors, nullptr);
+}
+
+int QHttpExt::post(const QString& url, const QByteArray& data, bool showErrors)
+{
+    m_postData = data;
+    return get(url, showErrors);
+}
+
+int QHttpExt::postFields(const QString& url, const QMap<QString, QString>& fields, bool showErrors)
+{
+    const QByteArray body = joinFields(fields, [](const QString& value) { return QUrl::toPercentEncoding(value); });
+    return post(url, body, showErrors);
+}
+
+// Only "&" and "?" of the values are encoded; QUrl takes care of the rest.
+int QHttpExt::getWithQuery(const QString& url, const QMap<QString, QString>& fields, bool showErrors)
+{
+    const QString query = QString::fromUtf8(joinFields(fields, [](const QString& value) {
+        return urlEncode(value).toUtf8();
+    }));
+    if (query.isEmpty())
+        return get(url, showErrors);
+    const QString separator = url.contains(QLatin1Char('?')) ? QString() : QStringLiteral("?");
+    return get(url + separator + query, showErrors);
+}
+
+int QHttpExt::download(const QString& url, const QString& fileName, bool showErrors, bool overwrite,
+                       qint64 resumeFrom)
+{
+    m_lastError.clear();
+    if (url.isEmpty() || fileName.isEmpty())
+        return 0;
+    QFile* file = openDownloadFile(fileName, showErrors, overwrite, resumeFrom);
+    if (!file)
+        return 0;
+    // An unusable URL surfaces as a network error at completion.
+    return buildRequest(url, file, showErrors, nullptr);
+}
+
+int QHttpExt::sendRequest(QNetworkRequest& request, bool showErrors)
+{
+    return startRequest(request, nullptr, showErrors, nullptr);
+}
+
+void QHttpExt::abortAll()
+{
+    // Aborting completes the request at once, which may delete records:
+    // collect the replies first.
+    QList<QPointer<QNetworkReply>> running;
+    for (const httpInfo* record : qAsConst(m_httpInfos)) {
+        if (!record->finished && record->reply)
+            running.append(record->reply);
+    }
+    for (const QPointer<QNetworkReply>& reply : qAsConst(running)) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+void QHttpExt::showReplyHeaders(const httpInfo* record)
+{
+    if (!record || !record->reply)
+        return;
+    QString text;
+    const auto headers = record->reply->rawHeaderPairs();
+    for (const auto& header : headers)
+        text += QString::fromUtf8(header.first) + QStringLiteral(": ") + QString::fromUtf8(header.second)
+                + QLatin1Char('\n');
+    showInformation(text);
+}
+
+void QHttpExt::removeInfoById(int id)
+{
+    removeInfo(findInfoById(id));
+}
+
+void QHttpExt::removeInfo(httpInfo* record)
+{
+    if (record && m_httpInfos.removeOne(record))
+        delete record;
+}
+
+bool QHttpExt::fetchPixmap(const QString& url, QPixmap* target)
+{
+    QNetworkAccessManager manager;
+    connect(&manager, &QNetworkAccessManager::finished, this, &QHttpExt::slot_downloadImageFinished);
+    QEventLoop loop;
+    bool done = false;
+    connect(&manager, &QNetworkAccessManager::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QNetworkRequest request{QUrl(url)};
+    applyCaCertificates(request);
+    m_pixmapTarget = target;
+    const QNetworkReply* reply = manager.get(request);
+    if (reply) {
+        QCoreApplication::processEvents();
+        if (!done)
+            loop.exec();
+    }
+    m_pixmapTarget = nullptr;
+    return reply != nullptr;
+}
+
+QString QHttpExt::urlEncode(const QString& text)
+{
+    QString encoded = text;
+    encoded.replace(QLatin1Char('&'), QLatin1String("%26"));
+    encoded.replace(QLatin1Char('?'), QLatin1String("%3F"));
+    return encoded;
+}
+
+// h = h * 31 + c over the UTF-16 code units, wrapping at 32 bits. Servers
+// recompute this value, so it must never change.
+int QHttpExt::urlHash(const QString& text)
+{
+    quint32 hash = 0;
+    for (const QChar c : text)
+        hash = hash * 31u + c.unicode();
+    return static_cast<int>(hash);
+}
+
+QString QHttpExt::networkErrorText(QNetworkReply::NetworkError code)
+{
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.code == code)
+            return QString::fromLatin1(entry.text);
+    }
+    return QString();
+}
+
+QString QHttpExt::browserUserAgent()
+{
+    return QString::fromLatin1(kHttpClientUserAgent);
+}
+
+QString QHttpExt::defaultUserAgent()
+{
+    return g_defaultUserAgent;
+}
+
+void QHttpExt::setDefaultUserAgent(const QString& agent)
+{
+    g_defaultUserAgent = agent;
+}
+
+QList<QSslCertificate> QHttpExt::caCertificates()
+{
+    return g_caCertificates;
+}
+
+// Kept beside the system's authorities: a request that trusts only the
+// extra list could reach no other https server.
+void QHttpExt::setCaCertificates(const QList<QSslCertificate>& certificates)
+{
+    g_caCertificates = certificates;
+    g_trustedCertificates.clear();
+    if (!certificates.isEmpty())
+        g_trustedCertificates = QSslConfiguration::systemCaCertificates() + certificates;
+}
+
+// Set on the request: Qt ignores an SSL configuration given to a reply.
+void QHttpExt::applyCaCertificates(QNetworkRequest& request)
+{
+    if (g_trustedCertificates.isEmpty() || request.url().scheme().toLower() != QLatin1String("https"))
+        return;
+    QSslConfiguration config = request.sslConfiguration();
+    config.setCaCertificates(g_trustedCertificates);
+    request.setSslConfiguration(config);
+}
+
+// Only http and https are followed: a server must not make us read a local file.
+QNetworkReply::NetworkError QHttpExt::redirectRefusal(const QUrl& from, const QUrl& target, int followed)
+{
+    if (followed >= kMaxRedirects)
+        return QNetworkReply::TooManyRedirectsError;
+    if (!isHttpScheme(target.scheme()))
+        return QNetworkReply::ProtocolUnknownError;
+    if (from.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https"))
+        return QNetworkReply::InsecureRedirectError;
+    return QNetworkReply::NoError;
+}
+
+void QHttpExt::slot_replyFinished(QNetworkReply* reply)
+{
+    httpInfo* record = findInfoByReply(reply);
+    if (!record) {
+        qDebug() << "QHttpExt::slot_replyFinished - failed to find reply";
+        removeFinishedInfos();
+        emit sig_Finished(nullptr);
+        emit signal_Finished(nullptr);
+        return;
+    }
+    QNetworkReply::NetworkError code = reply->error();
+    if (code == QNetworkReply::NoError && handleRedirect(record, &code))
+        return;
+    qDebug() << "QHttpExt::slot_replyFinished " << record->id;
+    if (record->file) {
+        if (code == QNetworkReply::NoError)
+            writeToFile(record, reply);
+        if (!record->file->flush() && record->fileError.isEmpty())
+            record->fileError = record->file->errorString();
+        record->file->close();
+    }
+    const bool failed = code != QNetworkReply::NoError || !record->fileError.isEmpty();
+    QPointer<QHttpExt> alive(this);
+    if (failed) {
+        m_lastError = record->fileError.isEmpty() ? networkErrorText(code) : record->fileError;
+        if (record->file)
+            discardDownload(record);
+        if (record->showErrors)
+            showError(m_lastError);
+        if (!alive)
+            return;
+    } else if (!record->file) {
+        record->data = reply->readAll();
+        if (!record->binary)
+            record->text = QString::fromUtf8(record->data);
+    }
+    record->errorText = failed ? m_lastError : QString();
+    record->error = failed;
+    emit sig_Finished(record);
+    if (alive)
+        emit signal_Finished(record);
+    if (!alive)
+        return;
+    removeFinishedInfos();
+    record->clear();
+    record->finished = true;
+}
+
+void QHttpExt::slot_ReadyRead()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    httpInfo* record = findInfoByReply(reply);
+    // The body of a redirection answer does not belong in the file.
+    if (!record || !record->file || isRedirectStatus(statusOf(reply)))
+        return;
+    qDebug() << "QHttpExt::slot_ReadyRead writing to file...";
+    writeToFile(record, reply);
+}
+
+void QHttpExt::slot_Error(QNetworkReply::NetworkError code)
+{
+    qDebug() << "QHttpExt::slot_Error " << code;
+}
+
+// Certificates are verified: an error that reaches this point stops the
+// request with the handshake error.
+void QHttpExt::slot_NAM_sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
+{
+    qDebug() << "QHttpExt::slot_NAM_sslErrors refused" << reply->url().toString(QUrl::RemoveUserInfo)
+             << errors.size() << "certificate errors";
+}
+
+void QHttpExt::slot_SSLErrors(const QList<QSslError>& errors)
+{
+    for (const QSslError& error : errors)
+        qDebug() << "QHttpExt::slot_sslErrors " << error.errorString();
+}
+
+void QHttpExt::slot_authenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
+{
+    httpInfo* record = findInfoByReply(reply);
+    if (storedCredentialsFor(record, reply)) {
+        record->storedCredentialsTried = true;
+        authenticator->setUser(m_authenticator->user());
+        authenticator->setPassword(m_authenticator->password());
+        return;
+    }
+    askCredentials(authenticator, reply->url().toString(QUrl::RemovePassword));
+}
+
+void QHttpExt::slot_proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator)
+{
+    askCredentials(authenticator, proxy.hostName());
+}
+
+void QHttpExt::slot_readProgress64(qint64 received, qint64 total)
+{
+    emit sig_ReadProgress(received, total);
+}
+
+void QHttpExt::slot_downloadImageFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (m_pixmapTarget)
+        m_pixmapTarget->loadFromData(reply->readAll());
+}
+
+int QHttpExt::buildRequest(const QString& url, QFile* file, bool showErrors, httpInfo* record)
+{
+    QNetworkRequest request(parseUrl(url));
+    QString agent = m_userAgent;
+    if (agent.isEmpty())
+        agent = g_defaultUserAgent.isEmpty() ? browserUserAgent() : g_defaultUserAgent;
+    request.setRawHeader("User-Agent", agent.toLatin1());
+    if (m_sendAcceptHeaders) {
+        request.setRawHeader("Accept-Charset", kAcceptCharset);
+        request.setRawHeader("Accept", kAcceptTypes);
+    }
+    request.setRawHeader("Cache-Control", "no-cache");
+    if (!m_rangeHeader.isEmpty())
+        request.setRawHeader("Range", m_rangeHeader.toLatin1());
+    return startRequest(request, file, showErrors, record);
+}
+
+int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showErrors, httpInfo* record)
+{
+    emit sig_Initializing(request);
+    m_rangeHeader.clear();
+    if (!m_proxy.hostName().isEmpty())
+        m_manager.setProxy(m_proxy);
+    applyCaCertificates(request);
+    QNetworkReply* reply = nullptr;
+    if (m_postData.isEmpty()) {
+        reply = m_manager.get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kFormContentType));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, m_postData.size());
+        reply = m_manager.post(request, m_postData);
+    }
+    m_postData.clear();
+    if (!reply)
+        return 0;
+    connectReply(reply);
+    if (record) {
+        record->url = request.url().toString();
+        record->reply = reply;
+        return record->id;
+    }
+    record = createInfo(file, showErrors, request.url(), reply);
+    // Receivers may start or finish requests: keep the id before they run.
+    const int id = record->id;
+    QPointer<QHttpExt> alive(this);
+    emit sig_Started(record);
+    if (alive)
+        emit signal_Started(record);
+    return id;
+}
+
+bool QHttpExt::handleRedirect(httpInfo* record, QNetworkReply::NetworkError* refusal)
+{
+    QNetworkReply* reply = record->reply;
+    if (!reply || !isRedirectStatus(statusOf(reply)))
+        return false;
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (location.isEmpty())
+        return false;
+    const QUrl target = reply->url().resolved(location);
+    if (target.toString() == record->url)
+        return false;
+    *refusal = redirectRefusal(reply->url(), target, record->redirects);
+    if (*refusal != QNetworkReply::NoError)
+        return false;
+    ++record->redirects;
+    record->redirectUrl = target.toString();
+    record->bodyBytes = 0;
+    if (record->file && record->resumeFrom > 0)
+        m_rangeHeader = QStringLiteral("bytes=%1-").arg(record->resumeFrom);
+    reply->deleteLater();
+    buildRequest(target.toString(QUrl::FullyEncoded), record->file, record->showErrors, record);
+    return true;
+}
+
+QHttpExt::httpInfo* QHttpExt::findInfoByReply(QNetworkReply* reply) const
+{
+    for (httpInfo* record : m_httpInfos) {
+        if (reply && record->reply == reply)
+            return record;
+    }
+    return nullptr;
+}
+
+QHttpExt::httpInfo* QHttpExt::findInfoById(int id) const
+{
+    for (httpInfo* record : m_httpInfos) {
+        if (record->id == id)
+            return record;
+    }
+    return nullptr;
+}
+
+void QHttpExt::removeFinishedInfos()
+{
+    bool removed = false;
+    for (auto it = m_httpInfos.begin(); it != m_httpInfos.end();) {
+        if ((*it)->finished) {
+            delete *it;
+            it = m_httpInfos.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed)
+        qDebug() << "Deleting HttpInfo - remaining: " << m_httpInfos.size();
+}
+
+// A text whose first "%" follows its first character, and which holds no
+// encoded "&" or "?", is taken as already encoded.
+QUrl QHttpExt::parseUrl(const QString& text) const
+{
+    if (!m_urlIsEncoded)
+        return QUrl(text, QUrl::TolerantMode);
+    const int percent = text.indexOf(QLatin1Char('%'));
+    if (percent > 0 && !text.contains(QLatin1String("%26")) && !text.contains(QLatin1String("%3F"))) {
+        const QUrl strict = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
+        if (strict.isValid() && strict.toString() != QLatin1String("?"))
+            return strict;
+    }
+    return QUrl(text, QUrl::TolerantMode);
+}
+
+bool QHttpExt::refuseInvalidUrl(const QString& url, bool showErrors)
+{
+    if (QUrl(url).isValid())
+        return false;
+    m_lastError = tr("Invalid URL: %1").arg(url);
+    if (showErrors)
+        showError(m_lastError);
+    m_postData.clear();
+    return true;
+}
+
+QFile* QHttpExt::openDownloadFile(const QString& fileName, bool showErrors, bool overwrite, qint64 resumeFrom)
+{
+    auto* file = new QFile(fileName);
+    if (!file->exists())
+        resumeFrom = 0;
+    if (resumeFrom == 0 && file->exists()) {
+        if (!overwrite
+            && QMessageBox::question(
+                   nullptr, tr("Download"),
+                   tr("There already exists a file called %1 in the current directory. Overwrite?").arg(fileName),
+                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+                   != QMessageBox::Ok) {
+            delete file;
+            return nullptr;
+        }
+        file->remove();
+    }
+    bool opened = false;
+    if (resumeFrom != 0) {
+        opened = file->open(QIODevice::Append);
+        m_rangeHeader = QStringLiteral("bytes=%1-").arg(resumeFrom);
+    } else {
+        opened = file->open(QIODevice::WriteOnly);
+    }
+    if (opened)
+        return file;
+    if (showErrors)
+        QMessageBox::information(nullptr, tr("Error"),
+                                 tr("Unable to save file.") + QStringLiteral("<br><br>") + fileName
+                                     + QStringLiteral("<br><br><b>") + file->errorString() + QStringLiteral("</b>"),
+                                 QMessageBox::Ok);
+    m_lastError = file->errorString();
+    delete file;
+    m_rangeHeader.clear();
+    return nullptr;
+}
+
+QHttpExt::httpInfo* QHttpExt::createInfo(QFile* file, bool showErrors, const QUrl& url, QNetworkReply* reply)
+{
+    auto* record = new httpInfo;
+    record->binary = m_binaryMode;
+    record->showErrors = showErrors;
+    record->file = file;
+    record->id = static_cast<int>(static_cast<quint32>(urlHash(url.toString()))
+                                  + static_cast<quint32>(QTime::currentTime().msec()));
+    record->reply = reply;
+    record->url = url.toString();
+    record->startHost = url.host();
+    if (file) {
+        record->keepSize = file->size();
+        record->resumeFrom = rangeStart(reply->request().rawHeader("Range"));
+    }
+    m_httpInfos.append(record);
+    return record;
+}
+
+void QHttpExt::connectReply(QNetworkReply* reply)
+{
+    connect(reply, &QNetworkReply::readyRead, this, &QHttpExt::slot_ReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &QHttpExt::slot_readProgress64);
+    connect(reply, &QNetworkReply::errorOccurred, this, &QHttpExt::slot_Error);
+    connect(reply, &QNetworkReply::sslErrors, this, &QHttpExt::slot_SSLErrors);
+}
+
+// A server that ignores "Range" sends the whole body again: the bytes the
+// file already holds are skipped. A write that fails stops the download.
+void QHttpExt::writeToFile(httpInfo* record, QNetworkReply* reply)
+{
+    QByteArray bytes = reply->readAll();
+    const qint64 offset = record->bodyBytes;
+    record->bodyBytes += bytes.size();
+    if (record->resumeFrom > 0 && statusOf(reply) == 200)
+        bytes.remove(0, static_cast<int>(qBound<qint64>(0, record->resumeFrom - offset, bytes.size())));
+    if (!record->fileError.isEmpty() || bytes.isEmpty())
+        return;
+    if (record->file->write(bytes) != bytes.size()) {
+        record->fileError = record->file->errorString();
+        reply->abort();
+    }
+}
+
+// Removes what this download wrote and nothing else.
+void QHttpExt::discardDownload(httpInfo* record)
+{
+    if (record->keepSize > 0)
+        record->file->resize(record->keepSize);
+    else
+        record->file->remove();
+}
+
+bool QHttpExt::storedCredentialsFor(httpInfo* record, QNetworkReply* reply) const
+{
+    return m_authenticator && record && !record->storedCredentialsTried
+           && reply->url().host().compare(record->startHost, Qt::CaseInsensitive) == 0;
+}
+
+void QHttpExt::askCredentials(QAuthenticator* authenticator, const QString& site)
+{
+    QDialog dialog;
+    HttpAuthForm form;
+    form.setupUi(&dialog);
+    dialog.adjustSize();
+    form.siteDescription->setText(tr("%1 at %2").arg(authenticator->realm(), site));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    authenticator->setUser(form.userEdit->text());
+    authenticator->setPassword(form.passwordEdit->text());
+}
+
+} // namespace QT_EXT

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QNetworkRequest>
+#include <QString>
+#include <QWebPage>
+
+class QNetworkReply;
+class QWebFrame;
+
+namespace QT_EXT {
+
+// The page behind the web views: may present its own User-Agent, lets its
+// owner refuse clicked links, and hands over content WebKit cannot show.
+// GUI thread only.
+class WebPage : public QWebPage
+{
+    Q_OBJECT
+public:
+    explicit WebPage(QObject* parent = nullptr);
+
+    void setUserAgent(const QString& agent) { m_userAgent = agent; }
+
+signals:
+    // A receiver sets `accept` to false to refuse the navigation.
+    void signal_acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                        QWebPage::NavigationType type, bool& accept);
+
+public slots:
+    void slot_unsupportedContent(QNetworkReply* reply);
+
+protected:
+    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type) override;
+    QString userAgentForUrl(const QUrl& url) const override;
+
+private:
+    QString m_userAgent;
+};
+
+} // namespace QT_EXT

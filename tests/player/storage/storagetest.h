@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/win/specialfolders.h"
+#include "player/storage/appsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+// The settings store under test, and its files looked at the way another
+// program would.
+namespace StorageTest {
+
+inline AppSettings& settings()
+{
+    return AppSettings::instance();
+}
+
+// Outside the install prefix: the program runs portable.
+inline QString portableProgramFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Velmora");
+}
+
+// A copy of the install prefix inside the test's home: the prefix test,
+// a text comparison, takes it for an installed program.
+inline QString installedProgramFolder()
+{
+    return QDir::homePath() + Win::SHGetSpecialFolderPath(Win::CSIDL_PROGRAM_FILES) + QStringLiteral("/bin");
+}
+
+inline QString startupFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Ondrel/Velmora.ini");
+}
+
+inline QString defaultDataFolder()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Velmora/Data");
+}
+
+inline QStringList iniKeys(const QString& path)
+{
+    return QSettings(path, QSettings::IniFormat).allKeys();
+}
+
+inline QVariant iniValue(const QString& path, const QString& key)
+{
+    return QSettings(path, QSettings::IniFormat).value(key);
+}
+
+inline void writeIni(const QString& path, const QString& key, const QVariant& value)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSettings(path, QSettings::IniFormat).setValue(key, value);
+}
+
+inline bool isOwnerOnly(const QString& path)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace StorageTest

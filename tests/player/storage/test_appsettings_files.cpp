@@ -1,0 +1,182 @@
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/testmain.h"
+
+#include <sys/stat.h>
+
+using namespace StorageTest;
+
+// The file helpers of the settings store: name cleaning, deletion, backup.
+class TestAppSettingsFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestSupport::TempHome::setProgramFolder(portableProgramFolder());
+        QVERIFY(settings().isPortable());
+    }
+
+    void validFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("tab, slash, colon, percent") << "a\tb/c:d%e" << "ab-c-d-e" << "ab-c-d-e";
+        QTest::newRow("all replaced") << "<>:\"/\\|?*%" << "----------" << "----------";
+        QTest::newRow("line breaks") << "one\r\ntwo" << "onetwo" << "onetwo";
+        QTest::newRow("at") << "me@home" << "me@home" << "mehome";
+        QTest::newRow("dot") << "." << "-" << "-";
+        QTest::newRow("parent") << ".." << "-" << "-";
+        QTest::newRow("dots and blanks around") << " .name. " << "name" << "name";
+        QTest::newRow("inner dots stay") << "a..b" << "a..b" << "a..b";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void validFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        QString cleaned = name;
+        AppSettings::validFileName(cleaned);
+        QCOMPARE(cleaned, file);
+        cleaned = name;
+        AppSettings::validFolderName(cleaned);
+        QCOMPARE(cleaned, folder);
+    }
+
+    void flagPathKeepsItsFirstAnswer()
+    {
+        const QString resource = QStringLiteral("qrc:/Flags/Resources/Flags/Norway.gif");
+        QCOMPARE(settings().flagPath(QStringLiteral("Norway"), true), resource);
+        QCOMPARE(settings().flagPath(QStringLiteral("Norway"), false), resource);
+    }
+
+    void adminModeFollowsCtrlAndTheAccountName()
+    {
+        const QString shared = settings().settingsFilePath();
+        QVERIFY(!settings().isAdminMode(false));
+        writeIni(shared, "username", "Kai");
+        QWidget widget;
+        QTest::keyPress(&widget, Qt::Key_Control, Qt::ControlModifier);
+        QVERIFY(settings().isAdminMode(false));
+        QVERIFY(!settings().isAdminMode(true));
+        QTest::keyRelease(&widget, Qt::Key_Control, Qt::NoModifier);
+        QVERIFY(!settings().isAdminMode(false));
+        writeIni(shared, "username", "xquelmarx");
+        QVERIFY(settings().isAdminMode(true));
+        writeIni(shared, "username", "");
+        writeIni(shared, "userid", "dostrin-7");
+        QVERIFY(settings().isAdminMode(true));
+        writeIni(shared, "userid", "");
+    }
+
+    void backupIsMadeOnceOwnerOnly()
+    {
+        settings().SetVolume(1);
+        const QString backup = portableProgramFolder() + QStringLiteral("/Ondrel/Velmora.bak");
+        settings().backupSettingsFile();
+        QCOMPARE(iniValue(backup, "Volume").toInt(), 1);
+        QVERIFY(isOwnerOnly(backup));
+        settings().SetVolume(2);
+        settings().backupSettingsFile();
+        QCOMPARE(iniValue(backup, "Volume").toInt(), 1);
+    }
+
+    // A new file takes the old one's name: a crash while writing leaves the
+    // old settings whole.
+    void settingsAreReplacedThroughARename()
+    {
+        settings().SetVolume(3);
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(settings().settingsFilePath()).constData(), &before), 0);
+        settings().SetVolume(4);
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(settings().settingsFilePath()).constData(), &after), 0);
+        QVERIFY(before.st_ino != after.st_ino);
+        QVERIFY(isOwnerOnly(settings().settingsFilePath()));
+        const QDir folder = QFileInfo(settings().settingsFilePath()).dir();
+        QVERIFY(folder.entryList({QStringLiteral("Velmora.ini?*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    void deletionRemovesTheTreeAndEmptyParents()
+    {
+        const QString parent = QDir::homePath() + QStringLiteral("/parent");
+        const QString tree = parent + QStringLiteral("/tree");
+        QVERIFY(writeFile(tree + QStringLiteral("/a/b/file.txt")));
+        QVERIFY(writeFile(tree + QStringLiteral("/top.txt")));
+        QVERIFY(writeFile(QDir::homePath() + QStringLiteral("/keep.txt")));
+        AppSettings::deleteRecursively(tree, false);
+        QVERIFY(!QFileInfo::exists(tree));
+        QVERIFY(!QFileInfo::exists(parent));
+        QVERIFY(QFileInfo::exists(QDir::homePath()));
+    }
+
+    void deletionRemovesLinksWithoutFollowingThem()
+    {
+        const QString outside = QDir::homePath() + QStringLiteral("/outside");
+        QVERIFY(writeFile(outside + QStringLiteral("/precious.txt")));
+        const QString tree = QDir::homePath() + QStringLiteral("/linked");
+        QDir().mkpath(tree);
+        QVERIFY(QFile::link(outside, tree + QStringLiteral("/folder link")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/precious.txt"), tree + QStringLiteral("/file link")));
+        AppSettings::deleteRecursively(tree, false);
+        QVERIFY(!QFileInfo::exists(tree));
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/precious.txt")));
+
+        const QString link = QDir::homePath() + QStringLiteral("/top link");
+        QVERIFY(QFile::link(outside, link));
+        AppSettings::deleteRecursively(link, false);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/precious.txt")));
+    }
+
+    void deletionRefusesHomeProgramFolderAndWhatHoldsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("home") << QDir::homePath();
+        QTest::newRow("home with slash") << QDir::homePath() + QStringLiteral("/");
+        QTest::newRow("program folder") << portableProgramFolder();
+        QTest::newRow("program folder spelled oddly") << portableProgramFolder() + QStringLiteral("/../Velmora");
+        QTest::newRow("parent of home") << QFileInfo(QDir::homePath()).path();
+        QTest::newRow("root") << QStringLiteral("/");
+    }
+    void deletionRefusesHomeProgramFolderAndWhatHoldsThem()
+    {
+        QFETCH(QString, path);
+        QVERIFY(writeFile(QDir::homePath() + QStringLiteral("/keep.txt")));
+        QVERIFY(writeFile(portableProgramFolder() + QStringLiteral("/keep.txt")));
+        AppSettings::deleteRecursively(path, false);
+        AppSettings::deleteRecursively(path, true);
+        QVERIFY(QFileInfo::exists(QDir::homePath() + QStringLiteral("/keep.txt")));
+        QVERIFY(QFileInfo::exists(portableProgramFolder() + QStringLiteral("/keep.txt")));
+    }
+
+    void onlyEmptyFolderIsRemoved()
+    {
+        const QString folder = QDir::homePath() + QStringLiteral("/maybe");
+        QVERIFY(writeFile(folder + QStringLiteral("/file")));
+        AppSettings::deleteRecursively(folder, true);
+        QVERIFY(QFileInfo::exists(folder));
+        QFile::remove(folder + QStringLiteral("/file"));
+        AppSettings::deleteRecursively(folder, true);
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void uninstallInAChosenFolderDeletesOnlyTheProgramsItems()
+    {
+        const QString chosen = QDir::homePath() + QStringLiteral("/Documents");
+        QVERIFY(writeFile(chosen + QStringLiteral("/letter.odt")));
+        QVERIFY(writeFile(chosen + QStringLiteral("/Photos/cat.jpg")));
+        settings().changeDataFolder(chosen);
+        QVERIFY(writeFile(settings().logoFilePath(QStringLiteral("A1.jpg"))));
+        QVERIFY(writeFile(settings().cacheFilePath(QStringLiteral("genres.dat"))));
+        QVERIFY(writeFile(chosen + QStringLiteral("/Ondrel/Velmora.ini")));
+        QVERIFY(writeFile(chosen + QStringLiteral("/Ann/Velmora.ini")));
+        settings().deleteDataFolder();
+        QCOMPARE(QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"letter.odt", "Photos"}));
+    }
+};
+
+VELMORA_TEST_MAIN(TestAppSettingsFiles)
+#include "test_appsettings_files.moc"
