@@ -23,8 +23,11 @@ CBass::CBass()
     CBass::Reset();
 }
 
+// The sound-card input calls back into this object, so it ends here too.
 CBass::~CBass()
 {
+    if (m_hRecord)
+        BASS_ChannelStop(m_hRecord);
     StreamFree();
     ReleaseChannel();
 }

@@ -225,8 +225,7 @@ private slots:
         EngineProbe engine;
         QVERIFY(openWav(engine));
         const HFX first = engine.ChannelSetFX(BASS_FX_DX8_COMPRESSOR, 0);
-        if (!first)
-            QSKIP("the audio library has no effects");
+        QVERIFY(first);
         const HFX second = engine.ChannelSetFX(BASS_FX_DX8_COMPRESSOR, 0);
         QVERIFY(second && second != first);
         QCOMPARE(engine.GetFXHandle(), second);
@@ -246,8 +245,7 @@ private slots:
         EngineProbe engine;
         QVERIFY(openWav(engine));
         engine.SetCompressorLow();
-        if (!engine.GetFXHandle())
-            QSKIP("the audio library has no effects");
+        QVERIFY(engine.GetFXHandle());
         BASS::CBassCompressor applied;
         QVERIFY(engine.GetFXParameters(applied.Parameters()));
         QVERIFY(applied == BASS::CBassCompressorLow());

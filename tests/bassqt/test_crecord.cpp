@@ -1,12 +1,28 @@
 #include "bassqt/crecord.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
 using BASS::CRecord;
 
 namespace {
 
-// No encoder of the library has this handle; stopping it fails quietly.
-const DWORD kSomeEncoder = 0x7fff0001;
+// The stand-in for an encoder program: it writes what it reads.
+HENCODE startCopyingEncoder(HSTREAM stream)
+{
+    const QString program = QStandardPaths::findExecutable("cat");
+    return BASS_Encode_Start(stream, program.utf16(), BASS_UNICODE | BASS_ENCODE_NOHEAD, nullptr, nullptr);
+}
+
+HSTREAM decodingWav()
+{
+    const QString path = TestSupport::MediaFixtures::path(TestSupport::MediaFixtures::Wav);
+    return BASS_StreamCreateFile(FALSE, path.utf16(), 0, 0, BASS_UNICODE | BASS_STREAM_DECODE);
+}
+
+HWMENCODE openWmaEncoder(const QString& path)
+{
+    return BASS_WMA_EncodeOpenFile(44100, 2, BASS_WMA_ENCODE_STANDARD | BASS_UNICODE, 128000, path.utf16());
+}
 
 QByteArray fileContents(const QString& path)
 {
@@ -20,6 +36,9 @@ class TestCRecord : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr)); }
+    void cleanupTestCase() { BASS_Free(); }
+
     void startsIdleWithCountersAtZero()
     {
         CRecord record;
@@ -79,7 +98,8 @@ private slots:
         QTemporaryDir folder;
         CRecord record;
         record.Write("stream", 6);
-        record.SetEncoder(kSomeEncoder);
+        const HSTREAM stream = decodingWav();
+        record.SetEncoder(startCopyingEncoder(stream));
         QVERIFY(record.IsEncoding());
         QVERIFY(record.IsRecording());
         const QString path = folder.filePath("encoded.mp3");
@@ -88,32 +108,52 @@ private slots:
         record.Stop();
         QCOMPARE(fileContents(path), QByteArray("encoded"));
         QVERIFY(record.HasBufferedData());
+        BASS_StreamFree(stream);
     }
 
-    void stopReturnsToIdleAndASecondStopDoesNothing()
+    void stopEndsEncodersAndFileAndASecondStopDoesNothing()
     {
         QTemporaryDir folder;
         CRecord record;
-        record.SetEncoder(kSomeEncoder);
-        record.SetWmaEncoder(kSomeEncoder + 1);
-        QVERIFY(record.OpenFile(folder.filePath("stopped.wma")));
+        const HSTREAM stream = decodingWav();
+        const HENCODE encoder = startCopyingEncoder(stream);
+        const HWMENCODE wma = openWmaEncoder(folder.filePath("stopped.wma"));
+        QVERIFY(encoder && wma);
+        record.SetEncoder(encoder);
+        record.SetWmaEncoder(wma);
+        QVERIFY(record.OpenFile(folder.filePath("stopped.mp3")));
         record.Stop();
-        QCOMPARE(record.GetEncoder(), DWORD(0));
-        QCOMPARE(record.GetWmaEncoder(), DWORD(0));
+        QCOMPARE(record.GetEncoder(), HENCODE(0));
+        QCOMPARE(record.GetWmaEncoder(), HWMENCODE(0));
         QVERIFY(!record.IsRecording());
+        QCOMPARE(BASS_Encode_IsActive(encoder), DWORD(BASS_ACTIVE_STOPPED));
+        QVERIFY(!BASS_WMA_EncodeWrite(wma, "\0\0\0\0", 4));
         record.Stop();
         QVERIFY(!record.IsRecording());
+        BASS_StreamFree(stream);
     }
 
-    void aNewEncoderReplacesTheOldOne()
+    void aNewEncoderStopsTheOldOne()
     {
+        QTemporaryDir folder;
         CRecord record;
-        record.SetEncoder(kSomeEncoder);
-        record.SetEncoder(kSomeEncoder + 2);
-        QCOMPARE(record.GetEncoder(), kSomeEncoder + 2);
-        record.SetWmaEncoder(kSomeEncoder);
-        record.SetWmaEncoder(0);
-        QCOMPARE(record.GetWmaEncoder(), DWORD(0));
+        const HSTREAM stream = decodingWav();
+        const HENCODE first = startCopyingEncoder(stream);
+        const HENCODE second = startCopyingEncoder(stream);
+        QVERIFY(first && second);
+        record.SetEncoder(first);
+        record.SetEncoder(second);
+        QCOMPARE(record.GetEncoder(), second);
+        QCOMPARE(BASS_Encode_IsActive(first), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_Encode_IsActive(second), DWORD(BASS_ACTIVE_PLAYING));
+
+        const HWMENCODE firstWma = openWmaEncoder(folder.filePath("first.wma"));
+        record.SetWmaEncoder(firstWma);
+        record.SetWmaEncoder(openWmaEncoder(folder.filePath("second.wma")));
+        QVERIFY(!BASS_WMA_EncodeWrite(firstWma, "\0\0\0\0", 4));
+        QVERIFY(BASS_WMA_EncodeWrite(record.GetWmaEncoder(), "\0\0\0\0", 4));
+        record.Stop();
+        BASS_StreamFree(stream);
     }
 
     void keepsACopyOfTheSong()
