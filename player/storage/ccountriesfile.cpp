@@ -1,10 +1,13 @@
 #include "player/storage/ccountriesfile.h"
 
+#include "player/storage/clangmanager.h"
 #include "qtextlib/qttextparse.h"
 
 #include <QFile>
 #include <QSize>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace NS_COUNTRIES {
 
@@ -131,6 +134,37 @@ const QString& CCountriesFile::capital(const QString& country) const
 {
     const auto found = m_capitals.constFind(country);
     return found == m_capitals.constEnd() ? m_empty : found.value();
+}
+
+const QString& CCountriesFile::stateName(const QString& country, const QString& code) const
+{
+    const CountryApp* found = findCountry(country);
+    if (!found || !found->hasStates())
+        return m_empty;
+    const CState* state = found->statesByCode()->value(code, nullptr);
+    return state ? state->name : m_empty;
+}
+
+CountryApp* CCountriesFile::countryOfState(const QString& stateName) const
+{
+    for (CountryApp* country : m_countries) {
+        if (country->hasStates() && country->statesByName()->contains(stateName))
+            return country;
+    }
+    return nullptr;
+}
+
+void CCountriesFile::countriesOfRegion(const QString& region, QList<CountryApp*>& countries) const
+{
+    countries.clear();
+    for (CountryApp* country : m_countries) {
+        if (country->region() == region)
+            countries.append(country);
+    }
+    const CLangManager& lang = CLangManager::instance();
+    std::stable_sort(countries.begin(), countries.end(), [&lang](const CountryApp* a, const CountryApp* b) {
+        return QString::localeAwareCompare(lang.countryToLocal(a->GetName()), lang.countryToLocal(b->GetName())) < 0;
+    });
 }
 
 // A header naming an unknown country opens no section.

@@ -2,6 +2,7 @@
 
 #include "player/storage/countryapp.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -28,8 +29,17 @@ public:
     // null when unknown.
     CountryApp* findCountry(const QString& name) const;
     const QString& capital(const QString& country) const;
+    // The country is found as by findCountry; empty when unknown.
+    const QString& stateName(const QString& country, const QString& code) const;
+    // The first country in name order that has a state of that name.
+    CountryApp* countryOfState(const QString& stateName) const;
+    // Sorted by their names in the interface language; the table keeps
+    // owning the records.
+    void countriesOfRegion(const QString& region, QList<CountryApp*>& countries) const;
     // Keys and values are the region names, in name order.
     const QMap<QString, QString>& regions() const { return m_regions; }
+    // Network name to the name of its home country.
+    const QMap<QString, QString>& networks() const { return m_networks; }
 
 private:
     void beginStates(const QString& line, CountryApp*& current);

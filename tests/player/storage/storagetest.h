@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSettings>
 #include <QStringList>
 
@@ -69,6 +70,20 @@ inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file in the test's home; answers its path.
+inline QString writeHomeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir::homePath() + QLatin1Char('/') + name;
+    writeFile(path, bytes);
+    return path;
+}
+
+// A flag the program can draw: an icon of a missing file has no size.
+inline bool hasPicture(const QIcon& icon)
+{
+    return !icon.actualSize(QSize(16, 16)).isEmpty();
 }
 
 inline QByteArray readFile(const QString& path)
