@@ -326,7 +326,6 @@ public:
     bool GetFloatSamples() const { return m_floatSamples; }
     void SetRecordingMode(int mode) { m_recordingMode = mode; }
     int GetRecordingMode() const { return m_recordingMode; }
-    int GetMP3Bitrate() const { return m_mp3Bitrate; }
 
     // State and counters.
     bool IsLocalFile() const { return m_localFile; }
