@@ -154,6 +154,22 @@ private slots:
         QVERIFY(engine.IsActive());
     }
 
+    void aNetworkStreamThatRunsDryIsStalled()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        // Far slower than the stream plays.
+        web.route("/trickle", mp3Route(1024, 400));
+        EngineProbe engine;
+        QVERIFY(engine.StreamCreateURL(web.url("/trickle").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
+        QVERIFY(BASS_ChannelPlay(engine.GetHChannel(), FALSE));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.IsStalled(), 10000);
+        QVERIFY(!engine.IsPlaying());
+        QVERIFY(engine.IsActive());
+        const int percent = engine.GetBufferingPercent();
+        QVERIFY2(percent >= 0 && percent <= 100, qPrintable(QString::number(percent)));
+    }
+
     void muteAndUnmuteAtOnce()
     {
         EngineProbe engine;
