@@ -14,6 +14,16 @@ QByteArray bytes(int count, char value)
     return QByteArray(count, value);
 }
 
+QByteArray bufferedBlock()
+{
+    return bytes(100, 'a');
+}
+
+QByteArray freshBlock()
+{
+    return bytes(10, 'b');
+}
+
 QByteArray fileContents(const QString& path)
 {
     QFile file(path);
@@ -64,34 +74,32 @@ private slots:
         QCOMPARE(fileContents(path), next + "d");
     }
 
-    void bufferedBytesReachTheFileBeforeTheNewOnes()
+    void whatReachesTheFileOfARecording_data()
     {
+        QTest::addColumn<bool>("encoding");
+        QTest::addColumn<QByteArray>("inFile");
+        QTest::addColumn<bool>("stillBuffered");
+        QTest::newRow("the station's data: buffered bytes first") << false << bufferedBlock() + freshBlock() << false;
+        // An encoder's file holds its output, never the station's own data.
+        QTest::newRow("an encoder's output alone") << true << freshBlock() << true;
+    }
+
+    void whatReachesTheFileOfARecording()
+    {
+        QFETCH(bool, encoding);
         CRecording recording;
-        const QByteArray buffered = bytes(100, 'a');
-        const QByteArray fresh = bytes(10, 'b');
+        const QByteArray buffered = bufferedBlock();
+        const QByteArray fresh = freshBlock();
         recording.Write(buffered.constData(), buffered.size(), false);
-        const QString path = m_folder.filePath("order.mp3");
+        const QTemporaryDir folder;
+        const QString path = folder.filePath("order.mp3");
         QVERIFY(recording.Open(path));
         QVERIFY(recording.IsOpen());
         QCOMPARE(recording.GetFileName(), path);
-        QVERIFY(recording.Write(fresh.constData(), fresh.size(), false));
-        QVERIFY(!recording.HasBufferedData());
+        QVERIFY(recording.Write(fresh.constData(), fresh.size(), encoding));
         recording.Close();
-        QCOMPARE(fileContents(path), buffered + fresh);
-    }
-
-    void anEncodersFileNeverGetsTheBufferedStreamData()
-    {
-        CRecording recording;
-        const QByteArray buffered = bytes(100, 'a');
-        const QByteArray encoded = bytes(10, 'e');
-        recording.Write(buffered.constData(), buffered.size(), false);
-        const QString path = m_folder.filePath("encoded.mp3");
-        QVERIFY(recording.Open(path));
-        QVERIFY(recording.Write(encoded.constData(), encoded.size(), true));
-        recording.Close();
-        QCOMPARE(fileContents(path), encoded);
-        QVERIFY(recording.HasBufferedData());
+        QTEST(fileContents(path), "inFile");
+        QTEST(recording.HasBufferedData(), "stillBuffered");
     }
 
     void anExistingFileIsNeverOpenedOrTruncated()
