@@ -29,6 +29,21 @@ QString stopped()
     return EngineProbe::EventEntry(BASS::WM_BASS_STOPPED, 0);
 }
 
+// Opens what the server answers at the path as the engine's network stream.
+HSTREAM openServed(CBass& engine, LocalHttpServer& web, const QString& path, const TestSupport::HttpRoute& answer)
+{
+    web.route(path.toUtf8(), answer);
+    return engine.StreamCreateURL(web.url(path).toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS);
+}
+
+qint64 bufferWaitMs(CBass& engine)
+{
+    QElapsedTimer clock;
+    clock.start();
+    engine.WaitForConnection();
+    return clock.elapsed();
+}
+
 } // namespace
 
 class TestPlaybackControl : public QObject
@@ -159,9 +174,8 @@ private slots:
         LocalHttpServer web;
         QVERIFY(web.start());
         // Far slower than the stream plays.
-        web.route("/trickle", mp3Route(1024, 400));
         EngineProbe engine;
-        QVERIFY(engine.StreamCreateURL(web.url("/trickle").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
+        QVERIFY(openServed(engine, web, "/trickle", mp3Route(1024, 400)));
         QVERIFY(BASS_ChannelPlay(engine.GetHChannel(), FALSE));
         QTRY_VERIFY_WITH_TIMEOUT(engine.IsStalled(), 10000);
         QVERIFY(!engine.IsPlaying());
@@ -235,40 +249,32 @@ private slots:
     {
         EngineProbe engine;
         QVERIFY(openWav(engine, 1.0f));
-        QElapsedTimer clock;
-        clock.start();
-        engine.WaitForConnection();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const qint64 waited = bufferWaitMs(engine);
+        QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
     }
 
     void theBufferWaitEndsWhenTheBufferIsFull()
     {
         LocalHttpServer web;
         QVERIFY(web.start());
-        web.route("/full", mp3Route());
         EngineProbe engine;
-        QVERIFY(engine.StreamCreateURL(web.url("/full").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
+        QVERIFY(openServed(engine, web, "/full", mp3Route()));
         QTRY_VERIFY(engine.StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD)
                     == QWORD(MediaFixtures::contents(MediaFixtures::Mp3).size()));
-        QElapsedTimer clock;
-        clock.start();
-        engine.WaitForConnection();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const qint64 waited = bufferWaitMs(engine);
+        QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
     }
 
     void theBufferWaitEndsOnCancel()
     {
         LocalHttpServer web;
         QVERIFY(web.start());
-        web.route("/slow", mp3Route(1024, 200));
         EngineProbe engine;
-        QVERIFY(engine.StreamCreateURL(web.url("/slow").toString(), 0, BASS_UNICODE | BASS_STREAM_STATUS));
+        QVERIFY(openServed(engine, web, "/slow", mp3Route(1024, 200)));
         engine.RequestCancel();
         QVERIFY(engine.IsCancelRequested());
-        QElapsedTimer clock;
-        clock.start();
-        engine.WaitForConnection();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const qint64 waited = bufferWaitMs(engine);
+        QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
         engine.ClearCancelRequest();
         QVERIFY(!engine.IsCancelRequested());
     }
