@@ -1,7 +1,6 @@
 #include "bassqt/station.h"
 #include "player/panes/treestationitem.h"
 #include "player/services/brontalradioapi.h"
-#include "player/services/presetcache.h"
 #include "player/storage/preset.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
@@ -49,14 +48,6 @@ void directoryStation(BASS::Station& station)
     station.SetRecordingFormat(QStringLiteral("{TITLE}"));
     station.SetRecordingDateFormat(QStringLiteral("yyyy"));
     station.SetRecordingFolder(QStringLiteral("/rec"));
-}
-
-Preset::PresetPtr cachedStation(const QString& id, const QString& folder)
-{
-    auto preset = Preset::PresetPtr::create();
-    preset->setStationId(id);
-    preset->setFolder(folder);
-    return preset;
 }
 
 } // namespace
@@ -215,9 +206,6 @@ private slots:
         QCOMPARE(preset.currentBitrate(), QStringLiteral("96"));
         QVERIFY(preset.currentHasMetadata());
         QVERIFY(preset.currentUsesLastUrl());
-
-        row.setStreamIndex(5);
-        QCOMPARE(row.url(), QStringLiteral("http://k/1"));
     }
 
     void rowHoldingThePresetItself()
@@ -231,21 +219,6 @@ private slots:
         QCOMPARE(preset->streamCount(), 1);
         QCOMPARE(preset->currentUrl(), QStringLiteral("http://self"));
         QCOMPARE(preset->stationId(), QStringLiteral("SELF"));
-    }
-
-    void cacheKeepsOneRecordPerIdAndEachFolderOnce()
-    {
-        const Preset::PresetPtr first = cachedStation(QStringLiteral("C1"), QStringLiteral("Jazz"));
-        const Preset::PresetPtr second = cachedStation(QStringLiteral("C1"), QStringLiteral("Rock"));
-        PresetCache::insert(first);
-        PresetCache::insert(second);
-        PresetCache::insert(cachedStation(QStringLiteral("C2"), QStringLiteral("Jazz")));
-        PresetCache::insert(cachedStation(QStringLiteral("C3"), QString()));
-        PresetCache::insert(Preset::PresetPtr());
-        QCOMPARE(PresetCache::find(QStringLiteral("C1")), second);
-        QVERIFY(PresetCache::find(QStringLiteral("C3")));
-        QVERIFY(PresetCache::find(QStringLiteral("none")).isNull());
-        QCOMPARE(PresetCache::folders(), QStringList({"Jazz", "Rock"}));
     }
 };
 

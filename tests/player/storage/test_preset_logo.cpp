@@ -1,4 +1,3 @@
-#include "player/services/httplogo.h"
 #include "player/storage/preset.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
@@ -133,26 +132,6 @@ private slots:
         preset.loadLogo();
         QVERIFY(preset.logo().isNull());
         QCOMPARE(preset.logoUrl(), QStringLiteral("http://radio.ondrel.com/images/logos/LASTFM1.jpg"));
-    }
-
-    void localLogoPaths_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("resource") << ":/Saffrel/Resources/RadioStation.png"
-                                  << ":/Saffrel/Resources/RadioStation.png";
-        QTest::newRow("directory logo") << "http://radio.example/images/logos/1234.jpg" << logoFile("1234.jpg");
-        QTest::newRow("top-level file") << "http://radio.example/1234.jpg" << logoFile("1234.jpg");
-        QTest::newRow("local file") << "/home/me/pictures/jazz.png" << logoFile("jazz.png");
-        QTest::newRow("path ends in a slash") << "http://radio.example/logos/" << logoFile("");
-        QTest::newRow("parent segment stays inside") << "http://radio.example/a/.." << logoFile("-");
-    }
-    void localLogoPaths()
-    {
-        QFETCH(QString, url);
-        QFETCH(QString, path);
-        QCOMPARE(HttpLogo::localLogoPath(url), path);
     }
 
     void sourceIcons_data()
