@@ -4,8 +4,8 @@
 #include "bassqt/iplocation.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/waitcursor.h"
 
-#include <QGuiApplication>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -53,15 +53,6 @@ QString encoded(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -111,7 +102,7 @@ void BaseRadioAPI::lookupDomainLocation(const QString& hostOrUrl, IPLocation& lo
         text.prepend(QStringLiteral("http://"));
     const QString host = QUrl(text).host(QUrl::FullyEncoded);
     const QString heading = tr("Looking up {0}...").replace(QStringLiteral("{0}"), host);
-    const WaitCursor waiting;
+    const QT_EXT::WaitCursor waiting;
     QString page;
     if (!fetchPage(serviceUrl(g_lookupServices.domainIpUrl, QStringLiteral("/ip.php?domain=")) + encoded(host), heading,
                    &page))
