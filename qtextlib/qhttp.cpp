@@ -220,11 +220,10 @@ void QHttp::connectToServer()
         m_socket->connectToHost(m_host, m_port);
         return;
     }
-    // The extra list replaces the on-demand system list, so both go in.
-    const QList<QSslCertificate> extra = QHttpExt::caCertificates();
-    if (!extra.isEmpty()) {
+    const QList<QSslCertificate> trusted = QHttpExt::trustedCaCertificates();
+    if (!trusted.isEmpty()) {
         QSslConfiguration config = m_socket->sslConfiguration();
-        config.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+        config.setCaCertificates(trusted);
         m_socket->setSslConfiguration(config);
     }
     connect(m_socket, &QSslSocket::encrypted, this, &QHttp::writeRequest);
