@@ -32,11 +32,13 @@ bool holdsAfterStart(const QString& text, const QString& part)
     return !part.isEmpty() && text.indexOf(part) > 0;
 }
 
+// The service's own scripts get their Host as the bare host name; other
+// servers get the one QHttp writes, with a port that is not the default.
 QT_EXT::QHttpRequestHeader getHeader(const QString& path, const QUrl& url, bool formBody)
 {
     QT_EXT::QHttpRequestHeader header(QStringLiteral("GET"), path, 1, 1);
-    header.setValue(QStringLiteral("Host"), url.host());
     if (formBody) {
+        header.setValue(QStringLiteral("Host"), url.host());
         header.setValue(QStringLiteral("Accept"), QStringLiteral("*/*"));
         header.setContentType(QStringLiteral("application/x-www-form-urlencoded"));
     }
@@ -64,12 +66,30 @@ QByteArray formBody(const QString& text, const QUrl& url)
     return body;
 }
 
+// A whole URL as the request target leaves out "user:password@": the
+// credentials go to the server on request only, and request lines are logged.
+QString withoutUserInfo(const QString& text)
+{
+    const int schemeEnd = text.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return text;
+    const int authority = schemeEnd + 3;
+    int authorityEnd = text.size();
+    for (const QLatin1Char mark : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const int at = text.indexOf(mark, authority);
+        if (at >= 0)
+            authorityEnd = qMin(authorityEnd, at);
+    }
+    const int userEnd = text.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+    return userEnd >= authority ? text.left(authority) + text.mid(userEnd + 1) : text;
+}
+
 QString plainPath(const QString& text, const QUrl& url)
 {
     if (text.contains(QLatin1Char('%')))
-        return text;
+        return withoutUserInfo(text);
     if (text.indexOf(QLatin1Char('?')) > 0)
-        return percentEncoded(text);
+        return percentEncoded(withoutUserInfo(text));
     const QString path = percentEncoded(url.path());
     return path.isEmpty() ? QStringLiteral("/") : path;
 }

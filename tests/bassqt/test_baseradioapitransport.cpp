@@ -104,8 +104,10 @@ private slots:
         TestRadioAPI api;
         api.setIncrementalParsing(true);
         const int id = api.searchByUrl(server.url("/down").toString());
-        QVERIFY(api.waitFor("finished 0 ok"));
-        QCOMPARE(api.events, QStringList({QStringLiteral("started %1").arg(id), "error", "finished 0 ok"}));
+        // The reply may or may not have ended before the abort reaches it.
+        QVERIFY(QTest::qWaitFor([&] { return api.events.size() == 3; }, 20000));
+        QCOMPARE(api.events.mid(0, 2), QStringList({QStringLiteral("started %1").arg(id), "error"}));
+        QVERIFY(api.events.last().startsWith("finished 0 "));
         QVERIFY(api.errors.first().startsWith("The data returned from the server was not in the correct format."));
         QVERIFY(api.findRequest(0).isNull());
         QVERIFY(!api.isBusy());
@@ -249,27 +251,32 @@ private slots:
 
     void otherUrlsAreSentAsTheirEncodedText_data()
     {
-        QTest::addColumn<QString>("pathAndQuery");
-        QTest::addColumn<QString>("target"); // {port}: the server's
-        QTest::newRow("query") << "/my list/x.php?q=rock pop&n=1"
+        QTest::addColumn<QString>("url");    // {port}: the server's
+        QTest::addColumn<QString>("target");
+        QTest::newRow("query") << "http://127.0.0.1:{port}/my list/x.php?q=rock pop&n=1"
                                << "http://127.0.0.1:{port}/my%20list/x.php?q=rock%20pop&n=1";
-        QTest::newRow("path only") << "/a b/list" << "/a%20b/list";
-        QTest::newRow("no path") << "" << "/";
-        QTest::newRow("already encoded") << "/x?q=a%20b" << "http://127.0.0.1:{port}/x?q=a%20b";
+        QTest::newRow("path only") << "http://127.0.0.1:{port}/a b/list" << "/a%20b/list";
+        QTest::newRow("no path") << "http://127.0.0.1:{port}" << "/";
+        QTest::newRow("already encoded") << "http://127.0.0.1:{port}/x?q=a%20b" << "http://127.0.0.1:{port}/x?q=a%20b";
+        QTest::newRow("credentials left out") << "http://anna:secret@127.0.0.1:{port}/x?q=a b"
+                                              << "http://127.0.0.1:{port}/x?q=a%20b";
+        QTest::newRow("encoded credentials left out") << "http://anna:s%40cret@127.0.0.1:{port}/x?q=a%20b"
+                                                      << "http://127.0.0.1:{port}/x?q=a%20b";
     }
     void otherUrlsAreSentAsTheirEncodedText()
     {
-        QFETCH(QString, pathAndQuery);
+        QFETCH(QString, url);
         QFETCH(QString, target);
         LocalHttpServer server;
         QVERIFY(server.start());
         BaseRadioAPI::setUseNetworkManager(false);
         BaseRadioAPI::setServiceDomain("directory.example");
         TestRadioAPI api;
-        QVERIFY(api.searchByUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(pathAndQuery)));
+        const QString port = QString::number(server.port());
+        QVERIFY(api.searchByUrl(url.replace("{port}", port)));
         QVERIFY(server.waitForRequests(1));
-        const QByteArray expected = "GET " + QString(target).replace("{port}", QString::number(server.port())).toLatin1()
-            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + kAgent + "\r\n\r\n";
+        const QByteArray expected = "GET " + target.replace("{port}", port).toLatin1() + " HTTP/1.1\r\nUser-Agent: "
+            + kAgent + "\r\nHost: 127.0.0.1:" + port.toLatin1() + "\r\n\r\n";
         QCOMPARE(server.lastRequest().raw, expected);
     }
 
