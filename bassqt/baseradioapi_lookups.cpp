@@ -43,6 +43,17 @@ QString serviceUrl(QString base, const QString& pathAndQuery)
     return base + pathAndQuery;
 }
 
+// What follows the marker (letter case ignored) up to the first of the end
+// characters; empty when the page has no marker, as a changed page layout.
+QString textAfter(const QString& page, const QString& marker, const QString& ends)
+{
+    if (!page.contains(marker, Qt::CaseInsensitive))
+        return QString();
+    QT_EXT::QtTextParse scan(page);
+    scan.moveAfter(marker, true, false);
+    return scan.readToAnyOf(ends);
+}
+
 // A scraped text goes into a request only when it is an IP address.
 bool isIpAddress(const QString& text)
 {
@@ -70,11 +81,8 @@ void BaseRadioAPI::lookupPublicIP(User& user)
 {
     QString page;
     QString address;
-    if (fetchPage(serviceUrl(g_lookupServices.publicIpUrl, QStringLiteral("/ip.shtml")), QString(), &page)) {
-        QT_EXT::QtTextParse scan(page);
-        scan.moveAfter(QStringLiteral("var ip = '"), true, false);
-        address = scan.readTo(QStringLiteral("'")).left(kMaxAddressLength);
-    }
+    if (fetchPage(serviceUrl(g_lookupServices.publicIpUrl, QStringLiteral("/ip.shtml")), QString(), &page))
+        address = textAfter(page, QStringLiteral("var ip = '"), QStringLiteral("'")).left(kMaxAddressLength);
     user.ipAddress = isIpAddress(address) ? address : QString();
     IPLocation location;
     lookupIpLocation(user.ipAddress, location);
@@ -101,15 +109,15 @@ void BaseRadioAPI::lookupDomainLocation(const QString& hostOrUrl, IPLocation& lo
     if (!text.contains(QLatin1Char(':')))
         text.prepend(QStringLiteral("http://"));
     const QString host = QUrl(text).host(QUrl::FullyEncoded);
+    if (host.isEmpty())
+        return;
     const QString heading = tr("Looking up {0}...").replace(QStringLiteral("{0}"), host);
     const QT_EXT::WaitCursor waiting;
     QString page;
     if (!fetchPage(serviceUrl(g_lookupServices.domainIpUrl, QStringLiteral("/ip.php?domain=")) + encoded(host), heading,
                    &page))
         return;
-    QT_EXT::QtTextParse scan(page);
-    scan.moveAfter(QStringLiteral("target=\"_self\" title=\""), true, false);
-    lookupIpLocation(scan.readToSpace(), location);
+    lookupIpLocation(textAfter(page, QStringLiteral("target=\"_self\" title=\""), QStringLiteral(" \t")), location);
 }
 
 } // namespace BASS

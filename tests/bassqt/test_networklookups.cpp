@@ -77,6 +77,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("page");
         QTest::newRow("no marker") << QByteArray("<html>Your address is hidden</html>");
+        QTest::newRow("address without marker") << QByteArray("203.0.113.5';");
         QTest::newRow("script text") << QByteArray("var ip = '1.2.3.4&key=x';");
         QTest::newRow("empty") << QByteArray();
     }
@@ -156,14 +157,29 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    void aDomainPageWithoutMarkerAsksNoFurther_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("no address") << QByteArray("<html>unknown host</html>");
+        QTest::newRow("address without marker") << QByteArray("198.51.100.7 is not known");
+    }
     void aDomainPageWithoutMarkerAsksNoFurther()
     {
-        m_server.route("/ip.php", HttpRoute::text("<html>unknown host</html>", "text/html"));
+        QFETCH(QByteArray, page);
+        m_server.route("/ip.php", HttpRoute::text(page, "text/html"));
         BaseRadioAPI api;
         IPLocation location;
         api.lookupDomainLocation("nowhere.example", location);
         QVERIFY(location.Ip.isEmpty());
         QCOMPARE(m_server.requestCount(), 1);
+    }
+
+    void aTextWithoutHostAsksNothing()
+    {
+        BaseRadioAPI api;
+        IPLocation location;
+        api.lookupDomainLocation(QString(), location);
+        QCOMPARE(m_server.requestCount(), 0);
     }
 
 private:
