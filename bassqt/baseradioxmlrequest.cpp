@@ -197,7 +197,8 @@ void BaseRadioXmlRequest::slot_readData(const QT_EXT::QHttpResponseHeader& heade
 {
     if (m_finished)
         return;
-    if (rejectStatus(header)) {
+    // A refused reply is reported once, however many pieces its body has.
+    if (m_statusRejected || rejectStatus(header)) {
         m_http->readAll();
         return;
     }

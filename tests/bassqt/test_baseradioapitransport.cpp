@@ -317,22 +317,27 @@ private slots:
     void oldPathReportsAnErrorStatusAndEndsTwice_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("with body") << QByteArray("<p>missing</p>");
-        QTest::newRow("empty body") << QByteArray();
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("with body") << QByteArray("<p>missing</p>") << 0;
+        QTest::newRow("body in pieces") << QByteArray("<p>missing</p>") << 4;
+        QTest::newRow("empty body") << QByteArray() << 0;
     }
     void oldPathReportsAnErrorStatusAndEndsTwice()
     {
         QFETCH(QByteArray, body);
+        QFETCH(int, pieceSize);
         LocalHttpServer server;
         QVERIFY(server.start());
         HttpRoute missing = HttpRoute::text(body);
         missing.status = 404;
+        missing.pieceSize = pieceSize;
+        missing.pieceDelayMs = pieceSize > 0 ? 10 : 0;
         server.route("/missing", missing);
         BaseRadioAPI::setUseNetworkManager(false);
         TestRadioAPI api;
         const int id = api.searchByUrl(server.url("/missing").toString());
-        const QString finished = QStringLiteral("finished %1 ok").arg(id);
-        QVERIFY(QTest::qWaitFor([&] { return api.events.count(finished) == 2; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return api.findRequest(id)->isFinished(); }, 20000));
+        QCOMPARE(api.events.count(QStringLiteral("finished %1 ok").arg(id)), 2);
         QCOMPARE(api.errors, QStringList({"Error returned<br>Reason: <b>Not Found</b>"}));
         QCOMPARE(runOf(api.events, id), QStringList({"error"}));
         QVERIFY(api.findRequest(id)->isFinished());
