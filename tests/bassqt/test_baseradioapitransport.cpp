@@ -74,9 +74,9 @@ private slots:
         QVERIFY(api.waitForFinish(id));
 
         const HttpRequest sent = server.lastRequest();
-        QCOMPARE(sent.method, QByteArray("GET"));
-        QCOMPARE(sent.target, QByteArray("/list?genre=Jazz"));
+        QVERIFY(sent.raw.startsWith("GET /list?genre=Jazz HTTP/1.1\r\n"));
         QCOMPARE(sent.header("User-Agent"), kAgent);
+        QVERIFY(sent.body.isEmpty());
         QCOMPARE(api.stations.size(), 3); // parsed once at the end
         QCOMPARE(runOf(api.events, id), kStationEvents);
     }
