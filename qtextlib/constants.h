@@ -13,6 +13,9 @@ inline constexpr char kBrowserUserAgent[] =
 inline constexpr char kAcceptCharset[] = "ISO-8859-1,utf-8;q=0.7,*;q=0.7";
 inline constexpr char kAcceptTypes[] = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
+// The image search service; the program's settings may name another.
+inline constexpr char kImageSearchHost[] = "ajax.googleapis.com";
+
 // A longer chain of redirections is taken for a loop and fails.
 inline constexpr int kMaxRedirects = 10;
 

@@ -161,4 +161,9 @@ NetworkAccessManager* Settings::networkAccessManager()
     return manager;
 }
 
+QNetworkCookieJar* Settings::cookieJar()
+{
+    return networkAccessManager()->cookieJar();
+}
+
 } // namespace QT_EXT

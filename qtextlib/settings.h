@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFont;
+class QNetworkCookieJar;
 class QWidget;
 
 namespace QT_EXT {
@@ -42,6 +43,8 @@ public:
     // The manager the web views share; created on the first call, lives
     // until the program ends.
     static NetworkAccessManager* networkAccessManager();
+    // The shared manager's jar; the program's start-up code installs it.
+    static QNetworkCookieJar* cookieJar();
 
 private:
     QString m_organizationName;
