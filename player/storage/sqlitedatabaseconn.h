@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+class SqliteDatabase;
+
+// Lives for one database operation: points the program's single SQLite
+// connection at the owner's file and opens it, closes it when it dies.
+// Throws SqliteException from the constructor when the file does not open.
+// A second guard made while one lives re-points the shared connection, so
+// an operation passes its guard on instead of making another.
+//
+// GUI thread only; made on the stack, never copied.
+class SqliteDatabaseConn
+{
+public:
+    explicit SqliteDatabaseConn(SqliteDatabase& owner);
+    ~SqliteDatabaseConn();
+
+    SqliteDatabaseConn(const SqliteDatabaseConn&) = delete;
+    SqliteDatabaseConn& operator=(const SqliteDatabaseConn&) = delete;
+
+    // Runs the text (nothing for an empty one); throws only when the
+    // connection itself reports an error and no row is there.
+    QSqlQuery exec(const QString& text);
+    // Throws with the query's error when execution fails.
+    void exec(QSqlQuery& query);
+    // Never throws: a failed preparation shows when the query runs.
+    QSqlQuery prepare(const QString& text);
+
+    // Groups statements that must be written together; a guard that dies
+    // inside a transaction rolls it back.
+    void beginTransaction();
+    void commit();
+
+private:
+    QSqlDatabase m_database;
+    QString m_path;
+    bool m_inTransaction = false;
+};

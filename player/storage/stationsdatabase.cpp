@@ -1,0 +1,474 @@
+#include "player/storage/stationsdatabase.h"
+
+#include "player/services/brontalradioapi.h"
+#include "player/storage/sqlitedatabaseconn.h"
+#include "player/storage/sqliteexception.h"
+#include "qtextlib/json.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kStations = QStringLiteral("Stations");
+const QString kStreams = QStringLiteral("Streams");
+const QString kInsertStation = QStringLiteral("insert into {1} values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString kUpdateStation = QStringLiteral(
+    "update {1} set Genre=?,Country=?,CountryState=?,Logo=?,Favorite=?,DateAdded=?,DateLastPlayed=?,"
+    "StationName=?,Comment=?,External=?,Website=?,City=?,Tags=? where StationID=?");
+const QString kDeleteByStation = QStringLiteral("delete from {1} where StationID=?");
+const QString kInsertStream = QStringLiteral(
+    "insert into {1} (URL,ListenURL,Bitrate,MetaData,StreamType,StationID,StreamID,Current,LastURL,CustomTag) "
+    "values(?,?,?,?,?,?,?,?,?,?)");
+const QString kUpdateStream = QStringLiteral(
+    "update {1} set URL=?,ListenURL=?,Bitrate=?,MetaData=?,StreamType=?,Current=?,LastURL=?,CustomTag=? "
+    "where StationID=? and StreamID=?");
+const QString kDeleteStream = QStringLiteral("delete from {1} where StationID=? and StreamID=?");
+// In the order the streams were stored, not the key's order.
+const QString kSelectStreams = QStringLiteral("select * from Streams where StationID=? order by rowid");
+const QString kSelectTemplate = QStringLiteral("select {SELECT_BY} from Stations {ORDER_BY} {COUNT}");
+const int kStationColumns = 15;
+const int kMp3TypeCode = 1;
+
+// Stream columns, by position.
+enum StreamColumn { StreamUrl, StreamListenUrl, StreamBitrate, StreamMetaData, StreamType, StreamStationId,
+                    StreamId, StreamCurrent, StreamLastUrl, StreamCustomTag };
+
+// The LIKE pattern "%text%" that matches the text literally.
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+StationsDatabase::StationsDatabase(QObject* parent)
+    : SqliteDatabase(parent)
+{
+}
+
+StationsDatabase::~StationsDatabase() = default;
+
+QString StationsDatabase::withTable(const QString& statement, const QString& table)
+{
+    return QString(statement).replace(QStringLiteral("{1}"), table);
+}
+
+QVariantList StationsDatabase::stationValues(const Preset& preset)
+{
+    return {preset.stationId(),
+            preset.genre(),
+            preset.country(),
+            preset.countryState(),
+            preset.logoUrl(),
+            preset.isFavorite(),
+            preset.dateAddedText(true),
+            preset.playCount(),
+            preset.lastPlayedText(true),
+            preset.stationName(),
+            preset.settingsJson(),
+            preset.isExternal(),
+            preset.website(),
+            preset.city(),
+            preset.tags()};
+}
+
+QVariantList StationsDatabase::streamValues(const QString& stationId, const PresetStream& stream)
+{
+    return {stream.url(),
+            stream.listenUrl(),
+            stream.bitrateValue(),
+            stream.hasMetadata() ? 1 : 0,
+            stream.streamTypeCode(),
+            stationId,
+            stream.streamId(),
+            stream.isCurrent(),
+            stream.usesLastUrl(),
+            stream.customTag()};
+}
+
+// The update statement's values: the columns but id and play count, then the id.
+QVariantList StationsDatabase::updateValues(const Preset& preset)
+{
+    QVariantList values = stationValues(preset);
+    const QVariant id = values.takeFirst();
+    values.removeAt(6); // PlayCount, after DateAdded
+    values.append(id);
+    return values;
+}
+
+Preset* StationsDatabase::readStation(const QSqlQuery& query)
+{
+    auto* preset = new Preset;
+    preset->setStationId(query.value(0).toString());
+    preset->setGenre(query.value(1).toString());
+    preset->setCountry(query.value(2).toString());
+    preset->setCountryState(query.value(3).toString());
+    preset->setLogoUrl(query.value(4).toString());
+    preset->setFavorite(query.value(5).toInt() != 0);
+    preset->setDateAddedText(query.value(6).toString());
+    preset->setPlayCount(query.value(7).toInt());
+    preset->setLastPlayedText(query.value(8).toString());
+    preset->setStationName(query.value(9).toString());
+    preset->setSettingsJson(query.value(10).toString());
+    preset->setExternal(query.value(11).toInt() != 0);
+    preset->setWebsite(query.value(12).toString());
+    preset->setCity(query.value(13).toString());
+    preset->setTags(query.value(14).toString());
+    if (query.record().count() > kStationColumns && !query.isNull(kStationColumns))
+        preset->setFolder(query.value(kStationColumns).toString());
+    return preset;
+}
+
+PresetStream StationsDatabase::readStream(const QSqlQuery& query)
+{
+    PresetStream stream;
+    stream.setUrl(query.value(StreamUrl).toString());
+    stream.setListenUrl(query.value(StreamListenUrl).toString());
+    stream.setBitrateValue(query.value(StreamBitrate).toInt());
+    stream.setMetadata(query.value(StreamMetaData).toInt() != 0);
+    stream.setStreamTypeCode(query.value(StreamType).toInt());
+    stream.setStreamId(query.value(StreamId).toString());
+    stream.setCurrent(query.value(StreamCurrent).toBool());
+    stream.setLastUrl(query.value(StreamLastUrl).toInt() != 0);
+    stream.setCustomTag(query.value(StreamCustomTag).toString());
+    return stream;
+}
+
+int StationsDatabase::write(SqliteDatabaseConn& conn, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query = conn.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() ? query.numRowsAffected() : 0;
+}
+
+int StationsDatabase::writeOnce(const QString& statement, const QVariantList& values)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        return write(conn, statement, values);
+    } catch (const SqliteException& e) {
+        e.log(statement);
+        return 0;
+    }
+}
+
+bool StationsDatabase::hasRow(const QString& statement, const QVariantList& values)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query = conn.prepare(statement);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        bool found = false;
+        if (query.exec()) {
+            while (query.next())
+                found = true;
+        }
+        return found;
+    } catch (const SqliteException& e) {
+        e.log(statement);
+        return false;
+    }
+}
+
+// ---- loading -------------------------------------------------------------------
+
+void StationsDatabase::selectStations(QList<Preset*>& list, int count, const QString& order, const QString& columns)
+{
+    const QString limit = count > 0 ? QStringLiteral("limit %1").arg(count) : QString();
+    QString statement = kSelectTemplate;
+    statement.replace(QStringLiteral("{COUNT}"), limit);
+    statement.replace(QStringLiteral("{ORDER_BY}"), order);
+    statement.replace(QStringLiteral("{SELECT_BY}"), columns.isEmpty() ? QStringLiteral("*") : columns);
+    loadStations(list, count, statement);
+}
+
+void StationsDatabase::selectAll(QList<Preset*>& list)
+{
+    selectStations(list, 0, QString(), QString());
+}
+
+void StationsDatabase::loadStations(QList<Preset*>& list, int count, const QString& statement)
+{
+    Q_UNUSED(count) // the statement carries its limit
+    loadStations(list, statement, QVariantList());
+}
+
+void StationsDatabase::loadStations(QList<Preset*>& list, const QString& statement, const QVariantList& values)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        list.clear();
+        QSqlQuery query;
+        if (values.isEmpty()) {
+            query = conn.exec(statement);
+        } else {
+            query = conn.prepare(statement);
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            conn.exec(query);
+        }
+        while (query.next()) {
+            Preset* preset = readStation(query);
+            list.append(preset);
+            loadStreams(conn, preset);
+        }
+    } catch (const SqliteException& e) {
+        e.show(QString());
+    }
+}
+
+void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, Preset* preset)
+{
+    try {
+        QSqlQuery query = conn.prepare(kSelectStreams);
+        query.bindValue(0, preset->stationId());
+        conn.exec(query);
+        bool currentSeen = false;
+        while (query.next()) {
+            PresetStream stream = readStream(query);
+            const bool current = stream.isCurrent();
+            stream.setCurrent(false);
+            preset->addStreamCopy(stream, false);
+            if (current && !currentSeen) {
+                preset->setCurrentStream(stream.streamId());
+                currentSeen = true;
+            }
+        }
+        if (preset->streams().isEmpty() || currentSeen)
+            return;
+        StreamPtr chosen = preset->streams().first();
+        for (const StreamPtr& stream : preset->streams()) {
+            if (stream->streamTypeCode() == kMp3TypeCode) {
+                chosen = stream;
+                break;
+            }
+        }
+        preset->setCurrentStream(chosen->streamId());
+    } catch (const SqliteException& e) {
+        e.log(kSelectStreams);
+    }
+}
+
+// ---- station rows ----------------------------------------------------------------
+
+bool StationsDatabase::insertStationRow(Preset* preset, const QString& table)
+{
+    return writeOnce(withTable(kInsertStation, table), stationValues(*preset)) > 0;
+}
+
+bool StationsDatabase::updateStationRow(Preset* preset, const QString& table)
+{
+    return writeOnce(withTable(kUpdateStation, table), updateValues(*preset)) > 0;
+}
+
+bool StationsDatabase::deleteStationRow(Preset* preset, const QString& table)
+{
+    return writeOnce(withTable(kDeleteByStation, table), {preset->stationId()}) > 0;
+}
+
+bool StationsDatabase::containsStation(const QString& stationId)
+{
+    return hasRow(withTable(QStringLiteral("select StationID from {1} where StationID=?"), kStations), {stationId});
+}
+
+// ---- streams -----------------------------------------------------------------------
+
+bool StationsDatabase::insertStream(const QString& stationId, const StreamPtr& stream, const QString& table)
+{
+    return writeOnce(withTable(kInsertStream, table), streamValues(stationId, *stream)) > 0;
+}
+
+bool StationsDatabase::deleteStream(const QString& stationId, const StreamPtr& stream, const QString& table)
+{
+    return writeOnce(withTable(kDeleteStream, table), {stationId, stream->streamId()}) > 0;
+}
+
+bool StationsDatabase::updateStream(const QString& stationId, const StreamPtr& stream, const QString& table)
+{
+    QVariantList values = streamValues(stationId, *stream);
+    values.removeAt(StreamStationId);
+    values.removeAt(StreamId - 1);
+    values << stationId << stream->streamId();
+    if (writeOnce(withTable(kUpdateStream, table), values) > 0)
+        return true;
+    insertStream(stationId, stream, table);
+    return false;
+}
+
+bool StationsDatabase::deleteStreamsOfStation(Preset* preset, const QString& table)
+{
+    return writeOnce(withTable(kDeleteByStation, table), {preset->stationId()}) > 0;
+}
+
+bool StationsDatabase::insertStreams(Preset* preset, const QString& table)
+{
+    bool ok = true;
+    for (const StreamPtr& stream : preset->streams()) {
+        deleteStream(preset->stationId(), stream, kStreams);
+        ok = insertStream(preset->stationId(), stream, table) && ok;
+    }
+    return ok;
+}
+
+bool StationsDatabase::deleteStreams(Preset* preset, const QString& table)
+{
+    bool ok = true;
+    for (const StreamPtr& stream : preset->streams())
+        ok = deleteStream(preset->stationId(), stream, table) && ok;
+    return ok;
+}
+
+bool StationsDatabase::saveStreams(Preset* preset, const QString& table)
+{
+    bool ok = true;
+    for (const StreamPtr& stream : preset->streams()) {
+        if (containsStream(preset->stationId(), stream))
+            ok = updateStream(preset->stationId(), stream, table) && ok;
+        else
+            insertStream(preset->stationId(), stream, table);
+    }
+    return ok;
+}
+
+bool StationsDatabase::containsStream(const QString& stationId, const StreamPtr& stream)
+{
+    return hasRow(withTable(QStringLiteral("select StreamID from {1} where StationID=? and StreamID=?"), kStreams),
+                  {stationId, stream->streamId()});
+}
+
+// ---- whole stations --------------------------------------------------------------
+
+bool StationsDatabase::saveStation(Preset* preset, int mode)
+{
+    if (!preset || preset->isEmpty(true) || preset->stationId().isEmpty())
+        return false;
+    const bool known = mode >= 0 && mode <= 2 && containsStation(preset->stationId());
+    const QString id = preset->stationId();
+    QString statement = withTable(known ? kDeleteByStation : kInsertStation, known ? kStreams : kStations);
+    try {
+        SqliteDatabaseConn conn(*this);
+        conn.beginTransaction();
+        bool ok = true;
+        if (known) {
+            write(conn, statement, {id});
+        } else {
+            ok = write(conn, statement, stationValues(*preset)) > 0;
+        }
+        for (const StreamPtr& stream : preset->streams()) {
+            if (!ok)
+                break;
+            statement = withTable(kInsertStream, kStreams);
+            write(conn, withTable(kDeleteStream, kStreams), {id, stream->streamId()});
+            ok = write(conn, statement, streamValues(id, *stream)) > 0;
+        }
+        if (ok && known && mode != 2) {
+            statement = withTable(kUpdateStation, kStations);
+            ok = write(conn, statement, updateValues(*preset)) > 0;
+        }
+        if (!ok)
+            return false; // the guard rolls back
+        conn.commit();
+        return true;
+    } catch (const SqliteException& e) {
+        e.log(statement);
+        return false;
+    }
+}
+
+bool StationsDatabase::rewriteStation(Preset* preset)
+{
+    if (!preset || preset->isEmpty(true))
+        return false;
+    updateStationRow(preset, kStations);
+    return saveStreams(preset, kStreams);
+}
+
+bool StationsDatabase::removeStation(Preset* preset)
+{
+    if (!preset || preset->stationId().isEmpty())
+        return false;
+    if (!deleteStationRow(preset, kStations))
+        return false;
+    return deleteStreams(preset, kStreams);
+}
+
+// ---- play counts, settings and logo ---------------------------------------------
+
+void StationsDatabase::updatePlayCount(const QString& stationId)
+{
+    const int rows = writeOnce(withTable(QStringLiteral("update {1} set PlayCount=PlayCount+1 where StationID=?"),
+                                         kStations),
+                               {stationId});
+    qDebug() << "StationsDatabase::updatePlayCount rows affected: " << rows;
+}
+
+void StationsDatabase::updatePlayCount(const QString& stationId, int count)
+{
+    const int rows = writeOnce(withTable(QStringLiteral("update {1} set PlayCount=? where StationID=?"), kStations),
+                               {count, stationId});
+    qDebug() << "StationsDatabase::updatePlayCount rows affected: " << rows;
+}
+
+void StationsDatabase::increasePlayCount(Preset* preset)
+{
+    updatePlayCount(preset->stationId());
+}
+
+void StationsDatabase::updateComment(const QString& stationId, const QString& text)
+{
+    writeOnce(withTable(QStringLiteral("update {1} set Comment=? where StationID=?"), kStations), {text, stationId});
+}
+
+void StationsDatabase::setStationVolume(const QString& stationId, int volume)
+{
+    const QString statement = withTable(QStringLiteral("select Comment from {1} where StationID=?"), kStations);
+    QString comment;
+    bool found = false;
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query = conn.prepare(statement);
+        query.addBindValue(stationId);
+        if (query.exec() && query.next()) {
+            comment = query.value(0).toString();
+            found = true;
+        }
+    } catch (const SqliteException& e) {
+        e.log(statement);
+    }
+    if (!found)
+        return;
+    Preset settings;
+    settings.setSettingsJson(comment);
+    settings.setVolume(volume);
+    updateComment(stationId, settings.settingsJson());
+}
+
+void StationsDatabase::renameFolder(const QString& oldFolder, const QString& newFolder)
+{
+    // The pattern, on the folder as the settings block stores it, only
+    // narrows the rows; the folder itself decides.
+    const QString pattern = containsPattern(QT_EXT::escapeJsonString(oldFolder));
+    QList<Preset*> stations;
+    loadStations(stations, QStringLiteral("SELECT * FROM Stations WHERE Comment LIKE ? ESCAPE '\\'"), {pattern});
+    for (Preset* preset : qAsConst(stations)) {
+        if (preset->folder() == oldFolder) {
+            preset->setFolder(newFolder);
+            updateComment(preset->stationId(), preset->settingsJson());
+        }
+        delete preset;
+    }
+}
+
+void StationsDatabase::setDirectoryLogo(const QString& stationId)
+{
+    writeOnce(withTable(QStringLiteral("update {1} set Logo=? where StationID=?"), kStations),
+              {BrontalRadioAPI::stationLogoUrl(stationId), stationId});
+}

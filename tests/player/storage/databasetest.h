@@ -1,0 +1,127 @@
+#pragma once
+
+#include "player/storage/preset.h"
+#include "tests/support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+// Database files under test: a program folder of the test's own whose
+// "Database" folder holds fresh copies of the built templates, and a look
+// at the files through a connection of the test's own.
+namespace DatabaseTest {
+
+class ProgramFolder
+{
+public:
+    ProgramFolder()
+    {
+        QDir().mkpath(databaseFolder());
+        const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
+        for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+            QFile::copy(templates.filePath(name), databaseFolder() + QLatin1Char('/') + name);
+        TestSupport::TempHome::setProgramFolder(m_dir.path());
+    }
+    ~ProgramFolder() { TestSupport::TempHome::resetProgramFolder(); }
+
+    QString databaseFolder() const { return m_dir.path() + QStringLiteral("/Database"); }
+    QString file(const QString& name) const { return databaseFolder() + QLatin1Char('/') + name + QStringLiteral(".sqlite"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers the first column of each row of the statement run on the file.
+inline QVariantList column(const QString& path, const QString& statement, const QVariantList& values = {})
+{
+    QVariantList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(statement);
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            query.exec();
+            while (query.next())
+                result << query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return result;
+}
+
+inline int rowCount(const QString& path, const QString& table)
+{
+    const QVariantList rows = column(path, QStringLiteral("select count(*) from ") + table);
+    return rows.isEmpty() ? -1 : rows.first().toInt();
+}
+
+// A station with the given streams (url, type code); the first is current
+// unless noCurrent.
+inline Preset station(const QString& name, const QList<QPair<QString, int>>& streams, bool noCurrent = false)
+{
+    Preset preset;
+    preset.setStationName(name);
+    for (const auto& s : streams) {
+        auto stream = Preset::StreamPtr::create();
+        stream->setUrl(s.first);
+        stream->setStreamTypeCode(s.second);
+        stream->setBitrateValue(128);
+        stream->ensureStreamId();
+        preset.addStream(stream, false);
+    }
+    if (noCurrent) {
+        for (const auto& stream : preset.streams())
+            stream->setCurrent(false);
+    }
+    preset.setStationId(makeStationId(name));
+    return preset;
+}
+
+// Collects the debug lines written while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(capture);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList lines() const { return m_lines; }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    // Index of the first line that starts with prefix at or after from; -1 when none.
+    int indexOf(const QString& prefix, int from = 0) const
+    {
+        for (int i = from; i < m_lines.size(); ++i) {
+            if (m_lines.at(i).startsWith(prefix))
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+    }
+
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace DatabaseTest

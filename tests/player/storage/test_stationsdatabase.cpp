@@ -1,0 +1,309 @@
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <memory>
+
+using namespace DatabaseTest;
+
+namespace {
+
+using Presets = QList<Preset*>;
+using StreamList = QList<QPair<QString, int>>;
+
+// Owns what a load hands out.
+struct Loaded
+{
+    Presets list;
+    ~Loaded() { qDeleteAll(list); }
+    Preset* byName(const QString& name) const
+    {
+        for (Preset* preset : list) {
+            if (preset->stationName() == name)
+                return preset;
+        }
+        return nullptr;
+    }
+    QStringList names() const
+    {
+        QStringList result;
+        for (Preset* preset : list)
+            result << preset->stationName();
+        return result;
+    }
+};
+
+QString currentUrl(const Preset& preset)
+{
+    return preset.currentStream() ? preset.currentStream()->url() : QString();
+}
+
+} // namespace
+
+class TestStationsDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<StationFavoritesDatabase> m_db;
+
+    QString file() const { return m_db->filePath(); }
+
+    void save(Preset preset, int mode = 1) { QVERIFY(m_db->saveStation(&preset, mode)); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        m_db = std::make_unique<StationFavoritesDatabase>();
+        m_db->setDatabaseFile(m_folder->file("stationfavorites"));
+    }
+
+    void cleanup()
+    {
+        m_db.reset();
+        m_folder.reset();
+    }
+
+    void stationWithTwoStreamsReadsBackEqual()
+    {
+        Preset preset = station("Alpha FM", {{"http://a.test/1", 1}, {"http://a.test/2", 3}});
+        preset.setGenre("Jazz, Blues");
+        preset.setCountry("Norway");
+        preset.setCountryState("Oslo");
+        preset.setLogoUrl("http://logo.test/a.png");
+        preset.setFavorite(true);
+        preset.setDateAddedText("2024-01-02 03:04:05");
+        preset.setLastPlayedText("2025-06-07 08:09:10");
+        preset.setPlayCount(7);
+        preset.setFolder("Evening");
+        preset.setVolume(40);
+        preset.setExternal(true);
+        preset.setWebsite("http://a.test");
+        preset.setCity("Bergen");
+        preset.setTags("smooth, late");
+        preset.setCurrentStream(preset.streams().at(1)->streamId());
+        save(preset);
+
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.list.size(), 1);
+        const Preset& back = *loaded.list.first();
+        QCOMPARE(back.stationId(), preset.stationId());
+        QCOMPARE(back.stationName(), preset.stationName());
+        QCOMPARE(back.genre(), preset.genre());
+        QCOMPARE(back.country(), preset.country());
+        QCOMPARE(back.countryState(), preset.countryState());
+        QCOMPARE(back.logoUrl(), preset.logoUrl());
+        QCOMPARE(back.isFavorite(), true);
+        QCOMPARE(back.dateAdded(), preset.dateAdded());
+        QCOMPARE(back.lastPlayed(), preset.lastPlayed());
+        QCOMPARE(back.playCount(), 7);
+        QCOMPARE(back.folder(), QString("Evening"));
+        QCOMPARE(back.volume(), 40);
+        QCOMPARE(back.isExternal(), true);
+        QCOMPARE(back.website(), preset.website());
+        QCOMPARE(back.city(), preset.city());
+        QCOMPARE(back.tags(), preset.tags());
+        QCOMPARE(back.streamCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(*back.streams().at(i), *preset.streams().at(i));
+        QCOMPARE(currentUrl(back), QString("http://a.test/2"));
+    }
+
+    void selectStatementHasTheCountClauseOnlyForACount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("no limit") << 0 << "select * from Stations order by Stations.PlayCount desc ";
+        QTest::newRow("five") << 5 << "select * from Stations order by Stations.PlayCount desc limit 5";
+    }
+
+    void selectStatementHasTheCountClauseOnlyForACount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, statement);
+        for (int i = 0; i < 7; ++i)
+            save(station(QString("S%1").arg(i), {{QString("http://s.test/%1").arg(i), 1}}));
+        Loaded loaded;
+        LogCapture log;
+        m_db->mostPlayed(loaded.list, count);
+        const int sql = log.indexOf("SqliteDatabaseConn Sql: ");
+        QVERIFY(sql >= 0);
+        QVERIFY2(log.lines().at(sql).contains('"' + statement + '"'), qPrintable(log.lines().at(sql)));
+        QCOMPARE(loaded.list.size(), count ? count : 7);
+    }
+
+    void emptyOrIdlessPresetIsNotSaved()
+    {
+        Preset empty;
+        empty.setStationId("X1");
+        QVERIFY(!m_db->saveStation(&empty, 1));
+        Preset idless = station("No Id", {{"http://n.test", 1}});
+        idless.setStationId(QString());
+        QVERIFY(!m_db->saveStation(&idless, 1));
+        QCOMPARE(rowCount(file(), "Stations"), 0);
+    }
+
+    void modeTwoKeepsTheRowAndReplacesStreams()
+    {
+        Preset preset = station("Beta", {{"http://b.test/old", 1}});
+        preset.setComment("kept");
+        save(preset);
+        Preset changed = station("Beta", {{"http://b.test/new1", 1}, {"http://b.test/new2", 2}});
+        changed.setStationName("Renamed");
+        save(changed, 2);
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.names(), QStringList{"Beta"});
+        QCOMPARE(loaded.list.first()->comment(), QString("kept"));
+        QCOMPARE(column(file(), "select URL from Streams order by URL"),
+                 (QVariantList{"http://b.test/new1", "http://b.test/new2"}));
+    }
+
+    void modeOneUpdatesTheRowButNotThePlayCount()
+    {
+        Preset preset = station("Gamma", {{"http://g.test", 1}});
+        preset.setPlayCount(3);
+        save(preset);
+        preset.setPlayCount(99);
+        preset.setGenre("Rock");
+        save(preset, 1);
+        QCOMPARE(column(file(), "select PlayCount from Stations"), QVariantList{3});
+        QCOMPARE(column(file(), "select Genre from Stations"), QVariantList{"Rock"});
+        QCOMPARE(rowCount(file(), "Streams"), 1);
+    }
+
+    void failedStreamInsertKeepsTheStoredStreams()
+    {
+        save(station("Delta", {{"http://d.test/1", 1}}));
+        // A stream without id breaks the table's key.
+        Preset broken = station("Delta", {{"http://d.test/2", 1}});
+        broken.addStream(Preset::StreamPtr::create(), false);
+        QCOMPARE(broken.streamCount(), 2);
+        QVERIFY(!m_db->saveStation(&broken, 1));
+        QCOMPARE(column(file(), "select URL from Streams"), QVariantList{"http://d.test/1"});
+    }
+
+    void stationsSharingAnAddressKeepTheirOwnStreams()
+    {
+        save(station("One", {{"http://shared.test/live", 1}}));
+        Preset two = station("Two", {{"http://shared.test/live", 1}});
+        save(two);
+        QVERIFY(m_db->removeStation(&two));
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.names(), QStringList{"One"});
+        QCOMPARE(currentUrl(*loaded.list.first()), QString("http://shared.test/live"));
+    }
+
+    void currentStreamRules_data()
+    {
+        QTest::addColumn<StreamList>("streams");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("first mp3") << StreamList{{"http://c.test/aac", 3}, {"http://c.test/mp3", 1}}
+                                   << "http://c.test/mp3";
+        QTest::newRow("no mp3") << StreamList{{"http://c.test/ogg", 4}, {"http://c.test/aac", 3}}
+                                << "http://c.test/ogg";
+    }
+
+    void currentStreamRules()
+    {
+        QFETCH(StreamList, streams);
+        QFETCH(QString, current);
+        save(station("Current", streams, true));
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(currentUrl(*loaded.list.first()), current);
+    }
+
+    void removingAnAbsentStationChangesNothing()
+    {
+        save(station("Kept", {{"http://k.test", 1}}));
+        Preset absent = station("Absent", {{"http://k.test", 1}});
+        QVERIFY(!m_db->removeStation(&absent));
+        QCOMPARE(rowCount(file(), "Streams"), 1);
+    }
+
+    void playCountUpdates()
+    {
+        Preset preset = station("Counted", {{"http://p.test", 1}});
+        save(preset);
+        m_db->increasePlayCount(&preset);
+        m_db->increasePlayCount(&preset);
+        QCOMPARE(column(file(), "select PlayCount from Stations"), QVariantList{2});
+        m_db->updatePlayCount(preset.stationId(), 0);
+        QCOMPARE(column(file(), "select PlayCount from Stations"), QVariantList{0});
+        LogCapture log;
+        m_db->updatePlayCount("NOSUCH");
+        const int line = log.indexOf("StationsDatabase::updatePlayCount rows affected: ");
+        QVERIFY(line >= 0);
+        QVERIFY(log.lines().at(line).endsWith(" 0"));
+    }
+
+    void volumeIsWrittenIntoTheSettingsBlock()
+    {
+        Preset preset = station("Loud", {{"http://l.test", 1}});
+        preset.setFolder("Mine");
+        save(preset);
+        m_db->setStationVolume(preset.stationId(), 77);
+        m_db->setStationVolume("NOSUCH", 5);
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.list.first()->volume(), 77);
+        QCOMPARE(loaded.list.first()->folder(), QString("Mine"));
+        QCOMPARE(rowCount(file(), "Stations"), 1);
+    }
+
+    void renameFolderMovesOnlyThatFolder()
+    {
+        Preset inFolder = station("In", {{"http://i.test", 1}});
+        inFolder.setFolder("Rock's 100%");
+        save(inFolder);
+        Preset mentions = station("Mentions", {{"http://m.test", 1}});
+        mentions.setFolder("Other");
+        mentions.setRecordingFolder("/music/Rock's 100%");
+        save(mentions);
+        Preset similar = station("Similar", {{"http://s.test", 1}});
+        similar.setFolder("Rock's 1000");
+        save(similar);
+        m_db->renameFolder("Rock's 100%", "Classic");
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.byName("In")->folder(), QString("Classic"));
+        QCOMPARE(loaded.byName("Mentions")->folder(), QString("Other"));
+        QCOMPARE(loaded.byName("Similar")->folder(), QString("Rock's 1000"));
+    }
+
+    void directoryLogoIsStored()
+    {
+        Preset preset = station("Logo", {{"http://logo.test", 1}});
+        save(preset);
+        m_db->setDirectoryLogo(preset.stationId());
+        const QString logo = column(file(), "select Logo from Stations").value(0).toString();
+        QVERIFY2(logo.contains(preset.stationId()), qPrintable(logo));
+    }
+
+    void unopenableFileIsLoggedOrShown()
+    {
+        m_db->setDatabaseFile(m_folder->databaseFolder() + "/missing/none.sqlite");
+        Preset preset = station("Lost", {{"http://lost.test", 1}});
+        LogCapture log;
+        QVERIFY(!m_db->saveStation(&preset, 1));
+        const int line = log.indexOf("SqliteException: ");
+        QVERIFY2(line >= 0 && log.lines().at(line).contains(" mess: "), qPrintable(log.text()));
+
+        TestSupport::ModalBoxHelper boxes;
+        Loaded loaded;
+        auto* untouched = new Preset;
+        loaded.list << untouched;
+        m_db->allStations(loaded.list);
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(loaded.list, Presets{untouched});
+    }
+};
+
+VELMORA_TEST_MAIN(TestStationsDatabase)
+#include "test_stationsdatabase.moc"
