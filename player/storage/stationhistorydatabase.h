@@ -1,0 +1,22 @@
+#pragma once
+
+#include "player/storage/stationsdatabase.h"
+
+// Every station that started playing, in the database "stationhistory".
+//
+// GUI thread only.
+class StationHistoryDatabase : public StationsDatabase
+{
+    Q_OBJECT
+public:
+    static StationHistoryDatabase& instance();
+
+    explicit StationHistoryDatabase(QObject* parent = nullptr);
+    ~StationHistoryDatabase() override;
+
+    QString filePath() override;
+    // The latest started first, at most MaxStationHistory (all for 0).
+    void selectAll(QList<Preset*>& list) override;
+    // A numbered backup, then every station row deleted.
+    virtual void clear();
+};
