@@ -1,0 +1,289 @@
+#include "player/storage/appdatabase.h"
+
+#include "bassqt/trackinfo.h"
+#include "player/panes/downloadvideo.h"
+#include "player/panes/video.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/sqlitedatabaseconn.h"
+#include "player/storage/sqliteexception.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kTracks = QStringLiteral("WishListTracks");
+const QString kWishVideos = QStringLiteral("WishListVideos");
+const QString kVideos = QStringLiteral("Videos");
+
+QString withTable(const QString& statement, const QString& table)
+{
+    return QString(statement).replace(QStringLiteral("{1}"), table);
+}
+
+void bindAll(QSqlQuery& query, const QVariantList& values)
+{
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+}
+
+// The status column is an unsigned 32-bit number.
+QVariant statusValue(int status)
+{
+    return QVariant(static_cast<uint>(status));
+}
+
+} // namespace
+
+AppDatabase& AppDatabase::instance()
+{
+    static AppDatabase database;
+    return database;
+}
+
+AppDatabase::AppDatabase(QObject* parent)
+    : SqliteDatabase(parent)
+{
+}
+
+AppDatabase::~AppDatabase() = default;
+
+QString AppDatabase::filePath()
+{
+    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(QStringLiteral("Application")));
+}
+
+// ---- running statements ------------------------------------------------------------
+
+void AppDatabase::write(const QString& statement, const QVariantList& values)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query(QSqlDatabase::database());
+        query.prepare(statement);
+        bindAll(query, values);
+        query.exec();
+        if (query.numRowsAffected() <= 0)
+            setErrorText(query.lastError().databaseText());
+    } catch (const SqliteException& e) {
+        e.log(statement);
+    }
+}
+
+bool AppDatabase::hasRow(const QString& statement, const QVariantList& values)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query(QSqlDatabase::database());
+        query.prepare(statement);
+        bindAll(query, values);
+        return query.exec() && query.next();
+    } catch (const SqliteException& e) {
+        e.log(statement);
+        return false;
+    }
+}
+
+// ---- tracks --------------------------------------------------------------------------
+
+void AppDatabase::addWishListTrack(const BASS::TrackInfo& track)
+{
+    if (track.GetArtist().isEmpty())
+        return;
+    insertTrack(kTracks, track);
+}
+
+void AppDatabase::removeWishListTrack(const BASS::TrackInfo& track)
+{
+    if (!track.GetID().isEmpty())
+        deleteTrack(kTracks, track.GetID());
+}
+
+bool AppDatabase::isTrackInWishList(const BASS::TrackInfo& track)
+{
+    return hasRow(withTable(QStringLiteral("select * from {1} where TrackName=?"), kTracks),
+                  {track.GetArtistTitle(false)});
+}
+
+void AppDatabase::wishListTracks(TrackMap& tracks)
+{
+    selectTracks(kTracks, tracks);
+}
+
+void AppDatabase::clearWishLists()
+{
+    deleteAll(kWishVideos);
+    deleteAll(kTracks);
+}
+
+void AppDatabase::insertTrack(const QString& table, const BASS::TrackInfo& track)
+{
+    write(withTable(QStringLiteral("insert into {1} values(?,?,?,?,?,?,?)"), table),
+          {track.GetID(), track.GetArtistTitle(false), track.GetStation(), track.GetURL(), track.GetFile(),
+           track.GetGenre(), track.GetPreview()});
+}
+
+void AppDatabase::deleteTrack(const QString& table, const QString& trackId)
+{
+    write(withTable(QStringLiteral("delete from {1} where TrackID=?"), table), {trackId});
+}
+
+void AppDatabase::selectTracks(const QString& table, TrackMap& tracks)
+{
+    const QString statement = withTable(QStringLiteral("select * from {1}"), table);
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query(QSqlDatabase::database());
+        query.prepare(statement);
+        query.exec();
+        while (query.next()) {
+            auto track = QSharedPointer<BASS::TrackInfo>::create();
+            track->SetID(query.value(0).toString());
+            track->SetArtistTitle(query.value(1).toString(), false);
+            track->SetStation(query.value(2).toString());
+            track->SetURL(query.value(3).toString());
+            track->SetFile(query.value(4).toString());
+            track->SetGenre(query.value(5).toString());
+            track->SetPreview(query.value(6).toString());
+            tracks.insert(track->GetID(), track);
+        }
+    } catch (const SqliteException& e) {
+        e.log(statement);
+    }
+}
+
+void AppDatabase::deleteAll(const QString& table)
+{
+    const QString statement = withTable(QStringLiteral("delete from {1}"), table);
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query(QSqlDatabase::database());
+        query.exec(statement);
+        if (query.numRowsAffected() <= 0)
+            setErrorText(query.lastError().databaseText());
+    } catch (const SqliteException& e) {
+        e.log(statement);
+    }
+}
+
+// ---- videos --------------------------------------------------------------------------
+
+void AppDatabase::addWishListVideo(const Video& video)
+{
+    if (!video.videoId().isEmpty())
+        insertVideo(kWishVideos, video);
+}
+
+void AppDatabase::removeWishListVideo(const QString& videoId)
+{
+    if (!videoId.isEmpty())
+        deleteVideo(kWishVideos, videoId);
+}
+
+bool AppDatabase::isVideoInWishList(const QString& videoId)
+{
+    return containsVideo(kWishVideos, videoId);
+}
+
+void AppDatabase::setWishListVideoTitle(const QString& videoId, const QString& title)
+{
+    if (!videoId.isEmpty())
+        updateTitle(kWishVideos, videoId, title);
+}
+
+void AppDatabase::wishListVideos(VideoMap& videos)
+{
+    selectVideos(withTable(QStringLiteral("select * from {1}"), kWishVideos), {}, &videos, nullptr);
+}
+
+void AppDatabase::downloads(VideoMap& videos, int status)
+{
+    QString statement = QStringLiteral("select * from {1}");
+    QVariantList values;
+    if (status != 0) {
+        statement += QStringLiteral(" where status=?");
+        values << statusValue(status);
+    }
+    selectVideos(withTable(statement, kVideos), values, &videos, nullptr);
+}
+
+void AppDatabase::latestVideos(VideoList& videos, int count)
+{
+    // The count comes from the video player: bound, never pasted.
+    QString statement = QStringLiteral("select * from {1} order by status desc");
+    QVariantList values;
+    if (count > 0) {
+        statement += QStringLiteral(" limit ?");
+        values << count;
+    }
+    selectVideos(withTable(statement, kVideos), values, nullptr, &videos);
+}
+
+void AppDatabase::saveDownload(const Video& video)
+{
+    if (containsVideo(kVideos, video.videoId()))
+        setDownloadStatus(video.videoId(), video.status());
+    else if (!video.videoId().isEmpty())
+        insertVideo(kVideos, video);
+}
+
+void AppDatabase::setDownloadStatus(const QString& videoId, int status)
+{
+    if (!videoId.isEmpty())
+        updateStatus(kVideos, videoId, status);
+}
+
+void AppDatabase::insertVideo(const QString& table, const Video& video)
+{
+    write(withTable(QStringLiteral("insert into {1} values(?,?,?,?,?,?)"), table),
+          {video.videoId(), video.title(), video.thumbnail(), video.url(), statusValue(video.status()), video.data()});
+}
+
+void AppDatabase::deleteVideo(const QString& table, const QString& videoId)
+{
+    write(withTable(QStringLiteral("delete from {1} where VideoID=?"), table), {videoId});
+}
+
+void AppDatabase::updateStatus(const QString& table, const QString& videoId, int status)
+{
+    write(withTable(QStringLiteral("update {1} set Status=? where VideoID=?"), table), {statusValue(status), videoId});
+}
+
+void AppDatabase::updateTitle(const QString& table, const QString& videoId, const QString& title)
+{
+    write(withTable(QStringLiteral("update {1} set Title=? where VideoID=?"), table), {title, videoId});
+}
+
+bool AppDatabase::containsVideo(const QString& table, const QString& videoId)
+{
+    return hasRow(withTable(QStringLiteral("select * from {1} where VideoID=?"), table), {videoId});
+}
+
+void AppDatabase::selectVideos(const QString& statement, const QVariantList& values, VideoMap* map, VideoList* list)
+{
+    try {
+        SqliteDatabaseConn conn(*this);
+        QSqlQuery query(QSqlDatabase::database());
+        query.prepare(statement);
+        bindAll(query, values);
+        query.exec();
+        DownloadVideo record;
+        while (query.next()) {
+            record.id = query.value(0).toString();
+            record.title = query.value(1).toString();
+            record.thumbnail = query.value(2).toString();
+            record.url = query.value(3).toString();
+            record.status = int(query.value(4).toUInt());
+            record.data = query.value(5).toString();
+            auto video = QSharedPointer<Video>::create();
+            video->setRecord(record);
+            if (map)
+                map->insert(record.id, video);
+            else
+                list->append(video);
+        }
+    } catch (const SqliteException& e) {
+        e.log(statement);
+    }
+}
