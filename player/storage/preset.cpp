@@ -11,6 +11,7 @@
 #include "qtextlib/json.h"
 #include "qtextlib/widgethelpers.h"
 
+#include <QCollator>
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
@@ -65,6 +66,11 @@ QDateTime storageDate(const QString& text)
 }
 
 } // namespace
+
+int compareStationNames(const QString& a, const QString& b)
+{
+    return QCollator(QLocale()).compare(a, b);
+}
 
 const Preset::TextFields& Preset::settingsTexts()
 {

@@ -20,6 +20,10 @@ namespace BASS {
 class Station;
 }
 
+// Station names in the order of the interface locale's collation, not the
+// code-unit order; below 0 when a comes first.
+int compareStationNames(const QString& a, const QString& b);
+
 // One station as the user keeps it: identity and description, its own
 // settings (kept as one JSON block in the databases' Comment column), play
 // statistics, flags, logo and streams. Every station list of the program

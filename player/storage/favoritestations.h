@@ -1,0 +1,48 @@
+#pragma once
+
+#include "player/storage/preset.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The user's favourite stations in memory, one shared preset per station
+// id, filled from the favourites database and kept in step with it by its
+// users. Nothing is written from here.
+//
+// GUI thread only.
+class FavoriteStations
+{
+public:
+    using PresetPtr = Preset::PresetPtr;
+    using PresetMap = QMap<QString, PresetPtr>;
+    using PresetList = QList<PresetPtr>;
+
+    FavoriteStations();
+    virtual ~FavoriteStations();
+
+    FavoriteStations(const FavoriteStations&) = delete;
+    FavoriteStations& operator=(const FavoriteStations&) = delete;
+
+    // Adds every station of the favourites database, flagged favourite;
+    // entries of other ids stay.
+    virtual void load();
+
+    PresetMap& stations() { return m_stations; }
+    // Stores a copy; nothing for a preset without id.
+    void addStation(const Preset& preset);
+    // Assigns to the stored preset, so every holder sees the change.
+    void updateStation(const Preset& preset);
+    void removeStation(const Preset& preset);
+    PresetPtr findStation(const QString& stationId) const;
+    // Appends all entries, then sorts the whole list by name, locale-aware.
+    void sortedStations(PresetList& list, bool ascending) const;
+    void sortedByPlayCount(PresetList& list, bool ascending) const;
+    // A copy of the entry at index of the most played first; null out of range.
+    PresetPtr stationAt(int index) const;
+    // Assigns a random favourite; the preset stays as it is when there is none.
+    void randomStation(Preset& preset) const;
+
+private:
+    PresetMap m_stations;
+};

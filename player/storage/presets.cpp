@@ -1,0 +1,391 @@
+#include "player/storage/presets.h"
+
+#include "bassqt/baseradioapi.h"
+#include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const int kFavoritesToFill = 26;
+
+// Replaces the target only once the whole copy is written.
+bool copyWhole(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    target.write(source.readAll());
+    return target.commit();
+}
+
+} // namespace
+
+Presets::Presets() = default;
+
+Presets::~Presets() = default;
+
+void Presets::setName(const QString& name, bool backup)
+{
+    m_name = name;
+    m_backup = backup;
+}
+
+QString Presets::userSuffix()
+{
+    QString user = BASS::BaseRadioAPI::getUser().userName;
+    if (user.isEmpty())
+        return QString();
+    AppSettings::validFileName(user);
+    return QLatin1Char('_') + user;
+}
+
+QString Presets::fileName() const
+{
+    if (!m_fileName.isEmpty())
+        return m_fileName;
+    return m_name + userSuffix() + QStringLiteral(".xml");
+}
+
+QString Presets::filePath()
+{
+    if (!m_fileName.isEmpty())
+        return m_fileName;
+    return AppSettings::instance().dataFilePath(fileName());
+}
+
+QString Presets::backupPath(const QString& path)
+{
+    return QString(path).replace(QStringLiteral(".xml"), QStringLiteral("_bak.xml"));
+}
+
+// ---- files ---------------------------------------------------------------------------
+
+void Presets::save()
+{
+    saveTo(filePath());
+}
+
+void Presets::saveTo(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    const bool partlyRead = path == m_partlyRead && QFile::exists(path);
+    if (partlyRead && !copyWhole(path, backupPath(path))) {
+        qDebug() << "Presets::saveTo kept the file that was read in part:" << path;
+        file.cancelWriting();
+        return;
+    }
+    writeXml(&file);
+    if (!file.commit()) {
+        qDebug() << "Presets::saveTo failed:" << path << file.errorString();
+        return;
+    }
+    m_partlyRead.clear();
+    if (m_backup && !partlyRead)
+        copyWhole(path, backupPath(path));
+}
+
+void Presets::load(bool clearFirst)
+{
+    loadFrom(filePath(), clearFirst);
+}
+
+void Presets::loadFrom(const QString& path, bool clearFirst)
+{
+    if (clearFirst)
+        clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    readXml(&file, clearFirst);
+    if (m_readError)
+        m_partlyRead = path;
+}
+
+void Presets::removeFile(bool deleteFile)
+{
+    clear();
+    if (deleteFile)
+        QFile::remove(filePath());
+}
+
+void Presets::writeXml(QIODevice* device)
+{
+    m_writer.setDevice(device);
+    m_writer.writeStartDocument();
+    m_writer.writeStartElement(QStringLiteral("stations"));
+    PresetList list;
+    listByPosition(list);
+    for (int i = 0; i < list.size(); ++i) {
+        const PresetPtr& preset = list.at(i);
+        if (!preset || preset->isEmpty(true))
+            continue;
+        preset->setIndex(i);
+        preset->writeXml(m_writer);
+    }
+    m_writer.writeEndElement();
+    m_writer.writeEndDocument();
+    m_writer.setDevice(nullptr);
+}
+
+void Presets::readXml(QIODevice* device, bool clearFirst)
+{
+    m_reader.setDevice(device);
+    m_readError = false;
+    int position = 0;
+    while (!m_reader.atEnd()) {
+        m_reader.readNext();
+        if (m_reader.isStartElement()) {
+            qDebug() << "elem_name: " << m_reader.name();
+            readElement(clearFirst, position);
+        } else if (m_reader.isEndElement() && m_reader.name() == QLatin1String("Preset")) {
+            if (++position > count())
+                break;
+        }
+    }
+    if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+        m_readError = true;
+        QT_EXT::showErrorMessage(m_reader.errorString());
+    }
+    m_reader.setDevice(nullptr);
+}
+
+void Presets::readElement(bool clearFirst, int position)
+{
+    const bool isPreset = m_reader.name() == QLatin1String("Preset");
+    if (isPreset && clearFirst) {
+        auto preset = PresetPtr::create();
+        preset->readXml(m_reader);
+        preset->setIndex(position);
+        insert(preset);
+        if (!m_noCache)
+            PresetCache::insert(preset);
+        return;
+    }
+    if (isPreset || m_reader.name() == QLatin1String("Stream")) {
+        if (const PresetPtr preset = presetAt(position))
+            preset->readXml(m_reader);
+    }
+}
+
+// ---- changes ----------------------------------------------------------------------------
+
+void Presets::add(const Preset& preset)
+{
+    if (m_presets.isEmpty())
+        load(true);
+    if (const PresetPtr stored = findPreset(preset))
+        stored->setLastPlayed(preset.lastPlayed());
+    else
+        insert(PresetPtr::create(preset));
+    save();
+}
+
+void Presets::update(const Preset& preset)
+{
+    const PresetPtr stored = findPreset(preset);
+    if (!stored)
+        return;
+    *stored = preset;
+    save();
+}
+
+int Presets::setAt(int position, const Preset& preset)
+{
+    if (position < 0)
+        position = firstFreeIndex();
+    const PresetPtr stored = position >= 0 && position < count() ? presetAt(position) : PresetPtr();
+    if (!stored)
+        return -1;
+    *stored = preset;
+    save();
+    return position;
+}
+
+void Presets::clearAt(int position, bool save)
+{
+    if (const PresetPtr stored = presetAt(position))
+        stored->init();
+    if (save)
+        this->save();
+}
+
+void Presets::createEmpty(int count)
+{
+    clear();
+    for (int i = 0; i < count; ++i) {
+        auto preset = PresetPtr::create();
+        preset->setIndex(i);
+        insert(preset);
+    }
+}
+
+void Presets::fillFromFavorites(FavoriteStations& favorites)
+{
+    PresetList mostPlayed;
+    favorites.sortedByPlayCount(mostPlayed, false);
+    clear();
+    for (int i = 0; i < mostPlayed.size() && i < kFavoritesToFill; ++i) {
+        if (!mostPlayed.at(i))
+            continue;
+        auto preset = PresetPtr::create();
+        *preset = *mostPlayed.at(i);
+        insert(preset);
+    }
+}
+
+void Presets::assign(const PresetMap& map)
+{
+    m_presets = map;
+}
+
+void Presets::insertAll(const PresetList& list)
+{
+    for (const PresetPtr& preset : list)
+        insert(preset);
+}
+
+void Presets::insert(const PresetPtr& preset)
+{
+    m_presets.insert(preset->stationId().isEmpty() ? preset->indexKey() : preset->stationId(), preset);
+}
+
+// ---- lists ------------------------------------------------------------------------------
+
+void Presets::sortedList(PresetList& list)
+{
+    list = m_presets.values();
+    std::sort(list.begin(), list.end(), [](const PresetPtr& a, const PresetPtr& b) {
+        return compareStationNames(a->stationName(), b->stationName()) < 0;
+    });
+}
+
+void Presets::listByPlayCount(PresetList& list)
+{
+    list = m_presets.values();
+    std::sort(list.begin(), list.end(), [](const PresetPtr& a, const PresetPtr& b) {
+        if (a->playCount() != b->playCount())
+            return a->playCount() > b->playCount();
+        return a->stationName().compare(b->stationName(), Qt::CaseInsensitive) < 0;
+    });
+}
+
+void Presets::listByPosition(PresetList& list)
+{
+    list = m_presets.values();
+    std::sort(list.begin(), list.end(), [](const PresetPtr& a, const PresetPtr& b) { return a->index() < b->index(); });
+}
+
+void Presets::listForToolbar(QWidget* toolbar, PresetList& list)
+{
+    list.clear();
+    PresetList all;
+    listByPosition(all);
+    for (const PresetPtr& preset : qAsConst(all)) {
+        if (preset->toolbar() == toolbar->windowTitle() || preset->toolbar() == toolbar->objectName())
+            list.append(preset);
+    }
+}
+
+void Presets::listForToolbarName(const QString& name, PresetList& list)
+{
+    list.clear();
+    PresetList all;
+    listByPosition(all);
+    for (const PresetPtr& preset : qAsConst(all)) {
+        if (preset->toolbar() == name)
+            list.append(preset);
+    }
+}
+
+// ---- look-ups ---------------------------------------------------------------------------
+
+bool Presets::containsPreset(const Preset& preset)
+{
+    return !findPreset(preset).isNull();
+}
+
+bool Presets::contains(const QString& stationId)
+{
+    return !find(stationId).isNull();
+}
+
+bool Presets::containsUserData(void* data)
+{
+    return !findByUserData(data).isNull();
+}
+
+Presets::PresetPtr Presets::find(const QString& stationId) const
+{
+    for (const PresetPtr& preset : m_presets) {
+        if (preset->stationId() == stationId)
+            return preset;
+    }
+    return m_presets.value(stationId);
+}
+
+Presets::PresetPtr Presets::findPreset(const Preset& preset) const
+{
+    if (const PresetPtr stored = m_presets.value(preset.stationId()))
+        return stored;
+    return m_presets.value(preset.indexKey());
+}
+
+Presets::PresetPtr Presets::findByUserData(void* data) const
+{
+    if (!data)
+        return PresetPtr();
+    for (const PresetPtr& preset : m_presets) {
+        if (preset->userData() == data)
+            return preset;
+    }
+    return PresetPtr();
+}
+
+int Presets::indexOf(const Preset& preset) const
+{
+    const PresetPtr stored = findPreset(preset);
+    return stored ? stored->index() : -1;
+}
+
+Presets::PresetPtr Presets::presetAt(int position) const
+{
+    if (const PresetPtr stored = m_presets.value(QString::number(position)))
+        return stored;
+    for (const PresetPtr& preset : m_presets) {
+        if (preset->index() == position)
+            return preset;
+    }
+    return PresetPtr();
+}
+
+int Presets::firstFreeIndex() const
+{
+    for (int p = 0; p < count(); ++p) {
+        const PresetPtr preset = presetAt(p);
+        if (preset && preset->isEmpty(true))
+            return p;
+    }
+    return -1;
+}
+
+void Presets::usedShortcuts(QList<int>& list) const
+{
+    for (const PresetPtr& preset : m_presets) {
+        if (preset->shortcut() != 0)
+            list.append(preset->shortcut());
+    }
+}

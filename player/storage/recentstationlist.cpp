@@ -1,0 +1,44 @@
+#include "player/storage/recentstationlist.h"
+
+#include "player/storage/appsettings.h"
+#include "player/storage/stationhistorydatabase.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+RecentStationList::RecentStationList()
+{
+    setName(QStringLiteral("recent"), true);
+}
+
+void RecentStationList::load(bool clearFirst)
+{
+    Q_UNUSED(clearFirst) // always filled afresh from the database
+    clear();
+    QList<Preset*> stations;
+    StationHistoryDatabase::instance().selectAll(stations);
+    const uint max = AppSettings::instance().GetMaxStationHistory();
+    uint taken = 0;
+    for (Preset* preset : qAsConst(stations)) {
+        if (taken >= max) {
+            delete preset;
+            continue;
+        }
+        ++taken;
+        qDebug() << "Station History:" << preset->stationName();
+        insert(PresetPtr(preset));
+    }
+}
+
+void RecentStationList::sortedList(PresetList& list)
+{
+    list = presetMap().values();
+    std::sort(list.begin(), list.end(),
+              [](const PresetPtr& a, const PresetPtr& b) { return a->lastPlayed() > b->lastPlayed(); });
+}
+
+QString RecentStationList::filePath()
+{
+    return AppSettings::instance().cacheFilePath(QStringLiteral("recent") + userSuffix() + QStringLiteral(".xml"));
+}

@@ -1,0 +1,135 @@
+#include "player/storage/favoritestations.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/testmain.h"
+
+#include <memory>
+
+using namespace DatabaseTest;
+
+namespace {
+
+using PresetPtr = Preset::PresetPtr;
+
+Preset named(const QString& name, int playCount = 0)
+{
+    Preset preset = station(name, {{"http://" + name.toLower() + ".test", 1}});
+    preset.setPlayCount(playCount);
+    return preset;
+}
+
+QStringList names(const FavoriteStations::PresetList& list)
+{
+    QStringList result;
+    for (const PresetPtr& preset : list)
+        result << preset->stationName();
+    return result;
+}
+
+} // namespace
+
+class TestFavoriteStations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Names are ordered by the collation of a real language, not the C locale's code units.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void addKeepsOneCopyPerId()
+    {
+        FavoriteStations favorites;
+        Preset idless = named("None");
+        idless.setStationId(QString());
+        favorites.addStation(idless);
+        QVERIFY(favorites.stations().isEmpty());
+        Preset preset = named("Twice");
+        favorites.addStation(preset);
+        preset.setGenre("second");
+        favorites.addStation(preset);
+        QCOMPARE(favorites.stations().size(), 1);
+        QCOMPARE(favorites.findStation(preset.stationId())->genre(), QString("second"));
+        preset.setGenre("changed later");
+        QCOMPARE(favorites.findStation(preset.stationId())->genre(), QString("second"));
+    }
+
+    void updateReachesEveryHolderAndAddsNothing()
+    {
+        FavoriteStations favorites;
+        favorites.addStation(named("Held"));
+        const PresetPtr held = favorites.findStation(named("Held").stationId());
+        Preset changed = named("Held");
+        changed.setGenre("Jazz");
+        favorites.updateStation(changed);
+        QCOMPARE(held->genre(), QString("Jazz"));
+        favorites.updateStation(named("Stranger"));
+        QCOMPARE(favorites.stations().size(), 1);
+        favorites.removeStation(changed);
+        QVERIFY(favorites.stations().isEmpty());
+    }
+
+    void loadAddsTheDatabaseFlaggedFavourite()
+    {
+        ProgramFolder folder;
+        Preset stored = named("Stored");
+        stored.setGenre("from file");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&stored, 1));
+        FavoriteStations favorites;
+        favorites.addStation(named("Memory"));
+        Preset old = named("Stored");
+        old.setGenre("in memory");
+        favorites.addStation(old);
+        favorites.load();
+        QCOMPARE(favorites.stations().size(), 2);
+        const PresetPtr loaded = favorites.findStation(stored.stationId());
+        QCOMPARE(loaded->genre(), QString("from file"));
+        QVERIFY(loaded->isFavorite());
+    }
+
+    void sortsByNameInBothDirections()
+    {
+        FavoriteStations favorites;
+        favorites.addStation(named("Zeta"));
+        favorites.addStation(named("alpha"));
+        FavoriteStations::PresetList list;
+        favorites.sortedStations(list, true);
+        QCOMPARE(names(list), (QStringList{"alpha", "Zeta"}));
+        list.clear();
+        favorites.sortedStations(list, false);
+        QCOMPARE(names(list), (QStringList{"Zeta", "alpha"}));
+    }
+
+    void mostPlayedAndStationAt()
+    {
+        FavoriteStations favorites;
+        favorites.addStation(named("Low", 1));
+        favorites.addStation(named("High", 9));
+        favorites.addStation(named("Mid", 4));
+        FavoriteStations::PresetList list;
+        favorites.sortedByPlayCount(list, false);
+        QCOMPARE(names(list), (QStringList{"High", "Mid", "Low"}));
+        const PresetPtr first = favorites.stationAt(0);
+        QCOMPARE(first->stationName(), QString("High"));
+        first->setStationName("Changed copy");
+        QCOMPARE(favorites.findStation(named("High").stationId())->stationName(), QString("High"));
+        QVERIFY(!favorites.stationAt(3));
+        QVERIFY(!favorites.stationAt(-1));
+    }
+
+    void randomStation()
+    {
+        FavoriteStations favorites;
+        Preset target = named("Untouched");
+        favorites.randomStation(target);
+        QCOMPARE(target.stationName(), QString("Untouched"));
+        QVERIFY(!favorites.stationAt(0));
+        favorites.addStation(named("Only"));
+        for (int i = 0; i < 3; ++i) {
+            favorites.randomStation(target);
+            QCOMPARE(target.stationName(), QString("Only"));
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(TestFavoriteStations)
+#include "test_favoritestations.moc"

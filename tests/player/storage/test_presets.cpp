@@ -1,0 +1,261 @@
+#include "bassqt/baseradioapi.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presets.h"
+#include "player/storage/recentstationlist.h"
+#include "player/storage/stationhistorydatabase.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QDomDocument>
+#include <unistd.h>
+#include <memory>
+
+using namespace DatabaseTest;
+
+namespace {
+
+using PresetPtr = Preset::PresetPtr;
+
+Preset named(const QString& name, int index = -1)
+{
+    Preset preset = station(name, {{"http://" + name.toLower() + ".test", 1}});
+    preset.setIndex(index);
+    return preset;
+}
+
+void signIn(const QString& userName)
+{
+    BASS::BaseRadioAPI::User user;
+    user.userName = userName;
+    BASS::BaseRadioAPI::setUser(user);
+}
+
+// The station names of the file's "Preset" elements, in file order.
+QStringList presetsInFile(const QString& path)
+{
+    QDomDocument doc;
+    doc.setContent(StorageTest::readFile(path));
+    QStringList result;
+    const QDomNodeList nodes = doc.documentElement().elementsByTagName("Preset");
+    for (int i = 0; i < nodes.size(); ++i)
+        result << nodes.at(i).toElement().attribute("station_name");
+    return result;
+}
+
+QByteArray presetsDocument(const QList<Preset>& presets)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.writeStartDocument();
+    writer.writeStartElement("stations");
+    for (Preset preset : presets)
+        preset.writeXml(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return bytes;
+}
+
+QStringList names(const Presets::PresetList& list)
+{
+    QStringList result;
+    for (const PresetPtr& preset : list)
+        result << preset->stationName();
+    return result;
+}
+
+} // namespace
+
+class TestPresets : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFolder> m_folder;
+
+    QString dataFile(const QString& name) const { return AppSettings::instance().dataFilePath(name); }
+
+private slots:
+    // Names are ordered by the collation of a real language, not the C locale's code units.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        signIn(QString());
+        AppSettings::instance().SetMaxStationHistory(20);
+        QDir().mkpath(AppSettings::instance().dataFolder());
+        QDir().mkpath(AppSettings::instance().cacheFolder());
+        for (const QString& name : QDir(AppSettings::instance().dataFolder()).entryList({"*.xml"}))
+            QFile::remove(dataFile(name));
+    }
+
+    void cleanup() { m_folder.reset(); }
+
+    void fileNamesFollowTheSignedInUser()
+    {
+        Presets presets;
+        RecentStationList recent;
+        QCOMPARE(presets.filePath(), dataFile("presets.xml"));
+        QCOMPARE(recent.filePath(), AppSettings::instance().cacheFilePath("recent.xml"));
+        signIn("a/b");
+        QCOMPARE(presets.filePath(), dataFile("presets_a-b.xml"));
+        QCOMPARE(recent.filePath(), AppSettings::instance().cacheFilePath("recent_a-b.xml"));
+        presets.setFileName("/tmp/export.xml");
+        QCOMPARE(presets.filePath(), QString("/tmp/export.xml"));
+    }
+
+    void emptyPositionsAreNotWritten()
+    {
+        Presets presets;
+        presets.createEmpty(3);
+        QCOMPARE(presets.setAt(0, named("A", 0)), 0);
+        QCOMPARE(presets.setAt(2, named("B", 2)), 2);
+        QCOMPARE(presetsInFile(presets.filePath()), (QStringList{"A", "B"}));
+        QCOMPARE(presets.presetAt(2)->stationName(), QString("B"));
+        QVERIFY(presets.presetAt(1)->isEmpty(true));
+        QCOMPARE(presets.setAt(7, named("C")), -1);
+    }
+
+    void backupCopiesFollowTheBackupFlag()
+    {
+        Presets presets;
+        presets.add(named("A"));
+        QVERIFY(QFile::exists(dataFile("presets.xml")));
+        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), StorageTest::readFile(dataFile("presets.xml")));
+        Presets toolbar;
+        toolbar.setName("toolbar", false);
+        toolbar.add(named("T"));
+        QVERIFY(QFile::exists(dataFile("toolbar.xml")));
+        QVERIFY(!QFile::exists(dataFile("toolbar_bak.xml")));
+    }
+
+    void repeatedIdEndsReading()
+    {
+        Preset first = named("First");
+        Preset repeat = named("Repeat");
+        repeat.setStationId(first.stationId());
+        StorageTest::writeFile(dataFile("presets.xml"), presetsDocument({first, repeat, named("Third")}));
+        Presets presets;
+        presets.load(true);
+        QCOMPARE(presets.count(), 1);
+        QCOMPARE(presets.find(first.stationId())->stationName(), QString("Repeat"));
+        QVERIFY(!presets.contains(named("Third").stationId()));
+    }
+
+    void malformedFileShowsTheErrorAndIsKeptBeforeItIsWrittenOver()
+    {
+        QByteArray bytes = presetsDocument({named("Good"), named("Other")});
+        bytes.replace("</stations>", "<Preset <broken</stations>");
+        StorageTest::writeFile(dataFile("presets.xml"), bytes);
+        StorageTest::writeFile(dataFile("presets_bak.xml"), "older backup");
+        TestSupport::ModalBoxHelper boxes;
+        Presets presets;
+        presets.load(true);
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(presets.count(), 2);
+        presets.add(named("New"));
+        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), bytes);
+        QCOMPARE(presetsInFile(dataFile("presets.xml")).size(), 3);
+        presets.save();
+        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), StorageTest::readFile(dataFile("presets.xml")));
+    }
+
+    void failedSaveKeepsFileAndBackup()
+    {
+        if (getuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.xml");
+        Presets presets;
+        presets.add(named("A"));
+        presets.saveTo(path);
+        const QByteArray before = StorageTest::readFile(path);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        presets.add(named("B"));
+        presets.saveTo(path);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(StorageTest::readFile(path), before);
+        QCOMPARE(StorageTest::readFile(dir.filePath("list_bak.xml")), before);
+    }
+
+    void addingAKnownStationOnlyTakesItsLastPlayed()
+    {
+        Presets presets;
+        Preset preset = named("Known");
+        presets.add(preset);
+        preset.setStationName("Changed");
+        preset.setLastPlayed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        presets.add(preset);
+        QCOMPARE(presets.count(), 1);
+        const PresetPtr stored = presets.find(preset.stationId());
+        QCOMPARE(stored->stationName(), QString("Known"));
+        QCOMPARE(stored->lastPlayed(), preset.lastPlayed());
+    }
+
+    void recentListTakesTheLatestOfTheHistory()
+    {
+        const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
+        for (int i = 0; i < 12; ++i) {
+            Preset preset = named(QString("R%1").arg(i));
+            preset.setLastPlayed(start.addSecs(i * 60));
+            QVERIFY(StationHistoryDatabase::instance().saveStation(&preset, 1));
+        }
+        AppSettings::instance().SetMaxStationHistory(5);
+        RecentStationList recent;
+        recent.load(true);
+        Presets::PresetList list;
+        recent.sortedList(list);
+        QCOMPARE(names(list), (QStringList{"R11", "R10", "R9", "R8", "R7"}));
+        AppSettings::instance().SetMaxStationHistory(0);
+        recent.load(true);
+        QCOMPARE(recent.count(), 0);
+    }
+
+    void sortingOrders()
+    {
+        Presets presets;
+        for (const auto& entry : QList<QPair<QString, int>>{{"ABD", 3}, {"abc", 3}, {"Zulu", 9}, {"beta", 1}}) {
+            auto preset = PresetPtr::create(named(entry.first));
+            preset->setPlayCount(entry.second);
+            presets.insert(preset);
+        }
+        Presets::PresetList list;
+        presets.listByPlayCount(list);
+        QCOMPARE(names(list), (QStringList{"Zulu", "abc", "ABD", "beta"}));
+        presets.sortedList(list);
+        QCOMPARE(names(list), (QStringList{"abc", "ABD", "beta", "Zulu"}));
+    }
+
+    void findSearchesByValue()
+    {
+        Presets presets;
+        presets.createEmpty(2);
+        presets.presetAt(1)->setStationId("LATER");
+        QVERIFY(presets.contains("LATER"));
+        QCOMPARE(presets.find("LATER"), presets.presetAt(1));
+        QCOMPARE(presets.setAt(-1, named("Free", 0)), 0);
+        Presets full;
+        full.insert(PresetPtr::create(named("Only", 0)));
+        QCOMPARE(full.setAt(-1, named("None")), -1);
+    }
+
+    void fillFromFavoritesKeepsThe26MostPlayed()
+    {
+        FavoriteStations favorites;
+        for (int i = 0; i < 30; ++i) {
+            Preset preset = named(QString("F%1").arg(i));
+            preset.setPlayCount(i);
+            favorites.addStation(preset);
+        }
+        Presets presets;
+        presets.fillFromFavorites(favorites);
+        QCOMPARE(presets.count(), 26);
+        QVERIFY(presets.contains(named("F4").stationId()));
+        QVERIFY(!presets.contains(named("F3").stationId()));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPresets)
+#include "test_presets.moc"
