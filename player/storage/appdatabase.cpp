@@ -22,10 +22,14 @@ QString withTable(const QString& statement, const QString& table)
     return QString(statement).replace(QStringLiteral("{1}"), table);
 }
 
-void bindAll(QSqlQuery& query, const QVariantList& values)
+// On the connection that the operation's guard opened.
+QSqlQuery preparedQuery(const QString& statement, const QVariantList& values)
 {
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(statement);
     for (const QVariant& value : values)
         query.addBindValue(value);
+    return query;
 }
 
 // The status column is an unsigned 32-bit number.
@@ -60,9 +64,7 @@ void AppDatabase::write(const QString& statement, const QVariantList& values)
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.prepare(statement);
-        bindAll(query, values);
+        QSqlQuery query = preparedQuery(statement, values);
         query.exec();
         if (query.numRowsAffected() <= 0)
             setErrorText(query.lastError().databaseText());
@@ -75,9 +77,7 @@ bool AppDatabase::hasRow(const QString& statement, const QVariantList& values)
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.prepare(statement);
-        bindAll(query, values);
+        QSqlQuery query = preparedQuery(statement, values);
         return query.exec() && query.next();
     } catch (const SqliteException& e) {
         e.log(statement);
@@ -134,8 +134,7 @@ void AppDatabase::selectTracks(const QString& table, TrackMap& tracks)
     const QString statement = withTable(QStringLiteral("select * from {1}"), table);
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.prepare(statement);
+        QSqlQuery query = preparedQuery(statement, {});
         query.exec();
         while (query.next()) {
             auto track = QSharedPointer<BASS::TrackInfo>::create();
@@ -264,9 +263,7 @@ void AppDatabase::selectVideos(const QString& statement, const QVariantList& val
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.prepare(statement);
-        bindAll(query, values);
+        QSqlQuery query = preparedQuery(statement, values);
         query.exec();
         DownloadVideo record;
         while (query.next()) {
