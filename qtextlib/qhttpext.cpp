@@ -391,6 +391,11 @@ QList<QSslCertificate> QHttpExt::caCertificates()
     return g_caCertificates;
 }
 
+QList<QSslCertificate> QHttpExt::trustedCaCertificates()
+{
+    return g_trustedCertificates;
+}
+
 // Kept beside the system's authorities: a request that trusts only the
 // extra list could reach no other https server.
 void QHttpExt::setCaCertificates(const QList<QSslCertificate>& certificates)

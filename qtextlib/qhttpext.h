@@ -110,6 +110,8 @@ public:
     static void setDefaultUserAgent(const QString& agent);
     static QList<QSslCertificate> caCertificates();
     static void setCaCertificates(const QList<QSslCertificate>& certificates);
+    // The system's authorities plus the extra list; empty while that is empty.
+    static QList<QSslCertificate> trustedCaCertificates();
     // Lets an https request trust the extra certificates beside the system's.
     static void applyCaCertificates(QNetworkRequest& request);
     // NoError when a request that has followed `followed` redirections may

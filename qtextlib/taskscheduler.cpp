@@ -5,6 +5,7 @@
 #include "platform/win/userunits.h"
 #include "qtextlib/schedule.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/waitcursor.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,16 +18,6 @@ namespace {
 // only while the user is logged on. Linux user timers run only while the
 // user's service manager does; the other two have no counterpart.
 constexpr quint32 kTaskFlags = 0x3400;
-
-// Keeps the wait cursor up until the end of the scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "bassqt/baseradioxmlrequest.h"
+#include "bassqt/country.h"
+#include "bassqt/genre.h"
+#include "bassqt/network.h"
+#include "bassqt/station.h"
+#include "bassqt/worldregion.h"
+
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+class IPLocation;
+
+namespace BASS {
+
+// The common base of the directory clients. A request kind is a starter,
+// a URL builder, a request type and a parse operation; the base runs the
+// transfers (on a network manager, or on QHttp for the old path), keeps the
+// running requests by id, reports start, progress and end, parses replies
+// token by token into the client's parse operations, keeps compressed
+// ".dat" reply caches and the signed-in user, and looks up where the user
+// or a web site is. Clients provide the URL builders and parse operations
+// of the kinds they use; reaching the base's own is a programming error.
+// Threads: GUI thread only, the static values included. Synchronous
+// requests wait in a nested event loop, so other requests' signals arrive
+// meanwhile.
+class BaseRadioAPI : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The directory account, nine texts in this order.
+    struct User
+    {
+        QString accountText0; // meaning given by the account dialogs
+        QString accountText1;
+        QString userId;
+        QString userName;
+        QString ipAddress;
+        QString country;
+        QString city;
+        QString password;     // as typed
+        QString passwordHash; // md5HexUtf8 of the password
+    };
+
+    // Addresses (scheme and host) and key of the look-up services.
+    struct LookupServices
+    {
+        QString publicIpUrl;
+        QString ipLocationUrl;
+        QString ipLocationKey;
+        QString domainIpUrl;
+    };
+
+    enum RequestType {
+        RequestCustom = 1,
+        RequestLogin = 2,
+        RequestNewAccount = 3,
+        RequestPassword = 4,
+        RequestSearch = 6,
+        RequestCountries = 7,
+        RequestGenres = 8,
+        RequestNetworks = 9,
+        RequestFavorites = 10,
+        RequestHistory = 11,
+        RequestTopTen = 12,
+        RequestPopular = 13,
+        RequestRecommended = 14,
+        RequestNewStations = 15,
+        RequestAddFavorite = 16,
+        RequestRemoveFavorite = 17,
+        RequestLanguages = 18,
+        RequestVersion = 19,
+        RequestAccountInfo = 20,
+        RequestStationChange = 22,
+        RequestFailedStation = 23
+    };
+
+    BaseRadioAPI();
+    ~BaseRadioAPI() override;
+
+    void resetParser();
+
+    // Request bookkeeping. Finished requests stay in the map until the next
+    // one is added; a request added under the id of an unfinished one
+    // stops that one first.
+    void addRequest(const QSharedPointer<BaseRadioXmlRequest>& request);
+    QSharedPointer<BaseRadioXmlRequest> findRequest(int id) const;
+    bool isBusy() const;
+    void stopRequest(BaseRadioXmlRequest* request);
+    void stopAllRequests();
+    void stopRequestById(int id);
+    QString requestErrorString(int id) const;
+    void notifyRequestStarted(int id);
+    void finishRequest(int id, bool error);
+
+    BaseRadioXmlRequest* getParseRequest() { return &m_parseRequest; }
+    int getParseRequestType() const { return m_parseRequest.getRequestType(); }
+    QString lastMessage() const { return m_parseRequest.getMessage(); }
+    int lastCode() const { return m_parseRequest.getCode(); }
+    Station* getStation() { return &m_station; }
+    void setIncrementalParsing(bool on) { m_incrementalParsing = on; }
+    bool isIncrementalParsing() const { return m_incrementalParsing; }
+
+    static User& getUser();
+    static void currentUser(User& user);
+    static void setUser(const User& user);
+    static int requestKey(const QString& text);
+    static QString toBase64(const char* bytes, int length);
+
+    // The transport: the network manager (true) or the old path.
+    static void setUseNetworkManager(bool use);
+    static bool useNetworkManager();
+    // URLs on this domain go on the old path with their query as a form body.
+    static void setServiceDomain(const QString& domain);
+    static QString serviceDomain();
+
+    static LookupServices lookupServices();
+    static void setLookupServices(const LookupServices& services);
+
+    // Synchronous look-ups in hidden download dialogs; what is not found
+    // stays empty. An address is only used when it reads as an IP address.
+    void lookupPublicIP(User& user);
+    void lookupIpLocation(const QString& address, IPLocation& location);
+    void lookupDomainLocation(const QString& hostOrUrl, IPLocation& location);
+
+    // Starters: the request id, 0 when none was started.
+    virtual bool checkUserLogin(const User& user, bool visible);
+    virtual int searchStations(const QString& text, bool refresh);
+    virtual int requestRegions();
+    virtual int requestCountries(const WorldRegion& region);
+    virtual int requestGenres(bool refresh);
+    virtual int requestNetworks(bool refresh);
+    virtual int requestFavorites(bool refresh);
+    virtual int requestPopular(bool refresh);
+    virtual int requestRecommended(bool refresh);
+    virtual int requestNewStations(bool refresh);
+    virtual int requestHistory(bool topTen);
+    virtual int requestCustom(int kind);
+    virtual int requestLanguages();
+    virtual bool getLanguages();
+    virtual bool getAccountInfo();
+    virtual int requestAccountInfo();
+    virtual int requestVersion();
+    virtual bool getVersion();
+    virtual bool createAccount(bool visible);
+    virtual bool changePassword();
+    virtual bool sendNewPassword();
+    virtual bool addFavorite(const QString& stationId);
+    virtual bool removeFavorite(const QString& stationId);
+    virtual void reportFailedStation(const QString& stationId);
+    virtual int searchByUrl(const QString& url);
+    // The reply text compressed into a ".dat" file beside the ".xml" name.
+    virtual void saveCache(const QString& text, const QString& fileName);
+    // False when the file does not open or holds no compressed text; the
+    // text is then left as it was.
+    virtual bool loadCache(QString& text, const QString& fileName);
+    virtual bool checkLogin(QString& message, bool visible);
+    virtual void stationFound();
+    virtual void genreFound();
+    virtual void networkFound();
+    virtual bool isErrorReply(BaseRadioXmlRequest* request);
+    virtual void parseReply(BaseRadioXmlRequest* request);
+    virtual void parseCustom(BaseRadioXmlRequest* request);
+    virtual void parseStations(BaseRadioXmlRequest* request);
+    virtual void parseCountries(BaseRadioXmlRequest* request);
+    virtual void parseGenres(BaseRadioXmlRequest* request);
+    virtual void parseNetworks(BaseRadioXmlRequest* request);
+    virtual void parseAccountInfo(BaseRadioXmlRequest* request);
+    virtual void parseLanguages(BaseRadioXmlRequest* request);
+    virtual void parseVersion(BaseRadioXmlRequest* request);
+    // The "message" element, and the "code" element or else the "status"
+    // element ("error": 1, otherwise 0), into the request.
+    virtual void parseStatus(const QString& text, BaseRadioXmlRequest* request);
+    virtual void parseStatusReply(BaseRadioXmlRequest* request);
+    virtual void parseLoginReply(BaseRadioXmlRequest* request);
+    virtual QString cacheFilePath(const QString& fileName);
+    virtual QString loginUrl();
+    virtual QString searchUrl(const QString& text, bool encode);
+    virtual QString countriesUrl();
+    virtual QString genresUrl();
+    virtual QString networksUrl();
+    virtual QString favoritesUrl();
+    virtual QString historyUrl(bool topTen);
+    virtual QString addFavoriteUrl(const QString& stationId);
+    virtual QString removeFavoriteUrl(const QString& stationId);
+    virtual QString languagesUrl();
+    virtual QString versionUrl();
+    virtual QString popularUrl();
+    virtual QString recommendedUrl();
+    virtual QString newStationsUrl();
+    virtual QString newAccountUrl();
+    virtual QString customUrl(int kind);
+    virtual QString changePasswordUrl();
+    virtual QString newPasswordUrl();
+    virtual QString accountInfoUrl();
+    virtual QString reportFailedStationUrl(const QString& stationId);
+    virtual bool syncRequest(const QString& url, int type);
+    // Starts a request and enters it in the map; null when none started.
+    virtual BaseRadioXmlRequest* get(const QString& url, int type);
+    virtual bool startNetworkRequest(BaseRadioXmlRequest* request, int type);
+    virtual bool getHttp(BaseRadioXmlRequest* request, int type);
+    virtual void onRequestStarted(int id);
+    virtual void onRequestFinished(int id, bool error);
+    virtual void reportError(const QString& message, const BaseRadioXmlRequest* request);
+    virtual void reportNetworkProgress(qint64 received, qint64 total, int percent);
+    virtual void reportHttpProgress(int done, int total, int percent);
+
+signals:
+    void signal_requestStarted(int id);
+    void signal_requestFinished(int id, bool error);
+    void signal_networkProgress(qint64 received, qint64 total, int percent);
+    void signal_httpProgress(int done, int total, int percent);
+    void signal_stationFound(const Station* station);
+    void signal_genreFound(const Genre* genre);
+    void signal_networkFound(const Network* network);
+    void signal_countryFound(const Country* country);
+    void signal_regionFound(const WorldRegion* region);
+    void signal_customFound(int kind, const QObject* object);
+    void signal_errorMess(QString message, const BaseRadioXmlRequest* request);
+
+protected:
+    QMap<int, QSharedPointer<BaseRadioXmlRequest>> xmlRequests;
+    QString m_pendingHeading; // of the next synchronous request
+    bool m_incrementalParsing = false;
+    BaseRadioXmlRequest m_parseRequest;
+    bool m_statusReceived = false;
+    Station m_station;
+    WorldRegion m_region;
+    Genre m_genre;
+    Network m_network;
+
+private:
+    int startRequest(const QString& url, int type);
+    bool dialogRequest(const QString& url, int type, const QString& heading, bool visible);
+    QString cachePath(const QString& fileName);
+};
+
+} // namespace BASS

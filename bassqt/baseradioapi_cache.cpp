@@ -1,0 +1,66 @@
+#include "bassqt/baseradioapi.h"
+
+#include "bassqt/digesthelpers.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace BASS {
+
+namespace {
+
+const QString kXmlSuffix = QStringLiteral(".xml");
+const QString kCacheSuffix = QStringLiteral(".dat");
+
+// What the compression makes of an empty text.
+bool isEmptyTextForm(const QByteArray& compressed)
+{
+    return compressed == QByteArray(4, '\0');
+}
+
+} // namespace
+
+QString BaseRadioAPI::cachePath(const QString& fileName)
+{
+    return QDir::isRelativePath(fileName) ? cacheFilePath(fileName) : fileName;
+}
+
+// Only the name's own ending changes: a folder may hold ".xml" too.
+void BaseRadioAPI::saveCache(const QString& text, const QString& fileName)
+{
+    QString path = cachePath(fileName);
+    if (path.endsWith(kXmlSuffix))
+        path.replace(path.size() - kXmlSuffix.size(), kXmlSuffix.size(), kCacheSuffix);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "BaseRadioAPI::saveCache cannot write " << path;
+        return;
+    }
+    QDataStream out(&file);
+    out << compressBytes(text.toUtf8(), -1);
+    if (out.status() != QDataStream::Ok || !file.commit())
+        qDebug() << "BaseRadioAPI::saveCache cannot write " << path;
+}
+
+// A damaged file counts as missing, so that the client fetches the list again.
+bool BaseRadioAPI::loadCache(QString& text, const QString& fileName)
+{
+    QFile file(cachePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    QByteArray compressed;
+    in >> compressed;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    const QByteArray bytes = uncompressBytes(compressed);
+    if (bytes.isEmpty() && !isEmptyTextForm(compressed))
+        return false;
+    text = QString::fromUtf8(bytes);
+    return true;
+}
+
+} // namespace BASS

@@ -1,0 +1,121 @@
+#include "bassqt/baseradioxmlparser.h"
+
+#include <QPair>
+#include <QVector>
+#include <QXmlStreamReader>
+
+namespace BASS {
+
+namespace {
+
+using Entity = QPair<QString, QString>;
+
+const QVector<Entity>& decodeTable()
+{
+    static const QVector<Entity> table = {
+        {QStringLiteral("&lt;"), QStringLiteral("<")},   {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&apos;"), QStringLiteral("'")},
+        {QStringLiteral("&amp;"), QStringLiteral("&")},
+    };
+    return table;
+}
+
+} // namespace
+
+BaseRadioXmlParser::BaseRadioXmlParser(QXmlStreamReader* reader)
+    : m_reader(reader)
+{
+}
+
+void BaseRadioXmlParser::onStartElement()
+{
+    if (!m_reader->isStartElement())
+        return;
+    m_currentElement = m_reader->name().toString();
+    m_elements.append(m_currentElement);
+    if (m_elements.size() >= 2)
+        m_parentElement = m_elements.at(m_elements.size() - 2);
+}
+
+void BaseRadioXmlParser::onEndElement()
+{
+    if (!m_reader->isEndElement())
+        return;
+    m_lastEndElement = m_reader->name().toString();
+    if (!m_elements.isEmpty())
+        m_elements.removeLast();
+}
+
+QString BaseRadioXmlParser::elementText()
+{
+    return readElementText();
+}
+
+QString BaseRadioXmlParser::text()
+{
+    return readText();
+}
+
+QString BaseRadioXmlParser::attribute(const QString& name)
+{
+    return decode(m_reader->attributes().value(name).toString());
+}
+
+// The reader passes the end element here, where the parse loop cannot see
+// it: the names are brought up to date now.
+QString BaseRadioXmlParser::readElementText()
+{
+    const QString text = decode(m_reader->readElementText());
+    onEndElement();
+    return text;
+}
+
+QString BaseRadioXmlParser::readText()
+{
+    return decode(m_reader->text().toString());
+}
+
+void BaseRadioXmlParser::clear()
+{
+    m_elements.clear();
+    m_lastEndElement.clear();
+    m_parentElement.clear();
+    m_currentElement.clear();
+}
+
+bool BaseRadioXmlParser::atEnd() const
+{
+    return m_reader->atEnd();
+}
+
+void BaseRadioXmlParser::readNext()
+{
+    m_reader->readNext();
+}
+
+bool BaseRadioXmlParser::isStartElement() const
+{
+    return m_reader->isStartElement();
+}
+
+bool BaseRadioXmlParser::isEndElement() const
+{
+    return m_reader->isEndElement();
+}
+
+bool BaseRadioXmlParser::isText() const
+{
+    return m_reader->isCharacters() && !m_reader->isWhitespace();
+}
+
+QString BaseRadioXmlParser::decode(const QString& text)
+{
+    QString decoded = text;
+    for (const Entity& entity : decodeTable()) {
+        while (decoded.contains(entity.first))
+            decoded.replace(entity.first, entity.second);
+    }
+    return decoded;
+}
+
+} // namespace BASS

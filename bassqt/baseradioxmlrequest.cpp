@@ -1,0 +1,298 @@
+#include "bassqt/baseradioxmlrequest.h"
+
+#include "bassqt/baseradioapi.h"
+#include "qtextlib/qhttp.h"
+#include "qtextlib/qhttpext.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTextCodec>
+#include <QTimer>
+
+namespace BASS {
+
+namespace {
+
+bool isAcceptedStatus(int status)
+{
+    return status == 200 || status == 301 || status == 302 || status == 303 || status == 307;
+}
+
+// Just after the last tag that ends an element ("</name>" or "<name/>");
+// 0 when there is none yet.
+int afterLastClosingTag(const QString& text)
+{
+    for (int close = text.lastIndexOf(QLatin1Char('>')); close > 0;
+         close = text.lastIndexOf(QLatin1Char('>'), close - 1)) {
+        if (text.at(close - 1) == QLatin1Char('/'))
+            return close + 1;
+        const int open = text.lastIndexOf(QLatin1Char('<'), close);
+        if (open >= 0 && open + 1 < close && text.at(open + 1) == QLatin1Char('/'))
+            return close + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+BaseRadioXmlRequest::BaseRadioXmlRequest(BaseRadioAPI* owner)
+    : m_owner(owner)
+    , m_parser(&m_reader)
+{
+    reset();
+}
+
+// Deleted from the event loop: the transport may be inside one of its own
+// handlers when its request is dropped.
+BaseRadioXmlRequest::~BaseRadioXmlRequest()
+{
+    disconnectTransports();
+    for (QObject* transport : transports())
+        transport->deleteLater();
+}
+
+QList<QObject*> BaseRadioXmlRequest::transports() const
+{
+    QList<QObject*> present;
+    for (QObject* transport : {static_cast<QObject*>(m_reply), static_cast<QObject*>(m_http),
+                               static_cast<QObject*>(m_manager)}) {
+        if (transport)
+            present.append(transport);
+    }
+    return present;
+}
+
+void BaseRadioXmlRequest::disconnectTransports()
+{
+    for (QObject* transport : transports())
+        transport->disconnect(this);
+}
+
+void BaseRadioXmlRequest::reset()
+{
+    m_userData = 0;
+    m_code = 0;
+    m_requestType = 0;
+    m_finished = false;
+    m_stopped = false;
+    m_message.clear();
+    m_data.clear();
+    m_reader.clear();
+    m_parser.clear();
+    m_decoder.reset(QTextCodec::codecForMib(106)->makeDecoder());
+    m_heldBack.clear();
+    m_statusRejected = false;
+}
+
+void BaseRadioXmlRequest::setRequestType(int type, bool resetFirst)
+{
+    if (resetFirst)
+        reset();
+    m_requestType = type;
+}
+
+void BaseRadioXmlRequest::addData(const QString& text)
+{
+    m_data = text;
+    m_reader.addData(text);
+}
+
+QString BaseRadioXmlRequest::errorString() const
+{
+    if (m_reply)
+        return QT_EXT::QHttpExt::networkErrorText(m_reply->error());
+    if (m_http)
+        return m_http->errorString();
+    return QString();
+}
+
+void BaseRadioXmlRequest::connectSignals()
+{
+    if (m_manager)
+        connect(m_manager, &QNetworkAccessManager::finished, this, &BaseRadioXmlRequest::slot_replyFinished);
+    if (!m_http)
+        return;
+    using QT_EXT::QHttp;
+    connect(m_http, &QHttp::requestStarted, this, &BaseRadioXmlRequest::slot_requestStarted);
+    connect(m_http, &QHttp::requestFinished, this, &BaseRadioXmlRequest::slot_readResponse);
+    connect(m_http, &QHttp::readyRead, this, &BaseRadioXmlRequest::slot_readData);
+    connect(m_http, &QHttp::dataReadProgress, this, &BaseRadioXmlRequest::slot_readProgress);
+    connect(m_http, &QHttp::sslErrors, this, &BaseRadioXmlRequest::slot_sslErrors);
+}
+
+void BaseRadioXmlRequest::processData(const QByteArray& bytes)
+{
+    const QString text = m_decoder->toUnicode(bytes);
+    m_data += text;
+    m_heldBack += text;
+    feedReader(false);
+    if (m_owner->isErrorReply(this)) {
+        m_owner->reportError(m_message, this);
+        return;
+    }
+    parseArrivedData();
+}
+
+void BaseRadioXmlRequest::slot_readyRead()
+{
+    if (!m_owner->isIncrementalParsing() || m_finished || !m_reply)
+        return;
+    processData(m_reply->readAll());
+}
+
+void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
+{
+    if (!reply || reply != m_reply)
+        return;
+    const bool error = reply->error() != QNetworkReply::NoError;
+    qDebug() << "BaseRadioAPI::replyFinished id,error " << m_id << error;
+    if (!m_owner->isIncrementalParsing()) {
+        m_data = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString(); // closed when aborted
+        m_reader.addData(m_data);
+        m_owner->parseReply(this);
+    } else if (!m_finished) {
+        if (reply->bytesAvailable() > 0)
+            processData(reply->readAll());
+        finishParsing();
+    }
+    if (m_stopped)
+        qDebug() << "BaseRadioAPI::replyFinished canceled";
+    m_owner->finishRequest(m_id, error);
+    markFinished();
+}
+
+void BaseRadioXmlRequest::slot_requestStarted(int id)
+{
+    m_stopped = false;
+    m_owner->notifyRequestStarted(id);
+}
+
+void BaseRadioXmlRequest::slot_readResponse(int id, bool error)
+{
+    qDebug() << "BaseRadioAPI::readResponse id,error " << id << error;
+    if (id != m_id)
+        return;
+    if (m_stopped) {
+        qDebug() << "BaseRadioAPI::readResponse canceled";
+        error = false;
+    } else {
+        qDebug() << "BaseRadioAPI::readResponse not canceled";
+        // A refused status with no body never reached slot_readData.
+        const QT_EXT::QHttpResponseHeader response = m_http->lastResponse();
+        if (!error && !m_statusRejected && response.isValid())
+            rejectStatus(response);
+        finishParsing();
+        if (m_id != id) {
+            markFinished();
+            return;
+        }
+    }
+    m_owner->finishRequest(id, error);
+    markFinished();
+}
+
+void BaseRadioXmlRequest::slot_readData(const QT_EXT::QHttpResponseHeader& header)
+{
+    if (m_finished)
+        return;
+    // A refused reply is reported once, however many pieces its body has.
+    if (m_statusRejected || rejectStatus(header)) {
+        m_http->readAll();
+        return;
+    }
+    processData(m_http->readAll());
+}
+
+void BaseRadioXmlRequest::slot_readProgress(int done, int total)
+{
+    qDebug() << "BaseRadioAPI::readProgress: " << done << total;
+    if (total != 0)
+        m_owner->reportHttpProgress(done, total, int(qint64(done) * 100 / total));
+}
+
+// A server that does not tell the size sends -1: no share can be given.
+void BaseRadioXmlRequest::slot_downloadProgress(qint64 received, qint64 total)
+{
+    qDebug() << "BaseRadioAPI::downloadProgress: " << received << total;
+    if (total > 0)
+        m_owner->reportNetworkProgress(received, total, int(received * 100 / total));
+}
+
+void BaseRadioXmlRequest::slot_sslErrors(const QList<QSslError>& errors)
+{
+    for (const QSslError& error : errors)
+        qDebug() << "BaseRadioAPI::slot_sslErrors " << error.errorString();
+}
+
+void BaseRadioXmlRequest::stop()
+{
+    m_stopped = true;
+    m_id = 0;
+    m_finished = true;
+    abortTransfer();
+}
+
+void BaseRadioXmlRequest::abortTransfer()
+{
+    if (m_http)
+        QTimer::singleShot(0, m_http, &QT_EXT::QHttp::abort);
+    if (m_reply)
+        QTimer::singleShot(0, m_reply, &QNetworkReply::abort);
+}
+
+void BaseRadioXmlRequest::feedReader(bool all)
+{
+    const int cut = all ? m_heldBack.size() : afterLastClosingTag(m_heldBack);
+    if (cut <= 0)
+        return;
+    m_reader.addData(m_heldBack.left(cut));
+    m_heldBack.remove(0, cut);
+}
+
+void BaseRadioXmlRequest::parseArrivedData()
+{
+    m_owner->parseReply(this);
+    checkReader();
+}
+
+// Unusable data ends the request; running out of data does not.
+void BaseRadioXmlRequest::checkReader()
+{
+    if (!m_reader.hasError() || m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return;
+    m_stopped = false;
+    m_id = 0;
+    m_finished = true;
+    abortTransfer();
+    m_message = tr("The data returned from the server was not in the correct format.") + QStringLiteral("<br><b>")
+        + m_reader.errorString() + QStringLiteral("</b>");
+    m_code = 2;
+    m_owner->reportError(m_message, this);
+}
+
+// The text after the last closing tag, at the end of the transfer.
+void BaseRadioXmlRequest::finishParsing()
+{
+    if (m_heldBack.isEmpty() || m_finished || m_statusRejected)
+        return;
+    feedReader(true);
+    if (m_code != 2)
+        parseArrivedData();
+}
+
+bool BaseRadioXmlRequest::rejectStatus(const QT_EXT::QHttpResponseHeader& header)
+{
+    if (isAcceptedStatus(header.statusCode()))
+        return false;
+    m_statusRejected = true;
+    const QByteArray reason = header.reasonPhrase().toUtf8();
+    const QString message = tr("Error returned") + QStringLiteral("<br>") + tr("Reason") + QStringLiteral(": <b>")
+        + QCoreApplication::translate("BASS::BaseRadioXmlRequest", reason.constData()) + QStringLiteral("</b>");
+    m_owner->reportError(message, this);
+    m_owner->finishRequest(m_id, false);
+    return true;
+}
+
+} // namespace BASS

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "qtextlib/qhttprequestheader.h"
+#include "qtextlib/qhttpresponseheader.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+
+class QSslSocket;
+
+namespace QT_EXT {
+
+// An HTTP/1.1 client in the manner of the command-queue class that Qt 5 no
+// longer has: setHost, setUser, get and request each queue a command and
+// return its id (unique in the program, never 0); the commands run one
+// after another, each reported by requestStarted and then requestFinished.
+// A request goes out exactly as its header says; only a Host line (when the
+// header has none) and Content-Length (for a body) are added. Each request
+// has a connection of its own that ends with the reply. The body collects in
+// a buffer that readAll empties; readyRead tells when more arrived. A failed
+// command fails alone and the queue goes on; abort drops the whole queue.
+// https trusts the system's authorities plus QHttpExt::caCertificates, and
+// a certificate error ends the request after sslErrors.
+// Handlers of the signals may call abort or queue commands; they must not
+// delete the object (deleteLater is fine).
+// Threads: an object belongs to the thread that created it.
+class QHttp : public QObject
+{
+    Q_OBJECT
+public:
+    enum ConnectionMode { ConnectionModeHttp, ConnectionModeHttps };
+    enum State { Unconnected = 0, Connecting = 2, Sending = 3, Reading = 4 };
+    enum Error {
+        NoError,
+        UnknownError,
+        HostNotFound,
+        ConnectionRefused,
+        UnexpectedClose,
+        InvalidResponseHeader,
+        WrongContentLength,
+        Aborted,
+        AuthenticationRequiredError
+    };
+
+    explicit QHttp(QObject* parent = nullptr);
+    ~QHttp() override;
+
+    // Port 0: 80 for http, 443 for https.
+    int setHost(const QString& host, ConnectionMode mode = ConnectionModeHttp, quint16 port = 0);
+    // Sent as Basic credentials once a server asks for them.
+    int setUser(const QString& userName, const QString& password = QString());
+    int get(const QString& path);
+    // 0 for a header without a method. An empty path is sent as "/".
+    int request(const QHttpRequestHeader& header, const QByteArray& body = QByteArray());
+    // Ends the current command with requestFinished(id, true) and drops the
+    // queued ones without a signal.
+    void abort();
+
+    int currentId() const;
+    State state() const { return m_state; }
+    Error error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+    // The header of the last reply; invalid before the first one.
+    QHttpResponseHeader lastResponse() const { return m_response; }
+    qint64 bytesAvailable() const { return m_body.size(); }
+    QByteArray readAll();
+
+signals:
+    void requestStarted(int id);
+    void requestFinished(int id, bool error);
+    void stateChanged(int state);
+    void responseHeaderReceived(const QT_EXT::QHttpResponseHeader& response);
+    void readyRead(const QT_EXT::QHttpResponseHeader& response);
+    void dataReadProgress(int done, int total);
+    void sslErrors(const QList<QSslError>& errors);
+
+private:
+    struct Command
+    {
+        enum Kind { SetHost, SetUser, Request };
+        Kind kind = Request;
+        int id = 0;
+        QString host;
+        ConnectionMode mode = ConnectionModeHttp;
+        quint16 port = 0;
+        QString userName;
+        QString password;
+        QHttpRequestHeader header;
+        QByteArray body;
+    };
+    enum BodyKind { NoBody, SizedBody, ChunkedBody, BodyToClose };
+
+    int addCommand(Command command);
+    void startNext();
+    void finishCommand(bool error);
+    void fail(Error error, const QString& text);
+    void setState(State state);
+
+    void connectToServer();
+    void writeRequest();
+    void processIncoming();
+    bool takeHeader();
+    void askAgainWithCredentials();
+    void takeBody();
+    bool takeChunks(QByteArray* piece, bool* complete);
+    void completeReply();
+    void dropSocket();
+    QString hostHeader() const;
+
+    void onReadyRead();
+    void onDisconnected();
+    void onSocketError(QAbstractSocket::SocketError error);
+
+    QList<Command> m_queue; // the first one is the current command
+    bool m_running = false; // the first one has started
+    quint64 m_ends = 0;     // command ends so far: a handler that ended one is noticed
+    QSslSocket* m_socket = nullptr;
+    QString m_host;
+    ConnectionMode m_mode = ConnectionModeHttp;
+    quint16 m_port = 80;
+    QString m_userName;
+    QString m_password;
+    bool m_credentialsSent = false;
+    State m_state = Unconnected;
+    Error m_error = NoError;
+    QString m_errorString;
+    QHttpResponseHeader m_response;
+    QByteArray m_body;     // reply body not read yet
+    QByteArray m_incoming; // received bytes not yet taken apart
+    bool m_headerDone = false;
+    BodyKind m_bodyKind = NoBody;
+    qint64 m_bodyDone = 0;
+    qint64 m_chunkLeft = 0;
+};
+
+} // namespace QT_EXT

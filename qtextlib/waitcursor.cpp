@@ -1,0 +1,17 @@
+#include "qtextlib/waitcursor.h"
+
+#include <QGuiApplication>
+
+namespace QT_EXT {
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace QT_EXT

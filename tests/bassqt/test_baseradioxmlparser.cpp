@@ -1,0 +1,117 @@
+#include "bassqt/baseradioxmlparser.h"
+#include "tests/support/testmain.h"
+
+#include <QXmlStreamReader>
+
+using BASS::BaseRadioXmlParser;
+
+namespace {
+
+// Moves reader and parser to the next start element of that name.
+void moveToStart(QXmlStreamReader& reader, BaseRadioXmlParser& parser, const QString& name)
+{
+    while (!reader.atEnd()) {
+        parser.readNext();
+        parser.onStartElement();
+        parser.onEndElement();
+        if (reader.isStartElement() && reader.name() == name)
+            return;
+    }
+}
+
+} // namespace
+
+class TestBaseRadioXmlParser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decodesInTableOrderWithAmpersandLast_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("double encoded less-than stays encoded") << "&amp;lt;" << "&lt;";
+        QTest::newRow("double encoded ampersand collapses") << "&amp;amp;" << "&";
+        QTest::newRow("bold tag") << "&lt;b&gt;" << "<b>";
+        QTest::newRow("four in a row") << "&lt;&gt;&quot;&apos;" << "<>\"'";
+        QTest::newRow("upper case is no entity") << "&LT;" << "&LT;";
+        QTest::newRow("plain text") << "Rock & Roll" << "Rock & Roll";
+    }
+    void decodesInTableOrderWithAmpersandLast()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(BaseRadioXmlParser::decode(text), decoded);
+    }
+
+    void followsCurrentAndParentElements()
+    {
+        QXmlStreamReader reader(QStringLiteral("<a><b><c/></b><d/></a>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "c");
+        QCOMPARE(parser.currentElement(), QString("c"));
+        QCOMPARE(parser.parentElement(), QString("b"));
+
+        moveToStart(reader, parser, "d");
+        QCOMPARE(parser.lastEndElement(), QString("b"));
+        QCOMPARE(parser.currentElement(), QString("d"));
+        QCOMPARE(parser.parentElement(), QString("a"));
+    }
+
+    void endElementOnAnEmptyStackPopsNothing()
+    {
+        QXmlStreamReader reader(QStringLiteral("<r><a><b/></a><c><d/></c></r>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "b");
+        parser.clear();
+        moveToStart(reader, parser, "c"); // passes </b> and </a> with nothing to pop
+        QCOMPARE(parser.lastEndElement(), QString("a"));
+        QVERIFY(parser.parentElement().isEmpty());
+        moveToStart(reader, parser, "d");
+        QCOMPARE(parser.parentElement(), QString("c"));
+    }
+
+    void elementTextClosesTheElementForTheTracker()
+    {
+        QXmlStreamReader reader(QStringLiteral("<station><name>Jazz &amp;amp; Blues</name><url>u</url></station>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "name");
+        QCOMPARE(parser.elementText(), QString("Jazz & Blues"));
+        QVERIFY(parser.isEndElement());
+        QCOMPARE(parser.lastEndElement(), QString("name"));
+
+        moveToStart(reader, parser, "url");
+        QCOMPARE(parser.parentElement(), QString("station"));
+    }
+
+    void attributesAndTextsAreDecodedAndBlanksAreNoText()
+    {
+        QXmlStreamReader reader(QStringLiteral("<r><s title=\"A &amp;amp;lt; B\">  </s><t>x &amp;gt; y</t></r>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "s");
+        QCOMPARE(parser.attribute("title"), QString("A &lt; B"));
+        QVERIFY(parser.attribute("missing").isEmpty());
+        parser.readNext();
+        QVERIFY(reader.isCharacters());
+        QVERIFY(!parser.isText());
+
+        moveToStart(reader, parser, "t");
+        parser.readNext();
+        QVERIFY(parser.isText());
+        QCOMPARE(parser.text(), QString("x > y"));
+        QVERIFY(!parser.atEnd());
+    }
+
+    void clearEmptiesTheNames()
+    {
+        QXmlStreamReader reader(QStringLiteral("<a><b/></a>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "b");
+        parser.clear();
+        QVERIFY(parser.currentElement().isEmpty());
+        QVERIFY(parser.parentElement().isEmpty());
+        QVERIFY(parser.lastEndElement().isEmpty());
+    }
+};
+
+VELMORA_TEST_MAIN(TestBaseRadioXmlParser)
+#include "test_baseradioxmlparser.moc"
