@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace BASS {
 
@@ -268,6 +269,8 @@ public:
     static int GetFileSeconds(const QString& path);
     static QString GetEncoderFolder();
     static void SetEncoderFolder(const QString& folder);
+    // The extension of a recording of that stream type, without a dot.
+    static QString ExtensionForStreamType(int type);
 
     // Wrappers that complete the library surface.
     static BOOL PluginFree(HPLUGIN plugin);
@@ -326,6 +329,17 @@ public:
     bool GetFloatSamples() const { return m_floatSamples; }
     void SetRecordingMode(int mode) { m_recordingMode = mode; }
     int GetRecordingMode() const { return m_recordingMode; }
+    // The MP3 quality: 0 or less VBR level 4, 1 to 9 that VBR level, else a CBR bitrate in kbps.
+    void SetMp3Bitrate(int setting) { m_mp3Bitrate = setting; }
+    int GetMp3Bitrate() const { return m_mp3Bitrate; }
+    // The user's options of an encoder; empty for the built-in ones.
+    void SetEncoderParameters(int recordingType, const QString& text) { m_encoderParameters[recordingType] = text; }
+
+    // The now-playing text for the instant messenger.
+    void SetMessengerNowPlaying(bool on);
+    void SetMessengerFormat(const QString& format);
+    void SetMessengerTemplate(const QString& text);
+    void ClearMessenger();
 
     // State and counters.
     bool IsLocalFile() const { return m_localFile; }
@@ -422,6 +436,13 @@ protected:
                           const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
     HSTREAM Created(HSTREAM handle, int codecKind);
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
+
+    // The first free of path + extension, path + " (1)" + extension, ...
+    QString UniqueRecordingPath(const QString& path);
+    // The steps every encoder program shares: its options are built from
+    // the user's parameter text and the channel's format.
+    using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;
+    bool StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions);
 
     CMetaData m_titleFields;
     ChannelInfo m_channelInfo;
