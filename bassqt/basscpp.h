@@ -49,11 +49,14 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run. The channel
-// handle, the cancel flag and the downloaded bytes are read on other threads
-// than the one that writes them, so they are atomic; a late read costs one
-// more step. The rest is set by the thread that runs the stream's sequence
-// of the moment, and the static members by the GUI thread, unguarded.
+// lock m_downloadLock and m_metaDataLock while their bodies run. The
+// recording's write failures are counted on the download, encoder and input
+// threads and reset by a stop on any thread, under m_writeFailureLock. The
+// channel handle, the cancel flag and the downloaded bytes are read on other
+// threads than the one that writes them, so they are atomic; a late read
+// costs one more step. The rest is set by the thread that runs the stream's
+// sequence of the moment, and the static members by the GUI thread,
+// unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -306,6 +309,9 @@ public:
     static void SetWaveVolume(float volume);
     static float GetVolume();
     static QString GetVersionText();
+    // UTF-8 without control characters other than tab, line feed and
+    // carriage return; false for null.
+    static bool IsValidUtf8(const char* bytes);
 
     // Devices and sound-card inputs.
     static void GetOutputDevices(QList<DeviceInfo>& devices);
@@ -358,6 +364,7 @@ public:
     const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
     const CMetaData& GetTitleFields() const { return m_titleFields; }
     Station& GetStation() { return m_station; }
+    const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
@@ -436,6 +443,12 @@ protected:
                           const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
     HSTREAM Created(HSTREAM handle, int codecKind);
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
+    DWORD DefaultCreationFlags(DWORD flags) const;
+    bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
+    bool AttemptCodecChain(const QString& address, DWORD flags);
+    void EstimateBitrate();
+    bool CountWriteFailure();
+    void ResetWriteFailures();
 
     // The first free of path + extension, path + " (1)" + extension, ...
     QString UniqueRecordingPath(const QString& path);
@@ -449,8 +462,10 @@ protected:
     StreamHeaderValues m_headerValues;
     CRecord m_record;
     Song m_song;
+    Song m_previousSong;
     QMutex m_downloadLock;
     QMutex m_metaDataLock;
+    QMutex m_writeFailureLock;
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;
     bool m_flagged = false;
