@@ -279,7 +279,7 @@ void CBass::StopRecording()
     }
     m_record.Stop();
     OnRecordingStopped();
-    m_writeFailures = 0;
+    ResetWriteFailures();
     SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 
@@ -373,13 +373,16 @@ bool CBass::StartFaacEncoder(const QString& path)
 // The file opens before the program starts, and the received data waits
 // meanwhile: a program's first output (the Ogg and FLAC headers) can come
 // before the encoder handle is known, and with no file it would be lost.
+// Stopping an encoder waits for the channel's callbacks, so a previous one
+// stops before the received data is held.
 bool CBass::StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int recordingType)
 {
-    if (!Check(flags != 0, "flags!=0", "StartEncoder") || !Check(!commandLine.isEmpty(), "!cmdline.isEmpty()",
-                                                                 "StartEncoder"))
+    if (!Check(flags != 0, "flags!=0", "StartEncoder")
+        || !Check(!commandLine.isEmpty(), "!cmdline.isEmpty()", "StartEncoder"))
         return false;
     flags |= BASS_UNICODE;
     const QString nativeLine = QDir::toNativeSeparators(commandLine);
+    m_record.SetEncoder(0);
     QMutexLocker lock(&m_downloadLock);
     // What was received before is the station's own data, never part of an encoder's file.
     m_record.GetRecording().ResetBuffer();
@@ -389,12 +392,12 @@ bool CBass::StartEncoder(const QString& commandLine, const QString& path, DWORD 
     }
     const HENCODE encoder = BASS_Encode_Start(GetEncoderHandle(), nativeLine.utf16(), flags,
                                               GetEncodeProc(recordingType), this);
-    m_record.SetEncoder(encoder);
     if (!encoder) {
-        m_record.Stop();
+        m_record.GetRecording().Close();
         QFile::remove(path);
         return false;
     }
+    m_record.SetEncoder(encoder);
     m_encoderCommandLine = nativeLine;
     return true;
 }
