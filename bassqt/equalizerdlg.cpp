@@ -88,10 +88,12 @@ void EqualizerDlg::BuildBands()
     }
 }
 
-// A value in dB as a slider position, truncated toward zero.
+// A value in dB as a slider position, to the nearest step: truncating would
+// turn 0.7 (0.69999999 as a float) into 0.6, and every round trip through
+// the values text would move such a band down one more step.
 int EqualizerDlg::PositionOf(float value)
 {
-    return int((double(value) - kLowestDb) * kStepsPerDb);
+    return qRound((double(value) - kLowestDb) * kStepsPerDb);
 }
 
 float EqualizerDlg::ValueAt(int position)
