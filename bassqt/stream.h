@@ -92,6 +92,10 @@ public slots:
     void slot_downloadPlaylistFile();
     void slot_downloadStationURL();
 
+protected:
+    HFX m_dampFx = 0;
+    HFX m_eqFx[EQ_MAX_BANDS] = {};
+
 private:
     // A finished download waiting for its signal.
     struct Result
@@ -113,8 +117,6 @@ private:
     QString m_downloadUrl;
     std::atomic<float> m_preampGain {0.0f};
     std::atomic<bool> m_preampOn {false};
-    HFX m_dampFx = 0;
-    HFX m_eqFx[EQ_MAX_BANDS] = {};
     QQueue<Result> m_readyResults;
     QQueue<Result> m_errorResults;
 };
