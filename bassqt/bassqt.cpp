@@ -53,16 +53,27 @@ void BassQt::ShowError(const QString& message, bool show)
         Qt::QueuedConnection);
 }
 
+// A box is modal and runs its own event loop, in which the next scheduled
+// call comes: that one leaves its message queued, and the box before it
+// shows it when it closes, so that the boxes come one after the other in
+// call order rather than stacked with the newest on top.
 void BassQt::slot_showError()
 {
-    QString message;
-    {
-        QMutexLocker lock(&m_errorLock);
-        if (m_pendingErrors.isEmpty())
-            return;
-        message = m_pendingErrors.dequeue();
-    }
-    QT_EXT::showError(message, nullptr, nullptr);
+    if (m_showingError)
+        return;
+    m_showingError = true;
+    for (QString message; TakePendingError(message);)
+        QT_EXT::showError(message, nullptr, nullptr);
+    m_showingError = false;
+}
+
+bool BassQt::TakePendingError(QString& message)
+{
+    QMutexLocker lock(&m_errorLock);
+    if (m_pendingErrors.isEmpty())
+        return false;
+    message = m_pendingErrors.dequeue();
+    return true;
 }
 
 void BassQt::PostBassEvent(uint code, uint param)

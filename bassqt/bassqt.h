@@ -19,7 +19,8 @@ namespace BASS {
 // Threads: events are emitted on the thread that raises them; receivers
 // connect automatically and so get them queued, in order, on the GUI thread.
 // ShowError may be called on any thread: m_pendingErrors is under
-// m_errorLock and the box is scheduled on the stream's own thread. The timer
+// m_errorLock and the box is scheduled on the stream's own thread, which
+// alone touches m_showingError. The timer
 // and the playlist list belong to the stream's thread (the connect thread
 // only reads the list while it runs). The process-wide exclusion rules have
 // a lock of their own: added on the GUI thread, read on the title thread.
@@ -90,10 +91,13 @@ public slots:
     void slot_showError();
 
 private:
+    bool TakePendingError(QString& message);
+
     QTimer* m_secondsTimer = nullptr;
     QStringList m_playlistUrls;
     QMutex m_errorLock;
     QQueue<QString> m_pendingErrors;
+    bool m_showingError = false;
 };
 
 } // namespace BASS

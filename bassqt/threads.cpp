@@ -1,7 +1,5 @@
 #include "bassqt/threads.h"
 
-#include "bassqt/bassqt.h"
-
 #include <QDebug>
 
 namespace BASS {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "bassqt/bassqt.h"
+
 #include <QThread>
 
 #include <atomic>
 
 namespace BASS {
-
-class BassQt;
 
 // Connects one stream off the GUI thread: its playlist addresses when it
 // has some, else its station's address. The result comes as the stream's
