@@ -49,7 +49,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run. The
+// lock m_downloadLock and m_metaDataLock while their bodies run; an encoder
+// start holds m_downloadLock too while it opens the file and starts the
+// program, so that no received data slips into an encoder's file. The
 // recording's write failures are counted on the download, encoder and input
 // threads and reset by a stop on any thread, under m_writeFailureLock. The
 // channel handle, the cancel flag and the downloaded bytes are read on other

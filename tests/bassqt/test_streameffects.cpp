@@ -1,4 +1,5 @@
 #include "bassqt/stream.h"
+#include "tests/bassqt/icystation.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
@@ -280,6 +281,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((stream.GetLevels(left, right), left > 0), 5000);
         QVERIFY2(left >= 40 && left <= 60, qPrintable(QString::number(left)));
         QCOMPARE(right, left);
+        stream.Stop(0);
+    }
+
+    void effectsOnAPlayingStation()
+    {
+        TestSupport::IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        EffectsStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(stream.IsPlaying());
+        int left = 0;
+        int right = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((stream.GetLevels(left, right), left > 0), 5000);
+        const int before = left;
+
+        stream.ApplyEqualizer("1,2,3");
+        QCOMPARE(stream.Gains(), gains({1, 2, 3, 0, 0, 0, 0, 0, 0, 0}));
+        stream.ApplyPresetByName("Soft");
+        QCOMPARE(stream.Gains(), gains({0, 1, 2, 0, 0, 0, 0, 0, 2, 2}));
+        stream.SetDynamicBoost(true);
+        QVERIFY(stream.DynamicAmpEffect());
+        stream.SetDynamicBoost(false);
+        QVERIFY(!stream.DynamicAmpEffect());
+        stream.ApplyEqualizer("0,0,0,0,0,0,0,0,0,0");
+        stream.ApplyPreamp(22.5f);
+        QTRY_VERIFY_WITH_TIMEOUT((stream.GetLevels(left, right), left >= before * 1.3), 5000);
+        QVERIFY(stream.IsPlaying());
         stream.Stop(0);
     }
 
