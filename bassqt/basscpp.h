@@ -458,6 +458,8 @@ protected:
     // the user's parameter text and the channel's format.
     using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;
     bool StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions);
+    // The encoder start of a recording type; false for a type without an encoder.
+    bool StartEncoderOfType(int recordingType, const QString& path);
 
     CMetaData m_titleFields;
     ChannelInfo m_channelInfo;

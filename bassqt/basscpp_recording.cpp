@@ -21,6 +21,8 @@ const int kWmaDefaultRate = 44100;
 const int kWmaDefaultChannels = 2;
 const int kWmaDefaultBitrate = 128000;
 const int kWmaDefaultQuality = 90;
+// The recording types with an encoder of their own.
+const QList<int> kEncodedTypes {1, 2, 3, 4, 6, 8};
 
 // The first of the zero-terminated rates not above `wanted`, else the last.
 int firstNotAbove(const DWORD* rates, int wanted)
@@ -214,36 +216,35 @@ bool CBass::StartRecordingFile(QString& path, int mode, int recordingType)
     m_outputFileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
 
     bool started = false;
-    switch (recordingType) {
-    case 0:
+    if (recordingType == 0)
         started = StartStreamCopy(path, mode);
-        break;
-    case 1:
-        started = byCopy ? StartStreamCopy(path, mode) : StartLameEncoder(path);
-        break;
-    case 2:
-        started = byCopy ? StartStreamCopy(path, mode) : StartWMAEncoder(path);
-        break;
-    case 3:
-        started = byCopy ? StartStreamCopy(path, mode) : StartAacPlusEncoder(path);
-        break;
-    case 4:
-        started = byCopy ? StartStreamCopy(path, mode) : StartOggEncoder(path);
-        break;
-    case 6:
-        started = byCopy ? StartStreamCopy(path, mode) : StartFlacEncoder(path);
-        break;
-    case 8:
-        started = byCopy ? StartStreamCopy(path, mode) : StartFaacEncoder(path);
-        break;
-    default:
-        break;
-    }
+    else if (kEncodedTypes.contains(recordingType))
+        started = byCopy ? StartStreamCopy(path, mode) : StartEncoderOfType(recordingType, path);
     if (started)
         OnRecordingStarted();
     else
         StopRecording();
     return started;
+}
+
+bool CBass::StartEncoderOfType(int recordingType, const QString& path)
+{
+    switch (recordingType) {
+    case 1:
+        return StartLameEncoder(path);
+    case 2:
+        return StartWMAEncoder(path);
+    case 3:
+        return StartAacPlusEncoder(path);
+    case 4:
+        return StartOggEncoder(path);
+    case 6:
+        return StartFlacEncoder(path);
+    case 8:
+        return StartFaacEncoder(path);
+    default:
+        return false;
+    }
 }
 
 // Formats an encoder cannot copy byte for byte go through their own encoder.

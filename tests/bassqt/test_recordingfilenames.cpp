@@ -239,6 +239,16 @@ private slots:
         engine.StopRecording();
     }
 
+    void aTypeWithoutAnEncoderStartsNothing()
+    {
+        NamingEngine engine;
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("c"));
+        QVERIFY(!engine.StartRecordingFile(path, 2, 5));
+        QVERIFY(!engine.IsRecording());
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
 private:
     QTemporaryDir m_folder;
 };
