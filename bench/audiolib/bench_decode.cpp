@@ -2,7 +2,7 @@
 // audio library layer, beside the ffmpeg program decoding the same file to
 // its null output. Goal: layer / ffmpeg <= 1.3.
 
-#include "bench/support/benchmain.h"
+#include "bench/audiolib/benchmain.h"
 #include "platform/audiolib/bass.h"
 #include "tests/support/mediafixtures.h"
 

@@ -3,7 +3,7 @@
 // by the encoder callback), beside lame encoding the same WAV file alone.
 // Both count lame's own time. Goal: layer / lame <= 1.1.
 
-#include "bench/support/benchmain.h"
+#include "bench/audiolib/benchmain.h"
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
 #include "tests/support/mediafixtures.h"

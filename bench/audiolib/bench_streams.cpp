@@ -2,7 +2,7 @@
 // 30 seconds: CPU time of the layer's threads and resident memory, per stream.
 // The server runs in this process too; its thread is left out of the CPU sum.
 
-#include "bench/support/benchmain.h"
+#include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
 #include "platform/audiolib/bass.h"
 #include "tests/support/icytestserver.h"

@@ -4,7 +4,7 @@
 // an Ogg station goes through the MP3 encoder. The server runs in this
 // process too; its thread is left out of the CPU sum.
 
-#include "bench/support/benchmain.h"
+#include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
 #include "bassqt/stream.h"
 #include "tests/support/icytestserver.h"
