@@ -107,6 +107,9 @@ private slots:
         QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 0);
         engine.OnDownloadData(kBlock.constData(), 0);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 1);
+        // The error stopped the recording; in a new file the count starts anew.
+        QVERIFY(!engine.IsRecording());
+        QVERIFY(engine.GetRecord().OpenFile(m_folder.filePath("failing-again.mp3")));
         engine.OnDownloadData(kBlock.constData(), 0);
         engine.OnDownloadData(kBlock.constData(), 0);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 1);
