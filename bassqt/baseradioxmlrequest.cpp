@@ -159,8 +159,10 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
     }
     if (m_stopped)
         qDebug() << "BaseRadioAPI::replyFinished canceled";
-    m_owner->finishRequest(m_id, error);
+    // Ended before it is reported: a handler that asks for the same URL
+    // again must not find it still running.
     markFinished();
+    m_owner->finishRequest(m_id, error);
 }
 
 void BaseRadioXmlRequest::slot_requestStarted(int id)
@@ -189,8 +191,8 @@ void BaseRadioXmlRequest::slot_readResponse(int id, bool error)
             return;
         }
     }
-    m_owner->finishRequest(id, error);
     markFinished();
+    m_owner->finishRequest(id, error);
 }
 
 void BaseRadioXmlRequest::slot_readData(const QT_EXT::QHttpResponseHeader& header)

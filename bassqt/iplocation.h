@@ -4,6 +4,7 @@
 
 // Where an IP address is, as the IP-location service answers: a plain
 // record of texts, all empty in a new one.
+// Threads: a value, used by one thread at a time.
 class IPLocation
 {
 public:

@@ -10,6 +10,7 @@ namespace QT_EXT {
 // The header lines of an HTTP message as an ordered list of name and value
 // pairs. Names keep the spelling they were set with and are looked up
 // without regard to letter case; each name is held once.
+// Threads: a value, used by one thread at a time.
 class QHttpHeader
 {
 public:

@@ -74,9 +74,9 @@ private slots:
         QVERIFY(api.waitForFinish(id));
 
         const HttpRequest sent = server.lastRequest();
-        QCOMPARE(sent.method, QByteArray("GET"));
-        QCOMPARE(sent.target, QByteArray("/list?genre=Jazz"));
+        QVERIFY(sent.raw.startsWith("GET /list?genre=Jazz HTTP/1.1\r\n"));
         QCOMPARE(sent.header("User-Agent"), kAgent);
+        QVERIFY(sent.body.isEmpty());
         QCOMPARE(api.stations.size(), 3); // parsed once at the end
         QCOMPARE(runOf(api.events, id), kStationEvents);
     }
@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(api.events, QStringList({started, finished, started}));
         QVERIFY(QTest::qWaitFor([&] { return api.events.count(finished) == 2; }, 20000));
         QCOMPARE(api.stations.size(), 3); // the stopped one parsed nothing
+    }
+
+    // As a client that asks again when a list arrives (or fails).
+    void aRequestAskedAgainAtItsEndIsReportedEndedOnce_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::newRow("network path") << true;
+        QTest::newRow("old path") << false;
+    }
+    void aRequestAskedAgainAtItsEndIsReportedEndedOnce()
+    {
+        QFETCH(bool, networkManager);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route("/list", stationsRoute());
+        BaseRadioAPI::setUseNetworkManager(networkManager);
+        TestRadioAPI api;
+        const QString url = server.url("/list").toString();
+        int first = 0;
+        int second = 0;
+        bool askedAgain = false;
+        connect(&api, &BaseRadioAPI::signal_requestFinished, this, [&](int id) {
+            if (id == first && !std::exchange(askedAgain, true))
+                second = api.searchByUrl(url);
+        });
+        first = api.searchByUrl(url);
+        QVERIFY(QTest::qWaitFor([&] { return second != 0 && api.findRequest(second)->isFinished(); }, 20000));
+        const QRegularExpression ownEvents(QStringLiteral("^(started|finished) (%1|%2)( |$)").arg(first).arg(second));
+        QCOMPARE(api.events.filter(ownEvents),
+                 QStringList({QStringLiteral("started %1").arg(first), QStringLiteral("finished %1 ok").arg(first),
+                              QStringLiteral("started %1").arg(second), QStringLiteral("finished %1 ok").arg(second)}));
     }
 
     void aStoppedRequestEndsWithItsIdThenWithZero()

@@ -75,13 +75,6 @@ public:
     }
 };
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 QString finished(int id, bool error)
 {
     return QStringLiteral("finished %1 %2").arg(id).arg(error ? "error" : "ok");
@@ -264,7 +257,7 @@ private slots:
     {
         QHttp http;
         HttpLog log(&http);
-        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, closedPort());
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, closedLoopbackPort());
         const int refused = http.get("/hello");
         http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, m_server.port());
         const int good = http.get("/hello");

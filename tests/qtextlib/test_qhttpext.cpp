@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
-#include <QTcpServer>
 
 using QT_EXT::QHttpExt;
 using TestHttp::HttpRecorder;
@@ -24,14 +23,6 @@ const QByteArray kFirefoxAgent =
 QString textOf(QNetworkReply::NetworkError code)
 {
     return QHttpExt::networkErrorText(code);
-}
-
-// A loopback port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -370,7 +361,7 @@ private slots:
         QVERIFY(server.start());
         server.route("/forbidden", HttpRoute::withStatus(403));
         server.route("/broken", HttpRoute::withStatus(500));
-        const QString url = path.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())
+        const QString url = path.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(closedLoopbackPort())
                                            : server.url(path).toString();
         ModalBoxHelper boxes;
         QHttpExt http;

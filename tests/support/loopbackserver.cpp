@@ -174,4 +174,11 @@ void LoopbackServer::accept(ServerConnection* connection)
     });
 }
 
+quint16 closedLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
 } // namespace TestSupport

@@ -69,4 +69,8 @@ private:
     QList<ServerConnection*> m_connections;
 };
 
+// A loopback port on which nothing listens (one just freed), for refused
+// connections.
+quint16 closedLoopbackPort();
+
 } // namespace TestSupport

@@ -1,0 +1,478 @@
+#pragma once
+
+#include "bassqt/channelinfo.h"
+#include "bassqt/cmetadata.h"
+#include "bassqt/crecord.h"
+#include "bassqt/deviceinfo.h"
+#include "bassqt/recordinput.h"
+#include "bassqt/song.h"
+#include "bassqt/station.h"
+#include "bassqt/streamheadervalues.h"
+#include "platform/audiolib/bassaddons.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+namespace BASS {
+
+class CBassCompressor;
+
+// Stream events, reported through SendBassEvent with one parameter.
+enum BassEvent : uint {
+    WM_BASS_STALLED = 0x8065, // 0 stalled, 1 resumed
+    WM_BASS_METADATA = 0x8066,
+    WM_BASS_RECORDING_STOPPED = 0x806c,
+    WM_BASS_FINISHED = 0x8070,
+    WM_BASS_RECORDING_ERROR = 0x8075,
+    WM_BASS_CONNECT_FAILED = 0x8080,
+    WM_BASS_CONNECTING = 0x8081, // the codec kind
+    WM_BASS_CONNECTED = 0x8082,
+    WM_BASS_STOPPED = 0x8085,
+};
+
+// Which library opened the channel; the parameter of WM_BASS_CONNECTING.
+enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, CodecFLAC = 5, CodecMP4 = 6 };
+
+// The audio engine of one stream: the audio library's channel it plays,
+// with everything that belongs to it (channel information, title and server
+// texts, the station, the now-playing song, the recording job). Nearly all
+// operations are virtual and are called through the object, so that the
+// stream classes built on it can replace single steps; their order is fixed.
+// An operation that needs an open channel and finds none calls nothing and
+// returns its zero value, after a debug line naming the check.
+// Threads: the GUI thread, the stream's connect thread and the library's
+// callback threads all use the engine. The download and metadata callbacks
+// lock m_downloadLock and m_metaDataLock while their bodies run. The channel
+// handle, the cancel flag and the downloaded bytes are read on other threads
+// than the one that writes them, so they are atomic; a late read costs one
+// more step. The rest is set by the thread that runs the stream's sequence
+// of the moment, and the static members by the GUI thread, unguarded.
+class CBass : public QObject
+{
+    Q_OBJECT
+public:
+    CBass();
+    ~CBass() override;
+
+    virtual void Reset();
+    virtual QString GetErrorText();
+    virtual QString GetOutputFilePath();
+    virtual QString GetOutputFileName();
+    virtual bool IsCancelRequested();
+    virtual void ClearCancelRequest();
+    virtual void RequestCancel();
+    virtual void ShowError(const QString& message, bool show);
+    virtual void ShowRecordingError(int code, const QString& detail);
+    virtual bool ConnectFile(const QString& path, DWORD flags, bool notify);
+    virtual bool ConnectURL(const QString& address, DWORD flags);
+    virtual bool ConnectURLList(const QStringList& addresses, bool reverse, int unused);
+    virtual bool OpenDecodeFile(const QString& path);
+    virtual bool IsPlainCodec();
+    virtual bool IsWMACodec();
+    virtual bool IsAACCodec();
+    virtual void SetFlagged();
+    virtual bool IsFlagged();
+    virtual void ClearRecordRequest();
+    virtual int GetRecordRequest();
+    virtual void SetRecordRequest(int request);
+    virtual bool HasRecordRequest();
+    virtual QString GetChannelTypeText();
+    virtual QString GetChannelModeText();
+    virtual bool IsPlaying();
+    virtual bool IsPaused();
+    virtual bool IsStalled();
+    virtual bool IsChannelMuted();
+    virtual DWORD ChannelIsActive();
+    virtual DWORD GetChannelState();
+    virtual bool IsActive();
+    virtual DWORD GetVersion();
+    virtual quint64 GetDownloadedBytes();
+    virtual BOOL SetDevice(DWORD device);
+    virtual DWORD GetDevice();
+    virtual BOOL GetInfo(BASS_INFO* info);
+    virtual BOOL Update(DWORD milliseconds);
+    virtual float GetCPU();
+    virtual BOOL StartOutput();
+    virtual BOOL StopOutput();
+    virtual BOOL TogglePause();
+    virtual void StartDSP();
+    virtual void StopDSP();
+    virtual void StopFX();
+    virtual void CheckEncoder();
+    virtual int BytesToBitrate(quint64 bytes);
+    virtual int GetBytesPerMillisecond();
+    virtual bool CanRecordByCopy(int streamType, int recordingType);
+    virtual int FileBytesToSeconds(quint64 bytes);
+    virtual int FileBytesToBitrate(quint64 bytes);
+    virtual bool RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device, int unused);
+    virtual double ChannelBytes2Seconds(QWORD bytes);
+    virtual QWORD ChannelSeconds2Bytes(float seconds);
+    virtual DWORD ChannelGetDevice();
+    virtual BOOL ChannelSetDevice(DWORD device);
+    virtual BOOL ChannelGetInfo(BASS_CHANNELINFO* info);
+    virtual BOOL UpdateChannelInfo();
+    virtual const char* ChannelGetTags(DWORD tags);
+    virtual BOOL ChannelSetAttribute(DWORD attribute, float value);
+    virtual BOOL ChannelGetAttribute(DWORD attribute, float* value);
+    virtual bool PlayDefault();
+    virtual bool Play(int fadeMs);
+    virtual bool StopDefault();
+    virtual bool Stop(int fadeMs);
+    virtual bool Pause();
+    virtual void MuteChannel(bool mute, int fadeMs);
+    virtual BOOL ChannelSlideAttribute(DWORD attribute, float value, DWORD milliseconds);
+    virtual BOOL ChannelIsSliding(DWORD attribute);
+    virtual BOOL ChannelSet3DAttributes(int mode, float min, float max, int innerAngle, int outerAngle,
+                                        float outerVolume);
+    virtual BOOL ChannelGet3DAttributes(DWORD* mode, float* min, float* max, DWORD* innerAngle, DWORD* outerAngle,
+                                        float* outerVolume);
+    virtual BOOL ChannelSet3DPosition(const BASS_3DVECTOR* position, const BASS_3DVECTOR* orientation,
+                                      const BASS_3DVECTOR* velocity);
+    virtual BOOL ChannelGet3DPosition(BASS_3DVECTOR* position, BASS_3DVECTOR* orientation, BASS_3DVECTOR* velocity);
+    virtual QWORD ChannelGetLength(DWORD mode);
+    virtual BOOL ChannelSetPosition(QWORD position, DWORD mode);
+    virtual QWORD ChannelGetPosition(DWORD mode);
+    virtual DWORD ChannelGetLevel();
+    virtual DWORD ChannelGetData(void* buffer, DWORD length);
+    virtual HSYNC ChannelSetSync(DWORD type, QWORD parameter, SYNCPROC* callback, void* user);
+    virtual BOOL ChannelRemoveSync(HSYNC sync);
+    virtual HDSP GetDSPHandle();
+    virtual HDSP ChannelSetDSP(DSPPROC* callback, void* user, int priority);
+    virtual HDSP SetDSP();
+    virtual BOOL ChannelRemoveDSP(HDSP dsp);
+    virtual BOOL RemoveDSP();
+    virtual BOOL ChannelSetLink(DWORD other);
+    virtual BOOL ChannelRemoveLink(DWORD other);
+    virtual HFX GetFXHandle();
+    virtual HFX ChannelSetFX(DWORD type, int priority);
+    virtual BOOL ChannelRemoveFX(HFX fx);
+    virtual BOOL RemoveFX();
+    virtual DWORD GetHChannel();
+    virtual void SetMetaSyncs();
+    virtual void SetStallSync();
+    virtual void SetEndSync();
+    virtual QString GetStationName(int maxLength);
+    virtual QString GetStreamName();
+    virtual QString GetChannelDescription();
+    virtual QString GetChannelShortDescription();
+    virtual QString GetBitrateLabel();
+    virtual QString GetBitrateText();
+    virtual QString GetStreamTypeName();
+    virtual int GetBitrate();
+    virtual int ReportConnectFailure(bool ask);
+    virtual void ReadTags();
+    virtual void EnableMetaData();
+    virtual void ReadMetaTags();
+    virtual void ParseMetaTags(const char* tags);
+    virtual void ReadHeaderTags();
+    virtual bool ParseOggTitle(const char* tags);
+    virtual bool ReadOggTags();
+    virtual bool ParseIcyHeaders(const char* tags);
+    virtual bool ReadIcyHeaders();
+    virtual bool ParseWMAAttributes(const char* tags);
+    virtual bool ReadWMATags();
+    virtual bool ParseTextMeta(const char* tags);
+    virtual bool ParseStreamTitle(const char* tags);
+    virtual bool ParseOggComments(const char* tags);
+    virtual void PostBassEvent(uint code, uint param);
+    virtual void SendBassEvent(uint code, uint param);
+    virtual bool IsRecording();
+    virtual bool IsRecordingFileOnly();
+    virtual bool RestartRecording();
+    virtual void GetRecordingFileName(QString& path, int mode);
+    virtual bool StartRecording(const QString& folder, int recordingType);
+    virtual bool StartRecordingSplit(const QString& folder, int recordingType);
+    virtual bool StartRecordingContinuous(const QString& folder, int recordingType);
+    virtual bool StartRecordingFile(QString& path, int mode, int recordingType);
+    virtual bool StartRecordingFileSplit(QString& path, int recordingType);
+    virtual bool StartRecordingFileContinuous(QString& path, int recordingType);
+    virtual bool StartStreamCopy(const QString& path, int mode);
+    virtual void StopRecording();
+    virtual quint64 GetRecordedBytes();
+    virtual void SetURL(const QString& url);
+    virtual QString GetURL();
+    virtual void PublishNowPlaying(bool clear);
+    virtual QString GetEncoderProgram(int recordingType);
+    virtual void WaitMilliseconds(int milliseconds);
+    virtual DWORD GetEncoderFlags(int recordingType);
+    virtual ENCODEPROC* GetEncodeProc(int recordingType);
+    virtual bool StartFlacEncoder(const QString& path);
+    virtual bool StartWMAEncoder(const QString& path);
+    virtual bool StartLameEncoder(const QString& path);
+    virtual bool StartAacPlusEncoder(const QString& path);
+    virtual bool StartFaacEncoder(const QString& path);
+    virtual bool StartOggEncoder(const QString& path);
+    virtual bool StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int recordingType);
+    virtual bool CheckEncoderProgram(const QString& path);
+    virtual QString GetRecordingFileExtension(bool withDot);
+    virtual const char* GetCodePageName();
+    virtual QString GetRecordingErrorText(int code);
+    virtual void OnStreamConnected();
+    virtual void OnDownloadData(const void* buffer, DWORD length);
+    virtual void OnMetaData(HSYNC sync, DWORD channel, DWORD data);
+    virtual void OnStall(HSYNC sync, DWORD channel, DWORD data);
+    virtual void OnEnd(HSYNC sync, DWORD channel, DWORD data);
+    virtual void OnDSP(HDSP dsp, DWORD channel, float* buffer, DWORD length);
+    virtual DWORD OnStreamProc(HSTREAM stream, void* buffer, DWORD length);
+    virtual bool OnEncodeData(HENCODE encoder, const void* buffer, DWORD length);
+    virtual bool OnRecordData(HRECORD record, const void* buffer, DWORD length);
+    virtual void SpareHook1(DWORD first, DWORD second);
+    virtual void SpareHook2(DWORD first, DWORD second);
+    virtual bool ProcessMetaData(const CMetaData& fields);
+    virtual void OnStopping();
+    virtual void OnStopped();
+    virtual void OnRecordingStarted();
+    virtual void OnStoppingRecording();
+    virtual void OnRecordingStopped();
+    virtual void OnPlay();
+    virtual void OnConnectFailed();
+    virtual void CheckBitrate();
+    virtual void OverrideEncoderCommandLine(QString& options, int recordingType);
+    virtual void AdjustWMAEncoderParams(CEncoderParams* params);
+    virtual void OnTrackChanged(const Song& previous);
+    virtual void SplitRecording();
+    virtual void AddLog(const QString& text);
+    virtual DWORD GetEncoderHandle();
+    virtual void UpdateLastError();
+    virtual void WaitForConnection();
+
+    // Library start-up, configuration and errors (process-wide).
+    struct ConfigSetting
+    {
+        DWORD option;
+        DWORD value;
+        const char* text; // set for the text options, which carry a pointer
+    };
+    // The network options of the start-up, in the order they are set.
+    static QList<ConfigSetting> StartupConfig(unsigned timeoutSeconds, bool playlists, unsigned bufferMs,
+                                              const char* agent, const char* proxy);
+    static BOOL InitLibrary(int device, QString* errorText, unsigned timeoutSeconds, bool playlists,
+                            unsigned bufferMs, const char* agent, const char* proxy);
+    static BOOL Init(int device, DWORD frequency, DWORD flags, void* window, const void* classId);
+    static BOOL Free();
+    static BOOL SetConfig(DWORD option, DWORD value);
+    static BOOL SetConfigPtr(DWORD option, const void* value);
+    static DWORD GetConfig(DWORD option);
+    static const void* GetConfigPtr(DWORD option);
+    static int ErrorGetCode();
+    // Code 0 stands for the library's current code.
+    static QString GetLibraryErrorText(int code);
+    static HPLUGIN PluginLoad(const QString& file, DWORD flags);
+    // Whole seconds of a local audio file, 0 when it does not open.
+    static int GetFileSeconds(const QString& path);
+    static QString GetEncoderFolder();
+    static void SetEncoderFolder(const QString& folder);
+
+    // Wrappers that complete the library surface.
+    static BOOL PluginFree(HPLUGIN plugin);
+    static const BASS_PLUGININFO* PluginGetInfo(HPLUGIN plugin);
+    static BOOL Set3DFactors(float distance, float rolloff, float doppler);
+    static BOOL Get3DFactors(float* distance, float* rolloff, float* doppler);
+    static BOOL Set3DPosition(const BASS_3DVECTOR* position, const BASS_3DVECTOR* velocity,
+                              const BASS_3DVECTOR* front, const BASS_3DVECTOR* top);
+    static BOOL Get3DPosition(BASS_3DVECTOR* position, BASS_3DVECTOR* velocity, BASS_3DVECTOR* front,
+                              BASS_3DVECTOR* top);
+    static void Apply3D();
+    static BOOL SetEAXParameters(int environment, float volume, float decay, float damping);
+    static BOOL GetEAXParameters(DWORD* environment, float* volume, float* decay, float* damping);
+    static HMUSIC MusicLoad(BOOL memory, const void* file, QWORD offset, DWORD length, DWORD flags, DWORD frequency);
+    static BOOL MusicFree(HMUSIC music);
+    static HSAMPLE SampleLoad(BOOL memory, const void* file, QWORD offset, DWORD length, DWORD max, DWORD flags);
+    static HSAMPLE SampleCreate(DWORD length, DWORD frequency, DWORD channels, DWORD max, DWORD flags);
+    static BOOL SampleFree(HSAMPLE sample);
+    static BOOL SampleGetInfo(HSAMPLE sample, BASS_SAMPLE* info);
+    static BOOL SampleSetInfo(HSAMPLE sample, const BASS_SAMPLE* info);
+    static HCHANNEL SampleGetChannel(HSAMPLE sample, BOOL onlyNew);
+    static DWORD SampleGetChannels(HSAMPLE sample, HCHANNEL* channels);
+    static BOOL SampleStop(HSAMPLE sample);
+
+    // Global stream volume in percent and the process-wide mute.
+    static int GetGlobalStreamVolume();
+    static void SetVolume(unsigned percent);
+    static void SetMute(bool mute);
+    static bool IsMuted();
+    // 2 when muted, else 1.
+    static int GetMuteState();
+    static void ToggleMute();
+    static void SetWaveVolume(float volume);
+    static float GetVolume();
+    static QString GetVersionText();
+
+    // Devices and sound-card inputs.
+    static void GetOutputDevices(QList<DeviceInfo>& devices);
+    static void GetInputDevices(QList<DeviceInfo>& devices);
+    static int FindInputDevice(const QString& name);
+    static QString GetInputDeviceName(int device);
+    static void GetRecordInputs(QList<RecordInput>& inputs);
+
+    // Settings of the stream.
+    void SetConnectAttempts(int attempts) { m_connectAttempts = attempts; }
+    int GetConnectAttempts() const { return m_connectAttempts; }
+    void SetPlayFade(int milliseconds) { m_playFade = milliseconds; }
+    int GetPlayFade() const { return m_playFade; }
+    void SetStopFade(int milliseconds) { m_stopFade = milliseconds; }
+    int GetStopFade() const { return m_stopFade; }
+    void SetUnmuteFade(int milliseconds) { m_unmuteFade = milliseconds; }
+    int GetUnmuteFade() const { return m_unmuteFade; }
+    void SetMuteFade(int milliseconds) { m_muteFade = milliseconds; }
+    int GetMuteFade() const { return m_muteFade; }
+    void SetFloatSamples(bool on) { m_floatSamples = on; }
+    bool GetFloatSamples() const { return m_floatSamples; }
+    void SetRecordingMode(int mode) { m_recordingMode = mode; }
+    int GetRecordingMode() const { return m_recordingMode; }
+
+    // State and counters.
+    bool IsLocalFile() const { return m_localFile; }
+    int GetLastErrorCode() const { return m_lastErrorCode; }
+    int GetCodecKind() const { return m_codecKind; }
+    int GetBufferingPercent();
+    quint64 GetPlaySeconds() const { return m_playSeconds; }
+    void CountPlaySecond();
+    void CountRecordingSecond();
+    void CountBufferedSecond();
+    void ReleaseChannel();
+    void Delay(int milliseconds, bool processEvents);
+
+    // The records the engine keeps.
+    const ChannelInfo& GetChannelInfo();
+    const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
+    const CMetaData& GetTitleFields() const { return m_titleFields; }
+    Station& GetStation() { return m_station; }
+    Song& GetSong() { return m_song; }
+    CRecord& GetRecord() { return m_record; }
+    int GetStreamType();
+    int GetFileLengthSeconds();
+
+    // Stream creation; each needs a free engine and returns the open handle.
+    HSTREAM StreamCreate(DWORD frequency, DWORD channels, DWORD flags);
+    HSTREAM StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags);
+    HSTREAM StreamCreateURL(const QString& address, DWORD offset, DWORD flags);
+    HSTREAM StreamCreateURL(const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
+    HSTREAM StreamCreateFileUser(DWORD system, DWORD flags, const BASS_FILEPROCS* callbacks, void* user);
+    HSTREAM WMA_StreamCreateFileAuth(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags,
+                                     const QString& user, const QString& password);
+    HSTREAM WMA_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags);
+    HSTREAM AAC_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags);
+    HSTREAM AAC_StreamCreateURL(const QString& address, DWORD offset, DWORD flags);
+    HSTREAM MP4_StreamCreateFile(BOOL memory, const QString& file, DWORD offset, DWORD length, DWORD flags);
+    HSTREAM MP4_StreamCreateURL(const QString& address, DWORD offset, DWORD flags);
+    HSTREAM FLAC_StreamCreateFile(BOOL memory, const QString& file, QWORD offset, QWORD length, DWORD flags);
+    HSTREAM FLAC_StreamCreateURL(const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback,
+                                 void* user);
+    HSTREAM CD_StreamCreate(DWORD drive, DWORD track, DWORD flags);
+    HSTREAM CD_StreamCreateFile(const QString& file, DWORD flags);
+    DWORD CD_StreamGetTrack();
+    BOOL CD_StreamSetTrack(DWORD track);
+    BOOL StreamFree();
+    QWORD StreamGetFilePosition(DWORD mode);
+
+    // Effects and the compressor presets.
+    BOOL FXSetParameters(HFX fx, const void* parameters);
+    BOOL FXGetParameters(HFX fx, void* parameters);
+    BOOL FXReset(HFX fx);
+    BOOL SetFXParameters(const void* parameters);
+    BOOL GetFXParameters(void* parameters);
+    void ApplyCompressor(const CBassCompressor& compressor);
+    void SetCompressorLow();
+    void SetCompressorMedium();
+    void SetCompressorHigh();
+
+    // Sound-card input.
+    BOOL RecordInit(int device);
+    BOOL RecordSetDevice(DWORD device);
+    DWORD RecordGetDevice();
+    static BOOL RecordFree();
+    BOOL RecordGetInfo(BASS_RECORDINFO* info);
+    QString RecordGetInputName(int input);
+    BOOL RecordSetInput(int input, DWORD flags, float volume);
+    DWORD RecordGetInput(int input, float* volume);
+    bool RecordStartChannel(DWORD frequency, DWORD channels, DWORD flags, RECORDPROC* callback, void* user);
+
+protected:
+    // The library's callbacks; the user value is the engine.
+    static void DownloadCallback(const void* buffer, DWORD length, void* user);
+    static void MetaSyncCallback(HSYNC sync, DWORD channel, DWORD data, void* user);
+    static void StallSyncCallback(HSYNC sync, DWORD channel, DWORD data, void* user);
+    static void EndSyncCallback(HSYNC sync, DWORD channel, DWORD data, void* user);
+    static void DSPCallback(HDSP dsp, DWORD channel, void* buffer, DWORD length, void* user);
+    static DWORD StreamCallback(HSTREAM stream, void* buffer, DWORD length, void* user);
+    static BOOL RecordCallback(HRECORD record, const void* buffer, DWORD length, void* user);
+    static void EncodeCallback(HENCODE encoder, DWORD channel, const void* buffer, DWORD length, void* user);
+
+    // Reports a failed precondition; true when it holds.
+    static bool Check(bool condition, const char* text, const char* where);
+    bool HasChannel(const char* where) const { return Check(m_hStream != 0, "m_hStream", where); }
+    bool IsFree(const char* where) const { return Check(m_hStream == 0, "m_hStream==0", where); }
+
+    // The creation routines of the library, by source kind.
+    using FileCreator = HSTREAM(BOOL memory, const void* file, QWORD offset, QWORD length, DWORD flags);
+    using URLCreator = HSTREAM(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
+    // A creation from a file or an address: the check that no channel is
+    // open, the log line (none for an empty pattern), the connecting event,
+    // the library call, and the handle and codec kind kept.
+    HSTREAM CreateFromFile(const char* where, FileCreator* create, const QString& pattern, int codecKind,
+                           BOOL memory, const QString& file, QWORD offset, QWORD length, DWORD flags);
+    HSTREAM CreateFromURL(const char* where, URLCreator* create, const QString& pattern, int codecKind,
+                          const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
+    HSTREAM Created(HSTREAM handle, int codecKind);
+    void ReportCreating(const QString& pattern, const QString& name, int codecKind);
+
+    CMetaData m_titleFields;
+    ChannelInfo m_channelInfo;
+    StreamHeaderValues m_headerValues;
+    CRecord m_record;
+    Song m_song;
+    QMutex m_downloadLock;
+    QMutex m_metaDataLock;
+    std::atomic<bool> m_cancelRequested {false};
+    bool m_channelMuted = false;
+    bool m_flagged = false;
+    bool m_localFile = false;
+    bool m_publishNowPlaying = false;
+    int m_recordRequest = 0;
+    bool m_floatSamples = true;
+    int m_playFade = 0;
+    int m_stopFade = 1000;
+    int m_unmuteFade = 0;
+    int m_muteFade = 0;
+    int m_mp3Bitrate = 0;
+    int m_connectAttempts = 0;
+    int m_recordingMode = 1;
+    HRECORD m_hRecord = 0;
+    std::atomic<HSTREAM> m_hStream {0};
+    HDSP m_hDSP = 0;
+    HFX m_hFX = 0;
+    unsigned m_writeFailures = 0;
+    float m_savedVolume = 0.0f;
+    int m_codecKind = CodecNone;
+    int m_lastErrorCode = 0;
+    QString m_messengerFormat;
+    QString m_messengerTemplate;
+    QString m_url;
+    QString m_errorText;
+    QString m_outputFilePath;
+    QString m_outputFileName;
+    QString m_recordingFolder;
+    QString m_encoderCommandLine;
+    QMap<int, QString> m_encoderParameters;
+    Station m_station;
+    int m_recordingType = 0;
+    std::atomic<quint64> m_downloadedBytes {0};
+    quint64 m_playSeconds = 0;
+    quint64 m_bitrateSeconds = 0;
+    quint64 m_bitrateMark = 0;
+
+private:
+    static QString s_encoderFolder;
+    static bool s_inputOpen;
+    static bool s_muted;
+    static int s_savedVolume;
+};
+
+} // namespace BASS

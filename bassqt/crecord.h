@@ -1,0 +1,71 @@
+#pragma once
+
+#include "bassqt/cencoderparams.h"
+#include "bassqt/recording.h"
+#include "bassqt/song.h"
+#include "platform/audiolib/bassaddons.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+
+namespace BASS {
+
+// The recording job of one stream: the encoder handles, the song being
+// recorded, the WMA encoder settings, the counters the windows show, and
+// the file with its pre-recording buffer.
+// Threads: the handles and the song are set on the GUI thread; the byte
+// count grows on the download and encoder threads and is atomic; the
+// seconds are counted by the GUI thread's timer. The file side locks itself.
+class CRecord
+{
+public:
+    CRecord();
+    virtual ~CRecord();
+    CRecord(const CRecord&) = delete;
+    CRecord& operator=(const CRecord&) = delete;
+
+    // Counters to 0 and the buffer emptied.
+    void Reset();
+    bool OpenFile(const QString& fileName);
+    bool Write(const void* data, int length);
+    // Stops the encoder, closes the WMA encoder and the file; the buffer stays.
+    void Stop();
+
+    // A previous handle is stopped or closed first.
+    void SetEncoder(HENCODE encoder);
+    HENCODE GetEncoder() const { return m_encoder; }
+    void SetWmaEncoder(HWMENCODE encoder);
+    HWMENCODE GetWmaEncoder() const { return m_wmaEncoder; }
+
+    bool IsEncoding() const { return m_encoder != 0 || m_wmaEncoder != 0; }
+    bool IsRecording() const { return IsEncoding() || m_recording.IsOpen(); }
+    bool HasBufferedData() const { return m_recording.HasBufferedData(); }
+
+    void AddRecordedBytes(DWORD count) { m_bytesWritten += count; }
+    quint64 GetRecordedBytes() const { return m_bytesWritten; }
+    void IncRecordedSeconds() { ++m_recordedSeconds; }
+    int GetRecordedSeconds() const { return m_recordedSeconds; }
+    void IncSongSeconds() { ++m_songSeconds; }
+    int GetSongSeconds() const { return m_songSeconds; }
+    void ResetSongSeconds() { m_songSeconds = 0; }
+    void IncBufferedSeconds() { m_recording.IncBufferedSeconds(); }
+    int GetBufferedSeconds() const { return m_recording.GetBufferedSeconds(); }
+
+    CRecording& GetRecording() { return m_recording; }
+    Song& GetSong() { return m_song; }
+    void SetSong(const Song& song) { m_song = song; }
+    CEncoderParams& GetEncoderParams() { return m_encoderParams; }
+
+private:
+    CRecording m_recording;
+    Song m_song;
+    CEncoderParams m_encoderParams;
+    std::atomic<HWMENCODE> m_wmaEncoder {0};
+    std::atomic<HENCODE> m_encoder {0};
+    std::atomic<quint64> m_bytesWritten {0};
+    int m_recordedSeconds = 0;
+    int m_songSeconds = 0;
+};
+
+} // namespace BASS

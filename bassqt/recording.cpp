@@ -1,0 +1,122 @@
+#include "bassqt/recording.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <new>
+
+namespace BASS {
+
+CRecording::CRecording() = default;
+
+CRecording::~CRecording()
+{
+    Close();
+}
+
+void CRecording::ResetBufferedSeconds()
+{
+    m_bufferedSeconds = 0;
+}
+
+void CRecording::ResetBuffer()
+{
+    QMutexLocker lock(&m_mutex);
+    EmptyBuffer();
+}
+
+// The buffer's memory stays for the next song.
+void CRecording::EmptyBuffer()
+{
+    m_used = 0;
+    ResetBufferedSeconds();
+    qDebug() << "CRecording::ResetBuffer()";
+}
+
+bool CRecording::Open(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        qDebug() << "CRecording::Open check failed: false";
+        return false;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_file.reset();
+    // Created exclusively: two recordings that picked the same free name
+    // must not write into one file.
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+        qDebug() << "CRecording::Open" << fileName << file->errorString();
+        return false;
+    }
+    m_file = std::move(file);
+    m_fileName = fileName;
+    return true;
+}
+
+void CRecording::Close()
+{
+    QMutexLocker lock(&m_mutex);
+    m_file.reset();
+}
+
+bool CRecording::IsOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_file != nullptr;
+}
+
+bool CRecording::HasBufferedData() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_buffer && m_used > 0;
+}
+
+bool CRecording::Write(const void* data, int length, bool encoding)
+{
+    const char* bytes = static_cast<const char*>(data);
+    QMutexLocker lock(&m_mutex);
+    if (!m_file) {
+        Buffer(bytes, length);
+        return true;
+    }
+    // While an encoder runs the file holds its output, never the station's own data.
+    if (m_buffer && m_used > 0 && !encoding) {
+        m_file->write(m_buffer.get(), m_used);
+        EmptyBuffer();
+    }
+    return m_file->write(bytes, length) > 0;
+}
+
+// Allocated once, on first use; when that fails there is no pre-recording
+// for the life of the object.
+void CRecording::Buffer(const char* data, int length)
+{
+    if (!m_buffer && !m_allocated) {
+        m_buffer.reset(new (std::nothrow) char[size_t(kCapacity)]);
+        m_allocated = true;
+    }
+    if (!m_buffer)
+        return;
+    if (m_used + length < kCapacity) {
+        std::memcpy(m_buffer.get() + m_used, data, size_t(length));
+        m_used += length;
+    } else {
+        EmptyBuffer();
+    }
+}
+
+QString CRecording::GetFileName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fileName;
+}
+
+void CRecording::SetFileName(const QString& fileName)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fileName = fileName;
+}
+
+} // namespace BASS

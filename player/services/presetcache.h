@@ -1,0 +1,21 @@
+#pragma once
+
+#include "player/storage/preset.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program-wide map from station id to the one shared record of each
+// station the program has come across, with the distinct favourites
+// folders of those stations. Lives as long as the process; GUI thread only.
+class PresetCache
+{
+public:
+    // Replaces the record of the same id; a null pointer changes nothing.
+    static void insert(const Preset::PresetPtr& preset);
+    // Null when the id is not cached.
+    static Preset::PresetPtr find(const QString& stationId);
+    static const QStringList& folders();
+    // Appended when not listed yet.
+    static void addFolder(const QString& folder);
+};

@@ -1,0 +1,226 @@
+#include "bassqt/station.h"
+#include "player/panes/treestationitem.h"
+#include "player/services/brontalradioapi.h"
+#include "player/storage/preset.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/testmain.h"
+
+#include <QImage>
+
+namespace {
+
+StationStream directoryStream(const QString& url, const QString& id)
+{
+    StationStream stream;
+    stream.SetURL(url);
+    stream.SetListenURL(url + QStringLiteral("/listen"));
+    stream.SetStreamID(id);
+    stream.SetBitrate(128);
+    stream.SetType(1);
+    stream.SetMetadata(true);
+    stream.SetPlaylistOption(true);
+    stream.SetCustomTag(QStringLiteral("tag"));
+    return stream;
+}
+
+void directoryStation(BASS::Station& station)
+{
+    station.SetStationID(QStringLiteral("D100"));
+    station.SetName(QStringLiteral("Rock & Roll"));
+    station.SetStream(directoryStream(QStringLiteral("http://a"), QStringLiteral("a1")));
+    station.AddStream(directoryStream(QStringLiteral("http://a"), QStringLiteral("a1")), false);
+    station.AddStream(directoryStream(QStringLiteral("http://b"), QString()), false);
+    station.AddStream(directoryStream(QStringLiteral("http://c"), QStringLiteral("a1")), false);
+    station.SetLogo(QStringLiteral("http://logos/d100.png"));
+    station.SetGenre(QStringLiteral("Rock"));
+    station.SetTags(QStringLiteral("rock, roll"));
+    station.SetWebsite(QStringLiteral("http://rock.example"));
+    station.SetCountry(QStringLiteral("Germany"));
+    station.SetCity(QStringLiteral("Berlin"));
+    station.SetCountryState(QStringLiteral("BE"));
+    station.SetComment(QStringLiteral("Loud|Username=me|Password=secret|"));
+    station.SetNetwork(QStringLiteral("Rock Net"));
+    station.SetConnectOption(true);
+    station.SetFavorite(1);
+    station.SetExternal(true);
+    station.SetChangeFlags(4);
+    station.SetDateAdded(QDateTime(QDate(2018, 2, 3), QTime(4, 5, 6)));
+    station.SetRecordingFormat(QStringLiteral("{TITLE}"));
+    station.SetRecordingDateFormat(QStringLiteral("yyyy"));
+    station.SetRecordingFolder(QStringLiteral("/rec"));
+}
+
+} // namespace
+
+class TestPresetConversion : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Logos and flags come from a data folder inside the test's home.
+    void initTestCase() { TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder()); }
+
+    void fromDirectoryStation()
+    {
+        BASS::Station station;
+        directoryStation(station);
+        QImage(6, 6, QImage::Format_RGB32).save(StorageTest::settings().logoFilePath("D100.jpg"), "PNG");
+        Preset preset;
+        preset.setPlayCount(9);
+        preset.setToolbar(QStringLiteral("Bar"));
+        preset.setVolume(30);
+        preset.setShortcut(2);
+        preset.setFolder(QStringLiteral("Evening"));
+        preset.fromStation(station);
+
+        QCOMPARE(preset.stationId(), QStringLiteral("D100"));
+        QCOMPARE(preset.stationName(), QStringLiteral("Rock & Roll"));
+        QCOMPARE(preset.streamCount(), 2);
+        const PresetStream& current = *preset.currentStream();
+        QVERIFY(current.isCurrent());
+        QCOMPARE(current.streamId(), QStringLiteral("a1"));
+        QCOMPARE(current.url(), QStringLiteral("http://a"));
+        QCOMPARE(current.listenUrl(), QStringLiteral("http://a/listen"));
+        QCOMPARE(current.bitrate(), QStringLiteral("128"));
+        QCOMPARE(current.streamType(), QStringLiteral("MP3"));
+        QVERIFY(current.hasMetadata());
+        QVERIFY(current.usesLastUrl());
+        QCOMPARE(current.customTag(), QStringLiteral("tag"));
+        const PresetStream& other = *preset.streams().at(1);
+        QVERIFY(!other.isCurrent());
+        QCOMPARE(other.url(), QStringLiteral("http://b"));
+        QCOMPARE(other.streamId(), makeStationId(QStringLiteral("http://b")));
+
+        QCOMPARE(preset.logoUrl(), QStringLiteral("http://logos/d100.png"));
+        QCOMPARE(preset.logo().width(), 6);
+        QCOMPARE(preset.genre(), QStringLiteral("Rock"));
+        QCOMPARE(preset.tags(), QStringLiteral("rock, roll"));
+        QCOMPARE(preset.website(), QStringLiteral("http://rock.example"));
+        QCOMPARE(preset.country(), QStringLiteral("Germany"));
+        QCOMPARE(preset.city(), QStringLiteral("Berlin"));
+        QCOMPARE(preset.countryState(), QStringLiteral("BE"));
+        QCOMPARE(preset.comment(), station.ParseURLCredentials());
+        QVERIFY(!preset.comment().contains(QStringLiteral("secret")));
+        QCOMPARE(preset.network(), QStringLiteral("Rock Net"));
+        QVERIFY(preset.hasConnectOption());
+        QVERIFY(preset.isFavorite());
+        QVERIFY(preset.isExternal());
+        QCOMPARE(preset.connectionState(), 4);
+        QCOMPARE(preset.dateAdded(), QDateTime(QDate(2018, 2, 3), QTime(4, 5, 6)));
+        QCOMPARE(preset.stationCustomTag(), station.GetCustomTag());
+        QCOMPARE(preset.recordingFormat(), QStringLiteral("{TITLE}"));
+        QCOMPARE(preset.recordingDateFormat(), QStringLiteral("yyyy"));
+        QCOMPARE(preset.recordingFolder(), QStringLiteral("/rec"));
+
+        QCOMPARE(preset.playCount(), 9);
+        QCOMPARE(preset.toolbar(), QStringLiteral("Bar"));
+        QCOMPARE(preset.volume(), 30);
+        QCOMPARE(preset.shortcut(), 2);
+        QCOMPARE(preset.folder(), QStringLiteral("Evening"));
+    }
+
+    void stationWithoutLogoGetsTheDirectoryAddress()
+    {
+        BASS::Station station;
+        station.SetStationID(QStringLiteral("NOLOGO"));
+        station.SetStream(directoryStream(QStringLiteral("http://a"), QString()));
+        Preset preset;
+        preset.fromStation(station);
+        QCOMPARE(preset.logoUrl(), BrontalRadioAPI::stationLogoUrl(QStringLiteral("NOLOGO")));
+        QCOMPARE(preset.logoUrl(), QStringLiteral("http://radio.ondrel.com/images/logos/NOLOGO.jpg"));
+        QCOMPARE(preset.currentStream()->streamId(), makeStationId(QStringLiteral("http://a")));
+    }
+
+    void fromRowOfItsOwn()
+    {
+        TreeStationItem row;
+        row.setName(QStringLiteral("Own"));
+        row.setUrl(QStringLiteral("http://own|second"));
+        row.setGenre(QStringLiteral("Pop"));
+        row.setCountry(QStringLiteral("France"));
+        row.setCountryState(QStringLiteral("IDF"));
+        row.setComment(QStringLiteral("note"));
+        row.setWebsite(QStringLiteral("http://w"));
+        row.setLogo(QStringLiteral("http://logo"));
+        row.setCustomTag(QStringLiteral("custom"));
+        row.setBroadcaster(QStringLiteral("member"));
+        row.setStreamType(4);
+
+        Preset preset;
+        preset.setStationId(QStringLiteral("OLD"));
+        preset.setCurrentUrl(QStringLiteral("http://old"));
+        preset.fromStationItem(row);
+        QVERIFY(preset.stationId().isNull());
+        QCOMPARE(preset.stationName(), QStringLiteral("Own"));
+        QCOMPARE(preset.genre(), QStringLiteral("Pop"));
+        QVERIFY(preset.tags().isEmpty());
+        QCOMPARE(preset.country(), QStringLiteral("France"));
+        QCOMPARE(preset.countryState(), QStringLiteral("IDF"));
+        QCOMPARE(preset.comment(), QStringLiteral("note"));
+        QCOMPARE(preset.website(), QStringLiteral("http://w"));
+        QCOMPARE(preset.logoUrl(), QStringLiteral("http://logo"));
+        QCOMPARE(preset.stationCustomTag(), QStringLiteral("custom"));
+        QVERIFY(preset.isExternal());
+        QVERIFY(!preset.isFavorite());
+        QCOMPARE(preset.streamCount(), 1);
+        const PresetStream& stream = *preset.currentStream();
+        QCOMPARE(stream.url(), QStringLiteral("http://own"));
+        QCOMPARE(stream.listenUrl(), QStringLiteral("http://own"));
+        QCOMPARE(stream.streamType(), QStringLiteral("OGG"));
+        QCOMPARE(stream.streamId(), makeStationId(QStringLiteral("http://own")));
+        QVERIFY(!stream.isCurrent());
+    }
+
+    void fromRowOfAKeptStation()
+    {
+        auto kept = Preset::PresetPtr::create();
+        kept->setStationId(QStringLiteral("K1"));
+        kept->setStationName(QStringLiteral("Kept"));
+        kept->setTags(QStringLiteral("soul"));
+        kept->setFavorite(true);
+        kept->setLogoUrl(QStringLiteral("http://logos/k1.png"));
+        PresetStream first;
+        first.setUrl(QStringLiteral("http://k/1"));
+        first.setBitrate(QStringLiteral("96"));
+        first.setMetadata(true);
+        first.setLastUrl(true);
+        first.setCurrent(true);
+        kept->addStreamCopy(first, false);
+        PresetStream second;
+        second.setUrl(QStringLiteral("http://k/2"));
+        kept->addStreamCopy(second, false);
+
+        TreeStationItem row;
+        row.setName(QStringLiteral("row's own"));
+        row.setStation(kept);
+        row.setStreamIndex(1);
+
+        Preset preset;
+        preset.fromStationItem(row);
+        QCOMPARE(preset.stationId(), QStringLiteral("K1"));
+        QCOMPARE(preset.stationName(), QStringLiteral("Kept"));
+        QCOMPARE(preset.tags(), QStringLiteral("soul"));
+        QCOMPARE(preset.logoUrl(), QStringLiteral("http://logos/k1.png"));
+        QVERIFY(preset.isFavorite());
+        QCOMPARE(preset.streamCount(), 1);
+        QCOMPARE(preset.currentUrl(), QStringLiteral("http://k/2"));
+        QCOMPARE(preset.currentBitrate(), QStringLiteral("96"));
+        QVERIFY(preset.currentHasMetadata());
+        QVERIFY(preset.currentUsesLastUrl());
+    }
+
+    void rowHoldingThePresetItself()
+    {
+        auto preset = Preset::PresetPtr::create();
+        preset->setStationId(QStringLiteral("SELF"));
+        preset->setCurrentUrl(QStringLiteral("http://self"));
+        TreeStationItem row;
+        row.setStation(preset);
+        preset->fromStationItem(row);
+        QCOMPARE(preset->streamCount(), 1);
+        QCOMPARE(preset->currentUrl(), QStringLiteral("http://self"));
+        QCOMPARE(preset->stationId(), QStringLiteral("SELF"));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPresetConversion)
+#include "test_preset_conversion.moc"

@@ -1,0 +1,312 @@
+#include "player/storage/preset.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+Preset::StreamPtr stream(const QString& id, const QString& url, bool current = false)
+{
+    auto s = Preset::StreamPtr::create();
+    s->setStreamId(id);
+    s->setUrl(url);
+    s->setCurrent(current);
+    return s;
+}
+
+int flaggedCount(const Preset& preset)
+{
+    int count = 0;
+    for (const Preset::StreamPtr& s : preset.streams())
+        count += s->isCurrent() ? 1 : 0;
+    return count;
+}
+
+QStringList urls(const Preset& preset)
+{
+    QStringList list;
+    for (const Preset::StreamPtr& s : preset.streams())
+        list.append(s->url());
+    return list;
+}
+
+} // namespace
+
+class TestPresetStreams : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStreamIsCurrentWhenNoneIsFlagged()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a"), false);
+        preset.addStream(stream("B", "http://b"), false);
+        QCOMPARE(preset.currentUrl(), QStringLiteral("http://a"));
+        QCOMPARE(flaggedCount(preset), 0);
+
+        preset.setCurrentStream("B");
+        QCOMPARE(preset.currentUrl(), QStringLiteral("http://b"));
+        QCOMPARE(flaggedCount(preset), 1);
+    }
+
+    void unknownStreamIdChangesNoFlag()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a"), false);
+        preset.addStream(stream("B", "http://b"), true);
+        preset.setCurrentStream("C");
+        QVERIFY(!preset.streams().at(0)->isCurrent());
+        QVERIFY(preset.streams().at(1)->isCurrent());
+    }
+
+    void addingMakesTheStreamTheOnlyCurrentOne()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a", true), false);
+        preset.addStream(stream("B", "http://b"), true);
+        QCOMPARE(flaggedCount(preset), 1);
+        QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("B"));
+    }
+
+    // Lists, databases and copies bring their own flags: the first flagged
+    // stream stays current, so no list loses a second "current" one.
+    void secondFlaggedStreamLosesItsFlag()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a", true), false);
+        PresetStream copy = *stream("B", "http://b", true);
+        preset.addStreamCopy(copy, false);
+        QCOMPARE(flaggedCount(preset), 1);
+        QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("A"));
+        QCOMPARE(preset.urlList(), QStringLiteral("http://a,http://b"));
+
+        preset.updateStream(*stream("B", "http://b2", true), false);
+        QCOMPARE(flaggedCount(preset), 1);
+        QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("A"));
+        preset.updateStream(*stream("B", "http://b3"), true);
+        QCOMPARE(flaggedCount(preset), 1);
+        QCOMPARE(preset.currentUrl(), QStringLiteral("http://b3"));
+    }
+
+    void addStreamRefusesAStreamThePresetHas_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("count");
+        QTest::newRow("same id, other url") << "A"
+                                            << "http://other" << 1;
+        QTest::newRow("no id, same url") << QString() << "http://a" << 1;
+        QTest::newRow("other id, same url") << "B"
+                                            << "http://a" << 2;
+        QTest::newRow("neither id nor url") << QString() << QString() << 2;
+    }
+    void addStreamRefusesAStreamThePresetHas()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, url);
+        QFETCH(int, count);
+        Preset preset;
+        preset.addStream(stream("A", "http://a"), false);
+        const Preset::StreamPtr added = stream(id, url);
+        QCOMPARE(preset.addStream(added, true), added);
+        QCOMPARE(preset.streamCount(), count);
+        QCOMPARE(preset.currentStream() == added, count == 2);
+    }
+
+    void addStreamPassesANullPointerBack()
+    {
+        Preset preset;
+        QVERIFY(preset.addStream(Preset::StreamPtr(), true).isNull());
+        QCOMPARE(preset.streamCount(), 0);
+    }
+
+    // The record gets an id from its url first and is then compared by id,
+    // so the directory's stream with that url does not stop it.
+    void copyOfAUrlWithADirectoryStreamIsAdded()
+    {
+        Preset preset;
+        preset.addStream(stream("1a2b", "http://a"), false);
+        PresetStream record;
+        record.setUrl(QStringLiteral("http://a"));
+        const Preset::StreamPtr copy = preset.addStreamCopy(record, false);
+        QVERIFY(copy);
+        QCOMPARE(record.streamId(), makeStationId(QStringLiteral("http://a")));
+        QCOMPARE(copy->streamId(), record.streamId());
+        QCOMPARE(preset.streamCount(), 2);
+        QVERIFY(copy != preset.streams().first());
+
+        QVERIFY(preset.addStreamCopy(record, true).isNull());
+        QCOMPARE(preset.streamCount(), 2);
+    }
+
+    void copyWithoutIdAndUrlIsAlwaysAdded()
+    {
+        Preset preset;
+        PresetStream empty;
+        QVERIFY(preset.addStreamCopy(empty, false));
+        QVERIFY(preset.addStreamCopy(empty, true));
+        QCOMPARE(preset.streamCount(), 2);
+        QCOMPARE(flaggedCount(preset), 1);
+        QCOMPARE(preset.currentStream(), preset.streams().at(1));
+    }
+
+    void updateOverwritesTheStreamOfTheId()
+    {
+        Preset preset;
+        const Preset::StreamPtr kept = stream("A", "http://a");
+        preset.addStream(kept, false);
+        PresetStream record = *stream("A", "http://new");
+        record.setBitrate(QStringLiteral("128"));
+        preset.updateStream(record, false);
+        QCOMPARE(*kept, record);
+
+        preset.updateStream(*stream("X", "http://x"), true);
+        preset.updateStream(Preset::StreamPtr(), true);
+        QCOMPARE(urls(preset), QStringList{"http://new"});
+    }
+
+    void removeTakesTheFirstStreamOfTheId()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a"), false);
+        preset.addStream(stream("B", "http://b"), false);
+        preset.removeStream("A");
+        preset.removeStream("none");
+        QCOMPARE(urls(preset), QStringList{"http://b"});
+    }
+
+    void clearingStreamsKeepsTheUserDefinedOne()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://directory", true), false);
+        const Preset::StreamPtr own = stream("U", "http://mine");
+        own->setUserDefined(true);
+        preset.addStream(own, false);
+
+        preset.clearStreams(false);
+        QCOMPARE(urls(preset), QStringList{"http://mine"});
+        QCOMPARE(preset.currentStream(), own);
+        preset.clearStreams(true);
+        QCOMPARE(preset.streamCount(), 0);
+    }
+
+    void resetLeavesOneEmptyCurrentStream()
+    {
+        Preset preset;
+        preset.addStream(stream("A", "http://a"), false);
+        preset.resetStreams();
+        QCOMPARE(preset.streamCount(), 1);
+        QVERIFY(preset.currentStream()->isCurrent());
+        QVERIFY(preset.currentUrl().isEmpty());
+    }
+
+    void currentValuesWithoutStreams()
+    {
+        const Preset preset;
+        QVERIFY(preset.currentStream().isNull());
+        QVERIFY(preset.currentUrl().isEmpty());
+        QVERIFY(preset.currentListenUrl().isEmpty());
+        QVERIFY(preset.currentBitrate().isEmpty());
+        QCOMPARE(preset.currentBitrateValue(), 0);
+        QVERIFY(!preset.currentHasMetadata());
+        QVERIFY(!preset.currentUsesLastUrl());
+        QCOMPARE(preset.currentStreamTypeCode(), 0);
+        QVERIFY(!preset.opensAsWebsite());
+    }
+
+    void currentSettersMakeAStreamWhenThereIsNone()
+    {
+        Preset preset;
+        preset.setCurrentMetadata(true);
+        preset.setCurrentListenUrl(QStringLiteral("http://listen"));
+        preset.setCurrentUrl(QStringLiteral("http://play"));
+        QCOMPARE(preset.streamCount(), 1);
+        QVERIFY(preset.currentHasMetadata());
+        QCOMPARE(preset.currentListenUrl(), QStringLiteral("http://listen"));
+        QCOMPARE(preset.currentUrl(), QStringLiteral("http://play"));
+    }
+
+    void currentStreamValues()
+    {
+        Preset preset;
+        PresetStream record = *stream("A", "http://a", true);
+        record.setBitrate(QStringLiteral("12x"));
+        record.setStreamTypeCode(10);
+        record.setLastUrl(true);
+        preset.addStreamCopy(record, false);
+        QCOMPARE(preset.currentBitrateValue(), 0);
+        QVERIFY(preset.currentUsesLastUrl());
+        QCOMPARE(preset.currentStream()->streamType(), QStringLiteral("Website"));
+        QVERIFY(preset.opensAsWebsite());
+    }
+
+    void assignmentCopiesStreamsDeeplyAndKeepsTheShortcut()
+    {
+        Preset source;
+        source.setStationName(QStringLiteral("Jazz FM"));
+        source.setShortcut(3);
+        source.addStream(stream("A", "http://a"), false);
+        source.streams().first()->setBitrate(QStringLiteral("64"));
+        source.addStream(stream("B", "http://b", true), false);
+
+        Preset target;
+        target.setShortcut(7);
+        target = source;
+        QCOMPARE(target.stationName(), QStringLiteral("Jazz FM"));
+        QCOMPARE(target.shortcut(), 7);
+        QCOMPARE(urls(target), urls(source));
+        QCOMPARE(*target.streams().first(), *source.streams().first());
+        QCOMPARE(target.currentStream()->streamId(), QStringLiteral("B"));
+
+        source.streams().first()->setUrl(QStringLiteral("http://changed"));
+        QCOMPARE(target.streams().first()->url(), QStringLiteral("http://a"));
+        QCOMPARE(Preset(source).shortcut(), 0);
+    }
+
+    void copyDropsASecondStreamOfTheSameId()
+    {
+        Preset source;
+        source.addStream(stream("A", "http://a"), false);
+        // A second stream of the same id can only come in through the list.
+        source.addStream(stream("B", "http://b"), false);
+        source.streams().at(1)->setStreamId(QStringLiteral("A"));
+
+        Preset target;
+        target = source;
+        QCOMPARE(urls(target), QStringList{"http://a"});
+    }
+
+    void initKeepsTheDirectoryTextsAndTheDateAdded()
+    {
+        Preset preset;
+        preset.setStationId(QStringLiteral("S"));
+        preset.setStationName(QStringLiteral("Jazz FM"));
+        preset.setTags(QStringLiteral("jazz"));
+        preset.setFolder(QStringLiteral("Evening"));
+        preset.setRecordingFolder(QStringLiteral("/music"));
+        preset.setRadioTimeId(QStringLiteral("s123"));
+        preset.setDateAdded(QDateTime(QDate(2020, 5, 1), QTime(8, 0)));
+        preset.setLastPlayed(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        preset.setVolume(40);
+        preset.setIndex(4);
+        preset.setShortcut(2);
+        preset.setFavorite(true);
+        preset.setCurrentUrl(QStringLiteral("http://a"));
+
+        preset.init();
+        QVERIFY(preset.stationId().isEmpty());
+        QVERIFY(preset.stationName().isEmpty());
+        QCOMPARE(preset.volume(), 0);
+        QCOMPARE(preset.index(), -1);
+        QCOMPARE(preset.shortcut(), 0);
+        QVERIFY(!preset.isFavorite());
+        QCOMPARE(preset.streamCount(), 0);
+        QVERIFY(preset.lastPlayed().date().year() > 2001);
+        QCOMPARE(preset.tags(), QStringLiteral("jazz"));
+        QCOMPARE(preset.folder(), QStringLiteral("Evening"));
+        QCOMPARE(preset.recordingFolder(), QStringLiteral("/music"));
+        QCOMPARE(preset.radioTimeId(), QStringLiteral("s123"));
+        QCOMPARE(preset.dateAdded(), QDateTime(QDate(2020, 5, 1), QTime(8, 0)));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPresetStreams)
+#include "test_preset_streams.moc"
