@@ -51,12 +51,11 @@ QString sourceTemplate(int source)
     }
 }
 
-// The text of the element's tag, from its start; empty when the element
-// does not mention the name.
+// The text of the first tag of that name, searched from the start.
 QString tagText(QT_EXT::QtTextParse& element, const QString& name)
 {
     element.toStart();
-    return element.contains(name, false) ? element.getTagText(name) : QString();
+    return element.getTagText(name);
 }
 
 bool isForwardPage(const QString& page)
@@ -131,7 +130,6 @@ void CoverArt::ParseLastFMImages(int id)
     }
     album->SetArtist(albumArtist);
     qDebug() << "ParseLastFM - Artist " << albumArtist;
-    element.toStart();
     if (element.contains(QStringLiteral("title"), false)) {
         album->SetTitle(tagText(element, QStringLiteral("title")));
         qDebug() << "ParseLastFM - Album " << album->GetTitle();
