@@ -1,11 +1,9 @@
 #include "bassqt/ccoverarthttp.h"
-#include "qtextlib/constants.h"
 #include "qtextlib/qhttpext.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
-#include <QTcpServer>
 
 using BASS::CCoverArtHttp;
 using namespace TestSupport;
@@ -55,13 +53,6 @@ HttpRoute redirect(int status, const QByteArray& target)
     route.status = status;
     route.redirectTo = target;
     return route;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 QList<QByteArray> headerNames(const HttpRequest& request)
@@ -289,7 +280,7 @@ private slots:
     {
         CCoverArtHttp http(nullptr);
         FinishLog log(&http);
-        const int id = http.get(QStringLiteral("http://127.0.0.1:%1/x.png").arg(closedPort()), true);
+        const int id = http.get(QStringLiteral("http://127.0.0.1:%1/x.png").arg(closedLoopbackPort()), true);
         QVERIFY(log.waitFor(1));
         QVERIFY(log.of(id).error);
         QVERIFY(log.of(id).data.isEmpty());

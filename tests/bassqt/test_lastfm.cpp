@@ -5,7 +5,6 @@
 #include "tests/support/testmain.h"
 
 #include <QCryptographicHash>
-#include <QTcpServer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -49,13 +48,6 @@ HttpRoute byMethod(const QMap<QString, QByteArray>& replies)
                                         : HttpRoute::withStatus(400);
     };
     return route;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 QStringList boxTexts(const ModalBoxHelper& helper)
@@ -183,7 +175,7 @@ private slots:
 
     void aFailedScrobbleLeavesItsError()
     {
-        LastFM::setServiceUrls(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), m_base);
+        LastFM::setServiceUrls(QStringLiteral("http://127.0.0.1:%1").arg(closedLoopbackPort()), m_base);
         LastFM client;
         client.setSessionKey("SESSION");
         client.scrobble("Cher", "Believe", false);
@@ -350,7 +342,7 @@ private slots:
         QFETCH(bool, serverDown);
         m_server->route("/2.0/", HttpRoute::withStatus(503));
         if (serverDown)
-            LastFM::setServiceUrls(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), m_base);
+            LastFM::setServiceUrls(QStringLiteral("http://127.0.0.1:%1").arg(closedLoopbackPort()), m_base);
         ModalBoxHelper boxes;
         LastFM client;
         client.setSessionKey("SESSION");
