@@ -48,11 +48,14 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run. The channel
-// handle, the cancel flag and the downloaded bytes are read on other threads
-// than the one that writes them, so they are atomic; a late read costs one
-// more step. The rest is set by the thread that runs the stream's sequence
-// of the moment, and the static members by the GUI thread, unguarded.
+// lock m_downloadLock and m_metaDataLock while their bodies run. The
+// recording's write failures are counted on the download, encoder and input
+// threads and reset by a stop on any thread, under m_writeFailureLock. The
+// channel handle, the cancel flag and the downloaded bytes are read on other
+// threads than the one that writes them, so they are atomic; a late read
+// costs one more step. The rest is set by the thread that runs the stream's
+// sequence of the moment, and the static members by the GUI thread,
+// unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -303,6 +306,9 @@ public:
     static void SetWaveVolume(float volume);
     static float GetVolume();
     static QString GetVersionText();
+    // UTF-8 without control characters other than tab, line feed and
+    // carriage return; false for null.
+    static bool IsValidUtf8(const char* bytes);
 
     // Devices and sound-card inputs.
     static void GetOutputDevices(QList<DeviceInfo>& devices);
@@ -344,6 +350,7 @@ public:
     const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
     const CMetaData& GetTitleFields() const { return m_titleFields; }
     Station& GetStation() { return m_station; }
+    const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
@@ -422,14 +429,22 @@ protected:
                           const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
     HSTREAM Created(HSTREAM handle, int codecKind);
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
+    DWORD DefaultCreationFlags(DWORD flags) const;
+    bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
+    bool AttemptCodecChain(const QString& address, DWORD flags);
+    void EstimateBitrate();
+    bool CountWriteFailure();
+    void ResetWriteFailures();
 
     CMetaData m_titleFields;
     ChannelInfo m_channelInfo;
     StreamHeaderValues m_headerValues;
     CRecord m_record;
     Song m_song;
+    Song m_previousSong;
     QMutex m_downloadLock;
     QMutex m_metaDataLock;
+    QMutex m_writeFailureLock;
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;
     bool m_flagged = false;
