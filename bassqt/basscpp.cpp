@@ -57,8 +57,7 @@ void CBass::Reset()
     m_playSeconds = 0;
     m_bitrateSeconds = 0;
     m_bitrateMark = 0;
-    if (m_publishNowPlaying)
-        PublishNowPlaying(true);
+    ClearMessenger();
 }
 
 void CBass::ReleaseChannel()

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace BASS {
 
@@ -48,7 +49,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run. The
+// lock m_downloadLock and m_metaDataLock while their bodies run; an encoder
+// start holds m_downloadLock too while it opens the file and starts the
+// program, so that no received data slips into an encoder's file. The
 // recording's write failures are counted on the download, encoder and input
 // threads and reset by a stop on any thread, under m_writeFailureLock. The
 // channel handle, the cancel flag and the downloaded bytes are read on other
@@ -271,6 +274,8 @@ public:
     static int GetFileSeconds(const QString& path);
     static QString GetEncoderFolder();
     static void SetEncoderFolder(const QString& folder);
+    // The extension of a recording of that stream type, without a dot.
+    static QString ExtensionForStreamType(int type);
 
     // Wrappers that complete the library surface.
     static BOOL PluginFree(HPLUGIN plugin);
@@ -332,6 +337,17 @@ public:
     bool GetFloatSamples() const { return m_floatSamples; }
     void SetRecordingMode(int mode) { m_recordingMode = mode; }
     int GetRecordingMode() const { return m_recordingMode; }
+    // The MP3 quality: 0 or less VBR level 4, 1 to 9 that VBR level, else a CBR bitrate in kbps.
+    void SetMp3Bitrate(int setting) { m_mp3Bitrate = setting; }
+    int GetMp3Bitrate() const { return m_mp3Bitrate; }
+    // The user's options of an encoder; empty for the built-in ones.
+    void SetEncoderParameters(int recordingType, const QString& text) { m_encoderParameters[recordingType] = text; }
+
+    // The now-playing text for the instant messenger.
+    void SetMessengerNowPlaying(bool on);
+    void SetMessengerFormat(const QString& format);
+    void SetMessengerTemplate(const QString& text);
+    void ClearMessenger();
 
     // State and counters.
     bool IsLocalFile() const { return m_localFile; }
@@ -435,6 +451,15 @@ protected:
     void EstimateBitrate();
     bool CountWriteFailure();
     void ResetWriteFailures();
+
+    // The first free of path + extension, path + " (1)" + extension, ...
+    QString UniqueRecordingPath(const QString& path);
+    // The steps every encoder program shares: its options are built from
+    // the user's parameter text and the channel's format.
+    using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;
+    bool StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions);
+    // The encoder start of a recording type; false for a type without an encoder.
+    bool StartEncoderOfType(int recordingType, const QString& path);
 
     CMetaData m_titleFields;
     ChannelInfo m_channelInfo;
