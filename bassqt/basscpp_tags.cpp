@@ -52,6 +52,20 @@ QList<const char*> listTexts(const char* block)
     return texts;
 }
 
+// Decodes each text of a list block and hands it to visit; returns the
+// texts collected, each followed by a line break.
+template <typename Decode, typename Visit>
+QString walkList(const char* block, const Decode& decode, const Visit& visit)
+{
+    QString collected;
+    for (const char* item : listTexts(block)) {
+        const QString text = decode(item);
+        collected += text + QLatin1Char('\n');
+        visit(text);
+    }
+    return collected;
+}
+
 // "key=value" or "name: value": the name trimmed, the value after the
 // separator and the blanks behind it.
 struct NamedValue
@@ -355,13 +369,9 @@ bool CBass::ParseOggComments(const char* tags)
 {
     if (!tags)
         return false;
-    const TagDecoder decode(GetCodePageName());
-    QString collected;
     QString artist;
     QString title;
-    for (const char* item : listTexts(tags)) {
-        const QString text = decode(item);
-        collected += text + QLatin1Char('\n');
+    const QString collected = walkList(tags, TagDecoder(GetCodePageName()), [&](const QString& text) {
         const NamedValue pair = splitAt(text, QLatin1Char('='));
         if (named(pair, {"TITLE"})) {
             title = pair.value;
@@ -373,7 +383,7 @@ bool CBass::ParseOggComments(const char* tags)
         } else if (named(pair, {"ARTIST"})) {
             artist = pair.value;
         }
-    }
+    });
     m_titleFields.SetRawText(collected);
     m_titleFields.SetTitle(artist + QStringLiteral(" - ") + title);
     return true;
@@ -383,11 +393,7 @@ bool CBass::ParseIcyHeaders(const char* tags)
 {
     if (!tags)
         return false;
-    const TagDecoder decode(GetCodePageName());
-    QString collected;
-    for (const char* line : listTexts(tags)) {
-        const QString text = decode(line);
-        collected += text + QLatin1Char('\n');
+    const QString collected = walkList(tags, TagDecoder(GetCodePageName()), [this](const QString& text) {
         const NamedValue pair = splitAt(text, QLatin1Char(':'));
         if (named(pair, {"icy-name", "ice-name"})) {
             m_headerValues.SetName(pair.value);
@@ -403,7 +409,7 @@ bool CBass::ParseIcyHeaders(const char* tags)
         } else if (named(pair, {"icy-br", "ice-br"})) {
             m_headerValues.SetBitrate(pair.value);
         }
-    }
+    });
     m_headerValues.SetHeaderText(collected);
     return true;
 }
@@ -412,10 +418,7 @@ bool CBass::ParseWMAAttributes(const char* tags)
 {
     if (!tags)
         return false;
-    QString collected;
-    for (const char* attribute : listTexts(tags)) {
-        const QString text = decodeUtf8(attribute);
-        collected += text + QLatin1Char('\n');
+    const QString collected = walkList(tags, decodeUtf8, [this](const QString& text) {
         const NamedValue pair = splitAt(text, text.contains(QLatin1Char('=')) ? QLatin1Char('=') : QLatin1Char(':'));
         const QString& value = pair.value;
         if (named(pair, {"WMA_Duration"}))
@@ -441,7 +444,7 @@ bool CBass::ParseWMAAttributes(const char* tags)
             m_headerValues.SetProtectedFlag(value);
         else if (named(pair, {"Is_Trusted"}))
             m_headerValues.SetTrusted(value);
-    }
+    });
     m_headerValues.SetHeaderText(collected);
     return true;
 }
@@ -450,17 +453,13 @@ bool CBass::ParseOggTitle(const char* tags)
 {
     if (!tags)
         return false;
-    const TagDecoder decode(GetCodePageName());
-    QString collected;
-    for (const char* item : listTexts(tags)) {
-        const QString text = decode(item);
-        collected += text + QLatin1Char('\n');
+    const QString collected = walkList(tags, TagDecoder(GetCodePageName()), [this](const QString& text) {
         const NamedValue pair = splitAt(text, QLatin1Char('='));
         if (named(pair, {"TITLE"})) {
             m_headerValues.SetName(pair.value);
             m_headerValues.SetTitle(pair.value);
         }
-    }
+    });
     m_headerValues.SetHeaderText(collected);
     return true;
 }

@@ -1,5 +1,6 @@
 // The stream player: engine events as Qt signals, the seconds clock, error
-// boxes on the stream's thread and the playlist address list.
+// boxes on the stream's thread, the playlist address list and the cover-art
+// fetcher's requests and results.
 
 #include "bassqt/bassqt.h"
 
@@ -18,10 +19,13 @@ const int kShowErrorDelayMs = 100;
 } // namespace
 
 BassQt::BassQt()
-    : m_secondsTimer(new QTimer(this))
+    : m_coverArt(new CoverArt)
+    , m_secondsTimer(new QTimer(this))
 {
     connect(m_secondsTimer, &QTimer::timeout, this, &BassQt::slot_secondsTimerUpdate);
     m_secondsTimer->start(kSecondMs);
+    connect(m_coverArt.data(), &CoverArt::sig_coverArtProcess, this, &BassQt::slot_coverArtProcess);
+    connect(m_coverArt.data(), &CoverArt::sig_statusChanged, this, &BassQt::slot_coverArtStatusChanged);
 }
 
 // The channel goes first, so that no library callback reaches a stream that
@@ -30,6 +34,7 @@ BassQt::~BassQt()
 {
     StreamFree();
     delete m_secondsTimer;
+    m_coverArt.reset();
 }
 
 void BassQt::Reset()
@@ -90,6 +95,75 @@ void BassQt::OnStopped()
 {
     CBass::OnStopped();
     m_record.Stop();
+    StopCoverArt();
+}
+
+CDownloadInfo BassQt::Request(const Song& song, int source)
+{
+    CDownloadInfo request;
+    request = song;
+    request.SetSource(source);
+    return request;
+}
+
+void BassQt::DownloadCoverArt(int source)
+{
+    DownloadCoverArt(m_song, source);
+}
+
+void BassQt::DownloadCoverArt(const Song& song, int source)
+{
+    m_coverArt->DownloadCoverArt(Request(song, source));
+}
+
+void BassQt::DownloadCoverArt(const Song& song, int source, bool withArtistInfo)
+{
+    m_coverArt->DownloadCoverArtAndArtistInfo(Request(song, source), withArtistInfo);
+}
+
+void BassQt::DownloadCoverArt(int source, bool withArtistInfo)
+{
+    DownloadCoverArt(m_song, source, withArtistInfo);
+}
+
+void BassQt::DownloadArtistInfo(const Song& song)
+{
+    CDownloadInfo request;
+    request = song;
+    m_coverArt->DownloadArtistInfo(request);
+}
+
+void BassQt::DownloadArtistInfo()
+{
+    DownloadArtistInfo(m_song);
+}
+
+bool BassQt::IsArtistInfoPending(const Song& song)
+{
+    CDownloadInfo request;
+    request = song;
+    return m_coverArt->IsDownloadPending(CoverArt::KIND_ARTIST_PAGE, request);
+}
+
+bool BassQt::IsArtistInfoPending()
+{
+    return IsArtistInfoPending(m_song);
+}
+
+void BassQt::StopCoverArt()
+{
+    if (m_coverArt)
+        m_coverArt->StopDownloads();
+}
+
+void BassQt::slot_coverArtProcess(CoverArt::coverArtType type)
+{
+    emit sig_coverArtReady(this, type);
+}
+
+void BassQt::slot_coverArtStatusChanged(CoverArt::status status)
+{
+    emit sig_coverArtStatusChanged(this, status);
 }
 
 // The times advance only while the channel plays: a paused or stalled

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "bassqt/basscpp.h"
+#include "bassqt/coverart.h"
 
 #include <QMutex>
 #include <QQueue>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,9 @@ namespace BASS {
 // The engine as the Qt object the windows listen to: every engine event as
 // sig_bassEvent, a one-second clock for the play and recording times, error
 // boxes shown on the stream's thread, the addresses of the last parsed
-// playlist and the title processing that turns an announcement into the
-// now-playing song.
+// playlist, the title processing that turns an announcement into the
+// now-playing song, and the stream's own cover-art fetcher, whose results
+// come out named with the stream.
 // Threads: events are emitted on the thread that raises them; receivers
 // connect automatically and so get them queued, in order, on the GUI thread.
 // ShowError may be called on any thread: m_pendingErrors is under
@@ -67,6 +70,17 @@ public:
     virtual void ParsePLS(const QString& text);
     virtual void ParseSMIL(const QString& text, QStringList& urls);
     virtual void ParseSMIL(const QString& text);
+    // Cover art of a song from the source the user chose; the forms without
+    // a song take the now-playing one.
+    virtual void DownloadCoverArt(int source);
+    virtual void DownloadCoverArt(const Song& song, int source);
+    virtual void DownloadCoverArt(const Song& song, int source, bool withArtistInfo);
+    virtual void DownloadCoverArt(int source, bool withArtistInfo);
+    virtual void DownloadArtistInfo(const Song& song);
+    virtual void DownloadArtistInfo();
+    virtual bool IsArtistInfoPending(const Song& song);
+    virtual bool IsArtistInfoPending();
+    virtual void StopCoverArt();
     // Sets artist and song where the template's <Artist> and <Song> fields
     // are met; a field not met leaves its output alone.
     virtual void ParseTitleTemplate(const QString& text, const QString& titleTemplate, QString& artist,
@@ -79,20 +93,27 @@ public:
     static void AddMetaDataListItem(const MetaDataListItem* item);
     static bool IsExcludedTitle(const QString& text);
 
+    CoverArt* GetCoverArt() const { return m_coverArt.data(); }
     QStringList& GetPlaylistURLs() { return m_playlistUrls; }
     void ClearPlaylistURLs() { m_playlistUrls.clear(); }
     void AddPlaylistURL(const QString& url) { m_playlistUrls << url; }
 
 signals:
+    void sig_coverArtReady(BassQt* stream, CoverArt::coverArtType type);
+    void sig_coverArtStatusChanged(BassQt* stream, CoverArt::status status);
     void sig_bassEvent(BassQt* stream, uint code, uint param);
 
 public slots:
+    void slot_coverArtProcess(CoverArt::coverArtType type);
+    void slot_coverArtStatusChanged(CoverArt::status status);
     void slot_secondsTimerUpdate();
     void slot_showError();
 
 private:
     bool TakePendingError(QString& message);
+    static CDownloadInfo Request(const Song& song, int source);
 
+    QSharedPointer<CoverArt> m_coverArt;
     QTimer* m_secondsTimer = nullptr;
     QStringList m_playlistUrls;
     QMutex m_errorLock;

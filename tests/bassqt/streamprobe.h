@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/bassqt.h"
+#include "tests/bassqt/engineprobe.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -19,15 +20,7 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_lines;
     }
-    QStringList LogLinesStartingWith(const QString& start) const
-    {
-        QStringList lines;
-        for (const QString& line : LogLines()) {
-            if (line.startsWith(start))
-                lines << line;
-        }
-        return lines;
-    }
+    QStringList LogLinesStartingWith(const QString& start) const { return linesStartingWith(LogLines(), start); }
 
     void AddLog(const QString& text) override
     {

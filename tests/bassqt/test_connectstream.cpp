@@ -44,15 +44,7 @@ public:
         }
         return kinds;
     }
-    QStringList LinesStartingWith(const QString& start) const
-    {
-        QStringList lines;
-        for (const QString& entry : Entries()) {
-            if (entry.startsWith(start))
-                lines << entry;
-        }
-        return lines;
-    }
+    QStringList LinesStartingWith(const QString& start) const { return linesStartingWith(Entries(), start); }
     int EventCount(uint code) const { return EventCodes().count(code); }
     // Everything but the stall reports, which come whenever the network is slow.
     QStringList EntriesWithoutStalls() const

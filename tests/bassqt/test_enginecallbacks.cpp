@@ -51,6 +51,14 @@ DWORD bufferMsFor(CBass& engine, qint64 kbps)
     return 0;
 }
 
+bool connectToRadio(IcyTestServer& server, CBass& engine)
+{
+    IcyTestServer::Options options;
+    options.burstBytes = 32000;
+    return server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)
+        && engine.ConnectURL(server.url().toString(), 0);
+}
+
 } // namespace
 
 class TestEngineCallbacks : public QObject
@@ -211,11 +219,8 @@ private slots:
     void theBufferFigureUpToAThousandIsTheBitrate()
     {
         IcyTestServer server;
-        IcyTestServer::Options options;
-        options.burstBytes = 32000;
-        QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
         CallbackProbe engine;
-        QVERIFY(engine.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectToRadio(server, engine));
         const int heard = engine.GetStation().GetStream().GetBitrate();
         QVERIFY2(heard >= 96 && heard <= 160, qPrintable(QString::number(heard)));
 
@@ -239,11 +244,8 @@ private slots:
     void theBitrateChangesAtMostOncePerSecond()
     {
         IcyTestServer server;
-        IcyTestServer::Options options;
-        options.burstBytes = 32000;
-        QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
         CallbackProbe engine;
-        QVERIFY(engine.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectToRadio(server, engine));
         engine.CountPlaySecond();
         engine.GetStation().EditStream().SetBitrate(1);
         engine.CheckBitrate();

@@ -29,6 +29,16 @@ QStringList repeated(const QStringList& list, int times)
     return all;
 }
 
+// What a parser finds in the text, in a list that held something before.
+using Parser = void (BassQt::*)(const QString&, QStringList&);
+QStringList parsed(Parser parse, const QString& text)
+{
+    BassQt stream;
+    QStringList urls {QStringLiteral("left over")};
+    (stream.*parse)(text, urls);
+    return urls;
+}
+
 } // namespace
 
 class TestPlaylistParsing : public QObject
@@ -62,10 +72,7 @@ private slots:
     void pls()
     {
         QFETCH(QString, text);
-        BassQt stream;
-        QStringList urls {QStringLiteral("left over")};
-        stream.ParsePLS(text, urls);
-        QTEST(urls, "urls");
+        QTEST(parsed(&BassQt::ParsePLS, text), "urls");
     }
 
     void m3u_data()
@@ -91,10 +98,7 @@ private slots:
     void m3u()
     {
         QFETCH(QString, text);
-        BassQt stream;
-        QStringList urls {QStringLiteral("left over")};
-        stream.ParseM3U(text, urls);
-        QTEST(urls, "urls");
+        QTEST(parsed(&BassQt::ParseM3U, text), "urls");
     }
 
     void asx_data()
@@ -128,10 +132,7 @@ private slots:
     void asx()
     {
         QFETCH(QString, text);
-        BassQt stream;
-        QStringList urls {QStringLiteral("left over")};
-        stream.ParseASX(text, urls);
-        QTEST(urls, "urls");
+        QTEST(parsed(&BassQt::ParseASX, text), "urls");
     }
 
     void asxStopsAtSixtyFourAddresses()
@@ -159,10 +160,7 @@ private slots:
     void smil()
     {
         QFETCH(QString, text);
-        BassQt stream;
-        QStringList urls {QStringLiteral("left over")};
-        stream.ParseSMIL(text, urls);
-        QTEST(urls, "urls");
+        QTEST(parsed(&BassQt::ParseSMIL, text), "urls");
     }
 
     void theShortFormsFillTheStreamsOwnList()

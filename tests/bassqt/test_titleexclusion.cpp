@@ -89,11 +89,12 @@ private slots:
                 ++checks;
             }
         });
+        while (checks == 0)
+            std::this_thread::yield();
         for (int i = 0; i < 500; ++i)
             addRule(QStringLiteral("late rule %1").arg(i), QStringLiteral("Abs"));
         done = true;
         titles.join();
-        QVERIFY(checks > 0);
         QVERIFY(BassQt::IsExcludedTitle(QStringLiteral("late rule 499")));
     }
 };
