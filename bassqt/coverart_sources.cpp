@@ -5,6 +5,7 @@
 #include "qtextlib/googleimages.h"
 #include "qtextlib/htmlsanitizer.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -19,11 +20,6 @@ const QString kImagesPath =
     QStringLiteral("/ajax/services/search/images?v=1.0&q={2}&start=1&filter=0&rsz=8");
 const QString kSmallImages = QStringLiteral("&imgsz=small");
 const QString kTrackInfoPath = QStringLiteral("/2.0/?method=track.getinfo&api_key=%1&artist={1}&track={2}");
-
-QString encoded(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
 
 // The title before a "(" or else a "[" that does not open it.
 QString withoutSuffix(const QString& title)
@@ -70,9 +66,9 @@ QString CoverArt::GetSourceUrl(int source, const QString& artist, const QString&
     QString address = sourceTemplate(source);
     if (address.isEmpty())
         return address;
-    const QString encodedArtist = encoded(QString(artist).replace(QLatin1Char('`'), QLatin1Char('\'')));
+    const QString encodedArtist = QT_EXT::percentEncode(QString(artist).replace(QLatin1Char('`'), QLatin1Char('\'')));
     QString plainTitle = withoutSuffix(title);
-    const QString encodedTitle = encoded(plainTitle.replace(QLatin1Char('`'), QLatin1Char('\'')));
+    const QString encodedTitle = QT_EXT::percentEncode(plainTitle.replace(QLatin1Char('`'), QLatin1Char('\'')));
     if (source == SOURCE_LASTFM) {
         address.replace(QStringLiteral("{1}"), encodedArtist);
         return address.replace(QStringLiteral("{2}"), encodedTitle);
@@ -193,7 +189,7 @@ void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)
     if (IsDownloadPending(KIND_ARTIST_PAGE, info) || info.GetArtist().isEmpty())
         return;
     QString address = m_WebSiteArtistInfo.addressTemplate;
-    address.replace(kArtistPlaceholder, encoded(info.GetArtist()).toLower());
+    address.replace(kArtistPlaceholder, QT_EXT::percentEncode(info.GetArtist()).toLower());
     DownloadArtistInfoPage(info, address);
 }
 
@@ -282,7 +278,7 @@ QString CoverArt::ArtistInfoFromPage(const QString& page) const
 QString CoverArt::NotFoundHtml(const QString& artist) const
 {
     QString html = m_WebSiteArtistInfo.notFoundHtml;
-    html.replace(kArtistQueryPlaceholder, encoded(artist));
+    html.replace(kArtistQueryPlaceholder, QT_EXT::percentEncode(artist));
     return html.replace(kArtistPlaceholder, artist.toHtmlEscaped());
 }
 

@@ -5,6 +5,7 @@
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/stringhelpers.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 namespace BASS {
@@ -34,11 +34,6 @@ QString& currentSiteUrl()
 {
     static QString url = QString::fromLatin1(kLastFmSiteUrl);
     return url;
-}
-
-QString encoded(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 QString elementText(const QString& reply, const QString& name)
@@ -123,8 +118,8 @@ bool LastFM::authorize(QWidget* parent, QString& sessionKey)
         QT_EXT::showInformation(tr("No token found"));
         return false;
     }
-    m_openUrl(siteUrl() + QStringLiteral("/api/auth/?api_key=") + encoded(m_apiKey) + QStringLiteral("&token=")
-              + encoded(token));
+    m_openUrl(siteUrl() + QStringLiteral("/api/auth/?api_key=") + QT_EXT::percentEncode(m_apiKey) + QStringLiteral("&token=")
+              + QT_EXT::percentEncode(token));
     QT_EXT::showInformation(m_finishText);
     if (!callMethod(dialog, QStringLiteral("auth.getSession"), QString(), {{QStringLiteral("token"), token}}, true,
                     &reply))
