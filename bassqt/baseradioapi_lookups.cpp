@@ -4,6 +4,7 @@
 #include "bassqt/iplocation.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/stringhelpers.h"
 #include "qtextlib/waitcursor.h"
 
 #include <QHostAddress>
@@ -60,11 +61,6 @@ bool isIpAddress(const QString& text)
     return !text.isEmpty() && QHostAddress().setAddress(text);
 }
 
-QString encoded(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
 } // namespace
 
 BaseRadioAPI::LookupServices BaseRadioAPI::lookupServices()
@@ -96,8 +92,8 @@ void BaseRadioAPI::lookupIpLocation(const QString& address, IPLocation& location
     if (!isIpAddress(address))
         return;
     QString url = serviceUrl(g_lookupServices.ipLocationUrl, QStringLiteral("/v2/ip_query.php?key="))
-        + encoded(g_lookupServices.ipLocationKey) + QStringLiteral("&ip={IP}");
-    url.replace(QStringLiteral("{IP}"), encoded(address));
+        + QT_EXT::percentEncode(g_lookupServices.ipLocationKey) + QStringLiteral("&ip={IP}");
+    url.replace(QStringLiteral("{IP}"), QT_EXT::percentEncode(address));
     QString reply;
     if (fetchPage(url, QString(), &reply))
         location.parse(reply);
@@ -114,7 +110,7 @@ void BaseRadioAPI::lookupDomainLocation(const QString& hostOrUrl, IPLocation& lo
     const QString heading = tr("Looking up {0}...").replace(QStringLiteral("{0}"), host);
     const QT_EXT::WaitCursor waiting;
     QString page;
-    if (!fetchPage(serviceUrl(g_lookupServices.domainIpUrl, QStringLiteral("/ip.php?domain=")) + encoded(host), heading,
+    if (!fetchPage(serviceUrl(g_lookupServices.domainIpUrl, QStringLiteral("/ip.php?domain=")) + QT_EXT::percentEncode(host), heading,
                    &page))
         return;
     lookupIpLocation(textAfter(page, QStringLiteral("target=\"_self\" title=\""), QStringLiteral(" \t")), location);

@@ -40,13 +40,14 @@ void CBass::Reset()
     m_headerValues.Clear();
     m_record.Reset();
     m_song.Clear();
+    m_previousSong.Clear();
     m_cancelRequested = false;
     m_channelMuted = false;
     m_flagged = false;
     m_localFile = false;
     m_recordRequest = 0;
     m_recordingMode = 1;
-    m_writeFailures = 0;
+    ResetWriteFailures();
     m_savedVolume = 0.0f;
     m_codecKind = CodecNone;
     m_lastErrorCode = 0;
@@ -56,8 +57,7 @@ void CBass::Reset()
     m_playSeconds = 0;
     m_bitrateSeconds = 0;
     m_bitrateMark = 0;
-    if (m_publishNowPlaying)
-        PublishNowPlaying(true);
+    ClearMessenger();
 }
 
 void CBass::ReleaseChannel()

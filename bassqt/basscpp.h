@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace BASS {
 
@@ -48,11 +49,16 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run. The channel
-// handle, the cancel flag and the downloaded bytes are read on other threads
-// than the one that writes them, so they are atomic; a late read costs one
-// more step. The rest is set by the thread that runs the stream's sequence
-// of the moment, and the static members by the GUI thread, unguarded.
+// lock m_downloadLock and m_metaDataLock while their bodies run; an encoder
+// start holds m_downloadLock too while it opens the file and starts the
+// program, so that no received data slips into an encoder's file. The
+// recording's write failures are counted on the download, encoder and input
+// threads and reset by a stop on any thread, under m_writeFailureLock. The
+// channel handle, the cancel flag and the downloaded bytes are read on other
+// threads than the one that writes them, so they are atomic; a late read
+// costs one more step. The rest is set by the thread that runs the stream's
+// sequence of the moment, and the static members by the GUI thread,
+// unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -268,6 +274,8 @@ public:
     static int GetFileSeconds(const QString& path);
     static QString GetEncoderFolder();
     static void SetEncoderFolder(const QString& folder);
+    // The extension of a recording of that stream type, without a dot.
+    static QString ExtensionForStreamType(int type);
 
     // Wrappers that complete the library surface.
     static BOOL PluginFree(HPLUGIN plugin);
@@ -303,6 +311,9 @@ public:
     static void SetWaveVolume(float volume);
     static float GetVolume();
     static QString GetVersionText();
+    // UTF-8 without control characters other than tab, line feed and
+    // carriage return; false for null.
+    static bool IsValidUtf8(const char* bytes);
 
     // Devices and sound-card inputs.
     static void GetOutputDevices(QList<DeviceInfo>& devices);
@@ -326,6 +337,17 @@ public:
     bool GetFloatSamples() const { return m_floatSamples; }
     void SetRecordingMode(int mode) { m_recordingMode = mode; }
     int GetRecordingMode() const { return m_recordingMode; }
+    // The MP3 quality: 0 or less VBR level 4, 1 to 9 that VBR level, else a CBR bitrate in kbps.
+    void SetMp3Bitrate(int setting) { m_mp3Bitrate = setting; }
+    int GetMp3Bitrate() const { return m_mp3Bitrate; }
+    // The user's options of an encoder; empty for the built-in ones.
+    void SetEncoderParameters(int recordingType, const QString& text) { m_encoderParameters[recordingType] = text; }
+
+    // The now-playing text for the instant messenger.
+    void SetMessengerNowPlaying(bool on);
+    void SetMessengerFormat(const QString& format);
+    void SetMessengerTemplate(const QString& text);
+    void ClearMessenger();
 
     // State and counters.
     bool IsLocalFile() const { return m_localFile; }
@@ -344,6 +366,7 @@ public:
     const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
     const CMetaData& GetTitleFields() const { return m_titleFields; }
     Station& GetStation() { return m_station; }
+    const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
@@ -422,14 +445,31 @@ protected:
                           const QString& address, DWORD offset, DWORD flags, DOWNLOADPROC* callback, void* user);
     HSTREAM Created(HSTREAM handle, int codecKind);
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
+    DWORD DefaultCreationFlags(DWORD flags) const;
+    bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
+    bool AttemptCodecChain(const QString& address, DWORD flags);
+    void EstimateBitrate();
+    bool CountWriteFailure();
+    void ResetWriteFailures();
+
+    // The first free of path + extension, path + " (1)" + extension, ...
+    QString UniqueRecordingPath(const QString& path);
+    // The steps every encoder program shares: its options are built from
+    // the user's parameter text and the channel's format.
+    using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;
+    bool StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions);
+    // The encoder start of a recording type; false for a type without an encoder.
+    bool StartEncoderOfType(int recordingType, const QString& path);
 
     CMetaData m_titleFields;
     ChannelInfo m_channelInfo;
     StreamHeaderValues m_headerValues;
     CRecord m_record;
     Song m_song;
+    Song m_previousSong;
     QMutex m_downloadLock;
     QMutex m_metaDataLock;
+    QMutex m_writeFailureLock;
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;
     bool m_flagged = false;

@@ -3,6 +3,7 @@
 
 #include "bassqt/basscpp.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 namespace BASS {
@@ -127,32 +128,140 @@ void CBass::SplitRecording()
     RestartRecording();
 }
 
-// What the received data, titles, samples and encoder output do comes with
-// issue 8; until then they are dropped.
-void CBass::OnDownloadData(const void*, DWORD)
+// While an encoder runs it takes its audio from the channel; otherwise the
+// received bytes are what is recorded.
+void CBass::OnDownloadData(const void* buffer, DWORD length)
 {
+    if (m_record.IsEncoding())
+        return;
+    if (m_record.Write(buffer, int(length))) {
+        m_record.AddRecordedBytes(length);
+    } else if (CountWriteFailure()) {
+        SendBassEvent(WM_BASS_RECORDING_ERROR, 0);
+        StopRecording();
+    }
+    EstimateBitrate();
 }
 
 void CBass::OnMetaData(HSYNC, DWORD, DWORD)
 {
+    QMutexLocker lock(&m_metaDataLock);
+    ReadTags();
+    m_previousSong = m_song;
+    if (!ProcessMetaData(m_titleFields))
+        return;
+    if (IsRecording()) {
+        if (m_recordingMode == 1) {
+            OnTrackChanged(m_previousSong);
+            m_record.ResetSongSeconds();
+            m_previousSong.Clear();
+        }
+    } else if (IsRecordingFileOnly()) {
+        // A later recording starts at this title, not with what came before it.
+        m_record.Reset();
+    }
+    if (m_publishNowPlaying)
+        PublishNowPlaying(false);
+    SendBassEvent(WM_BASS_METADATA, 0);
 }
 
-void CBass::OnDSP(HDSP, DWORD, float*, DWORD)
+void CBass::OnDSP(HDSP, DWORD, float* buffer, DWORD length)
 {
+    const HWMENCODE encoder = m_record.GetWmaEncoder();
+    if (encoder && length > 0)
+        BASS_WMA_EncodeWrite(encoder, buffer, length);
 }
 
-bool CBass::OnEncodeData(HENCODE, const void*, DWORD)
+bool CBass::OnEncodeData(HENCODE, const void* buffer, DWORD length)
 {
+    if (m_record.Write(buffer, int(length))) {
+        m_record.AddRecordedBytes(length);
+        return true;
+    }
+    if (!CountWriteFailure())
+        return true;
+    StopRecording();
+    ShowRecordingError(4, QString());
     return false;
 }
 
-bool CBass::OnRecordData(HRECORD, const void*, DWORD)
+// Returns whether the sound-card input keeps running.
+bool CBass::OnRecordData(HRECORD, const void* buffer, DWORD length)
 {
+    if (!m_record.IsRecording())
+        return false;
+    if (const HWMENCODE wmaEncoder = m_record.GetWmaEncoder()) {
+        if (length > 0)
+            BASS_WMA_EncodeWrite(wmaEncoder, buffer, length);
+        return true;
+    }
+    // An encoder takes its samples from the channel it was started on.
+    if (m_record.GetEncoder())
+        return true;
+    if (m_record.Write(buffer, int(length))) {
+        m_record.AddRecordedBytes(length);
+        return true;
+    }
+    if (!CountWriteFailure())
+        return true;
+    ShowRecordingError(4, QString());
+    StopRecording();
     return false;
+}
+
+// Counts a failed write into the recording; true at the third, which also
+// starts the count anew. A good write does not reset it.
+bool CBass::CountWriteFailure()
+{
+    QMutexLocker lock(&m_writeFailureLock);
+    if (++m_writeFailures <= 2)
+        return false;
+    m_writeFailures = 0;
+    return true;
+}
+
+void CBass::ResetWriteFailures()
+{
+    QMutexLocker lock(&m_writeFailureLock);
+    m_writeFailures = 0;
 }
 
 void CBass::CheckBitrate()
 {
+    EstimateBitrate();
+}
+
+// From the download buffer: the bits it holds over its length in
+// milliseconds. A figure above 1000 means the buffer says nothing (a finished
+// download or a file), and the bytes read over the seconds decoded count.
+// The station's stream record changes at most once per second.
+void CBass::EstimateBitrate()
+{
+    if (!GetHChannel())
+        return;
+    if (m_bitrateMark != 0 && m_bitrateMark == m_bitrateSeconds)
+        return;
+    const qint64 bufferMs = qint64(GetConfig(BASS_CONFIG_NET_BUFFER));
+    if (bufferMs <= 0)
+        return;
+    qint64 kbps = qint64(StreamGetFilePosition(BASS_FILEPOS_END)) * 8 / bufferMs;
+    if (kbps <= 0)
+        return;
+    if (kbps > 1000) {
+        const double bits = double(StreamGetFilePosition(BASS_FILEPOS_CURRENT)) * 8;
+        const double seconds = ChannelBytes2Seconds(ChannelGetPosition(BASS_POS_BYTE) + ChannelGetData(nullptr, 0));
+        // Nothing decoded yet: no figure, the stored one stays.
+        if (seconds <= 0)
+            return;
+        kbps = qint64(bits / seconds);
+    }
+    if (kbps > 1000)
+        kbps /= 1000;
+    if (kbps == m_station.GetStream().GetBitrate())
+        return;
+    qDebug().noquote() << QStringLiteral("CheckBitrate is %1").arg(kbps);
+    m_station.EditStream().SetBitrate(int(kbps));
+    m_bitrateMark = m_bitrateSeconds;
 }
 
 } // namespace BASS

@@ -3,9 +3,74 @@
 
 #include "bassqt/basscpp.h"
 
+#include "bassqt/encoderoptions.h"
+#include "bassqt/encoderprogram.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
 
 namespace BASS {
+
+namespace {
+
+const int kWmaDefaultRate = 44100;
+const int kWmaDefaultChannels = 2;
+const int kWmaDefaultBitrate = 128000;
+const int kWmaDefaultQuality = 90;
+// The recording types with an encoder of their own.
+const QList<int> kEncodedTypes {1, 2, 3, 4, 6, 8};
+
+// The first of the zero-terminated rates not above `wanted`, else the last.
+int firstNotAbove(const DWORD* rates, int wanted)
+{
+    int last = 0;
+    for (; *rates; ++rates) {
+        if (int(*rates) <= wanted)
+            return int(*rates);
+        last = int(*rates);
+    }
+    return last;
+}
+
+int lastOf(const DWORD* rates)
+{
+    int last = 0;
+    for (; *rates; ++rates)
+        last = int(*rates);
+    return last;
+}
+
+// VBR when the encoder offers quality levels, else the nearest constant
+// bitrate the encoder offers.
+void chooseWmaBitrate(CEncoderParams& params)
+{
+    int fallback = kWmaDefaultBitrate;
+    if (params.mode == CEncoderParams::ModeVbr) {
+        const DWORD* levels = BASS_WMA_EncodeGetRates(DWORD(params.sampleRate), DWORD(params.channels),
+                                                      BASS_WMA_ENCODE_RATES_VBR);
+        if (!levels) {
+            params.mode = CEncoderParams::ModeCbr;
+        } else {
+            fallback = kWmaDefaultQuality;
+            if (params.bitrate > lastOf(levels))
+                params.bitrate = lastOf(levels);
+        }
+    }
+    if (params.mode == CEncoderParams::ModeCbr) {
+        const DWORD* rates = BASS_WMA_EncodeGetRates(DWORD(params.sampleRate), DWORD(params.channels),
+                                                     BASS_WMA_ENCODE_STANDARD);
+        if (rates)
+            params.bitrate = firstNotAbove(rates, params.bitrate == 0 ? kWmaDefaultBitrate : params.bitrate);
+    }
+    if (params.bitrate == 0)
+        params.bitrate = fallback;
+}
+
+} // namespace
 
 bool CBass::IsRecording()
 {
@@ -129,87 +194,247 @@ void CBass::AdjustWMAEncoderParams(CEncoderParams*)
 {
 }
 
-// Starting, naming and stopping recordings, the encoder programs and the
-// messenger text come with issue 10; until then nothing records.
-bool CBass::StartRecording(const QString&, int)
+bool CBass::StartRecording(const QString& folder, int recordingType)
 {
-    return false;
+    m_recordingFolder = QDir::toNativeSeparators(folder);
+    QString path = folder;
+    QT_EXT::addTrailingSlash(path);
+    path = QDir::toNativeSeparators(path);
+    GetRecordingFileName(path, m_recordingMode);
+    return StartRecordingFile(path, m_recordingMode, recordingType);
 }
 
-bool CBass::StartRecordingFile(QString&, int, int)
+bool CBass::StartRecordingFile(QString& path, int mode, int recordingType)
 {
-    return false;
+    m_recordingMode = mode;
+    m_recordingType = recordingType;
+    const bool byCopy = CanRecordByCopy(GetStreamType(), recordingType);
+    if (byCopy)
+        m_recordingType = GetStreamType();
+    path = UniqueRecordingPath(path);
+    m_outputFilePath = path;
+    m_outputFileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+
+    bool started = false;
+    if (recordingType == 0)
+        started = StartStreamCopy(path, mode);
+    else if (kEncodedTypes.contains(recordingType))
+        started = byCopy ? StartStreamCopy(path, mode) : StartEncoderOfType(recordingType, path);
+    if (started)
+        OnRecordingStarted();
+    else
+        StopRecording();
+    return started;
 }
 
-bool CBass::StartStreamCopy(const QString&, int)
+bool CBass::StartEncoderOfType(int recordingType, const QString& path)
 {
+    switch (recordingType) {
+    case 1:
+        return StartLameEncoder(path);
+    case 2:
+        return StartWMAEncoder(path);
+    case 3:
+        return StartAacPlusEncoder(path);
+    case 4:
+        return StartOggEncoder(path);
+    case 6:
+        return StartFlacEncoder(path);
+    case 8:
+        return StartFaacEncoder(path);
+    default:
+        return false;
+    }
+}
+
+// Formats an encoder cannot copy byte for byte go through their own encoder.
+bool CBass::StartStreamCopy(const QString& path, int mode)
+{
+    m_recordingMode = mode;
+    ChannelInfo info;
+    ChannelGetInfo(&info);
+    if (info.IsWMA())
+        return StartWMAEncoder(path);
+    if (info.IsOgg())
+        return StartOggEncoder(path);
+    if (info.IsFLAC())
+        return StartFlacEncoder(path);
+    if (m_record.OpenFile(path))
+        return true;
+    QString reason;
+    QT_EXT::lastSystemErrorText(reason);
+    ShowError(GetRecordingErrorText(3) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                  + reason,
+              true);
     return false;
 }
 
 void CBass::StopRecording()
 {
+    OnStoppingRecording();
+    if (m_hRecord) {
+        BASS_ChannelStop(m_hRecord);
+        m_hRecord = 0;
+        // The device stays initialised; the next RecordStart initialises it again.
+        s_inputOpen = false;
+    }
+    m_record.Stop();
+    OnRecordingStopped();
+    ResetWriteFailures();
+    SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 
 void CBass::CheckEncoder()
 {
+    const HENCODE encoder = m_record.GetEncoder();
+    if (encoder && BASS_Encode_IsActive(encoder) == BASS_ACTIVE_STOPPED) {
+        ShowRecordingError(5, m_encoderCommandLine);
+        StopRecording();
+    }
 }
 
-void CBass::GetRecordingFileName(QString&, int)
+QString CBass::GetEncoderProgram(int recordingType)
 {
+    switch (recordingType) {
+    case 1:
+        return QStringLiteral("lame.exe");
+    case 3:
+        return QStringLiteral("enc_aacplus.exe");
+    case 4:
+        return QStringLiteral("oggenc2.exe");
+    case 6:
+        return QStringLiteral("flac.exe");
+    case 8:
+        return QStringLiteral("faac.exe");
+    default:
+        return QString();
+    }
 }
 
-QString CBass::GetRecordingFileExtension(bool)
+bool CBass::CheckEncoderProgram(const QString& path)
 {
-    return QString();
-}
-
-QString CBass::GetEncoderProgram(int)
-{
-    return QString();
-}
-
-bool CBass::CheckEncoderProgram(const QString&)
-{
+    if (EncoderProgram::IsProgram(path))
+        return true;
+    ShowRecordingError(2, EncoderProgram::SearchText(path));
     return false;
 }
 
-bool CBass::StartEncoder(const QString&, const QString&, DWORD, int)
+bool CBass::StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions)
 {
-    return false;
+    const QString parameters = m_encoderParameters.value(recordingType);
+    QString folder = s_encoderFolder;
+    QT_EXT::addTrailingSlash(folder);
+    const QString program = EncoderProgram::Find(folder + GetEncoderProgram(recordingType));
+    if (!CheckEncoderProgram(program))
+        return false;
+    ChannelInfo info;
+    ChannelGetInfo(&info);
+    QString options = buildOptions(parameters, info);
+    OverrideEncoderCommandLine(options, recordingType);
+    if (options.isEmpty())
+        return false;
+    return StartEncoder(program + QLatin1Char(' ') + options, path, GetEncoderFlags(recordingType), recordingType);
 }
 
-bool CBass::StartFlacEncoder(const QString&)
+bool CBass::StartLameEncoder(const QString& path)
 {
-    return false;
+    return StartProgramEncoder(1, path, [this](const QString& parameters, const ChannelInfo& info) {
+        return EncoderOptions::Lame(parameters, info.freq, info.chans, m_mp3Bitrate);
+    });
 }
 
-bool CBass::StartWMAEncoder(const QString&)
+bool CBass::StartAacPlusEncoder(const QString& path)
 {
-    return false;
+    return StartProgramEncoder(3, path, [](const QString& parameters, const ChannelInfo& info) {
+        return EncoderOptions::AacPlus(parameters, info.freq, info.chans);
+    });
 }
 
-bool CBass::StartLameEncoder(const QString&)
+bool CBass::StartOggEncoder(const QString& path)
 {
-    return false;
+    return StartProgramEncoder(4, path, [this](const QString& parameters, const ChannelInfo&) {
+        return EncoderOptions::Ogg(parameters, m_station.GetStream().GetBitrate());
+    });
 }
 
-bool CBass::StartAacPlusEncoder(const QString&)
+bool CBass::StartFlacEncoder(const QString& path)
 {
-    return false;
+    return StartProgramEncoder(6, path, [](const QString& parameters, const ChannelInfo& info) {
+        return EncoderOptions::Flac(parameters, info.freq, info.chans);
+    });
 }
 
-bool CBass::StartFaacEncoder(const QString&)
+bool CBass::StartFaacEncoder(const QString& path)
 {
-    return false;
+    return StartProgramEncoder(8, path, [](const QString& parameters, const ChannelInfo& info) {
+        return EncoderOptions::Faac(parameters, info.freq, info.chans);
+    });
 }
 
-bool CBass::StartOggEncoder(const QString&)
+// The file opens before the program starts, and the received data waits
+// meanwhile: a program's first output (the Ogg and FLAC headers) can come
+// before the encoder handle is known, and with no file it would be lost.
+// Stopping an encoder waits for the channel's callbacks, so a previous one
+// stops before the received data is held.
+bool CBass::StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int recordingType)
 {
-    return false;
+    if (!Check(flags != 0, "flags!=0", "StartEncoder")
+        || !Check(!commandLine.isEmpty(), "!cmdline.isEmpty()", "StartEncoder"))
+        return false;
+    flags |= BASS_UNICODE;
+    const QString nativeLine = QDir::toNativeSeparators(commandLine);
+    m_record.SetEncoder(0);
+    QMutexLocker lock(&m_downloadLock);
+    // What was received before is the station's own data, never part of an encoder's file.
+    m_record.GetRecording().ResetBuffer();
+    if (!m_record.OpenFile(path)) {
+        ShowRecordingError(3, commandLine);
+        return false;
+    }
+    const HENCODE encoder = BASS_Encode_Start(GetEncoderHandle(), nativeLine.utf16(), flags,
+                                              GetEncodeProc(recordingType), this);
+    if (!encoder) {
+        m_record.GetRecording().Close();
+        QFile::remove(path);
+        return false;
+    }
+    m_record.SetEncoder(encoder);
+    m_encoderCommandLine = nativeLine;
+    return true;
 }
 
-void CBass::PublishNowPlaying(bool)
+bool CBass::StartWMAEncoder(const QString& path)
 {
+    if (!GetHChannel() && !m_hRecord)
+        return false;
+    try {
+        CEncoderParams& params = m_record.GetEncoderParams();
+        params.Clear();
+        ChannelInfo info;
+        ChannelGetInfo(&info);
+        params.sampleRate = info.freq ? int(info.freq) : kWmaDefaultRate;
+        params.channels = info.chans ? int(info.chans) : kWmaDefaultChannels;
+        params.mode = CEncoderParams::ModeVbr;
+        params.bitrate = GetBitrate();
+        if (params.bitrate < 1000)
+            params.bitrate *= 1000;
+        chooseWmaBitrate(params);
+        StartDSP();
+        AdjustWMAEncoderParams(&params);
+        const HWMENCODE encoder = BASS_WMA_EncodeOpenFile(DWORD(params.sampleRate), DWORD(params.channels),
+                                                          GetEncoderFlags(2), DWORD(params.bitrate),
+                                                          QDir::toNativeSeparators(path).utf16());
+        m_record.SetWmaEncoder(encoder);
+        if (!encoder) {
+            ShowRecordingError(1, GetStationName(0));
+            return false;
+        }
+        m_record.GetRecording().SetFileName(path);
+        return true;
+    } catch (...) {
+        ShowRecordingError(0, QString());
+        return false;
+    }
 }
 
 } // namespace BASS

@@ -98,4 +98,19 @@ QString ChannelInfo::FlagsText(DWORD flags)
     return text;
 }
 
+QString ChannelInfo::RecordingExtension() const
+{
+    if (IsMP3())
+        return QStringLiteral("mp3");
+    if (IsWMA())
+        return QStringLiteral("wma");
+    if (IsAAC())
+        return QStringLiteral("aac");
+    if (IsOgg())
+        return QStringLiteral("ogg");
+    if (IsFLAC())
+        return QStringLiteral("flac");
+    return QStringLiteral("mp3");
+}
+
 } // namespace BASS

@@ -26,6 +26,8 @@ public:
     QString TypeName() const;
     // The words of the set channel flags.
     static QString FlagsText(DWORD flags);
+    // The extension, without a dot, of a recording in the channel's own format.
+    QString RecordingExtension() const;
 
     bool IsMP3() const { return ctype == BASS_CTYPE_STREAM_MP3; }
     bool IsWMA() const { return ctype == BASS_CTYPE_STREAM_WMA || ctype == BASS_CTYPE_STREAM_WMA_MP3; }

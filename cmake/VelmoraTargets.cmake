@@ -79,3 +79,14 @@ function(velmora_benchmarks)
     add_dependencies(bench ${name})
   endforeach()
 endfunction()
+
+# velmora_encoder_programs(<folder>): copies our stand-ins for the encoder
+# programs Debian lacks (bassqt/encoders) into the folder, so that the
+# programs built there find them in their default encoder folder.
+function(velmora_encoder_programs folder)
+  file(GLOB programs CONFIGURE_DEPENDS ${VELMORA_ROOT}/bassqt/encoders/*)
+  foreach(program IN LISTS programs)
+    get_filename_component(name ${program} NAME)
+    configure_file(${program} ${folder}/${name} COPYONLY)
+  endforeach()
+endfunction()

@@ -23,7 +23,8 @@ void QHttpRequestHeader::setRequest(const QString& method, const QString& path, 
 
 QString QHttpRequestHeader::firstLine() const
 {
-    return QStringLiteral("%1 %2 HTTP/%3.%4").arg(m_method, m_path).arg(m_major).arg(m_minor);
+    // One call: a path with percent escapes must not be taken for placeholders.
+    return QStringLiteral("%1 %2 HTTP/%3.%4").arg(m_method, m_path, QString::number(m_major), QString::number(m_minor));
 }
 
 } // namespace QT_EXT

@@ -3,14 +3,12 @@
 // The server runs in this process too; its thread is left out of the CPU sum.
 
 #include "bench/audiolib/benchmain.h"
+#include "bench/support/processusage.h"
 #include "platform/audiolib/bass.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
-#include <QDir>
-#include <QFile>
 #include <QThread>
-#include <unistd.h>
 
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
@@ -19,34 +17,6 @@ namespace {
 
 constexpr int kStreams = 16;
 constexpr int kSeconds = 30;
-
-// User and system seconds of this process's threads, without the Qt server threads.
-double layerCpuSeconds()
-{
-    double ticks = 0;
-    const QStringList tasks = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& task : tasks) {
-        QFile stat("/proc/self/task/" + task + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const int close = line.lastIndexOf(')');
-        const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
-        if (name.startsWith("QThread") || name.startsWith("Qt"))
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
-
-double residentMegabytes()
-{
-    QFile statm("/proc/self/statm");
-    statm.open(QIODevice::ReadOnly);
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void sixteenStreams(benchmark::State& state)
 {
@@ -59,7 +29,7 @@ void sixteenStreams(benchmark::State& state)
     server.start(MediaFixtures::contents(MediaFixtures::Mp3), options);
     server.setTitle("Artist - Title");
     for (auto _ : state) {
-        const double memoryBefore = residentMegabytes();
+        const double memoryBefore = BenchSupport::residentMegabytes();
         QList<HSTREAM> streams;
         for (int i = 0; i < kStreams; ++i) {
             const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0,
@@ -71,10 +41,10 @@ void sixteenStreams(benchmark::State& state)
             BASS_ChannelPlay(stream, FALSE);
             streams << stream;
         }
-        const double cpuBefore = layerCpuSeconds();
+        const double cpuBefore = BenchSupport::ownCpuSeconds();
         QThread::sleep(kSeconds);
-        const double cpu = layerCpuSeconds() - cpuBefore;
-        const double memory = residentMegabytes() - memoryBefore;
+        const double cpu = BenchSupport::ownCpuSeconds() - cpuBefore;
+        const double memory = BenchSupport::residentMegabytes() - memoryBefore;
         int playing = 0;
         for (HSTREAM stream : streams)
             playing += BASS_ChannelIsActive(stream) == BASS_ACTIVE_PLAYING ? 1 : 0;

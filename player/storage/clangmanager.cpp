@@ -1,9 +1,10 @@
 #include "player/storage/clangmanager.h"
 
+#include "qtextlib/waitcursor.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
 
@@ -55,10 +56,9 @@ void CLangManager::load(const QString& path)
     QString fileName = path;
     if (!fileName.contains(QLatin1String(".lng")))
         fileName += QLatin1String(".lng");
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QT_EXT::WaitCursor busy;
     if (!readFile(fileName))
         useEnglish();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 // The window title of the generated interface code is the class name.

@@ -6,6 +6,16 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+inline QStringList linesStartingWith(const QStringList& lines, const QString& start)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (line.startsWith(start))
+            found << line;
+    }
+    return found;
+}
+
 // An engine that writes down what it reports: its log lines and events in
 // one list, in order, and the channel volume at the steps of playing and
 // stopping. Events may come from the library's threads.

@@ -109,7 +109,12 @@ private slots:
         QNetworkRequest request(server.url("/from"));
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QCOMPARE(waitFor(nam.get(request))->readAll(), QByteArray("arrived"));
-        QCOMPARE(server.requestCount(), 2);
+        // The client may resend a request when a kept-alive connection drops; only the order matters.
+        QList<QByteArray> paths;
+        for (const HttpRequest& seen : server.requests())
+            if (paths.isEmpty() || paths.last() != seen.path())
+                paths << seen.path();
+        QCOMPARE(paths, QList<QByteArray>({"/from", "/target"}));
     }
 
     void basicAuthAsksUntilCredentialsCome()

@@ -38,6 +38,12 @@ private slots:
         QCOMPARE(header.toString(), QString("HEAD /x HTTP/1.0\r\n\r\n"));
     }
 
+    void percentEscapesInThePathStayAsWritten()
+    {
+        const QHttpRequestHeader header("GET", "/music/ac%2Fdc/%3Cb%3E?q=%41");
+        QCOMPARE(header.toString(), QString("GET /music/ac%2Fdc/%3Cb%3E?q=%41 HTTP/1.1\r\n\r\n"));
+    }
+
     void responseHeaderIsRead()
     {
         const QHttpResponseHeader header("HTTP/1.1 301 Moved Permanently\r\n"

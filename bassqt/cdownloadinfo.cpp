@@ -1,0 +1,36 @@
+#include "bassqt/cdownloadinfo.h"
+
+#include <QDebug>
+
+CDownloadInfo::CDownloadInfo()
+{
+    qDebug() << "CDownloadInfo";
+}
+
+CDownloadInfo::CDownloadInfo(const CDownloadInfo& other)
+    : BASS::Song(other)
+{
+    qDebug() << "CDownloadInfo";
+    *this = other;
+}
+
+CDownloadInfo& CDownloadInfo::operator=(const CDownloadInfo& other)
+{
+    BASS::Song::operator=(other);
+    m_imageLoaded = other.m_imageLoaded;
+    m_source = other.m_source;
+    m_forwards = other.m_forwards;
+    m_kind = other.m_kind;
+    return *this;
+}
+
+CDownloadInfo& CDownloadInfo::operator=(const BASS::Song& song)
+{
+    BASS::Song::operator=(song);
+    return *this;
+}
+
+CDownloadInfo::~CDownloadInfo()
+{
+    qDebug() << "~CDownloadInfo";
+}

@@ -1,0 +1,289 @@
+#include "bassqt/coverart.h"
+
+#include "bassqt/constants.h"
+
+#include <QDebug>
+#include <QPixmap>
+#include <QTimer>
+
+namespace BASS {
+
+namespace {
+
+constexpr int kFinishDelayMs = 100;
+
+CoverArt::Services& currentServices()
+{
+    static CoverArt::Services services = {
+        QString::fromLatin1(kLastFmServiceUrl),
+        QString::fromLatin1(kLastFmSiteUrl),
+        QString::fromLatin1(kWebSearchUrl),
+        QString::fromLatin1(kCoverArtLastFmApiKey),
+    };
+    return services;
+}
+
+} // namespace
+
+CoverArt::Services CoverArt::services()
+{
+    return currentServices();
+}
+
+void CoverArt::setServices(const Services& services)
+{
+    currentServices() = services;
+}
+
+CoverArt::CoverArt()
+{
+    qRegisterMetaType<CoverArt::coverArtType>("CoverArt::coverArtType");
+    qRegisterMetaType<CoverArt::status>("CoverArt::status");
+    const Services& hosts = currentServices();
+    m_WebSiteArtistInfo.addressTemplate = hosts.lastFmSiteUrl + QStringLiteral("/music/%artist%/+wiki");
+    m_WebSiteArtistInfo.blankReplacement = QStringLiteral("+");
+    m_WebSiteArtistInfo.start = QStringLiteral("<div id=\"wiki\">");
+    m_WebSiteArtistInfo.end = QStringLiteral("</div>");
+    m_WebSiteArtistInfo.notFoundHtml = QStringLiteral("<html><b>") + tr("Nothing found about")
+        + QStringLiteral(" %artist%</b><br><a href=\"") + hosts.webSearchUrl
+        + QStringLiteral("/search?q=%artist_query%\"> ") + tr("Click here to search Google in your default browser")
+        + QStringLiteral("</a></html>");
+    ResetSearch();
+    ClearDownloads();
+    coverArtHttp = new CCoverArtHttp(this);
+    connect(coverArtHttp, &CCoverArtHttp::sig_Finished, this, &CoverArt::slot_coverArtFinished);
+}
+
+CoverArt::~CoverArt()
+{
+    qDebug() << "~CoverArt";
+    delete coverArtHttp;
+    m_currentAlbum.reset();
+    m_albums.clear();
+}
+
+void CoverArt::DownloadCoverArt(const CDownloadInfo& info)
+{
+    if (info.GetCoverArt().isEmpty()) {
+        DownloadAlbumInfo(info);
+        return;
+    }
+    ResetSearch();
+    const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
+    album->SetSmallImageUrl(info.GetCoverArt());
+    album->SetTitle(info.GetAlbum());
+    m_fileAlbum = 0;
+    m_currentAlbum = album;
+    GetCoverArtFile();
+}
+
+void CoverArt::DownloadCoverArtAndArtistInfo(const CDownloadInfo& info, bool withArtistInfo)
+{
+    DownloadCoverArt(info);
+    if (withArtistInfo)
+        DownloadArtistInfo(info);
+}
+
+bool CoverArt::IsDownloadPending(int kind, const Song& song)
+{
+    const QString artistTitle = song.GetArtistTitle(false);
+    for (const QSharedPointer<CDownloadInfo>& info : qAsConst(m_pageDownloads)) {
+        if (info->GetKind() == kind && info->GetArtistTitle(false) == artistTitle)
+            return true;
+    }
+    return false;
+}
+
+void CoverArt::StopDownloads()
+{
+    ClearDownloads();
+    ResetSearch();
+    coverArtHttp->abort();
+}
+
+void CoverArt::SetCacheFolder(const QString& folder)
+{
+    m_cacheFolder = folder;
+    for (const QSharedPointer<AlbumInfo>& album : qAsConst(m_albums))
+        album->SetCacheFolder(folder);
+}
+
+void CoverArt::DownloadAlbumInfo(const CDownloadInfo& info)
+{
+    if (IsDownloadPending(KIND_ALBUM_SEARCH, info) || info.HasNoArtistTitle())
+        return;
+    SendCoverArtEvent(COVER_ART_SEARCH_START);
+    ResetSearch();
+    qDebug() << "Start DownloadAlbumInfo";
+    const QString address = GetSourceUrl(info.GetSource(), info.GetArtist(), info.GetTitle(true));
+    SetStatus(STATUS_SEARCHING_COVER_ART);
+    const int id = coverArtHttp->get(address, false, CCoverArtHttp::kMaxPageBytes);
+    if (id == 0) {
+        SendCoverArtEvent(COVER_ART_STEP_END);
+        return;
+    }
+    auto search = QSharedPointer<CDownloadInfo>::create(info);
+    search->SetKind(KIND_ALBUM_SEARCH);
+    m_pageDownloads.insert(id, search);
+}
+
+QSharedPointer<AlbumInfo> CoverArt::NextAlbumInfo()
+{
+    if (m_albums.isEmpty()) {
+        for (int i = 0; i < kCandidates; ++i) {
+            auto album = QSharedPointer<AlbumInfo>::create();
+            album->SetCacheFolder(m_cacheFolder);
+            m_albums.append(album);
+        }
+    }
+    if (m_nextAlbum >= kCandidates)
+        return {};
+    return m_albums.at(m_nextAlbum++);
+}
+
+void CoverArt::ResetSearch()
+{
+    m_nextAlbum = 0;
+    m_currentAlbum.reset();
+    m_fileAlbum = 0;
+    m_artistInfo.clear();
+    for (const QSharedPointer<AlbumInfo>& album : qAsConst(m_albums))
+        album->Clear();
+}
+
+void CoverArt::ClearDownloads()
+{
+    m_pageDownloads.clear();
+    m_imageDownloads.clear();
+}
+
+bool CoverArt::GetCoverArtFile()
+{
+    bool started = false;
+    while (!started) {
+        qDebug() << "CoverArt::GetCoverArtFile()";
+        if (m_albums.isEmpty() || m_fileAlbum < 0 || m_fileAlbum >= m_albums.size())
+            break;
+        m_currentAlbum = m_albums.at(m_fileAlbum);
+        const QString address = m_currentAlbum->GetBestImageUrl();
+        if (!address.isEmpty() && DownloadCoverArtFile(address))
+            started = true;
+        else
+            ++m_fileAlbum;
+    }
+    qDebug() << "CoverArt::GetCoverArtFile() returning " << started;
+    return started;
+}
+
+bool CoverArt::DownloadCoverArtFile(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    SendCoverArtEvent(COVER_ART_FILE_START);
+    const int id = coverArtHttp->get(address, true, CCoverArtHttp::kMaxImageBytes);
+    if (id == 0) {
+        SendCoverArtEvent(COVER_ART_STEP_END);
+        SendCoverArtEvent(COVER_ART_FILE_END);
+        return false;
+    }
+    auto image = QSharedPointer<CDownloadInfo>::create();
+    image->SetKind(KIND_IMAGE);
+    m_imageDownloads.insert(id, image);
+    qDebug() << "Inserting httpID into DownloadInfo " << id;
+    return true;
+}
+
+void CoverArt::slot_coverArtFinished(const CCoverArtHttp::httpInfo* record)
+{
+    if (record->error)
+        qDebug() << "slot_coverArtFinished Error: " << coverArtHttp->errorString();
+    // Processed from the event loop, never inside the downloader's signal.
+    m_finishedIds.append(record->id);
+    QTimer::singleShot(kFinishDelayMs, this, &CoverArt::slot_coverArtEnd);
+}
+
+void CoverArt::slot_coverArtEnd()
+{
+    const int id = m_finishedIds.isEmpty() ? 0 : m_finishedIds.takeFirst();
+    if (id == 0)
+        return;
+    QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
+    if (!info)
+        info = FindImageDownload(id);
+    if (!info) {
+        qDebug() << "DownloadInfo not found for http id " << id;
+        coverArtHttp->removeById(id);
+        SendCoverArtEvent(COVER_ART_NOT_FOUND);
+        SendCoverArtEvent(COVER_ART_STEP_END);
+        return;
+    }
+    qDebug() << "slot_coverArtFinished http id " << id;
+    bool imageStarted = false;
+    switch (info->GetKind()) {
+    case KIND_ALBUM_SEARCH:
+        ParseCoverArt(id);
+        imageStarted = GetCoverArtFile();
+        break;
+    case KIND_ARTIST_PAGE:
+        ParseArtistInfo(id);
+        break;
+    case KIND_IMAGE:
+        info->SetImageLoaded(m_currentAlbum && LoadImage(id));
+        break;
+    default:
+        break;
+    }
+    if (info->GetKind() == KIND_IMAGE)
+        RemoveImageDownload(id);
+    else
+        RemovePageDownload(id);
+    coverArtHttp->removeById(id);
+    if (info->GetKind() == KIND_IMAGE)
+        SendCoverArtEvent(info->IsImageLoaded() ? COVER_ART_FILE_END : COVER_ART_NOT_FOUND);
+    else if (info->GetKind() == KIND_ALBUM_SEARCH && !imageStarted)
+        SendCoverArtEvent(COVER_ART_NOT_FOUND);
+    SendCoverArtEvent(COVER_ART_STEP_END);
+}
+
+bool CoverArt::LoadImage(int id)
+{
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    QPixmap picture;
+    if (!record || !picture.loadFromData(record->data))
+        return false;
+    m_currentAlbum->GetCoverImage() = picture;
+    return true;
+}
+
+void CoverArt::SendCoverArtEvent(int event)
+{
+    qDebug() << "CoverArt::SendCoverArtEvent " << event;
+    emit sig_coverArtProcess(static_cast<coverArtType>(event));
+}
+
+void CoverArt::SetStatus(int status)
+{
+    emit sig_statusChanged(static_cast<CoverArt::status>(status));
+}
+
+void CoverArt::RemoveImageDownload(int id)
+{
+    m_imageDownloads.remove(id);
+}
+
+void CoverArt::RemovePageDownload(int id)
+{
+    m_pageDownloads.remove(id);
+}
+
+QSharedPointer<CDownloadInfo> CoverArt::FindImageDownload(int id)
+{
+    return m_imageDownloads.value(id);
+}
+
+QSharedPointer<CDownloadInfo> CoverArt::FindPageDownload(int id)
+{
+    return m_pageDownloads.value(id);
+}
+
+} // namespace BASS

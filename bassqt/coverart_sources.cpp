@@ -1,0 +1,285 @@
+// The web sources of the cover-art fetcher: search addresses, the parsers of
+// their replies and the artist page.
+#include "bassqt/coverart.h"
+
+#include "qtextlib/googleimages.h"
+#include "qtextlib/htmlsanitizer.h"
+#include "qtextlib/qttextparse.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QDebug>
+#include <QUrl>
+
+namespace BASS {
+
+namespace {
+
+const QString kArtistPlaceholder = QStringLiteral("%artist%");
+const QString kArtistQueryPlaceholder = QStringLiteral("%artist_query%");
+const QString kImagesPath =
+    QStringLiteral("/ajax/services/search/images?v=1.0&q={2}&start=1&filter=0&rsz=8");
+const QString kSmallImages = QStringLiteral("&imgsz=small");
+const QString kTrackInfoPath = QStringLiteral("/2.0/?method=track.getinfo&api_key=%1&artist={1}&track={2}");
+
+// The title before a "(" or else a "[" that does not open it.
+QString withoutSuffix(const QString& title)
+{
+    for (const QChar bracket : {QLatin1Char('('), QLatin1Char('[')}) {
+        const int at = title.indexOf(bracket);
+        if (at > 0)
+            return title.left(at);
+    }
+    return title;
+}
+
+QString sourceTemplate(int source)
+{
+    const QString images = QStringLiteral("http://") + QT_EXT::GoogleImages::host() + kImagesPath;
+    switch (source) {
+    case CoverArt::SOURCE_IMAGES_SMALL:
+        return images + kSmallImages;
+    case CoverArt::SOURCE_IMAGES_ANY:
+        return images;
+    case CoverArt::SOURCE_LASTFM:
+        return CoverArt::services().lastFmServiceUrl + kTrackInfoPath.arg(CoverArt::services().lastFmApiKey);
+    default:
+        return QString();
+    }
+}
+
+// The text of the first tag of that name, searched from the start.
+QString tagText(QT_EXT::QtTextParse& element, const QString& name)
+{
+    element.toStart();
+    return element.getTagText(name);
+}
+
+bool isForwardPage(const QString& page)
+{
+    return page.contains(QLatin1String("meta http-equiv=\"refresh\""), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString CoverArt::GetSourceUrl(int source, const QString& artist, const QString& title)
+{
+    QString address = sourceTemplate(source);
+    if (address.isEmpty())
+        return address;
+    const QString encodedArtist = QT_EXT::percentEncode(QString(artist).replace(QLatin1Char('`'), QLatin1Char('\'')));
+    QString plainTitle = withoutSuffix(title);
+    const QString encodedTitle = QT_EXT::percentEncode(plainTitle.replace(QLatin1Char('`'), QLatin1Char('\'')));
+    if (source == SOURCE_LASTFM) {
+        address.replace(QStringLiteral("{1}"), encodedArtist);
+        return address.replace(QStringLiteral("{2}"), encodedTitle);
+    }
+    QString searchText = encodedArtist + QStringLiteral(" - ") + encodedTitle;
+    searchText.replace(QLatin1Char(' '), QLatin1Char('+'));
+    return address.replace(QStringLiteral("{2}"), searchText);
+}
+
+void CoverArt::ParseCoverArt(int id)
+{
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    if (!record || record->error)
+        return;
+    SetStatus(STATUS_SEARCHING_COVER_ART);
+    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
+    if (!info)
+        return;
+    qDebug() << "CoverArt::ParseCoverArt id,country " << id << info->GetSource();
+    if (info->GetSource() == SOURCE_IMAGES_SMALL || info->GetSource() == SOURCE_IMAGES_ANY)
+        ParseGoogleImages(id);
+    else if (info->GetSource() == SOURCE_LASTFM)
+        ParseLastFMImages(id);
+}
+
+void CoverArt::ParseLastFMImages(int id)
+{
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
+    if (!record || !info)
+        return;
+    qDebug() << "Start ParseLastFMImages";
+    const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
+    if (!album) {
+        qDebug() << "ParseLastFM Failed";
+        return;
+    }
+    QT_EXT::QtTextParse reply(record->text);
+    QString elementText;
+    if (reply.contains(QStringLiteral("<album"), false)) {
+        reply.moveAfter(QStringLiteral("<album"), true, false);
+        elementText = reply.readTo(QStringLiteral("</album>"), false);
+    }
+    if (elementText.isEmpty()) {
+        qDebug() << "ParseLastFM - no album details found!";
+        return;
+    }
+    QT_EXT::QtTextParse element(elementText);
+    const QString albumArtist = tagText(element, QStringLiteral("artist"));
+    const QString songArtist = info->GetArtist();
+    if (albumArtist.isEmpty()
+        || !(songArtist.contains(albumArtist, Qt::CaseInsensitive) || albumArtist.contains(songArtist, Qt::CaseInsensitive))) {
+        qDebug() << "ParseLastFM - wrong artist! " << albumArtist;
+        return;
+    }
+    album->SetArtist(albumArtist);
+    qDebug() << "ParseLastFM - Artist " << albumArtist;
+    if (element.contains(QStringLiteral("title"), false)) {
+        album->SetTitle(tagText(element, QStringLiteral("title")));
+        qDebug() << "ParseLastFM - Album " << album->GetTitle();
+    }
+    if (element.contains(QStringLiteral("mbid"), false)) {
+        album->SetDetail(tagText(element, QStringLiteral("mbid")));
+        qDebug() << "ParseLastFM - MBID " << album->GetDetail();
+    }
+    struct ImageSize
+    {
+        const char* size;
+        const char* name;
+        void (AlbumInfo::*set)(const QString&);
+    };
+    static const ImageSize sizes[] = {
+        {"small", "Small", &AlbumInfo::SetSmallImageUrl},
+        {"medium", "Medium", &AlbumInfo::SetMediumImageUrl},
+        {"extralarge", "Large", &AlbumInfo::SetLargeImageUrl},
+    };
+    for (const ImageSize& size : sizes) {
+        const QString opening = QStringLiteral("<image size=\"%1\">").arg(QLatin1String(size.size));
+        element.toStart();
+        if (!element.contains(opening, false))
+            continue;
+        element.moveAfter(opening, true, false);
+        const QString address = element.readTo(QStringLiteral("</image>"), false);
+        qDebug() << QStringLiteral("ParseLastFM - %1 Image URL ").arg(QLatin1String(size.name)) << address;
+        if (address.contains(QLatin1String("noimage"), Qt::CaseInsensitive))
+            qDebug() << QStringLiteral("ParseLastFM - %1 Image URL not found").arg(QLatin1String(size.name));
+        else
+            ((*album).*size.set)(address);
+    }
+}
+
+void CoverArt::ParseGoogleImages(int id)
+{
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
+    if (!record || !info)
+        return;
+    qDebug() << "Start ParseGoogleImages";
+    QT_EXT::GoogleImages images;
+    images.parseResults(record->text);
+    QList<QT_EXT::GoogleImageResult*> results;
+    images.results(results);
+    for (const QT_EXT::GoogleImageResult* result : qAsConst(results)) {
+        qDebug() << "ParseGoogleImages URL=" << result->unescapedUrl;
+        const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
+        if (!album)
+            break;
+        album->SetSmallImageUrl(result->unescapedUrl);
+        album->SetMediumImageUrl(result->unescapedUrl);
+        album->SetLargeImageUrl(result->unescapedUrl);
+        album->SetTitle(info->GetArtistTitle(false));
+    }
+    qDebug() << "End ParseGoogleImages";
+}
+
+void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)
+{
+    if (IsDownloadPending(KIND_ARTIST_PAGE, info) || info.GetArtist().isEmpty())
+        return;
+    QString address = m_WebSiteArtistInfo.addressTemplate;
+    address.replace(kArtistPlaceholder, QT_EXT::percentEncode(info.GetArtist()).toLower());
+    DownloadArtistInfoPage(info, address);
+}
+
+void CoverArt::DownloadArtistInfoPage(const CDownloadInfo& info, const QString& address)
+{
+    qDebug() << "Start Download Artist Info " << address;
+    SetStatus(STATUS_SEARCHING_ARTIST_INFO);
+    SendCoverArtEvent(COVER_ART_ARTIST_INFO_START);
+    const int id = coverArtHttp->get(address, false, CCoverArtHttp::kMaxPageBytes);
+    if (id == 0) {
+        SendCoverArtEvent(COVER_ART_ARTIST_INFO_END);
+        return;
+    }
+    auto page = QSharedPointer<CDownloadInfo>::create(info);
+    page->SetKind(KIND_ARTIST_PAGE);
+    m_pageDownloads.insert(id, page);
+    qDebug() << "Inserting httpID into DownloadInfo " << id;
+}
+
+void CoverArt::ParseArtistInfo(int id)
+{
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
+    if (!record || !info)
+        return;
+    qDebug() << "Start Parse Artist Info";
+    m_artistInfo.clear();
+    const bool forward = isForwardPage(record->text);
+    if (forward && info->GetForwards() < kMaxForwards) {
+        qDebug() << "Artist Info Redirecting...";
+        const QString target = ForwardTarget(record->text, id);
+        if (target.isEmpty())
+            return;
+        qDebug() << "Artist info redirecting to " << target;
+        CDownloadInfo next(*info);
+        next.SetForwards(info->GetForwards() + 1);
+        DownloadArtistInfoPage(next, target);
+        return;
+    }
+    // The end of a chain of forwards counts as a page without the text.
+    if (!forward)
+        m_artistInfo = ArtistInfoFromPage(record->text);
+    if (m_artistInfo.isEmpty()) {
+        qDebug() << "Artist Info Not Found";
+        m_artistInfo = NotFoundHtml(info->GetArtist());
+    } else {
+        SetStatus(STATUS_ARTIST_INFO_FOUND);
+    }
+    SendCoverArtEvent(COVER_ART_ARTIST_INFO_END);
+    qDebug() << "End Parse Artist Info";
+}
+
+// The address after the page's first "url=", up to a double quote; one
+// relative to the page is made whole.
+QString CoverArt::ForwardTarget(const QString& page, int id) const
+{
+    QT_EXT::QtTextParse parse(page);
+    parse.moveAfter(QStringLiteral("url="), true, false);
+    const QString target = parse.readTo(QStringLiteral("\""));
+    if (target.isEmpty() || !QUrl(target).isRelative())
+        return target;
+    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
+    return QUrl(record->url).resolved(QUrl(target)).toString(QUrl::FullyEncoded);
+}
+
+QString CoverArt::ArtistInfoFromPage(const QString& page) const
+{
+    const WebSiteRule& rule = m_WebSiteArtistInfo;
+    QT_EXT::QtTextParse parse(page);
+    if (!parse.contains(rule.start, false))
+        return QString();
+    qDebug() << "Artist Info Found";
+    parse.moveAfter(rule.start, true, false);
+    if (!rule.secondMarker.isEmpty())
+        parse.moveAfter(rule.secondMarker, true, false);
+    if (!rule.thirdMarker.isEmpty())
+        parse.moveAfter(rule.thirdMarker, true, false);
+    QString text = parse.readTo(rule.end, false);
+    if (rule.linkBase.isEmpty())
+        text.remove(QStringLiteral("href=\"/artist/"), Qt::CaseSensitive);
+    return QT_EXT::sanitizeHtml(text);
+}
+
+// The artist comes from the station's stream title: escaped as HTML text,
+// encoded in the address.
+QString CoverArt::NotFoundHtml(const QString& artist) const
+{
+    QString html = m_WebSiteArtistInfo.notFoundHtml;
+    html.replace(kArtistQueryPlaceholder, QT_EXT::percentEncode(artist));
+    return html.replace(kArtistPlaceholder, artist.toHtmlEscaped());
+}
+
+} // namespace BASS

@@ -1,0 +1,49 @@
+#include "bassqt/threads.h"
+
+#include <QDebug>
+
+namespace BASS {
+
+QtBassConnectThread::QtBassConnectThread(BassQt* stream, QObject* parent)
+    : QThread(parent)
+    , m_stream(stream)
+{
+    qDebug() << "QtBassConnectThread()";
+    connect(this, &QThread::finished, this, &QtBassConnectThread::slot_Finished);
+}
+
+QtBassConnectThread::~QtBassConnectThread()
+{
+    qDebug() << "~QtBassConnectThread()";
+}
+
+void QtBassConnectThread::Cancel(int)
+{
+    if (!isRunning())
+        return;
+    m_canceled = true;
+    m_stream->RequestCancel();
+}
+
+void QtBassConnectThread::slot_Finished()
+{
+    emit signal_Finished(m_stream);
+}
+
+void QtBassConnectThread::run()
+{
+    if (!m_stream) {
+        qDebug() << "QtBassConnectThread::run check failed: stream";
+        return;
+    }
+    m_canceled = false;
+    m_stream->ClearCancelRequest();
+    const QStringList addresses = m_stream->GetPlaylistURLs();
+    if (!addresses.isEmpty())
+        m_stream->ConnectURLList(addresses, m_reverse, 0);
+    else
+        m_stream->ConnectURL(m_stream->GetStationConst().GetStream().GetURL(), 0);
+    m_reverse = false;
+}
+
+} // namespace BASS

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "bassqt/bassqt.h"
+
+#include <QThread>
+
+#include <atomic>
+
+namespace BASS {
+
+// Connects one stream off the GUI thread: its playlist addresses when it
+// has some, else its station's address. The result comes as the stream's
+// own events; signal_Finished only says that the attempt is over.
+// Threads: run() works on the new thread; Cancel and SetReverse are called
+// on the GUI thread. The flags are atomic: the GUI thread writes them while
+// run() reads them.
+class QtBassConnectThread : public QThread
+{
+    Q_OBJECT
+public:
+    QtBassConnectThread(BassQt* stream, QObject* parent);
+    ~QtBassConnectThread() override;
+
+    // Asks a running connect to give up at its next check and returns at
+    // once; the argument is not used.
+    void Cancel(int wait);
+    bool IsCanceled() const { return m_canceled; }
+    // The order of the playlist addresses for the next run only.
+    void SetReverse(bool on) { m_reverse = on; }
+
+signals:
+    void signal_Finished(BassQt* stream);
+
+public slots:
+    void slot_Finished();
+
+protected:
+    void run() override;
+
+private:
+    BassQt* m_stream;
+    std::atomic<bool> m_canceled {false};
+    std::atomic<bool> m_reverse {false};
+};
+
+} // namespace BASS

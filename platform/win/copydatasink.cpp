@@ -1,0 +1,39 @@
+#include "platform/win/copydatasink.h"
+
+#include <QMutexLocker>
+
+namespace Win {
+
+CopyDataSink::CopyDataSink(const QString& className)
+{
+    m_handle = registerWindow(className, [this](const CopyData& record) {
+        QMutexLocker lock(&m_mutex);
+        m_received << record;
+    });
+}
+
+CopyDataSink::~CopyDataSink()
+{
+    unregisterWindow(m_handle);
+}
+
+QList<CopyData> CopyDataSink::received() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_received;
+}
+
+QString CopyDataSink::lastText() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_received.isEmpty())
+        return QString();
+    const QByteArray& data = m_received.last().data;
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2);
+    const int end = text.indexOf(QChar(0));
+    if (end >= 0)
+        text.truncate(end);
+    return text;
+}
+
+} // namespace Win

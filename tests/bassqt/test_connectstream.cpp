@@ -1,0 +1,313 @@
+#include "tests/bassqt/engineprobe.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
+#include "tests/support/testmain.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+
+using BASS::CBass;
+using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+const char* const kPage = "<html><body>Not a stream</body></html>";
+
+// An engine that can act at the moment a creation attempt begins, on the
+// thread that runs the connect.
+class ConnectProbe : public EngineProbe
+{
+public:
+    std::function<void(uint codecKind)> atAttempt;
+
+    void SendBassEvent(uint code, uint param) override
+    {
+        EngineProbe::SendBassEvent(code, param);
+        if (code == BASS::WM_BASS_CONNECTING && atAttempt)
+            atAttempt(param);
+    }
+
+    // The codec kinds of the creation attempts, in order.
+    QList<uint> AttemptedKinds() const
+    {
+        QList<uint> kinds;
+        const QString prefix = EventEntry(BASS::WM_BASS_CONNECTING, 0).chopped(1);
+        for (const QString& entry : Entries()) {
+            if (entry.startsWith(prefix))
+                kinds << entry.mid(prefix.size()).toUInt();
+        }
+        return kinds;
+    }
+    QStringList LinesStartingWith(const QString& start) const { return linesStartingWith(Entries(), start); }
+    int EventCount(uint code) const { return EventCodes().count(code); }
+    // Everything but the stall reports, which come whenever the network is slow.
+    QStringList EntriesWithoutStalls() const
+    {
+        QStringList entries = Entries();
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const QString& e) { return e.startsWith(QStringLiteral("event 8065")); }),
+                      entries.end());
+        return entries;
+    }
+};
+
+QList<uint> codecChain()
+{
+    return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
+}
+
+QList<uint> fileAttempts()
+{
+    return {BASS::CodecPlain, BASS::CodecWMA, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecFLAC};
+}
+
+QString attempting(const QString& address)
+{
+    return QStringLiteral("log Attempting connection ") + address;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<uint>)
+
+class TestConnectStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr));
+        IcyTestServer::Options options;
+        options.burstBytes = 64000;
+        QVERIFY(m_radio.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
+        QVERIFY(m_web.start());
+        m_web.route("/page", HttpRoute::text(kPage, "text/html"));
+        m_web.route("/stream.FLAC", HttpRoute::text(kPage, "text/html"));
+        m_web.route("/x.wma", HttpRoute::text(kPage, "text/html"));
+        m_web.route("/tone", HttpRoute::text(MediaFixtures::contents(MediaFixtures::Wma), "audio/x-ms-wma"));
+    }
+    void cleanupTestCase() { CBass::Free(); }
+
+    void aGoodStationConnectsInTheFirstRound()
+    {
+        ConnectProbe engine;
+        const QString address = m_radio.url().toString();
+        QVERIFY(engine.ConnectURL(address, 0));
+        const QStringList expected {attempting(address), QStringLiteral("log Connecting ") + address,
+                                    EngineProbe::EventEntry(BASS::WM_BASS_CONNECTING, BASS::CodecPlain),
+                                    QStringLiteral("log Connection succeeded"),
+                                    EngineProbe::EventEntry(BASS::WM_BASS_CONNECTED, 0)};
+        QCOMPARE(engine.EntriesWithoutStalls(), expected);
+        QVERIFY(engine.IsPlaying());
+        QCOMPARE(engine.GetURL(), address);
+        QVERIFY(!engine.IsLocalFile());
+        QCOMPARE(engine.plays, 1);
+    }
+
+    void addressRules_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QList<uint>>("kinds");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("icy becomes http") << "icy://%radio/" << QList<uint> {BASS::CodecPlain} << true;
+        QTest::newRow("capital ICYX stays and is tried as a file first")
+            << "ICYX://%radio/" << fileAttempts() + codecChain() << false;
+        QTest::newRow("flac ending: the FLAC rule only") << "http://%web/stream.FLAC" << QList<uint> {BASS::CodecFLAC}
+                                                          << false;
+        QTest::newRow("wma ending: WMA, not again after a wrong format")
+            << "http://%web/x.wma" << QList<uint> {BASS::CodecWMA} << false;
+        QTest::newRow("wma before a query: the codec chain") << "http://%web/x.wma?x=1" << codecChain() << false;
+        QTest::newRow("mms: WMA twice") << "mms://127.0.0.1:1/x" << QList<uint> {BASS::CodecWMA, BASS::CodecWMA}
+                                        << false;
+        QTest::newRow("rtsp: a file, then WMA as given and over http")
+            << "rtsp://%web/tone" << fileAttempts() + QList<uint> {BASS::CodecWMA, BASS::CodecWMA} << true;
+    }
+    void addressRules()
+    {
+        QFETCH(QString, address);
+        QFETCH(QList<uint>, kinds);
+        QFETCH(bool, connects);
+        address.replace(QLatin1String("%radio"), m_radio.url().authority());
+        address.replace(QLatin1String("%web"), m_web.url().authority());
+        ConnectProbe engine;
+        engine.SetConnectAttempts(1);
+        QCOMPARE(engine.ConnectURL(address, 0), connects);
+        QCOMPARE(engine.AttemptedKinds(), kinds);
+        QCOMPARE(engine.GetHChannel() != 0, connects);
+        QVERIFY2(!engine.IsLocalFile(), "a network stream is no local file");
+    }
+
+    void allCodecsFailingRetriesInRounds()
+    {
+        ConnectProbe engine;
+        engine.SetConnectAttempts(2);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!engine.ConnectURL(m_web.url("/page").toString(), 0));
+        QVERIFY2(clock.elapsed() >= 2000, "a pause of a second after each round");
+        QCOMPARE(engine.AttemptedKinds(), codecChain() + codecChain());
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Retrying")),
+                 QStringList({"log Retrying connection 1", "log Retrying connection 2"}));
+        QVERIFY(engine.LinesStartingWith(QStringLiteral("log Error: ")).size() >= 2);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 0);
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+    }
+
+    void roundsBelowOneRunOnce_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("0") << 0;
+        QTest::newRow("-2") << -2;
+    }
+    void roundsBelowOneRunOnce()
+    {
+        QFETCH(int, rounds);
+        ConnectProbe engine;
+        engine.SetConnectAttempts(rounds);
+        QVERIFY(!engine.ConnectURL(m_web.url("/page").toString(), 0));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Retrying")), QStringList {"log Retrying connection 1"});
+    }
+
+    void aCancelDuringTheSecondCodecEndsAfterIt()
+    {
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        engine.atAttempt = [&engine](uint kind) {
+            if (kind == BASS::CodecAAC)
+                engine.RequestCancel();
+        };
+        QVERIFY(!engine.ConnectURL(m_web.url("/page").toString(), 0));
+        QCOMPARE(engine.AttemptedKinds(), QList<uint>({BASS::CodecPlain, BASS::CodecAAC}));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(), 1);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
+        QVERIFY(engine.LinesStartingWith(QStringLiteral("log Retrying")).isEmpty());
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+    }
+
+    void aCancelDuringAFlacAttemptWaitsForThePause()
+    {
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        engine.atAttempt = [&engine](uint) { engine.RequestCancel(); };
+        QVERIFY(!engine.ConnectURL(m_web.url("/stream.FLAC").toString(), 0));
+        QCOMPARE(engine.AttemptedKinds(), QList<uint> {BASS::CodecFLAC});
+        const QStringList entries = engine.Entries();
+        const int retry = entries.indexOf(QStringLiteral("log Retrying connection 1"));
+        const int canceled = entries.indexOf(QStringLiteral("log Connection canceled"));
+        QVERIFY(retry >= 0 && canceled > retry);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
+    }
+
+    void aTimeoutOfALaterCodecEndsTheConnect()
+    {
+        m_web.route("/late", HttpRoute::text(kPage, "text/html"));
+        CBass::SetConfig(BASS_CONFIG_NET_TIMEOUT, 1000);
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        engine.atAttempt = [this](uint kind) {
+            if (kind == BASS::CodecAAC) {
+                HttpRoute silent;
+                silent.silentRequests = -1;
+                m_web.route("/late", silent);
+            }
+        };
+        const bool connected = engine.ConnectURL(m_web.url("/late").toString(), 0);
+        CBass::SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000);
+        QVERIFY(!connected);
+        QCOMPARE(engine.AttemptedKinds(), QList<uint>({BASS::CodecPlain, BASS::CodecAAC}));
+        QVERIFY(engine.LinesStartingWith(QStringLiteral("log Retrying")).isEmpty());
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 0);
+    }
+
+    void aListSkipsAdvertInjectors()
+    {
+        ConnectProbe engine;
+        const QString injector = m_radio.url("/adinjector/live").toString();
+        const QString station = m_radio.url("/live").toString();
+        QVERIFY(engine.ConnectURLList({injector, station}, false, 0));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Attempting")), QStringList {attempting(station)});
+    }
+
+    void aReverseListStartsAtTheEndAndSkipsNothing()
+    {
+        ConnectProbe engine;
+        engine.SetConnectAttempts(1);
+        const QString injector = m_radio.url("/adinjector/live").toString();
+        const QString page = m_web.url("/page").toString();
+        QVERIFY(engine.ConnectURLList({injector, page}, true, 0));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Attempting")),
+                 QStringList({attempting(page), attempting(injector)}));
+        QCOMPARE(engine.GetURL(), injector);
+    }
+
+    void aCanceledListTriesNoFurtherAddress()
+    {
+        ConnectProbe engine;
+        engine.atAttempt = [&engine](uint) { engine.RequestCancel(); };
+        const QString page = m_web.url("/page").toString();
+        QVERIFY(!engine.ConnectURLList({page, m_radio.url().toString()}, false, 0));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Attempting")), QStringList {attempting(page)});
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+    }
+
+    void anEmptyListConnectsNothing()
+    {
+        ConnectProbe engine;
+        QVERIFY(!engine.ConnectURLList({}, false, 0));
+        QVERIFY(engine.Entries().isEmpty());
+    }
+
+    void aLocalFileConnectsThroughTheFileOpener()
+    {
+        ConnectProbe engine;
+        const QString path = MediaFixtures::path(MediaFixtures::Mp3);
+        QVERIFY(engine.ConnectURL(path, 0));
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection succeeded")).size(), 1);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 1);
+        QCOMPARE(engine.plays, 1);
+        QVERIFY(engine.IsLocalFile());
+        QCOMPARE(engine.GetURL(), path);
+        QVERIFY(engine.IsPlaying());
+    }
+
+    void theMainWindowsFileOpenerRunsTheConnectedSequence()
+    {
+        ConnectProbe engine;
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::OggVorbis), 0, true));
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 1);
+        QVERIFY(engine.IsPlaying());
+        engine.ClearEntries();
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), 0, false));
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
+        QCOMPARE(engine.AttemptedKinds(), QList<uint>({BASS::CodecPlain}));
+        QVERIFY(!engine.IsPlaying());
+    }
+
+    void openingAFileForDecoding()
+    {
+        ConnectProbe engine;
+        QVERIFY(!engine.OpenDecodeFile(QStringLiteral("/nonexistent/tone.mp3")));
+        QCOMPARE(engine.EventCodes().last(), uint(BASS::WM_BASS_STOPPED));
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
+        engine.ClearEntries();
+        QVERIFY(engine.OpenDecodeFile(MediaFixtures::path(MediaFixtures::Wav)));
+        QCOMPARE(engine.EventCodes().last(), uint(BASS::WM_BASS_CONNECTED));
+        float buffer[256];
+        QVERIFY(engine.ChannelGetData(buffer, sizeof buffer) > 0);
+    }
+
+private:
+    IcyTestServer m_radio;
+    LocalHttpServer m_web;
+};
+
+VELMORA_TEST_MAIN(TestConnectStream)
+#include "test_connectstream.moc"

@@ -1,0 +1,172 @@
+#include "tests/bassqt/encoderfolder.h"
+#include "tests/bassqt/icystation.h"
+#include "tests/bassqt/recordingstream.h"
+#include "tests/bassqt/streamprobe.h"
+#include "tests/support/testmain.h"
+
+using BASS::CBass;
+using TestSupport::AudioMeasure;
+using TestSupport::AudioProbe;
+using TestSupport::IcyTestServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStationRecording : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr)); }
+    void cleanupTestCase() { CBass::Free(); }
+    void init() { CBass::SetEncoderFolder(QCoreApplication::applicationDirPath()); }
+
+    void anMp3StationRecordedAsMp3IsItsOwnDataByteForByte()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        QVERIFY(stream.IsRecording());
+        QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
+        QVERIFY(stream.EncoderCommandLine().isEmpty());
+        QTest::qWait(2000);
+        stream.StopRecording();
+        QVERIFY(stream.Errors().isEmpty());
+
+        const QByteArray recorded = contents(stream.GetOutputFilePath());
+        QVERIFY(recorded.size() > 16000);
+        // What arrives after the stop is counted for a later recording.
+        QVERIFY(quint64(recorded.size()) <= stream.GetRecordedBytes());
+        const QByteArray audio = MediaFixtures::contents(MediaFixtures::Mp3, stationSignal());
+        QVERIFY2((audio + audio).contains(recorded), "a stretch of what the station sends");
+        QVERIFY(stream.GetOutputFileName().endsWith(".mp3"));
+    }
+
+    void eachTitleStartsAFileNamedAfterTheSong()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3, "First Artist - Opening Song"));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Opening Song"));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingSplit(folder.path(), 4));
+        QCOMPARE(stream.GetOutputFileName(), QStringLiteral("First Artist - Opening Song.ogg"));
+        QTest::qWait(1500);
+        server.setTitle("AC/DC - Back In Black");
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetOutputFileName(), QStringLiteral("AC-DC - Back In Black.ogg"),
+                                  10000);
+        QTest::qWait(1500);
+        stream.StopRecording();
+        QCOMPARE(filesIn(folder.path()),
+                 QStringList({"AC-DC - Back In Black.ogg", "First Artist - Opening Song.ogg"}));
+        for (const QString& name : filesIn(folder.path())) {
+            const AudioMeasure part = AudioProbe::measure(folder.filePath(name));
+            QVERIFY2(part.valid && part.codec == "vorbis" && part.seconds() >= 1.0, qPrintable(name));
+        }
+        // The split is no stop: one stop event, at the end.
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QVERIFY(stream.Errors().isEmpty());
+    }
+
+    void oneFileKeepsRecordingAcrossTitles()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3, "First Artist - Opening Song"));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        const QString name = stream.GetOutputFileName();
+        QVERIFY2(name.startsWith("Velmora Test Radio - ") && name.endsWith(".mp3"), qPrintable(name));
+        server.setTitle("Second Artist - Another Song");
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Another Song"), 10000);
+        QTest::qWait(500);
+        stream.StopRecording();
+        QCOMPARE(filesIn(folder.path()), QStringList {name});
+    }
+
+    void aSecondRecordingOfTheSameNameIsNumbered()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3, "Same Artist - Same Song"));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Same Song"));
+        QTemporaryDir folder;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(stream.StartRecordingSplit(folder.path(), 6));
+            QTest::qWait(300);
+            stream.StopRecording();
+        }
+        QCOMPARE(filesIn(folder.path()), QStringList({"Same Artist - Same Song (1).flac",
+                                                      "Same Artist - Same Song (2).flac",
+                                                      "Same Artist - Same Song.flac"}));
+    }
+
+    void anEncoderThatDiesStopsTheRecordingWithItsError()
+    {
+        EncoderFolder encoders;
+        QFile dying(encoders.filePath("lame"));
+        QVERIFY(dying.open(QIODevice::WriteOnly));
+        dying.write("#!/bin/sh\nhead -c 4096 > /dev/null\nexit 3\n");
+        dying.close();
+        dying.setPermissions(dying.permissions() | QFileDevice::ExeOwner);
+        CBass::SetEncoderFolder(encoders.path());
+
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::OggVorbis));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        const QString commandLine = stream.EncoderCommandLine();
+        QVERIFY(commandLine.startsWith(encoders.filePath("lame") + " "));
+        QTRY_VERIFY_WITH_TIMEOUT((stream.CheckEncoder(), !stream.IsRecording()), 10000);
+        QCOMPARE(stream.Errors(),
+                 QStringList {"Recording failed - Encoder has stopped working\n" + commandLine});
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+    }
+
+    void anOutputFileThatCannotBeMadeIsReported_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("through an encoder") << 4;
+        QTest::newRow("a copy") << 1;
+    }
+
+    void anOutputFileThatCannotBeMadeIsReported()
+    {
+        QFETCH(int, type);
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        const QString missing = folder.filePath("no/such/folder");
+        QVERIFY(!stream.StartRecordingContinuous(missing, type));
+        QVERIFY(!stream.IsRecording());
+        QCOMPARE(stream.Errors().size(), 1);
+        const QString error = stream.Errors().first();
+        QVERIFY2(error.startsWith("Recording failed: Unable to create output file\n"), qPrintable(error));
+        QVERIFY2(error.contains(type == 1 ? stream.GetOutputFilePath() : QString("oggenc")), qPrintable(error));
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+    }
+
+};
+
+VELMORA_TEST_MAIN(TestStationRecording)
+#include "test_stationrecording.moc"
