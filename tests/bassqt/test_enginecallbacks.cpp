@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(QFileInfo(m_folder.filePath("download.mp3")).size(), qint64(2 * kBlock.size()));
     }
 
-    void theThirdFailedWriteOfReceivedDataIsAnError()
+    void theThirdFailedWriteOfReceivedDataStopsTheRecording()
     {
         CallbackProbe engine;
         QVERIFY(engine.GetRecord().OpenFile(m_folder.filePath("failing.mp3")));
@@ -112,17 +112,20 @@ private slots:
         engine.OnDownloadData(kBlock.constData(), 0);
         // A good write in between does not start the count anew.
         engine.OnDownloadData(kBlock.constData(), DWORD(kBlock.size()));
-        QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 0);
+        QVERIFY(engine.EventCodes().isEmpty());
         engine.OnDownloadData(kBlock.constData(), 0);
-        QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 1);
-        // The error stopped the recording; in a new file the count starts anew.
+        QCOMPARE(engine.EventCodes(),
+                 QList<uint>({BASS::WM_BASS_RECORDING_ERROR, BASS::WM_BASS_RECORDING_STOPPED}));
         QVERIFY(!engine.IsRecording());
-        QVERIFY(engine.GetRecord().OpenFile(m_folder.filePath("failing-again.mp3")));
+
+        // The next recording counts from nothing.
+        engine.ClearEntries();
+        QVERIFY(engine.GetRecord().OpenFile(m_folder.filePath("failing again.mp3")));
         engine.OnDownloadData(kBlock.constData(), 0);
+        engine.OnDownloadData(kBlock.constData(), 0);
+        QVERIFY(engine.EventCodes().isEmpty());
         engine.OnDownloadData(kBlock.constData(), 0);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 1);
-        engine.OnDownloadData(kBlock.constData(), 0);
-        QCOMPARE(engine.EventCount(BASS::WM_BASS_RECORDING_ERROR), 2);
     }
 
     void encoderOutputThatCannotBeWrittenIsShownOnTheThirdFailure()
@@ -135,6 +138,7 @@ private slots:
         QVERIFY(failWrite(engine));
         QVERIFY(engine.shownErrors.isEmpty());
         QVERIFY(!failWrite(engine));
+        QVERIFY(!engine.IsRecording());
         QCOMPARE(engine.shownErrors.size(), 1);
         QVERIFY(engine.shownErrors.first().contains(QStringLiteral("Unable to write to disk")));
     }
@@ -149,6 +153,7 @@ private slots:
         QVERIFY(engine.OnRecordData(0, kBlock.constData(), 0));
         QVERIFY(engine.OnRecordData(0, kBlock.constData(), 0));
         QVERIFY(!engine.OnRecordData(0, kBlock.constData(), 0));
+        QVERIFY(!engine.IsRecording());
         QCOMPARE(engine.shownErrors.size(), 1);
         QVERIFY(engine.shownErrors.first().contains(QStringLiteral("Unable to write to disk")));
     }
