@@ -9,19 +9,12 @@ CDownloadInfo::CDownloadInfo()
 
 CDownloadInfo::CDownloadInfo(const CDownloadInfo& other)
     : BASS::Song(other)
+    , m_imageLoaded(other.m_imageLoaded)
+    , m_source(other.m_source)
+    , m_forwards(other.m_forwards)
+    , m_kind(other.m_kind)
 {
     qDebug() << "CDownloadInfo";
-    *this = other;
-}
-
-CDownloadInfo& CDownloadInfo::operator=(const CDownloadInfo& other)
-{
-    BASS::Song::operator=(other);
-    m_imageLoaded = other.m_imageLoaded;
-    m_source = other.m_source;
-    m_forwards = other.m_forwards;
-    m_kind = other.m_kind;
-    return *this;
 }
 
 CDownloadInfo& CDownloadInfo::operator=(const BASS::Song& song)

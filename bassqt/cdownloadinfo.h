@@ -11,7 +11,7 @@ class CDownloadInfo : public BASS::Song
 public:
     CDownloadInfo();
     CDownloadInfo(const CDownloadInfo& other);
-    CDownloadInfo& operator=(const CDownloadInfo& other);
+    CDownloadInfo& operator=(const CDownloadInfo& other) = default;
     CDownloadInfo& operator=(const BASS::Song& song);
     ~CDownloadInfo() override;
 
