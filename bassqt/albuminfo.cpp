@@ -13,37 +13,9 @@ AlbumInfo::AlbumInfo()
     Clear();
 }
 
-AlbumInfo::AlbumInfo(const AlbumInfo& other)
-{
-    *this = other;
-}
-
-AlbumInfo& AlbumInfo::operator=(const AlbumInfo& other)
-{
-    if (this == &other)
-        return *this;
-    m_artist = other.m_artist;
-    m_detail = other.m_detail;
-    m_title = other.m_title;
-    m_mediumImageUrl = other.m_mediumImageUrl;
-    m_smallImageUrl = other.m_smallImageUrl;
-    m_largeImageUrl = other.m_largeImageUrl;
-    m_previewUrl = other.m_previewUrl;
-    m_imageFile = other.m_imageFile;
-    m_releaseDate = other.m_releaseDate;
-    m_price = other.m_price;
-    m_genre = other.m_genre;
-    m_cacheFolder = other.m_cacheFolder;
-    m_picture = other.m_picture;
-    m_songDisc = other.m_songDisc;
-    m_discs = other.m_discs;
-    return *this;
-}
-
 AlbumInfo::~AlbumInfo()
 {
     qDebug() << "~AlbumInfo()";
-    m_discs.clear();
 }
 
 void AlbumInfo::Clear()

@@ -20,8 +20,8 @@ class AlbumInfo
 {
 public:
     AlbumInfo();
-    AlbumInfo(const AlbumInfo& other);
-    AlbumInfo& operator=(const AlbumInfo& other);
+    AlbumInfo(const AlbumInfo& other) = default;
+    AlbumInfo& operator=(const AlbumInfo& other) = default;
     virtual ~AlbumInfo();
 
     // Empties the record; the release date, the price and the cache folder stay.

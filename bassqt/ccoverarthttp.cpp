@@ -56,7 +56,6 @@ CCoverArtHttp::CCoverArtHttp(QObject* owner)
 CCoverArtHttp::~CCoverArtHttp()
 {
     delete m_http;
-    m_records.clear();
 }
 
 int CCoverArtHttp::get(const QString& url, bool readable, qint64 maxBytes)

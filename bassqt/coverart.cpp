@@ -58,8 +58,6 @@ CoverArt::~CoverArt()
 {
     qDebug() << "~CoverArt";
     delete coverArtHttp;
-    m_currentAlbum.reset();
-    m_albums.clear();
 }
 
 void CoverArt::DownloadCoverArt(const CDownloadInfo& info)

@@ -15,7 +15,6 @@ Disc::Disc()
 Disc::~Disc()
 {
     qDebug() << "~Disc(";
-    m_tracks.clear();
 }
 
 void Disc::SetTrack(const QString& name, int number)
