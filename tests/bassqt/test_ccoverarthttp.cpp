@@ -135,7 +135,7 @@ private slots:
         QVERIFY(server.start());
         CCoverArtHttp http(nullptr);
         FinishLog log(&http);
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+        const QString base = server.url(QString()).toString();
         QVERIFY(http.get(base + pathAndQuery, readable) != 0);
         QVERIFY(log.waitFor(1));
         QCOMPARE(server.requests().first().target, target);
@@ -149,7 +149,7 @@ private slots:
         server.route("/secure.png", HttpRoute::text("tls body"));
         CCoverArtHttp http(nullptr);
         FinishLog log(&http);
-        const int id = http.get(QStringLiteral("https://127.0.0.1:%1/secure.png").arg(server.port()), true);
+        const int id = http.get(server.url("/secure.png").toString(), true);
         QVERIFY(log.waitFor(1));
         QVERIFY(!log.of(id).error);
         QCOMPARE(log.of(id).data, QByteArray("tls body"));

@@ -101,11 +101,11 @@ private slots:
     {
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->start());
-        m_base = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+        m_base = m_server->url(QString()).toString();
         m_defaults = CoverArt::services();
         CoverArt::setServices({m_base, m_base, kSearchSite, kLastFmKey});
         m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+        QT_EXT::GoogleImages::setHost(m_server->url().authority());
     }
 
     void cleanup()

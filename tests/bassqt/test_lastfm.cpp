@@ -68,7 +68,7 @@ private slots:
     {
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->start());
-        m_base = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+        m_base = m_server->url(QString()).toString();
         LastFM::setServiceUrls(m_base, m_base + "/site");
     }
 

@@ -67,7 +67,7 @@ private slots:
     {
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->start());
-        m_base = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+        m_base = m_server->url(QString()).toString();
         m_defaults = CoverArt::services();
         CoverArt::setServices({m_base, m_base, m_base, QStringLiteral("key")});
     }

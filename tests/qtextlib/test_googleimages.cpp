@@ -46,7 +46,7 @@ private slots:
     {
         QCOMPARE(GoogleImages::host(), QString(QT_EXT::kImageSearchHost));
         QVERIFY(m_server.start());
-        GoogleImages::setHost(QStringLiteral("127.0.0.1:%1").arg(m_server.port()));
+        GoogleImages::setHost(m_server.url().authority());
         m_server.route(kSearchPath, HttpRoute::text(kAnswer, "text/javascript"));
     }
 
