@@ -16,9 +16,8 @@ namespace {
 
 const QString kArtistPlaceholder = QStringLiteral("%artist%");
 const QString kArtistQueryPlaceholder = QStringLiteral("%artist_query%");
-const QString kImagesPath =
-    QStringLiteral("/ajax/services/search/images?v=1.0&q={2}&start=1&filter=0&rsz=8");
-const QString kSmallImages = QStringLiteral("&imgsz=small");
+// The title, or the whole search text of the image sources.
+const QString kTitlePlaceholder = QStringLiteral("{2}");
 const QString kTrackInfoPath = QStringLiteral("/2.0/?method=track.getinfo&api_key=%1&artist={1}&track={2}");
 
 // The title before a "(" or else a "[" that does not open it.
@@ -34,12 +33,11 @@ QString withoutSuffix(const QString& title)
 
 QString sourceTemplate(int source)
 {
-    const QString images = QStringLiteral("http://") + QT_EXT::GoogleImages::host() + kImagesPath;
     switch (source) {
     case CoverArt::SOURCE_IMAGES_SMALL:
-        return images + kSmallImages;
+        return QT_EXT::GoogleImages::searchAddress(kTitlePlaceholder, QStringLiteral("small"));
     case CoverArt::SOURCE_IMAGES_ANY:
-        return images;
+        return QT_EXT::GoogleImages::searchAddress(kTitlePlaceholder);
     case CoverArt::SOURCE_LASTFM:
         return CoverArt::services().lastFmServiceUrl + kTrackInfoPath.arg(CoverArt::services().lastFmApiKey);
     default:
@@ -71,11 +69,11 @@ QString CoverArt::GetSourceUrl(int source, const QString& artist, const QString&
     const QString encodedTitle = QT_EXT::percentEncode(plainTitle.replace(QLatin1Char('`'), QLatin1Char('\'')));
     if (source == SOURCE_LASTFM) {
         address.replace(QStringLiteral("{1}"), encodedArtist);
-        return address.replace(QStringLiteral("{2}"), encodedTitle);
+        return address.replace(kTitlePlaceholder, encodedTitle);
     }
     QString searchText = encodedArtist + QStringLiteral(" - ") + encodedTitle;
     searchText.replace(QLatin1Char(' '), QLatin1Char('+'));
-    return address.replace(QStringLiteral("{2}"), searchText);
+    return address.replace(kTitlePlaceholder, searchText);
 }
 
 void CoverArt::ParseCoverArt(int id)

@@ -10,9 +10,10 @@ namespace QT_EXT {
 
 namespace {
 
-const QString kSearchUrl = QStringLiteral(
-    "http://%1/ajax/services/search/images?v=1.0&q={Q}&start=1&filter=0&rsz=8&imgsz={SIZE}");
-const QString kImageSize = QStringLiteral("small");
+const QString kSearchPath = QStringLiteral("/ajax/services/search/images?v=1.0&q=");
+const QString kSearchOptions = QStringLiteral("&start=1&filter=0&rsz=8");
+const QString kSizeOption = QStringLiteral("&imgsz=");
+const QString kSmallImages = QStringLiteral("small");
 const QString kResultClassMember = QStringLiteral("GsearchResultClass");
 
 QString& serviceHost()
@@ -68,6 +69,12 @@ void GoogleImages::setHost(const QString& host)
     serviceHost() = host;
 }
 
+QString GoogleImages::searchAddress(const QString& encodedQuery, const QString& size)
+{
+    const QString address = QStringLiteral("http://") + serviceHost() + kSearchPath + encodedQuery + kSearchOptions;
+    return size.isEmpty() ? address : address + kSizeOption + size;
+}
+
 // The HTTP client has already shown the error of a request it could not
 // start, so no second box follows.
 void GoogleImages::search(const QString& query, const QString&)
@@ -75,10 +82,7 @@ void GoogleImages::search(const QString& query, const QString&)
     if (query.isEmpty())
         return;
     m_results.clear();
-    QString url = kSearchUrl.arg(serviceHost());
-    url.replace(QLatin1String("{SIZE}"), kImageSize);
-    url.replace(QLatin1String("{Q}"), QHttpExt::urlEncode(query));
-    const int id = m_http.get(url, true);
+    const int id = m_http.get(searchAddress(QHttpExt::urlEncode(query), kSmallImages), true);
     if (id == 0) {
         emit signal_Ready(m_http.lastError(), true);
         return;

@@ -23,6 +23,9 @@ public:
     // Host (and port) of the service for every later search.
     static QString host();
     static void setHost(const QString& host);
+    // The service's search address for a query encoded by the caller; an
+    // empty size asks for images of any size.
+    static QString searchAddress(const QString& encodedQuery, const QString& size = QString());
 
     // Clears the results; `size` is not used, every search asks for small images.
     void search(const QString& query, const QString& size);
