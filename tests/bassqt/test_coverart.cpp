@@ -1,10 +1,8 @@
 #include "bassqt/coverart.h"
 #include "qtextlib/googleimages.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
-
-#include <QBuffer>
-#include <QImage>
 
 #include <memory>
 
@@ -16,6 +14,7 @@ namespace {
 
 const QString kLastFmKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString kSearchSite = QStringLiteral("http://search.test");
+const QSize kPictureSize(6, 4);
 
 // Keeps every candidate the fetcher hands out, and the events and statuses.
 class ProbeCoverArt : public CoverArt
@@ -46,16 +45,6 @@ public:
     QList<int> statuses;
     QList<QSharedPointer<AlbumInfo>> handedOut;
 };
-
-QByteArray pngBytes()
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 CDownloadInfo song(const QString& artist, const QString& title, int source)
 {
@@ -170,7 +159,7 @@ private slots:
     void aLastFmSearchLoadsTheLargestUsableImage()
     {
         m_server->route("/2.0/", HttpRoute::text(trackInfoReply(m_base, "The Cher Band"), "text/xml"));
-        m_server->route("/m.png", HttpRoute::text(pngBytes(), "image/png"));
+        m_server->route("/m.png", HttpRoute::text(MediaFixtures::png(kPictureSize), "image/png"));
         ProbeCoverArt coverArt;
         coverArt.DownloadCoverArt(song("cher band", "Believe (Radio Edit)", CoverArt::SOURCE_LASTFM));
         QVERIFY(coverArt.IsDownloadPending(CoverArt::KIND_ALBUM_SEARCH, song("cher band", "Believe (Radio Edit)", 1)));
@@ -191,7 +180,7 @@ private slots:
         QCOMPARE(album->GetSmallImageUrl(), m_base + "/s.png");
         QCOMPARE(album->GetMediumImageUrl(), m_base + "/m.png");
         QVERIFY(album->GetLargeImageUrl().isEmpty()); // "noimage" is not stored
-        QCOMPARE(album->GetCoverImage().size(), QSize(6, 4));
+        QCOMPARE(album->GetCoverImage().size(), kPictureSize);
         QVERIFY(!coverArt.IsDownloadPending(CoverArt::KIND_ALBUM_SEARCH, song("cher band", "Believe (Radio Edit)", 1)));
     }
 
@@ -238,7 +227,7 @@ private slots:
         QFETCH(int, results);
         QFETCH(int, candidates);
         m_server->route("/ajax/services/search/images", HttpRoute::text(imageSearchReply(m_base, results), "application/json"));
-        m_server->route("/img0.png", HttpRoute::text(pngBytes(), "image/png"));
+        m_server->route("/img0.png", HttpRoute::text(MediaFixtures::png(kPictureSize), "image/png"));
         ProbeCoverArt coverArt;
         coverArt.DownloadCoverArt(song("Cher", "Believe", CoverArt::SOURCE_IMAGES_SMALL));
         QVERIFY(coverArt.waitForEvents({3, 1}));
@@ -301,7 +290,7 @@ private slots:
 
     void aKnownCoverAddressIsDownloadedWithoutSearch()
     {
-        m_server->route("/known.png", HttpRoute::text(pngBytes(), "image/png"));
+        m_server->route("/known.png", HttpRoute::text(MediaFixtures::png(kPictureSize), "image/png"));
         ProbeCoverArt coverArt;
         CDownloadInfo info = song("Cher", "Believe", CoverArt::SOURCE_LASTFM);
         info.SetAlbum("Believe (Deluxe)");
@@ -320,7 +309,7 @@ private slots:
     void aStoppedImageDownloadEndsWithoutPicture()
     {
         m_server->route("/ajax/services/search/images", HttpRoute::text(imageSearchReply(m_base, 1), "application/json"));
-        HttpRoute slow = HttpRoute::text(pngBytes().repeated(40), "image/png");
+        HttpRoute slow = HttpRoute::text(MediaFixtures::png(kPictureSize).repeated(40), "image/png");
         slow.pieceSize = 32;
         slow.pieceDelayMs = 30;
         m_server->route("/img0.png", slow);

@@ -3,9 +3,6 @@
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include <memory>
 
 using BASS::BassQt;
@@ -15,16 +12,6 @@ using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
 
 namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 // The fetch events and statuses a window gets from one stream.
 struct CoverArtEvents
@@ -79,7 +66,7 @@ private slots:
 
     void aKnownPictureOfTheCurrentSongComesNamedWithTheStream()
     {
-        m_server->route("/cover.png", HttpRoute::text(pngBytes(), "image/png"));
+        m_server->route("/cover.png", HttpRoute::text(MediaFixtures::png(QSize(4, 4)), "image/png"));
         BassQt stream;
         CoverArtEvents events(stream);
         stream.GetSong() = song(QStringLiteral("Band"), QStringLiteral("Tune"));

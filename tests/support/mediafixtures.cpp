@@ -1,9 +1,11 @@
 #include "tests/support/mediafixtures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QProcess>
 #include <QSaveFile>
@@ -63,6 +65,16 @@ QString MediaFixtures::extension(Format format)
     case Wma: return "wma";
     }
     return {};
+}
+
+QByteArray MediaFixtures::png(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
 }
 
 QByteArray MediaFixtures::wav(const ToneSignal& s)

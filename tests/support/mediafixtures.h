@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace TestSupport {
@@ -18,7 +19,8 @@ struct ToneSignal
 };
 
 // Short audio files made from a ToneSignal
-// with the real encoders, cached in the build folder and shared by tests.
+// with the real encoders, cached in the build folder and shared by tests;
+// and small pictures for cover-art replies.
 class MediaFixtures
 {
 public:
@@ -42,6 +44,8 @@ public:
 
     // 16-bit PCM WAV bytes of the signal, header included.
     static QByteArray wav(const ToneSignal& signal);
+    // PNG bytes of a plain picture of that size.
+    static QByteArray png(const QSize& size);
 
 private:
     static QString cacheFolder();
