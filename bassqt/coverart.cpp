@@ -1,6 +1,7 @@
 #include "bassqt/coverart.h"
 
 #include "bassqt/constants.h"
+#include "bassqt/lastfm.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -15,8 +16,6 @@ constexpr int kFinishDelayMs = 100;
 CoverArt::Services& currentServices()
 {
     static CoverArt::Services services = {
-        QString::fromLatin1(kLastFmServiceUrl),
-        QString::fromLatin1(kLastFmSiteUrl),
         QString::fromLatin1(kWebSearchUrl),
         QString::fromLatin1(kCoverArtLastFmApiKey),
     };
@@ -40,7 +39,7 @@ CoverArt::CoverArt()
     qRegisterMetaType<CoverArt::coverArtType>("CoverArt::coverArtType");
     qRegisterMetaType<CoverArt::status>("CoverArt::status");
     const Services& hosts = currentServices();
-    m_WebSiteArtistInfo.addressTemplate = hosts.lastFmSiteUrl + QStringLiteral("/music/%artist%/+wiki");
+    m_WebSiteArtistInfo.addressTemplate = LastFM::siteUrl() + QStringLiteral("/music/%artist%/+wiki");
     m_WebSiteArtistInfo.blankReplacement = QStringLiteral("+");
     m_WebSiteArtistInfo.start = QStringLiteral("<div id=\"wiki\">");
     m_WebSiteArtistInfo.end = QStringLiteral("</div>");

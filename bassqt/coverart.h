@@ -59,12 +59,11 @@ public:
     // A chain of page forwards longer than this is not followed.
     static constexpr int kMaxForwards = 5;
 
-    // Scheme and host of each web service (the image search host is
-    // QT_EXT::GoogleImages's), and the Last.fm key of the track look-up.
+    // Scheme and host of the web search, and the Last.fm key of the track
+    // look-up. The Last.fm addresses are LastFM's, the image search host is
+    // QT_EXT::GoogleImages's.
     struct Services
     {
-        QString lastFmServiceUrl;
-        QString lastFmSiteUrl;
         QString webSearchUrl;
         QString lastFmApiKey;
     };

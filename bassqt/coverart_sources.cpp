@@ -2,6 +2,7 @@
 // their replies and the artist page.
 #include "bassqt/coverart.h"
 
+#include "bassqt/lastfm.h"
 #include "qtextlib/googleimages.h"
 #include "qtextlib/htmlsanitizer.h"
 #include "qtextlib/qttextparse.h"
@@ -39,7 +40,7 @@ QString sourceTemplate(int source)
     case CoverArt::SOURCE_IMAGES_ANY:
         return QT_EXT::GoogleImages::searchAddress(kTitlePlaceholder);
     case CoverArt::SOURCE_LASTFM:
-        return CoverArt::services().lastFmServiceUrl + kTrackInfoPath.arg(CoverArt::services().lastFmApiKey);
+        return LastFM::serviceUrl() + kTrackInfoPath.arg(CoverArt::services().lastFmApiKey);
     default:
         return QString();
     }

@@ -1,4 +1,6 @@
+#include "bassqt/constants.h"
 #include "bassqt/coverart.h"
+#include "bassqt/lastfm.h"
 #include "qtextlib/googleimages.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
@@ -8,6 +10,7 @@
 
 using BASS::AlbumInfo;
 using BASS::CoverArt;
+using BASS::LastFM;
 using namespace TestSupport;
 
 namespace {
@@ -92,7 +95,8 @@ private slots:
         QVERIFY(m_server->start());
         m_base = m_server->url(QString()).toString();
         m_defaults = CoverArt::services();
-        CoverArt::setServices({m_base, m_base, kSearchSite, kLastFmKey});
+        CoverArt::setServices({kSearchSite, kLastFmKey});
+        LastFM::setServiceUrls(m_base, m_base);
         m_imageHost = QT_EXT::GoogleImages::host();
         QT_EXT::GoogleImages::setHost(m_server->url().authority());
     }
@@ -100,6 +104,7 @@ private slots:
     void cleanup()
     {
         CoverArt::setServices(m_defaults);
+        LastFM::setServiceUrls(BASS::kLastFmServiceUrl, BASS::kLastFmSiteUrl);
         QT_EXT::GoogleImages::setHost(m_imageHost);
         m_server.reset();
     }

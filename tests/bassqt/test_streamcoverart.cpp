@@ -1,4 +1,6 @@
 #include "bassqt/bassqt.h"
+#include "bassqt/constants.h"
+#include "bassqt/lastfm.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -7,6 +9,7 @@
 
 using BASS::BassQt;
 using BASS::CoverArt;
+using BASS::LastFM;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
@@ -56,11 +59,13 @@ private slots:
         QVERIFY(m_server->start());
         m_base = m_server->url(QString()).toString();
         m_defaults = CoverArt::services();
-        CoverArt::setServices({m_base, m_base, m_base, QStringLiteral("key")});
+        CoverArt::setServices({m_base, QStringLiteral("key")});
+        LastFM::setServiceUrls(m_base, m_base);
     }
     void cleanup()
     {
         CoverArt::setServices(m_defaults);
+        LastFM::setServiceUrls(BASS::kLastFmServiceUrl, BASS::kLastFmSiteUrl);
         m_server.reset();
     }
 
