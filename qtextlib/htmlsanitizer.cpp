@@ -116,10 +116,12 @@ bool readTag(const QString& html, int at, Tag* tag)
     return true;
 }
 
-// Numeric entities and the named ones that can hide a scheme's letters.
+// Numeric entities and the named ones that can hide a scheme's letters; the
+// browser knows the blanks as "&Tab;" and "&NewLine;", so case is ignored.
 QString decodeEntities(const QString& text)
 {
-    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|colon|tab|newline);?"));
+    static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#x[0-9a-f]+|colon|tab|newline);?"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString decoded;
     int last = 0;
     auto match = entity.globalMatch(text);
@@ -127,7 +129,7 @@ QString decodeEntities(const QString& text)
         const QRegularExpressionMatch m = match.next();
         decoded += text.midRef(last, m.capturedStart() - last);
         const QString name = m.captured(1);
-        if (name == QLatin1String("colon"))
+        if (name.compare(QLatin1String("colon"), Qt::CaseInsensitive) == 0)
             decoded += QLatin1Char(':');
         else if (name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive))
             decoded += QChar(name.midRef(2).toUInt(nullptr, 16));

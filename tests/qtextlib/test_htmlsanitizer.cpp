@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("javascript link") << "<a href=\"javascript:alert(1)\">l</a>" << "<a>l</a>";
         QTest::newRow("javascript with blanks and case") << "<a href=\" JaVa\tScRiPt:x\">l</a>" << "<a>l</a>";
         QTest::newRow("javascript behind entities") << "<a href=\"jav&#x61;script&colon;x\">l</a>" << "<a>l</a>";
+        QTest::newRow("javascript split by blank entities") << "<a href=\"java&Tab;scr&NewLine;ipt:x\">l</a>"
+                                                            << "<a>l</a>";
         QTest::newRow("javascript in another attribute") << "<form action=javascript:x><input></form>" << "<form><input></form>";
         QTest::newRow("ordinary link kept") << "<a href=\"http://x/?a=1&amp;b=2\">l</a>" << "<a href=\"http://x/?a=1&amp;b=2\">l</a>";
         QTest::newRow("quote in a value") << "<a title='say \"hi\"'>l</a>" << "<a title=\"say &quot;hi&quot;\">l</a>";
