@@ -44,8 +44,6 @@ public:
         }
         return kinds;
     }
-    QStringList LinesStartingWith(const QString& start) const { return linesStartingWith(Entries(), start); }
-    int EventCount(uint code) const { return EventCodes().count(code); }
     // Everything but the stall reports, which come whenever the network is slow.
     QStringList EntriesWithoutStalls() const
     {
@@ -56,11 +54,6 @@ public:
         return entries;
     }
 };
-
-QList<uint> codecChain()
-{
-    return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
-}
 
 QList<uint> fileAttempts()
 {

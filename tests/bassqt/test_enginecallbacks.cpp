@@ -28,8 +28,6 @@ public:
         return acceptTitles;
     }
     void OnTrackChanged(const BASS::Song& previous) override { previousArtists << previous.GetArtist(); }
-
-    int EventCount(uint code) const { return EventCodes().count(code); }
 };
 
 const QByteArray kBlock(4096, 'x');
