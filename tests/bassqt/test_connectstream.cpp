@@ -47,9 +47,10 @@ public:
     // Everything but the stall reports, which come whenever the network is slow.
     QStringList EntriesWithoutStalls() const
     {
+        const QString stall = EventEntry(BASS::WM_BASS_STALLED, 0).chopped(1);
         QStringList entries = Entries();
         entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const QString& e) { return e.startsWith(QStringLiteral("event 8065")); }),
+                                     [&stall](const QString& e) { return e.startsWith(stall); }),
                       entries.end());
         return entries;
     }
