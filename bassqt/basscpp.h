@@ -449,7 +449,7 @@ protected:
     bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
     bool AttemptCodecChain(const QString& address, DWORD flags);
     void EstimateBitrate();
-    bool CountWriteFailure();
+    bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
     // The first free of path + extension, path + " (1)" + extension, ...

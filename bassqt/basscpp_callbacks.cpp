@@ -134,9 +134,7 @@ void CBass::OnDownloadData(const void* buffer, DWORD length)
 {
     if (m_record.IsEncoding())
         return;
-    if (m_record.Write(buffer, int(length))) {
-        m_record.AddRecordedBytes(length);
-    } else if (CountWriteFailure()) {
+    if (!WriteRecordingBlock(buffer, length)) {
         SendBassEvent(WM_BASS_RECORDING_ERROR, 0);
         StopRecording();
     }
@@ -174,11 +172,7 @@ void CBass::OnDSP(HDSP, DWORD, float* buffer, DWORD length)
 
 bool CBass::OnEncodeData(HENCODE, const void* buffer, DWORD length)
 {
-    if (m_record.Write(buffer, int(length))) {
-        m_record.AddRecordedBytes(length);
-        return true;
-    }
-    if (!CountWriteFailure())
+    if (WriteRecordingBlock(buffer, length))
         return true;
     StopRecording();
     ShowRecordingError(4, QString());
@@ -196,28 +190,27 @@ bool CBass::OnRecordData(HRECORD, const void* buffer, DWORD length)
         return true;
     }
     // An encoder takes its samples from the channel it was started on.
-    if (m_record.GetEncoder())
-        return true;
-    if (m_record.Write(buffer, int(length))) {
-        m_record.AddRecordedBytes(length);
-        return true;
-    }
-    if (!CountWriteFailure())
+    if (m_record.GetEncoder() || WriteRecordingBlock(buffer, length))
         return true;
     ShowRecordingError(4, QString());
     StopRecording();
     return false;
 }
 
-// Counts a failed write into the recording; true at the third, which also
-// starts the count anew. A good write does not reset it.
-bool CBass::CountWriteFailure()
+// Writes a block into the recording and counts it. False when the recording
+// has to stop: at the third failed write, which also starts the count anew;
+// a good write does not reset the count.
+bool CBass::WriteRecordingBlock(const void* buffer, DWORD length)
 {
+    if (m_record.Write(buffer, int(length))) {
+        m_record.AddRecordedBytes(length);
+        return true;
+    }
     QMutexLocker lock(&m_writeFailureLock);
     if (++m_writeFailures <= 2)
-        return false;
+        return true;
     m_writeFailures = 0;
-    return true;
+    return false;
 }
 
 void CBass::ResetWriteFailures()

@@ -98,10 +98,16 @@ void BassQt::OnStopped()
     StopCoverArt();
 }
 
-CDownloadInfo BassQt::Request(const Song& song, int source)
+CDownloadInfo BassQt::Request(const Song& song)
 {
     CDownloadInfo request;
     request = song;
+    return request;
+}
+
+CDownloadInfo BassQt::Request(const Song& song, int source)
+{
+    CDownloadInfo request = Request(song);
     request.SetSource(source);
     return request;
 }
@@ -128,9 +134,7 @@ void BassQt::DownloadCoverArt(int source, bool withArtistInfo)
 
 void BassQt::DownloadArtistInfo(const Song& song)
 {
-    CDownloadInfo request;
-    request = song;
-    m_coverArt->DownloadArtistInfo(request);
+    m_coverArt->DownloadArtistInfo(Request(song));
 }
 
 void BassQt::DownloadArtistInfo()
@@ -140,9 +144,8 @@ void BassQt::DownloadArtistInfo()
 
 bool BassQt::IsArtistInfoPending(const Song& song)
 {
-    CDownloadInfo request;
-    request = song;
-    return m_coverArt->IsDownloadPending(CoverArt::KIND_ARTIST_PAGE, request);
+    // The fetcher compares the song part only, so the song itself is asked for.
+    return m_coverArt->IsDownloadPending(CoverArt::KIND_ARTIST_PAGE, song);
 }
 
 bool BassQt::IsArtistInfoPending()

@@ -111,6 +111,8 @@ public slots:
 
 private:
     bool TakePendingError(QString& message);
+    // The fetcher's request record of a song; the source stays at its default without one.
+    static CDownloadInfo Request(const Song& song);
     static CDownloadInfo Request(const Song& song, int source);
 
     QSharedPointer<CoverArt> m_coverArt;

@@ -19,6 +19,8 @@ const QString kLineBreaks = QStringLiteral("\r\n");
 const int kMostPLSEntries = 10;
 const int kMostASXPasses = 10;
 const int kMostASXAddresses = 64;
+const QString kReference = QStringLiteral("<ref href");
+const QString kEntryReference = QStringLiteral("<entryref href");
 
 // A downloaded playlist may only name streams: an entry that is no network
 // address would make the player open a local file.
@@ -83,21 +85,24 @@ void readLinesAfter(QtTextParse& scan, const QString& marker, QStringList& urls)
     }
 }
 
+bool holdsReference(const QString& text)
+{
+    return text.contains(kReference, Qt::CaseInsensitive) || text.contains(kEntryReference, Qt::CaseInsensitive);
+}
+
 // The address of one ASX line: a reference's href, or an "mms://" address
 // anywhere on the line; empty when the line has neither.
 QString asxLineAddress(const QString& line, bool* isReference)
 {
     QtTextParse scan(line);
-    const QString ref = QStringLiteral("<ref href");
-    const QString entryRef = QStringLiteral("<entryref href");
-    *isReference = scan.contains(ref, kAnyCase) || scan.contains(entryRef, kAnyCase);
+    *isReference = holdsReference(line);
     if (!*isReference) {
         if (!scan.contains(QStringLiteral("mms://"), kAnyCase))
             return QString();
         scan.moveTo(QStringLiteral("mms://"), true, kAnyCase);
         return QT_EXT::percentDecode(scan.readToChar(QLatin1Char('"')));
     }
-    scan.moveAfter(scan.contains(ref, kAnyCase) ? ref : entryRef, true, kAnyCase);
+    scan.moveAfter(scan.contains(kReference, kAnyCase) ? kReference : kEntryReference, true, kAnyCase);
     scan.skipSpaces();
     if (scan.isCurrentChar('='))
         scan.next();
@@ -127,12 +132,6 @@ void readASXLines(const QString& entry, QStringList& urls)
             continue;
         appendAddress(urls, address, "ParseASX");
     }
-}
-
-bool holdsReference(const QString& text)
-{
-    return text.contains(QLatin1String("<ref href"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("<entryref href"), Qt::CaseInsensitive);
 }
 
 } // namespace

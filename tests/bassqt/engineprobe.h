@@ -6,6 +6,13 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+// The codec kinds that a network address without a scheme or extension rule
+// is tried with, in order.
+inline QList<uint> codecChain()
+{
+    return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
+}
+
 inline QStringList linesStartingWith(const QStringList& lines, const QString& start)
 {
     QStringList found;
@@ -32,6 +39,8 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_codes;
     }
+    int EventCount(uint code) const { return EventCodes().count(code); }
+    QStringList LinesStartingWith(const QString& start) const { return linesStartingWith(Entries(), start); }
     void ClearEntries()
     {
         QMutexLocker lock(&m_mutex);

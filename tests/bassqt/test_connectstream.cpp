@@ -44,23 +44,17 @@ public:
         }
         return kinds;
     }
-    QStringList LinesStartingWith(const QString& start) const { return linesStartingWith(Entries(), start); }
-    int EventCount(uint code) const { return EventCodes().count(code); }
     // Everything but the stall reports, which come whenever the network is slow.
     QStringList EntriesWithoutStalls() const
     {
+        const QString stall = EventEntry(BASS::WM_BASS_STALLED, 0).chopped(1);
         QStringList entries = Entries();
         entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const QString& e) { return e.startsWith(QStringLiteral("event 8065")); }),
+                                     [&stall](const QString& e) { return e.startsWith(stall); }),
                       entries.end());
         return entries;
     }
 };
-
-QList<uint> codecChain()
-{
-    return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
-}
 
 QList<uint> fileAttempts()
 {

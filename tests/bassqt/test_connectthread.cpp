@@ -32,11 +32,6 @@ public:
     }
 };
 
-QList<uint> codecChain()
-{
-    return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
-}
-
 QString attempting(const QString& address)
 {
     return QStringLiteral("Attempting connection ") + address;

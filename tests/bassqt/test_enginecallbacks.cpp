@@ -28,8 +28,6 @@ public:
         return acceptTitles;
     }
     void OnTrackChanged(const BASS::Song& previous) override { previousArtists << previous.GetArtist(); }
-
-    int EventCount(uint code) const { return EventCodes().count(code); }
 };
 
 const QByteArray kBlock(4096, 'x');
@@ -231,7 +229,7 @@ private slots:
 
         const DWORD savedBuffer = CBass::GetConfig(BASS_CONFIG_NET_BUFFER);
         const DWORD thousand = bufferMsFor(engine, 1000);
-        const DWORD above = bufferMsFor(engine, 1000) - 1;
+        const DWORD above = thousand - 1;
         QVERIFY(thousand > 0);
         engine.CountPlaySecond();
         CBass::SetConfig(BASS_CONFIG_NET_BUFFER, thousand);
