@@ -154,16 +154,7 @@ void AppDatabase::selectTracks(const QString& table, TrackMap& tracks)
 
 void AppDatabase::deleteAll(const QString& table)
 {
-    const QString statement = withTable(QStringLiteral("delete from {1}"), table);
-    try {
-        SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.exec(statement);
-        if (query.numRowsAffected() <= 0)
-            setErrorText(query.lastError().databaseText());
-    } catch (const SqliteException& e) {
-        e.log(statement);
-    }
+    write(withTable(QStringLiteral("delete from {1}"), table), {});
 }
 
 // ---- videos --------------------------------------------------------------------------
