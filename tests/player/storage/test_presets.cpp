@@ -57,14 +57,6 @@ QByteArray presetsDocument(const QList<Preset>& presets)
     return bytes;
 }
 
-QStringList names(const Presets::PresetList& list)
-{
-    QStringList result;
-    for (const PresetPtr& preset : list)
-        result << preset->stationName();
-    return result;
-}
-
 } // namespace
 
 class TestPresets : public QObject
