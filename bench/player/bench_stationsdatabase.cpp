@@ -33,7 +33,6 @@ Preset makeStation(int i)
         stream->ensureStreamId();
         preset.addStream(stream, s == 0);
     }
-    preset.ensureStationId();
     preset.setStationId(QStringLiteral("B%1").arg(i));
     return preset;
 }

@@ -91,13 +91,15 @@ void AppDatabase::addWishListTrack(const BASS::TrackInfo& track)
 {
     if (track.GetArtist().isEmpty())
         return;
-    insertTrack(kTracks, track);
+    write(withTable(QStringLiteral("insert into {1} values(?,?,?,?,?,?,?)"), kTracks),
+          {track.GetID(), track.GetArtistTitle(false), track.GetStation(), track.GetURL(), track.GetFile(),
+           track.GetGenre(), track.GetPreview()});
 }
 
 void AppDatabase::removeWishListTrack(const BASS::TrackInfo& track)
 {
     if (!track.GetID().isEmpty())
-        deleteTrack(kTracks, track.GetID());
+        write(withTable(QStringLiteral("delete from {1} where TrackID=?"), kTracks), {track.GetID()});
 }
 
 bool AppDatabase::isTrackInWishList(const BASS::TrackInfo& track)
@@ -108,30 +110,7 @@ bool AppDatabase::isTrackInWishList(const BASS::TrackInfo& track)
 
 void AppDatabase::wishListTracks(TrackMap& tracks)
 {
-    selectTracks(kTracks, tracks);
-}
-
-void AppDatabase::clearWishLists()
-{
-    deleteAll(kWishVideos);
-    deleteAll(kTracks);
-}
-
-void AppDatabase::insertTrack(const QString& table, const BASS::TrackInfo& track)
-{
-    write(withTable(QStringLiteral("insert into {1} values(?,?,?,?,?,?,?)"), table),
-          {track.GetID(), track.GetArtistTitle(false), track.GetStation(), track.GetURL(), track.GetFile(),
-           track.GetGenre(), track.GetPreview()});
-}
-
-void AppDatabase::deleteTrack(const QString& table, const QString& trackId)
-{
-    write(withTable(QStringLiteral("delete from {1} where TrackID=?"), table), {trackId});
-}
-
-void AppDatabase::selectTracks(const QString& table, TrackMap& tracks)
-{
-    const QString statement = withTable(QStringLiteral("select * from {1}"), table);
+    const QString statement = withTable(QStringLiteral("select * from {1}"), kTracks);
     try {
         SqliteDatabaseConn conn(*this);
         QSqlQuery query = preparedQuery(statement, {});
@@ -152,18 +131,15 @@ void AppDatabase::selectTracks(const QString& table, TrackMap& tracks)
     }
 }
 
+void AppDatabase::clearWishLists()
+{
+    deleteAll(kWishVideos);
+    deleteAll(kTracks);
+}
+
 void AppDatabase::deleteAll(const QString& table)
 {
-    const QString statement = withTable(QStringLiteral("delete from {1}"), table);
-    try {
-        SqliteDatabaseConn conn(*this);
-        QSqlQuery query(QSqlDatabase::database());
-        query.exec(statement);
-        if (query.numRowsAffected() <= 0)
-            setErrorText(query.lastError().databaseText());
-    } catch (const SqliteException& e) {
-        e.log(statement);
-    }
+    write(withTable(QStringLiteral("delete from {1}"), table), {});
 }
 
 // ---- videos --------------------------------------------------------------------------
@@ -177,7 +153,7 @@ void AppDatabase::addWishListVideo(const Video& video)
 void AppDatabase::removeWishListVideo(const QString& videoId)
 {
     if (!videoId.isEmpty())
-        deleteVideo(kWishVideos, videoId);
+        write(withTable(QStringLiteral("delete from {1} where VideoID=?"), kWishVideos), {videoId});
 }
 
 bool AppDatabase::isVideoInWishList(const QString& videoId)
@@ -188,7 +164,7 @@ bool AppDatabase::isVideoInWishList(const QString& videoId)
 void AppDatabase::setWishListVideoTitle(const QString& videoId, const QString& title)
 {
     if (!videoId.isEmpty())
-        updateTitle(kWishVideos, videoId, title);
+        write(withTable(QStringLiteral("update {1} set Title=? where VideoID=?"), kWishVideos), {title, videoId});
 }
 
 void AppDatabase::wishListVideos(VideoMap& videos)
@@ -230,28 +206,14 @@ void AppDatabase::saveDownload(const Video& video)
 void AppDatabase::setDownloadStatus(const QString& videoId, int status)
 {
     if (!videoId.isEmpty())
-        updateStatus(kVideos, videoId, status);
+        write(withTable(QStringLiteral("update {1} set Status=? where VideoID=?"), kVideos),
+              {statusValue(status), videoId});
 }
 
 void AppDatabase::insertVideo(const QString& table, const Video& video)
 {
     write(withTable(QStringLiteral("insert into {1} values(?,?,?,?,?,?)"), table),
           {video.videoId(), video.title(), video.thumbnail(), video.url(), statusValue(video.status()), video.data()});
-}
-
-void AppDatabase::deleteVideo(const QString& table, const QString& videoId)
-{
-    write(withTable(QStringLiteral("delete from {1} where VideoID=?"), table), {videoId});
-}
-
-void AppDatabase::updateStatus(const QString& table, const QString& videoId, int status)
-{
-    write(withTable(QStringLiteral("update {1} set Status=? where VideoID=?"), table), {statusValue(status), videoId});
-}
-
-void AppDatabase::updateTitle(const QString& table, const QString& videoId, const QString& title)
-{
-    write(withTable(QStringLiteral("update {1} set Title=? where VideoID=?"), table), {title, videoId});
 }
 
 bool AppDatabase::containsVideo(const QString& table, const QString& videoId)

@@ -59,14 +59,8 @@ public:
 
 private:
     void insertVideo(const QString& table, const Video& video);
-    void deleteVideo(const QString& table, const QString& videoId);
-    void updateStatus(const QString& table, const QString& videoId, int status);
-    void updateTitle(const QString& table, const QString& videoId, const QString& title);
     bool containsVideo(const QString& table, const QString& videoId);
     void selectVideos(const QString& statement, const QVariantList& values, VideoMap* map, VideoList* list);
-    void insertTrack(const QString& table, const BASS::TrackInfo& track);
-    void deleteTrack(const QString& table, const QString& trackId);
-    void selectTracks(const QString& table, TrackMap& tracks);
     void deleteAll(const QString& table);
 
     // One write; a write that changes no row stores the driver's text.

@@ -291,22 +291,22 @@ void Presets::listByPosition(PresetList& list)
 
 void Presets::listForToolbar(QWidget* toolbar, PresetList& list)
 {
-    list.clear();
-    PresetList all;
-    listByPosition(all);
-    for (const PresetPtr& preset : qAsConst(all)) {
-        if (preset->toolbar() == toolbar->windowTitle() || preset->toolbar() == toolbar->objectName())
-            list.append(preset);
-    }
+    const QStringList names = {toolbar->windowTitle(), toolbar->objectName()};
+    listForToolbarNames(names, list);
 }
 
 void Presets::listForToolbarName(const QString& name, PresetList& list)
+{
+    listForToolbarNames({name}, list);
+}
+
+void Presets::listForToolbarNames(const QStringList& names, PresetList& list)
 {
     list.clear();
     PresetList all;
     listByPosition(all);
     for (const PresetPtr& preset : qAsConst(all)) {
-        if (preset->toolbar() == name)
+        if (names.contains(preset->toolbar()))
             list.append(preset);
     }
 }

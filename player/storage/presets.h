@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -91,6 +92,8 @@ protected:
 private:
     static QString backupPath(const QString& path);
     void readElement(bool clearFirst, int position);
+    // In position order, the presets whose tool bar is one of the names.
+    void listForToolbarNames(const QStringList& names, PresetList& list);
 
     bool m_backup = true;
     bool m_noCache = false;

@@ -56,12 +56,14 @@ void SqliteDatabaseConn::exec(QSqlQuery& query)
         throw SqliteException(query.lastError());
 }
 
-QSqlQuery SqliteDatabaseConn::prepare(const QString& text)
+QSqlQuery SqliteDatabaseConn::prepare(const QString& text, const QVariantList& values)
 {
     QSqlQuery query(m_database);
     qDebug() << "SqliteDatabaseConn Sql: " << text;
     if (!text.isEmpty())
         query.prepare(text);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
     return query;
 }
 

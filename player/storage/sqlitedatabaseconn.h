@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 class SqliteDatabase;
 
@@ -27,8 +28,9 @@ public:
     QSqlQuery exec(const QString& text);
     // Throws with the query's error when execution fails.
     void exec(QSqlQuery& query);
-    // Never throws: a failed preparation shows when the query runs.
-    QSqlQuery prepare(const QString& text);
+    // Binds the values in the order of the question marks. Never throws:
+    // a failed preparation shows when the query runs.
+    QSqlQuery prepare(const QString& text, const QVariantList& values = {});
 
     // Groups statements that must be written together; a guard that dies
     // inside a transaction rolls it back.

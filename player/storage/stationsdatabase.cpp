@@ -142,9 +142,7 @@ PresetStream StationsDatabase::readStream(const QSqlQuery& query)
 
 int StationsDatabase::write(SqliteDatabaseConn& conn, const QString& statement, const QVariantList& values)
 {
-    QSqlQuery query = conn.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    QSqlQuery query = conn.prepare(statement, values);
     return query.exec() ? query.numRowsAffected() : 0;
 }
 
@@ -163,15 +161,8 @@ bool StationsDatabase::hasRow(const QString& statement, const QVariantList& valu
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = conn.prepare(statement);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        bool found = false;
-        if (query.exec()) {
-            while (query.next())
-                found = true;
-        }
-        return found;
+        QSqlQuery query = conn.prepare(statement, values);
+        return query.exec() && query.next();
     } catch (const SqliteException& e) {
         e.log(statement);
         return false;
@@ -210,9 +201,7 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
         if (values.isEmpty()) {
             query = conn.exec(statement);
         } else {
-            query = conn.prepare(statement);
-            for (const QVariant& value : values)
-                query.addBindValue(value);
+            query = conn.prepare(statement, values);
             conn.exec(query);
         }
         while (query.next()) {
@@ -228,8 +217,7 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
 void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, Preset* preset)
 {
     try {
-        QSqlQuery query = conn.prepare(kSelectStreams);
-        query.bindValue(0, preset->stationId());
+        QSqlQuery query = conn.prepare(kSelectStreams, {preset->stationId()});
         conn.exec(query);
         bool currentSeen = false;
         while (query.next()) {
@@ -434,8 +422,7 @@ void StationsDatabase::setStationVolume(const QString& stationId, int volume)
     bool found = false;
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = conn.prepare(statement);
-        query.addBindValue(stationId);
+        QSqlQuery query = conn.prepare(statement, {stationId});
         if (query.exec() && query.next()) {
             comment = query.value(0).toString();
             found = true;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -63,6 +64,32 @@ inline int rowCount(const QString& path, const QString& table)
     const QVariantList rows = column(path, QStringLiteral("select count(*) from ") + table);
     return rows.isEmpty() ? -1 : rows.first().toInt();
 }
+
+// The station names of a list, in list order: plain or shared presets.
+template <typename List>
+QStringList names(const List& list)
+{
+    QStringList result;
+    for (const auto& preset : list)
+        result << preset->stationName();
+    return result;
+}
+
+// Owns the presets a load hands out.
+struct Loaded
+{
+    QList<Preset*> list;
+    ~Loaded() { qDeleteAll(list); }
+    Preset* byName(const QString& name) const
+    {
+        for (Preset* preset : list) {
+            if (preset->stationName() == name)
+                return preset;
+        }
+        return nullptr;
+    }
+    QStringList names() const { return DatabaseTest::names(list); }
+};
 
 // A station with the given streams (url, type code); the first is current
 // unless noCurrent.

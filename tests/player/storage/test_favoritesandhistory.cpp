@@ -10,19 +10,6 @@ using namespace DatabaseTest;
 
 namespace {
 
-struct Loaded
-{
-    QList<Preset*> list;
-    ~Loaded() { qDeleteAll(list); }
-    QStringList names() const
-    {
-        QStringList result;
-        for (Preset* preset : list)
-            result << preset->stationName();
-        return result;
-    }
-};
-
 // Stations "H0" .. "H<n-1>", each started a minute after the one before.
 void playStations(StationsDatabase& db, int count)
 {

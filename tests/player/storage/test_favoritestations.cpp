@@ -18,14 +18,6 @@ Preset named(const QString& name, int playCount = 0)
     return preset;
 }
 
-QStringList names(const FavoriteStations::PresetList& list)
-{
-    QStringList result;
-    for (const PresetPtr& preset : list)
-        result << preset->stationName();
-    return result;
-}
-
 } // namespace
 
 class TestFavoriteStations : public QObject

@@ -9,6 +9,7 @@
 #include "tests/support/testmain.h"
 
 #include <QDomDocument>
+#include <QWidget>
 #include <unistd.h>
 #include <memory>
 
@@ -55,14 +56,6 @@ QByteArray presetsDocument(const QList<Preset>& presets)
     writer.writeEndElement();
     writer.writeEndDocument();
     return bytes;
-}
-
-QStringList names(const Presets::PresetList& list)
-{
-    QStringList result;
-    for (const PresetPtr& preset : list)
-        result << preset->stationName();
-    return result;
 }
 
 } // namespace
@@ -226,6 +219,29 @@ private slots:
         QCOMPARE(names(list), (QStringList{"Zulu", "abc", "ABD", "beta"}));
         presets.sortedList(list);
         QCOMPARE(names(list), (QStringList{"abc", "ABD", "beta", "Zulu"}));
+    }
+
+    // A tool bar is known by its window title or its object name.
+    void toolbarListsMatchTitleOrObjectNameInPositionOrder()
+    {
+        Presets presets;
+        const QList<QPair<QString, QString>> entries = {
+            {"C", "Jazz bar"}, {"A", "jazzBar"}, {"B", "Rock bar"}, {"D", "jazz bar"}};
+        for (int i = 0; i < entries.size(); ++i) {
+            auto preset = PresetPtr::create(named(entries.at(i).first, entries.size() - i));
+            preset->setToolbar(entries.at(i).second);
+            presets.insert(preset);
+        }
+        QWidget toolbar;
+        toolbar.setWindowTitle("Jazz bar");
+        toolbar.setObjectName("jazzBar");
+        Presets::PresetList list;
+        presets.listForToolbar(&toolbar, list);
+        QCOMPARE(names(list), (QStringList{"A", "C"}));
+        presets.listForToolbarName("Rock bar", list);
+        QCOMPARE(names(list), (QStringList{"B"}));
+        presets.listForToolbarName("jazzBar", list);
+        QCOMPARE(names(list), (QStringList{"A"}));
     }
 
     void findSearchesByValue()

@@ -12,28 +12,6 @@ namespace {
 using Presets = QList<Preset*>;
 using StreamList = QList<QPair<QString, int>>;
 
-// Owns what a load hands out.
-struct Loaded
-{
-    Presets list;
-    ~Loaded() { qDeleteAll(list); }
-    Preset* byName(const QString& name) const
-    {
-        for (Preset* preset : list) {
-            if (preset->stationName() == name)
-                return preset;
-        }
-        return nullptr;
-    }
-    QStringList names() const
-    {
-        QStringList result;
-        for (Preset* preset : list)
-            result << preset->stationName();
-        return result;
-    }
-};
-
 QString currentUrl(const Preset& preset)
 {
     return preset.currentStream() ? preset.currentStream()->url() : QString();
