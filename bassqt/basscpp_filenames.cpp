@@ -45,29 +45,8 @@ void CBass::GetRecordingFileName(QString& path, int mode)
 
 QString CBass::GetRecordingFileExtension(bool withDot)
 {
-    QString extension;
-    switch (m_recordingType) {
-    case 0:
-        extension = GetChannelInfo().RecordingExtension();
-        break;
-    case 2:
-        extension = QStringLiteral("wma");
-        break;
-    case 3:
-    case 8:
-        // Both AAC kinds write ADTS, which players know by this name.
-        extension = QStringLiteral("aac");
-        break;
-    case 4:
-        extension = QStringLiteral("ogg");
-        break;
-    case 6:
-        extension = QStringLiteral("flac");
-        break;
-    default:
-        extension = QStringLiteral("mp3");
-        break;
-    }
+    const QString extension = m_recordingType == 0 ? GetChannelInfo().RecordingExtension()
+                                                   : ExtensionForStreamType(m_recordingType);
     return withDot ? QLatin1Char('.') + extension : extension;
 }
 
@@ -78,6 +57,7 @@ QString CBass::ExtensionForStreamType(int type)
         return QStringLiteral("wma");
     case 3:
     case 8:
+        // Both AAC kinds write ADTS, which players know by this name.
         return QStringLiteral("aac");
     case 4:
         return QStringLiteral("ogg");

@@ -17,15 +17,16 @@ public:
     QString path() const { return m_folder.path(); }
     QString filePath(const QString& name) const { return m_folder.filePath(name); }
 
-    void addProgram(const QString& name, bool executable = true)
+    bool addProgram(const QString& name, bool executable = true) { return addScript(name, "exit 0\n", executable); }
+
+    // A shell script of the given commands; false when it could not be written.
+    bool addScript(const QString& name, const QByteArray& commands, bool executable = true)
     {
         QFile file(m_folder.filePath(name));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write("#!/bin/sh\nexit 0\n");
+        if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + commands) < 0)
+            return false;
         file.close();
-        if (executable)
-            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     }
 
 private:

@@ -51,14 +51,14 @@ private slots:
         const PathVariable path(m_onPath.path());
         QCOMPARE(EncoderProgram::Find(folder.filePath("lame.exe")), folder.filePath("lame"));
         QCOMPARE(EncoderProgram::Find(folder.filePath("oggenc2.exe")), folder.filePath("oggenc"));
-        folder.addProgram("oggenc2");
+        QVERIFY(folder.addProgram("oggenc2"));
         QCOMPARE(EncoderProgram::Find(folder.filePath("oggenc2.exe")), folder.filePath("oggenc2"));
     }
 
     void aProgramMissingFromTheFolderIsTakenFromThePath()
     {
         EncoderFolder folder;
-        folder.addProgram("flac", false);
+        QVERIFY(folder.addProgram("flac", false));
         const PathVariable path(m_onPath.path());
         QCOMPARE(EncoderProgram::Find(folder.filePath("flac.exe")), m_onPath.filePath("flac"));
         QCOMPARE(EncoderProgram::Find(folder.filePath("oggenc2.exe")), m_onPath.filePath("oggenc"));

@@ -51,6 +51,17 @@ QByteArray encodeSignal(const ToneSignal& signal, const QString& commandLine, DW
     return output.bytes;
 }
 
+// What FFmpeg reads back from the encoded bytes; not valid when they could not be written.
+AudioMeasure measureAac(const QByteArray& encoded)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("recording.aac"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size())
+        return AudioMeasure();
+    file.close();
+    return AudioProbe::measure(file.fileName());
+}
+
 } // namespace
 
 // The programs the build puts next to ours in place of faac and enc_aacplus.
@@ -96,11 +107,7 @@ private slots:
                                                 engine.GetEncoderFlags(type));
         QVERIFY(!encoded.isEmpty());
 
-        QTemporaryDir folder;
-        QFile file(folder.filePath("recording.aac"));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size());
-        file.close();
-        const AudioMeasure result = AudioProbe::measure(file.fileName());
+        const AudioMeasure result = measureAac(encoded);
         const AudioMeasure original = AudioProbe::measure(source);
         QVERIFY(result.valid && original.valid);
         QCOMPARE(result.codec, QStringLiteral("aac"));
@@ -117,11 +124,7 @@ private slots:
         const QString program = QDir(CBass::GetEncoderFolder()).filePath("faac");
         const QByteArray encoded = encodeSignal(ToneSignal(), program + " -b x -R -C2; -q - -",
                                                 engine.GetEncoderFlags(8));
-        QTemporaryDir folder;
-        QFile file(folder.filePath("recording.aac"));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size());
-        file.close();
-        const AudioMeasure result = AudioProbe::measure(file.fileName());
+        const AudioMeasure result = measureAac(encoded);
         QVERIFY(result.valid);
         QCOMPARE(result.sampleRate, 44100);
         QCOMPARE(result.channels, 2);

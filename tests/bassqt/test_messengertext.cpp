@@ -82,25 +82,27 @@ private slots:
                  kBase + "ABBA - Waterloo on Radio One (Radio One, http://radio.example/one) %STATION%\\0\\0");
     }
 
-    void aFormatWithFieldsGetsStationTrackAndAddress()
+    void aFormatWithFieldsGetsStationTrackAndAddress_data()
     {
-        CopyDataSink messenger(kWindowClass);
-        PlayingEngine engine;
-        engine.SetMessengerFormat(QStringLiteral("{0} - {1}"));
-        engine.SetMessengerTemplate(QStringLiteral("unused but needed"));
-        engine.PublishNowPlaying(false);
-        QCOMPARE(messenger.lastText(), "\\0Music\\01\\0{0} - {1}\\0Radio One\\0ABBA - Waterloo\\0\\0");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two fields: station and track")
+            << "{0} - {1}" << "\\0Music\\01\\0{0} - {1}\\0Radio One\\0ABBA - Waterloo\\0\\0";
+        QTest::newRow("three fields: the address too")
+            << "{0}|{1}|{2}"
+            << "\\0Music\\01\\0{0}|{1}|{2}\\0Radio One\\0ABBA - Waterloo\\0http://radio.example/one\\0\\0";
     }
 
-    void threeFieldsGetTheAddressToo()
+    void aFormatWithFieldsGetsStationTrackAndAddress()
     {
+        QFETCH(QString, format);
         CopyDataSink messenger(kWindowClass);
         PlayingEngine engine;
-        engine.SetMessengerFormat(QStringLiteral("{0}|{1}|{2}"));
-        engine.SetMessengerTemplate(QStringLiteral("x"));
+        engine.SetMessengerFormat(format);
+        // The template is not used, but without one nothing is sent.
+        engine.SetMessengerTemplate(QStringLiteral("unused but needed"));
         engine.PublishNowPlaying(false);
-        QCOMPARE(messenger.lastText(),
-                 "\\0Music\\01\\0{0}|{1}|{2}\\0Radio One\\0ABBA - Waterloo\\0http://radio.example/one\\0\\0");
+        QTEST(messenger.lastText(), "text");
     }
 
     void clearingSendsTheClearPayloadWhateverTheFormat()

@@ -38,6 +38,14 @@ void verifyStationForm(const QString& folder, const QString& station, const std:
     QVERIFY2(expected.contains(path), qPrintable(path));
 }
 
+// The name the engine appends to `folder`.
+QString recordingFileName(CBass& engine, const QString& folder, int mode)
+{
+    QString path = folder;
+    engine.GetRecordingFileName(path, mode);
+    return path;
+}
+
 void touch(const QString& path)
 {
     QFile file(path);
@@ -58,11 +66,8 @@ private slots:
         engine.GetStation().SetName(QStringLiteral("Radio One"));
         engine.GetSong().SetArtist(QStringLiteral("ABBA"));
         engine.GetSong().SetTitle(QStringLiteral("Waterloo"));
-        verifyStationForm(QStringLiteral("/rec/"), QStringLiteral("Radio One"), [&] {
-            QString path = QStringLiteral("/rec/");
-            engine.GetRecordingFileName(path, 2);
-            return path;
-        });
+        verifyStationForm(QStringLiteral("/rec/"), QStringLiteral("Radio One"),
+                          [&] { return recordingFileName(engine, QStringLiteral("/rec/"), 2); });
     }
 
     void theDateHasTwoDigitDaysTheShortMonthAndTheYear()
@@ -97,11 +102,7 @@ private slots:
         engine.GetStation().SetName(QStringLiteral("Radio One"));
         engine.GetSong().SetArtist(artist);
         engine.GetSong().SetTitle(title);
-        const auto make = [&] {
-            QString path = QStringLiteral("/rec/");
-            engine.GetRecordingFileName(path, 1);
-            return path;
-        };
+        const auto make = [&] { return recordingFileName(engine, QStringLiteral("/rec/"), 1); };
         if (name.isEmpty())
             verifyStationForm(QStringLiteral("/rec/"), QStringLiteral("Radio One"), make);
         else
@@ -113,30 +114,22 @@ private slots:
         NamingEngine engine;
         engine.GetSong().SetArtist(QString(118, QLatin1Char('a')) + QStringLiteral("/b"));
         engine.GetSong().SetTitle(QString(9, QLatin1Char('c')));
-        QString path;
-        engine.GetRecordingFileName(path, 1);
-        QCOMPARE(path, QString(118, QLatin1Char('a')) + QStringLiteral("-b"));
+        QCOMPARE(recordingFileName(engine, QString(), 1), QString(118, QLatin1Char('a')) + QStringLiteral("-b"));
     }
 
     void theStationNameIsCutTo50Characters()
     {
         NamingEngine engine;
         engine.GetStation().SetName(QString(60, QLatin1Char('s')));
-        verifyStationForm(QString(), QString(50, QLatin1Char('s')), [&] {
-            QString path;
-            engine.GetRecordingFileName(path, 2);
-            return path;
-        });
+        verifyStationForm(QString(), QString(50, QLatin1Char('s')),
+                          [&] { return recordingFileName(engine, QString(), 2); });
     }
 
     void aStationWithoutANameIsUnknown()
     {
         NamingEngine engine;
-        verifyStationForm(QString(), QStringLiteral("Unknown Station"), [&] {
-            QString path;
-            engine.GetRecordingFileName(path, 2);
-            return path;
-        });
+        verifyStationForm(QString(), QStringLiteral("Unknown Station"),
+                          [&] { return recordingFileName(engine, QString(), 2); });
     }
 
     void theExtensionFollowsTheRecordingType_data()

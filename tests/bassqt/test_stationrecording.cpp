@@ -118,11 +118,7 @@ private slots:
     void anEncoderThatDiesStopsTheRecordingWithItsError()
     {
         EncoderFolder encoders;
-        QFile dying(encoders.filePath("lame"));
-        QVERIFY(dying.open(QIODevice::WriteOnly));
-        dying.write("#!/bin/sh\nhead -c 4096 > /dev/null\nexit 3\n");
-        dying.close();
-        dying.setPermissions(dying.permissions() | QFileDevice::ExeOwner);
+        QVERIFY(encoders.addScript("lame", "head -c 4096 > /dev/null\nexit 3\n"));
         CBass::SetEncoderFolder(encoders.path());
 
         IcyTestServer server;
