@@ -1,6 +1,5 @@
 #include "bassqt/baseradioapi.h"
 
-#include "bassqt/constants.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/qttextparse.h"

@@ -116,7 +116,6 @@ public:
     static bool useNetworkManager();
     // URLs on this domain go on the old path with their query as a form body.
     static void setServiceDomain(const QString& domain);
-    static QString serviceDomain();
 
     static LookupServices lookupServices();
     static void setLookupServices(const LookupServices& services);

@@ -91,9 +91,9 @@ void BaseRadioAPI::lookupIpLocation(const QString& address, IPLocation& location
 {
     if (!isIpAddress(address))
         return;
-    QString url = serviceUrl(g_lookupServices.ipLocationUrl, QStringLiteral("/v2/ip_query.php?key="))
-        + QT_EXT::percentEncode(g_lookupServices.ipLocationKey) + QStringLiteral("&ip={IP}");
-    url.replace(QStringLiteral("{IP}"), QT_EXT::percentEncode(address));
+    const QString url = serviceUrl(g_lookupServices.ipLocationUrl, QStringLiteral("/v2/ip_query.php?key="))
+        + QT_EXT::percentEncode(g_lookupServices.ipLocationKey) + QStringLiteral("&ip=")
+        + QT_EXT::percentEncode(address);
     QString reply;
     if (fetchPage(url, QString(), &reply))
         location.parse(reply);

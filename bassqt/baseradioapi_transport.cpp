@@ -111,11 +111,6 @@ void BaseRadioAPI::setServiceDomain(const QString& domain)
     g_sServiceDomain = domain;
 }
 
-QString BaseRadioAPI::serviceDomain()
-{
-    return g_sServiceDomain;
-}
-
 BaseRadioXmlRequest* BaseRadioAPI::get(const QString& url, int type)
 {
     if (!QUrl(url).isValid()) {

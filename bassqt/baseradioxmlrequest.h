@@ -58,7 +58,6 @@ public:
     void setUrl(const QString& url) { m_url = url; }
     QString getData() const { return m_data; }
     BaseRadioXmlParser* getParser() { return &m_parser; }
-    QXmlStreamReader* getReader() { return &m_reader; }
     void markFinished() { m_finished = true; }
     bool isFinished() const { return m_finished; }
 

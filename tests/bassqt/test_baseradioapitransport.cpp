@@ -401,7 +401,9 @@ private slots:
         server.route("/guarded", guarded);
         BaseRadioAPI::setUseNetworkManager(false);
         TestRadioAPI api;
-        const int id = api.searchByUrl(QStringLiteral("http://anna:secret@127.0.0.1:%1/guarded").arg(server.port()));
+        QUrl url = server.url("/guarded");
+        url.setUserInfo("anna:secret");
+        const int id = api.searchByUrl(url.toString());
         QVERIFY(api.waitForFinish(id));
         QCOMPARE(runOf(api.events, id), kStationEvents);
         QCOMPARE(server.requestCount(), 2);
