@@ -1,8 +1,10 @@
 #include "bassqt/crecord.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
 using BASS::CRecord;
+using TestSupport::fileContents;
 
 namespace {
 
@@ -22,12 +24,6 @@ HSTREAM decodingWav()
 HWMENCODE openWmaEncoder(const QString& path)
 {
     return BASS_WMA_EncodeOpenFile(44100, 2, BASS_WMA_ENCODE_STANDARD | BASS_UNICODE, 128000, path.utf16());
-}
-
-QByteArray fileContents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -49,15 +49,6 @@ HttpRoute byMethod(const QMap<QString, QByteArray>& replies)
     };
     return route;
 }
-
-QStringList boxTexts(const ModalBoxHelper& helper)
-{
-    QStringList texts;
-    for (const ModalBoxHelper::Box& box : helper.boxes())
-        texts << box.text;
-    return texts;
-}
-
 } // namespace
 
 class TestLastFM : public QObject
@@ -200,7 +191,7 @@ private slots:
         QCOMPARE(session, QString("d580d57f32848f5dcf574d1ce18d78b2"));
         QCOMPARE(client.sessionKey(), session);
         QCOMPARE(opened, QStringList(m_base + "/site/api/auth/?api_key=" + BASS::kLastFmApiKey + "&token=tok%26123"));
-        QCOMPARE(boxTexts(boxes), QStringList({kConsent, "Click OK when you have finished.", "Access has been granted."}));
+        QCOMPARE(boxes.texts(), QStringList({kConsent, "Click OK when you have finished.", "Access has been granted."}));
         const QList<HttpRequest> requests = m_server->requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(fieldsOf(requests.at(0)).keys(), QStringList({"api_key", "api_sig", "method"}));
@@ -254,7 +245,7 @@ private slots:
         client.setUrlOpener([&](const QString&) { ++opened; });
         QString session;
         QVERIFY(!client.authorize(nullptr, session));
-        QCOMPARE(boxTexts(boxes).last(), message);
+        QCOMPARE(boxes.texts().last(), message);
         QCOMPARE(opened, pagesOpened);
         QVERIFY(session.isEmpty());
         QCOMPARE(client.sessionKey(), QString("kept"));
@@ -321,7 +312,7 @@ private slots:
         LastFM client;
         client.setSessionKey("SESSION");
         QCOMPARE(client.addTrackToPlaylist(nullptr, "42", "Björk - Jóga", nullptr), added);
-        QCOMPARE(boxTexts(boxes), QStringList(message));
+        QCOMPARE(boxes.texts(), QStringList(message));
         const QMap<QString, QString> fields = fieldsOf(m_server->lastRequest());
         QCOMPARE(fields.value("method"), QString("playlist.addTrack"));
         QCOMPARE(fields.value("playlistID"), QString("42"));
@@ -347,7 +338,7 @@ private slots:
         LastFM client;
         client.setSessionKey("SESSION");
         QVERIFY(!client.addTrack(nullptr, "42", "Cher", "Believe", nullptr));
-        QVERIFY(boxTexts(boxes).filter("Succeeded").isEmpty());
+        QVERIFY(boxes.texts().filter("Succeeded").isEmpty());
     }
 
     void aPlaylistEntryIsSplitIntoArtistAndTitle_data()

@@ -1,4 +1,5 @@
 #include "bassqt/recording.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
 #include <atomic>
@@ -6,6 +7,7 @@
 #include <thread>
 
 using BASS::CRecording;
+using TestSupport::fileContents;
 
 namespace {
 
@@ -22,14 +24,6 @@ QByteArray bufferedBlock()
 QByteArray freshBlock()
 {
     return bytes(10, 'b');
-}
-
-QByteArray fileContents(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/bassqt/icystation.h"
 #include "tests/bassqt/recordingstream.h"
 #include "tests/bassqt/streamprobe.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
 using BASS::CBass;
@@ -9,16 +10,7 @@ using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
-
-namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using TestSupport::fileContents;
 
 class TestStationRecording : public QObject
 {
@@ -43,7 +35,7 @@ private slots:
         stream.StopRecording();
         QVERIFY(stream.Errors().isEmpty());
 
-        const QByteArray recorded = contents(stream.GetOutputFilePath());
+        const QByteArray recorded = fileContents(stream.GetOutputFilePath());
         QVERIFY(recorded.size() > 16000);
         // What arrives after the stop is counted for a later recording.
         QVERIFY(quint64(recorded.size()) <= stream.GetRecordedBytes());

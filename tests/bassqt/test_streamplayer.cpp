@@ -13,14 +13,6 @@ namespace {
 
 const int kEventsFromAThread = 200;
 
-QStringList boxTexts(const ModalBoxHelper& boxes)
-{
-    QStringList texts;
-    for (const ModalBoxHelper::Box& box : boxes.boxes())
-        texts << box.text;
-    return texts;
-}
-
 } // namespace
 
 class TestStreamPlayer : public QObject
@@ -73,7 +65,7 @@ private slots:
         library.join();
         stream.ShowError(QStringLiteral("third"), true);
         QVERIFY(boxes.waitForBoxes(3));
-        QCOMPARE(boxTexts(boxes), QStringList({"first", "second", "third"}));
+        QCOMPARE(boxes.texts(), QStringList({"first", "second", "third"}));
         QCOMPARE(boxes.boxes().first().icon, QMessageBox::Critical);
     }
 
@@ -85,7 +77,7 @@ private slots:
         stream.ShowError(QStringLiteral("loud"), true);
         QVERIFY(boxes.waitForBoxes(1));
         QTest::qWait(300);
-        QCOMPARE(boxTexts(boxes), QStringList {"loud"});
+        QCOMPARE(boxes.texts(), QStringList {"loud"});
     }
 
     void anErrorQueuedByAGoneStreamShowsNothing()

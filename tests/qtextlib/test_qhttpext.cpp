@@ -1,12 +1,11 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPixmap>
 
 using QT_EXT::QHttpExt;
@@ -518,12 +517,8 @@ private slots:
 
     void fetchPixmapBlocksUntilTheImageArrived()
     {
-        QImage image(3, 2, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(image.save(&buffer, "PNG"));
+        const QByteArray png = MediaFixtures::png(QSize(3, 2));
+        QVERIFY(!png.isEmpty());
         LocalHttpServer server;
         QVERIFY(server.start());
         server.route("/logo.png", HttpRoute::text(png, "image/png"));

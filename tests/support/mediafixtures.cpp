@@ -1,4 +1,5 @@
 #include "tests/support/mediafixtures.h"
+#include "tests/support/filecontents.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -144,8 +145,7 @@ QString MediaFixtures::path(Format format, const ToneSignal& signal)
 
 QByteArray MediaFixtures::contents(Format format, const ToneSignal& signal)
 {
-    QFile file(path(format, signal));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileContents(path(format, signal));
 }
 
 QString MediaFixtures::lastError()

@@ -38,6 +38,14 @@ bool ModalBoxHelper::waitForBoxes(int count, int timeoutMs)
     return m_boxes.size() >= count;
 }
 
+QStringList ModalBoxHelper::texts() const
+{
+    QStringList texts;
+    for (const Box& box : m_boxes)
+        texts << box.text;
+    return texts;
+}
+
 void ModalBoxHelper::clear()
 {
     m_boxes.clear();

@@ -49,6 +49,8 @@ public:
     void setPassive(bool passive) { m_passive = passive; }
 
     QList<Box> boxes() const { return m_boxes; }
+    // The main text of every box seen, in order.
+    QStringList texts() const;
     QList<FileDialog> fileDialogs() const { return m_fileDialogs; }
     // Processes events until `count` boxes were seen.
     bool waitForBoxes(int count, int timeoutMs = 5000);

@@ -1,4 +1,5 @@
 #include "tests/support/tlsfixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QFile>
 #include <QMutex>
@@ -28,12 +29,6 @@ bool openssl(const QString& folder, const QStringList& arguments)
            && process.exitCode() == 0;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 Material make()
 {
     Material m;
@@ -55,9 +50,9 @@ Material make()
                        "server.pem"});
     if (!ok)
         return m;
-    m.ca = QSslCertificate(readFile(d + "/ca.pem"));
-    m.server = QSslCertificate(readFile(d + "/server.pem"));
-    m.key = QSslKey(readFile(d + "/server.key"), QSsl::Rsa);
+    m.ca = QSslCertificate(fileContents(d + "/ca.pem"));
+    m.server = QSslCertificate(fileContents(d + "/server.pem"));
+    m.key = QSslKey(fileContents(d + "/server.key"), QSsl::Rsa);
     m.ready = !m.ca.isNull() && !m.server.isNull() && !m.key.isNull();
     return m;
 }

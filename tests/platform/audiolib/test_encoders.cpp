@@ -1,6 +1,7 @@
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
 #include "tests/support/audioprobe.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
@@ -13,6 +14,7 @@ using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
 using TestSupport::MediaFixtures;
 using TestSupport::ToneSignal;
+using TestSupport::fileContents;
 
 namespace {
 
@@ -61,12 +63,6 @@ qint64 pump(HSTREAM stream)
     for (DWORD got; (got = BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size()))) != DWORD(-1);)
         total += got;
     return total;
-}
-
-QByteArray fileContents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList probeArguments(const QString& folder)
