@@ -261,11 +261,8 @@ bool CBass::StartStreamCopy(const QString& path, int mode)
         return StartFlacEncoder(path);
     if (m_record.OpenFile(path))
         return true;
-    QString reason;
-    QT_EXT::lastSystemErrorText(reason);
-    ShowError(GetRecordingErrorText(3) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n')
-                  + reason,
-              true);
+    // The error text already ends with the system's reason.
+    ShowError(GetRecordingErrorText(3) + QLatin1Char('\n') + QDir::toNativeSeparators(path), true);
     return false;
 }
 

@@ -151,6 +151,8 @@ private slots:
         const QString error = stream.Errors().first();
         QVERIFY2(error.startsWith("Recording failed: Unable to create output file\n"), qPrintable(error));
         QVERIFY2(error.contains(type == 1 ? stream.GetOutputFilePath() : QString("oggenc")), qPrintable(error));
+        QStringList lines = error.split('\n');
+        QCOMPARE(lines.removeDuplicates(), 0); // the reason is given once
         QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
     }
 
