@@ -368,6 +368,8 @@ public:
     Station& GetStation() { return m_station; }
     const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }
+    // Makes a song current that did not come from the stream's titles.
+    void SetSong(const Song& song);
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
     int GetFileLengthSeconds();
