@@ -3,17 +3,9 @@
 
 set(VELMORA_ROOT ${CMAKE_SOURCE_DIR})
 
-# Qt headers almost every source includes; compiled once per library.
-set(VELMORA_PCH_CORE
-  <QObject> <QString> <QStringList> <QByteArray> <QList> <QVector> <QMap> <QHash>
-  <QVariant> <QDateTime> <QDebug> <QFile> <QDir> <QFileInfo> <QTimer> <QMutex>
-  <QRegularExpression> <QUrl> <QSharedPointer> <memory> <functional>)
-set(VELMORA_PCH_WIDGETS ${VELMORA_PCH_CORE}
-  <QWidget> <QDialog> <QApplication> <QMessageBox> <QLabel> <QPushButton> <QLayout>)
-
-# velmora_library(<target> [RECURSIVE] [WIDGETS] [EXCLUDE <regex>...] LINK <libs>...)
+# velmora_library(<target> [RECURSIVE] [EXCLUDE <regex>...] LINK <libs>...)
 function(velmora_library target)
-  cmake_parse_arguments(ARG "RECURSIVE;WIDGETS" "" "EXCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "" "EXCLUDE;LINK" ${ARGN})
   set(patterns *.cpp *.h *.qrc *.ui)
   list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(ARG_RECURSIVE)
@@ -32,7 +24,7 @@ function(velmora_library target)
     target_link_libraries(${target} INTERFACE ${ARG_LINK})
     return()
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   # Ninja's moc step only tracks the headers it saw last time: when the glob
@@ -41,11 +33,6 @@ function(velmora_library target)
   if(NOT sources_hash STREQUAL "${VELMORA_SOURCES_${target}}")
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
     set(VELMORA_SOURCES_${target} ${sources_hash} CACHE INTERNAL "")
-  endif()
-  if(ARG_WIDGETS)
-    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${target} PRIVATE ${VELMORA_PCH_CORE})
   endif()
 endfunction()
 
@@ -61,7 +48,6 @@ function(velmora_tests)
     set(exe ${prefix}_${name})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
-    target_precompile_headers(${exe} REUSE_FROM velmora_testpch)
     add_test(NAME ${folder}/${name} COMMAND ${exe})
     set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
   endforeach()

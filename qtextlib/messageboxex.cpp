@@ -3,6 +3,7 @@
 #include "qtextlib/stringhelpers.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QAccessible>
 #include <QTimer>
 

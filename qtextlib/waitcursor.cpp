@@ -1,5 +1,6 @@
 #include "qtextlib/waitcursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace QT_EXT {

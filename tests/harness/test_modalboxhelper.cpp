@@ -1,6 +1,8 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QPushButton>
+
 using namespace TestSupport;
 
 class TestModalBoxHelper : public QObject

@@ -3,9 +3,11 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QQueue>
 
 using QT_EXT::QHttpExt;

@@ -2,6 +2,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 #include <cerrno>

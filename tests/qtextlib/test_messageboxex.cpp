@@ -1,6 +1,8 @@
 #include "qtextlib/messageboxex.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractButton>
+
 using QT_EXT::MessageBoxEx;
 
 // The accessibility events themselves cannot be seen here: without a screen

@@ -1,6 +1,7 @@
 #include "tests/support/modalboxhelper.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
