@@ -75,9 +75,13 @@ QByteArray looped(const QByteArray& audio, int length)
 
 const DWORD kFlags = BASS_STREAM_STATUS | BASS_STREAM_BLOCK | BASS_STREAM_AUTOFREE;
 
-bool isAac(MediaFixtures::Format format)
+QByteArray contentType(MediaFixtures::Format format)
 {
-    return format == MediaFixtures::Aac;
+    switch (format) {
+    case MediaFixtures::Aac: return "audio/aacp";
+    case MediaFixtures::OggVorbis: return "application/ogg";
+    default: return "audio/mpeg";
+    }
 }
 
 // The bitrate the stream's download buffer stands for: its size over its length in milliseconds.
@@ -104,8 +108,8 @@ private:
 HSTREAM openStation(MediaFixtures::Format format, const IcyTestServer& server)
 {
     const QByteArray address = server.url("/").toString().toUtf8();
-    return isAac(format) ? BASS_AAC_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr)
-                         : BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
+    return format == MediaFixtures::Aac ? BASS_AAC_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr)
+                                        : BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
 }
 
 } // namespace
@@ -188,8 +192,9 @@ private slots:
         BASS_StreamFree(stream);
     }
 
-    // Without an icy-br header the buffer's size comes from the audio: its
-    // frames' bytes over their duration, never from the first frames alone.
+    // Without an icy-br header the buffer's size comes from the audio: a raw
+    // stream's frames' bytes over their duration, never from the first
+    // frames alone, or the rate a container declares.
     void theBufferHoldsItsMillisecondsAtTheMeasuredBitrate_data()
     {
         QTest::addColumn<int>("format");
@@ -201,6 +206,7 @@ private slots:
         QTest::newRow("AAC about 128 kbps VBR") << int(MediaFixtures::Aac) << 128 << 1.0;
         QTest::newRow("MP3 64 kbps CBR") << int(MediaFixtures::Mp3) << 64 << 0.0;
         QTest::newRow("MP3 128 kbps CBR") << int(MediaFixtures::Mp3) << 128 << 0.0;
+        QTest::newRow("Ogg Vorbis 128 kbps") << int(MediaFixtures::OggVorbis) << 128 << 0.0;
     }
 
     void theBufferHoldsItsMillisecondsAtTheMeasuredBitrate()
@@ -219,7 +225,7 @@ private slots:
         const qint64 bytesPerSecond = qRound64(rate * 1000 / 8);
         IcyTestServer server;
         IcyTestServer::Options options;
-        options.contentType = isAac(fixture) ? "audio/aacp" : "audio/mpeg";
+        options.contentType = contentType(fixture);
         options.bitrate = {};
         options.burstBytes = 64 * 1024;
         options.bytesPerSecond = int(4 * bytesPerSecond);
