@@ -1,9 +1,15 @@
 // Connect time of a station on loopback: from the connect call to the
 // connected event, against the time the same server needs to deliver the
-// first 16 KB of audio to a plain client. The server sends at the stream's
-// bitrate (128 kbps) without a burst, as the slowest real servers do. The
-// argument is the network buffer in milliseconds (0: the library's own),
-// which sets how long playback waits for the buffer to fill.
+// first 16 KB of audio to a plain client and, when mpv is installed,
+// against `mpv --ao=null --length=0.1` on the same server.
+//
+// connectTime: MP3 at 128 kbps sent at its bitrate without a burst, as the
+// slowest real servers do; the argument is the network buffer in
+// milliseconds (0: the library's own), which sets how long playback waits
+// for the buffer to fill.
+// connectTimeWithBurst: a 64 KB burst on connect and the library's own
+// buffer; the arguments are the format (0: MP3, 1: AAC, both 128 kbps) and
+// whether the server sends its bitrate header (icy-br).
 
 #include "bassqt/basscpp.h"
 #include "bench/audiolib/benchmain.h"
@@ -11,6 +17,8 @@
 #include "tests/support/mediafixtures.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 
 using TestSupport::IcyTestServer;
@@ -57,6 +65,49 @@ qint64 firstBytesMs(const IcyTestServer& server)
     return clock.elapsed();
 }
 
+// Milliseconds until mpv has played a tenth of a second of the station and ended; -1 on failure.
+qint64 mpvMs(const QString& mpv, const IcyTestServer& server)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(mpv, {"--no-config", "--really-quiet", "--ao=null", "--length=0.1", server.url().toString()});
+    if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return -1;
+    return clock.elapsed();
+}
+
+// Connects to `server` once per iteration, with the plain client and mpv alongside.
+void measureConnects(benchmark::State& state, const IcyTestServer& server)
+{
+    const QString mpv = QStandardPaths::findExecutable("mpv");
+    double firstTotal = 0;
+    double connectTotal = 0;
+    double mpvTotal = 0;
+    for (auto _ : state) {
+        const qint64 first = firstBytesMs(server);
+        const qint64 player = mpv.isEmpty() ? 0 : mpvMs(mpv, server);
+        TimedEngine engine;
+        engine.clock.start();
+        const bool connected = engine.ConnectURL(server.url().toString(), 0);
+        if (first < 0 || player < 0 || !connected || engine.connectedAtMs < 0) {
+            state.SkipWithError("cannot connect");
+            return;
+        }
+        engine.Stop(0);
+        firstTotal += double(first);
+        connectTotal += double(engine.connectedAtMs);
+        mpvTotal += double(player);
+        state.SetIterationTime(double(engine.connectedAtMs) / 1000.0);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["first_16k_ms"] = firstTotal / iterations;
+    state.counters["connect_ms"] = connectTotal / iterations;
+    state.counters["ratio"] = connectTotal / firstTotal;
+    if (!mpv.isEmpty())
+        state.counters["mpv_ms"] = mpvTotal / iterations;
+}
+
 void connectTime(benchmark::State& state)
 {
     BASS::CBass::InitLibrary(0, nullptr, 30, true, unsigned(state.range(0)), nullptr, nullptr);
@@ -64,35 +115,45 @@ void connectTime(benchmark::State& state)
     IcyTestServer::Options options;
     options.bytesPerSecond = 16000;
     options.burstBytes = 0;
-    if (!server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)) {
+    if (server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)) {
+        server.setTitle("Artist - Title");
+        measureConnects(state, server);
+    } else {
         state.SkipWithError("no server");
-        return;
     }
-    server.setTitle("Artist - Title");
-    double firstTotal = 0;
-    double connectTotal = 0;
-    for (auto _ : state) {
-        const qint64 first = firstBytesMs(server);
-        TimedEngine engine;
-        engine.clock.start();
-        const bool connected = engine.ConnectURL(server.url().toString(), 0);
-        if (first < 0 || !connected || engine.connectedAtMs < 0) {
-            state.SkipWithError("cannot connect");
-            return;
-        }
-        engine.Stop(0);
-        firstTotal += double(first);
-        connectTotal += double(engine.connectedAtMs);
-        state.SetIterationTime(double(engine.connectedAtMs) / 1000.0);
+    BASS::CBass::Free();
+}
+
+void connectTimeWithBurst(benchmark::State& state)
+{
+    BASS::CBass::InitLibrary(0, nullptr, 30, true, 0, nullptr, nullptr);
+    const bool aac = state.range(0) == 1;
+    IcyTestServer server;
+    IcyTestServer::Options options;
+    options.contentType = aac ? "audio/aacp" : "audio/mpeg";
+    options.bitrate = state.range(1) ? "128" : "";
+    options.bytesPerSecond = 16000;
+    options.burstBytes = 64 * 1024;
+    if (server.start(MediaFixtures::contents(aac ? MediaFixtures::Aac : MediaFixtures::Mp3), options)) {
+        server.setTitle("Artist - Title");
+        measureConnects(state, server);
+    } else {
+        state.SkipWithError("no server");
     }
-    state.counters["first_16k_ms"] = firstTotal / double(state.iterations());
-    state.counters["connect_ms"] = connectTotal / double(state.iterations());
-    state.counters["ratio"] = connectTotal / firstTotal;
     BASS::CBass::Free();
 }
 
 } // namespace
 
 BENCHMARK(connectTime)->Arg(0)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(connectTimeWithBurst)
+    ->ArgNames({"aac", "icy_br"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 VELMORA_BENCHMARK_MAIN()

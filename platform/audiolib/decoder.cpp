@@ -222,6 +222,11 @@ int Decoder::bitrateKbps() const
     return bits > 0 ? int(bits / 1000) : 0;
 }
 
+int Decoder::frameCodec() const
+{
+    return FormatFamilies::frameCodec(m_format->iformat->name, m_format->streams[m_stream]->codecpar->codec_id);
+}
+
 qint64 Decoder::decode(float* out, qint64 frames)
 {
     qint64 done = 0;

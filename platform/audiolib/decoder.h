@@ -42,6 +42,8 @@ public:
     DWORD sourceResolution() const { return m_resolution; }
     unsigned family() const { return m_family; }
     int bitrateKbps() const;
+    // See FormatFamilies::frameCodec.
+    int frameCodec() const;
     // Frames; -1 while unknown. Exact once the end was decoded.
     qint64 lengthFrames() const { return m_length; }
 

@@ -58,6 +58,13 @@ unsigned FormatFamilies::familyOf(unsigned families, const char* demuxer, int co
     return 0;
 }
 
+int FormatFamilies::frameCodec(const char* demuxer, int codec)
+{
+    const bool raw = (isDemuxer(demuxer, "mp3") && isMpegAudio(codec))
+        || (isDemuxer(demuxer, "aac") && codec == AV_CODEC_ID_AAC);
+    return raw ? codec : AV_CODEC_ID_NONE;
+}
+
 DWORD FormatFamilies::channelType(const char* demuxer, int codec, int sampleFormat, unsigned codecTag)
 {
     if (isDemuxer(demuxer, "asf"))

@@ -25,6 +25,9 @@ public:
     static QByteArray demuxers(unsigned families);
     // The family among `families` that takes this container and codec, 0 when none.
     static unsigned familyOf(unsigned families, const char* demuxer, int codecId);
+    // The codec whose frames are the bytes themselves in a raw stream (MP3,
+    // ADTS AAC); AV_CODEC_ID_NONE (0) in a container.
+    static int frameCodec(const char* demuxer, int codecId);
     static DWORD channelType(const char* demuxer, int codecId, int sampleFormat, unsigned codecTag);
     // The demuxer a network reply's content type names, empty when it names none.
     static QByteArray demuxerForContentType(const QByteArray& contentType);

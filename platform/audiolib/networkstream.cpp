@@ -1,5 +1,6 @@
 #include "platform/audiolib/networkstream.h"
 
+#include "platform/audiolib/bitratemeter.h"
 #include "platform/audiolib/callbackguard.h"
 #include "platform/audiolib/downloadbuffer.h"
 #include "platform/audiolib/icymetaparser.h"
@@ -39,6 +40,7 @@ NetworkStream::NetworkStream(const Request& request, std::shared_ptr<CallbackGua
     , m_guard(std::move(guard))
     , m_tags(std::move(tags))
     , m_buffer(std::make_shared<DownloadBuffer>(bufferBytes(request.bufferMs, kAssumedKbps)))
+    , m_meter(std::make_unique<BitrateMeter>([this](int kbps) { setBitrate(kbps); }))
 {
 }
 
@@ -83,6 +85,13 @@ int NetworkStream::headerBitrate() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_headerBitrate;
+}
+
+void NetworkStream::measureBitrate(int frameCodec, int fallbackKbps)
+{
+    if (headerBitrate() > 0)
+        return;
+    m_meter->start(frameCodec, fallbackKbps);
 }
 
 void NetworkStream::setBitrate(int kbps)
@@ -252,8 +261,10 @@ void NetworkStream::headerComplete()
     curl_off_t length = -1;
     curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     const int kbps = headerValue(m_headerLines, "icy-br").split(',').value(0).toInt();
-    if (kbps > 0)
+    if (kbps > 0) {
+        m_meter->stop();
         setBitrate(kbps);
+    }
     if (m_request.passHeader)
         callDownloadProc(headerText.constData(), 0);
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -282,6 +293,7 @@ void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& ti
 {
     if (!audio.isEmpty()) {
         callDownloadProc(audio.constData(), DWORD(audio.size()));
+        m_meter->feed(audio.constData(), audio.size());
         if (!m_buffer->write(audio.constData(), audio.size()))
             return;
     }

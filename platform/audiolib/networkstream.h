@@ -13,6 +13,7 @@
 
 namespace AudioLib {
 
+class BitrateMeter;
 class CallbackGuard;
 class DownloadBuffer;
 class IcyMetaParser;
@@ -22,12 +23,15 @@ class TagStore;
 // User-Agent and "Icy-MetaData: 1", accepts "ICY 200 OK", follows
 // redirects, splits the ICY metadata from the audio bytes, hands the reply
 // header and then the audio bytes to the caller's download callback and
-// writes the audio into the download buffer that the decoder reads.
+// writes the audio into the download buffer that the decoder reads. The
+// buffer holds the configured milliseconds of audio at the stream's
+// bitrate: the server's icy-br, else the one measured from a raw stream's
+// frames, else the one its container declares.
 //
 // Threads: the download thread runs the curl callbacks and owns m_icy,
 // m_headerLines and m_headerText; the state below m_mutex is shared with
 // the creating thread and readers of the file positions; m_sink has a
-// mutex of its own since it is set after creation.
+// mutex of its own since it is set after creation, and so has m_meter.
 class NetworkStream
 {
 public:
@@ -55,8 +59,10 @@ public:
     QByteArray contentType() const;
     int headerBitrate() const; // icy-br in kbps, 0 when absent
     std::shared_ptr<DownloadBuffer> buffer() const { return m_buffer; }
-    // The buffer holds this many milliseconds of audio at `kbps`.
-    void setBitrate(int kbps);
+    // Unless the server sent icy-br: sizes the buffer from the audio
+    // measured as frames of `frameCodec` (an AVCodecID, AV_CODEC_ID_NONE for
+    // a container), or from `fallbackKbps` when they cannot be measured.
+    void measureBitrate(int frameCodec, int fallbackKbps);
     void setEventSink(EventSink sink);
     // Stops the download without waiting; the destructor waits.
     void abort();
@@ -79,11 +85,14 @@ private:
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);
+    // The buffer holds the configured milliseconds of audio at `kbps`.
+    void setBitrate(int kbps);
 
     const Request m_request;
     const std::shared_ptr<CallbackGuard> m_guard;
     const std::shared_ptr<TagStore> m_tags;
     const std::shared_ptr<DownloadBuffer> m_buffer;
+    const std::unique_ptr<BitrateMeter> m_meter;
     void* m_curl = nullptr;
     std::unique_ptr<IcyMetaParser> m_icy;
     QList<QByteArray> m_headerLines;

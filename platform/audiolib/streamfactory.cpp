@@ -179,8 +179,12 @@ HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
     if (error)
         return LibraryError::fail(error, HSTREAM(0));
     const unsigned family = decoder->family();
-    if (parts.network)
-        parts.network->setBitrate(decoder->bitrateKbps() > 0 ? decoder->bitrateKbps() : parts.network->headerBitrate());
+    // A raw stream's first frames say little about its rate (an AAC frame
+    // may be several times the average); its frames are measured instead.
+    if (parts.network) {
+        const int frameCodec = decoder->frameCodec();
+        parts.network->measureBitrate(frameCodec, frameCodec ? 0 : decoder->bitrateKbps());
+    }
     Channel::Setup setup;
     setup.handle = library.registry().newHandle();
     setup.flags = parts.flags;

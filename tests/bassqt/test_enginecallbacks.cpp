@@ -1,4 +1,5 @@
 #include "tests/bassqt/engineprobe.h"
+#include "tests/support/audioprobe.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -242,6 +243,34 @@ private slots:
         CBass::SetConfig(BASS_CONFIG_NET_BUFFER, savedBuffer);
         QCOMPARE(atThousand, 1000);
         QVERIFY2(aboveThousand > 0 && aboveThousand < 1000, qPrintable(QString::number(aboveThousand)));
+    }
+
+    void aStationWithoutABitrateHeaderGetsTheBitrateOfItsAudio()
+    {
+        TestSupport::ToneSignal signal;
+        signal.aacVbrQuality = 0.4; // about 64 kbps
+        const QString path = MediaFixtures::path(MediaFixtures::Aac, signal);
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const double rate = TestSupport::AudioProbe::measure(path).kbps();
+        QVERIFY(rate > 0);
+        const double bytesPerSecond = rate * 1000 / 8;
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.contentType = "audio/aacp";
+        options.bitrate = {};
+        options.burstBytes = 64 * 1024;
+        options.bytesPerSecond = qRound(bytesPerSecond);
+        QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Aac, signal), options));
+        CallbackProbe engine;
+        QVERIFY(engine.ConnectURL(server.url().toString(), 0));
+        const int connected = engine.GetStation().GetStream().GetBitrate();
+        QTRY_VERIFY(engine.StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD) >= 9 * bytesPerSecond);
+        engine.CountPlaySecond();
+        engine.CheckBitrate();
+        const int settled = engine.GetStation().GetStream().GetBitrate();
+        const QString figures = QString("file %1, connected %2, settled %3").arg(rate).arg(connected).arg(settled);
+        QVERIFY2(qAbs(connected - rate) <= rate / 10, qPrintable(figures));
+        QVERIFY2(qAbs(settled - rate) <= rate / 10, qPrintable(figures));
     }
 
     void theBitrateChangesAtMostOncePerSecond()

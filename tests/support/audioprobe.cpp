@@ -1,5 +1,6 @@
 #include "tests/support/audioprobe.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -28,9 +29,15 @@ double AudioMeasure::seconds() const
     return channels > 0 && sampleRate > 0 ? double(samples) / channels / sampleRate : 0.0;
 }
 
+double AudioMeasure::kbps() const
+{
+    return seconds() > 0 ? double(fileBytes) * 8 / seconds() / 1000 : 0.0;
+}
+
 AudioMeasure AudioProbe::measure(const QString& path)
 {
     AudioMeasure measure;
+    measure.fileBytes = QFileInfo(path).size();
     const QString probe = run("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
                                           "format=format_name:stream=codec_name,sample_rate,channels", "-of",
                                           "default=noprint_wrappers=1", path});

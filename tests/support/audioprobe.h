@@ -14,8 +14,11 @@ struct AudioMeasure
     int channels = 0;
     qint64 samples = 0; // decoded samples of all channels
     double meanVolume = 0.0; // dB of full scale, over the whole decoded sound
+    qint64 fileBytes = 0;
 
     double seconds() const;
+    // The file's average bitrate: its bytes over its decoded length.
+    double kbps() const;
 };
 
 // Measures audio files with the ffprobe and ffmpeg programs (the volumedetect filter).

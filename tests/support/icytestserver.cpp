@@ -103,7 +103,8 @@ void IcyTestServer::startStream(ServerConnection* connection, bool withMetadata)
     head += "icy-pub: 1\r\n";
     if (withMetadata)
         head += "icy-metaint: " + QByteArray::number(m_options.metaInt) + "\r\n";
-    head += "icy-br: " + m_options.bitrate + "\r\n";
+    if (!m_options.bitrate.isEmpty())
+        head += "icy-br: " + m_options.bitrate + "\r\n";
     for (const auto& h : m_options.extraHeaders)
         head += h.first + ": " + h.second + "\r\n";
     connection->write(head + "\r\n");

@@ -19,7 +19,7 @@ public:
         QByteArray contentType = "audio/mpeg";
         QByteArray name = "Velmora Test Radio";
         QByteArray genre = "Test";
-        QByteArray bitrate = "128";           // icy-br, in kbps
+        QByteArray bitrate = "128";           // icy-br, in kbps; empty: no icy-br
         QByteArray url = "http://127.0.0.1/";
         HeaderList extraHeaders;               // e.g. icy-audio-info
         int metaInt = 8192;

@@ -22,14 +22,15 @@ QString g_lastError;
 
 QString signalKey(const ToneSignal& s)
 {
-    return QString("tone%1hz-%2s-%3-%4ch-%5k-%6-%7")
-        .arg(s.toneHz)
-        .arg(s.seconds)
-        .arg(s.sampleRate)
-        .arg(s.channels)
-        .arg(s.bitrateKbps)
-        .arg(qRound(s.toneLevel * 1000))
-        .arg(qRound(s.noiseLevel * 1000));
+    const QString key = QString("tone%1hz-%2s-%3-%4ch-%5k-%6-%7")
+                            .arg(s.toneHz)
+                            .arg(s.seconds)
+                            .arg(s.sampleRate)
+                            .arg(s.channels)
+                            .arg(s.bitrateKbps)
+                            .arg(qRound(s.toneLevel * 1000))
+                            .arg(qRound(s.noiseLevel * 1000));
+    return s.aacVbrQuality > 0 ? key + QString("-q%1").arg(qRound(s.aacVbrQuality * 1000)) : key;
 }
 
 bool run(const QString& program, const QStringList& arguments)
@@ -158,6 +159,9 @@ bool MediaFixtures::encode(Format format, const ToneSignal& s, const QString& in
 {
     const QString kbps = QString::number(s.bitrateKbps);
     const QStringList ffmpeg = {"-nostdin", "-v", "error", "-y", "-i", in, "-map_metadata", "-1"};
+    const QStringList aacRate = s.aacVbrQuality > 0
+        ? QStringList {"-c:a", "aac", "-q:a", QString::number(s.aacVbrQuality)}
+        : QStringList {"-c:a", "aac", "-b:a", kbps + "k"};
     switch (format) {
     case Wav:
         return true;
@@ -168,9 +172,9 @@ bool MediaFixtures::encode(Format format, const ToneSignal& s, const QString& in
     case Flac:
         return run("flac", {"--silent", "--force", "-o", out, in});
     case Aac:
-        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "aac", "-b:a", kbps + "k", "-f", "adts", out});
+        return run("ffmpeg", ffmpeg + aacRate + QStringList{"-f", "adts", out});
     case M4a:
-        return run("ffmpeg", ffmpeg + QStringList{"-c:a", "aac", "-b:a", kbps + "k", "-f", "ipod", out});
+        return run("ffmpeg", ffmpeg + aacRate + QStringList{"-f", "ipod", out});
     case Opus:
         return run("ffmpeg", ffmpeg + QStringList{"-c:a", "libopus", "-b:a", kbps + "k", "-f", "ogg", out});
     case Wma:

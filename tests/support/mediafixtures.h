@@ -14,6 +14,7 @@ struct ToneSignal
     int sampleRate = 44100;
     int channels = 2;
     int bitrateKbps = 128; // for the lossy formats
+    double aacVbrQuality = 0; // > 0: AAC in the encoder's VBR mode at this quality instead of bitrateKbps
     double toneLevel = 0.5; // of full scale
     double noiseLevel = 0.02;
 };

@@ -1,5 +1,6 @@
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
+#include "tests/support/audioprobe.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
@@ -73,6 +74,43 @@ QByteArray looped(const QByteArray& audio, int length)
 }
 
 const DWORD kFlags = BASS_STREAM_STATUS | BASS_STREAM_BLOCK | BASS_STREAM_AUTOFREE;
+
+QByteArray contentType(MediaFixtures::Format format)
+{
+    switch (format) {
+    case MediaFixtures::Aac: return "audio/aacp";
+    case MediaFixtures::OggVorbis: return "application/ogg";
+    default: return "audio/mpeg";
+    }
+}
+
+// The bitrate the stream's download buffer stands for: its size over its length in milliseconds.
+double bufferKbps(HSTREAM stream)
+{
+    return double(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END)) * 8 / BASS_GetConfig(BASS_CONFIG_NET_BUFFER);
+}
+
+// Sets the network buffer length for one test and restores the old one after it.
+class BufferLengthScope
+{
+public:
+    explicit BufferLengthScope(DWORD ms)
+        : m_saved(BASS_GetConfig(BASS_CONFIG_NET_BUFFER))
+    {
+        BASS_SetConfig(BASS_CONFIG_NET_BUFFER, ms);
+    }
+    ~BufferLengthScope() { BASS_SetConfig(BASS_CONFIG_NET_BUFFER, m_saved); }
+
+private:
+    const DWORD m_saved;
+};
+
+HSTREAM openStation(MediaFixtures::Format format, const IcyTestServer& server)
+{
+    const QByteArray address = server.url("/").toString().toUtf8();
+    return format == MediaFixtures::Aac ? BASS_AAC_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr)
+                                        : BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
+}
 
 } // namespace
 
@@ -151,6 +189,76 @@ private slots:
         const QWORD current = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_CURRENT);
         QVERIFY(downloaded >= current && downloaded > 0);
         QVERIFY(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_BUFFER) <= downloaded - current + 16000);
+        BASS_StreamFree(stream);
+    }
+
+    // Without an icy-br header the buffer's size comes from the audio: a raw
+    // stream's frames' bytes over their duration, never from the first
+    // frames alone, or the rate a container declares.
+    void theBufferHoldsItsMillisecondsAtTheMeasuredBitrate_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("kbps");
+        QTest::addColumn<double>("vbrQuality");
+        QTest::newRow("AAC 64 kbps CBR") << int(MediaFixtures::Aac) << 64 << 0.0;
+        QTest::newRow("AAC 128 kbps CBR") << int(MediaFixtures::Aac) << 128 << 0.0;
+        QTest::newRow("AAC about 64 kbps VBR") << int(MediaFixtures::Aac) << 64 << 0.4;
+        QTest::newRow("AAC about 128 kbps VBR") << int(MediaFixtures::Aac) << 128 << 1.0;
+        QTest::newRow("MP3 64 kbps CBR") << int(MediaFixtures::Mp3) << 64 << 0.0;
+        QTest::newRow("MP3 128 kbps CBR") << int(MediaFixtures::Mp3) << 128 << 0.0;
+        QTest::newRow("Ogg Vorbis 128 kbps") << int(MediaFixtures::OggVorbis) << 128 << 0.0;
+    }
+
+    void theBufferHoldsItsMillisecondsAtTheMeasuredBitrate()
+    {
+        QFETCH(int, format);
+        QFETCH(int, kbps);
+        QFETCH(double, vbrQuality);
+        const auto fixture = MediaFixtures::Format(format);
+        TestSupport::ToneSignal signal;
+        signal.bitrateKbps = kbps;
+        signal.aacVbrQuality = vbrQuality;
+        const QString path = MediaFixtures::path(fixture, signal);
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const double rate = TestSupport::AudioProbe::measure(path).kbps();
+        QVERIFY(rate > 0);
+        const qint64 bytesPerSecond = qRound64(rate * 1000 / 8);
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.contentType = contentType(fixture);
+        options.bitrate = {};
+        options.burstBytes = 64 * 1024;
+        options.bytesPerSecond = int(4 * bytesPerSecond);
+        QVERIFY(server.start(MediaFixtures::contents(fixture, signal), options));
+        // Room for ten seconds of audio, so that it arrives without being played.
+        const BufferLengthScope bufferLength(10000);
+        const HSTREAM stream = openStation(fixture, server);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        const auto downloadedSeconds = [stream, bytesPerSecond] {
+            return double(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DOWNLOAD)) / bytesPerSecond;
+        };
+        QTRY_VERIFY(downloadedSeconds() >= 3);
+        const double early = bufferKbps(stream);
+        QTRY_VERIFY(downloadedSeconds() >= 9);
+        const double settled = bufferKbps(stream);
+        BASS_StreamFree(stream);
+        const QString figures = QString("file %1, early %2, settled %3").arg(rate).arg(early).arg(settled);
+        QVERIFY2(qAbs(early - rate) <= rate / 10, qPrintable(figures));
+        QVERIFY2(qAbs(settled - rate) <= rate / 10, qPrintable(figures));
+    }
+
+    void theServersBitrateHeaderSizesTheBuffer()
+    {
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.contentType = "audio/aacp";
+        options.bitrate = "96";
+        options.burstBytes = 64 * 1024;
+        QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Aac), options));
+        const HSTREAM stream = openStation(MediaFixtures::Aac, server);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        // The one-second buffer holds a second at the server's word, whatever the audio says.
+        QCOMPARE(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), QWORD(96 * 1000 / 8));
         BASS_StreamFree(stream);
     }
 
