@@ -1,5 +1,6 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -280,6 +281,27 @@ private slots:
         m_db->allStations(loaded.list);
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(loaded.list, Presets{untouched});
+    }
+
+    void fileThatIsNoDatabaseIsShownAndLeftUntouched()
+    {
+        const QByteArray bytes = QByteArray("favourites, but not a database\n").repeated(40);
+        QVERIFY(StorageTest::writeFile(file(), bytes));
+        TestSupport::ModalBoxHelper boxes;
+        Loaded loaded;
+        auto* untouched = new Preset;
+        loaded.list << untouched;
+        m_db->allStations(loaded.list);
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY2(boxes.texts().first().contains("not a database"), qPrintable(boxes.texts().first()));
+        QCOMPARE(loaded.list, Presets{untouched});
+
+        Preset preset = station("Kept", {{"http://kept.test", 1}});
+        QVERIFY(!m_db->saveStation(&preset, 1));
+        QVERIFY(!m_db->removeStation(&preset));
+        m_db->updatePlayCount(preset.stationId());
+        m_db->setStationVolume(preset.stationId(), 40);
+        QCOMPARE(StorageTest::readFile(file()), bytes);
     }
 };
 
