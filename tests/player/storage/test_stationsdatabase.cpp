@@ -32,6 +32,20 @@ private:
 
     void save(Preset preset, int mode = 1) { QVERIFY(m_db->saveStation(&preset, mode)); }
 
+    // A load that fails shows one box and leaves the caller's list as it
+    // was; answers the box's text, empty when none came.
+    QString loadShowsAMessage()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Loaded loaded;
+        auto* untouched = new Preset;
+        loaded.list << untouched;
+        m_db->allStations(loaded.list);
+        if (!boxes.waitForBoxes(1) || loaded.list != Presets{untouched})
+            return QString();
+        return boxes.texts().first();
+    }
+
 private slots:
     void init()
     {
@@ -274,27 +288,15 @@ private slots:
         const int line = log.indexOf("SqliteException: ");
         QVERIFY2(line >= 0 && log.lines().at(line).contains(" mess: "), qPrintable(log.text()));
 
-        TestSupport::ModalBoxHelper boxes;
-        Loaded loaded;
-        auto* untouched = new Preset;
-        loaded.list << untouched;
-        m_db->allStations(loaded.list);
-        QVERIFY(boxes.waitForBoxes(1));
-        QCOMPARE(loaded.list, Presets{untouched});
+        QVERIFY(!loadShowsAMessage().isEmpty());
     }
 
     void fileThatIsNoDatabaseIsShownAndLeftUntouched()
     {
         const QByteArray bytes = QByteArray("favourites, but not a database\n").repeated(40);
         QVERIFY(StorageTest::writeFile(file(), bytes));
-        TestSupport::ModalBoxHelper boxes;
-        Loaded loaded;
-        auto* untouched = new Preset;
-        loaded.list << untouched;
-        m_db->allStations(loaded.list);
-        QVERIFY(boxes.waitForBoxes(1));
-        QVERIFY2(boxes.texts().first().contains("not a database"), qPrintable(boxes.texts().first()));
-        QCOMPARE(loaded.list, Presets{untouched});
+        const QString message = loadShowsAMessage();
+        QVERIFY2(message.contains("not a database"), qPrintable(message));
 
         Preset preset = station("Kept", {{"http://kept.test", 1}});
         QVERIFY(!m_db->saveStation(&preset, 1));
