@@ -1,5 +1,7 @@
 #include "qtextlib/cookiejar.h"
 
+#include "qtextlib/settings.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
@@ -275,6 +277,7 @@ void CookieJar::save()
     if (!m_loaded || m_cookieFile.isEmpty())
         return;
     purgeExpiredCookies();
+    Settings::prepareIniWrite(m_cookieFile);
     prepareOwnerOnlyFile(m_cookieFile);
     {
         QSettings file(m_cookieFile, QSettings::IniFormat);
@@ -289,6 +292,7 @@ void CookieJar::save()
             qDebug() << "CookieJar::save cannot write" << m_cookieFile;
     }
     QSettings settings;
+    Settings::prepareIniWrite(settings.fileName());
     settings.beginGroup(kPolicyGroup);
     settings.setValue(kAcceptPolicyKey, policyName(m_acceptPolicy));
     settings.setValue(kKeepPolicyKey, policyName(m_keepPolicy));

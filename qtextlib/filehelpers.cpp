@@ -20,6 +20,22 @@ bool isShiftHeld()
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 }
 
+QString damagedCopyName(const QFileInfo& file, int number)
+{
+    QString name = file.completeBaseName() + QStringLiteral("_damaged");
+    if (number > 1)
+        name += QString::number(number);
+    if (!file.suffix().isEmpty())
+        name += QLatin1Char('.') + file.suffix();
+    return file.dir().filePath(name);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 bool deleteToRecycleBin(const QString& path, bool allowUndo, bool noConfirmation)
@@ -63,6 +79,28 @@ bool removeFolderTree(const QString& folder)
         ok = removed && ok;
     }
     return dir.rmdir(dir.absolutePath()) && ok;
+}
+
+QString damagedCopyPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QByteArray bytes = fileBytes(path);
+    for (int number = 1;; ++number) {
+        const QString candidate = damagedCopyName(file, number);
+        const QFileInfo existing(candidate);
+        if (!existing.exists() && !existing.isSymLink())
+            return candidate;
+        if (existing.isFile() && existing.size() == bytes.size() && fileBytes(candidate) == bytes)
+            return candidate;
+    }
+}
+
+QString keepDamagedCopy(const QString& path)
+{
+    const QString copy = damagedCopyPath(path);
+    if (QFileInfo::exists(copy))
+        return copy;
+    return QFile::copy(path, copy) ? copy : QString();
 }
 
 QString mimeTypeOfFormat(const QString& extension)

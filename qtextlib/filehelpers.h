@@ -18,6 +18,14 @@ void findFiles(QStringList& out, const QString& folder, const QStringList& nameF
 // Deletes the folder with everything in it; a missing folder counts as
 // removed. Links and hidden entries are left alone, which makes it fail.
 bool removeFolderTree(const QString& folder);
+// Where keepDamagedCopy keeps a copy of the file: beside it as
+// "<name>_damaged.<suffix>", else the first free "<name>_damaged<n>.<suffix>"
+// from 2 on; an earlier copy with the same bytes is reused.
+QString damagedCopyPath(const QString& path);
+// Copies a file that did not read cleanly aside before the program writes
+// over it, never over an earlier copy. Answers the copy's path; empty when
+// nothing could be copied.
+QString keepDamagedCopy(const QString& path);
 // The MIME type of an audio file extension (exact, case-sensitive);
 // "unknown" for any other text.
 QString mimeTypeOfFormat(const QString& extension);

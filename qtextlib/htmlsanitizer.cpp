@@ -23,11 +23,35 @@ struct Tag
     int end = 0; // index just past the tag
 };
 
-bool isDroppedElement(const QString& name)
+// What becomes of an element. Raw elements are those whose content the
+// browser reads as text up to their end tag, whatever it looks like (a
+// self-closing form included), so a "</style>" inside an attribute value
+// would end them.
+enum class Handling { Keep, Drop, DropWithContent, Raw };
+
+Handling handlingOf(const QString& name)
 {
-    static const QStringList dropped = {QStringLiteral("script"), QStringLiteral("iframe"), QStringLiteral("object"),
-                                        QStringLiteral("embed")};
-    return dropped.contains(name.toLower());
+    static const QStringList withContent = {QStringLiteral("script"), QStringLiteral("iframe"),
+                                            QStringLiteral("object"), QStringLiteral("applet")};
+    // embed runs plug-ins; meta can navigate the view (refresh), base and
+    // link point the page at other sites.
+    static const QStringList empty = {QStringLiteral("embed"), QStringLiteral("meta"), QStringLiteral("base"),
+                                      QStringLiteral("link")};
+    static const QStringList raw = {QStringLiteral("style"),   QStringLiteral("title"),   QStringLiteral("textarea"),
+                                    QStringLiteral("xmp"),     QStringLiteral("noscript"), QStringLiteral("noembed"),
+                                    QStringLiteral("noframes")};
+    const QString lower = name.toLower();
+    if (withContent.contains(lower))
+        return Handling::DropWithContent;
+    if (empty.contains(lower))
+        return Handling::Drop;
+    return raw.contains(lower) ? Handling::Raw : Handling::Keep;
+}
+
+// Browsers open a tag only on these; "<" before any other letter is text.
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
 bool endsName(QChar c)
@@ -97,7 +121,7 @@ int readAttributes(const QString& html, int at, Tag* tag)
     }
 }
 
-// A tag at `at` ("<" followed by a letter, or "</" and a letter); false
+// A tag at `at` ("<" followed by an ASCII letter, or "</" and one); false
 // when the "<" opens none.
 bool readTag(const QString& html, int at, Tag* tag)
 {
@@ -105,7 +129,7 @@ bool readTag(const QString& html, int at, Tag* tag)
     tag->closing = next < html.size() && html.at(next) == QLatin1Char('/');
     if (tag->closing)
         ++next;
-    if (next >= html.size() || !html.at(next).isLetter())
+    if (next >= html.size() || !isAsciiLetter(html.at(next)))
         return false;
     next = readName(html, next, &tag->name);
     if (tag->closing) {
@@ -142,21 +166,37 @@ QString decodeEntities(const QString& text)
     return decoded + text.midRef(last);
 }
 
-bool isScriptAddress(const QString& value)
+bool isIgnoredInAddress(QChar c)
+{
+    return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Format
+           || c.category() == QChar::Other_Control;
+}
+
+// Anywhere in the value, not only at its start: a refresh's content, an
+// animation's value list or a style's url() carry addresses too.
+bool holdsScriptAddress(const QString& value)
 {
     QString compact;
     for (const QChar c : decodeEntities(value)) {
-        if (c.unicode() > 0x20)
+        if (!isIgnoredInAddress(c))
             compact += c;
     }
-    return compact.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
+    return compact.contains(QLatin1String("javascript:"), Qt::CaseInsensitive);
 }
 
 bool isKept(const Attribute& attribute)
 {
     if (attribute.name.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
         return false;
-    return !(attribute.hasValue && isScriptAddress(attribute.value));
+    return !(attribute.hasValue && holdsScriptAddress(attribute.value));
+}
+
+QString attributeValueText(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
 }
 
 QString tagText(const Tag& tag)
@@ -169,14 +209,13 @@ QString tagText(const Tag& tag)
             continue;
         text += QLatin1Char(' ') + attribute.name;
         if (attribute.hasValue)
-            text += QLatin1String("=\"") + QString(attribute.value).replace(QLatin1Char('"'), QLatin1String("&quot;"))
-                + QLatin1Char('"');
+            text += QLatin1String("=\"") + attributeValueText(attribute.value) + QLatin1Char('"');
     }
     return text + (tag.selfClosing ? QLatin1String(" />") : QLatin1String(">"));
 }
 
-// Past the end tag of a dropped element, or the end of the text.
-int skipElementContent(const QString& html, int at, const QString& name)
+// Where the element's end tag starts, or the end of the text.
+int findEndTag(const QString& html, int at, const QString& name)
 {
     const QString endTag = QLatin1String("</") + name;
     for (;;) {
@@ -185,17 +224,39 @@ int skipElementContent(const QString& html, int at, const QString& name)
             return html.size();
         const int afterName = found + endTag.size();
         if (afterName >= html.size() || endsName(html.at(afterName)))
-            return skipPast(html, afterName, QStringLiteral(">"));
+            return found;
         at = afterName;
     }
 }
 
-// Comments, declarations and processing instructions are dropped whole.
+int skipEndTag(const QString& html, int at, const QString& name)
+{
+    if (at >= html.size())
+        return at;
+    return skipPast(html, at + 2 + name.size(), QStringLiteral(">"));
+}
+
+// Comments, declarations and processing instructions are dropped whole;
+// "<!-->" and "<!--->" are whole (empty) comments, as browsers read them.
 int skipMarkupDeclaration(const QString& html, int at)
 {
+    if (html.midRef(at, 5) == QLatin1String("<!-->"))
+        return at + 5;
+    if (html.midRef(at, 6) == QLatin1String("<!--->"))
+        return at + 6;
     if (html.midRef(at, 4) == QLatin1String("<!--"))
         return skipPast(html, at + 4, QStringLiteral("-->"));
     return skipPast(html, at + 2, QStringLiteral(">"));
+}
+
+// The start tag, the content as text (no "<" left in it, so nothing in it
+// can end the element early) and the end tag.
+QString rawElementText(Tag tag, const QString& content)
+{
+    tag.selfClosing = false;
+    QString text = content;
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return tagText(tag) + text + QLatin1String("</") + tag.name + QLatin1Char('>');
 }
 
 } // namespace
@@ -224,13 +285,21 @@ QString sanitizeHtml(const QString& html)
             continue;
         }
         at = tag.end;
-        if (!isDroppedElement(tag.name)) {
+        const Handling handling = handlingOf(tag.name);
+        if (handling == Handling::Keep || (handling == Handling::Raw && tag.closing)) {
             clean += tagText(tag);
             continue;
         }
-        const bool hasContent = !tag.closing && !tag.selfClosing && tag.name.compare(QLatin1String("embed"), Qt::CaseInsensitive) != 0;
-        if (hasContent)
-            at = skipElementContent(html, at, tag.name);
+        if (tag.closing || handling == Handling::Drop)
+            continue;
+        if (handling == Handling::DropWithContent) {
+            if (!tag.selfClosing)
+                at = skipEndTag(html, findEndTag(html, at, tag.name), tag.name);
+            continue;
+        }
+        const int end = findEndTag(html, at, tag.name);
+        clean += rawElementText(tag, html.mid(at, end - at));
+        at = skipEndTag(html, end, tag.name);
     }
     return clean;
 }

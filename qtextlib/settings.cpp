@@ -1,15 +1,20 @@
 #include "qtextlib/settings.h"
 
 #include "platform/win/programfolder.h"
+#include "qtextlib/filehelpers.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QWidget>
 
 namespace QT_EXT {
@@ -24,6 +29,31 @@ const QString kDefaultFontFamily = QStringLiteral("Segoe UI");
 QString fontKey(int number)
 {
     return QStringLiteral("%1%2").arg(kFontKey).arg(number);
+}
+
+// The application's own file, made ready for the write.
+void writeValue(const QString& key, const QVariant& value)
+{
+    QSettings settings;
+    Settings::prepareIniWrite(settings.fileName());
+    settings.setValue(key, value);
+}
+
+// QSettings keeps what it parsed of a file for later objects on the same
+// path and reports a bad line only while parsing it, so a copy under a new
+// name is parsed, every section of it. A file that cannot be looked at
+// counts as clean: the write will not get further.
+bool readsCleanly(const QString& path)
+{
+    QTemporaryFile copy(QFileInfo(path).dir().filePath(QStringLiteral("check-XXXXXX.ini")));
+    QFile file(path);
+    if (!copy.open() || !file.open(QIODevice::ReadOnly))
+        return true;
+    copy.write(file.readAll());
+    copy.close();
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
+    settings.allKeys();
+    return settings.status() != QSettings::FormatError;
 }
 
 void removeEntry(const QFileInfo& entry);
@@ -63,6 +93,25 @@ Settings::Settings(QObject* parent, const QString& applicationName, const QStrin
 
 Settings::~Settings() = default;
 
+// The lock is held through the copy, so no other thread writes the file
+// before it is kept.
+void Settings::prepareIniWrite(const QString& path)
+{
+    static QMutex mutex;
+    static QSet<QString> prepared;
+    const QMutexLocker lock(&mutex);
+    if (prepared.contains(path))
+        return;
+    prepared.insert(path);
+    if (!QFileInfo::exists(path) || readsCleanly(path))
+        return;
+    const QString copy = keepDamagedCopy(path);
+    if (copy.isEmpty())
+        qDebug() << "Settings::prepareIniWrite cannot copy aside the unreadable lines of" << path;
+    else
+        qDebug() << "Settings::prepareIniWrite" << path << "does not read cleanly; kept as" << copy;
+}
+
 // A default sets only the family and the point size.
 void Settings::loadFont(QFont& font, int number)
 {
@@ -88,7 +137,7 @@ void Settings::loadFont(QFont& font, int number)
 
 void Settings::saveFont(const QFont& font, int number)
 {
-    QSettings().setValue(fontKey(number), font.toString());
+    writeValue(fontKey(number), font.toString());
 }
 
 bool Settings::loadAppFont(QFont& font)
@@ -102,7 +151,7 @@ bool Settings::loadAppFont(QFont& font)
 
 void Settings::saveAppFont(const QFont& font)
 {
-    QSettings().setValue(kAppFontKey, font.toString());
+    writeValue(kAppFontKey, font.toString());
 }
 
 // Nothing stored leaves the geometry as it is.
@@ -113,7 +162,7 @@ void Settings::restoreWindow(QWidget* widget)
 
 void Settings::saveWindow(QWidget* widget)
 {
-    QSettings().setValue(kWindowKey + widget->objectName(), widget->saveGeometry());
+    writeValue(kWindowKey + widget->objectName(), widget->saveGeometry());
 }
 
 QString Settings::programFolder()

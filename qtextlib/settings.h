@@ -14,7 +14,7 @@ class NetworkAccessManager;
 // Sets up Qt's settings storage for a program (organisation and application
 // names, INI format, optionally the program's own folder) and keeps fonts
 // and window geometry in it. Everything is read and written through a
-// default-constructed QSettings. GUI thread only.
+// default-constructed QSettings. GUI thread only, but for prepareIniWrite.
 class Settings : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,12 @@ public:
     // Geometry under "Window" followed by the widget's object name.
     static void restoreWindow(QWidget* widget);
     static void saveWindow(QWidget* widget);
+
+    // Call before writing to an INI file. QSettings rewrites a file without
+    // the lines it could not read: the first time in a run that a file is
+    // about to be written, one that does not read cleanly is copied aside
+    // (keepDamagedCopy) and the copy's path logged. Any thread.
+    static void prepareIniWrite(const QString& path);
 
     bool isPortable() const { return m_portable; }
     static QString programFolder();

@@ -9,6 +9,7 @@
 #include "player/storage/textdate.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QColor>
@@ -108,6 +109,7 @@ void writeToFile(const QString& path, const QString& key, const QVariant& value)
         QFile(path).open(QIODevice::WriteOnly);
     }
     makeOwnerOnly(path);
+    QT_EXT::Settings::prepareIniWrite(path);
     QSettings(path, QSettings::IniFormat).setValue(key, value);
 }
 
@@ -568,8 +570,10 @@ bool AppSettings::toggleValue(const QString& key, bool defaultValue)
 void AppSettings::removeValue(const QString& key)
 {
     const QString path = settingsFilePath();
-    if (QFileInfo::exists(path))
-        QSettings(path, QSettings::IniFormat).remove(key);
+    if (!QFileInfo::exists(path))
+        return;
+    QT_EXT::Settings::prepareIniWrite(path);
+    QSettings(path, QSettings::IniFormat).remove(key);
 }
 
 QVariant AppSettings::readShared(const QString& key) const

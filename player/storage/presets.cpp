@@ -4,9 +4,11 @@
 #include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QWidget>
@@ -82,9 +84,8 @@ void Presets::saveTo(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    const bool partlyRead = path == m_partlyRead && QFile::exists(path);
-    if (partlyRead && !copyWhole(path, backupPath(path))) {
-        qDebug() << "Presets::saveTo kept the file that was read in part:" << path;
+    const bool partlyRead = path == m_partlyRead;
+    if (partlyRead && !keepPartlyRead(path)) {
         file.cancelWriting();
         return;
     }
@@ -93,9 +94,22 @@ void Presets::saveTo(const QString& path)
         qDebug() << "Presets::saveTo failed:" << path << file.errorString();
         return;
     }
-    m_partlyRead.clear();
     if (m_backup && !partlyRead)
         copyWhole(path, backupPath(path));
+}
+
+bool Presets::keepPartlyRead(const QString& path)
+{
+    if (m_partlyReadKept || !QFile::exists(path))
+        return true;
+    const QString copy = QT_EXT::keepDamagedCopy(path);
+    if (copy.isEmpty()) {
+        qDebug() << "Presets::saveTo cannot copy aside the file that was read in part; left as it is:" << path;
+        return false;
+    }
+    qDebug() << "Presets::saveTo kept the file that was read in part as" << copy;
+    m_partlyReadKept = true;
+    return true;
 }
 
 void Presets::load(bool clearFirst)
@@ -110,9 +124,30 @@ void Presets::loadFrom(const QString& path, bool clearFirst)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    readXml(&file, clearFirst);
-    if (m_readError)
-        m_partlyRead = path;
+    const QString error = readDocument(&file, clearFirst);
+    if (!error.isEmpty()) {
+        reportPartlyRead(path, error);
+        return;
+    }
+    if (clearFirst && path == m_partlyRead)
+        m_partlyRead.clear();
+}
+
+// A cut-off or empty file counts too: the presets after the cut would be
+// lost with the next save.
+void Presets::reportPartlyRead(const QString& path, const QString& error)
+{
+    if (path == m_partlyRead && !m_partlyReadKept)
+        return; // told already, and nothing was written since
+    m_partlyRead = path;
+    m_partlyReadKept = false;
+    QString details = QStringLiteral("Only part of %1 could be read. Before the list is saved again, the file is "
+                                     "kept as %2.")
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QT_EXT::damagedCopyPath(path)));
+    const QString backup = backupPath(path);
+    if (m_backup && QFile::exists(backup))
+        details += QStringLiteral(" The backup %1 is left as it is.").arg(QDir::toNativeSeparators(backup));
+    QT_EXT::showErrorMessage(error, &details);
 }
 
 void Presets::removeFile(bool deleteFile)
@@ -143,8 +178,14 @@ void Presets::writeXml(QIODevice* device)
 
 void Presets::readXml(QIODevice* device, bool clearFirst)
 {
+    const QString error = readDocument(device, clearFirst);
+    if (!error.isEmpty())
+        QT_EXT::showErrorMessage(error);
+}
+
+QString Presets::readDocument(QIODevice* device, bool clearFirst)
+{
     m_reader.setDevice(device);
-    m_readError = false;
     int position = 0;
     while (!m_reader.atEnd()) {
         m_reader.readNext();
@@ -156,11 +197,9 @@ void Presets::readXml(QIODevice* device, bool clearFirst)
                 break;
         }
     }
-    if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        m_readError = true;
-        QT_EXT::showErrorMessage(m_reader.errorString());
-    }
+    const QString error = m_reader.hasError() ? m_reader.errorString() : QString();
     m_reader.setDevice(nullptr);
+    return error;
 }
 
 void Presets::readElement(bool clearFirst, int position)

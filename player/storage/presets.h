@@ -18,8 +18,10 @@ class QWidget;
 // "Preset" elements: the quick presets, the tool bar presets, and short
 // lists for export, import and backup. Writing goes through a temporary
 // file; the "_bak.xml" copy is refreshed only from a file written whole.
-// A file read only in part is copied to "_bak.xml" before it is first
-// written over.
+// A file read only in part (damaged, cut off or empty) is named in an
+// error box and copied aside ("_damaged.xml") before the list is first
+// written over it; its "_bak.xml" is left alone while the list holds only
+// part of it.
 //
 // GUI thread only.
 class Presets
@@ -91,7 +93,12 @@ protected:
 
 private:
     static QString backupPath(const QString& path);
+    // The reader's error text; empty when the document was read whole.
+    QString readDocument(QIODevice* device, bool clearFirst);
     void readElement(bool clearFirst, int position);
+    void reportPartlyRead(const QString& path, const QString& error);
+    // False when the damaged file could not be kept: it is not written over.
+    bool keepPartlyRead(const QString& path);
     // In position order, the presets whose tool bar is one of the names.
     void listForToolbarNames(const QStringList& names, PresetList& list);
 
@@ -100,9 +107,10 @@ private:
     QString m_name = QStringLiteral("presets");
     QString m_fileName;
     PresetMap m_presets;
-    // The file whose last read stopped at an error.
+    // The file whose last read stopped at an error, and whether it was
+    // copied aside since.
     QString m_partlyRead;
-    bool m_readError = false;
+    bool m_partlyReadKept = false;
     QXmlStreamReader m_reader;
     QXmlStreamWriter m_writer;
 };

@@ -16,6 +16,11 @@ const QString kUserDefinedStream = QStringLiteral("UserDefinedStream");
 const QString kUserDefinedTags = QStringLiteral("UserDefinedTags");
 const QString kCustomMetaDataTag = QStringLiteral("CustomMetaDataTag");
 
+QString nonNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 QString makeStationId(const QString& text)
@@ -90,11 +95,12 @@ void PresetStream::setCustomTag(const QString& tag)
     parseCustomTag(tag);
 }
 
+// Parts that were never set are written as empty texts, not as null.
 QString PresetStream::customTagJson() const
 {
     return QT_EXT::serializeJson(QVariantMap{{kUserDefinedStream, m_userDefined},
-                                             {kUserDefinedTags, m_userDefinedTags},
-                                             {kCustomMetaDataTag, m_customMetaDataTag}});
+                                             {kUserDefinedTags, nonNull(m_userDefinedTags)},
+                                             {kCustomMetaDataTag, nonNull(m_customMetaDataTag)}});
 }
 
 void PresetStream::parseCustomTag(const QString& tag)

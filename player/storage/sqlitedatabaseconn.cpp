@@ -6,6 +6,20 @@
 #include <QDebug>
 #include <QSqlError>
 
+namespace {
+
+// SQLite opens any file and fails only at the first read of one that is
+// no database; that read is made here, before any statement could write.
+QSqlError readError(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (query.exec(QStringLiteral("pragma schema_version")))
+        return QSqlError();
+    return query.lastError();
+}
+
+} // namespace
+
 SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
 {
     owner.clearError();
@@ -18,12 +32,12 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     m_database.close();
     m_database.setDatabaseName(m_path);
-    const bool opened = m_database.open();
+    const bool opened = m_database.open() && m_database.isOpen() && !m_database.isOpenError();
     qDebug() << "SqliteDatabaseConn added database: " << m_database.connectionName();
     // The shared connection keeps the error of an earlier failed open, so
     // only this open's own result counts.
-    if (!opened || !m_database.isOpen() || m_database.isOpenError()) {
-        const QSqlError error = m_database.lastError();
+    const QSqlError error = opened ? readError(m_database) : m_database.lastError();
+    if (!opened || error.isValid()) {
         m_database.close();
         throw SqliteException(error);
     }

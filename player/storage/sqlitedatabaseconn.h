@@ -9,7 +9,8 @@ class SqliteDatabase;
 
 // Lives for one database operation: points the program's single SQLite
 // connection at the owner's file and opens it, closes it when it dies.
-// Throws SqliteException from the constructor when the file does not open.
+// Throws SqliteException from the constructor when the file does not open
+// or is no SQLite database.
 // A second guard made while one lives re-points the shared connection, so
 // an operation passes its guard on instead of making another.
 //

@@ -35,7 +35,8 @@ public:
     virtual bool deleteStationRow(Preset* preset, const QString& table);
     virtual void updatePlayCount(const QString& stationId);
     // Empties the list, then appends each station of the statement's rows
-    // with its streams. A file that does not open shows its message.
+    // with its streams. A file that does not open, or is no database,
+    // shows its message.
     virtual void loadStations(QList<Preset*>& list, int count, const QString& statement);
     virtual void loadStreams(SqliteDatabaseConn& conn, Preset* preset);
     virtual bool insertStationRow(Preset* preset, const QString& table);

@@ -1,16 +1,17 @@
 #include "qtextlib/filehelpers.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
 #include <QStandardPaths>
 
 namespace {
 
-void touch(const QString& path)
+void touch(const QString& path, const QByteArray& bytes = "x")
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write("x");
+    file.write(bytes);
 }
 
 QString trashFolder()
@@ -139,6 +140,48 @@ private slots:
     {
         QVERIFY(!QT_EXT::deleteToRecycleBin(QDir::tempPath() + "/no-such-file.mp3", true, true));
         QVERIFY(!QT_EXT::deleteToRecycleBin(QString(), false, true));
+    }
+
+    void damagedCopyIsNamedAfterTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("list") << "presets.xml" << "presets_damaged.xml";
+        QTest::newRow("settings") << "Velmora.ini" << "Velmora_damaged.ini";
+        QTest::newRow("dots in the name") << "a.b.ini" << "a.b_damaged.ini";
+        QTest::newRow("no suffix") << "plain" << "plain_damaged";
+    }
+
+    void damagedCopyIsNamedAfterTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, copy);
+        QTemporaryDir dir;
+        touch(dir.filePath(name), "damaged");
+        QCOMPARE(QT_EXT::keepDamagedCopy(dir.filePath(name)), dir.filePath(copy));
+        QCOMPARE(TestSupport::fileContents(dir.filePath(copy)), QByteArray("damaged"));
+    }
+
+    void damagedCopyNeverReplacesAnEarlierOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.xml");
+        touch(path, "first");
+        QCOMPARE(QT_EXT::keepDamagedCopy(path), dir.filePath("list_damaged.xml"));
+        QCOMPARE(QT_EXT::keepDamagedCopy(path), dir.filePath("list_damaged.xml"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("list_damaged2.xml")));
+        touch(path, "second");
+        QCOMPARE(QT_EXT::damagedCopyPath(path), dir.filePath("list_damaged2.xml"));
+        QCOMPARE(QT_EXT::keepDamagedCopy(path), dir.filePath("list_damaged2.xml"));
+        QCOMPARE(TestSupport::fileContents(dir.filePath("list_damaged.xml")), QByteArray("first"));
+        QCOMPARE(TestSupport::fileContents(dir.filePath("list_damaged2.xml")), QByteArray("second"));
+    }
+
+    void damagedCopyOfAMissingFileIsNotMade()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(QT_EXT::keepDamagedCopy(dir.filePath("gone.xml")), QString());
+        QVERIFY(!QFileInfo::exists(dir.filePath("gone_damaged.xml")));
     }
 
     void fileHelpersWorkOnAWorkerThread()

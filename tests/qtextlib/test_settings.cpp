@@ -1,4 +1,5 @@
 #include "qtextlib/settings.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
 #include <QFont>
@@ -39,6 +40,53 @@ private slots:
     {
         m_settings = std::make_unique<Settings>(nullptr, "Velmora", "Ondrel");
         QSettings().clear();
+    }
+
+    void onlyAFileThatDoesNotReadCleanlyIsKeptBeforeItIsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("clean") << QByteArray("[General]\nA=1\n; a comment\n") << false;
+        QTest::newRow("line without equals sign") << QByteArray("A=1\nnot a setting\nB=2\n") << true;
+        QTest::newRow("unclosed section") << QByteArray("A=1\n[Fonts\nB=2\n") << true;
+    }
+
+    void onlyAFileThatDoesNotReadCleanlyIsKeptBeforeItIsWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("app.ini");
+        if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QSettings(path, QSettings::IniFormat).value("A"); // read earlier in the run
+        Settings::prepareIniWrite(path);
+        QSettings(path, QSettings::IniFormat).setValue("C", 3);
+        const QString copy = dir.filePath("app_damaged.ini");
+        QCOMPARE(QFileInfo::exists(copy), kept);
+        if (kept)
+            QCOMPARE(TestSupport::fileContents(copy), content);
+    }
+
+    // An organisation of its own: its file was never written in this run.
+    void savingKeepsAnUnreadableApplicationFileFirst()
+    {
+        Settings other(nullptr, "Velmora", "Damaged");
+        const QString path = QSettings().fileName();
+        const QByteArray damaged = "[General]\nAppFont=Serif\nlost line\n";
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not read cleanly; kept as .*Velmora_damaged\\.ini"));
+        Settings::saveFont(storedFont(), 2);
+        QCOMPARE(TestSupport::fileContents(QFileInfo(path).dir().filePath("Velmora_damaged.ini")), damaged);
+        QVERIFY(iniText().contains("SettingsFonts2="));
     }
 
     void namesAndIniFormatGoToTheUsersConfigFolder()

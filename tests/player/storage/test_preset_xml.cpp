@@ -88,8 +88,8 @@ private slots:
         record.writeXml(writer);
         QCOMPARE(text, QStringLiteral("<Stream stream_id=\"A1\" url=\"http://a/?x=1&amp;y=2\" listen_url=\"\" "
                                       "metadata=\"yes\" bitrate=\"128\" streamType=\"MP3\" lastUrl=\"no\" "
-                                      "current=\"yes\" custom_tag=\"{&quot;CustomMetaDataTag&quot;:null,"
-                                      "&quot;UserDefinedStream&quot;:false,&quot;UserDefinedTags&quot;:null}\"/>"));
+                                      "current=\"yes\" custom_tag=\"{&quot;CustomMetaDataTag&quot;:&quot;&quot;,"
+                                      "&quot;UserDefinedStream&quot;:false,&quot;UserDefinedTags&quot;:&quot;&quot;}\"/>"));
     }
 
     void roundTripKeepsTheListFields()
@@ -291,6 +291,29 @@ private slots:
         QCOMPARE(read.customMetaDataTag(), QStringLiteral("StreamTitle"));
     }
 
+    // Lists written by earlier versions hold null parts.
+    void customTagWithNullOrEmptyPartsIsWrittenWithEmptyTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("null parts") << "{\"CustomMetaDataTag\":null,\"UserDefinedStream\":false,\"UserDefinedTags\":null}";
+        QTest::newRow("empty parts") << "{\"CustomMetaDataTag\":\"\",\"UserDefinedStream\":false,\"UserDefinedTags\":\"\"}";
+    }
+
+    void customTagWithNullOrEmptyPartsIsWrittenWithEmptyTexts()
+    {
+        QFETCH(QString, stored);
+        PresetStream record;
+        record.setUrl(QStringLiteral("http://a"));
+        record.setCustomTag(stored);
+        QVERIFY(!record.isUserDefined());
+        QCOMPARE(record.customMetaDataTag(), QString());
+        QString text;
+        QXmlStreamWriter writer(&text);
+        record.writeXml(writer);
+        QCOMPARE(record.customTag(),
+                 QStringLiteral("{\"CustomMetaDataTag\":\"\",\"UserDefinedStream\":false,\"UserDefinedTags\":\"\"}"));
+    }
+
     void plainCustomTagIsReplacedAtTheNextWrite()
     {
         PresetStream record;
@@ -306,7 +329,7 @@ private slots:
         QXmlStreamWriter writer(&text);
         record.writeXml(writer);
         const QString json =
-            QStringLiteral("{\"CustomMetaDataTag\":null,\"UserDefinedStream\":true,\"UserDefinedTags\":null}");
+            QStringLiteral("{\"CustomMetaDataTag\":\"\",\"UserDefinedStream\":true,\"UserDefinedTags\":\"\"}");
         QCOMPARE(record.customTag(), json);
         Preset preset;
         fromXml(presetElement(QString(), text), preset);

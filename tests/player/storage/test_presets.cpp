@@ -45,6 +45,20 @@ QStringList presetsInFile(const QString& path)
     return result;
 }
 
+QList<Preset> fivePresets()
+{
+    return {named("One"), named("Two"), named("Three"), named("Four"), named("Five")};
+}
+
+// Where the n-th "Preset" element (from 1) starts.
+int presetStart(const QByteArray& document, int n)
+{
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        at = document.indexOf("<Preset", at + 1);
+    return at;
+}
+
 QByteArray presetsDocument(const QList<Preset>& presets)
 {
     QByteArray bytes;
@@ -137,22 +151,59 @@ private slots:
         QVERIFY(!presets.contains(named("Third").stationId()));
     }
 
-    void malformedFileShowsTheErrorAndIsKeptBeforeItIsWrittenOver()
+    // Five presets in the backup; the list itself damaged in several ways.
+    void damagedListIsReportedAndTheBackupSurvivesLaterSaves_data()
     {
-        QByteArray bytes = presetsDocument({named("Good"), named("Other")});
-        bytes.replace("</stations>", "<Preset <broken</stations>");
-        StorageTest::writeFile(dataFile("presets.xml"), bytes);
-        StorageTest::writeFile(dataFile("presets_bak.xml"), "older backup");
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<int>("readable");
+        const QByteArray whole = presetsDocument(fivePresets());
+        const int fourth = presetStart(whole, 4);
+        QTest::newRow("cut off") << whole.left(fourth + 20) << 3;
+        QTest::newRow("empty") << QByteArray("") << 0;
+        QTest::newRow("garbage") << QByteArray("\x01\x02 no list here \xff") << 0;
+        QTest::newRow("broken element") << QByteArray(whole).insert(fourth, "<Preset <broken") << 3;
+    }
+
+    void damagedListIsReportedAndTheBackupSurvivesLaterSaves()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(int, readable);
+        const QByteArray backup = presetsDocument(fivePresets());
+        StorageTest::writeFile(dataFile("presets_bak.xml"), backup);
+        StorageTest::writeFile(dataFile("presets.xml"), damaged);
         TestSupport::ModalBoxHelper boxes;
         Presets presets;
         presets.load(true);
         QVERIFY(boxes.waitForBoxes(1));
-        QCOMPARE(presets.count(), 2);
+        QVERIFY2(boxes.boxes().first().informativeText.contains(dataFile("presets_damaged.xml")),
+                 qPrintable(boxes.boxes().first().informativeText));
+        QCOMPARE(presets.count(), readable);
+
         presets.add(named("New"));
-        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), bytes);
-        QCOMPARE(presetsInFile(dataFile("presets.xml")).size(), 3);
-        presets.save();
+        QCOMPARE(StorageTest::readFile(dataFile("presets_damaged.xml")), damaged);
+        QCOMPARE(presetsInFile(dataFile("presets.xml")).size(), readable + 1);
+        presets.add(named("Newer"));
+        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), backup);
+        QCOMPARE(presetsInFile(dataFile("presets_bak.xml")), (QStringList{"One", "Two", "Three", "Four", "Five"}));
+        QCOMPARE(StorageTest::readFile(dataFile("presets_damaged.xml")), damaged);
+        QVERIFY(!QFile::exists(dataFile("presets_damaged2.xml")));
+        QCOMPARE(boxes.boxes().size(), 1);
+    }
+
+    void wholeReadAfterADamagedOneRefreshesTheBackupAgain()
+    {
+        const QByteArray whole = presetsDocument(fivePresets());
+        StorageTest::writeFile(dataFile("presets_bak.xml"), whole);
+        StorageTest::writeFile(dataFile("presets.xml"), whole.left(whole.size() / 2));
+        TestSupport::ModalBoxHelper boxes;
+        Presets presets;
+        presets.load(true);
+        presets.add(named("New"));
+        QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), whole);
+        presets.load(true);
+        presets.add(named("Newer"));
         QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), StorageTest::readFile(dataFile("presets.xml")));
+        QCOMPARE(boxes.boxes().size(), 1);
     }
 
     void failedSaveKeepsFileAndBackup()

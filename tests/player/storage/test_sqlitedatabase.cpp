@@ -107,6 +107,30 @@ private slots:
                  qPrintable(log.text()));
     }
 
+    void fileThatIsNoDatabaseThrowsAndStaysUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("stations, but not a database\n").repeated(40);
+        QTest::newRow("short") << QByteArray("not sqlite");
+        QTest::newRow("binary") << QByteArray(4096, '\xab');
+    }
+
+    void fileThatIsNoDatabaseThrowsAndStaysUntouched()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path("other.sqlite");
+        QVERIFY(StorageTest::writeFile(file, bytes));
+        FileDatabase database(file);
+        QString message;
+        try {
+            SqliteDatabaseConn conn(database);
+        } catch (const SqliteException& e) {
+            message = e.text();
+        }
+        QVERIFY2(message.contains("not a database"), qPrintable(message));
+        QCOMPARE(StorageTest::readFile(file), bytes);
+    }
+
     void emptyStatementRunsNothingButIsLogged()
     {
         FileDatabase database(makeDatabase(path("empty.sqlite"), "x"));

@@ -1,5 +1,6 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -30,6 +31,20 @@ private:
     QString file() const { return m_db->filePath(); }
 
     void save(Preset preset, int mode = 1) { QVERIFY(m_db->saveStation(&preset, mode)); }
+
+    // A load that fails shows one box and leaves the caller's list as it
+    // was; answers the box's text, empty when none came.
+    QString loadShowsAMessage()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Loaded loaded;
+        auto* untouched = new Preset;
+        loaded.list << untouched;
+        m_db->allStations(loaded.list);
+        if (!boxes.waitForBoxes(1) || loaded.list != Presets{untouched})
+            return QString();
+        return boxes.texts().first();
+    }
 
 private slots:
     void init()
@@ -273,13 +288,22 @@ private slots:
         const int line = log.indexOf("SqliteException: ");
         QVERIFY2(line >= 0 && log.lines().at(line).contains(" mess: "), qPrintable(log.text()));
 
-        TestSupport::ModalBoxHelper boxes;
-        Loaded loaded;
-        auto* untouched = new Preset;
-        loaded.list << untouched;
-        m_db->allStations(loaded.list);
-        QVERIFY(boxes.waitForBoxes(1));
-        QCOMPARE(loaded.list, Presets{untouched});
+        QVERIFY(!loadShowsAMessage().isEmpty());
+    }
+
+    void fileThatIsNoDatabaseIsShownAndLeftUntouched()
+    {
+        const QByteArray bytes = QByteArray("favourites, but not a database\n").repeated(40);
+        QVERIFY(StorageTest::writeFile(file(), bytes));
+        const QString message = loadShowsAMessage();
+        QVERIFY2(message.contains("not a database"), qPrintable(message));
+
+        Preset preset = station("Kept", {{"http://kept.test", 1}});
+        QVERIFY(!m_db->saveStation(&preset, 1));
+        QVERIFY(!m_db->removeStation(&preset));
+        m_db->updatePlayCount(preset.stationId());
+        m_db->setStationVolume(preset.stationId(), 40);
+        QCOMPARE(StorageTest::readFile(file()), bytes);
     }
 };
 
