@@ -206,8 +206,8 @@ void QtToolBarDialog::fillToolBarList()
     }
 }
 
-// The views' resets emit no current-row changes, so the links are dropped
-// here and not in the slots.
+// Emptying a view does not report its current row going, so the links
+// and current rows are dropped here rather than in the slots.
 void QtToolBarDialog::clearOld()
 {
     m_ui->actionTree->clear();
