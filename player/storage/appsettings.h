@@ -27,6 +27,9 @@ class QMainWindow;
 class QSplitter;
 class QTreeView;
 class QWidget;
+namespace QT_EXT {
+class QtToolBarManager;
+}
 
 // A plain key: its name is the accessors' suffix, spelled as it stands in
 // the INI file; the getter answers the default while the key is absent.
@@ -141,6 +144,10 @@ public:
     void saveSplitterState(QSplitter* splitter);
     void restoreDockFloating(QDockWidget* dock) const;
     void saveDockFloating(QDockWidget* dock);
+    // The tool bar manager's layout and, when a window is given, the
+    // window's own dock and tool bar layout, both with version 0.
+    void restoreToolBars(QT_EXT::QtToolBarManager* manager, QMainWindow* window = nullptr) const;
+    void saveToolBars(QT_EXT::QtToolBarManager* manager, QMainWindow* window);
     // Hidden panes get size 0 in sizes; stored keeps every size read.
     void GetSplitterSizes(QSplitter* splitter, QList<int>& sizes, QList<int>& stored, bool defaultVisible) const;
     void saveSplitterSizes(QSplitter* splitter);

@@ -2,6 +2,7 @@
 #include "player/dialogs/colorinfo.h"
 #include "player/services/ftplogin.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/qtextlib/toolbartesting.h"
 #include "tests/support/testmain.h"
 
 #include <QDockWidget>
@@ -35,6 +36,44 @@ ColorInfo colors(const QColor& foreground, const QColor& background)
     info.foreground = foreground;
     info.background = background;
     return info;
+}
+
+// The program's window as it registers its tool bars at start-up.
+struct PlayerWindow : ToolBarBench
+{
+    PlayerWindow()
+    {
+        play = action("play");
+        stop = action("stop");
+        main = defaultToolBar("main", {play, nullptr, stop}, "Player");
+    }
+
+    QToolBar* customToolBar() const
+    {
+        for (QToolBar* bar : manager->toolBars()) {
+            if (!full()->isDefaultToolBar(bar))
+                return bar;
+        }
+        return nullptr;
+    }
+
+    QAction* play;
+    QAction* stop;
+    QToolBar* main;
+};
+
+// Customises the tool bars of a window, moves the main bar to the left and
+// saves it all.
+void saveCustomisedWindow()
+{
+    PlayerWindow window;
+    window.full()->setToolBar(window.main, {window.stop});
+    QToolBar* mine = window.full()->createToolBar("Mine");
+    window.full()->setToolBar(mine, {window.play, nullptr});
+    window.window.addToolBar(Qt::LeftToolBarArea, window.main);
+    settings().saveToolBars(window.manager, &window.window);
+    QCOMPARE(iniValue(iniFile(), "toolBarsState").toByteArray(), window.manager->saveState(0));
+    QCOMPARE(iniValue(iniFile(), "docksState").toByteArray(), window.window.saveState(0));
 }
 
 } // namespace
@@ -127,6 +166,42 @@ private slots:
         dock->setFloating(true);
         settings().restoreDockFloating(dock);
         QVERIFY(!dock->isFloating());
+    }
+
+    // ---- tool bars
+
+    void theToolBarsComeBackInANewWindow()
+    {
+        saveCustomisedWindow();
+
+        PlayerWindow window;
+        settings().restoreToolBars(window.manager, &window.window);
+        QCOMPARE(shown(window.main), QStringList{"stop"});
+        QToolBar* mine = window.customToolBar();
+        QVERIFY(mine);
+        QCOMPARE(mine->windowTitle(), QStringLiteral("Mine"));
+        QCOMPARE(shown(mine), (QStringList{"play", "|"}));
+        QCOMPARE(window.window.toolBarArea(window.main), Qt::LeftToolBarArea);
+    }
+
+    void withoutAWindowOnlyTheToolBarsAreRestored()
+    {
+        saveCustomisedWindow();
+
+        PlayerWindow window;
+        settings().restoreToolBars(window.manager);
+        QCOMPARE(shown(window.main), QStringList{"stop"});
+        QCOMPARE(window.window.toolBarArea(window.main), Qt::TopToolBarArea);
+    }
+
+    void nothingSavedLeavesTheToolBarsAsBuilt()
+    {
+        PlayerWindow window;
+        settings().restoreToolBars(window.manager, &window.window);
+        QCOMPARE(shown(window.main), (QStringList{"play", "|", "stop"}));
+        QCOMPARE(window.manager->toolBars(), QList<QToolBar*>{window.main});
+        QCOMPARE(window.window.toolBarArea(window.main), Qt::TopToolBarArea);
+        QVERIFY(!QFileInfo::exists(iniFile()));
     }
 
     // ---- shortcuts and equalizer
