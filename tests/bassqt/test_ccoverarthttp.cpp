@@ -1,4 +1,5 @@
 #include "bassqt/ccoverarthttp.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
@@ -304,6 +305,28 @@ private slots:
         QVERIFY(log.of(large).data.isEmpty());
         QVERIFY(!log.of(small).error);
         QCOMPARE(log.of(small).data, QByteArray("small"));
+    }
+
+    void aSilentServerNoLongerHoldsTheRequestsBehindIt()
+    {
+        const int silence = QT_EXT::QHttp::silenceTimeout();
+        QT_EXT::QHttp::setSilenceTimeout(200);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        server.route("/silent.png", silent);
+        server.route("/next.png", HttpRoute::text("next"));
+        CCoverArtHttp http(nullptr);
+        FinishLog log(&http);
+        // The next request gets the usual time-out, however slow the machine.
+        connect(&http, &CCoverArtHttp::sig_Finished, this, [silence] { QT_EXT::QHttp::setSilenceTimeout(silence); });
+        const int stuck = http.get(server.url("/silent.png").toString(), true);
+        const int next = http.get(server.url("/next.png").toString(), true);
+        QVERIFY(log.waitFor(2));
+        QVERIFY(log.of(stuck).error);
+        QVERIFY(!log.of(next).error);
+        QCOMPARE(log.of(next).data, QByteArray("next"));
     }
 
     void abortReportsTheRunningRequestAndDropsTheQueuedOnes()

@@ -90,11 +90,15 @@ private slots:
     {
         QVERIFY(m_server.start());
         m_server.route("/hello", HttpRoute::text("Grüße"));
+        m_connectTimeout = QHttp::connectTimeout();
+        m_silenceTimeout = QHttp::silenceTimeout();
     }
 
     void cleanup()
     {
         QT_EXT::QHttpExt::setCaCertificates({});
+        QHttp::setConnectTimeout(m_connectTimeout);
+        QHttp::setSilenceTimeout(m_silenceTimeout);
         m_server.clearRequests();
     }
 
@@ -297,6 +301,73 @@ private slots:
         QCOMPARE(log.events.count(finished(current, true)), 1);
     }
 
+    // A server that accepts and never writes: a plain request is sent and
+    // meets silence, a TLS handshake never ends.
+    void aSilentServerTimesOutAndTheQueueGoesOn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("connectMs");
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no answer") << int(QHttp::ConnectionModeHttp) << 60000 << 200
+                                   << "Server 127.0.0.1 did not answer in time";
+        QTest::newRow("no handshake") << int(QHttp::ConnectionModeHttps) << 200 << 60000
+                                      << "Connection to 127.0.0.1 timed out";
+    }
+    void aSilentServerTimesOutAndTheQueueGoesOn()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, connectMs);
+        QFETCH(int, silenceMs);
+        QFETCH(QString, text);
+        QHttp::setConnectTimeout(connectMs);
+        QHttp::setSilenceTimeout(silenceMs);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QHttp http;
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionMode(mode), silent.serverPort());
+        const int stuck = http.get("/");
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, m_server.port());
+        const int next = http.get("/hello");
+        QHttp::Error error = QHttp::NoError;
+        QString errorString;
+        connect(&http, &QHttp::requestFinished, this, [&](int id) {
+            if (id != stuck)
+                return;
+            error = http.error();
+            errorString = http.errorString();
+            // The next request gets the usual time-outs, however slow the machine.
+            QHttp::setConnectTimeout(m_connectTimeout);
+            QHttp::setSilenceTimeout(m_silenceTimeout);
+        });
+        QVERIFY(log.waitFinished(stuck, 10000));
+        QVERIFY(log.events.contains(finished(stuck, true)));
+        QCOMPARE(error, QHttp::TimedOut);
+        QCOMPARE(errorString, text);
+        QVERIFY(silent.hasPendingConnections());
+
+        QVERIFY(log.waitFinished(next));
+        QCOMPARE(log.events.last(), finished(next, false));
+        QCOMPARE(log.body, QString("Grüße").toUtf8());
+    }
+
+    void aSlowButSteadyBodyIsNoSilence()
+    {
+        QHttp::setSilenceTimeout(1000);
+        HttpRoute steady = HttpRoute::text(QByteArray(120, 's'));
+        steady.pieceSize = 10;
+        steady.pieceDelayMs = 100;
+        m_server.route("/steady", steady);
+        QHttp http;
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, m_server.port());
+        const int id = http.get("/steady");
+        QVERIFY(log.waitFinished(id));
+        QCOMPARE(log.events.last(), finished(id, false));
+        QCOMPARE(log.body, QByteArray(120, 's'));
+    }
+
     void abortInsideReadyReadIsSafe()
     {
         HttpRoute slow = HttpRoute::text(QByteArray(400, 'x'));
@@ -375,6 +446,8 @@ private slots:
 
 private:
     LocalHttpServer m_server;
+    int m_connectTimeout = 0;
+    int m_silenceTimeout = 0;
 };
 
 VELMORA_TEST_MAIN(TestQHttp)
