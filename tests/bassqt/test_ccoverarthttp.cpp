@@ -2,6 +2,7 @@
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
@@ -327,6 +328,24 @@ private slots:
         QVERIFY(log.of(stuck).error);
         QVERIFY(!log.of(next).error);
         QCOMPARE(log.of(next).data, QByteArray("next"));
+    }
+
+    void aSignInQueryNeverReachesTheLog()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route("/login", HttpRoute::text("ok"));
+        QUrl address = server.url("/login?pwd=secretDigest");
+        address.setUserInfo("anna:secretWord");
+        LogCapture capture;
+        CCoverArtHttp http(nullptr);
+        FinishLog log(&http);
+        QVERIFY(http.get(address.toString(), true));
+        QVERIFY(log.waitFor(1));
+        QCOMPARE(server.lastRequest().target, QByteArray("/login?pwd=secretDigest"));
+        const QString logged = capture.text();
+        QVERIFY2(logged.contains("URL: \"" + server.url("/login").toString() + "\""), qPrintable(logged));
+        QVERIFY2(!logged.contains("secret") && !logged.contains("anna"), qPrintable(logged));
     }
 
     void abortReportsTheRunningRequestAndDropsTheQueuedOnes()
