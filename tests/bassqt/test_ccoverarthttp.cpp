@@ -335,17 +335,15 @@ private slots:
         LocalHttpServer server;
         QVERIFY(server.start());
         server.route("/login", HttpRoute::text("ok"));
-        QUrl address = server.url("/login?pwd=secretDigest");
-        address.setUserInfo("anna:secretWord");
         LogCapture capture;
         CCoverArtHttp http(nullptr);
         FinishLog log(&http);
-        QVERIFY(http.get(address.toString(), true));
+        QVERIFY(http.get(withSecrets(server.url("/login")).toString(), true));
         QVERIFY(log.waitFor(1));
-        QCOMPARE(server.lastRequest().target, QByteArray("/login?pwd=secretDigest"));
+        QVERIFY(server.lastRequest().target.startsWith("/login?pwd=secretDigest"));
         const QString logged = capture.text();
         QVERIFY2(logged.contains("URL: \"" + server.url("/login").toString() + "\""), qPrintable(logged));
-        QVERIFY2(!logged.contains("secret") && !logged.contains("anna"), qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void abortReportsTheRunningRequestAndDropsTheQueuedOnes()

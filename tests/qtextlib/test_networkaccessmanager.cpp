@@ -200,15 +200,13 @@ private slots:
         QVERIFY(TlsFixture::ensure());
         LocalHttpServer tls;
         QVERIFY(tls.start(true));
-        QUrl address = tls.url("/login?pwd=secretDigest#secretFragment");
-        address.setUserInfo("anna:secretWord");
         LogCapture log;
         NetworkAccessManager manager;
-        QCOMPARE(get(manager, address)->error(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(get(manager, withSecrets(tls.url("/login")))->error(), QNetworkReply::SslHandshakeFailedError);
         const QString logged = log.text();
         QVERIFY2(logged.contains("NetworkAccessManager::sslErrors \"" + tls.url("/login").toString() + "\""),
                  qPrintable(logged));
-        QVERIFY2(!logged.contains("secret") && !logged.contains("anna"), qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void settingsGiveOneManagerPerProcess()

@@ -181,20 +181,26 @@ private slots:
                                      + QByteArray::number(m_server.port()) + "\r\n\r\n");
     }
 
+    // A slow body that takes longer than the silence time-out in all is
+    // no silence as long as its pieces keep coming.
     void bodiesArriveInPieces_data()
     {
         QTest::addColumn<bool>("chunked");
-        QTest::newRow("sized") << false;
-        QTest::newRow("chunked") << true;
+        QTest::addColumn<int>("pieceDelayMs");
+        QTest::newRow("sized") << false << 5;
+        QTest::newRow("chunked") << true << 5;
+        QTest::newRow("slow but steady") << false << 200;
     }
     void bodiesArriveInPieces()
     {
         QFETCH(bool, chunked);
+        QFETCH(int, pieceDelayMs);
+        QHttp::setSilenceTimeout(1000);
         const QByteArray body = QByteArray("0123456789abcdef").repeated(8);
         HttpRoute route = HttpRoute::text(body);
         route.chunked = chunked;
         route.pieceSize = 20;
-        route.pieceDelayMs = 5;
+        route.pieceDelayMs = pieceDelayMs;
         m_server.route("/pieces", route);
         QHttp http;
         HttpLog log(&http);
@@ -350,22 +356,6 @@ private slots:
         QVERIFY(log.waitFinished(next));
         QCOMPARE(log.events.last(), finished(next, false));
         QCOMPARE(log.body, QString("Grüße").toUtf8());
-    }
-
-    void aSlowButSteadyBodyIsNoSilence()
-    {
-        QHttp::setSilenceTimeout(1000);
-        HttpRoute steady = HttpRoute::text(QByteArray(120, 's'));
-        steady.pieceSize = 10;
-        steady.pieceDelayMs = 100;
-        m_server.route("/steady", steady);
-        QHttp http;
-        HttpLog log(&http);
-        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, m_server.port());
-        const int id = http.get("/steady");
-        QVERIFY(log.waitFinished(id));
-        QCOMPARE(log.events.last(), finished(id, false));
-        QCOMPARE(log.body, QByteArray(120, 's'));
     }
 
     void abortInsideReadyReadIsSafe()

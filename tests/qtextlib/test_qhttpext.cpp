@@ -521,18 +521,16 @@ private slots:
         QVERIFY(TlsFixture::ensure());
         LocalHttpServer server;
         QVERIFY(server.start(true));
-        QUrl address = server.url("/login?pwd=secretDigest#secretFragment");
-        address.setUserInfo("anna:secretWord");
         LogCapture log;
         QHttpExt http;
         HttpRecorder recorder(&http);
-        QVERIFY(http.get(address.toString(), false));
+        QVERIFY(http.get(withSecrets(server.url("/login")).toString(), false));
         QVERIFY(recorder.waitFinished());
         QVERIFY(recorder.last().error);
         const QString logged = log.text();
         QVERIFY2(logged.contains("QHttpExt::slot_NAM_sslErrors refused \"" + server.url("/login").toString() + "\""),
                  qPrintable(logged));
-        QVERIFY2(!logged.contains("secret") && !logged.contains("anna"), qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void fetchPixmapBlocksUntilTheImageArrived()

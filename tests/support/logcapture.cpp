@@ -55,4 +55,13 @@ void LogCapture::capture(QtMsgType, const QMessageLogContext&, const QString& me
     g_active->m_lines.append(message);
 }
 
+QUrl withSecrets(const QUrl& address)
+{
+    QUrl url = address;
+    url.setUserInfo(QStringLiteral("anna:secretWord"));
+    url.setQuery(QStringLiteral("pwd=secretDigest"));
+    url.setFragment(QStringLiteral("secretFragment"));
+    return url;
+}
+
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace TestSupport {
@@ -29,5 +30,9 @@ private:
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
 };
+
+// The address with user info, query and fragment that all hold the word
+// "secret", for tests of what a log line shows of it.
+QUrl withSecrets(const QUrl& address);
 
 } // namespace TestSupport
