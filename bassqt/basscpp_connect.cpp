@@ -70,6 +70,9 @@ bool CBass::ConnectURL(const QString& address, DWORD flags)
     StopGuard guard(*this);
     const DWORD createFlags = flags ? flags : DefaultCreationFlags(kConnectURLFlags);
     for (int round = 1; round <= rounds; ++round) {
+        // Also before the first attempt: a cancel may come before the connect.
+        if (IsCancelRequested())
+            break;
         if (!network) {
             if (ConnectFile(address, 0, false))
                 break;
@@ -87,8 +90,6 @@ bool CBass::ConnectURL(const QString& address, DWORD flags)
         AddLog(QStringLiteral("%1: %2").arg(tr("Error"), GetErrorText()));
         AddLog(QStringLiteral("%1 %2").arg(tr("Retrying connection")).arg(round));
         Delay(kRetryPauseMs, true);
-        if (IsCancelRequested())
-            break;
     }
     if (IsCancelRequested()) {
         AddLog(QStringLiteral("%1").arg(tr("Connection canceled")));

@@ -2,6 +2,7 @@
 
 #include "qtextlib/constants.h"
 #include "qtextlib/qhttp.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -62,7 +63,7 @@ int CCoverArtHttp::get(const QString& url, bool readable, qint64 maxBytes)
 {
     if (url.isEmpty())
         return 0;
-    qDebug() << "URL:" << url;
+    qDebug() << "URL:" << QT_EXT::addressForLog(url);
     auto record = QSharedPointer<httpInfo>::create();
     const int requestId = sendRequest(url, readable);
     if (requestId == 0)
@@ -183,7 +184,7 @@ void CCoverArtHttp::slot_Redirect()
     // A relative "Location" names a place on the server that answered.
     if (QUrl(target).isRelative())
         target = QUrl(record->url).resolved(QUrl(target)).toString(QUrl::FullyEncoded);
-    qDebug() << "CCoverArtHttp::slot_Redirect redirecting url: " << target;
+    qDebug() << "CCoverArtHttp::slot_Redirect redirecting url: " << QT_EXT::addressForLog(target);
     const int requestId = sendRequest(target, true);
     if (requestId == 0) {
         finish(record);
@@ -221,7 +222,7 @@ int CCoverArtHttp::sendRequest(const QString& text, bool readable)
     const int port = url.port(0);
     m_http->setHost(url.host(QUrl::FullyEncoded),
                     https ? QT_EXT::QHttp::ConnectionModeHttps : QT_EXT::QHttp::ConnectionModeHttp, quint16(port));
-    qDebug() << "host: " << url.host() << "path: " << path << "query: " << query;
+    qDebug() << "host: " << url.host() << "path: " << path;
     return m_http->request(header);
 }
 
@@ -244,7 +245,8 @@ bool CCoverArtHttp::isQueued(const httpInfo& record) const
 // oversized one are sent again.
 void CCoverArtHttp::dropOversizedReply(httpInfo* record)
 {
-    qDebug() << "CCoverArtHttp::readData reply larger than" << record->maxBytes << "bytes, dropped:" << record->url;
+    qDebug() << "CCoverArtHttp::readData reply larger than" << record->maxBytes
+             << "bytes, dropped:" << QT_EXT::addressForLog(record->url);
     QList<QSharedPointer<httpInfo>> queued;
     std::copy_if(m_records.cbegin(), m_records.cend(), std::back_inserter(queued),
                  [this](const QSharedPointer<httpInfo>& other) { return isQueued(*other); });

@@ -7,6 +7,7 @@
 #include "qtextlib/htmlsanitizer.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -151,7 +152,8 @@ void CoverArt::ParseLastFMImages(int id)
             continue;
         element.moveAfter(opening, true, false);
         const QString address = element.readTo(QStringLiteral("</image>"), false);
-        qDebug() << QStringLiteral("ParseLastFM - %1 Image URL ").arg(QLatin1String(size.name)) << address;
+        qDebug() << QStringLiteral("ParseLastFM - %1 Image URL ").arg(QLatin1String(size.name))
+                 << QT_EXT::addressForLog(address);
         if (address.contains(QLatin1String("noimage"), Qt::CaseInsensitive))
             qDebug() << QStringLiteral("ParseLastFM - %1 Image URL not found").arg(QLatin1String(size.name));
         else
@@ -171,7 +173,7 @@ void CoverArt::ParseGoogleImages(int id)
     QList<QT_EXT::GoogleImageResult*> results;
     images.results(results);
     for (const QT_EXT::GoogleImageResult* result : qAsConst(results)) {
-        qDebug() << "ParseGoogleImages URL=" << result->unescapedUrl;
+        qDebug() << "ParseGoogleImages URL=" << QT_EXT::addressForLog(result->unescapedUrl);
         const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
         if (!album)
             break;
@@ -194,7 +196,7 @@ void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)
 
 void CoverArt::DownloadArtistInfoPage(const CDownloadInfo& info, const QString& address)
 {
-    qDebug() << "Start Download Artist Info " << address;
+    qDebug() << "Start Download Artist Info " << QT_EXT::addressForLog(address);
     SetStatus(STATUS_SEARCHING_ARTIST_INFO);
     SendCoverArtEvent(COVER_ART_ARTIST_INFO_START);
     const int id = coverArtHttp->get(address, false, CCoverArtHttp::kMaxPageBytes);
@@ -222,7 +224,7 @@ void CoverArt::ParseArtistInfo(int id)
         const QString target = ForwardTarget(record->text, id);
         if (target.isEmpty())
             return;
-        qDebug() << "Artist info redirecting to " << target;
+        qDebug() << "Artist info redirecting to " << QT_EXT::addressForLog(target);
         CDownloadInfo next(*info);
         next.SetForwards(info->GetForwards() + 1);
         DownloadArtistInfoPage(next, target);

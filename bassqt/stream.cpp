@@ -2,6 +2,7 @@
 
 #include "bassqt/ccompressor.h"
 #include "qtextlib/qttextparse.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -304,13 +305,13 @@ void Stream::slot_downloadPlaylistFile()
 
 int Stream::GetURLs(const QString& url)
 {
-    qDebug() << "Stream::GetURLs " << url;
+    qDebug() << "Stream::GetURLs " << QT_EXT::addressForLog(url);
     return SendRequest(m_urlHttp, url);
 }
 
 int Stream::sendStopEvent(const QString& url)
 {
-    qDebug() << "Stream::sendStopEvent " << url;
+    qDebug() << "Stream::sendStopEvent " << QT_EXT::addressForLog(url);
     return SendRequest(m_eventHttp, url);
 }
 

@@ -17,6 +17,16 @@ QtBassConnectThread::~QtBassConnectThread()
     qDebug() << "~QtBassConnectThread()";
 }
 
+void QtBassConnectThread::start(QThread::Priority priority)
+{
+    if (isRunning())
+        return;
+    m_canceled = false;
+    if (m_stream)
+        m_stream->ClearCancelRequest();
+    QThread::start(priority);
+}
+
 void QtBassConnectThread::Cancel(int)
 {
     if (!isRunning())
@@ -36,8 +46,6 @@ void QtBassConnectThread::run()
         qDebug() << "QtBassConnectThread::run check failed: stream";
         return;
     }
-    m_canceled = false;
-    m_stream->ClearCancelRequest();
     const QStringList addresses = m_stream->GetPlaylistURLs();
     if (!addresses.isEmpty())
         m_stream->ConnectURLList(addresses, m_reverse, 0);

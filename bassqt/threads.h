@@ -32,6 +32,10 @@ signals:
     void signal_Finished(BassQt* stream);
 
 public slots:
+    // Hides QThread::start: the cancel flags are cleared here, before the
+    // thread runs, so that a Cancel right after start is not lost. Does
+    // nothing while a connect runs.
+    void start(QThread::Priority priority = InheritPriority);
     void slot_Finished();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -109,7 +110,7 @@ void NetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy&, QAu
 void NetworkAccessManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
     for (const QSslError& error : errors)
-        qDebug() << "NetworkAccessManager::sslErrors" << reply->url().toString(QUrl::RemoveUserInfo)
+        qDebug() << "NetworkAccessManager::sslErrors" << addressForLog(reply->url())
                  << error.errorString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "qtextlib/networkaccess.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QDebug>
 #include <QNetworkRequest>
@@ -42,7 +43,7 @@ void NetworkReply::finished()
     emit data(m_reply->isOpen() ? m_reply->readAll() : QByteArray());
     emit finished(m_reply);
     if (!m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
-        qDebug() << "NetworkReply::finished" << m_reply->url().toEncoded();
+        qDebug() << "NetworkReply::finished" << addressForLog(m_reply->url());
     m_reply->deleteLater();
 }
 

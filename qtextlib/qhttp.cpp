@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -16,6 +18,12 @@ namespace {
 
 // Ids are unique in the program: callers key tables of several objects by them.
 QAtomicInt g_nextCommandId(1);
+
+// Half a minute covers a slow name look-up and a loaded server; a minute of
+// silence is far longer than any live server pauses, yet a dead one no
+// longer holds the requests queued behind it.
+std::atomic<int> g_connectTimeoutMs {30000};
+std::atomic<int> g_silenceTimeoutMs {60000};
 
 // Chunked body states besides the bytes left of a chunk.
 constexpr qint64 kChunkSizeLine = -1;
@@ -55,7 +63,10 @@ int headerEnd(const QByteArray& data, int* separator)
 
 QHttp::QHttp(QObject* parent)
     : QObject(parent)
+    , m_timer(new QTimer(this))
 {
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &QHttp::onTimeout);
 }
 
 QHttp::~QHttp()
@@ -112,6 +123,26 @@ void QHttp::abort()
     dropSocket();
     setState(Unconnected);
     emit requestFinished(id, true);
+}
+
+int QHttp::connectTimeout()
+{
+    return g_connectTimeoutMs;
+}
+
+void QHttp::setConnectTimeout(int milliseconds)
+{
+    g_connectTimeoutMs = qMax(0, milliseconds);
+}
+
+int QHttp::silenceTimeout()
+{
+    return g_silenceTimeoutMs;
+}
+
+void QHttp::setSilenceTimeout(int milliseconds)
+{
+    g_silenceTimeoutMs = qMax(0, milliseconds);
 }
 
 int QHttp::currentId() const
@@ -214,7 +245,9 @@ void QHttp::connectToServer()
     connect(m_socket, &QSslSocket::disconnected, this, &QHttp::onDisconnected);
     connect(m_socket, &QSslSocket::errorOccurred, this, &QHttp::onSocketError);
     connect(m_socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this, &QHttp::sslErrors);
+    connect(m_socket, &QSslSocket::bytesWritten, this, [this] { watch(g_silenceTimeoutMs); });
     setState(Connecting);
+    watch(g_connectTimeoutMs);
     if (m_mode == ConnectionModeHttp) {
         connect(m_socket, &QSslSocket::connected, this, &QHttp::writeRequest);
         m_socket->connectToHost(m_host, m_port);
@@ -230,6 +263,22 @@ void QHttp::connectToServer()
     m_socket->connectToHostEncrypted(m_host, m_port);
 }
 
+void QHttp::watch(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_timer->start(milliseconds);
+    else
+        m_timer->stop();
+}
+
+void QHttp::onTimeout()
+{
+    if (m_state == Connecting)
+        fail(TimedOut, tr("Connection to %1 timed out").arg(m_host));
+    else
+        fail(TimedOut, tr("Server %1 did not answer in time").arg(m_host));
+}
+
 void QHttp::writeRequest()
 {
     const Command& command = m_queue.first();
@@ -243,12 +292,14 @@ void QHttp::writeRequest()
     if (!command.body.isEmpty() && !header.hasContentLength())
         header.setContentLength(command.body.size());
     setState(Sending);
+    watch(g_silenceTimeoutMs);
     m_socket->write(header.toString().toLatin1() + command.body);
 }
 
 void QHttp::onReadyRead()
 {
     setState(Reading);
+    watch(g_silenceTimeoutMs);
     m_incoming += m_socket->readAll();
     processIncoming();
 }
@@ -410,6 +461,7 @@ void QHttp::completeReply()
 
 void QHttp::dropSocket()
 {
+    m_timer->stop();
     if (!m_socket)
         return;
     m_socket->disconnect(this);

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QSslSocket;
+class QTimer;
 
 namespace QT_EXT {
 
@@ -23,11 +24,14 @@ namespace QT_EXT {
 // has a connection of its own that ends with the reply. The body collects in
 // a buffer that readAll empties; readyRead tells when more arrived. A failed
 // command fails alone and the queue goes on; abort drops the whole queue.
+// A request that cannot connect in time, or whose server falls silent for
+// too long, fails with TimedOut.
 // https trusts the system's authorities plus QHttpExt::caCertificates, and
 // a certificate error ends the request after sslErrors.
 // Handlers of the signals may call abort or queue commands; they must not
 // delete the object (deleteLater is fine).
-// Threads: an object belongs to the thread that created it.
+// Threads: an object belongs to the thread that created it; the time-outs
+// may be set from any thread.
 class QHttp : public QObject
 {
     Q_OBJECT
@@ -43,7 +47,8 @@ public:
         InvalidResponseHeader,
         WrongContentLength,
         Aborted,
-        AuthenticationRequiredError
+        AuthenticationRequiredError,
+        TimedOut
     };
 
     explicit QHttp(QObject* parent = nullptr);
@@ -59,6 +64,14 @@ public:
     // Ends the current command with requestFinished(id, true) and drops the
     // queued ones without a signal.
     void abort();
+
+    // Program-wide time-outs in milliseconds, read as each request goes on;
+    // 0 waits without limit. Connecting covers name look-up, TCP and TLS
+    // set-up; silence is a pause with no byte moving either way after that.
+    static int connectTimeout();
+    static void setConnectTimeout(int milliseconds);
+    static int silenceTimeout();
+    static void setSilenceTimeout(int milliseconds);
 
     int currentId() const;
     State state() const { return m_state; }
@@ -101,6 +114,8 @@ private:
     void setState(State state);
 
     void connectToServer();
+    void watch(int milliseconds);
+    void onTimeout();
     void writeRequest();
     void processIncoming();
     bool takeHeader();
@@ -119,6 +134,7 @@ private:
     bool m_running = false; // the first one has started
     quint64 m_ends = 0;     // command ends so far: a handler that ended one is noticed
     QSslSocket* m_socket = nullptr;
+    QTimer* m_timer; // the time-out of the step under way
     QString m_host;
     ConnectionMode m_mode = ConnectionModeHttp;
     quint16 m_port = 80;

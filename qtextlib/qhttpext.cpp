@@ -3,6 +3,7 @@
 #include "qtextlib/constants.h"
 #include "qtextlib/httpauthform.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -496,7 +497,7 @@ void QHttpExt::slot_Error(QNetworkReply::NetworkError code)
 // request with the handshake error.
 void QHttpExt::slot_NAM_sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
-    qDebug() << "QHttpExt::slot_NAM_sslErrors refused" << reply->url().toString(QUrl::RemoveUserInfo)
+    qDebug() << "QHttpExt::slot_NAM_sslErrors refused" << addressForLog(reply->url())
              << errors.size() << "certificate errors";
 }
 

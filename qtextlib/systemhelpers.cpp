@@ -4,6 +4,7 @@
 #include "platform/win/foregroundwindow.h"
 #include "platform/win/osversion.h"
 #include "platform/win/shellexecute.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ void openUrl(const QString& url)
     const QUrl address(url);
     const QString scheme = address.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
-        qDebug() << "QT_EXT::openUrl refused" << url;
+        qDebug() << "QT_EXT::openUrl refused" << addressForLog(address);
         return;
     }
     QDesktopServices::openUrl(address);

@@ -3,6 +3,7 @@
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/urlhelpers.h"
 #include "qtextlib/webpage.h"
 
 #include <QApplication>
@@ -252,7 +253,7 @@ void WebBrowser::slot_startDownload(QNetworkReply* reply)
 
 void WebBrowser::onLoadStarted()
 {
-    qDebug() << "WebBrowser::onLoadStarted()" << url();
+    qDebug() << "WebBrowser::onLoadStarted()" << addressForLog(url());
     showStatusText(tr("Loading..."), kLoadStatusTimeoutMs);
 }
 

@@ -1,5 +1,7 @@
 #include "qtextlib/webpage.h"
 
+#include "qtextlib/urlhelpers.h"
+
 #include <QDebug>
 #include <QNetworkReply>
 
@@ -26,7 +28,7 @@ bool WebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& r
         emit signal_acceptNavigationRequest(frame, request, type, accept);
     if (accept)
         accept = QWebPage::acceptNavigationRequest(frame, request, type);
-    qDebug() << "WebPage::acceptNavigationRequest " << request.url().toString();
+    qDebug() << "WebPage::acceptNavigationRequest " << addressForLog(request.url());
     return accept;
 }
 

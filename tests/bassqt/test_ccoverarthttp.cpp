@@ -1,6 +1,8 @@
 #include "bassqt/ccoverarthttp.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
@@ -304,6 +306,44 @@ private slots:
         QVERIFY(log.of(large).data.isEmpty());
         QVERIFY(!log.of(small).error);
         QCOMPARE(log.of(small).data, QByteArray("small"));
+    }
+
+    void aSilentServerNoLongerHoldsTheRequestsBehindIt()
+    {
+        const int silence = QT_EXT::QHttp::silenceTimeout();
+        QT_EXT::QHttp::setSilenceTimeout(200);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        server.route("/silent.png", silent);
+        server.route("/next.png", HttpRoute::text("next"));
+        CCoverArtHttp http(nullptr);
+        FinishLog log(&http);
+        // The next request gets the usual time-out, however slow the machine.
+        connect(&http, &CCoverArtHttp::sig_Finished, this, [silence] { QT_EXT::QHttp::setSilenceTimeout(silence); });
+        const int stuck = http.get(server.url("/silent.png").toString(), true);
+        const int next = http.get(server.url("/next.png").toString(), true);
+        QVERIFY(log.waitFor(2));
+        QVERIFY(log.of(stuck).error);
+        QVERIFY(!log.of(next).error);
+        QCOMPARE(log.of(next).data, QByteArray("next"));
+    }
+
+    void aSignInQueryNeverReachesTheLog()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route("/login", HttpRoute::text("ok"));
+        LogCapture capture;
+        CCoverArtHttp http(nullptr);
+        FinishLog log(&http);
+        QVERIFY(http.get(withSecrets(server.url("/login")).toString(), true));
+        QVERIFY(log.waitFor(1));
+        QVERIFY(server.lastRequest().target.startsWith("/login?pwd=secretDigest"));
+        const QString logged = capture.text();
+        QVERIFY2(logged.contains("URL: \"" + server.url("/login").toString() + "\""), qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void abortReportsTheRunningRequestAndDropsTheQueuedOnes()

@@ -185,6 +185,18 @@ private slots:
         QCOMPARE(engine.GetHChannel(), DWORD(0));
     }
 
+    void aCancelBeforeTheConnectMakesNoAttempt()
+    {
+        ConnectProbe engine;
+        engine.RequestCancel();
+        QVERIFY(!engine.ConnectURL(m_radio.url().toString(), 0));
+        QVERIFY(engine.AttemptedKinds().isEmpty());
+        QVERIFY(engine.LinesStartingWith(QStringLiteral("log Attempting")).isEmpty());
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(), 1);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+    }
+
     void aCancelDuringAFlacAttemptWaitsForThePause()
     {
         ConnectProbe engine;

@@ -116,6 +116,62 @@ private slots:
         QCOMPARE(finished.count(), 1);
     }
 
+    // The thread has usually not reached its first line when the Cancel
+    // lands; either way the connect ends canceled without a channel.
+    void aCancelRightAfterStartIsNotLost_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent server") << true;
+        QTest::newRow("good station") << false;
+    }
+    void aCancelRightAfterStartIsNotLost()
+    {
+        QFETCH(bool, silent);
+        HttpRoute quiet;
+        quiet.silentRequests = -1;
+        m_web.route("/quiet", quiet);
+        StreamProbe stream;
+        stream.SetConnectAttempts(1);
+        stream.GetStation().EditStream().SetURL(silent ? m_web.url("/quiet").toString() : m_radio.url().toString());
+        EventRecorder events(stream);
+        QtBassConnectThread thread(&stream, nullptr);
+        QSignalSpy finished(&thread, &QtBassConnectThread::signal_Finished);
+        thread.start();
+        thread.Cancel(2000);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(thread.IsCanceled());
+        QCOMPARE(events.Codes().count(BASS::WM_BASS_CONNECT_FAILED), 1);
+        QVERIFY(!events.Codes().contains(BASS::WM_BASS_CONNECTED));
+        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Connection canceled")).size(), 1);
+        QVERIFY(stream.LogLinesStartingWith(QStringLiteral("Retrying")).isEmpty());
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+        QVERIFY(!stream.IsPlaying());
+    }
+
+    void aStartWhileRunningKeepsTheCancel()
+    {
+        PausingStream stream;
+        stream.pauseAtCodec = BASS::CodecPlain;
+        stream.SetConnectAttempts(1);
+        stream.GetStation().EditStream().SetURL(m_web.url("/page").toString());
+        EventRecorder events(stream);
+        QtBassConnectThread thread(&stream, nullptr);
+        events.onEvent = [&](uint code, uint) {
+            if (code != BASS::WM_BASS_CONNECTING)
+                return;
+            thread.Cancel(2000);
+            thread.start();
+            stream.resume.release();
+        };
+        QSignalSpy finished(&thread, &QtBassConnectThread::signal_Finished);
+        thread.start();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(thread.IsCanceled());
+        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Connection canceled")).size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(finished.count(), 1);
+    }
+
     void aCancelOnAnIdleThreadDoesNothing()
     {
         StreamProbe stream;

@@ -1,6 +1,7 @@
 #include "qtextlib/cookiejar.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 
 #include <QNetworkReply>
@@ -79,13 +80,6 @@ QStringList names(const QList<QNetworkCookie>& list)
         out << QString::fromLatin1(cookie.name());
     out.sort();
     return out;
-}
-
-QStringList* capturedMessages = nullptr;
-
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    capturedMessages->append(message);
 }
 
 } // namespace
@@ -344,15 +338,12 @@ private slots:
     {
         setPolicies("AcceptAlways", "KeepUntilExpire");
         writeCookieFile(m_folder->filePath("cookies.ini"), 23, {"\x01secretStored"});
-        QStringList messages;
-        capturedMessages = &messages;
-        const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+        LogCapture capture;
         {
             const auto jar = openJar();
             jar->setCookiesFromUrl(cookies("sid=secretValue"), site("example.test"));
         }
-        qInstallMessageHandler(previous);
-        const QString log = messages.join('\n');
+        const QString log = capture.text();
         QVERIFY2(log.contains("sid"), qPrintable(log));
         QVERIFY2(log.contains("Unable to parse saved cookie"), qPrintable(log));
         QVERIFY2(!log.contains("secret"), qPrintable(log));

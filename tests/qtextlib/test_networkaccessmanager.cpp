@@ -2,6 +2,7 @@
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/settings.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
@@ -192,6 +193,20 @@ private slots:
         QHttpExt::setCaCertificates({});
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->readAll(), QByteArray("encrypted"));
+    }
+
+    void aRefusedCertificateIsLoggedWithoutCredentialsOrQuery()
+    {
+        QVERIFY(TlsFixture::ensure());
+        LocalHttpServer tls;
+        QVERIFY(tls.start(true));
+        LogCapture log;
+        NetworkAccessManager manager;
+        QCOMPARE(get(manager, withSecrets(tls.url("/login")))->error(), QNetworkReply::SslHandshakeFailedError);
+        const QString logged = log.text();
+        QVERIFY2(logged.contains("NetworkAccessManager::sslErrors \"" + tls.url("/login").toString() + "\""),
+                 qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void settingsGiveOneManagerPerProcess()

@@ -90,11 +90,15 @@ private slots:
     {
         QVERIFY(m_server.start());
         m_server.route("/hello", HttpRoute::text("Grüße"));
+        m_connectTimeout = QHttp::connectTimeout();
+        m_silenceTimeout = QHttp::silenceTimeout();
     }
 
     void cleanup()
     {
         QT_EXT::QHttpExt::setCaCertificates({});
+        QHttp::setConnectTimeout(m_connectTimeout);
+        QHttp::setSilenceTimeout(m_silenceTimeout);
         m_server.clearRequests();
     }
 
@@ -177,20 +181,26 @@ private slots:
                                      + QByteArray::number(m_server.port()) + "\r\n\r\n");
     }
 
+    // A slow body that takes longer than the silence time-out in all is
+    // no silence as long as its pieces keep coming.
     void bodiesArriveInPieces_data()
     {
         QTest::addColumn<bool>("chunked");
-        QTest::newRow("sized") << false;
-        QTest::newRow("chunked") << true;
+        QTest::addColumn<int>("pieceDelayMs");
+        QTest::newRow("sized") << false << 5;
+        QTest::newRow("chunked") << true << 5;
+        QTest::newRow("slow but steady") << false << 200;
     }
     void bodiesArriveInPieces()
     {
         QFETCH(bool, chunked);
+        QFETCH(int, pieceDelayMs);
+        QHttp::setSilenceTimeout(1000);
         const QByteArray body = QByteArray("0123456789abcdef").repeated(8);
         HttpRoute route = HttpRoute::text(body);
         route.chunked = chunked;
         route.pieceSize = 20;
-        route.pieceDelayMs = 5;
+        route.pieceDelayMs = pieceDelayMs;
         m_server.route("/pieces", route);
         QHttp http;
         HttpLog log(&http);
@@ -297,6 +307,57 @@ private slots:
         QCOMPARE(log.events.count(finished(current, true)), 1);
     }
 
+    // A server that accepts and never writes: a plain request is sent and
+    // meets silence, a TLS handshake never ends.
+    void aSilentServerTimesOutAndTheQueueGoesOn_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("connectMs");
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no answer") << int(QHttp::ConnectionModeHttp) << 60000 << 200
+                                   << "Server 127.0.0.1 did not answer in time";
+        QTest::newRow("no handshake") << int(QHttp::ConnectionModeHttps) << 200 << 60000
+                                      << "Connection to 127.0.0.1 timed out";
+    }
+    void aSilentServerTimesOutAndTheQueueGoesOn()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, connectMs);
+        QFETCH(int, silenceMs);
+        QFETCH(QString, text);
+        QHttp::setConnectTimeout(connectMs);
+        QHttp::setSilenceTimeout(silenceMs);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QHttp http;
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionMode(mode), silent.serverPort());
+        const int stuck = http.get("/");
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, m_server.port());
+        const int next = http.get("/hello");
+        QHttp::Error error = QHttp::NoError;
+        QString errorString;
+        connect(&http, &QHttp::requestFinished, this, [&](int id) {
+            if (id != stuck)
+                return;
+            error = http.error();
+            errorString = http.errorString();
+            // The next request gets the usual time-outs, however slow the machine.
+            QHttp::setConnectTimeout(m_connectTimeout);
+            QHttp::setSilenceTimeout(m_silenceTimeout);
+        });
+        QVERIFY(log.waitFinished(stuck, 10000));
+        QVERIFY(log.events.contains(finished(stuck, true)));
+        QCOMPARE(error, QHttp::TimedOut);
+        QCOMPARE(errorString, text);
+        QVERIFY(silent.hasPendingConnections());
+
+        QVERIFY(log.waitFinished(next));
+        QCOMPARE(log.events.last(), finished(next, false));
+        QCOMPARE(log.body, QString("Grüße").toUtf8());
+    }
+
     void abortInsideReadyReadIsSafe()
     {
         HttpRoute slow = HttpRoute::text(QByteArray(400, 'x'));
@@ -375,6 +436,8 @@ private slots:
 
 private:
     LocalHttpServer m_server;
+    int m_connectTimeout = 0;
+    int m_silenceTimeout = 0;
 };
 
 VELMORA_TEST_MAIN(TestQHttp)

@@ -1,6 +1,7 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -513,6 +514,23 @@ private slots:
         QVERIFY(trusted.waitFinished());
         QVERIFY(!trusted.last().error);
         QCOMPARE(trusted.last().text, QString("encrypted"));
+    }
+
+    void aRefusedCertificateIsLoggedWithoutCredentialsOrQuery()
+    {
+        QVERIFY(TlsFixture::ensure());
+        LocalHttpServer server;
+        QVERIFY(server.start(true));
+        LogCapture log;
+        QHttpExt http;
+        HttpRecorder recorder(&http);
+        QVERIFY(http.get(withSecrets(server.url("/login")).toString(), false));
+        QVERIFY(recorder.waitFinished());
+        QVERIFY(recorder.last().error);
+        const QString logged = log.text();
+        QVERIFY2(logged.contains("QHttpExt::slot_NAM_sslErrors refused \"" + server.url("/login").toString() + "\""),
+                 qPrintable(logged));
+        QVERIFY2(!logged.contains("secret"), qPrintable(logged));
     }
 
     void fetchPixmapBlocksUntilTheImageArrived()

@@ -1,0 +1,20 @@
+#include "qtextlib/urlhelpers.h"
+
+#include <QUrl>
+
+namespace QT_EXT {
+
+QString addressForLog(const QUrl& url)
+{
+    if (!url.isValid())
+        return QStringLiteral("<invalid address>");
+    // A blank stays encoded, so that the address is one word of the line.
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::EncodeSpaces);
+}
+
+QString addressForLog(const QString& address)
+{
+    return addressForLog(QUrl(address));
+}
+
+} // namespace QT_EXT

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+
+namespace QT_EXT {
+
+// An address as a log line may show it: scheme, host, port and path. User
+// info, query and fragment are dropped, since sign-in requests carry
+// credentials and digests there.
+QString addressForLog(const QUrl& url);
+// The same for an address held as text, read in QUrl's tolerant mode.
+QString addressForLog(const QString& address);
+
+} // namespace QT_EXT

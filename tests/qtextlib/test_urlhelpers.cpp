@@ -1,0 +1,36 @@
+#include "qtextlib/urlhelpers.h"
+#include "tests/support/testmain.h"
+
+#include <QUrl>
+
+using QT_EXT::addressForLog;
+
+class TestUrlHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aLoggedAddressKeepsOnlySchemeHostPortAndPath_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("sign-in query") << "https://api.example.test:8443/user/login?user=anna&pwd=5f4dcc3b"
+                                       << "https://api.example.test:8443/user/login";
+        QTest::newRow("user info") << "http://anna:secret@radio.example.test/live.mp3"
+                                   << "http://radio.example.test/live.mp3";
+        QTest::newRow("fragment") << "http://example.test/page#token=abc" << "http://example.test/page";
+        QTest::newRow("all at once") << "ftp://u:p@example.test:2121/a/b?c=d#e" << "ftp://example.test:2121/a/b";
+        QTest::newRow("nothing to drop") << "http://example.test/a%20b" << "http://example.test/a%20b";
+        QTest::newRow("relative") << "/cover.jpg?key=abc" << "/cover.jpg";
+        QTest::newRow("invalid") << "http://exa mple.test/?key=abc" << "<invalid address>";
+    }
+    void aLoggedAddressKeepsOnlySchemeHostPortAndPath()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, logged);
+        QCOMPARE(addressForLog(address), logged);
+        QCOMPARE(addressForLog(QUrl(address)), logged);
+    }
+};
+
+VELMORA_TEST_MAIN(TestUrlHelpers)
+#include "test_urlhelpers.moc"
