@@ -36,19 +36,24 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_tests(LINK <libs>...): one executable per test_*.cpp in this folder,
-# each registered with CTest under <folder>/<name>.
+# velmora_tests(LINK <libs>...): one executable <folder>_tests for the
+# test_*.cpp files of this folder, each file registered with CTest under
+# <folder>/<name>. A folder's executable links once, so a library change does
+# not relink a program per test. Test code is light and its failures name
+# their lines themselves: it builds with little optimisation and no debug
+# information, which spares a third of its compile time.
 function(velmora_tests)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(RELATIVE_PATH folder ${VELMORA_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${folder}")
+  set(exe ${prefix}_tests)
+  add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
+  target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
+  target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
-    set(exe ${prefix}_${name})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
-    add_test(NAME ${folder}/${name} COMMAND ${exe})
+    add_test(NAME ${folder}/${name} COMMAND ${exe} ${name})
     set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()

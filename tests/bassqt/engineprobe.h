@@ -13,6 +13,9 @@ inline QList<uint> codecChain()
     return {BASS::CodecPlain, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecWMA, BASS::CodecFLAC};
 }
 
+// Local files open as float samples, the file name in UTF-16.
+const DWORD kFileFlags = BASS_UNICODE | BASS_SAMPLE_FLOAT;
+
 inline QStringList linesStartingWith(const QStringList& lines, const QString& start)
 {
     QStringList found;

@@ -8,7 +8,6 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-const DWORD kFileFlags = BASS_UNICODE | BASS_SAMPLE_FLOAT;
 
 ChannelInfo infoOf(DWORD type, DWORD frequency = 44100, DWORD channels = 2)
 {

@@ -13,7 +13,6 @@ namespace {
 
 using Call = std::function<QVariant(EngineProbe&)>;
 
-const DWORD kFileFlags = BASS_UNICODE | BASS_SAMPLE_FLOAT;
 const DWORD kVolume = BASS_ATTRIB_VOL;
 
 template <typename T>

@@ -1,4 +1,4 @@
-#include "tests/support/temphome.h"
+#include "tests/support/testmain.h"
 
 #include "qtextlib/qtsingleapplication.h"
 
@@ -122,13 +122,12 @@ private slots:
 
 // The test process itself is the running copy, so it needs the
 // single-instance application object instead of the usual one.
-int main(int argc, char** argv)
-{
+VELMORA_TEST_RUN(TestQtSingleApplication, [](int argc, char** argv) {
     TestSupport::TempHome home;
     QtSingleApplication app(kId, argc, argv);
     TestQtSingleApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
-}
+})
 
 #include "test_qtsingleapplication.moc"

@@ -27,6 +27,12 @@ inline QString portableProgramFolder()
 
 // A copy of the install prefix inside the test's home: the prefix test,
 // a text comparison, takes it for an installed program.
+// The settings file of a portable install, shared by every user.
+inline QString sharedFile()
+{
+    return portableProgramFolder() + QStringLiteral("/Ondrel/Velmora.ini");
+}
+
 inline QString installedProgramFolder()
 {
     return QDir::homePath() + Win::SHGetSpecialFolderPath(Win::CSIDL_PROGRAM_FILES) + QStringLiteral("/bin");

@@ -6,11 +6,6 @@ using namespace StorageTest;
 
 namespace {
 
-QString sharedFile()
-{
-    return portableProgramFolder() + QStringLiteral("/Ondrel/Velmora.ini");
-}
-
 void signIn(const QString& userName)
 {
     writeIni(sharedFile(), "userid", "42");

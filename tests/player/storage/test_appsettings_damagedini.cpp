@@ -5,11 +5,6 @@ using namespace StorageTest;
 
 namespace {
 
-QString sharedFile()
-{
-    return portableProgramFolder() + QStringLiteral("/Ondrel/Velmora.ini");
-}
-
 QString keptFile()
 {
     return portableProgramFolder() + QStringLiteral("/Ondrel/Velmora_damaged.ini");
