@@ -82,13 +82,6 @@ bool IconMenu::mouseMove(QAbstractItemView* view, QMouseEvent* event)
         leave(view);
         return false;
     }
-    const QRect row = view->visualRect(index);
-    const QHeaderView* header = headerOf(view);
-    // The bar is a child of the view, the row lies in its viewport below
-    // the header.
-    const int headerHeight = header && !header->isHidden() ? header->geometry().height() : 0;
-    int barTop = row.top() + headerHeight + 2;
-
     if (!followsColumn(view, event->pos().x()))
         return true;
     // Compared as indexes, not row numbers: rows of different parents
@@ -99,9 +92,7 @@ bool IconMenu::mouseMove(QAbstractItemView* view, QMouseEvent* event)
     qDebug() << "Tree New Row " << index.row();
     m_hoveredIndex = index;
     restoreCursor(view);
-    if (m_centreVertically)
-        barTop += (m_rect.height() - (row.height() - headerHeight - 2)) / 2;
-    placeBar(QRect(m_rect.left(), barTop, m_rect.width(), m_rect.height()));
+    placeBar(QRect(m_rect.left(), barTop(view, index), m_rect.width(), m_rect.height()));
     m_currentIndex = index;
 
     const int x = event->pos().x();
@@ -111,6 +102,17 @@ bool IconMenu::mouseMove(QAbstractItemView* view, QMouseEvent* event)
         emit signal_showIconMenu(announced, this);
     }
     return true;
+}
+
+// The bar is a child of the view; the row lies in its viewport, below the
+// header. The bar sits 2 pixels into the row, or in its middle.
+int IconMenu::barTop(QAbstractItemView* view, const QModelIndex& index) const
+{
+    const QRect row = view->visualRect(index);
+    const QHeaderView* header = headerOf(view);
+    const int headerHeight = header && !header->isHidden() ? header->geometry().height() : 0;
+    const int intoRow = m_centreVertically ? (row.height() - m_rect.height()) / 2 : 2;
+    return row.top() + headerHeight + intoRow;
 }
 
 bool IconMenu::followsColumn(QAbstractItemView* view, int mouseX)

@@ -71,6 +71,8 @@ private:
     // does not follow.
     bool followsColumn(QAbstractItemView* view, int mouseX);
     void restoreCursor(QAbstractItemView* view);
+    // In the view's widget coordinates.
+    int barTop(QAbstractItemView* view, const QModelIndex& index) const;
 
     QList<IconMenuItem*> m_items;
     QRect m_rect;

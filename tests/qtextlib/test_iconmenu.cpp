@@ -126,6 +126,22 @@ private slots:
         QVERIFY(listMenu.bar()->isVisible());
     }
 
+    void aCentredBarSitsInTheMiddleOfTallRows()
+    {
+        TreeFixture tree;
+        for (int i = 0; i < tree.view.topLevelItemCount(); ++i)
+            tree.view.topLevelItem(i)->setSizeHint(0, QSize(100, 40));
+        IconMenu menu;
+        menu.setCentreVertically(true);
+        menu.addItem(&tree.view, new IconMenuItem(&menu), QSize(16, 16));
+        moveTo(menu, tree.view, tree.over(2, 0));
+        const QRect row = tree.view.visualItemRect(tree.view.topLevelItem(2));
+        QCOMPARE(row.height(), 40);
+        const QRect bar = menu.bar()->geometry();
+        QCOMPARE(bar.height(), 17);
+        QVERIFY(qAbs(bar.center().y() - (row.center().y() + tree.view.header()->height())) <= 1);
+    }
+
     void eachNewRowIsAnnouncedOnce()
     {
         TreeFixture tree;
