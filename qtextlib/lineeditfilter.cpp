@@ -72,8 +72,11 @@ void LineEditFilter::setHintFont(const QFont& font)
     m_edit->setHintFont(font);
 }
 
+// Handing in the box's own edit again must not delete it.
 void LineEditFilter::setLineEdit(LineEditEx* edit)
 {
+    if (!edit || edit == m_edit)
+        return;
     LineEditEx* old = m_edit;
     edit->setParent(this);
     m_edit = edit;

@@ -34,7 +34,7 @@ public:
     QWidget* leftWidget() const { return m_leftWidget; }
     LineEditEx* lineEdit() const { return m_edit; }
     // The box takes over the edit; an earlier edit hands over its geometry
-    // and is deleted.
+    // and is deleted. Null or the current edit changes nothing.
     void setLineEdit(LineEditEx* edit);
     // Searches then come only from Return and accepted suggestions.
     void setSuggestor(Suggestor* suggestor);

@@ -169,6 +169,18 @@ private slots:
         QCOMPARE(searches.first().first().toString(), QString("news"));
     }
 
+    void handingInTheCurrentEditAgainKeepsIt()
+    {
+        BoxFixture f;
+        QPointer<LineEditEx> edit = f.box.lineEdit();
+        f.box.setLineEdit(edit);
+        f.box.setLineEdit(nullptr);
+        QVERIFY(edit);
+        QCOMPARE(f.box.lineEdit(), edit.data());
+        QTest::keyClicks(&f.box, "pop");
+        QCOMPARE(edit->text(), QString("pop"));
+    }
+
     void keysTheEditDoesNotTakeGoOnToTheParent()
     {
         QWidget window;
