@@ -1,7 +1,7 @@
 #include "bassqt/stationstream.h"
 
 #include "bassqt/station.h"
-#include "bassqt/stringhash.h"
+#include "qtextlib/stringhash.h"
 
 namespace {
 

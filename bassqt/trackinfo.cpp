@@ -1,7 +1,7 @@
 #include "bassqt/trackinfo.h"
 
-#include "bassqt/stringhash.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhash.h"
 
 #include <QBuffer>
 #include <QDebug>

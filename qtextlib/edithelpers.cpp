@@ -37,6 +37,13 @@ void setAccessibleDescriptionText(QWidget* widget, const QString& text)
     QAccessible::updateAccessibility(&changed);
 }
 
+void setAccessibleNameText(QWidget* widget, const QString& text)
+{
+    widget->setAccessibleName(text);
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void runContextMenu(QMenu* menu, const QPoint& globalPosition)
 {
     setMenuAccelerators(menu->actions(), true);

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace QT_EXT {
 
-// What the line and text edits share: the hint text, the spoken cursor
-// character and the context menu. GUI thread only.
+// What the edits and the speaking widgets share: the hint text, the spoken
+// cursor character, the published accessible texts and the context menu.
+// GUI thread only.
 
 // Draws the hint over the widget in the disabled text colour, from 4 pixels
 // off the left edge.
@@ -25,6 +26,8 @@ QString spokenCharacter(const QString& text, int position, const QString& spoken
 QString characterAt(const QString& text, int position);
 // Sets the widget's accessible description and announces the change.
 void setAccessibleDescriptionText(QWidget* widget, const QString& text);
+// Sets the widget's accessible name and announces the change.
+void setAccessibleNameText(QWidget* widget, const QString& text);
 // Gives the menu's entries unique accelerators, runs it and deletes it.
 void runContextMenu(QMenu* menu, const QPoint& globalPosition);
 

@@ -63,14 +63,21 @@ void TextToSpeech::initialize()
         s.voice->setNotifyReceiver(s.notifyWindow);
 }
 
+TextToSpeech* TextToSpeech::instance()
+{
+    static TextToSpeech* const reporter = new TextToSpeech;
+    return reporter;
+}
+
 void TextToSpeech::speak(const QString& text)
 {
-    initialize();
-    if (!state().voice)
-        return;
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QString plain = text;
-    state().voice->speak(plain.remove(tag));
+    plain.remove(tag);
+    emit instance()->signal_speakRequested(plain);
+    initialize();
+    if (state().voice)
+        state().voice->speak(plain);
 }
 
 void TextToSpeech::setNotifyWindow(QObject* window)

@@ -12,13 +12,15 @@ bool setSpeechFeedbackEnabled(bool on);
 
 // Reads texts aloud through the one voice the process shares, created on
 // the first speak. When the system has no speech engine, the first speak
-// says so once and every operation then quietly does nothing. Only static
-// operations; the class serves as the translation context. GUI thread only.
+// says so once and every operation then quietly does nothing. The
+// operations are static; the one instance only reports what is spoken and
+// serves as the translation context. GUI thread only.
 class TextToSpeech : public QObject
 {
     Q_OBJECT
 public:
-    TextToSpeech() = delete;
+    // Created on first use, never destroyed.
+    static TextToSpeech* instance();
 
     // Queues the text with its markup removed; returns at once.
     static void speak(const QString& text);
@@ -34,6 +36,14 @@ public:
     // Takes the voice's pending events; true when one of the start, end or
     // sound events was among them.
     static bool processVoiceEvents();
+
+signals:
+    // Every text handed to speak, its markup removed, in order, whether or
+    // not the system can speak it.
+    void signal_speakRequested(const QString& text);
+
+private:
+    TextToSpeech() = default;
 };
 
 } // namespace QT_EXT

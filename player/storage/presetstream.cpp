@@ -2,8 +2,8 @@
 
 #include "bassqt/station.h"
 #include "bassqt/stationstream.h"
-#include "bassqt/stringhash.h"
 #include "qtextlib/json.h"
+#include "qtextlib/stringhash.h"
 
 #include <QVariantMap>
 #include <QXmlStreamReader>

@@ -49,7 +49,10 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         TextToSpeech::setNotifyWindow(&m_window);
+        QSignalSpy requested(TextToSpeech::instance(), &TextToSpeech::signal_speakRequested);
         TextToSpeech::speak("<b>Now playing</b> on Radio");
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.first().first().toString(), QString("Now playing on Radio"));
         if (!boxes.boxes().isEmpty())
             QSKIP("this machine has no speech engine");
         QTRY_VERIFY_WITH_TIMEOUT(m_window.notifications > 0, 10000);

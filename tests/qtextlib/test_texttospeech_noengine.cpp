@@ -29,6 +29,16 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 1);
     }
 
+    void textsAreStillReportedInOrder()
+    {
+        QSignalSpy requested(TextToSpeech::instance(), &TextToSpeech::signal_speakRequested);
+        TextToSpeech::speak("<i>first</i>");
+        TextToSpeech::speak("second");
+        QCOMPARE(requested.count(), 2);
+        QCOMPARE(requested.at(0).first().toString(), QString("first"));
+        QCOMPARE(requested.at(1).first().toString(), QString("second"));
+    }
+
     void everyOperationThenDoesNothing()
     {
         QCOMPARE(TextToSpeech::stop(), 1);

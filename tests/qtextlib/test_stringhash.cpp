@@ -1,4 +1,4 @@
-#include "bassqt/stringhash.h"
+#include "qtextlib/stringhash.h"
 #include "tests/support/testmain.h"
 
 // Expected values are worked out from the definition: h = h * 101 + v,

@@ -1,4 +1,4 @@
-#include "bassqt/stringhash.h"
+#include "qtextlib/stringhash.h"
 
 #include <QByteArray>
 

@@ -1,0 +1,75 @@
+#include "qtextlib/labelex.h"
+
+#include "qtextlib/labelexprivate.h"
+#include "qtextlib/systemhelpers.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace QT_EXT {
+
+namespace {
+
+bool isWebAddress(const QString& source)
+{
+    return source.startsWith(QLatin1String("http://")) || source.startsWith(QLatin1String("https://"));
+}
+
+} // namespace
+
+LabelEx::LabelEx(QWidget* parent)
+    : QLabel(parent)
+    , d(std::make_unique<LabelExPrivate>(this))
+{
+    setOpenExternalLinks(false);
+    connect(&d->http(), &QHttpExt::sig_Finished, d.get(), &LabelExPrivate::slot_Finished);
+    connect(this, &QLabel::linkActivated, this, &LabelEx::slot_linkActivated);
+}
+
+LabelEx::~LabelEx() = default;
+
+void LabelEx::setCacheFolder(const QString& folder, bool hashNames)
+{
+    d->setCacheFolder(folder, hashNames);
+}
+
+void LabelEx::setImage(const QString& source, int width, int height)
+{
+    if (isWebAddress(source))
+        d->setWebImage(source, width, height);
+    else
+        showFile(source, width, height);
+}
+
+bool LabelEx::showFile(const QString& path, int width, int height)
+{
+    QPixmap picture;
+    if (!picture.load(path))
+        return false;
+    showScaled(picture, width, height);
+    return true;
+}
+
+void LabelEx::showScaled(const QPixmap& picture, int width, int height)
+{
+    if (width != 0 && height != 0)
+        setPixmap(picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        setPixmap(picture);
+}
+
+void LabelEx::slot_linkActivated(const QString& link)
+{
+    openUrl(link);
+}
+
+void LabelEx::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->buttons() == Qt::LeftButton)
+        emit signal_mouseButtonLeft(this, event->globalPos());
+    else if (event->buttons() == Qt::RightButton)
+        emit signal_mouseButtonRight(this, event->globalPos());
+}
+
+} // namespace QT_EXT
