@@ -75,7 +75,8 @@ void RecordingFormatDlg::buildForm()
     lblHelp = new QLabel(helpText(), this);
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setTextFormat(Qt::RichText);
-    lblHelp->setMinimumHeight(64);
+    // At least 64 pixels, and never less than its four lines need.
+    lblHelp->setMinimumHeight(qMax(64, lblHelp->sizeHint().height()));
     lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHelp->setOpenExternalLinks(false);
     lblFolderType = QT_EXT::boldLabel(tr("Folder Options"), QStringLiteral("lblFolderType"), this);

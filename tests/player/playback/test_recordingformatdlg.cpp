@@ -125,6 +125,17 @@ private slots:
         QVERIFY(dialog.findChild<QDialogButtonBox*>("buttonBox")->isAncestorOf(order.value(4)));
     }
 
+    void theHelpIsNotCutAtTheSmallestSize()
+    {
+        RecordingFormatDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resize(dialog.minimumSizeHint());
+        QLabel* help = dialog.findChild<QLabel*>("lblHelp");
+        QVERIFY(help->height() >= help->sizeHint().height());
+        QVERIFY(help->minimumHeight() >= 64);
+    }
+
     void dateFormatIsSelectedOnlyWhenOffered_data()
     {
         QTest::addColumn<QString>("stored");
