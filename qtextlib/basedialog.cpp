@@ -15,6 +15,14 @@ BaseDialog::BaseDialog(QWidget* parent, Qt::WindowFlags flags)
 {
 }
 
+// Dialogs run on the caller's stack die right after OK or Cancel, before
+// the delayed save fires; the derived part is gone here, so the base saves.
+BaseDialog::~BaseDialog()
+{
+    if (m_savePending)
+        BaseDialog::onSaveSize();
+}
+
 void BaseDialog::setSettings(Settings* settings)
 {
     m_settings = settings;
@@ -127,8 +135,6 @@ void BaseDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-// The timer is bound to the dialog: one destroyed within the 500 ms saves
-// nothing from it.
 void BaseDialog::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);

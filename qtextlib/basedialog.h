@@ -13,8 +13,8 @@ namespace QT_EXT {
 class Settings;
 
 // Base of the program's dialogs. Keeps the window geometry under
-// "Window" + object name (restored on every show, saved 500 ms after a hide
-// and at once on close), lets a derived dialog veto OK and Cancel through
+// "Window" + object name (restored on every show, saved 500 ms after a hide,
+// at once on close, and on destruction when a save is still pending), lets a derived dialog veto OK and Cancel through
 // canAccept and canReject, and gives check boxes unique accelerators.
 // GUI thread only.
 class BaseDialog : public QDialog
@@ -22,6 +22,7 @@ class BaseDialog : public QDialog
     Q_OBJECT
 public:
     explicit BaseDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~BaseDialog() override;
 
     void setSaveSize(bool save) { m_saveSize = save; }
     // Takes the dialog font (kind 2) from the settings when given.

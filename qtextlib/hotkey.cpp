@@ -8,6 +8,9 @@ namespace QT_EXT {
 
 namespace {
 
+// Joins modifier words and key name in a hotkey's text.
+const QString g_sHotkeySeparator = QStringLiteral("+");
+
 // The modifier keys in text order, with their bits and the literal words
 // the settings' defaults use.
 struct Modifier
@@ -69,11 +72,11 @@ void Hotkey::fromString(const QString& text)
     m_modifiers = 0;
     m_key = 0;
     QtTextParse parser(text);
-    if (parser.contains(QStringLiteral("+"))) {
+    if (parser.contains(g_sHotkeySeparator)) {
         for (;;) {
             parser.skipSpaces();
             parser.savePos();
-            const QString piece = parser.readToAndSkip(QStringLiteral("+"));
+            const QString piece = parser.readToAndSkip(g_sHotkeySeparator);
             if (piece.isEmpty())
                 break;
             if (!parseModifier(piece, m_modifiers)) {
@@ -92,7 +95,7 @@ QString Hotkey::text() const
 {
     QString result = modifiersText(m_modifiers);
     if (!result.isEmpty())
-        result += QLatin1Char('+');
+        result += g_sHotkeySeparator;
     return result + keyText(m_key);
 }
 
@@ -135,7 +138,7 @@ QString Hotkey::modifiersText(int modifiers)
         if (modifiers & modifier.bit)
             names << keyName(modifier.virtualKey);
     }
-    return names.join(QLatin1Char('+'));
+    return names.join(g_sHotkeySeparator);
 }
 
 int Hotkey::keyFromChar(const QString& text)

@@ -88,15 +88,16 @@ int showBox(const BoxKind& kind, const QString& text, const QString* informative
     return runModal(box);
 }
 
-// Both file dialogs are Qt's: it uses the desktop's own dialog where there
+// The file and folder dialogs are Qt's: it uses the desktop's own dialog where there
 // is one, and asks before overwriting unless told not to.
 QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                           QString* selectedFilter, QFileDialog::Options options, QFileDialog::FileMode mode,
                           QFileDialog::AcceptMode acceptMode, const QString& defaultSuffix = QString())
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent, caption, folder, filter);
-    dialog->setOptions(options);
+    // The mode first: setting it clears ShowDirsOnly.
     dialog->setFileMode(mode);
+    dialog->setOptions(options);
     dialog->setAcceptMode(acceptMode);
     dialog->setDefaultSuffix(defaultSuffix);
     if (selectedFilter && !selectedFilter->isEmpty())
@@ -267,6 +268,14 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     const bool useSuffix = !options.testFlag(QFileDialog::DontUseNativeDialog);
     return runFileDialog(parent, caption, folder, filter, selectedFilter, options, QFileDialog::AnyFile,
                          QFileDialog::AcceptSave, useSuffix ? defaultSuffix : QString())
+        .value(0);
+}
+
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder,
+                             QFileDialog::Options options)
+{
+    return runFileDialog(parent, caption, folder, QString(), nullptr, options, QFileDialog::Directory,
+                         QFileDialog::AcceptOpen)
         .value(0);
 }
 

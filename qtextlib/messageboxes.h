@@ -56,5 +56,9 @@ QString getSaveFileName(QWidget* parent = nullptr, const QString& caption = QStr
                         const QString& folder = QString(), const QString& filter = QString(),
                         QString* selectedFilter = nullptr, const QString& defaultSuffix = QString(),
                         QFileDialog::Options options = QFileDialog::Options());
+// A folder chooser; pass DontUseNativeDialog for the toolkit's own.
+QString getExistingDirectory(QWidget* parent = nullptr, const QString& caption = QString(),
+                             const QString& folder = QString(),
+                             QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
 } // namespace QT_EXT

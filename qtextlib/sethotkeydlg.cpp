@@ -3,6 +3,7 @@
 #include "platform/win/globalhotkeys.h"
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/widgethelpers.h"
 
 #include <QDebug>
 #include <QDialogButtonBox>
@@ -22,16 +23,6 @@ constexpr struct
     int virtualKey;
     int bit;
 } kModifierItems[] = {{18, Win::ModAlt}, {17, Win::ModControl}, {16, Win::ModShift}, {91, Win::ModWin}};
-
-QLabel* boldLabel(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 } // namespace
 
@@ -61,19 +52,16 @@ void SetHotkeyDlg::buildForm()
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    lblModifier = boldLabel(tr("Modifier"), "lblModifier", this);
+    lblModifier = boldLabel(tr("Modifier"), QStringLiteral("lblModifier"), this);
     lwModifiers = new QListWidget(this);
     lwModifiers->setObjectName(QStringLiteral("lwModifiers"));
-    lblKey = boldLabel(tr("Key"), "lblKey", this);
+    lblKey = boldLabel(tr("Key"), QStringLiteral("lblKey"), this);
     teKey = new LineEditEx(this);
     teKey->setObjectName(QStringLiteral("teKey"));
     btClear = new QPushButton(tr("Clear"), this);
     btClear->setObjectName(QStringLiteral("btClear"));
     btClear->setMaximumWidth(120);
-    line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    line = sunkenLine(QStringLiteral("line"), this);
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     int row = 0;

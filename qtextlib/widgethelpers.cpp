@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -104,6 +106,25 @@ void appendEllipsis(QAbstractButton* button)
 {
     if (!button->text().endsWith(QLatin1String("...")))
         button->setText(withEllipsis(button->text()));
+}
+
+QLabel* boldLabel(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QFrame* sunkenLine(const QString& objectName, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(objectName);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 QString pixmapToHtmlImage(const QPixmap& picture)

@@ -7,9 +7,12 @@
 
 class QAbstractButton;
 class QAction;
+class QFrame;
+class QLabel;
 class QPainter;
 class QPixmap;
 class QStyleOptionViewItem;
+class QWidget;
 
 namespace QT_EXT {
 
@@ -35,6 +38,11 @@ void insertMnemonic(QString& text, int position);
 void setButtonMnemonic(QAbstractButton* button, int position);
 // Adds "..." unless the text ends with it.
 void appendEllipsis(QAbstractButton* button);
+
+// The pieces of the dialogs' forms, named for their saved state and tests:
+// a bold caption, and the sunken horizontal line above a button box.
+QLabel* boldLabel(const QString& text, const QString& objectName, QWidget* parent);
+QFrame* sunkenLine(const QString& objectName, QWidget* parent);
 
 // An HTML image element holding the picture as a PNG data address.
 QString pixmapToHtmlImage(const QPixmap& picture);

@@ -15,8 +15,10 @@
 
 #include <functional>
 
-// The RecordingFolderFormat that records into a sub-folder per station.
+// The two fixed values of RecordingFolderFormat: a sub-folder per station,
+// or straight into the recordings folder. Any other value is the sub-folder.
 inline const QString g_sFolderStationName = QStringLiteral("{FOLDER_STATION_NAME}");
+inline const QString g_sFolderNone = QStringLiteral("{FOLDER_NONE}");
 
 class ColorInfo;
 struct FtpLogin;

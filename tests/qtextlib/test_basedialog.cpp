@@ -150,14 +150,30 @@ private slots:
         QCOMPARE(dialog.saves, 1);
     }
 
-    void dialogDestroyedWithinHalfASecondSavesNothing()
+    // A dialog on the caller's stack dies right after OK, before the delayed save.
+    void dialogDestroyedWithinHalfASecondSavesAsItDies()
     {
         auto* dialog = new ProbeDialog("ShortDlg");
         dialog->show();
-        dialog->hide();
+        dialog->setGeometry(kStored);
+        dialog->clickOk();
         delete dialog;
+        QVERIFY(!storedGeometry("ShortDlg").isEmpty());
         QTest::qWait(700);
-        QVERIFY(storedGeometry("ShortDlg").isEmpty());
+
+        ProbeDialog again("ShortDlg");
+        again.show();
+        QCOMPARE(again.geometry(), kStored);
+    }
+
+    void dialogNeverShownLeavesTheStoredGeometryAlone()
+    {
+        storeGeometry("UnshownDlg");
+        const QByteArray stored = storedGeometry("UnshownDlg");
+        auto* dialog = new ProbeDialog("UnshownDlg");
+        dialog->setGeometry(10, 10, 150, 100);
+        delete dialog;
+        QCOMPARE(storedGeometry("UnshownDlg"), stored);
     }
 
     void unnamedDialogsShareKeyWindow()

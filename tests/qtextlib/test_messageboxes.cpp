@@ -294,6 +294,24 @@ private slots:
         QCOMPARE(getOpenFileNames(nullptr, "Open", folder), QStringList());
     }
 
+    void folderDialogGivesTheChosenFolderOrNothing()
+    {
+        const QString folder = QDir::homePath() + "/Shows";
+        QDir().mkpath(folder);
+        ModalBoxHelper helper;
+        helper.answerFileDialog(folder);
+        const auto options = QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog;
+        QCOMPARE(getExistingDirectory(nullptr, "Folder", QDir::homePath(), options), folder);
+        const ModalBoxHelper::FileDialog dialog = helper.fileDialogs().value(0);
+        QCOMPARE(dialog.title, QString("Folder"));
+        QCOMPARE(dialog.directory, QDir::homePath());
+        QCOMPARE(dialog.fileMode, QFileDialog::Directory);
+        QCOMPARE(dialog.options & options, options);
+
+        helper.answerFileDialog(QString());
+        QCOMPARE(getExistingDirectory(nullptr, "Folder", QDir::homePath(), options), QString());
+    }
+
     void saveDialogAddsTheDefaultSuffix()
     {
         const QString base = QDir::homePath() + "/recording";

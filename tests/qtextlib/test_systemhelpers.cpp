@@ -1,36 +1,16 @@
 #include "qtextlib/systemhelpers.h"
 #include "platform/win/autostart.h"
 #include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMenu>
-
-namespace {
-
-// Takes the addresses the desktop services would open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-} // namespace
 
 class TestSystemHelpers : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript", "smb"})
-            QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
-    }
-
     void cleanup() { m_catcher.opened.clear(); }
 
     void autoStartWritesAndRemovesTheEntry()
@@ -164,7 +144,7 @@ private slots:
     }
 
 private:
-    UrlCatcher m_catcher;
+    TestSupport::UrlCatcher m_catcher{{"http", "https", "mailto", "file", "ftp", "javascript", "smb"}};
 };
 
 VELMORA_TEST_MAIN(TestSystemHelpers)

@@ -113,6 +113,7 @@ void ModalBoxHelper::handle(QFileDialog* dialog)
     record.nameFilters = dialog->nameFilters();
     record.acceptMode = dialog->acceptMode();
     record.fileMode = dialog->fileMode();
+    record.options = dialog->options();
     m_fileDialogs.append(record);
     if (m_passive)
         return;

@@ -37,6 +37,7 @@ public:
         QStringList nameFilters;
         QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
         QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+        QFileDialog::Options options;
     };
 
     explicit ModalBoxHelper(QObject* parent = nullptr);
