@@ -1,6 +1,6 @@
 // The stations database with 100,000 stations of two streams each: saving
-// them one by one, loading the 20 most recently played, and a search by
-// name through the select template.
+// them in one bulk save, loading the 20 most recently played, and a search
+// by name through the select template.
 #include "bench/audiolib/benchmain.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QVector>
 
 namespace {
 
@@ -52,13 +53,17 @@ struct BenchDatabase
         db.setDatabaseFile(path);
     }
 
+    // All stations in one bulk save.
     void fill()
     {
+        QVector<Preset> presets;
+        presets.reserve(kStations);
+        QList<Preset*> list;
         for (int i = 0; i < kStations; ++i) {
-            Preset preset = makeStation(i);
-            db.saveStation(&preset, 1);
+            presets.append(makeStation(i));
+            list.append(&presets.last());
         }
-        filled = true;
+        filled = db.saveStations(list, 1);
     }
 
     StationFavoritesDatabase& filledDb()
