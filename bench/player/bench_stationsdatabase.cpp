@@ -53,23 +53,31 @@ struct BenchDatabase
         db.setDatabaseFile(path);
     }
 
-    // All stations in one bulk save.
-    void fill()
+    // The stations to save, made before the clock runs.
+    static QVector<Preset> makeStations()
     {
         QVector<Preset> presets;
         presets.reserve(kStations);
-        QList<Preset*> list;
-        for (int i = 0; i < kStations; ++i) {
+        for (int i = 0; i < kStations; ++i)
             presets.append(makeStation(i));
-            list.append(&presets.last());
-        }
+        return presets;
+    }
+
+    // All stations in one bulk save.
+    void fill(QVector<Preset>& presets)
+    {
+        QList<Preset*> list;
+        for (Preset& preset : presets)
+            list.append(&preset);
         filled = db.saveStations(list, 1);
     }
 
     StationFavoritesDatabase& filledDb()
     {
-        if (!filled)
-            fill();
+        if (!filled) {
+            QVector<Preset> presets = makeStations();
+            fill(presets);
+        }
         return db;
     }
 };
@@ -82,8 +90,12 @@ BenchDatabase& bench()
 
 void BM_InsertStations(benchmark::State& state)
 {
-    for (auto _ : state)
-        bench().fill();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<Preset> presets = BenchDatabase::makeStations();
+        state.ResumeTiming();
+        bench().fill(presets);
+    }
     state.SetItemsProcessed(kStations);
 }
 BENCHMARK(BM_InsertStations)->Iterations(1)->Unit(benchmark::kSecond);

@@ -187,7 +187,7 @@ private:
     void runLocalParse(const QString& text, int type, int userData);
     QString searchCacheName(const QString& text) const;
     bool isCacheExpired(const QString& path) const;
-    static bool isStatusReply(const QString& data);
+    bool isStatusReply(BASS::BaseRadioXmlRequest* request);
 
     // Station replies
     enum class ReplyField : int; // a station's field as the reply names it

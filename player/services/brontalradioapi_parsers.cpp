@@ -49,13 +49,15 @@ bool isOk(const QString& text)
     return text.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
-// "2011-05-04T10:00:00" gives the day; a text that begins with "T" is read whole.
+// "2011-05-04T10:00:00" gives the day; a text that begins with "T" is read
+// whole. The ISO form is "yyyy-MM-dd" and much quicker to read than a
+// format of one's own.
 QDateTime directoryDate(QString text)
 {
     const int timeMark = text.indexOf(QLatin1Char('T'));
     if (timeMark > 0)
         text.truncate(timeMark);
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     return date.isValid() ? date.startOfDay() : QDateTime();
 }
 
@@ -112,20 +114,31 @@ DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
     return **state;
 }
 
-bool BrontalRadioAPI::isStatusReply(const QString& data)
+// Each piece of a reply is looked at once: a long list is not searched
+// again from its start whenever a piece arrives.
+bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
 {
-    return data.contains(QLatin1String("<return>")) && data.contains(QLatin1String("<status>"))
-        && data.contains(QLatin1String("<message>"));
+    static const QLatin1String marks[] = {QLatin1String("<return>"), QLatin1String("<status>"),
+                                          QLatin1String("<message>")};
+    DirectoryParseState& state = parseState(request);
+    const QString data = request->getData();
+    const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+        state.statusMarks[i] = state.statusMarks[i] || data.indexOf(marks[i], from) >= 0;
+        all = all && state.statusMarks[i];
+    }
+    state.statusScanFrom = data.size();
+    return all;
 }
 
 // A status reply answers whatever was asked; it keeps the status type.
 void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
 {
     const int type = request->getRequestType();
-    const QString data = request->getData();
-    if (isStatusReply(data)) {
+    if (isStatusReply(request)) {
         request->setRequestType(RequestStationChange, false);
-        parseStatus(data, request);
+        parseStatus(request->getData(), request);
         return;
     }
     BaseRadioAPI::parseReply(request);

@@ -19,4 +19,8 @@ struct DirectoryParseState
     BASS::BassQt::MetaDataListItem excludeEntry;
     bool dropStation = false;
     QString cacheName; // empty: the reply is not cached
+    // How far the reply was searched for the marks of a status reply
+    // ("<return>", "<status>", "<message>"), and which were found.
+    int statusScanFrom = 0;
+    bool statusMarks[3] = {false, false, false};
 };
