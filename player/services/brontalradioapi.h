@@ -158,7 +158,6 @@ protected:
 
     // The common parameters "&app_version=", "&token=" and "&key=".
     QString appendCommonParams(const QString& url) const;
-    QMap<QString, QString> addCommonFields() const;
 
     int parseCachedStations(const QString& text);
     int parseCachedGenres(const QString& text);

@@ -6,6 +6,7 @@
 #include "player/storage/clangmanager.h"
 #include "player/storage/cstate.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/temphome.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,18 @@ public:
 private:
     void add(const QString& line) { lines << line; }
 };
+
+// A program folder of the test's own, and the server as the directory and
+// the station report site.
+inline bool startDirectory(TestSupport::LocalHttpServer& server)
+{
+    TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+    if (!server.start())
+        return false;
+    BrontalRadioAPI::setDirectoryUrl(server.url().toString());
+    BrontalRadioAPI::setStationReportUrl(server.url().toString());
+    return true;
+}
 
 // The directory's station list path.
 inline const QByteArray kListPath = "/radiostations3xml.aspx";

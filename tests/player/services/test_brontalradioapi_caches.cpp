@@ -67,9 +67,7 @@ class TestBrontalRadioApiCaches : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        QVERIFY(m_server.start());
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+        QVERIFY(startDirectory(m_server));
     }
 
     void init()

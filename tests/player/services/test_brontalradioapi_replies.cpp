@@ -53,10 +53,8 @@ class TestBrontalRadioApiReplies : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         loadGerman();
-        QVERIFY(m_server.start());
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+        QVERIFY(startDirectory(m_server));
     }
 
     void repliesGiveTheSameRecordsWholeAndInPieces_data()

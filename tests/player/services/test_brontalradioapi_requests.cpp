@@ -4,10 +4,11 @@
 #include "tests/player/services/directorytest.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/tlsfixture.h"
 
 #include <QQueue>
 #include <QRegularExpression>
-#include <QUrlQuery>
+#include <QScopeGuard>
 
 using namespace DirectoryTest;
 using TestSupport::HttpRoute;
@@ -68,11 +69,8 @@ class TestBrontalRadioApiRequests : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        QVERIFY(m_server.start());
+        QVERIFY(startDirectory(m_server));
         m_server.route(kListPath, HttpRoute::text("<stations/>", "text/xml"));
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
-        BrontalRadioAPI::setStationReportUrl(m_server.url().toString());
     }
 
     void cleanup() { signOut(); }
@@ -216,6 +214,44 @@ private slots:
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("a/b?c"), QString("https://dir.example:8443/images/logos/a%2Fb%3Fc.jpg"));
         BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("42"), m_server.url("/images/logos/42.jpg").toString());
+    }
+
+    // Over either transport the setting UseOldNetworkManager picks; the
+    // older HTTP class sends the directory's query as a form body.
+    void aDirectoryOverHttpsIsReached_data()
+    {
+        QTest::addColumn<bool>("oldHttpClass");
+        QTest::newRow("network access manager") << false;
+        QTest::newRow("older HTTP class") << true;
+    }
+    void aDirectoryOverHttpsIsReached()
+    {
+        QFETCH(bool, oldHttpClass);
+        QVERIFY(TestSupport::TlsFixture::ensure());
+        const auto restore = qScopeGuard([this] {
+            QT_EXT::QHttpExt::setCaCertificates({});
+            AppSettings::instance().SetUseOldNetworkManager(false);
+            BrontalRadioAPI::applyNetworkManagerSetting();
+            BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+        });
+        QT_EXT::QHttpExt::setCaCertificates({TestSupport::TlsFixture::caCertificate()});
+        AppSettings::instance().SetUseOldNetworkManager(oldHttpClass);
+        LocalHttpServer secure;
+        QVERIFY(secure.start(true));
+        secure.route(kListPath, HttpRoute::text(stationsReply("Tls", 2).toUtf8(), "text/xml"));
+        BrontalRadioAPI::setDirectoryUrl(secure.url().toString());
+        QVERIFY(BrontalRadioAPI::directoryBaseUrl().startsWith("https://127.0.0.1:"));
+
+        BrontalRadioAPI api;
+        QCOMPARE(BASS::BaseRadioAPI::useNetworkManager(), !oldHttpClass);
+        Recorder recorder(api);
+        const int id = api.requestPopular(true);
+        QVERIFY(id != 0);
+        QVERIFY(recorder.waitForFinish(id));
+        QVERIFY(recorder.lines.contains(QString("finished %1 ok").arg(id)));
+        QCOMPARE(recorder.linesStartingWith("station Tls ").size(), 2);
+        QCOMPARE(secure.lastRequest().path(), kListPath);
+        QCOMPARE(secure.lastRequest().body.contains("search=popular"), oldHttpClass);
     }
 
     void localListsAnswerInsideTheCall()
