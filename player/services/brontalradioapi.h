@@ -113,8 +113,8 @@ public:
 
     // ".xml" becomes ".dravik"; written through a temporary file.
     void saveCache(const QString& text, const QString& fileName) override;
-    // Station lists older than seven days, favourites and, in the
-    // administrator mode, station lists are not read.
+    // Station lists older than seven days and favourites are not read;
+    // in the administrator mode no file is.
     bool loadCache(QString& text, const QString& fileName) override;
     QString cacheFilePath(const QString& fileName) override;
 

@@ -51,8 +51,11 @@ void BrontalRadioAPI::saveCache(const QString& text, const QString& fileName)
     BaseRadioAPI::saveCache(text, withCacheSuffix(fileName));
 }
 
+// The administrator sees every list as the service has it now.
 bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
 {
+    if (AppSettings::instance().isAdminMode(false))
+        return false;
     const QString name = withCacheSuffix(fileName);
     if (neverExpires(name))
         return BaseRadioAPI::loadCache(text, name);
@@ -61,9 +64,7 @@ bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
         return false;
     // Favourites always come from the service; their files are written
     // for other uses only.
-    if (fileName.startsWith(QLatin1String("favorites_")))
-        return false;
-    if (AppSettings::instance().isAdminMode(false) || isCacheExpired(path))
+    if (fileName.startsWith(QLatin1String("favorites_")) || isCacheExpired(path))
         return false;
     return BaseRadioAPI::loadCache(text, path);
 }
@@ -149,6 +150,7 @@ void BrontalRadioAPI::parseStationsText(const QString& text)
     skipNextStation = false;
 }
 
+// Answers 1, not the local id: callers only tell it from 0.
 int BrontalRadioAPI::requestRegions()
 {
     beginLocalAnswer();
@@ -157,7 +159,8 @@ int BrontalRadioAPI::requestRegions()
         m_region.SetName(it.key());
         emit signal_regionFound(&m_region);
     }
-    return endLocalAnswer();
+    endLocalAnswer();
+    return 1;
 }
 
 int BrontalRadioAPI::requestCountries(const BASS::WorldRegion& region)

@@ -218,14 +218,27 @@ private slots:
         QCOMPARE(m_server.requestCount(), 2);
     }
 
-    void theAdministratorGetsStationListsFromTheService()
+    // Not even the lists that never expire.
+    void theAdministratorGetsEveryListFromTheService_data()
     {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("popular") << "popular" << "stations_popular_stations.xml" << stationsReply("Old", 2);
+        QTest::newRow("genres") << "genres" << "genres.xml"
+                                << "<r><RadioStations><Genre>Rock</Genre></RadioStations></r>";
+    }
+    void theAdministratorGetsEveryListFromTheService()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, file);
+        QFETCH(QString, text);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        api.saveCache(stationsReply("Old", 2), "stations_popular_stations.xml");
+        api.saveCache(text, file);
         QSettings(sharedSettingsFile(), QSettings::IniFormat).setValue("username", "quelmar");
         QVERIFY(AppSettings::instance().isAdminMode(true));
-        const int id = api.requestPopular(false);
+        const int id = list == "popular" ? api.requestPopular(false) : api.requestGenres(false);
         QSettings(sharedSettingsFile(), QSettings::IniFormat).remove("username");
         QVERIFY(id != BrontalRadioAPI::LocalRequestId);
         QVERIFY(recorder.waitForFinish(id));

@@ -258,7 +258,7 @@ private slots:
     {
         BrontalRadioAPI api;
         Recorder recorder(api);
-        QCOMPARE(api.requestRegions(), BrontalRadioAPI::LocalRequestId);
+        QCOMPARE(api.requestRegions(), 1);
         const QStringList regionLines = recorder.linesStartingWith("region ");
         QStringList regions;
         for (const QString& line : regionLines)
