@@ -1,12 +1,10 @@
 #include "player/services/brontalradioapi.h"
 #include "tests/player/services/directorytest.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
 
 #include <QDataStream>
 #include <QSettings>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace DirectoryTest;
 using TestSupport::HttpRoute;
@@ -38,26 +36,6 @@ QString sharedSettingsFile()
 {
     return AppSettings::instance().dataFolder() + "/Ondrel/Velmora.ini";
 }
-
-// Writes beyond the limit fail as on a full disk, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -342,7 +320,7 @@ private slots:
         for (int i = 0; i < 4000; ++i)
             noise += QChar(0x4e00 + (i * 7919) % 20000);
         {
-            FileSizeLimit limit(64);
+            TestSupport::FileSizeLimit limit(64);
             QVERIFY(limit.isActive());
             api.saveCache("<stations>" + noise + "</stations>", "stations_popular_stations.xml");
         }
