@@ -34,6 +34,13 @@ QString withTrailingSlash(QString url)
     return url;
 }
 
+// A host typed without scheme is an http address, as the built-in ones are.
+QString withScheme(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    return trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("http://") + trimmed;
+}
+
 QString unsignedKey(const QString& text)
 {
     return QString::number(quint32(BASS::BaseRadioAPI::requestKey(text)));
@@ -62,14 +69,14 @@ void BrontalRadioAPI::slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record)
 
 void BrontalRadioAPI::setDirectoryUrl(const QString& url)
 {
-    services().directory = url;
+    services().directory = withScheme(url);
     services().logoUrls.clear();
-    setServiceDomain(QUrl(url).host());
+    setServiceDomain(QUrl(services().directory).host());
 }
 
 void BrontalRadioAPI::setStationReportUrl(const QString& url)
 {
-    services().stationReports = url;
+    services().stationReports = withScheme(url);
 }
 
 QString BrontalRadioAPI::directoryBaseUrl()

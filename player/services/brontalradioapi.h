@@ -53,8 +53,8 @@ public:
     // ---- service addresses ---------------------------------------------------
 
     // Base URLs (scheme, host, optional port) of the directory and of the
-    // site that takes station reports; the settings store sets them at
-    // start-up.
+    // site that takes station reports; a bare host is taken as http. The
+    // settings store sets them at start-up.
     static void setDirectoryUrl(const QString& url);
     static void setStationReportUrl(const QString& url);
     // The directory's base URL with a trailing "/".

@@ -212,6 +212,11 @@ private slots:
         QCOMPARE(BrontalRadioAPI::imagesBaseUrl(), QString("https://dir.example:8443/images/"));
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("42"), QString("https://dir.example:8443/images/logos/42.jpg"));
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("a/b?c"), QString("https://dir.example:8443/images/logos/a%2Fb%3Fc.jpg"));
+        BrontalRadioAPI::setDirectoryUrl(" dir.example ");
+        QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QString("http://dir.example/"));
+        BrontalRadioAPI::setStationReportUrl("reports.example:81");
+        QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QString("http://reports.example:81/"));
+        BrontalRadioAPI::setStationReportUrl(m_server.url().toString());
         BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("42"), m_server.url("/images/logos/42.jpg").toString());
     }
