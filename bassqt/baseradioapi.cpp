@@ -236,9 +236,15 @@ int BaseRadioAPI::requestHistory(bool topTen)
     return startRequest(historyUrl(topTen), topTen ? RequestTopTen : RequestHistory);
 }
 
+// The kind travels with the request: its parse operation picks the list by it.
 int BaseRadioAPI::requestCustom(int kind)
 {
-    return startRequest(customUrl(kind), RequestCustom);
+    const QString url = customUrl(kind);
+    BaseRadioXmlRequest* request = url.isEmpty() ? nullptr : get(url, RequestCustom);
+    if (!request)
+        return 0;
+    request->setUserData(kind);
+    return request->getId();
 }
 
 int BaseRadioAPI::requestLanguages()

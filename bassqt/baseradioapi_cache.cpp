@@ -41,7 +41,9 @@ void BaseRadioAPI::saveCache(const QString& text, const QString& fileName)
     }
     QDataStream out(&file);
     out << compressBytes(text.toUtf8(), -1);
-    if (out.status() != QDataStream::Ok || !file.commit())
+    // A short write (a full disk) shows only when the buffer is flushed:
+    // commit would put the cut file in place of the old one.
+    if (out.status() != QDataStream::Ok || !file.flush() || !file.commit())
         qDebug() << "BaseRadioAPI::saveCache cannot write " << path;
 }
 

@@ -147,7 +147,12 @@ QString Station::ParseURLCredentials() const
 
 void Station::SetDateAddedFromText(const QString& text, bool usForm)
 {
-    m_f.dateAdded = usForm ? QLocale::c().toDateTime(text, kUsDateForm) : QDateTime::fromString(text, Qt::TextDate);
+    m_f.dateAdded = usForm ? FromUsDateText(text) : QDateTime::fromString(text, Qt::TextDate);
+}
+
+QDateTime Station::FromUsDateText(const QString& text)
+{
+    return QLocale::c().toDateTime(text, kUsDateForm);
 }
 
 QString Station::FormatDate(bool usForm) const

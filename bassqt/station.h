@@ -124,6 +124,8 @@ public:
     QDateTime GetLastPlayed() const { return m_f.lastPlayed; }
     // Otherwise Qt's text date form; an unreadable text gives a null date.
     void SetDateAddedFromText(const QString& text, bool usForm);
+    // A null date for a text not in the US form.
+    static QDateTime FromUsDateText(const QString& text);
     // Otherwise "ddd d MMM yyyy"; empty for a null date.
     QString FormatDate(bool usForm) const;
     // Otherwise "ddd d MMM yyyy hh:mm"; empty for a null date.

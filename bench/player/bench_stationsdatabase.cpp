@@ -1,6 +1,6 @@
 // The stations database with 100,000 stations of two streams each: saving
-// them one by one, loading the 20 most recently played, and a search by
-// name through the select template.
+// them in one bulk save, loading the 20 most recently played, and a search
+// by name through the select template.
 #include "bench/audiolib/benchmain.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QVector>
 
 namespace {
 
@@ -52,19 +53,31 @@ struct BenchDatabase
         db.setDatabaseFile(path);
     }
 
-    void fill()
+    // The stations to save, made before the clock runs.
+    static QVector<Preset> makeStations()
     {
-        for (int i = 0; i < kStations; ++i) {
-            Preset preset = makeStation(i);
-            db.saveStation(&preset, 1);
-        }
-        filled = true;
+        QVector<Preset> presets;
+        presets.reserve(kStations);
+        for (int i = 0; i < kStations; ++i)
+            presets.append(makeStation(i));
+        return presets;
+    }
+
+    // All stations in one bulk save.
+    void fill(QVector<Preset>& presets)
+    {
+        QList<Preset*> list;
+        for (Preset& preset : presets)
+            list.append(&preset);
+        filled = db.saveStations(list, 1);
     }
 
     StationFavoritesDatabase& filledDb()
     {
-        if (!filled)
-            fill();
+        if (!filled) {
+            QVector<Preset> presets = makeStations();
+            fill(presets);
+        }
         return db;
     }
 };
@@ -77,8 +90,12 @@ BenchDatabase& bench()
 
 void BM_InsertStations(benchmark::State& state)
 {
-    for (auto _ : state)
-        bench().fill();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<Preset> presets = BenchDatabase::makeStations();
+        state.ResumeTiming();
+        bench().fill(presets);
+    }
     state.SetItemsProcessed(kStations);
 }
 BENCHMARK(BM_InsertStations)->Iterations(1)->Unit(benchmark::kSecond);

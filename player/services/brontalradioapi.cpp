@@ -1,15 +1,202 @@
+// The directory client: construction, service addresses, the common
+// parameters of every request and the account parameters of the lists.
 #include "player/services/brontalradioapi.h"
 
+#include "player/services/directoryparsestate.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
+#include "qtextlib/stringhelpers.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
+#include <QUrl>
+
+namespace {
+
+struct ServiceUrls
+{
+    QString directory = QStringLiteral("http://") + kDirectoryHost;
+    QString stationReports = QStringLiteral("http://") + kStationReportHost;
+    QHash<QString, QString> logoUrls; // by station id, for the directory above
+    const Presets* recentStations = nullptr;
+};
+
+ServiceUrls& services()
+{
+    static ServiceUrls urls;
+    return urls;
+}
+
+QString withTrailingSlash(QString url)
+{
+    QT_EXT::addTrailingSlash(url);
+    return url;
+}
+
+// A host typed without scheme is an http address, as the built-in ones are.
+QString withScheme(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    return trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("http://") + trimmed;
+}
+
+QString unsignedKey(const QString& text)
+{
+    return QString::number(quint32(BASS::BaseRadioAPI::requestKey(text)));
+}
+
+} // namespace
+
+BrontalRadioAPI::BrontalRadioAPI(QObject* parent)
+{
+    setParent(parent);
+    connect(&http, &QT_EXT::QHttpExt::sig_Finished, this, &BrontalRadioAPI::slot_httpReady);
+    setServiceDomain(QUrl(services().directory).host());
+    applyNetworkManagerSetting();
+    setIncrementalParsing(true);
+    keepAllStations = AppSettings::instance().GetShowAllStations();
+}
+
+BrontalRadioAPI::~BrontalRadioAPI() = default;
+
+void BrontalRadioAPI::slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record)
+{
+    emit signal_httpReady(record);
+}
+
+// ---- service addresses --------------------------------------------------------
+
+void BrontalRadioAPI::setDirectoryUrl(const QString& url)
+{
+    services().directory = withScheme(url);
+    services().logoUrls.clear();
+    setServiceDomain(QUrl(services().directory).host());
+}
+
+void BrontalRadioAPI::setStationReportUrl(const QString& url)
+{
+    services().stationReports = withScheme(url);
+}
+
+QString BrontalRadioAPI::directoryBaseUrl()
+{
+    return withTrailingSlash(services().directory);
+}
+
+QString BrontalRadioAPI::stationReportBaseUrl()
+{
+    return withTrailingSlash(services().stationReports);
+}
+
+QString BrontalRadioAPI::imagesBaseUrl()
+{
+    return directoryBaseUrl() + QStringLiteral("images/");
+}
 
 QString BrontalRadioAPI::stationLogoUrl(const QString& stationId)
 {
-    static QHash<QString, QString> logoUrls;
+    QHash<QString, QString>& logoUrls = services().logoUrls;
     auto known = logoUrls.constFind(stationId);
-    if (known == logoUrls.constEnd()) {
-        known = logoUrls.insert(stationId, QStringLiteral("http://%1/images/logos/%2.jpg").arg(kDirectoryHost, stationId));
-    }
+    if (known == logoUrls.constEnd())
+        known = logoUrls.insert(stationId, imagesBaseUrl() + QStringLiteral("logos/") + QT_EXT::percentEncode(stationId) + QStringLiteral(".jpg"));
     return known.value();
+}
+
+QStringList BrontalRadioAPI::defaultGenres()
+{
+    return {QStringLiteral("50s"),          QStringLiteral("60s"),         QStringLiteral("70s"),
+            QStringLiteral("80s"),          QStringLiteral("90s"),         QStringLiteral("Bollywood"),
+            QStringLiteral("Blues"),        QStringLiteral("Celtic"),      QStringLiteral("Chill"),
+            QStringLiteral("Christmas"),    QStringLiteral("Classic Rock"), QStringLiteral("Classical"),
+            QStringLiteral("Country"),      QStringLiteral("Dance"),       QStringLiteral("Easy Listening"),
+            QStringLiteral("Electronic"),   QStringLiteral("Folk"),        QStringLiteral("Jazz"),
+            QStringLiteral("Latin"),        QStringLiteral("Oldies"),      QStringLiteral("Reggae"),
+            QStringLiteral("Rock"),         QStringLiteral("Smooth Jazz"), QStringLiteral("Soundtracks"),
+            QStringLiteral("Trance")};
+}
+
+void BrontalRadioAPI::applyNetworkManagerSetting()
+{
+    setUseNetworkManager(!AppSettings::instance().GetUseOldNetworkManager());
+}
+
+void BrontalRadioAPI::setRecentStations(const Presets* recent)
+{
+    services().recentStations = recent;
+}
+
+// ---- parameters ------------------------------------------------------------------
+
+QString BrontalRadioAPI::appendCommonParams(const QString& url) const
+{
+    const QString token = QString::number(QDateTime::currentSecsSinceEpoch());
+    return url + QStringLiteral("&app_version=") + AppSettings::appTitle() + QStringLiteral("&token=") + token
+        + QStringLiteral("&key=") + unsignedKey(token);
+}
+
+QString BrontalRadioAPI::directoryUrl() const
+{
+    return appendCommonParams(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
+}
+
+QString BrontalRadioAPI::sqlUrl(const QString& sql, bool percentEncode) const
+{
+    const QString base64 = QString::fromLatin1(sql.toUtf8().toBase64());
+    return directoryUrl() + QStringLiteral("&sql=") + (percentEncode ? QT_EXT::percentEncode(base64) : base64)
+        + QStringLiteral("&sql_key=") + unsignedKey(sql) + QStringLiteral("&max_stations=%1").arg(maxStations);
+}
+
+QMap<QString, QString> BrontalRadioAPI::sqlPostFields(const QString& sql) const
+{
+    return {{QStringLiteral("sql"), QString::fromLatin1(sql.toUtf8().toBase64())},
+            {QStringLiteral("sql_key"), unsignedKey(sql)},
+            {QStringLiteral("max_stations"), QString::number(maxStations)}};
+}
+
+QString BrontalRadioAPI::userParams(bool withPassword) const
+{
+    const User& user = getUser();
+    const QString userId = userIdOverride.isEmpty() ? user.userId : userIdOverride;
+    const QString userName = userIdOverride.isEmpty() ? user.userName : userIdOverride;
+    QString params = QStringLiteral("&user_id=") + QT_EXT::percentEncode(userId) + QStringLiteral("&username=") + QT_EXT::percentEncode(userName);
+    if (withPassword)
+        params += QStringLiteral("&password=") + QT_EXT::percentEncode(user.passwordHash);
+    if (QFileInfo::exists(AppSettings::instance().appFilePath(QStringLiteral("custom_logo.png"))))
+        params += QStringLiteral("&custom=true");
+    return params;
+}
+
+bool BrontalRadioAPI::isSignedIn() const
+{
+    return !getUser().userName.isEmpty() && !getUser().password.isEmpty();
+}
+
+bool BrontalRadioAPI::isStationEditRequest() const
+{
+    return localResultFlag || m_parseRequest.getId() == LocalRequestId;
+}
+
+bool BrontalRadioAPI::stationEditFailed() const
+{
+    return m_parseRequest.getCode() > 1;
+}
+
+QString BrontalRadioAPI::favoritesFileName() const
+{
+    QString name = QStringLiteral("favorites_%1.xml").arg(getUser().userName);
+    AppSettings::validFileName(name);
+    return name;
+}
+
+QString BrontalRadioAPI::externalFavoritesFileName() const
+{
+    QString name = QStringLiteral("favorites_external_%1.xml").arg(getUser().userName);
+    AppSettings::validFileName(name);
+    return name;
+}
+
+const Presets* BrontalRadioAPI::recentStations()
+{
+    return services().recentStations;
 }

@@ -1,13 +1,216 @@
 #pragma once
 
-#include <QString>
+#include "bassqt/baseradioapi.h"
+#include "player/storage/preset.h"
+#include "qtextlib/qhttpext.h"
 
-// The client of the maker's station directory web service.
-// GUI thread only.
-class BrontalRadioAPI
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+struct DirectoryParseState;
+
+namespace NS_COUNTRIES {
+struct CState;
+}
+
+class Presets;
+
+// The client of the maker's station directory web service: asks for the
+// station lists (popular, recommended, new, searched, the user's favourites
+// and history), the genre, network and exclude lists and the user's own
+// stations, keeps list replies in compressed cache files in the data
+// folder's Cache folder and answers repeated requests from them, answers the
+// region, country and state lists from the countries file, and turns every
+// station of a reply into the one shared Preset of its id (PresetCache),
+// announced with signal_presetFound.
+//
+// Requests answer their id: the URL hash of a network request, LocalRequestId
+// for an answer built without the network, 0 when nothing started. A local
+// answer emits its start, records and finish inside the call, so owners
+// connect before they ask.
+//
+// Sources: brontalradioapi.cpp (construction, service addresses, common
+// parameters), _requests.cpp (URLs and starters), _cache.cpp (cache files
+// and local answers), _parsers.cpp (reply parsers).
+//
+// GUI thread only, the static values included.
+class BrontalRadioAPI : public BASS::BaseRadioAPI
 {
+    Q_OBJECT
+
 public:
-    // "http://" + directory host + "/images/logos/" + id + ".jpg", built
-    // once per station id and kept for the rest of the run.
+    static constexpr int LocalRequestId = 100;
+    // User data ids of the list requests (request type 1).
+    enum ListId { ExcludeList = 1000, ExternalStations = 1007 };
+
+    explicit BrontalRadioAPI(QObject* parent = nullptr);
+    ~BrontalRadioAPI() override;
+
+    // ---- service addresses ---------------------------------------------------
+
+    // Base URLs (scheme, host, optional port) of the directory and of the
+    // site that takes station reports; a bare host is taken as http. The
+    // settings store sets them at start-up.
+    static void setDirectoryUrl(const QString& url);
+    static void setStationReportUrl(const QString& url);
+    // The directory's base URL with a trailing "/".
+    static QString directoryBaseUrl();
+    static QString stationReportBaseUrl();
+    static QString imagesBaseUrl();
+    // Built once per station id and kept for the rest of the run.
     static QString stationLogoUrl(const QString& stationId);
+    static QStringList defaultGenres();
+    // The network access manager unless the setting UseOldNetworkManager is on.
+    static void applyNetworkManagerSetting();
+    // Where a station of the user's own list that the service gives without
+    // a valid last-played date takes it from; null: from nowhere.
+    static void setRecentStations(const Presets* recent);
+
+    // ---- requests ------------------------------------------------------------
+
+    int searchStations(const QString& text, bool refresh) override;
+    int requestRegions() override;
+    int requestCountries(const BASS::WorldRegion& region) override;
+    int requestGenres(bool refresh) override;
+    int requestNetworks(bool refresh) override;
+    int requestFavorites(bool refresh) override;
+    int requestPopular(bool refresh) override;
+    int requestRecommended(bool refresh) override;
+    // The user's own stations; 1 while nobody is signed in.
+    int getExternalFavorites(bool refresh);
+    // Without useDays every new station; with useDays and 0 days the user
+    // picks the first day.
+    int getNewStations(bool useDays, int days);
+    int getExcludeList(bool refresh);
+    int getCountryStates(const QString& country);
+    // Parses a station list text at once without any signal; the station it
+    // completes stays in getStation().
+    void parseStationsText(const QString& text);
+
+    bool isSignedIn() const;
+    // The reply being read came from a cache or another local answer.
+    bool isStationEditRequest() const;
+    bool stationEditFailed() const;
+
+    QString directoryUrl() const;
+    // The SQL text as a GET of the directory and as form fields of a POST.
+    QString sqlUrl(const QString& sql, bool percentEncode) const;
+    QMap<QString, QString> sqlPostFields(const QString& sql) const;
+    // "&user_id=", "&username=", with withPassword "&password=", and
+    // "&custom=true" when the program folder holds "custom_logo.png".
+    QString userParams(bool withPassword) const;
+    void setUserIdOverride(const QString& userId) { userIdOverride = userId; }
+    QString favoritesFileName() const;
+    QString externalFavoritesFileName() const;
+    QString genresFileName() const { return QStringLiteral("genres.xml"); }
+    QString networksFileName() const { return QStringLiteral("networks.xml"); }
+
+    // ---- caches --------------------------------------------------------------
+
+    // ".xml" becomes ".dravik"; written through a temporary file.
+    void saveCache(const QString& text, const QString& fileName) override;
+    // Station lists older than seven days and favourites are not read;
+    // in the administrator mode no file is.
+    bool loadCache(QString& text, const QString& fileName) override;
+    QString cacheFilePath(const QString& fileName) override;
+
+    // ---- reply parsers -------------------------------------------------------
+
+    void parseReply(BASS::BaseRadioXmlRequest* request) override;
+    void parseCustom(BASS::BaseRadioXmlRequest* request) override;
+    void parseStations(BASS::BaseRadioXmlRequest* request) override;
+    void parseGenres(BASS::BaseRadioXmlRequest* request) override;
+    void parseNetworks(BASS::BaseRadioXmlRequest* request) override;
+    void parseStatus(const QString& text, BASS::BaseRadioXmlRequest* request) override;
+    void parseStatusReply(BASS::BaseRadioXmlRequest* request) override;
+    void parseLoginReply(BASS::BaseRadioXmlRequest* request) override;
+    // The directory tells failures in its status replies, read by parseReply.
+    bool isErrorReply(BASS::BaseRadioXmlRequest* request) override;
+    void stationFound() override;
+    // Genre names of a list to the interface language, in place.
+    virtual void translateGenres(QString& genres);
+
+signals:
+    void signal_presetFound(Preset::PresetPtr& preset);
+    void signal_countryStateFound(const NS_COUNTRIES::CState* state);
+    void signal_httpReady(const QT_EXT::QHttpExt::httpInfo* record);
+
+protected slots:
+    void slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record);
+
+protected:
+    QString searchUrl(const QString& text, bool encode) override;
+    QString genresUrl() override;
+    QString networksUrl() override;
+    QString favoritesUrl() override;
+    QString historyUrl(bool topTen) override;
+    QString popularUrl() override;
+    QString recommendedUrl() override;
+    QString newStationsUrl() override;
+    QString customUrl(int kind) override;
+    QString reportFailedStationUrl(const QString& stationId) override;
+    void onRequestStarted(int id) override;
+    void onRequestFinished(int id, bool error) override;
+
+    // The common parameters "&app_version=", "&token=" and "&key=".
+    QString appendCommonParams(const QString& url) const;
+
+    int parseCachedStations(const QString& text);
+    int parseCachedGenres(const QString& text);
+    int parseCachedNetworks(const QString& text);
+    int parseCachedExcludeList(const QString& text);
+    // Writes a station list reply that has a stations root and more than
+    // 1024 characters.
+    void saveStationsCache(const QString& name, const QString& text);
+
+    virtual void parseExternalStations(BASS::BaseRadioXmlRequest* request);
+    virtual void parseExcludeList(BASS::BaseRadioXmlRequest* request);
+
+private:
+    using ParseStatePtr = QSharedPointer<DirectoryParseState>;
+
+    // The state of the reply the request carries, made on first use and
+    // dropped with the request.
+    DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request);
+    bool readCache(const QString& name, bool refresh, QString& text);
+    // A started request of the list kind; its reply is cached under name.
+    int withCacheName(int requestId, const QString& name);
+    // Start, parse of the text as the request type, finish: LocalRequestId.
+    int answerLocally(const QString& text, int type, int userData);
+    void beginLocalAnswer();
+    int endLocalAnswer();
+    void runLocalParse(const QString& text, int type, int userData);
+    QString searchCacheName(const QString& text) const;
+    bool isCacheExpired(const QString& path) const;
+    bool isStatusReply(BASS::BaseRadioXmlRequest* request);
+
+    // Station replies
+    enum class ReplyField : int; // a station's field as the reply names it
+    static const QHash<QString, ReplyField>& stationFields();
+    // The children of the user's own stations, named after the database columns.
+    static const QHash<QString, ReplyField>& externalFields();
+    void endStation(DirectoryParseState& state);
+    void completeStation(DirectoryParseState& state);
+    void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields, const QString& element,
+                         const QString& text);
+    static void setDateAdded(BASS::Station& station, const QDateTime& when);
+    void setExternalStreamType(DirectoryParseState& state, int type);
+    void setStreamField(StationStream& stream, const QString& element, const QString& text);
+    void readAttributeStream(DirectoryParseState& state, BASS::BaseRadioXmlParser* parser);
+    void applyComment(DirectoryParseState& state, const QString& comment);
+    QDateTime lastPlayedOf(const QString& stationId, const QString& text) const;
+    static const Presets* recentStations();
+
+    QString userIdOverride;
+    QT_EXT::QHttpExt http;
+    int maxStations = 5000;
+    int newStationDays = 7;
+    bool skipNextStation = false;
+    bool keepAllStations = false;
+    bool localResultFlag = false;
+    QHash<const BASS::BaseRadioXmlRequest*, ParseStatePtr> parseStates;
 };

@@ -32,6 +32,22 @@ Preset::PresetPtr PresetCache::find(const QString& stationId)
     return cache().presets.value(stationId);
 }
 
+Preset::PresetPtr PresetCache::addOrUpdate(const Preset* preset)
+{
+    if (!preset)
+        return Preset::PresetPtr();
+    Preset::PresetPtr cached = find(preset->stationId());
+    if (cached) {
+        *cached = *preset;
+        if (cached->hasFolder())
+            addFolder(cached->folder());
+        return cached;
+    }
+    cached = Preset::PresetPtr::create(*preset);
+    insert(cached);
+    return cached;
+}
+
 const QStringList& PresetCache::folders()
 {
     return cache().folders;

@@ -15,6 +15,9 @@ public:
     static void insert(const Preset::PresetPtr& preset);
     // Null when the id is not cached.
     static Preset::PresetPtr find(const QString& stationId);
+    // The cached record of the preset's id gets a copy of it; an id not
+    // cached yet gets a new shared copy. Null for a null preset.
+    static Preset::PresetPtr addOrUpdate(const Preset* preset);
     static const QStringList& folders();
     // Appended when not listed yet.
     static void addFolder(const QString& folder);

@@ -5,6 +5,7 @@
 #include "platform/win/specialfolders.h"
 #include "player/dialogs/colorinfo.h"
 #include "player/dialogs/stylesheets.h"
+#include "player/services/brontalradioapi.h"
 #include "player/services/ftplogin.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/messageboxes.h"
@@ -38,6 +39,10 @@ const QString kIniName = QStringLiteral("Velmora.ini");
 // The maker's web site; [Services] WebSite in the shared file replaces it.
 const QString kDefaultWebSite = QStringLiteral("https://www.ondrel.com");
 const QString kWebSiteKey = QStringLiteral("Services/WebSite");
+// Base URLs of the station directory and of the site that takes station
+// reports; the defaults are in serviceaddresses.h.
+const QString kDirectoryKey = QStringLiteral("Services/Directory");
+const QString kStationReportsKey = QStringLiteral("Services/StationReports");
 const QString kHelpPage = QStringLiteral("/velmora/help/Velmora.html");
 const QString kResourceFolder = QStringLiteral(":/Saffrel/Resources/");
 const QString kFlagResourceFolder = QStringLiteral(":/Flags/Resources/Flags/");
@@ -206,6 +211,12 @@ void AppSettings::applyServiceOverrides()
     if (!webSite.isEmpty())
         m_webSite = webSite;
     QCoreApplication::setOrganizationDomain(QUrl(m_webSite).host());
+    const QString directory = readShared(kDirectoryKey).toString();
+    if (!directory.isEmpty())
+        BrontalRadioAPI::setDirectoryUrl(directory);
+    const QString stationReports = readShared(kStationReportsKey).toString();
+    if (!stationReports.isEmpty())
+        BrontalRadioAPI::setStationReportUrl(stationReports);
 }
 
 // ---- data folder and paths ------------------------------------------------

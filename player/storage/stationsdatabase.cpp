@@ -6,8 +6,12 @@
 #include "qtextlib/json.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -18,6 +22,7 @@ const QString kUpdateStation = QStringLiteral(
     "update {1} set Genre=?,Country=?,CountryState=?,Logo=?,Favorite=?,DateAdded=?,DateLastPlayed=?,"
     "StationName=?,Comment=?,External=?,Website=?,City=?,Tags=? where StationID=?");
 const QString kDeleteByStation = QStringLiteral("delete from {1} where StationID=?");
+const QString kSelectStationId = QStringLiteral("select StationID from {1} where StationID=?");
 const QString kInsertStream = QStringLiteral(
     "insert into {1} (URL,ListenURL,Bitrate,MetaData,StreamType,StationID,StreamID,Current,LastURL,CustomTag) "
     "values(?,?,?,?,?,?,?,?,?,?)");
@@ -46,6 +51,47 @@ QString containsPattern(const QString& text)
 }
 
 } // namespace
+
+// Prepares each statement once per connection, so that many stations saved
+// together do not prepare them again for every row.
+class StationsDatabase::StatementCache
+{
+public:
+    explicit StatementCache(SqliteDatabaseConn& conn)
+        : m_conn(conn)
+    {
+    }
+
+    // The rows the write changed, 0 when it failed.
+    int write(const QString& statement, const QVariantList& values)
+    {
+        QSqlQuery& query = run(statement, values);
+        return query.isActive() ? query.numRowsAffected() : 0;
+    }
+
+    bool hasRow(const QString& statement, const QVariantList& values)
+    {
+        QSqlQuery& query = run(statement, values);
+        const bool found = query.isActive() && query.next();
+        query.finish();
+        return found;
+    }
+
+private:
+    QSqlQuery& run(const QString& statement, const QVariantList& values)
+    {
+        auto query = m_queries.find(statement);
+        if (query == m_queries.end())
+            query = m_queries.insert(statement, m_conn.prepare(statement));
+        for (int i = 0; i < values.size(); ++i)
+            query->bindValue(i, values.at(i));
+        query->exec();
+        return *query;
+    }
+
+    SqliteDatabaseConn& m_conn;
+    QHash<QString, QSqlQuery> m_queries;
+};
 
 StationsDatabase::StationsDatabase(QObject* parent)
     : SqliteDatabase(parent)
@@ -264,7 +310,7 @@ bool StationsDatabase::deleteStationRow(Preset* preset, const QString& table)
 
 bool StationsDatabase::containsStation(const QString& stationId)
 {
-    return hasRow(withTable(QStringLiteral("select StationID from {1} where StationID=?"), kStations), {stationId});
+    return hasRow(withTable(kSelectStationId, kStations), {stationId});
 }
 
 // ---- streams -----------------------------------------------------------------------
@@ -334,41 +380,63 @@ bool StationsDatabase::containsStream(const QString& stationId, const StreamPtr&
 
 // ---- whole stations --------------------------------------------------------------
 
+bool StationsDatabase::isSaveable(const Preset* preset)
+{
+    return preset && !preset->isEmpty(true) && !preset->stationId().isEmpty();
+}
+
 bool StationsDatabase::saveStation(Preset* preset, int mode)
 {
-    if (!preset || preset->isEmpty(true) || preset->stationId().isEmpty())
-        return false;
-    const bool known = mode >= 0 && mode <= 2 && containsStation(preset->stationId());
-    const QString id = preset->stationId();
-    QString statement = withTable(known ? kDeleteByStation : kInsertStation, known ? kStreams : kStations);
+    return isSaveable(preset) && saveInTransaction({preset}, mode);
+}
+
+bool StationsDatabase::saveStations(const QList<Preset*>& presets, int mode)
+{
+    QList<Preset*> saveable;
+    std::copy_if(presets.cbegin(), presets.cend(), std::back_inserter(saveable), isSaveable);
+    return saveInTransaction(saveable, mode);
+}
+
+bool StationsDatabase::saveInTransaction(const QList<Preset*>& presets, int mode)
+{
+    QString step = QStringLiteral("begin");
     try {
         SqliteDatabaseConn conn(*this);
         conn.beginTransaction();
-        bool ok = true;
-        if (known) {
-            write(conn, statement, {id});
-        } else {
-            ok = write(conn, statement, stationValues(*preset)) > 0;
+        StatementCache statements(conn);
+        for (const Preset* preset : presets) {
+            if (!writeStation(statements, *preset, mode))
+                return false; // the guard rolls back
         }
-        for (const StreamPtr& stream : preset->streams()) {
-            if (!ok)
-                break;
-            statement = withTable(kInsertStream, kStreams);
-            write(conn, withTable(kDeleteStream, kStreams), {id, stream->streamId()});
-            ok = write(conn, statement, streamValues(id, *stream)) > 0;
-        }
-        if (ok && known && mode != 2) {
-            statement = withTable(kUpdateStation, kStations);
-            ok = write(conn, statement, updateValues(*preset)) > 0;
-        }
-        if (!ok)
-            return false; // the guard rolls back
+        step = QStringLiteral("commit");
         conn.commit();
         return true;
     } catch (const SqliteException& e) {
-        e.log(statement);
+        e.log(step);
         return false;
     }
+}
+
+// A stored station gets its streams replaced and, unless mode 2, its row
+// updated; a new one is inserted with its streams.
+bool StationsDatabase::writeStation(StatementCache& statements, const Preset& preset, int mode)
+{
+    const QString id = preset.stationId();
+    const bool known = mode >= 0 && mode <= 2 && statements.hasRow(withTable(kSelectStationId, kStations), {id});
+    bool ok = true;
+    if (known)
+        statements.write(withTable(kDeleteByStation, kStreams), {id});
+    else
+        ok = statements.write(withTable(kInsertStation, kStations), stationValues(preset)) > 0;
+    for (const StreamPtr& stream : preset.streams()) {
+        if (!ok)
+            break;
+        statements.write(withTable(kDeleteStream, kStreams), {id, stream->streamId()});
+        ok = statements.write(withTable(kInsertStream, kStreams), streamValues(id, *stream)) > 0;
+    }
+    if (ok && known && mode != 2)
+        ok = statements.write(withTable(kUpdateStation, kStations), updateValues(preset)) > 0;
+    return ok;
 }
 
 bool StationsDatabase::rewriteStation(Preset* preset)

@@ -56,6 +56,9 @@ public:
     // inserted with its streams. One transaction: a failure keeps what
     // was stored. Empty presets and presets without id are not saved.
     bool saveStation(Preset* preset, int mode);
+    // As saveStation for each preset, all in one transaction: one failure
+    // keeps the file as it was. The presets saveStation refuses are skipped.
+    bool saveStations(const QList<Preset*>& presets, int mode);
     // Updates the row (never inserts one) and saves the streams.
     bool rewriteStation(Preset* preset);
     bool removeStation(Preset* preset);
@@ -75,6 +78,12 @@ protected:
     QString databaseFile() const { return m_databaseFile; }
 
 private:
+    class StatementCache;
+
+    static bool isSaveable(const Preset* preset);
+    bool saveInTransaction(const QList<Preset*>& presets, int mode);
+    // The rows of one station, on the connection of a running transaction.
+    static bool writeStation(StatementCache& statements, const Preset& preset, int mode);
     static QString withTable(const QString& statement, const QString& table);
     static QVariantList stationValues(const Preset& preset);
     static QVariantList updateValues(const Preset& preset);

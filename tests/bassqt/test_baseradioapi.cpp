@@ -303,20 +303,24 @@ private slots:
         api.urls[BaseRadioAPI::RequestTopTen] = m_server.url("/list?top").toString();
         api.urls[BaseRadioAPI::RequestSearch] = m_server.url("/list").toString() + "?q=%1";
         api.urls[BaseRadioAPI::RequestFailedStation] = m_server.url("/list").toString() + "?failed=%1";
+        api.urls[BaseRadioAPI::RequestCustom] = m_server.url("/list?custom").toString();
 
         const int history = api.requestHistory(false);
         const int topTen = api.requestHistory(true);
         const int search = api.searchStations("jazz", true);
-        QVERIFY(history != 0 && topTen != 0 && search != 0);
+        const int custom = api.requestCustom(1007);
+        QVERIFY(history != 0 && topTen != 0 && search != 0 && custom != 0);
         QCOMPARE(api.findRequest(history)->getRequestType(), int(BaseRadioAPI::RequestHistory));
         QCOMPARE(api.findRequest(topTen)->getRequestType(), int(BaseRadioAPI::RequestTopTen));
         QCOMPARE(api.findRequest(search)->getUrl(), m_server.url("/list").toString() + "?q=jazz");
+        QCOMPARE(api.findRequest(custom)->getRequestType(), int(BaseRadioAPI::RequestCustom));
+        QCOMPARE(api.findRequest(custom)->getUserData(), 1007);
 
         api.reportFailedStation(QString());
         api.reportFailedStation("X1");
         const int failed = BaseRadioAPI::requestKey(m_server.url("/list").toString() + "?failed=X1");
         QCOMPARE(api.findRequest(failed)->getRequestType(), int(BaseRadioAPI::RequestFailedStation));
-        QVERIFY(m_server.waitForRequests(4));
+        QVERIFY(m_server.waitForRequests(5));
         QVERIFY(api.waitForFinish(failed));
     }
 

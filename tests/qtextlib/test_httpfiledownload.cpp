@@ -1,11 +1,9 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 using QT_EXT::QHttpExt;
 using TestHttp::HttpRecorder;
@@ -52,24 +50,6 @@ HttpRoute slowBody()
     route.pieceDelayMs = 100;
     return route;
 }
-
-// Lowers the largest file size the process may write while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old;
-};
 
 } // namespace
 
@@ -285,7 +265,8 @@ private slots:
         QHttpExt http;
         HttpRecorder recorder(&http);
         {
-            FileSizeLimit limit(2000);
+            TestSupport::FileSizeLimit limit(2000);
+            QVERIFY(limit.isActive());
             QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, false));
             QVERIFY(recorder.waitFinished());
         }

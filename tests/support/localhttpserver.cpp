@@ -66,30 +66,31 @@ QByteArray chunkOf(const QByteArray& piece)
     return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
 }
 
-// Writes the body piece by piece with the route's delay, then ends the answer.
-void writePieces(QPointer<ServerConnection> connection, QByteArray rest, HttpRoute route, bool keepAlive)
+// Writes the body from offset on piece by piece with the route's delay, then
+// ends the answer. Without a delay the pieces go out in one loop, so that a
+// long body does not keep a copy of itself per piece.
+void writePieces(QPointer<ServerConnection> connection, QByteArray body, int offset, HttpRoute route, bool keepAlive)
 {
+    const int size = route.pieceSize > 0 ? route.pieceSize : body.size();
+    while (connection && offset < body.size()) {
+        const QByteArray piece = body.mid(offset, size);
+        offset += piece.size();
+        if (route.pieceDelayMs > 0) {
+            QTimer::singleShot(route.pieceDelayMs, connection, [=] {
+                if (!connection)
+                    return;
+                connection->write(route.chunked ? chunkOf(piece) : piece);
+                writePieces(connection, body, offset, route, keepAlive);
+            });
+            return;
+        }
+        connection->write(route.chunked ? chunkOf(piece) : piece);
+    }
     if (!connection)
         return;
-    if (rest.isEmpty()) {
-        if (route.chunked)
-            connection->write("0\r\n\r\n");
-        connection->finishResponse(keepAlive);
-        return;
-    }
-    const int size = route.pieceSize > 0 ? route.pieceSize : rest.size();
-    const QByteArray piece = rest.left(size);
-    rest.remove(0, size);
-    auto send = [=] {
-        if (!connection)
-            return;
-        connection->write(route.chunked ? chunkOf(piece) : piece);
-        writePieces(connection, rest, route, keepAlive);
-    };
-    if (route.pieceDelayMs > 0)
-        QTimer::singleShot(route.pieceDelayMs, connection, send);
-    else
-        send();
+    if (route.chunked)
+        connection->write("0\r\n\r\n");
+    connection->finishResponse(keepAlive);
 }
 
 } // namespace
@@ -196,7 +197,7 @@ void LocalHttpServer::answer(ServerConnection* connection, const HttpRequest& re
         head += h.first + ": " + h.second + "\r\n";
     connection->write(head + "\r\n");
     const QByteArray body = request.method == "HEAD" ? QByteArray() : route.body;
-    writePieces(connection, body, route, keepAlive);
+    writePieces(connection, body, 0, route, keepAlive);
 }
 
 } // namespace TestSupport

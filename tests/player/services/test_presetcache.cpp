@@ -32,6 +32,26 @@ private slots:
         QCOMPARE(PresetCache::folders(), QStringList({"Jazz", "Rock"}));
     }
 
+    void addOrUpdateCopiesIntoTheOneRecordOfTheId()
+    {
+        QVERIFY(PresetCache::addOrUpdate(nullptr).isNull());
+        Preset first;
+        first.setStationId(QStringLiteral("U1"));
+        first.setStationName(QStringLiteral("First"));
+        const Preset::PresetPtr added = PresetCache::addOrUpdate(&first);
+        QVERIFY(added && added.data() != &first);
+        QCOMPARE(PresetCache::find(QStringLiteral("U1")), added);
+
+        Preset second = first;
+        second.setStationName(QStringLiteral("Second"));
+        second.setFolder(QStringLiteral("Late"));
+        QCOMPARE(PresetCache::addOrUpdate(&second), added);
+        QCOMPARE(added->stationName(), QStringLiteral("Second"));
+        second.setStationName(QStringLiteral("Changed after"));
+        QCOMPARE(added->stationName(), QStringLiteral("Second"));
+        QVERIFY(PresetCache::folders().contains(QStringLiteral("Late")));
+    }
+
     void changeThroughOneHolderIsSeenByAll()
     {
         const Preset::PresetPtr kept = station(QStringLiteral("S1"), QString());

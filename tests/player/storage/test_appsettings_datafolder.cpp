@@ -1,3 +1,4 @@
+#include "player/services/brontalradioapi.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -13,7 +14,7 @@ QString chosenFolder()
 } // namespace
 
 // An installed program whose start-up file names a data folder chosen in
-// an earlier run; the chosen folder's settings replace a service address.
+// an earlier run; the chosen folder's settings replace the service addresses.
 class TestAppSettingsDataFolder : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,10 @@ private slots:
     {
         QDir().mkpath(chosenFolder());
         writeIni(startupFile(), "DataFolder", chosenFolder());
-        writeIni(chosenFolder() + QStringLiteral("/Ondrel/Velmora.ini"), "Services/WebSite", "http://127.0.0.1:8080/");
+        const QString settingsFile = chosenFolder() + QStringLiteral("/Ondrel/Velmora.ini");
+        writeIni(settingsFile, "Services/WebSite", "http://127.0.0.1:8080/");
+        writeIni(settingsFile, "Services/Directory", "http://127.0.0.1:8081");
+        writeIni(settingsFile, "Services/StationReports", "https://127.0.0.1:8082/");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -36,10 +40,13 @@ private slots:
         QVERIFY(!QFileInfo::exists(defaultDataFolder()));
     }
 
-    void serviceAddressOfTheSettingsReplacesTheBuiltInOne()
+    void serviceAddressesOfTheSettingsReplaceTheBuiltInOnes()
     {
         QCOMPARE(settings().helpPageUrl(), QStringLiteral("http://127.0.0.1:8080/velmora/help/Velmora.html"));
         QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QStringLiteral("http://127.0.0.1:8081/"));
+        QCOMPARE(BrontalRadioAPI::stationLogoUrl("7"), QStringLiteral("http://127.0.0.1:8081/images/logos/7.jpg"));
+        QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
     }
 
     void changedFolderIsKeptInTheStartupFileOnly()

@@ -1,0 +1,187 @@
+// The directory client's cache files and its answers built without the
+// network: cached lists, the region, country and state lists, and texts
+// parsed at once.
+#include "player/services/brontalradioapi.h"
+
+#include "player/services/directoryparsestate.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/countryapp.h"
+#include "qtextlib/waitcursor.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kXmlSuffix = QStringLiteral(".xml");
+const QString kCacheSuffix = QStringLiteral(".dravik");
+const int kStationCacheDays = 7;
+const int kMinCachedReplyLength = 1025;
+
+QString withCacheSuffix(const QString& name)
+{
+    if (!name.endsWith(kXmlSuffix))
+        return name;
+    return name.left(name.size() - kXmlSuffix.size()) + kCacheSuffix;
+}
+
+// Lists that change seldom: their files are read at any age.
+bool neverExpires(const QString& name)
+{
+    for (const QString& kind : {QStringLiteral("ExcludeList."), QStringLiteral("Genres."), QStringLiteral("Networks.")}) {
+        if (name.contains(kind, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- cache files ------------------------------------------------------------------
+
+QString BrontalRadioAPI::cacheFilePath(const QString& fileName)
+{
+    return AppSettings::instance().cacheFilePath(fileName);
+}
+
+void BrontalRadioAPI::saveCache(const QString& text, const QString& fileName)
+{
+    BaseRadioAPI::saveCache(text, withCacheSuffix(fileName));
+}
+
+// The administrator sees every list as the service has it now.
+bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
+{
+    if (AppSettings::instance().isAdminMode(false))
+        return false;
+    const QString name = withCacheSuffix(fileName);
+    if (neverExpires(name))
+        return BaseRadioAPI::loadCache(text, name);
+    const QString path = QDir::isRelativePath(name) ? cacheFilePath(name) : name;
+    if (!QFileInfo::exists(path))
+        return false;
+    // Favourites always come from the service; their files are written
+    // for other uses only.
+    if (fileName.startsWith(QLatin1String("favorites_")) || isCacheExpired(path))
+        return false;
+    return BaseRadioAPI::loadCache(text, path);
+}
+
+// Calendar days, whatever the time of day.
+bool BrontalRadioAPI::isCacheExpired(const QString& path) const
+{
+    const QDateTime lastModified = QFileInfo(path).lastModified();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 days = lastModified.daysTo(now);
+    qDebug() << "BrontalRadioAPI::loadCache dt_last_modified " << lastModified;
+    qDebug() << "BrontalRadioAPI::loadCache dt_now " << now;
+    qDebug() << "BrontalRadioAPI::loadCache days to " << days;
+    return days > kStationCacheDays;
+}
+
+void BrontalRadioAPI::saveStationsCache(const QString& name, const QString& text)
+{
+    if (!text.contains(QLatin1String("<stations>")) && !text.contains(QLatin1String("<Stations>")))
+        return;
+    if (!name.isEmpty() && text.size() >= kMinCachedReplyLength)
+        saveCache(text, name);
+}
+
+// ---- answers without the network ----------------------------------------------------
+
+void BrontalRadioAPI::beginLocalAnswer()
+{
+    m_parseRequest.setId(LocalRequestId);
+    notifyRequestStarted(LocalRequestId);
+}
+
+int BrontalRadioAPI::endLocalAnswer()
+{
+    finishRequest(LocalRequestId, false);
+    return LocalRequestId;
+}
+
+void BrontalRadioAPI::runLocalParse(const QString& text, int type, int userData)
+{
+    m_parseRequest.setRequestType(type, true);
+    m_parseRequest.setUserData(userData);
+    parseStates.remove(&m_parseRequest);
+    m_parseRequest.addData(text);
+    parseReply(&m_parseRequest);
+}
+
+int BrontalRadioAPI::answerLocally(const QString& text, int type, int userData)
+{
+    beginLocalAnswer();
+    runLocalParse(text, type, userData);
+    return endLocalAnswer();
+}
+
+int BrontalRadioAPI::parseCachedStations(const QString& text)
+{
+    return answerLocally(text, RequestSearch, 0);
+}
+
+int BrontalRadioAPI::parseCachedGenres(const QString& text)
+{
+    QT_EXT::WaitCursor busy;
+    return answerLocally(text, RequestGenres, 0);
+}
+
+int BrontalRadioAPI::parseCachedNetworks(const QString& text)
+{
+    QT_EXT::WaitCursor busy;
+    return answerLocally(text, RequestNetworks, 0);
+}
+
+int BrontalRadioAPI::parseCachedExcludeList(const QString& text)
+{
+    QT_EXT::WaitCursor busy;
+    return answerLocally(text, RequestCustom, ExcludeList);
+}
+
+void BrontalRadioAPI::parseStationsText(const QString& text)
+{
+    m_station.Clear();
+    skipNextStation = true;
+    runLocalParse(text, RequestSearch, 0);
+    skipNextStation = false;
+}
+
+// Answers 1, not the local id: callers only tell it from 0.
+int BrontalRadioAPI::requestRegions()
+{
+    beginLocalAnswer();
+    const auto& regions = AppSettings::instance().countriesFile().regions();
+    for (auto it = regions.constBegin(); it != regions.constEnd(); ++it) {
+        m_region.SetName(it.key());
+        emit signal_regionFound(&m_region);
+    }
+    endLocalAnswer();
+    return 1;
+}
+
+int BrontalRadioAPI::requestCountries(const BASS::WorldRegion& region)
+{
+    beginLocalAnswer();
+    QList<NS_COUNTRIES::CountryApp*> countries;
+    AppSettings::instance().countriesFile().countriesOfRegion(region.GetName(), countries);
+    for (const NS_COUNTRIES::CountryApp* country : qAsConst(countries))
+        emit signal_countryFound(country);
+    return endLocalAnswer();
+}
+
+int BrontalRadioAPI::getCountryStates(const QString& country)
+{
+    beginLocalAnswer();
+    const NS_COUNTRIES::CountryApp* found = AppSettings::instance().countriesFile().findCountry(country);
+    if (!found || !found->hasStates()) {
+        endLocalAnswer();
+        return 0;
+    }
+    for (const NS_COUNTRIES::CState* state : *found->statesByName())
+        emit signal_countryStateFound(state);
+    return endLocalAnswer();
+}

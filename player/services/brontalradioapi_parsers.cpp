@@ -1,0 +1,490 @@
+// The directory client's reply parsers: status replies, station lists,
+// genre and network lists, the exclude list and the user's own stations.
+// Each step sees one token; what it has read of a record waits in the
+// parse state of its request until the record's element ends.
+#include "player/services/brontalradioapi.h"
+
+#include "player/services/directoryparsestate.h"
+#include "player/services/presetcache.h"
+#include "player/storage/clangmanager.h"
+#include "player/storage/presets.h"
+#include "qtextlib/qttextparse.h"
+
+#include <QHash>
+
+#include <utility>
+
+using BASS::BaseRadioXmlParser;
+using BASS::BaseRadioXmlRequest;
+
+namespace {
+
+const QString kStationElement = QStringLiteral("RadioStations");
+const QString kStreamElement = QStringLiteral("RadioStreams");
+const QString kExternalStationElement = QStringLiteral("station");
+const QString kExcludeElement = QStringLiteral("ExcludeList");
+const QString kGenreElement = QStringLiteral("Genre");
+const QString kNetworkElement = QStringLiteral("Network");
+
+// Stream types: the current one of a station given in attributes, and
+// those the player cannot play (8) or opens as a web site (10).
+const int kCurrentStreamType = 1;
+const int kNotPlayableType = 8;
+const int kWebsiteType = 10;
+// Of the user's own stations, types from 5 on are not played, but for 7.
+const int kFirstUnplayableExternalType = 5;
+const int kPlayableExternalType = 7;
+
+} // namespace
+
+enum class BrontalRadioAPI::ReplyField : int {
+    StationId, Name, City, Genre, Tags, Country, CountryState, Website, OpenAsWebsite, CustomTag, Metadata,
+    DateAdded, DateAddedUs, LastPlayed, Logo, PlayCount, Comment, Preset, ListenUrl, Url, StreamType, Bitrate
+};
+
+namespace {
+
+bool isOk(const QString& text)
+{
+    return text.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+}
+
+// "2011-05-04T10:00:00" gives the day; a text that begins with "T" is read
+// whole. The ISO form is "yyyy-MM-dd" and much quicker to read than a
+// format of one's own.
+QDateTime directoryDate(QString text)
+{
+    const int timeMark = text.indexOf(QLatin1Char('T'));
+    if (timeMark > 0)
+        text.truncate(timeMark);
+    const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    return date.isValid() ? date.startOfDay() : QDateTime();
+}
+
+bool isKnownDate(const QDateTime& when)
+{
+    return when.isValid() && when.date().year() > 1;
+}
+
+} // namespace
+
+// ---- reply fields ----------------------------------------------------------------
+
+const QHash<QString, BrontalRadioAPI::ReplyField>& BrontalRadioAPI::stationFields()
+{
+    using Field = ReplyField;
+    static const QHash<QString, Field> fields = {
+        {QStringLiteral("StationID"), Field::StationId},   {QStringLiteral("StationName"), Field::Name},
+        {QStringLiteral("City"), Field::City},             {QStringLiteral("Genre"), Field::Genre},
+        {QStringLiteral("Tags"), Field::Tags},             {QStringLiteral("Country"), Field::Country},
+        {QStringLiteral("CountryState"), Field::CountryState}, {QStringLiteral("Website"), Field::Website},
+        {QStringLiteral("OpenAsWebsite"), Field::OpenAsWebsite}, {QStringLiteral("CustomTag"), Field::CustomTag},
+        {QStringLiteral("Metadata"), Field::Metadata},     {QStringLiteral("DateAdded"), Field::DateAdded},
+        {QStringLiteral("Logo"), Field::Logo},             {QStringLiteral("PlayCount"), Field::PlayCount},
+        {QStringLiteral("Comment"), Field::Comment}};
+    return fields;
+}
+
+const QHash<QString, BrontalRadioAPI::ReplyField>& BrontalRadioAPI::externalFields()
+{
+    using Field = ReplyField;
+    static const QHash<QString, Field> fields = {
+        {QStringLiteral("COL_NAME"), Field::Name},         {QStringLiteral("COL_ID"), Field::StationId},
+        {QStringLiteral("COL_GENRE"), Field::Genre},       {QStringLiteral("COL_TAGS"), Field::Tags},
+        {QStringLiteral("COL_COUNTRY"), Field::Country},   {QStringLiteral("COL_COUNTRY_STATE"), Field::CountryState},
+        {QStringLiteral("COL_WEBSITE"), Field::Website},   {QStringLiteral("COL_PRESET"), Field::Preset},
+        {QStringLiteral("COL_METADATA"), Field::Metadata}, {QStringLiteral("COL_DATE_LAST_PLAYED"), Field::LastPlayed},
+        {QStringLiteral("COL_DATE_ADDED"), Field::DateAddedUs}, {QStringLiteral("COL_LISTEN_URL"), Field::ListenUrl},
+        {QStringLiteral("COL_URL"), Field::Url},           {QStringLiteral("COL_LOGO"), Field::Logo},
+        {QStringLiteral("COL_PLAYED"), Field::PlayCount},  {QStringLiteral("COL_COMMENT"), Field::Comment},
+        {QStringLiteral("COL_STREAM_TYPE"), Field::StreamType}, {QStringLiteral("COL_BITRATE"), Field::Bitrate}};
+    return fields;
+}
+
+// ---- routing -----------------------------------------------------------------------
+
+DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
+{
+    auto state = parseStates.find(request);
+    if (state == parseStates.end()) {
+        state = parseStates.insert(request, ParseStatePtr::create());
+        if (request != &m_parseRequest)
+            connect(request, &QObject::destroyed, this, [this, request] { parseStates.remove(request); });
+    }
+    return **state;
+}
+
+// Each piece of a reply is looked at once: a long list is not searched
+// again from its start whenever a piece arrives.
+bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
+{
+    static const QLatin1String marks[] = {QLatin1String("<return>"), QLatin1String("<status>"),
+                                          QLatin1String("<message>")};
+    DirectoryParseState& state = parseState(request);
+    const QString data = request->getData();
+    const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+        state.statusMarks[i] = state.statusMarks[i] || data.indexOf(marks[i], from) >= 0;
+        all = all && state.statusMarks[i];
+    }
+    state.statusScanFrom = data.size();
+    return all;
+}
+
+// A status reply answers whatever was asked; it keeps the status type.
+void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
+{
+    const int type = request->getRequestType();
+    if (isStatusReply(request)) {
+        request->setRequestType(RequestStationChange, false);
+        parseStatus(request->getData(), request);
+        return;
+    }
+    BaseRadioAPI::parseReply(request);
+    request->setRequestType(type, false);
+}
+
+bool BrontalRadioAPI::isErrorReply(BaseRadioXmlRequest*)
+{
+    return false;
+}
+
+void BrontalRadioAPI::parseCustom(BaseRadioXmlRequest* request)
+{
+    if (request->getUserData() == ExcludeList)
+        parseExcludeList(request);
+    else if (request->getUserData() == ExternalStations)
+        parseExternalStations(request);
+}
+
+// ---- status replies --------------------------------------------------------------------
+
+void BrontalRadioAPI::parseStatus(const QString& text, BaseRadioXmlRequest* request)
+{
+    if (!text.contains(QLatin1String("<status>")))
+        return;
+    QT_EXT::QtTextParse scan(text);
+    const QString status = scan.getTagText(QStringLiteral("status"));
+    scan.toStart();
+    request->setMessage(scan.getTagText(QStringLiteral("message")));
+    request->setCode(isOk(status) ? 1 : 2);
+}
+
+void BrontalRadioAPI::parseStatusReply(BaseRadioXmlRequest* request)
+{
+    BaseRadioXmlParser* parser = request->getParser();
+    if (!parser->isText())
+        return;
+    if (parser->currentElement() == QLatin1String("return"))
+        request->setCode(isOk(parser->text()) ? 1 : 2);
+    else if (parser->currentElement() == QLatin1String("message"))
+        request->setMessage(parser->text());
+}
+
+void BrontalRadioAPI::parseLoginReply(BaseRadioXmlRequest* request)
+{
+    parseStatusReply(request);
+}
+
+// ---- station lists ----------------------------------------------------------------------
+
+void BrontalRadioAPI::parseStations(BaseRadioXmlRequest* request)
+{
+    DirectoryParseState& state = parseState(request);
+    BASS::Station& station = state.station;
+    BaseRadioXmlParser* parser = request->getParser();
+    const QString parent = parser->parentElement();
+    if (parser->isEndElement()) {
+        const QString ended = parser->lastEndElement();
+        if (ended == kStreamElement) {
+            const StationStream& current = station.GetStream();
+            if (!current.IsURLEmpty() && !station.HasStreamURL(current.GetURL()))
+                station.AddStream(current, false);
+        } else if (ended == kStationElement) {
+            endStation(state);
+        }
+    } else if (parser->isText()) {
+        if (parent == kStreamElement)
+            setStreamField(station.EditStream(), parser->currentElement(), parser->text());
+        else if (parent == kStationElement)
+            setStationField(state, stationFields(), parser->currentElement(), parser->text());
+    } else if (parser->isStartElement() && parent == kStationElement && parser->currentElement() == kStreamElement) {
+        readAttributeStream(state, parser);
+    }
+}
+
+// A station without name or stream is not reported, and leaves nothing
+// behind for the next one.
+void BrontalRadioAPI::endStation(DirectoryParseState& state)
+{
+    if (!state.station.GetName().isEmpty() && !state.station.GetStreams().isEmpty()) {
+        completeStation(state);
+        return;
+    }
+    state.station.Clear();
+    state.dropStation = false;
+}
+
+void BrontalRadioAPI::completeStation(DirectoryParseState& state)
+{
+    m_station = state.station;
+    state.station.Clear();
+    const bool drop = std::exchange(state.dropStation, false);
+    if (std::exchange(skipNextStation, false))
+        return;
+    if (drop) {
+        m_station.Clear();
+        return;
+    }
+    stationFound();
+}
+
+// The one shared preset of the station's id, filled anew.
+void BrontalRadioAPI::stationFound()
+{
+    const QString id = m_station.GetStationID();
+    Preset::PresetPtr preset = id.isEmpty() ? Preset::PresetPtr() : PresetCache::find(id);
+    const bool known = !preset.isNull();
+    if (!known)
+        preset = Preset::PresetPtr::create();
+    preset->fromStation(m_station);
+    if (!known && !id.isEmpty())
+        PresetCache::insert(preset);
+    emit signal_presetFound(preset);
+    BaseRadioAPI::stationFound();
+}
+
+void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                                      const QString& element, const QString& text)
+{
+    const auto field = fields.constFind(element);
+    if (field == fields.constEnd())
+        return;
+    BASS::Station& station = state.station;
+    using Field = ReplyField;
+    switch (field.value()) {
+    case Field::StationId: station.SetStationID(text); break;
+    case Field::Name: station.SetName(text); break;
+    case Field::City: station.SetCity(text); break;
+    case Field::Genre: {
+        QString genre = text;
+        translateGenres(genre);
+        station.SetGenre(genre);
+        break;
+    }
+    case Field::Tags: station.SetTags(text); break;
+    case Field::Country:
+        station.SetCountry(text);
+        station.SetLocation(CLangManager::instance().countryToLocal(text));
+        break;
+    case Field::CountryState:
+        station.SetLocation(station.GetLocation() + QStringLiteral(", ") + text);
+        station.SetCountryState(text);
+        break;
+    case Field::Website: station.SetWebsite(text); break;
+    case Field::OpenAsWebsite: station.SetOpenAsWebsite(text.toInt() == 1); break;
+    case Field::CustomTag: station.SetCustomTag(text); break;
+    case Field::Metadata: station.SetMetadata(int(text.toLong())); break;
+    case Field::DateAdded: setDateAdded(station, directoryDate(text)); break;
+    case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(text)); break;
+    case Field::LastPlayed: {
+        const QDateTime when = lastPlayedOf(station.GetStationID(), text);
+        if (isKnownDate(when))
+            station.SetLastPlayed(when);
+        break;
+    }
+    case Field::Logo: station.SetLogo(text); break;
+    case Field::PlayCount: station.SetPlayCount(int(text.toLong())); break;
+    case Field::Comment: applyComment(state, text); break;
+    case Field::Preset: station.SetPresetNumber(int(text.toLong())); break;
+    case Field::ListenUrl: station.EditStream().SetListenURL(text); break;
+    case Field::Url:
+        station.EditStream().SetURL(text);
+        station.EditStream().GenerateStreamID();
+        break;
+    case Field::StreamType: setExternalStreamType(state, text.toInt()); break;
+    case Field::Bitrate: station.EditStream().SetBitrate(text.toInt()); break;
+    }
+}
+
+void BrontalRadioAPI::setDateAdded(BASS::Station& station, const QDateTime& when)
+{
+    if (when.isValid())
+        station.SetDateAdded(when);
+}
+
+void BrontalRadioAPI::setExternalStreamType(DirectoryParseState& state, int type)
+{
+    state.station.EditStream().SetType(type);
+    if (type >= kFirstUnplayableExternalType && type != kPlayableExternalType && !keepAllStations)
+        state.dropStation = true;
+}
+
+// The fields a second stream of the station does not carry keep the first's.
+void BrontalRadioAPI::setStreamField(StationStream& stream, const QString& element, const QString& text)
+{
+    if (element == QLatin1String("StreamID"))
+        stream.SetStreamID(text);
+    else if (element == QLatin1String("URL"))
+        stream.SetURL(text);
+    else if (element == QLatin1String("Bitrate"))
+        stream.SetBitrateText(text);
+    else if (element == QLatin1String("StreamType"))
+        stream.SetType(int(text.toUInt()));
+    else if (element == QLatin1String("OpenAsWebsite") && text == QLatin1String("1"))
+        stream.SetType(kWebsiteType);
+    else if (element == QLatin1String("CustomTag"))
+        stream.SetCustomTag(text);
+    else if (element == QLatin1String("Metadata"))
+        stream.SetMetadata(text == QLatin1String("1"));
+    else if (element == QLatin1String("PlaylistOptions") && text.toInt() == 1)
+        stream.SetPlaylistOption(true);
+}
+
+// <RadioStreams URL=".." StreamType=".." .../> inside a station.
+void BrontalRadioAPI::readAttributeStream(DirectoryParseState& state, BaseRadioXmlParser* parser)
+{
+    const QString url = parser->attribute(QStringLiteral("URL"));
+    if (url.isEmpty())
+        return;
+    StationStream stream;
+    stream.SetURL(url);
+    stream.SetStreamID(parser->attribute(QStringLiteral("StreamID")));
+    stream.SetPlaylistOption(parser->attribute(QStringLiteral("playlistOptions")).toUInt() == 1);
+    stream.SetMetadata(parser->attribute(QStringLiteral("Metadata")).toUInt() != 0);
+    stream.SetBitrateText(parser->attribute(QStringLiteral("Bitrate")));
+    stream.SetType(int(parser->attribute(QStringLiteral("StreamType")).toUInt()));
+    stream.SetCustomTag(parser->attribute(QStringLiteral("CustomTag")));
+    stream.SetListenURL(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
+    const bool first = state.station.GetStreams().isEmpty();
+    state.station.AddStream(stream, first || stream.GetType() == kCurrentStreamType);
+    if ((stream.GetType() == kNotPlayableType || stream.GetType() == kWebsiteType) && !keepAllStations)
+        state.dropStation = true;
+}
+
+// "... Custom Tag: tag", "last URL", "Genres: a, b Comment: text"; letter
+// case does not matter.
+void BrontalRadioAPI::applyComment(DirectoryParseState& state, const QString& comment)
+{
+    BASS::Station& station = state.station;
+    QT_EXT::QtTextParse scan(comment);
+    if (!keepAllStations && (scan.contains(QStringLiteral("To be deleted"), false) || scan.contains(QStringLiteral("Open URL"), false)))
+        state.dropStation = true;
+    const QString customTag = QStringLiteral("Custom Tag");
+    if (scan.contains(customTag, false)) {
+        scan.moveAfter(customTag, true, false);
+        if (scan.isCurrentChar(':'))
+            scan.next();
+        scan.skipSpaces();
+        station.SetCustomTag(scan.readToEnd());
+        scan.toStart();
+    }
+    if (scan.contains(QStringLiteral("last URL"), false))
+        station.SetLastURLFlag(true);
+    const QString genres = QStringLiteral("Genres:");
+    if (!scan.contains(genres, false)) {
+        station.SetComment(comment);
+        return;
+    }
+    scan.moveAfter(genres, true, false);
+    scan.skipSpaces();
+    station.SetGenre(scan.readToAndSkip(QStringLiteral("Comment:"), false));
+    scan.skipSpaces();
+    station.SetComment(scan.readToEnd());
+}
+
+// A date the service does not know is taken from the recent stations.
+QDateTime BrontalRadioAPI::lastPlayedOf(const QString& stationId, const QString& text) const
+{
+    const QDateTime when = BASS::Station::FromUsDateText(text);
+    const Presets* recent = recentStations();
+    if (isKnownDate(when) || !recent)
+        return when;
+    const Preset::PresetPtr played = recent->find(stationId);
+    return played && !played->isEmpty(false) ? played->lastPlayed() : when;
+}
+
+void BrontalRadioAPI::translateGenres(QString& genres)
+{
+    const CLangManager& language = CLangManager::instance();
+    if (genres.isEmpty() || language.genresEmpty())
+        return;
+    const QString separators = QStringLiteral(",/");
+    QT_EXT::QtTextParse scan(genres);
+    const bool separated = scan.containsAnyOf(separators);
+    while (!scan.atEnd()) {
+        QString item;
+        if (separated) {
+            item = scan.readToAnyOfAndSkip(separators);
+            if (item.isEmpty())
+                break;
+            scan.skipSpaces();
+        } else {
+            item = scan.readToEnd();
+        }
+        QString local = item.trimmed();
+        language.genreToLocal(local);
+        genres.replace(item, local);
+    }
+}
+
+// ---- genres, networks, exclude list and the user's own stations ------------------------
+
+void BrontalRadioAPI::parseGenres(BaseRadioXmlRequest* request)
+{
+    DirectoryParseState& state = parseState(request);
+    BaseRadioXmlParser* parser = request->getParser();
+    if (parser->isText() && parser->currentElement() == kGenreElement && parser->parentElement() == kStationElement) {
+        const QString sent = parser->text();
+        QString name = sent;
+        translateGenres(name);
+        state.genre.SetValue(sent);
+        state.genre.SetName(name.trimmed());
+    } else if (parser->isEndElement() && parser->lastEndElement() == kGenreElement && !state.genre.IsEmpty()) {
+        m_genre = state.genre;
+        state.genre.Clear();
+        genreFound();
+    }
+}
+
+// A row without a name is reported too.
+void BrontalRadioAPI::parseNetworks(BaseRadioXmlRequest* request)
+{
+    DirectoryParseState& state = parseState(request);
+    BaseRadioXmlParser* parser = request->getParser();
+    if (parser->isText() && parser->currentElement() == kNetworkElement && parser->parentElement() == kStationElement) {
+        state.network.SetName(parser->text());
+    } else if (parser->isEndElement() && parser->lastEndElement() == kNetworkElement) {
+        m_network = state.network;
+        state.network.Clear();
+        networkFound();
+    }
+}
+
+void BrontalRadioAPI::parseExcludeList(BaseRadioXmlRequest* request)
+{
+    BASS::BassQt::MetaDataListItem& entry = parseState(request).excludeEntry;
+    BaseRadioXmlParser* parser = request->getParser();
+    if (parser->isText() && parser->parentElement() == kExcludeElement) {
+        if (parser->currentElement() == QLatin1String("Text"))
+            entry.SetText(parser->text());
+        else if (parser->currentElement() == QLatin1String("Type"))
+            entry.SetType(parser->text());
+    } else if (parser->isEndElement() && parser->lastEndElement() == kExcludeElement) {
+        emit signal_customFound(ExcludeList, &entry);
+        entry.SetText(QString());
+        entry.SetType(QString());
+    }
+}
+
+// Only the station's current stream is filled.
+void BrontalRadioAPI::parseExternalStations(BaseRadioXmlRequest* request)
+{
+    DirectoryParseState& state = parseState(request);
+    BaseRadioXmlParser* parser = request->getParser();
+    if (parser->isEndElement() && parser->lastEndElement() == kExternalStationElement)
+        completeStation(state);
+    else if (parser->isText() && parser->parentElement() == kExternalStationElement)
+        setStationField(state, externalFields(), parser->currentElement(), parser->text());
+}

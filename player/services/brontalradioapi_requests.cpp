@@ -1,0 +1,264 @@
+// The directory client's requests: the URL of each list and the starters,
+// which answer from the cache when they may.
+#include "player/services/brontalradioapi.h"
+
+#include "player/dialogs/datetimedlg.h"
+#include "player/services/directoryparsestate.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/clangmanager.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kGenresQuery = QStringLiteral("SELECT Distinct Genre FROM RadioStations ORDER By Genre ASC FOR XML AUTO, ELEMENTS");
+const QString kNetworksQuery =
+    QStringLiteral("SELECT Distinct Network FROM RadioStations ORDER By Network ASC FOR XML AUTO, ELEMENTS");
+const QString kPopularCache = QStringLiteral("stations_popular_stations.xml");
+const QString kRecommendedCache = QStringLiteral("stations_recommended_stations.xml");
+const QString kExcludeListCache = QStringLiteral("ExcludeList.xml");
+const int kListLength = 100;
+const int kHistoryLength = 50;
+const int kTopTenLength = 20;
+const int kMaxNewStationDays = 7;
+
+bool shiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+// Asks until the user cancels (false) or picks a day at most a week back;
+// a day in the future counts as a week.
+bool askNewStationDays(int& days)
+{
+    for (;;) {
+        DateTimeDlg dialog(QT_EXT::messageBoxParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        days = dialog.daysSince();
+        if (days < 0)
+            days = kMaxNewStationDays;
+        if (days <= kMaxNewStationDays)
+            return true;
+        QT_EXT::showInformation(
+            QStringLiteral("%1 %2.").arg(kMaxNewStationDays).arg(DateTimeDlg::tr("days is maximum. Please try again")));
+    }
+}
+
+} // namespace
+
+// ---- URLs ---------------------------------------------------------------------
+
+QString BrontalRadioAPI::popularUrl()
+{
+    return directoryUrl() + QStringLiteral("&search=popular") + QStringLiteral("&max_stations=%1").arg(kListLength);
+}
+
+QString BrontalRadioAPI::recommendedUrl()
+{
+    return directoryUrl() + QStringLiteral("&search=recommended")
+        + QStringLiteral("&max_stations=%1").arg(kListLength);
+}
+
+QString BrontalRadioAPI::newStationsUrl()
+{
+    return directoryUrl() + QStringLiteral("&new_stations=") + QString::number(newStationDays);
+}
+
+QString BrontalRadioAPI::favoritesUrl()
+{
+    return directoryUrl() + QStringLiteral("&search=favorites") + userParams(false);
+}
+
+QString BrontalRadioAPI::historyUrl(bool topTen)
+{
+    if (!isSignedIn())
+        return QString();
+    const QString length = topTen ? QStringLiteral("&topten=%1").arg(kTopTenLength)
+                                  : QStringLiteral("&max_stations=%1").arg(kHistoryLength);
+    return directoryUrl() + QStringLiteral("&search=history") + userParams(false) + length;
+}
+
+// Always encoded: the text is the user's.
+QString BrontalRadioAPI::searchUrl(const QString& text, bool)
+{
+    return directoryUrl() + QStringLiteral("&search=") + QT_EXT::percentEncode(text)
+        + QStringLiteral("&max_stations=%1").arg(maxStations) + userParams(false);
+}
+
+QString BrontalRadioAPI::genresUrl()
+{
+    return sqlUrl(kGenresQuery, true);
+}
+
+QString BrontalRadioAPI::networksUrl()
+{
+    return sqlUrl(kNetworksQuery, true);
+}
+
+QString BrontalRadioAPI::customUrl(int kind)
+{
+    if (kind == ExcludeList)
+        return directoryBaseUrl() + QStringLiteral("downloads/excludelist.xml");
+    if (kind == ExternalStations)
+        return directoryBaseUrl() + QStringLiteral("externalstationsxml.aspx?user_id=") + QT_EXT::percentEncode(getUser().userId);
+    return QString();
+}
+
+QString BrontalRadioAPI::reportFailedStationUrl(const QString& stationId)
+{
+    return stationReportBaseUrl() + QStringLiteral("add_failed_station_post.php?station_id=") + QT_EXT::percentEncode(stationId);
+}
+
+// ---- starters ---------------------------------------------------------------------
+
+bool BrontalRadioAPI::readCache(const QString& name, bool refresh, QString& text)
+{
+    return !refresh && loadCache(text, name) && !text.isEmpty();
+}
+
+int BrontalRadioAPI::withCacheName(int requestId, const QString& name)
+{
+    const auto request = findRequest(requestId);
+    if (requestId != 0 && request)
+        parseState(request.data()).cacheName = name;
+    return requestId;
+}
+
+int BrontalRadioAPI::searchStations(const QString& text, bool refresh)
+{
+    const QString name = searchCacheName(text);
+    QString cached;
+    if (!shiftHeld() && readCache(name, refresh, cached))
+        return parseCachedStations(cached);
+    return withCacheName(BaseRadioAPI::searchStations(text, refresh), name);
+}
+
+// A refreshed list leaves the cache as it is.
+int BrontalRadioAPI::requestPopular(bool refresh)
+{
+    QString cached;
+    if (readCache(kPopularCache, refresh, cached))
+        return parseCachedStations(cached);
+    return withCacheName(BaseRadioAPI::requestPopular(refresh), refresh ? QString() : kPopularCache);
+}
+
+int BrontalRadioAPI::requestRecommended(bool refresh)
+{
+    QString cached;
+    if (readCache(kRecommendedCache, refresh, cached))
+        return parseCachedStations(cached);
+    return withCacheName(BaseRadioAPI::requestRecommended(refresh), refresh ? QString() : kRecommendedCache);
+}
+
+int BrontalRadioAPI::getNewStations(bool useDays, int days)
+{
+    int picked = days;
+    if (useDays && days == 0 && !askNewStationDays(picked))
+        return 0;
+    newStationDays = useDays ? picked : 0;
+    return BaseRadioAPI::requestNewStations(false);
+}
+
+int BrontalRadioAPI::requestGenres(bool refresh)
+{
+    QString cached;
+    if (readCache(genresFileName(), refresh, cached))
+        return parseCachedGenres(cached);
+    return BaseRadioAPI::requestGenres(refresh);
+}
+
+int BrontalRadioAPI::requestNetworks(bool refresh)
+{
+    QString cached;
+    if (readCache(networksFileName(), refresh, cached))
+        return parseCachedNetworks(cached);
+    return BaseRadioAPI::requestNetworks(refresh);
+}
+
+// Favourites always come from the service (see loadCache).
+int BrontalRadioAPI::requestFavorites(bool refresh)
+{
+    return isSignedIn() ? BaseRadioAPI::requestFavorites(refresh) : 0;
+}
+
+int BrontalRadioAPI::getExternalFavorites(bool)
+{
+    return isSignedIn() ? requestCustom(ExternalStations) : 1;
+}
+
+int BrontalRadioAPI::getExcludeList(bool refresh)
+{
+    QString cached;
+    if (readCache(kExcludeListCache, refresh, cached))
+        return parseCachedExcludeList(cached);
+    return requestCustom(ExcludeList);
+}
+
+// "c:" and "g:" searches are named by the English country or genre, so that
+// every interface language finds the same file.
+QString BrontalRadioAPI::searchCacheName(const QString& text) const
+{
+    const CLangManager& language = CLangManager::instance();
+    QString name = QT_EXT::escapeSqlQuotes(text);
+    if (name.contains(QLatin1String("c:"))) {
+        name.remove(QStringLiteral("c:"));
+        name = QStringLiteral("c:") + language.countryToEnglish(name);
+    } else if (name.contains(QLatin1String("g:"))) {
+        name.remove(QStringLiteral("g:"));
+        language.genreToEnglish(name);
+        name.prepend(QStringLiteral("g:"));
+    }
+    name = QStringLiteral("stations_") + name + QStringLiteral(".xml");
+    AppSettings::validFileName(name);
+    for (const QLatin1Char c : {QLatin1Char('&'), QLatin1Char('='), QLatin1Char(','), QLatin1Char(' ')})
+        name.replace(c, QLatin1Char('_'));
+    return name;
+}
+
+// ---- request bookkeeping ------------------------------------------------------------
+
+void BrontalRadioAPI::onRequestStarted(int)
+{
+    localResultFlag = false;
+}
+
+void BrontalRadioAPI::onRequestFinished(int id, bool error)
+{
+    localResultFlag = false;
+    if (id == LocalRequestId || error) {
+        localResultFlag = id == LocalRequestId;
+        return;
+    }
+    const auto request = findRequest(id);
+    if (!request || request->getCode() == 2)
+        return;
+    const QString text = request->getData();
+    switch (request->getRequestType()) {
+    case RequestFavorites:
+        saveCache(text, favoritesFileName());
+        break;
+    case RequestSearch:
+    case RequestPopular:
+    case RequestRecommended:
+    case RequestNewStations:
+        saveStationsCache(parseState(request.data()).cacheName, text);
+        break;
+    case RequestGenres:
+        saveCache(text, genresFileName());
+        break;
+    case RequestNetworks:
+        saveCache(text, networksFileName());
+        break;
+    case RequestCustom:
+        if (request->getUserData() == ExcludeList)
+            saveCache(text, kExcludeListCache);
+        else if (request->getUserData() == ExternalStations)
+            saveCache(text, externalFavoritesFileName());
+        break;
+    default:
+        break;
+    }
+}

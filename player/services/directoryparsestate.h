@@ -1,0 +1,26 @@
+#pragma once
+
+#include "bassqt/bassqt.h"
+#include "bassqt/genre.h"
+#include "bassqt/network.h"
+#include "bassqt/station.h"
+
+#include <QString>
+
+// What the directory client keeps of one reply while it reads it: the
+// records not yet complete, whether the station being read is dropped, and
+// the cache file its reply goes to. One per request, so that two lists read
+// at the same time never mix their fields.
+struct DirectoryParseState
+{
+    BASS::Station station;
+    BASS::Genre genre;
+    BASS::Network network;
+    BASS::BassQt::MetaDataListItem excludeEntry;
+    bool dropStation = false;
+    QString cacheName; // empty: the reply is not cached
+    // How far the reply was searched for the marks of a status reply
+    // ("<return>", "<status>", "<message>"), and which were found.
+    int statusScanFrom = 0;
+    bool statusMarks[3] = {false, false, false};
+};
