@@ -3,12 +3,30 @@
 #include <QString>
 
 // Addresses of the web services the player knows stations by. The
-// directory host is where logos and station lists come from; the other
-// three are only looked for inside station addresses, never contacted.
+// directory host is where logos and station lists come from; the Live365
+// site is asked for the song on the air; the other texts are only looked
+// for inside station addresses, never contacted.
 
 // The maker's station directory.
 inline const QString kDirectoryHost = QStringLiteral("radio.ondrel.com");
 // Station addresses of these services mark where a station comes from.
+inline const QString kLastFMScheme = QStringLiteral("lastfm://");
 inline const QString kLastFMDomain = QStringLiteral("last.fm");
 inline const QString kLive365Domain = QStringLiteral("live365.com");
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
+// The Live365 site, ending in "/"; the default of Live365MetaData::setSiteUrl.
+inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
+
+// The kind of a station address; case-sensitive substring tests.
+inline bool isLastFMUrl(const QString& url)
+{
+    return url.contains(kLastFMScheme) || url.contains(kLastFMDomain);
+}
+inline bool isLive365Url(const QString& url)
+{
+    return url.contains(kLive365Domain);
+}
+inline bool isShoutcastYpUrl(const QString& url)
+{
+    return url.contains(kShoutcastBaseUrl);
+}
