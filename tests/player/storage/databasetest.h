@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/storage/preset.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/temphome.h"
 
 #include <QDir>
@@ -113,42 +114,6 @@ inline Preset station(const QString& name, const QList<QPair<QString, int>>& str
     return preset;
 }
 
-// Collects the debug lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(capture);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines() const { return m_lines; }
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
-    // Index of the first line that starts with prefix at or after from; -1 when none.
-    int indexOf(const QString& prefix, int from = 0) const
-    {
-        for (int i = from; i < m_lines.size(); ++i) {
-            if (m_lines.at(i).startsWith(prefix))
-                return i;
-        }
-        return -1;
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-    }
-
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using TestSupport::LogCapture;
 
 } // namespace DatabaseTest

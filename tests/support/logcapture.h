@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace TestSupport {
+
+// Collects the debug lines written while it lives, from any thread; one
+// capture at a time.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const;
+    QString text() const;
+    // Index of the first line that starts with prefix at or after from; -1 when none.
+    int indexOf(const QString& prefix, int from = 0) const;
+    // The lines that start with prefix, in order.
+    QStringList linesStartingWith(const QString& prefix) const;
+
+private:
+    static void capture(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace TestSupport
