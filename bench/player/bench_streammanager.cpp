@@ -73,7 +73,10 @@ void tickOfThirtyTwoStreams(benchmark::State& state)
     }
     for (auto _ : state)
         streams().manager.tick();
-    state.counters["streams"] = streams().manager.activeCount(false);
+    int playing = 0;
+    for (const QSharedPointer<AppStream>& stream : streams().manager.streams())
+        playing += stream->IsPlaying() ? 1 : 0;
+    state.counters["playing"] = playing;
     state.counters["MB_per_stream"] = streams().megabytesPerStream;
 }
 BENCHMARK(tickOfThirtyTwoStreams)->Unit(benchmark::kMicrosecond);
