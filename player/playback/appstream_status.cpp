@@ -41,11 +41,13 @@ void AppStream::SendStatusEvent(const QString& text)
 }
 
 // The stream started muted; only a Last.fm or track stream that the main
-// window shows is un-muted here, every other one by the main window.
+// window shows is un-muted here, every other one by the main window. A
+// Last.fm track comes with its radio address; an ordinary station whose
+// address merely holds the Last.fm domain keeps its name and song.
 void AppStream::CheckBitrate()
 {
     m_listenUrl.clear();
-    if (isLastFMStation()) {
+    if (isLastFMStation() && !m_lastFMUrl.isEmpty()) {
         applyTrackSettings();
         SetSong(m_lastFMTrack);
         GetStation().SetName(m_lastFMUrl);

@@ -5,13 +5,38 @@
 #include "player/playback/eventstartrecording.h"
 #include "player/playback/eventstatusmess.h"
 #include "player/storage/preset.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/mediafixtures.h"
+#include "tests/support/temphome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
+
+// Before the streams of a test: a program folder of the test's own and
+// the audio library on the no-sound device, with a 5 s network time-out.
+inline bool openAudioLibrary()
+{
+    TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+    return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
+}
+
+// A station server whose streams start at once (a burst of a tone).
+inline bool startRadio(TestSupport::IcyTestServer& server,
+                       TestSupport::IcyTestServer::Mode mode = TestSupport::IcyTestServer::Mode::Normal)
+{
+    TestSupport::IcyTestServer::Options options;
+    options.burstBytes = 64000;
+    using TestSupport::MediaFixtures;
+    if (!server.start(MediaFixtures::contents(MediaFixtures::Mp3), options))
+        return false;
+    server.setMode(mode);
+    return true;
+}
 
 // A station record with one stream of that address per url, the first current.
 inline Preset stationPreset(const QStringList& urls, const QString& name = QStringLiteral("Test Radio"))

@@ -61,16 +61,11 @@ class TestAppStreamConnect : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        QVERIFY(BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr));
-        IcyTestServer::Options options;
-        options.burstBytes = 64000;
-        const QByteArray tone = MediaFixtures::contents(MediaFixtures::Mp3);
-        QVERIFY(m_radio.start(tone, options));
-        QVERIFY(m_silent.start(tone, options));
-        m_silent.setMode(IcyTestServer::Mode::Silent);
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_radio));
+        QVERIFY(startRadio(m_silent, IcyTestServer::Mode::Silent));
         QVERIFY(m_web.start());
-        m_web.route("/tone.mp3", HttpRoute::text(tone, "audio/mpeg"));
+        m_web.route("/tone.mp3", HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3), "audio/mpeg"));
         m_web.route("/missing", HttpRoute::withStatus(404));
         Live365MetaData::setSiteUrl(m_web.url().toString());
     }
@@ -268,14 +263,42 @@ private slots:
         AppStream stream;
         const QString address = m_radio.url(QStringLiteral("/") + kLastFMDomain + QStringLiteral("/listen")).toString();
         QVERIFY(isLastFMUrl(address));
+        stream = stationPreset({address});
         QSignalSpy lastFM(&stream, &AppStream::signal_LastFMConnect);
         QVERIFY(stream.ConnectURL(address, 0));
         QCOMPARE(lastFM.count(), 0);
         QVERIFY(stream.IsPlaying());
         QVERIFY(stream.isLastFMStation());
-        // The Last.fm ending: the status is cleared at once, then posted.
+        // Without a Last.fm radio address it stays an ordinary station.
+        QCOMPARE(stream.GetStationConst().GetName(), QStringLiteral("Test Radio"));
+        QTRY_COMPARE(main.count(EventStatusMess::kType), 1);
+        QTest::qWait(200);
         QCOMPARE(main.count(EventStatusMess::kType), 1);
-        QTRY_COMPARE(main.count(EventStatusMess::kType), 2);
+    }
+
+    void aLastFMTrackNamesTheStationAfterItsRadioAddress()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        const QString radio = QStringLiteral("lastfm://user/someone/personal");
+        stream = stationPreset({radio});
+        QVERIFY(stream.ConnectURL(radio, 0));
+        stream.GetSong().SetArtist(QStringLiteral("Before"));
+        QList<uint> events;
+        connect(&stream, &BASS::BassQt::sig_bassEvent, this, [&events](BASS::BassQt*, uint code, uint) {
+            events << code;
+        });
+        // The Last.fm client connects the track's own address.
+        QVERIFY(stream.ConnectURL(m_radio.url(QStringLiteral("/track.mp3")).toString(), 0));
+        QCOMPARE(stream.GetStationConst().GetName(), radio);
+        QVERIFY(stream.GetSong().GetArtist().isEmpty());
+        QTRY_VERIFY(events.contains(BASS::WM_BASS_METADATA));
+        QTRY_COMPARE(main.count(EventStatusMess::kType), 3);
+        QStringList texts;
+        for (const MainWindowEvents::Event& event : main.events())
+            texts << event.text;
+        QCOMPARE(texts, QStringList({"Buffering...", "", ""}));
+        QCOMPARE(channelVolume(stream), 0.0f);
     }
 
     void aLive365StationIsPolledOnlyAfterItsConnectSucceeded_data()

@@ -3,12 +3,10 @@
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/icytestserver.h"
-#include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
 using TestSupport::CompanionServer;
 using TestSupport::IcyTestServer;
-using TestSupport::MediaFixtures;
 
 namespace {
 
@@ -80,12 +78,9 @@ class TestAppStreamTick : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        QVERIFY(BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr));
-        IcyTestServer::Options options;
-        options.burstBytes = 64000;
-        QVERIFY(m_radio.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
-        QVERIFY(m_stalling.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_radio));
+        QVERIFY(startRadio(m_stalling));
     }
     void cleanupTestCase() { BASS::CBass::Free(); }
 
@@ -235,8 +230,7 @@ private slots:
     void resetWaitsForAConnectingWorker()
     {
         IcyTestServer silent;
-        QVERIFY(silent.start(MediaFixtures::contents(MediaFixtures::Mp3), IcyTestServer::Options()));
-        silent.setMode(IcyTestServer::Mode::Silent);
+        QVERIFY(startRadio(silent, IcyTestServer::Mode::Silent));
         AppStream stream;
         stream = stationPreset({silent.url().toString()});
         stream.startWorkerThread();
@@ -250,8 +244,7 @@ private slots:
     void destroyingAConnectingStreamWaitsForItsWorker()
     {
         IcyTestServer silent;
-        QVERIFY(silent.start(MediaFixtures::contents(MediaFixtures::Mp3), IcyTestServer::Options()));
-        silent.setMode(IcyTestServer::Mode::Silent);
+        QVERIFY(startRadio(silent, IcyTestServer::Mode::Silent));
         auto stream = std::make_unique<AppStream>();
         *stream = stationPreset({silent.url().toString()});
         QPointer<QThread> worker;

@@ -3,13 +3,11 @@
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/logcapture.h"
-#include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 using TestSupport::IcyTestServer;
 using TestSupport::LogCapture;
-using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 
 namespace {
@@ -24,13 +22,9 @@ class TestStreamManager : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        QVERIFY(BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr));
-        IcyTestServer::Options options;
-        options.burstBytes = 64000;
-        QVERIFY(m_radio.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
-        QVERIFY(m_silent.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
-        m_silent.setMode(IcyTestServer::Mode::Silent);
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_radio));
+        QVERIFY(startRadio(m_silent, IcyTestServer::Mode::Silent));
     }
     void cleanupTestCase() { BASS::CBass::Free(); }
 
