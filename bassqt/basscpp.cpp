@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QMutexLocker>
 
 namespace BASS {
 
@@ -59,12 +58,6 @@ void CBass::Reset()
     m_bitrateSeconds = 0;
     m_bitrateMark = 0;
     ClearMessenger();
-}
-
-void CBass::SetSong(const Song& song)
-{
-    QMutexLocker lock(&m_metaDataLock);
-    m_song = song;
 }
 
 void CBass::ReleaseChannel()

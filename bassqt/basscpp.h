@@ -368,8 +368,7 @@ public:
     Station& GetStation() { return m_station; }
     const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }
-    // The now-playing song becomes a copy of song, taken under the metadata
-    // lock that the title callbacks hold.
+    // Makes a song current that did not come from the stream's titles.
     void SetSong(const Song& song);
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();

@@ -492,4 +492,12 @@ const char* CBass::GetCodePageName()
     return nullptr;
 }
 
+// Under the title lock: a title arriving meanwhile is processed against
+// either the old song or this one, never half of each.
+void CBass::SetSong(const Song& song)
+{
+    QMutexLocker lock(&m_metaDataLock);
+    m_song = song;
+}
+
 } // namespace BASS
