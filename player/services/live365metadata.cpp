@@ -1,6 +1,6 @@
 #include "player/services/live365metadata.h"
 
-#include "player/storage/serviceaddresses.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
 #include "qtextlib/qttextparse.h"
 
@@ -10,8 +10,6 @@ namespace {
 
 const QString kStationIdKey = QStringLiteral("stationid=");
 const QString kPlaylistQuery = QStringLiteral("pls/front?handler=playlist&cmd=view&viewType=xml&handle=");
-
-QString s_siteUrl = kLive365SiteUrl;
 
 // The text between <name> and </name>, both found without regard to case
 // from the start of the text, entities decoded; empty when missing.
@@ -50,16 +48,6 @@ Live365MetaData::Live365MetaData(QObject* parent)
 
 Live365MetaData::~Live365MetaData() = default;
 
-QString Live365MetaData::siteUrl()
-{
-    return s_siteUrl;
-}
-
-void Live365MetaData::setSiteUrl(const QString& url)
-{
-    s_siteUrl = url;
-}
-
 void Live365MetaData::setStationUrl(const QString& url)
 {
     const int mark = url.indexOf(kStationIdKey, 0, Qt::CaseInsensitive);
@@ -86,7 +74,7 @@ void Live365MetaData::requestPlaylist()
     if (m_stationHandle.isEmpty())
         return;
     m_metaDataSeconds = 0;
-    m_playlistRequestId = m_http.get(s_siteUrl + kPlaylistQuery + m_stationHandle, false);
+    m_playlistRequestId = m_http.get(AppSettings::instance().GetLive365SiteUrl() + kPlaylistQuery + m_stationHandle, false);
 }
 
 void Live365MetaData::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)

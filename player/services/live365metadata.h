@@ -20,10 +20,6 @@ public:
     explicit Live365MetaData(QObject* parent);
     ~Live365MetaData() override;
 
-    // The site the requests go to, ending in "/"; kLive365SiteUrl unless set.
-    static QString siteUrl();
-    static void setSiteUrl(const QString& url);
-
     // The station is the address's "stationid=" value, else the whole address.
     void setStationUrl(const QString& url);
     // Ends the polling and the pending requests.

@@ -14,7 +14,7 @@ inline const QString kLastFMScheme = QStringLiteral("lastfm://");
 inline const QString kLastFMDomain = QStringLiteral("last.fm");
 inline const QString kLive365Domain = QStringLiteral("live365.com");
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
-// The Live365 site, ending in "/"; the default of Live365MetaData::setSiteUrl.
+// The Live365 site, ending in "/"; the default of the setting Live365SiteUrl.
 inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
 
 // The kind of a station address; case-sensitive substring tests.

@@ -1,5 +1,5 @@
 #include "player/playback/appstream.h"
-#include "player/services/live365metadata.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/icytestserver.h"
@@ -67,13 +67,9 @@ private slots:
         QVERIFY(m_web.start());
         m_web.route("/tone.mp3", HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3), "audio/mpeg"));
         m_web.route("/missing", HttpRoute::withStatus(404));
-        Live365MetaData::setSiteUrl(m_web.url().toString());
+        AppSettings::instance().SetLive365SiteUrl(m_web.url().toString());
     }
-    void cleanupTestCase()
-    {
-        Live365MetaData::setSiteUrl(kLive365SiteUrl);
-        BASS::CBass::Free();
-    }
+    void cleanupTestCase() { BASS::CBass::Free(); }
 
     void aStationStartsMutedAndPostsOneEmptyStatus_data()
     {

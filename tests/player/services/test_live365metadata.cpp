@@ -1,5 +1,5 @@
 #include "player/services/live365metadata.h"
-#include "player/storage/serviceaddresses.h"
+#include "player/storage/appsettings.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
@@ -34,10 +34,10 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<BASS::CMetaData>();
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         QVERIFY(m_site.start());
-        Live365MetaData::setSiteUrl(m_site.url().toString());
+        AppSettings::instance().SetLive365SiteUrl(m_site.url().toString());
     }
-    void cleanupTestCase() { Live365MetaData::setSiteUrl(kLive365SiteUrl); }
 
     void thePlaylistNamesTheSongOnTheAir_data()
     {
