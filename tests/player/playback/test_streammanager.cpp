@@ -14,6 +14,32 @@ namespace {
 
 const QString kLimitText = QStringLiteral("You have reached the maximum number of open streams");
 
+QStringList numbered(const QString& form, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << form.arg(i);
+    return names;
+}
+
+QStringList spares(int count)
+{
+    return numbered(QStringLiteral("-Spare %1"), count);
+}
+
+QStringList playing(int count)
+{
+    return numbered(QStringLiteral("S%1"), count);
+}
+
+QString stationName(AppStream* stream)
+{
+    if (!stream)
+        return QStringLiteral("none");
+    const QString name = stream->GetStationName(0);
+    return name.isEmpty() ? QStringLiteral("-") : name;
+}
+
 } // namespace
 
 class TestStreamManager : public QObject
@@ -28,165 +54,149 @@ private slots:
     }
     void cleanupTestCase() { BASS::CBass::Free(); }
 
-    void theThirtyThirdStreamIsRefusedOncePerCall()
+    // Each row builds the streams in order (a name plays a station of that
+    // name, "-" before it only takes the station, "Last.fm" plays an address
+    // with the Last.fm domain), makes one current, then makes the call. A
+    // stream answers as its station's name: "none" for no stream, "-" for
+    // one without a station.
+    void theManagerAnswersItsEdgeCases_data()
     {
-        ModalBoxHelper boxes;
-        StreamManager manager(nullptr);
-        for (int i = 0; i < StreamManager::kMaxStreams; ++i)
-            QVERIFY(manager.createStream(QStringLiteral("http://radio/%1").arg(i)));
-        QVERIFY(!manager.createStream(QStringLiteral("http://radio/33")));
-        QCOMPARE(boxes.texts(), QStringList {kLimitText});
-        QVERIFY(!manager.createStream(QStringLiteral("http://radio/34")));
-        QCOMPARE(boxes.texts(), QStringList({kLimitText, kLimitText}));
-        QCOMPARE(manager.streams().size(), StreamManager::kMaxStreams);
-        // An idle stream is taken before any is created.
-        manager.getStream(QStringLiteral("http://radio/35"), false);
-        QCOMPARE(manager.connectingStream(), manager.streams().first().data());
-        QCOMPARE(boxes.texts().size(), 2);
+        QTest::addColumn<QStringList>("streams");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList none;
+        const QStringList limit {kLimitText};
+        const QStringList three {"One", "Two", "Three"};
+        QTest::newRow("the 33rd stream is refused")
+            << spares(32) << "" << "createStream" << "http://radio/33" << "none" << limit;
+        QTest::newRow("at the limit an idle stream is taken")
+            << spares(32) << "" << "getStream" << "http://radio/33" << "Spare 0" << none;
+        QTest::newRow("at the limit with all busy an empty entry")
+            << playing(32) << "" << "getStream" << "http://radio/33" << "none" << limit;
+        QTest::newRow("a second Last.fm stream is refused")
+            << QStringList {"Last.fm"} << "" << "createStream" << "lastfm://user/a/personal" << "none" << none;
+        QTest::newRow("beside Last.fm another station is created")
+            << QStringList {"Last.fm"} << "" << "createStream" << "http://radio/other" << "-" << none;
+        QTest::newRow("a Last.fm station without a channel does not count")
+            << QStringList {"-Last.fm"} << "" << "createStream" << "lastfm://user/a/personal" << "-" << none;
+        QTest::newRow("without byUrl the current stream, even playing")
+            << QStringList {"One", "Two", "-Spare"} << "One" << "getStream" << "Two" << "One" << none;
+        QTest::newRow("byUrl the playing stream of the address before an idle one")
+            << QStringList {"-Spare", "One", "Two"} << "One" << "getStreamByUrl" << "Two" << "Two" << none;
+        QTest::newRow("byUrl an idle stream for an address that does not play")
+            << QStringList {"One", "-Spare"} << "One" << "getStreamByUrl" << "Else" << "Spare" << none;
+        QTest::newRow("no index without a current stream") << three << "" << "index" << "" << "-1" << none;
+        QTest::newRow("no index for a current stream without channel")
+            << QStringList {"-Spare", "One", "Two", "Three"} << "Spare" << "index" << "" << "-1" << none;
+        QTest::newRow("next without index is the last") << three << "" << "next" << "" << "Three" << none;
+        QTest::newRow("previous without index is the first") << three << "" << "prev" << "" << "One" << none;
+        QTest::newRow("next after the last is the first") << three << "Three" << "next" << "" << "One" << none;
+        QTest::newRow("previous before the first is the last") << three << "One" << "prev" << "" << "Three" << none;
+        QTest::newRow("next of the middle") << three << "Two" << "next" << "" << "Three" << none;
+        QTest::newRow("a single current stream is its own next")
+            << QStringList {"One"} << "One" << "next" << "" << "One" << none;
+        QTest::newRow("a single current stream is its own previous")
+            << QStringList {"One"} << "One" << "prev" << "" << "One" << none;
+        QTest::newRow("nothing plays, no next") << QStringList {"-Spare"} << "" << "next" << "" << "none" << none;
+        QTest::newRow("no next station name") << QStringList {"-Spare"} << "" << "nextName" << "" << "" << none;
+        QTest::newRow("the previous station's name") << three << "One" << "prevName" << "" << "Three" << none;
+        QTest::newRow("three names, two line feeds")
+            << QStringList {"One", "-Spare", "Two", "Three"} << "" << "names" << "" << "One\nTwo\nThree" << none;
+        QTest::newRow("no names when nothing plays") << QStringList {"-Spare"} << "" << "names" << "" << "" << none;
+        // Answers the current stream, then the released one: a reset empties its station.
+        QTest::newRow("releasing another than the current changes nothing")
+            << QStringList {"-One", "-Two"} << "One" << "release" << "Two" << "One Two" << none;
+        QTest::newRow("releasing the current resets it")
+            << QStringList {"-One", "-Two"} << "One" << "release" << "One" << "none -" << none;
     }
 
-    void aRefusedStreamLeavesAnEmptyConnectingEntry()
+    void theManagerAnswersItsEdgeCases()
     {
-        ModalBoxHelper boxes;
+        QFETCH(QStringList, streams);
+        QFETCH(QString, current);
+        QFETCH(QString, call);
+        QFETCH(QString, argument);
+        QFETCH(QString, result);
+        QFETCH(QStringList, boxes);
         StreamManager manager(nullptr);
-        for (int i = 0; i < StreamManager::kMaxStreams; ++i)
-            connectStream(manager, QStringLiteral("S%1").arg(i));
-        manager.getStream(QStringLiteral("http://radio/new"), false);
-        QCOMPARE(boxes.texts(), QStringList {kLimitText});
-        QVERIFY(!manager.connectingStream());
-        QCOMPARE(manager.activeCount(true), StreamManager::kMaxStreams);
+        QMap<QString, AppStream*> byName;
+        for (const QString& entry : streams) {
+            const bool plays = !entry.startsWith(QLatin1Char('-'));
+            const QString name = plays ? entry : entry.mid(1);
+            byName.insert(name, addStream(manager, name, plays));
+        }
+        if (!current.isEmpty())
+            manager.setCurrentStream(byName.value(current));
+        ModalBoxHelper boxHelper;
+
+        const QString address = argument.contains(QLatin1Char(':')) ? argument : stationUrl(argument);
+        QString answer;
+        if (call == "createStream") {
+            answer = stationName(manager.createStream(address));
+        } else if (call == "getStream" || call == "getStreamByUrl") {
+            manager.getStream(address, call == "getStreamByUrl");
+            answer = stationName(manager.connectingStream());
+        } else if (call == "index") {
+            answer = QString::number(manager.currentPlayingIndex());
+        } else if (call == "next") {
+            answer = stationName(manager.nextStream());
+        } else if (call == "prev") {
+            answer = stationName(manager.prevStream());
+        } else if (call == "nextName") {
+            answer = manager.nextStationName();
+        } else if (call == "prevName") {
+            answer = manager.prevStationName();
+        } else if (call == "names") {
+            answer = manager.activeStationNames();
+        } else if (call == "release") {
+            manager.releaseCurrentStream(byName.value(argument));
+            answer = stationName(manager.currentStream()) + ' ' + stationName(byName.value(argument));
+        }
+
+        QCOMPARE(answer, result);
+        QCOMPARE(boxHelper.texts(), boxes);
+        if (!boxes.isEmpty()) {
+            // Once per call: the next refusal shows the message again.
+            manager.createStream(QStringLiteral("http://radio/again"));
+            QCOMPARE(boxHelper.texts(), boxes + boxes);
+            QCOMPARE(manager.streams().size(), StreamManager::kMaxStreams);
+        }
         manager.stopConnecting(false);
         QVERIFY(!manager.connectingStream());
         manager.stopAll(false);
     }
 
-    void onlyOneLastFMStreamAtATime()
+    void aConnectingStreamIsNotTakenAsIdle()
     {
         StreamManager manager(nullptr);
-        const QString lastFMDomainStation = m_radio.url(QStringLiteral("/") + kLastFMDomain + "/radio").toString();
-        AppStream* lastFM = connectStream(manager, QStringLiteral("Last.fm"), lastFMDomainStation);
-        QVERIFY(lastFM->isLastFMStation());
-        QCOMPARE(manager.findLastFMStream(), lastFM);
-        QVERIFY(!manager.createStream(QStringLiteral("lastfm://user/someone/personal")));
-        QVERIFY(manager.createStream(QStringLiteral("http://radio/other")));
-        lastFM->stopStream(false);
-        QVERIFY(manager.createStream(QStringLiteral("lastfm://user/someone/personal")));
-    }
-
-    void getStreamChoosesTheStreamForAConnect()
-    {
-        StreamManager manager(nullptr);
-        AppStream* playing = connectStream(manager, QStringLiteral("Playing"));
-        const QString playingUrl = playing->GetStationConst().GetURL();
-        AppStream* idle = manager.createStream(QString());
-
-        // Without byUrl the current stream, even while it plays.
-        manager.setCurrentStream(playing);
-        manager.getStream(QStringLiteral("http://radio/else"), false);
-        QCOMPARE(manager.connectingStream(), playing);
-        manager.removeConnecting(playing, false);
-        QVERIFY(!manager.connectingStream());
-        QVERIFY(playing->IsPlaying());
-
-        // With byUrl the playing stream of that address before an idle one.
-        manager.getStream(playingUrl, true);
-        QCOMPARE(manager.connectingStream(), playing);
-        manager.getStream(QStringLiteral("http://radio/else"), true);
-        QCOMPARE(manager.connectingStream(), idle);
-
-        // Without an idle stream a new one.
+        manager.getStream(QString(), false);
+        AppStream* connecting = manager.connectingStream();
+        *connecting = stationPreset({m_silent.url().toString()}, QStringLiteral("Slow"));
         const int before = m_silent.requestCount();
-        idle->GetStation().EditStream().SetURL(m_silent.url().toString());
-        idle->startWorkerThread();
+        connecting->startWorkerThread();
         QVERIFY(m_silent.waitForRequests(before + 1));
         manager.getStream(QStringLiteral("http://radio/else"), true);
         AppStream* created = manager.connectingStream();
-        QVERIFY(created && created != idle && created != playing);
-        QCOMPARE(manager.streams().size(), 3);
-        QCOMPARE(manager.activeCount(true), 2);
+        QVERIFY(created && created != connecting);
+        QCOMPARE(manager.streams().size(), 2);
+        // Without a channel it counts through the connecting list alone.
+        QCOMPARE(manager.activeCount(false), 0);
+        QCOMPARE(manager.activeCount(true), 1);
+        manager.removeConnecting(created, false);
+        QCOMPARE(manager.connectingStream(), connecting);
         manager.stopConnecting(false);
         QVERIFY(!manager.connectingStream());
-        QTRY_VERIFY_WITH_TIMEOUT(!idle->IsConnecting(), 20000);
-        QCOMPARE(idle->GetHChannel(), DWORD(0));
-    }
-
-    void steppingGoesRoundThePlayingStreams_data()
-    {
-        QTest::addColumn<int>("playing");
-        QTest::addColumn<int>("current"); // -2 none, -1 a stream without channel
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("next"); // -1 none
-        QTest::addColumn<int>("previous");
-        QTest::newRow("no current stream") << 3 << -2 << -1 << 2 << 0;
-        QTest::newRow("current without channel") << 3 << -1 << -1 << 2 << 0;
-        QTest::newRow("current is the first") << 3 << 0 << 0 << 1 << 2;
-        QTest::newRow("current is the last") << 3 << 2 << 2 << 0 << 1;
-        QTest::newRow("a single playing stream") << 1 << 0 << 0 << 0 << 0;
-        QTest::newRow("nothing plays") << 0 << -2 << -1 << -1 << -1;
-    }
-
-    void steppingGoesRoundThePlayingStreams()
-    {
-        QFETCH(int, playing);
-        QFETCH(int, current);
-        QFETCH(int, index);
-        QFETCH(int, next);
-        QFETCH(int, previous);
-        StreamManager manager(nullptr);
-        AppStream* idle = manager.createStream(QString());
-        QList<AppStream*> streams;
-        for (int i = 0; i < playing; ++i)
-            streams << connectStream(manager, QStringLiteral("Station %1").arg(i));
-        if (current >= 0)
-            manager.setCurrentStream(streams.at(current));
-        else if (current == -1)
-            manager.setCurrentStream(idle);
-        const auto at = [&streams](int i) { return i < 0 ? nullptr : streams.at(i); };
-        const auto nameAt = [&streams](int i) { return i < 0 ? QString() : QStringLiteral("Station %1").arg(i); };
-        QCOMPARE(manager.currentPlayingIndex(), index);
-        QCOMPARE(manager.nextStream(), at(next));
-        QCOMPARE(manager.prevStream(), at(previous));
-        QCOMPARE(manager.nextStationName(), nameAt(next));
-        QCOMPARE(manager.prevStationName(), nameAt(previous));
-        manager.stopAll(false);
-    }
-
-    void theActiveNamesStandOneALine()
-    {
-        StreamManager manager(nullptr);
-        QVERIFY(manager.activeStationNames().isEmpty());
-        QVERIFY(!manager.isAnyPlaying());
-        manager.createStream(QString());
-        for (const char* name : {"One", "Two", "Three"})
-            connectStream(manager, QLatin1String(name));
-        QCOMPARE(manager.activeStationNames(), QStringLiteral("One\nTwo\nThree"));
-        QVERIFY(manager.isAnyPlaying());
-        QCOMPARE(manager.activeCount(false), 3);
-        manager.stopAll(false);
-        QVERIFY(!manager.isAnyPlaying());
-    }
-
-    void releasingAStreamThatIsNotCurrentChangesNothing()
-    {
-        StreamManager manager(nullptr);
-        AppStream* current = manager.createStream(QString());
-        AppStream* other = manager.createStream(QString());
-        Preset preset = stationPreset({QStringLiteral("http://radio/kept")});
-        preset.setVolume(30);
-        *current = preset;
-        manager.setCurrentStream(current);
-        manager.releaseCurrentStream(other);
-        QCOMPARE(manager.currentStream(), current);
-        QCOMPARE(current->volume(), 30);
-        manager.releaseCurrentStream(current);
-        QVERIFY(!manager.currentStream());
-        QCOMPARE(current->volume(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(!connecting->IsConnecting(), 20000);
+        QCOMPARE(connecting->GetHChannel(), DWORD(0));
     }
 
     void theTickReachesOnlyStreamsWithAChannel()
     {
         StreamManager manager(nullptr);
-        AppStream* paused = connectStream(manager, QStringLiteral("Paused"));
+        AppStream* paused = addStream(manager, QStringLiteral("Paused"), true);
         AppStream* idle = manager.createStream(QString());
         paused->Pause();
         QSignalSpy pausedTimedOut(paused, &AppStream::signal_TimedOut);
@@ -211,16 +221,23 @@ private slots:
     }
 
 private:
-    // A new stream of the manager, playing a station of that name.
-    AppStream* connectStream(StreamManager& manager, const QString& name, QString url = QString())
+    QString stationUrl(const QString& name) const
     {
-        if (url.isEmpty())
-            url = m_radio.url(QStringLiteral("/") + name).toString();
+        if (name == QStringLiteral("Last.fm"))
+            return m_radio.url(QStringLiteral("/") + kLastFMDomain + QStringLiteral("/radio")).toString();
+        return m_radio.url(QStringLiteral("/") + name).toString();
+    }
+
+    // A new stream of the manager with a station of that name, playing it when told.
+    AppStream* addStream(StreamManager& manager, const QString& name, bool plays)
+    {
+        const QString url = stationUrl(name);
         AppStream* stream = manager.createStream(url);
         if (!stream)
             return nullptr;
         *stream = stationPreset({url}, name);
-        stream->ConnectURL(url, 0);
+        if (plays)
+            stream->ConnectURL(url, 0);
         return stream;
     }
 
