@@ -21,6 +21,12 @@ QString md5Hex(const char* data, unsigned int length)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString md5HexAscii(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return md5Hex(bytes.constData(), unsigned(text.size()));
+}
+
 QByteArray compressBytes(const QByteArray& bytes, int level)
 {
     return qCompress(bytes, level);

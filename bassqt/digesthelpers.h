@@ -8,6 +8,9 @@
 QString md5HexUtf8(const QString& text);
 QString md5HexBytes(const QByteArray& bytes);
 QString md5Hex(const char* data, unsigned int length);
+// Of the text's Latin-1 form, one byte per character ("?" for what
+// Latin-1 lacks): what the track-file search signs its requests with.
+QString md5HexAscii(const QString& text);
 
 // qCompress form: the uncompressed length as a big-endian 32-bit number, then
 // a zlib stream. Level -1 is zlib's default, 0 to 9 as in zlib.

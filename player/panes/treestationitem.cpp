@@ -61,6 +61,11 @@ QString TreeStationItem::url() const
     return url.section(QLatin1Char('|'), 0, 0);
 }
 
+QString TreeStationItem::listenUrl() const
+{
+    return m_station ? m_station->currentListenUrl() : m_url;
+}
+
 QString TreeStationItem::bitrateText() const
 {
     return m_station ? m_station->currentBitrate() : QString();

@@ -40,6 +40,9 @@ public:
     QString url() const;
     void setUrl(const QString& url) { m_url = url; }
     void setStreamIndex(int index) { m_streamIndex = index; }
+    // The station's current stream's listen address; without a station the
+    // row's own url, uncut.
+    QString listenUrl() const;
     QString bitrateText() const;
     bool isFavorite() const;
     // Without a station: the Live365 entries, which carry a broadcaster.

@@ -10,6 +10,11 @@ const QString kResourceImages = QStringLiteral(":/Saffrel/Resources/");
 
 } // namespace
 
+HttpLogo::HttpLogo(QObject* parent)
+    : QObject(parent)
+{
+}
+
 QString HttpLogo::localLogoPath(const QString& url)
 {
     if (url.isEmpty() || url.contains(kResourceImages))

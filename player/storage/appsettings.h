@@ -3,6 +3,7 @@
 #include "player/panes/searchhistory.h"
 #include "player/playback/spectrumsettings.h"
 #include "player/storage/ccountriesfile.h"
+#include "player/storage/serviceaddresses.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -377,6 +378,8 @@ public:
     APPSETTINGS_FLAG(SaveHistory, false)
     APPSETTINGS_KEY(QString, Live365SessionID, QString())
     APPSETTINGS_FLAG(Live365VIPMember, false)
+    // Where the song on the air of Live365 stations is asked for, ending in "/".
+    APPSETTINGS_KEY(QString, Live365SiteUrl, kLive365SiteUrl)
     APPSETTINGS_FLAG(ShowAllStations, false)
     APPSETTINGS_FLAG(UseOldNetworkManager, false)
     // [user ":" password "@"] host ":" port

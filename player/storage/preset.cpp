@@ -30,7 +30,6 @@ const QString kDisplayDateForm = QStringLiteral("dd-MMM-yyyy");
 const QString kFileUrlPrefix = QStringLiteral("file:///");
 const QString kResourceImages = QStringLiteral(":/Saffrel/Resources/");
 const QString kLastFMLogo = QStringLiteral(":/Saffrel/Resources/lastfm.png");
-const QString kLastFMScheme = QStringLiteral("lastfm://");
 const QString kYes = QStringLiteral("yes");
 const QString kListSeparator = QStringLiteral(", ");
 const int kWebsiteStreamType = 10;
@@ -274,7 +273,7 @@ void Preset::loadLogo()
     if (QFileInfo::exists(stored)) {
         file = stored;
     } else {
-        const bool lastFM = currentUrlContains(kLastFMScheme) || currentUrlContains(kLastFMDomain);
+        const bool lastFM = isLastFMUrl(currentUrl());
         if (m_f.logoUrl.isEmpty())
             m_f.logoUrl = BrontalRadioAPI::stationLogoUrl(m_f.stationId);
         file = lastFM ? kLastFMLogo : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
@@ -645,12 +644,12 @@ bool Preset::isLastFM() const
 
 bool Preset::isLive365() const
 {
-    return currentUrlContains(kLive365Domain);
+    return isLive365Url(currentUrl());
 }
 
 bool Preset::isShoutcast() const
 {
-    return currentUrlContains(kShoutcastBaseUrl);
+    return isShoutcastYpUrl(currentUrl());
 }
 
 bool Preset::isSpecialSource() const

@@ -47,6 +47,25 @@ private slots:
         QCOMPARE(md5Hex(latin1.constData(), 1), QString("3406877694691ddd1dfb0aca54681407"));
     }
 
+    void theAsciiDigestTakesOneByteACharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
+        QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
+        // The byte 0xE9, as md5OfBytesTakesThemAsTheyAre.
+        QTest::newRow("e-acute") << QStringLiteral("\u00e9") << "3406877694691ddd1dfb0aca54681407";
+        // A character beyond Latin-1 is the byte "?".
+        QTest::newRow("beyond latin-1") << QStringLiteral("\u4e16") << md5HexBytes("?");
+    }
+
+    void theAsciiDigestTakesOneByteACharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, digest);
+        QCOMPARE(md5HexAscii(text), digest);
+    }
+
     void compressionRoundTripsAtEveryLevel_data()
     {
         QTest::addColumn<int>("level");

@@ -46,6 +46,16 @@ int LogCapture::indexOf(const QString& prefix, int from) const
     return -1;
 }
 
+QStringList LogCapture::linesStartingWith(const QString& prefix) const
+{
+    QStringList found;
+    for (const QString& line : lines()) {
+        if (line.startsWith(prefix))
+            found << line;
+    }
+    return found;
+}
+
 void LogCapture::capture(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     QMutexLocker lock(&g_activeMutex);

@@ -22,6 +22,8 @@ public:
     QString text() const;
     // Index of the first line that starts with prefix at or after from; -1 when none.
     int indexOf(const QString& prefix, int from = 0) const;
+    // The lines that start with prefix, in order.
+    QStringList linesStartingWith(const QString& prefix) const;
 
 private:
     static void capture(QtMsgType, const QMessageLogContext&, const QString& message);

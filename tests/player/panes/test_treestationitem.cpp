@@ -91,6 +91,19 @@ private slots:
         QVERIFY(row.isFavorite());
         QVERIFY(!row.isExternal());
     }
+
+    void listenUrlIsTheCurrentStreamsListenAddressOrTheRowsOwnUrl()
+    {
+        TreeStationItem row;
+        row.setUrl(QStringLiteral("http://own|x"));
+        QCOMPARE(row.listenUrl(), QStringLiteral("http://own|x"));
+        const Preset::PresetPtr station = stationWithStreams({"http://1", "http://2"});
+        station->setCurrentStream(station->streams().at(1)->streamId());
+        station->setCurrentListenUrl(QStringLiteral("http://listen2"));
+        row.setStation(station);
+        QCOMPARE(row.listenUrl(), QStringLiteral("http://listen2"));
+        QCOMPARE(row.url(), QStringLiteral("http://2"));
+    }
 };
 
 VELMORA_TEST_MAIN(TestTreeStationItem)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "player/playback/streammanager.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class AppStream;
+
+namespace QT_EXT {
+class IPCSocket;
+}
+
+// Velmora's main window: the owner of the program's long-lived objects and
+// the receiver of every custom event the streams post. The window grows
+// over several files, one concern each (saffrel_<concern>.cpp).
+// GUI thread only; other threads reach it through posted events.
+class Saffrel : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Saffrel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~Saffrel() override;
+
+    StreamManager& streamManager() { return m_streamManager; }
+    // The stream the window shows; null when none.
+    AppStream* currentStream() const;
+
+    // Companions: the tag writer gets a finished recording's tag job.
+    void sendTagJob(const QString& job);
+    // A command to the tag writer, the link set up first when start allows.
+    void connectTagsServer(int command, const QString& text, bool start);
+
+private:
+    void createTagsServer();
+
+    StreamManager m_streamManager;
+    // Velmora's server for the tag writer's answers; while it exists the
+    // link to the tag writer is set up.
+    QT_EXT::IPCSocket* m_tagsServer = nullptr;
+};
+
+// The one main window; set by main once the window exists, null before
+// and after. Events for it are dropped while it is null.
+extern Saffrel* g_mainWindow;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "bassqt/song.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+// The tag-job queue of a stream controller: the songs of finished
+// recording files wait here until the next flush hands each, oldest first,
+// to the tag writer companion through the main window. GUI thread only.
+class CMediaTags
+{
+public:
+    // The queued copy of a song.
+    class SongTags : public BASS::Song
+    {
+    public:
+        SongTags() = default;
+        SongTags& operator=(const BASS::Song& song);
+    };
+
+    CMediaTags();
+    virtual ~CMediaTags();
+    CMediaTags(const CMediaTags&) = delete;
+    CMediaTags& operator=(const CMediaTags&) = delete;
+
+    // Nothing is queued while the setting SaveAudioTags is off.
+    void queueSong(const BASS::Song& song);
+    // Empties the queue, one tag job per song.
+    void sendQueuedSongs();
+    virtual void sendTagJob(const BASS::Song& song);
+
+    // The JSON object the tag writer reads a job from.
+    static QString tagJobText(const BASS::Song& song);
+
+private:
+    QList<QSharedPointer<SongTags>> m_queue;
+};

@@ -1,0 +1,144 @@
+// The stream controller object: construction and teardown, reset and stop,
+// the main window's retry addresses and the plain accessors.
+
+#include "player/playback/appstream.h"
+
+#include "player/storage/appsettings.h"
+
+namespace {
+
+const int kUnmuteFadeMs = 2000;
+const int kConnectAttempts = 2;
+const int kStopFadeMs = 1000;
+const int kMp3EncoderType = 1;
+
+} // namespace
+
+AppStream::AppStream()
+    : m_live365(nullptr)
+    , m_logoLoader(nullptr)
+    , m_trackList(nullptr)
+{
+    SetFloatSamples(false);
+    SetPlayFade(0);
+    SetUnmuteFade(kUnmuteFadeMs);
+    SetEncoderParameters(kMp3EncoderType, AppSettings::instance().GetMp3Params());
+    SetConnectAttempts(kConnectAttempts);
+    m_connectThread = new BASS::QtBassConnectThread(this, this);
+    connect(m_connectThread, &BASS::QtBassConnectThread::signal_Finished, this, &AppStream::slot_ConnectFinished);
+    connect(this, &AppStream::signal_SaveTags, this, &AppStream::slot_SaveTags, Qt::QueuedConnection);
+}
+
+// A running QThread must not be destroyed, and the worker uses this object.
+AppStream::~AppStream()
+{
+    waitForWorker();
+}
+
+void AppStream::waitForWorker()
+{
+    if (!m_connectThread || !m_connectThread->isRunning())
+        return;
+    abortConnect();
+    m_connectThread->wait();
+}
+
+// The Last.fm test comes before the engine's reset, which empties the station.
+void AppStream::Reset()
+{
+    waitForWorker();
+    const bool lastFM = isLastFMStation();
+    Stream::Reset();
+    m_pageClient.abort();
+    m_imageClient.abortAll();
+    m_websiteRequests.clear();
+    m_volume = -1;
+    m_shownBitrate = 0;
+    m_timedRecordSeconds = 0;
+    m_timedRecordElapsed = 0;
+    m_stallSeconds = 0;
+    m_timedSplitSeconds = 0;
+    m_websiteTicks = 0;
+    m_stopPlayingAtTimedEnd = true;
+    m_isTrack = false;
+    m_websiteInfoFound = false;
+    m_playlistTrack = false;
+    m_playlistTrackFlag = false;
+    m_background = false;
+    m_equalizer.clear();
+    m_coverArt = QPixmap();
+    m_logoLoader.clearLogo();
+    m_trackInfo.Clear();
+    m_logo = QPixmap();
+    m_stopAfterSong = false;
+    m_urlList.clear();
+    m_trackList.clear();
+    if (!lastFM) {
+        m_dynamicBoost = false;
+        clearPlayState();
+    }
+    m_websiteSong.Clear();
+    slot_SaveTags();
+}
+
+void AppStream::stopStream(bool fade)
+{
+    if (IsRecording())
+        CBass::StopRecording();
+    if (GetHChannel())
+        Stop(fade ? kStopFadeMs : 0);
+    clearPlayState();
+}
+
+void AppStream::clearPlayState()
+{
+    m_listenUrl.clear();
+    m_lastFMUrl.clear();
+    m_lastFMTrack.Clear();
+    m_lastFMTimer.stop();
+    m_lastFMRecordOnConnect = false;
+    m_live365.stop();
+    m_lastFM.abort();
+}
+
+void AppStream::clearTrackDisplay()
+{
+    if (m_websiteInfoFound)
+        return;
+    m_coverArt = QPixmap();
+    m_trackInfo.Clear();
+}
+
+// ---- the main window's retry addresses --------------------------------------------
+
+void AppStream::setUrlList(const QStringList& urls)
+{
+    m_urlList = urls;
+}
+
+void AppStream::resetUrlsToTry()
+{
+    m_urlsToTry = m_urlList;
+}
+
+void AppStream::clearUrlsToTry()
+{
+    m_urlsToTry.clear();
+    m_urlIndex = 0;
+}
+
+QString AppStream::nextAlternativeUrl()
+{
+    ++m_urlIndex;
+    if (m_urlIndex < quint32(m_urlsToTry.size()))
+        return m_urlsToTry.at(int(m_urlIndex));
+    m_urlIndex = 0;
+    return QString();
+}
+
+// ---- plain accessors ----------------------------------------------------------------
+
+void AppStream::storeVolume()
+{
+    m_volume = GetGlobalStreamVolume();
+}

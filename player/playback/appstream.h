@@ -1,0 +1,224 @@
+#pragma once
+
+#include "bassqt/song.h"
+#include "bassqt/stream.h"
+#include "bassqt/threads.h"
+#include "bassqt/trackinfo.h"
+#include "player/music/cmediatags.h"
+#include "player/music/lastfmapi.h"
+#include "player/music/lastfmtracks.h"
+#include "player/playback/schedule.h"
+#include "player/services/httplogo.h"
+#include "player/services/live365metadata.h"
+#include "qtextlib/qhttp.h"
+#include "qtextlib/qhttpext.h"
+
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class Preset;
+class TreeStationItem;
+
+// The stream controller: one station (or one track played like a station)
+// that plays and may record. Around the engine's stream it takes stations
+// from the user's lists, connects them on the calling thread or on its
+// worker thread, Last.fm radio addresses through the Last.fm client, starts
+// every connect muted, reports its status to the main window as custom
+// events and notices stalls and timed ends once a second. The stream
+// manager creates, reuses and owns the controllers; the main window drives
+// them. The class spans several files, one concern each
+// (appstream_<concern>.cpp).
+//
+// Threads: everything runs on the GUI thread except a connect on the
+// worker thread, which runs ConnectURL and the engine's connected sequence
+// (Play, WaitForConnection, OnPlay, CheckBitrate) there. That thread reads
+// the station, the Last.fm address and the flags the GUI thread set before
+// it started, and reaches the GUI only through posted events and queued
+// signals; Reset and the destructor wait for it before they clear
+// anything. The cancel flags are atomic in the engine and the thread.
+class AppStream : public BASS::Stream
+{
+    Q_OBJECT
+public:
+    AppStream();
+    ~AppStream() override;
+
+    // ---- engine hooks ------------------------------------------------------------
+    // The object becomes reusable for another station; the address lists
+    // and their index, the tag counter and the schedule stay.
+    void Reset() override;
+    // A Last.fm radio address goes to the Last.fm client, any other to the engine.
+    bool ConnectURL(const QString& address, DWORD flags) override;
+    void OnPlay() override;
+    // The last step of a successful connect.
+    void CheckBitrate() override;
+    // Every connect starts muted.
+    void WaitForConnection() override;
+    void CancelConnect() override;
+    virtual bool IsBusy();
+    virtual bool IsConnecting();
+    // Sent to the main window on the GUI thread, posted from other threads.
+    virtual void SendStatusEvent(const QString& text);
+
+    // ---- taking a station --------------------------------------------------------
+    // Does not connect.
+    AppStream& operator=(const Preset& preset);
+    // A row without a station changes nothing.
+    void setFromStationItem(const TreeStationItem& row);
+
+    // ---- connecting ----------------------------------------------------------------
+    // Nothing happens while the worker runs.
+    void startWorkerThread();
+    void setTryUrlsReversed(bool reversed);
+    // Raises the cancel flags without waiting; true when the worker ran.
+    bool abortConnect();
+    // By the station's current address, else the engine's.
+    bool isLastFMStation();
+    bool isLive365Station();
+    bool isShoutcastStation();
+    bool hasNoUrl();
+
+    // ---- stopping ------------------------------------------------------------------
+    void stopStream(bool fade);
+    void clearPlayState();
+    // Kept while the station's website gave the now-playing data.
+    void clearTrackDisplay();
+
+    // ---- the main window's retry addresses ------------------------------------------
+    void setUrlList(const QStringList& urls);
+    const QStringList& urlList() const { return m_urlList; }
+    void clearUrlList() { m_urlList.clear(); }
+    void resetUrlsToTry();
+    void clearUrlsToTry();
+    // The address after the last one taken; empty, and back to the start,
+    // after the last. The first address is never returned.
+    QString nextAlternativeUrl();
+    quint32 urlIndex() const { return m_urlIndex; }
+
+    // ---- once a second -------------------------------------------------------------
+    void connectionTick();
+    void resetStallSeconds() { m_stallSeconds = 0; }
+    // 0 switches the timed split off.
+    void setTimedSplit(quint32 seconds) { m_timedSplitSeconds = seconds; }
+    // The seconds counted so far stay.
+    void setTimedRecord(quint32 seconds, bool stopPlaying);
+
+    // ---- plain accessors -----------------------------------------------------------
+    qint32 volume() const { return m_volume; }
+    // The library's global volume becomes the station's own.
+    void storeVolume();
+    quint32 shownBitrate() const { return m_shownBitrate; }
+    void setShownBitrate(quint32 kbps) { m_shownBitrate = kbps; }
+    const Dravik::Schedule& schedule() const { return m_schedule; }
+    void setSchedule(const Dravik::Schedule& schedule) { m_schedule = schedule; }
+    const BASS::TrackInfo& trackInfo() const { return m_trackInfo; }
+    void setTrackInfo(const BASS::TrackInfo& info) { m_trackInfo = info; }
+    HttpLogo* httpLogo() { return &m_logoLoader; }
+    QPixmap coverArtPixmap() const { return m_coverArt; }
+    void setCoverArtPixmap(const QPixmap& picture) { m_coverArt = picture; }
+    void clearCoverArt() { m_coverArt = QPixmap(); }
+    QPixmap logoPixmap() const { return m_logo; }
+    void setLogoPixmap(const QPixmap& logo) { m_logo = logo; }
+    bool isSignalsConnected() const { return m_signalsConnected; }
+    void setSignalsConnected(bool connected) { m_signalsConnected = connected; }
+    bool isBackground() const { return m_background; }
+    void setBackground(bool background) { m_background = background; }
+    bool isPlaylistTrack() const { return m_playlistTrack; }
+    void setPlaylistTrack(bool on) { m_playlistTrack = on; }
+    bool playlistTrackFlag() const { return m_playlistTrackFlag; }
+    void setPlaylistTrackFlag(bool on) { m_playlistTrackFlag = on; }
+    bool isTrack() const { return m_isTrack; }
+    bool hasTrackList() const { return m_trackList.trackCount() > 0; }
+    bool hasDynamicBoost() const { return m_dynamicBoost; }
+    QString equalizer() const { return m_equalizer; }
+    void setEqualizer(const QString& values) { m_equalizer = values; }
+    bool hasEqualizer() const { return !m_equalizer.isEmpty(); }
+    QString listenUrl() const { return m_listenUrl; }
+    LastFMApi& lastFM() { return m_lastFM; }
+    Live365MetaData& live365() { return m_live365; }
+    LastFMTracks& trackList() { return m_trackList; }
+    CMediaTags& tagQueue() { return m_tagQueue; }
+    bool stopPlayingAtTimedEnd() const { return m_stopPlayingAtTimedEnd; }
+
+signals:
+    void signal_ConnectFinished(BassQt* stream);
+    void signal_LastFMCanceled(AppStream* stream);
+    void signal_LastFMConnect();
+    void signal_ConnectURL(QString url);
+    void signal_TimedOut(AppStream* stream);
+    void signal_StopSchedule(AppStream* stream);
+    void signal_StopRecording(AppStream* stream);
+    void signal_WriteMetaBin();
+    void signal_SaveTags();
+    void signal_Started(AppStream* stream);
+
+public slots:
+    void slot_ConnectFinished(BassQt* stream);
+    // A new recording file, same folder and encoder.
+    void slot_Split();
+    // Every queued tag job goes to the tag writer.
+    void slot_SaveTags();
+
+private:
+    // Raises the cancel flags and waits while the worker still connects.
+    void waitForWorker();
+    // The un-mute and effects a Last.fm or track stream gets on connect.
+    void applyTrackSettings();
+    // Asks the main window to record the new track of a recorded chain.
+    void continueRecording(bool& recordOnConnect);
+    bool isCurrentStream();
+    QString stationUrl();
+
+    quint32 m_urlIndex = 0;
+    quint32 m_stallSeconds = 0;
+    quint32 m_timedRecordSeconds = 0;
+    quint32 m_timedRecordElapsed = 0;
+    quint32 m_timedSplitSeconds = 0;
+    quint32 m_websiteTicks = 0;
+    quint32 m_tagTicks = 0;
+    qint32 m_volume = -1;
+    quint32 m_shownBitrate = 0;
+
+    QString m_listenUrl;
+    // The Last.fm radio address; the station's name once a track plays.
+    QString m_lastFMUrl;
+    Live365MetaData m_live365;
+    LastFMApi m_lastFM;
+    BASS::Song m_lastFMTrack;
+    QString m_lastFMTrackUrl;
+    CMediaTags m_tagQueue;
+    QTimer m_lastFMTimer;
+    bool m_lastFMRecordOnConnect = false;
+    bool m_trackListRecordOnConnect = false;
+    bool m_lastFMTunePending = false;
+    bool m_signalsConnected = false;
+    bool m_isTrack = false;
+    bool m_websiteInfoFound = false;
+    bool m_stopAfterSong = false;
+    bool m_stopPlayingAtTimedEnd = true;
+    bool m_dynamicBoost = false;
+    bool m_playlistTrack = false;
+    bool m_playlistTrackFlag = false;
+    bool m_background = false;
+    QString m_equalizer;
+    BASS::Song m_websiteSong;
+    QPixmap m_coverArt;
+    QPixmap m_logo;
+    HttpLogo m_logoLoader;
+    QT_EXT::QHttp m_pageClient;
+    QT_EXT::QHttpExt m_imageClient;
+    int m_ignoredRequestId = 0;
+    BASS::TrackInfo m_trackInfo;
+    // A child of the stream.
+    QPointer<BASS::QtBassConnectThread> m_connectThread;
+    QStringList m_urlList;
+    QStringList m_urlsToTry;
+    // Pending station page requests: request id to address.
+    QMap<int, QString> m_websiteRequests;
+    LastFMTracks m_trackList;
+    Dravik::Schedule m_schedule;
+};

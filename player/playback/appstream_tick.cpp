@@ -1,0 +1,60 @@
+// Once a second: stalls, tag flushes, the timed split and the timed end.
+
+#include "player/playback/appstream.h"
+
+namespace {
+
+const quint32 kStallLimitSeconds = 30;
+const quint32 kTagFlushTicks = 6;
+const int kSplitDelayMs = 200;
+
+} // namespace
+
+// For a stream with a channel. Only seconds in which the channel plays
+// count towards a timed end.
+void AppStream::connectionTick()
+{
+    const bool playing = IsPlaying();
+    if (playing) {
+        CheckEncoder();
+        m_stallSeconds = 0;
+        ++m_websiteTicks;
+    } else {
+        ++m_stallSeconds;
+    }
+    if (++m_tagTicks >= kTagFlushTicks) {
+        m_tagTicks = 0;
+        slot_SaveTags();
+    }
+    if (m_stallSeconds > kStallLimitSeconds) {
+        m_stallSeconds = 0;
+        emit signal_TimedOut(this);
+    }
+    if (m_timedSplitSeconds != 0 && IsRecording() && quint32(GetRecord().GetRecordedSeconds()) >= m_timedSplitSeconds)
+        QTimer::singleShot(kSplitDelayMs, this, &AppStream::slot_Split);
+    if (m_timedRecordSeconds == 0)
+        return;
+    if (playing)
+        ++m_timedRecordElapsed;
+    if (m_timedRecordElapsed >= m_timedRecordSeconds) {
+        m_timedRecordSeconds = 0;
+        m_timedRecordElapsed = 0;
+        emit signal_StopSchedule(this);
+    }
+}
+
+void AppStream::setTimedRecord(quint32 seconds, bool stopPlaying)
+{
+    m_timedRecordSeconds = seconds;
+    m_stopPlayingAtTimedEnd = stopPlaying;
+}
+
+void AppStream::slot_Split()
+{
+    SplitRecording();
+}
+
+void AppStream::slot_SaveTags()
+{
+    m_tagQueue.sendQueuedSongs();
+}

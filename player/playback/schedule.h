@@ -1,0 +1,57 @@
+#pragma once
+
+#include "player/storage/preset.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+namespace Dravik {
+
+// One schedule: when to connect which station, whether to record it, for
+// how long. A value, copied freely between the schedule list, the editor,
+// the connect event and the stream it started; a copy never carries the
+// running mark, which belongs to the list's own record.
+class Schedule
+{
+public:
+    Schedule();
+    Schedule(const Schedule& other);
+    Schedule& operator=(const Schedule& other);
+
+    // Every field back to a fresh record's value, the running mark included.
+    void clear();
+
+    bool isRunning() const { return m_running; }
+    void setRunning(bool running) { m_running = running; }
+
+    QDate startDate;
+    // Only hour and minute count.
+    QTime startTime;
+    // Seconds; 0 = the user stops it.
+    int duration = 0;
+    // 1 = one file per song, 2 = one file.
+    int rectype = 0;
+    // Minutes between timed splits; 0 = none.
+    int splitmins = 0;
+    // 1 = one time, 2 = daily, 3 = weekly; 0 = never due.
+    int frequency = 0;
+    // Week days of a weekly schedule, 1 = Monday ... 7 = Sunday.
+    QList<int> days;
+    Preset preset;
+    // 0 = not stored yet.
+    quint32 id = 0;
+    bool startRecording = true;
+    bool autoStart = false;
+    bool muteVolume = false;
+    // The scheduled task that starts the program; empty for none.
+    QString externalname;
+
+private:
+    void copyFields(const Schedule& other);
+
+    bool m_running = false;
+};
+
+} // namespace Dravik

@@ -1,0 +1,99 @@
+#include "player/mainwindow/saffrel.h"
+#include "player/music/cmediatags.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/json.h"
+#include "tests/support/companionserver.h"
+#include "tests/support/testmain.h"
+
+using TestSupport::CompanionServer;
+
+namespace {
+
+BASS::Song song(const QString& title)
+{
+    BASS::Song song;
+    song.SetArtist(QStringLiteral("Band & Co"));
+    song.SetTitle(title);
+    song.SetFile(QStringLiteral("/music/%1.mp3").arg(title));
+    return song;
+}
+
+QStringList jobTitles(const CompanionServer& tagWriter)
+{
+    QStringList titles;
+    for (const QString& text : tagWriter.texts(4))
+        titles << QT_EXT::parseJson(text).toMap().value(QStringLiteral("SongTitle")).toString();
+    return titles;
+}
+
+} // namespace
+
+class TestCMediaTags : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora")); }
+    void init() { AppSettings::instance().SetSaveAudioTags(true); }
+
+    void aTagJobHoldsTheSevenFieldsOfTheSong()
+    {
+        BASS::Song full = song(QStringLiteral("Long Title (Live)"));
+        full.SetCoverArt(QStringLiteral("/cache/temp_1.jpg"));
+        full.SetLyrics(QStringLiteral("la la"));
+        full.SetComment(QStringLiteral("Radio X"));
+        const QVariantMap job = QT_EXT::parseJson(CMediaTags::tagJobText(full)).toMap();
+        QCOMPARE(job.keys(), QStringList({"Album", "Artist", "Comment", "CoverArt", "File", "Lyrics", "SongTitle"}));
+        QCOMPARE(job.value("Artist").toString(), QStringLiteral("Band & Co"));
+        QCOMPARE(job.value("SongTitle").toString(), QStringLiteral("Long Title (Live)"));
+        QCOMPARE(job.value("CoverArt").toString(), QStringLiteral("/cache/temp_1.jpg"));
+        QCOMPARE(job.value("Lyrics").toString(), QStringLiteral("la la"));
+        QCOMPARE(job.value("Comment").toString(), QStringLiteral("Radio X"));
+        QCOMPARE(job.value("File").toString(), QStringLiteral("/music/Long Title (Live).mp3"));
+        // An empty album is still sent.
+        QVERIFY(job.contains("Album"));
+        QVERIFY(job.value("Album").toString().isEmpty());
+    }
+
+    void queuedSongsGoOutInOrderOnce_data()
+    {
+        QTest::addColumn<bool>("saveTags");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("tags saved") << true << QStringList({"One", "Two", "Three"});
+        QTest::newRow("tags not saved") << false << QStringList();
+    }
+
+    void queuedSongsGoOutInOrderOnce()
+    {
+        QFETCH(bool, saveTags);
+        QFETCH(QStringList, sent);
+        AppSettings::instance().SetSaveAudioTags(saveTags);
+        Saffrel window;
+        g_mainWindow = &window;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        CMediaTags queue;
+        for (const char* title : {"One", "Two", "Three"})
+            queue.queueSong(song(QLatin1String(title)));
+        queue.sendQueuedSongs();
+        queue.sendQueuedSongs();
+        tagWriter.waitForMessages(sent.size() + 1, 2000);
+        QCOMPARE(jobTitles(tagWriter), sent);
+        g_mainWindow = nullptr;
+    }
+
+    void withoutAMainWindowTheJobsAreDropped()
+    {
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        CMediaTags queue;
+        queue.queueSong(song(QStringLiteral("Lost")));
+        queue.sendQueuedSongs();
+        Saffrel window;
+        g_mainWindow = &window;
+        queue.sendQueuedSongs();
+        QTest::qWait(300);
+        QVERIFY(tagWriter.messages().isEmpty());
+        g_mainWindow = nullptr;
+    }
+};
+
+VELMORA_TEST_MAIN(TestCMediaTags)
+#include "test_cmediatags.moc"
