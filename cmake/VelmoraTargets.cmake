@@ -27,8 +27,12 @@ function(velmora_library target)
   add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
-  # Ninja's moc step only tracks the headers it saw last time: when the glob
-  # brings new files, drop its stamp so that they get scanned too.
+  velmora_rescan_moc_on_new_files(${target} "${sources}")
+endfunction()
+
+# Ninja's moc step only tracks the files it saw last time: when the glob
+# brings new files, drop its stamp so that they get scanned too.
+function(velmora_rescan_moc_on_new_files target sources)
   string(SHA1 sources_hash "${sources}")
   if(NOT sources_hash STREQUAL "${VELMORA_SOURCES_${target}}")
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
@@ -51,6 +55,7 @@ function(velmora_tests)
   add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
   target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
   target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
+  velmora_rescan_moc_on_new_files(${exe} "${tests}")
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     add_test(NAME ${folder}/${name} COMMAND ${exe} ${name})

@@ -5,24 +5,15 @@
 #include "player/playback/appstream.h"
 
 #include "player/storage/serviceaddresses.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QUrl>
 
 namespace {
 
 const int kLastFMBufferRounds = 50;
 const QWORD kLastFMBufferFullPercent = 50;
-
-// Log lines never carry a user name or a password.
-QString withoutCredentials(const QString& address)
-{
-    const QUrl url(address);
-    if (!url.isValid() || url.userInfo().isEmpty())
-        return address;
-    return url.toString(QUrl::RemoveUserInfo);
-}
 
 } // namespace
 
@@ -33,7 +24,7 @@ bool AppStream::ConnectURL(const QString& address, DWORD flags)
         emit signal_LastFMConnect();
         return true;
     }
-    qDebug().noquote() << QStringLiteral("AppStream::ConnectURL: ") + withoutCredentials(address);
+    qDebug().noquote() << QStringLiteral("AppStream::ConnectURL: ") + QT_EXT::addressForLog(address);
     if (!Stream::ConnectURL(address, flags))
         return false;
     if (isLive365Url(address))

@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 class TestDateTimeDlg : public QObject
 {

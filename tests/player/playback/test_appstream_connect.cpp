@@ -15,6 +15,7 @@ using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
 using TestSupport::LogCapture;
 using TestSupport::MediaFixtures;
+using TestSupport::withSecrets;
 
 namespace {
 
@@ -108,12 +109,11 @@ private slots:
         QCOMPARE(main.events().size(), 1);
     }
 
-    void theConnectLogLineHidesTheUserAndPassword()
+    void theConnectLogLineHidesTheUserPasswordAndQuery()
     {
         MainWindowEvents main;
         AppStream stream;
-        QUrl address = m_radio.url(QStringLiteral("/private"));
-        address.setUserInfo(QStringLiteral("listener:secret"));
+        const QUrl address = withSecrets(m_radio.url(QStringLiteral("/private")));
         LogCapture log;
         QVERIFY(stream.ConnectURL(address.toString(), 0));
         QCOMPARE(log.linesStartingWith(kConnectLine),
