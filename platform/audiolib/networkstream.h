@@ -17,12 +17,15 @@ class CallbackGuard;
 class DownloadBuffer;
 class IcyMetaParser;
 class TagStore;
+class TitleMarks;
 
 // One HTTP/ICY download on a thread of its own (libcurl): sends the
 // User-Agent and "Icy-MetaData: 1", accepts "ICY 200 OK", follows
 // redirects, splits the ICY metadata from the audio bytes, hands the reply
 // header and then the audio bytes to the caller's download callback and
-// writes the audio into the download buffer that the decoder reads.
+// writes the audio into the download buffer that the decoder reads. Each
+// new title is marked at its byte of the audio (TitleMarks) and raised with
+// its number.
 //
 // Threads: the download thread runs the curl callbacks and owns m_icy,
 // m_headerLines and m_headerText; the state below m_mutex is shared with
@@ -45,7 +48,8 @@ public:
     };
     using EventSink = std::function<void(DWORD syncType, DWORD data)>;
 
-    NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags);
+    NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags,
+                  std::shared_ptr<TitleMarks> marks);
     ~NetworkStream();
     NetworkStream(const NetworkStream&) = delete;
     NetworkStream& operator=(const NetworkStream&) = delete;
@@ -75,7 +79,8 @@ private:
     void run();
     void headerLine(const QByteArray& line);
     void headerComplete();
-    void deliver(const QByteArray& audio, const QList<QByteArray>& titles);
+    // `offsets`: where in `audio` each title's block came.
+    void deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets);
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);
@@ -83,6 +88,7 @@ private:
     const Request m_request;
     const std::shared_ptr<CallbackGuard> m_guard;
     const std::shared_ptr<TagStore> m_tags;
+    const std::shared_ptr<TitleMarks> m_marks;
     const std::shared_ptr<DownloadBuffer> m_buffer;
     void* m_curl = nullptr;
     std::unique_ptr<IcyMetaParser> m_icy;
