@@ -200,7 +200,12 @@ bool CBass::StartRecording(const QString& folder, int recordingType)
     QString path = folder;
     QT_EXT::addTrailingSlash(path);
     path = QDir::toNativeSeparators(path);
-    GetRecordingFileName(path, m_recordingMode);
+    // An encoder's file begins with the sound heard, which may still be of
+    // a song before the title shown.
+    if (RecordsByEncoder(recordingType))
+        GetRecordingFileNameFor(GetHeardSong(), path, m_recordingMode);
+    else
+        GetRecordingFileName(path, m_recordingMode);
     return StartRecordingFile(path, m_recordingMode, recordingType);
 }
 
