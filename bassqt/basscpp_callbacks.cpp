@@ -98,8 +98,12 @@ void CBass::OnStall(HSYNC, DWORD, DWORD data)
     SendBassEvent(WM_BASS_STALLED, data);
 }
 
+// The recording ends with the stream, so that its encoders finish their
+// files with the last of the sound rather than find their channel gone.
 void CBass::OnEnd(HSYNC, DWORD, DWORD data)
 {
+    if (IsRecording())
+        StopRecording();
     SendBassEvent(WM_BASS_FINISHED, data);
 }
 

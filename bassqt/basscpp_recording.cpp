@@ -286,13 +286,21 @@ void CBass::StopRecording()
     SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 
+// Only a program that ended while it was fed is a failure. An encoder the
+// engine stopped meanwhile (a split, a stop on another thread) is no longer
+// the job's; one the library no longer knows, while it still is, ended with
+// its channel, and so does the recording.
 void CBass::CheckEncoder()
 {
     const HENCODE encoder = m_record.GetEncoder();
-    if (encoder && BASS_Encode_IsActive(encoder) == BASS_ACTIVE_STOPPED) {
+    if (!encoder || BASS_Encode_IsActive(encoder) != BASS_ACTIVE_STOPPED)
+        return;
+    const bool freedWithChannel = ErrorGetCode() == BASS_ERROR_HANDLE;
+    if (m_record.GetEncoder() != encoder)
+        return;
+    if (!freedWithChannel)
         ShowRecordingError(5, m_encoderCommandLine);
-        StopRecording();
-    }
+    StopRecording();
 }
 
 QString CBass::GetEncoderProgram(int recordingType)
