@@ -22,9 +22,9 @@ const int kMetaInt = 384;
 const int kBurstBytes = 64 * 1024;
 // How far a file's start or end may lie from its song's.
 const double kSongEdgeSeconds = 0.5;
-// How far the files' lengths may fall short of or exceed the sound played
-// while they were made, for each file.
-const double kLengthSecondsPerFile = 0.1;
+// How far the files' lengths together may fall short of or exceed the sound
+// played while they were made, for each split.
+const double kLengthSecondsPerSplit = 0.1;
 
 bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station)
 {
@@ -34,6 +34,11 @@ bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const
     options.burstBytes = kBurstBytes;
     options.titles = station.titles;
     return server.start(station.audio, options);
+}
+
+double playedUpTo(RecordingStream& stream)
+{
+    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
 }
 
 } // namespace
@@ -62,12 +67,11 @@ private slots:
         QTest::addColumn<int>("files");
         const QList<int> songs {6, 3, 3, 3};
         QTest::newRow("MP3 station as Ogg Vorbis") << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3;
-        QTest::newRow("MP3 station as FLAC") << int(MediaFixtures::Mp3) << 6 << "flac" << songs << 0 << 3;
         QTest::newRow("AAC station as AAC") << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3;
         QTest::newRow("MP3 station copied") << int(MediaFixtures::Mp3) << 1 << "mp3" << songs << 1 << 3;
-        // Three titles wait for their sound at once.
-        QTest::newRow("short songs as FLAC") << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 2} << 0
-                                             << 4;
+        // Two titles and more wait for their sound at once.
+        QTest::newRow("MP3 station of short songs as FLAC")
+            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 2} << 0 << 4;
     }
 
     void eachSongsFileHoldsItsSongFromStartToEnd()
@@ -87,30 +91,32 @@ private slots:
         // The second song's title comes seconds before its sound.
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
         QTemporaryDir folder;
-        const double startSeconds = stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
+        // Read once the encoder takes the sound, and before the stop, which
+        // ends its input at once but takes a while to finish.
+        const double startSeconds = playedUpTo(stream);
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 15000);
         QTest::qWait(1500);
+        const double playedSeconds = playedUpTo(stream) - startSeconds;
         stream.StopRecording();
-        const double playedSeconds =
-            stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE)) - startSeconds;
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
         QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
 
+        QStringList names;
         QStringList paths;
-        for (int song = firstSong; song < firstSong + files; ++song)
-            paths << folder.filePath(station.fileNames.at(song) + "." + extension);
-        QStringList expected = paths;
-        for (QString& path : expected)
-            path = QFileInfo(path).fileName();
-        expected.sort();
-        QCOMPARE(filesIn(folder.path()), expected);
+        for (int song = firstSong; song < firstSong + files; ++song) {
+            names << station.fileNames.at(song) + "." + extension;
+            paths << folder.filePath(names.last());
+        }
+        QStringList sortedNames = names;
+        sortedNames.sort();
+        QCOMPARE(filesIn(folder.path()), sortedNames);
 
         double recordedSeconds = 0.0;
         for (int i = 0; i < paths.size(); ++i) {
             const int song = firstSong + i;
             const ToneTrack track = ToneTrack::ofFile(paths.at(i), station.tonesHz);
-            const QString name = QFileInfo(paths.at(i)).fileName();
+            const QString& name = names.at(i);
             QVERIFY2(track.seconds() >= 1.0, qPrintable(name));
             // The first file begins where the recording began, the last ends with it.
             if (i > 0)
@@ -127,7 +133,7 @@ private slots:
                 copied += fileContents(path);
             QVERIFY2((station.audio + station.audio).contains(copied), "one stretch of what the station sends");
         } else {
-            QVERIFY2(qAbs(recordedSeconds - playedSeconds) <= kLengthSecondsPerFile * paths.size(),
+            QVERIFY2(qAbs(recordedSeconds - playedSeconds) <= kLengthSecondsPerSplit * (paths.size() - 1),
                      qPrintable(QString("%1 s in the files, %2 s played").arg(recordedSeconds).arg(playedSeconds)));
         }
     }
