@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace BASS {
 
@@ -463,15 +464,18 @@ protected:
     // thread before that sound goes through the channel's steps.
     struct TitleAhead
     {
-        DWORD title; // the library's number of the title
+        DWORD title = 0; // the library's number of the title
         Song before; // the song heard until its sound
+        Song after; // the song it brings
     };
     // False when the title's sound is already reached or will not be told.
+    // Called with m_metaDataLock held, right after the title was processed.
     bool QueueTitleAhead(DWORD title);
     void OnTitleReached(DWORD title);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
-    // The song before the earliest title ahead, else the now-playing song.
+    // The song whose sound plays: the song before the earliest title ahead,
+    // else that of the title reached last, else the now-playing song.
     Song GetHeardSong();
     // Whether a recording of the type is made by an encoder from the sound
     // rather than copied from the received data.
@@ -502,6 +506,9 @@ protected:
     QMutex m_titlesAheadLock;
     QQueue<TitleAhead> m_titlesAhead;
     DWORD m_titleReached = 0;
+    // Kept so that the output thread never reads m_song, which the
+    // metadata callback may be changing.
+    std::optional<Song> m_reachedSong;
     std::atomic<bool> m_titleSyncSet {false};
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;

@@ -9,12 +9,13 @@ namespace BASS {
 
 bool CBass::QueueTitleAhead(DWORD title)
 {
-    if (title == 0 || !m_titleSyncSet)
-        return false;
     QMutexLocker lock(&m_titlesAheadLock);
-    if (title <= m_titleReached)
+    if (title == 0 || !m_titleSyncSet || title <= m_titleReached) {
+        // Its sound plays already: the now-playing song is the one heard.
+        m_reachedSong.reset();
         return false;
-    m_titlesAhead.enqueue({title, m_previousSong});
+    }
+    m_titlesAhead.enqueue({title, m_previousSong, m_song});
     return true;
 }
 
@@ -24,18 +25,20 @@ bool CBass::QueueTitleAhead(DWORD title)
 // the song heard from now (GetHeardSong).
 void CBass::OnTitleReached(DWORD title)
 {
-    QList<TitleAhead> reached;
-    {
-        QMutexLocker lock(&m_titlesAheadLock);
-        m_titleReached = qMax(m_titleReached, title);
-        while (!m_titlesAhead.isEmpty() && m_titlesAhead.head().title <= title)
-            reached << m_titlesAhead.dequeue();
-    }
-    for (const TitleAhead& ahead : reached) {
-        if (m_recordingMode != 1 || !m_record.IsEncoding())
-            continue;
-        OnTrackChanged(ahead.before);
-        m_record.ResetSongSeconds();
+    for (;;) {
+        TitleAhead ahead;
+        {
+            QMutexLocker lock(&m_titlesAheadLock);
+            m_titleReached = qMax(m_titleReached, title);
+            if (m_titlesAhead.isEmpty() || m_titlesAhead.head().title > title)
+                return;
+            ahead = m_titlesAhead.dequeue();
+            m_reachedSong = ahead.after;
+        }
+        if (m_recordingMode == 1 && m_record.IsEncoding()) {
+            OnTrackChanged(ahead.before);
+            m_record.ResetSongSeconds();
+        }
     }
 }
 
@@ -45,12 +48,15 @@ void CBass::ClearTitlesAhead()
     QMutexLocker lock(&m_titlesAheadLock);
     m_titlesAhead.clear();
     m_titleReached = 0;
+    m_reachedSong.reset();
 }
 
 Song CBass::GetHeardSong()
 {
     QMutexLocker lock(&m_titlesAheadLock);
-    return m_titlesAhead.isEmpty() ? m_song : m_titlesAhead.head().before;
+    if (!m_titlesAhead.isEmpty())
+        return m_titlesAhead.head().before;
+    return m_reachedSong ? *m_reachedSong : m_song;
 }
 
 // Mirrors the choice StartRecordingFile and StartStreamCopy make.
