@@ -220,6 +220,35 @@ private slots:
         QVERIFY2(mostBehind <= bytesPerSecond, qPrintable(QString("%1 bytes behind").arg(mostBehind)));
     }
 
+    // The library's own encoder writes its file as it goes, not in blocks of seconds.
+    void aWmaRecordingsFileOnDiskGrowsEverySecond()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 2));
+        const QString path = stream.GetOutputFilePath();
+        qint64 size = QFileInfo(path).size();
+        qint64 longestStill = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer still;
+        still.start();
+        while (clock.elapsed() < 5000) {
+            QTest::qWait(50);
+            const qint64 now = QFileInfo(path).size();
+            longestStill = qMax(longestStill, still.elapsed());
+            if (now != size)
+                still.restart();
+            size = now;
+        }
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QVERIFY2(longestStill <= 1000, qPrintable(QString("%1 ms without growing").arg(longestStill)));
+    }
+
     void anOutputFileThatCannotBeMadeIsReported_data()
     {
         QTest::addColumn<int>("type");
