@@ -187,6 +187,26 @@ private slots:
                  qPrintable(QString("%1 s in the file, %2 s played").arg(result.seconds()).arg(playedSeconds)));
     }
 
+    // The player checks the encoder once a second; one that ended with its
+    // channel failed in nothing, and the recording ends with it.
+    void anEncoderFreedWithItsChannelIsNoFailure()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
+        QTest::qWait(500);
+        QVERIFY(BASS_StreamFree(stream.GetHChannel()));
+        stream.CheckEncoder();
+        QVERIFY(!stream.IsRecording());
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QCOMPARE(AudioProbe::decodeErrors(stream.GetOutputFilePath()), QString());
+    }
+
     // The file is written as the data comes, not in blocks of many seconds.
     void aCopysFileOnDiskKeepsUpWithWhatArrives()
     {
