@@ -22,23 +22,23 @@ bool CBass::QueueTitleAhead(DWORD title)
 // On the output thread, between the samples before the title's sound and
 // those from there on: the old encoder has had all of the first, the new
 // one gets all of the rest. The new file is named after the title's song,
-// the song heard from now (GetHeardSong).
+// the song heard from now (GetHeardSong). Earlier titles whose sound was
+// never reached (a seek) had none to record: one split covers them.
 void CBass::OnTitleReached(DWORD title)
 {
-    for (;;) {
-        TitleAhead ahead;
-        {
-            QMutexLocker lock(&m_titlesAheadLock);
-            m_titleReached = qMax(m_titleReached, title);
-            if (m_titlesAhead.isEmpty() || m_titlesAhead.head().title > title)
-                return;
-            ahead = m_titlesAhead.dequeue();
-            m_reachedSong = ahead.after;
-        }
-        if (m_recordingMode == 1 && m_record.IsEncoding()) {
-            OnTrackChanged(ahead.before);
-            m_record.ResetSongSeconds();
-        }
+    Song before;
+    {
+        QMutexLocker lock(&m_titlesAheadLock);
+        m_titleReached = qMax(m_titleReached, title);
+        if (m_titlesAhead.isEmpty() || m_titlesAhead.head().title > title)
+            return;
+        before = m_titlesAhead.head().before;
+        while (!m_titlesAhead.isEmpty() && m_titlesAhead.head().title <= title)
+            m_reachedSong = m_titlesAhead.dequeue().after;
+    }
+    if (m_recordingMode == 1 && m_record.IsEncoding()) {
+        OnTrackChanged(before);
+        m_record.ResetSongSeconds();
     }
 }
 
