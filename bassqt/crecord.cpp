@@ -35,30 +35,39 @@ bool CRecord::Write(const void* data, int length)
 }
 
 // The encoders' last output reaches the file before it closes, and no
-// received data gets in meanwhile (IsEncoding stays true).
+// received data gets in meanwhile (IsEncoding stays true). A copy's file
+// closes at once and keeps taking the received data till then.
 void CRecord::Stop()
 {
-    ++m_finishing;
-    SetEncoder(0);
-    SetWmaEncoder(0);
-    m_recording.Close();
-    --m_finishing;
+    WhileFinishing(IsEncoding(), [this] {
+        SetEncoder(0);
+        SetWmaEncoder(0);
+        m_recording.Close();
+    });
 }
 
 void CRecord::SetEncoder(HENCODE encoder)
 {
-    ++m_finishing;
-    if (const HENCODE previous = m_encoder.exchange(encoder))
-        BASS_Encode_Stop(previous);
-    --m_finishing;
+    WhileFinishing(m_encoder != 0, [this, encoder] {
+        if (const HENCODE previous = m_encoder.exchange(encoder))
+            BASS_Encode_Stop(previous);
+    });
 }
 
 void CRecord::SetWmaEncoder(HWMENCODE encoder)
 {
-    ++m_finishing;
-    if (const HWMENCODE previous = m_wmaEncoder.exchange(encoder))
-        BASS_WMA_EncodeClose(previous);
-    --m_finishing;
+    WhileFinishing(m_wmaEncoder != 0, [this, encoder] {
+        if (const HWMENCODE previous = m_wmaEncoder.exchange(encoder))
+            BASS_WMA_EncodeClose(previous);
+    });
+}
+
+void CRecord::WhileFinishing(bool encoding, const std::function<void()>& step)
+{
+    const int finishing = encoding ? 1 : 0;
+    m_finishing += finishing;
+    step();
+    m_finishing -= finishing;
 }
 
 } // namespace BASS

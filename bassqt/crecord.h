@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <functional>
 
 namespace BASS {
 
@@ -59,6 +60,9 @@ public:
     CEncoderParams& GetEncoderParams() { return m_encoderParams; }
 
 private:
+    // Runs `step`, counted as a stop under way when an encoder was running.
+    void WhileFinishing(bool encoding, const std::function<void()>& step);
+
     CRecording m_recording;
     Song m_song;
     CEncoderParams m_encoderParams;
