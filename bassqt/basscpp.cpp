@@ -70,6 +70,7 @@ void CBass::ReleaseChannel()
     m_record.GetRecording().ResetBuffer();
     StreamFree();
     m_hStream = 0;
+    ClearTitlesAhead();
 }
 
 bool CBass::Check(bool condition, const char* text, const char* where)

@@ -14,11 +14,13 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace BASS {
 
@@ -53,7 +55,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // start holds m_downloadLock too while it opens the file and starts the
 // program, so that no received data slips into an encoder's file. The
 // recording's write failures are counted on the download, encoder and input
-// threads and reset by a stop on any thread, under m_writeFailureLock. The
+// threads and reset by a stop on any thread, under m_writeFailureLock.
+// The titles ahead of their sound are queued by the metadata callback and
+// taken by the output thread, under m_titlesAheadLock. The
 // channel handle, the cancel flag and the downloaded bytes are read on other
 // threads than the one that writes them, so they are atomic; a late read
 // costs one more step. The rest is set by the thread that runs the stream's
@@ -429,6 +433,8 @@ protected:
     static DWORD StreamCallback(HSTREAM stream, void* buffer, DWORD length, void* user);
     static BOOL RecordCallback(HRECORD record, const void* buffer, DWORD length, void* user);
     static void EncodeCallback(HENCODE encoder, DWORD channel, const void* buffer, DWORD length, void* user);
+    // The library's mix-time title sync: the sound of a title is reached.
+    static void TitleReachedCallback(HSYNC sync, DWORD channel, DWORD title, void* user);
 
     // Reports a failed precondition; true when it holds.
     static bool Check(bool condition, const char* text, const char* where);
@@ -454,6 +460,33 @@ protected:
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
+    // Titles whose sound is still to come: the download runs ahead of the
+    // sound by all that is buffered. A recording by an encoder takes the
+    // sound, so it splits when a title's sound is reached, on the output
+    // thread before that sound goes through the channel's steps.
+    struct TitleAhead
+    {
+        DWORD title = 0; // the library's number of the title
+        Song before; // the song heard until its sound
+        Song after; // the song it brings
+    };
+    // False when the title's sound is already reached or will not be told.
+    // Called with m_metaDataLock held, right after the title was processed.
+    bool QueueTitleAhead(DWORD title);
+    void OnTitleReached(DWORD title);
+    // A new channel numbers its titles anew.
+    void ClearTitlesAhead();
+    // The song whose sound plays: the song before the earliest title ahead,
+    // else that of the title reached last, else the now-playing song.
+    Song GetHeardSong();
+    // Whether a recording of the type is made by an encoder from the sound
+    // rather than copied from the received data.
+    bool RecordsByEncoder(int recordingType);
+    // GetRecordingFileName with `song` in place of the now-playing song.
+    void GetRecordingFileNameFor(const Song& song, QString& path, int mode);
+    // The song GetRecordingFileName names the file after.
+    const Song& GetRecordingSong() const;
+
     // The first free of path + extension, path + " (1)" + extension, ...
     QString UniqueRecordingPath(const QString& path);
     // The steps every encoder program shares: its options are built from
@@ -472,6 +505,13 @@ protected:
     QMutex m_downloadLock;
     QMutex m_metaDataLock;
     QMutex m_writeFailureLock;
+    QMutex m_titlesAheadLock;
+    QQueue<TitleAhead> m_titlesAhead;
+    DWORD m_titleReached = 0;
+    // Kept so that the output thread never reads m_song, which the
+    // metadata callback may be changing.
+    std::optional<Song> m_reachedSong;
+    std::atomic<bool> m_titleSyncSet {false};
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;
     bool m_flagged = false;

@@ -54,6 +54,12 @@ void CBass::EndSyncCallback(HSYNC sync, DWORD channel, DWORD data, void* user)
         engine->OnEnd(sync, channel, data);
 }
 
+void CBass::TitleReachedCallback(HSYNC, DWORD, DWORD title, void* user)
+{
+    if (CBass* engine = engineOf(user))
+        engine->OnTitleReached(title);
+}
+
 void CBass::DSPCallback(HDSP dsp, DWORD channel, void* buffer, DWORD length, void* user)
 {
     if (CBass* engine = engineOf(user))
@@ -92,8 +98,12 @@ void CBass::OnStall(HSYNC, DWORD, DWORD data)
     SendBassEvent(WM_BASS_STALLED, data);
 }
 
+// The recording ends with the stream, so that its encoders finish their
+// files with the last of the sound rather than find their channel gone.
 void CBass::OnEnd(HSYNC, DWORD, DWORD data)
 {
+    if (IsRecording())
+        StopRecording();
     SendBassEvent(WM_BASS_FINISHED, data);
 }
 
@@ -141,17 +151,21 @@ void CBass::OnDownloadData(const void* buffer, DWORD length)
     EstimateBitrate();
 }
 
-void CBass::OnMetaData(HSYNC, DWORD, DWORD)
+void CBass::OnMetaData(HSYNC, DWORD, DWORD title)
 {
     QMutexLocker lock(&m_metaDataLock);
     ReadTags();
     m_previousSong = m_song;
     if (!ProcessMetaData(m_titleFields))
         return;
+    // A recording by an encoder splits when the title's sound is reached.
+    const bool ahead = QueueTitleAhead(title);
     if (IsRecording()) {
         if (m_recordingMode == 1) {
-            OnTrackChanged(m_previousSong);
-            m_record.ResetSongSeconds();
+            if (!ahead || !m_record.IsEncoding()) {
+                OnTrackChanged(m_previousSong);
+                m_record.ResetSongSeconds();
+            }
             m_previousSong.Clear();
         }
     } else if (IsRecordingFileOnly()) {

@@ -235,8 +235,12 @@ BOOL CBass::RemoveFX()
 
 // The syncs end with the channel, so their handles are not kept. They are
 // set right after a connect, when the channel is known to be there.
+// The mix-time title sync comes first: when a title's notice arrives, the
+// engine then either has counted its sound as reached or is still to learn
+// of it, and no split waits for a sound that played unseen.
 void CBass::SetMetaSyncs()
 {
+    m_titleSyncSet = BASS_ChannelSetSync(m_hStream, BASS_SYNC_META | BASS_SYNC_MIXTIME, 0, TitleReachedCallback, this);
     for (DWORD type : {BASS_SYNC_META, BASS_SYNC_WMA_CHANGE, BASS_SYNC_WMA_META})
         BASS_ChannelSetSync(m_hStream, type, 0, MetaSyncCallback, this);
 }

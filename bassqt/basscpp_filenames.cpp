@@ -18,7 +18,22 @@ const int kStationNameLength = 50;
 const int kShortestSongName = 6;
 const int kLongestName = 120;
 
+// The song this thread names a file after in place of the now-playing one.
+thread_local const Song* t_namedSong = nullptr;
+
 } // namespace
+
+void CBass::GetRecordingFileNameFor(const Song& song, QString& path, int mode)
+{
+    t_namedSong = &song;
+    GetRecordingFileName(path, mode);
+    t_namedSong = nullptr;
+}
+
+const Song& CBass::GetRecordingSong() const
+{
+    return t_namedSong ? *t_namedSong : m_song;
+}
 
 void CBass::GetRecordingFileName(QString& path, int mode)
 {
@@ -26,11 +41,12 @@ void CBass::GetRecordingFileName(QString& path, int mode)
     QString station = GetStationName(kStationNameLength);
     if (station.isEmpty())
         station = QCoreApplication::translate("QObject", "Unknown Station");
+    const Song& song = GetRecordingSong();
     QString name;
-    if (mode == 1 && !m_song.HasNoArtistTitle()) {
-        name = m_song.GetArtist();
-        if (!m_song.GetTitle(false).isEmpty())
-            name += QStringLiteral(" - ") + m_song.GetTitle(false);
+    if (mode == 1 && !song.HasNoArtistTitle()) {
+        name = song.GetArtist();
+        if (!song.GetTitle(false).isEmpty())
+            name += QStringLiteral(" - ") + song.GetTitle(false);
     }
     if (name.length() < kShortestSongName) {
         const QLocale locale = QLocale::system();

@@ -200,7 +200,12 @@ bool CBass::StartRecording(const QString& folder, int recordingType)
     QString path = folder;
     QT_EXT::addTrailingSlash(path);
     path = QDir::toNativeSeparators(path);
-    GetRecordingFileName(path, m_recordingMode);
+    // An encoder's file begins with the sound heard, which may still be of
+    // a song before the title shown.
+    if (RecordsByEncoder(recordingType))
+        GetRecordingFileNameFor(GetHeardSong(), path, m_recordingMode);
+    else
+        GetRecordingFileName(path, m_recordingMode);
     return StartRecordingFile(path, m_recordingMode, recordingType);
 }
 
@@ -281,13 +286,21 @@ void CBass::StopRecording()
     SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 
+// Only a program that ended while it was fed is a failure. An encoder the
+// engine stopped meanwhile (a split, a stop on another thread) is no longer
+// the job's; one the library no longer knows, while it still is, ended with
+// its channel, and so does the recording.
 void CBass::CheckEncoder()
 {
     const HENCODE encoder = m_record.GetEncoder();
-    if (encoder && BASS_Encode_IsActive(encoder) == BASS_ACTIVE_STOPPED) {
+    if (!encoder || BASS_Encode_IsActive(encoder) != BASS_ACTIVE_STOPPED)
+        return;
+    const bool freedWithChannel = ErrorGetCode() == BASS_ERROR_HANDLE;
+    if (m_record.GetEncoder() != encoder)
+        return;
+    if (!freedWithChannel)
         ShowRecordingError(5, m_encoderCommandLine);
-        StopRecording();
-    }
+    StopRecording();
 }
 
 QString CBass::GetEncoderProgram(int recordingType)

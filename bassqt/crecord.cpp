@@ -34,23 +34,40 @@ bool CRecord::Write(const void* data, int length)
     return m_recording.Write(data, length, IsEncoding());
 }
 
+// The encoders' last output reaches the file before it closes, and no
+// received data gets in meanwhile (IsEncoding stays true). A copy's file
+// closes at once and keeps taking the received data till then.
 void CRecord::Stop()
 {
-    SetEncoder(0);
-    SetWmaEncoder(0);
-    m_recording.Close();
+    WhileFinishing(IsEncoding(), [this] {
+        SetEncoder(0);
+        SetWmaEncoder(0);
+        m_recording.Close();
+    });
 }
 
 void CRecord::SetEncoder(HENCODE encoder)
 {
-    if (const HENCODE previous = m_encoder.exchange(encoder))
-        BASS_Encode_Stop(previous);
+    WhileFinishing(m_encoder != 0, [this, encoder] {
+        if (const HENCODE previous = m_encoder.exchange(encoder))
+            BASS_Encode_Stop(previous);
+    });
 }
 
 void CRecord::SetWmaEncoder(HWMENCODE encoder)
 {
-    if (const HWMENCODE previous = m_wmaEncoder.exchange(encoder))
-        BASS_WMA_EncodeClose(previous);
+    WhileFinishing(m_wmaEncoder != 0, [this, encoder] {
+        if (const HWMENCODE previous = m_wmaEncoder.exchange(encoder))
+            BASS_WMA_EncodeClose(previous);
+    });
+}
+
+void CRecord::WhileFinishing(bool encoding, const std::function<void()>& step)
+{
+    const int finishing = encoding ? 1 : 0;
+    m_finishing += finishing;
+    step();
+    m_finishing -= finishing;
 }
 
 } // namespace BASS

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <functional>
 
 namespace BASS {
 
@@ -38,7 +39,8 @@ public:
     void SetWmaEncoder(HWMENCODE encoder);
     HWMENCODE GetWmaEncoder() const { return m_wmaEncoder; }
 
-    bool IsEncoding() const { return m_encoder != 0 || m_wmaEncoder != 0; }
+    // Also while a stopped encoder finishes its file, which is its own till then.
+    bool IsEncoding() const { return m_encoder != 0 || m_wmaEncoder != 0 || m_finishing > 0; }
     bool IsRecording() const { return IsEncoding() || m_recording.IsOpen(); }
     bool HasBufferedData() const { return m_recording.HasBufferedData(); }
 
@@ -58,11 +60,15 @@ public:
     CEncoderParams& GetEncoderParams() { return m_encoderParams; }
 
 private:
+    // Runs `step`, counted as a stop under way when an encoder was running.
+    void WhileFinishing(bool encoding, const std::function<void()>& step);
+
     CRecording m_recording;
     Song m_song;
     CEncoderParams m_encoderParams;
     std::atomic<HWMENCODE> m_wmaEncoder {0};
     std::atomic<HENCODE> m_encoder {0};
+    std::atomic<int> m_finishing {0}; // stops under way
     std::atomic<quint64> m_bytesWritten {0};
     int m_recordedSeconds = 0;
     int m_songSeconds = 0;

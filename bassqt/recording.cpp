@@ -44,9 +44,10 @@ bool CRecording::Open(const QString& fileName)
     QMutexLocker lock(&m_mutex);
     m_file.reset();
     // Created exclusively: two recordings that picked the same free name
-    // must not write into one file.
+    // must not write into one file. Unbuffered, so that every block is with
+    // the system once written: a crash loses nothing received.
     auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         qDebug() << "CRecording::Open" << fileName << file->errorString();
         return false;
     }

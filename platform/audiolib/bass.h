@@ -146,13 +146,23 @@ typedef DWORD HRECORD;
 
 // Sync types (BASS_ChannelSetSync).
 #define BASS_SYNC_END 2
-#define BASS_SYNC_META 4 // title changed: ICY metadata or the Ogg comments of a chained stream
+// Title changed: ICY metadata or the Ogg comments of a chained stream, raised
+// when the title is found, ahead of its sound; data = the title's number on
+// the channel, counted from 1.
+#define BASS_SYNC_META 4
 #define BASS_SYNC_SLIDE 5 // an attribute slide ended; data = the attribute
 #define BASS_SYNC_STALL 6 // data 0 = stalled, 1 = resumed
 #define BASS_SYNC_DOWNLOAD 7 // a network download ended
 #define BASS_SYNC_FREE 8 // the channel is being freed (on the freeing thread)
 #define BASS_SYNC_WMA_CHANGE 0x10100
 #define BASS_SYNC_WMA_META 0x10101
+// With BASS_SYNC_META (the only type that takes it): called on the thread
+// that takes the channel's samples (the output thread while it plays) when
+// the sound of a new title is reached: every sample before it has passed the
+// DSP steps, effects and encoders, none after it. data = the title's number,
+// that of its earlier BASS_SYNC_META call (none for a title found while the
+// stream was being created); a title whose sound never plays gets no call.
+#define BASS_SYNC_MIXTIME 0x40000000
 
 // Tag types (BASS_ChannelGetTags). Lists are zero-terminated texts ended by an empty one.
 #define BASS_TAG_OGG 2 // list of "key=value" comments (Ogg, Opus, FLAC)

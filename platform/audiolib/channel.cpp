@@ -275,7 +275,6 @@ qint64 Channel::read(float* out, qint64 frames)
     qint64 got = 0;
     m_setup.guard->run([&] {
         got = m_setup.source->read(out, frames);
-        m_position += got;
         if (got > 0)
             processed(out, got);
         if (got < frames && m_setup.source->readEnded())
@@ -302,7 +301,6 @@ qint64 Channel::render(float* out, qint64 frames)
             }
         }
         made = source.pull(out, frames);
-        m_position += made;
         if (made > 0)
             processed(out, made);
         if (made == frames)
@@ -326,14 +324,28 @@ bool Channel::deliver(float* samples, qint64 frames)
 {
     if (activeState() != BASS_ACTIVE_PLAYING)
         return false;
-    m_position += frames;
     processed(samples, frames);
     return true;
 }
 
+// Frames that follow the position, which they advance. Where the sound of a
+// new title begins inside them, the mix-time title syncs run between the
+// frames before and those from there on.
 void Channel::processed(float* samples, qint64 frames)
 {
-    m_dsp.run(samples, frames);
+    const qint64 first = m_position.fetch_add(frames);
+    const int count = channels();
+    qint64 done = 0;
+    qint64 start = 0;
+    DWORD title = 0;
+    while (m_setup.source->takeTitleMark(first + frames, &start, &title)) {
+        const qint64 at = qBound(done, start - first, frames);
+        m_dsp.run(samples + done * count, at - done);
+        done = at;
+        for (const SyncList::Sync& sync : m_syncs.ofType(BASS_SYNC_META | BASS_SYNC_MIXTIME))
+            sync.proc(sync.handle, handle(), title, sync.user);
+    }
+    m_dsp.run(samples + done * count, frames - done);
     m_recent.append(samples, frames);
 }
 

@@ -27,7 +27,9 @@ class TagStore;
 //
 // Threads: control calls come from any thread; render() and tick() run on
 // the output thread of the channel's device; read() on a decoding channel's
-// caller; deliver() on a recording channel's recording thread.
+// caller; deliver() on a recording channel's recording thread. The mix-time
+// syncs run on those threads, between the frames before and after their
+// point.
 // m_stateMutex guards m_state, m_links, m_endReported; the position and the
 // device are atomics; the lists have locks of their own. Every caller's
 // callback (DSP, stream, sync, download, record) runs inside m_guard, which

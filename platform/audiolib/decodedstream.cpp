@@ -5,6 +5,7 @@
 #include "platform/audiolib/decoder.h"
 #include "platform/audiolib/networkstream.h"
 #include "platform/audiolib/samplering.h"
+#include "platform/audiolib/titlemarks.h"
 
 #include <vector>
 
@@ -18,10 +19,11 @@ constexpr int kNetworkFillWaitMs = 300;
 } // namespace
 
 DecodedStream::DecodedStream(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
-                             std::shared_ptr<NetworkStream> network)
+                             std::shared_ptr<NetworkStream> network, std::shared_ptr<TitleMarks> marks)
     : m_decoder(std::move(decoder))
     , m_source(std::move(source))
     , m_network(std::move(network))
+    , m_marks(std::move(marks))
     , m_ring(std::make_unique<SampleRing>(m_decoder->channels(), qint64(m_decoder->sampleRate()) * kAheadMs / 1000))
 {
 }
@@ -129,6 +131,7 @@ bool DecodedStream::seek(qint64 frame)
     if (!m_decoder->seek(frame))
         return false;
     m_ring->clear();
+    m_marks->clear();
     return true;
 }
 
@@ -153,6 +156,11 @@ qint64 DecodedStream::filePosition(DWORD mode, int* error) const
         *error = BASS_ERROR_ILLTYPE;
         return -1;
     }
+}
+
+bool DecodedStream::takeTitleMark(qint64 end, qint64* frame, DWORD* title)
+{
+    return m_marks->takeBefore(end, frame, title);
 }
 
 void DecodedStream::shutdown()

@@ -13,16 +13,18 @@ class ByteSource;
 class Decoder;
 class NetworkStream;
 class SampleRing;
+class TitleMarks;
 
 // A decoder as a channel's source. For playback a decoding thread keeps the
 // sample ring filled ahead of the output thread; a decoding channel reads the
 // decoder directly. m_decoderMutex serialises the decoder between the
-// decoding thread, seeks and direct reads; the ring has its own lock.
+// decoding thread, seeks and direct reads; the ring and the title marks have
+// their own locks.
 class DecodedStream : public StreamSource
 {
 public:
     DecodedStream(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
-                  std::shared_ptr<NetworkStream> network);
+                  std::shared_ptr<NetworkStream> network, std::shared_ptr<TitleMarks> marks);
     ~DecodedStream() override;
 
     int sampleRate() const override;
@@ -42,6 +44,7 @@ public:
     qint64 lengthFrames() const override;
     bool seek(qint64 frame) override;
     qint64 filePosition(DWORD mode, int* error) const override;
+    bool takeTitleMark(qint64 end, qint64* frame, DWORD* title) override;
     void shutdown() override;
     void join() override;
 
@@ -51,6 +54,7 @@ private:
     const std::unique_ptr<Decoder> m_decoder;
     const std::shared_ptr<ByteSource> m_source;
     const std::shared_ptr<NetworkStream> m_network;
+    const std::shared_ptr<TitleMarks> m_marks;
     const std::unique_ptr<SampleRing> m_ring;
     mutable std::mutex m_decoderMutex;
     std::mutex m_threadMutex; // guards starting m_thread

@@ -267,13 +267,15 @@ bool Decoder::decodeNext()
         }
         if (m_packet->stream_index == m_stream) {
             checkTagUpdate();
+            if (m_packetListener)
+                m_packetListener(m_packet->pos, nextFrame());
             // A damaged packet is skipped; the next one decodes again.
             avcodec_send_packet(m_codec, m_packet);
         }
         av_packet_unref(m_packet);
     }
     // What was really decoded replaces the container's estimate.
-    m_length = m_position + qint64(m_pending.size() - m_pendingPos) / qMax(1, m_channels);
+    m_length = nextFrame();
     return false;
 }
 
@@ -379,7 +381,14 @@ void Decoder::checkTagUpdate()
     stream->event_flags &= ~AVSTREAM_EVENT_FLAG_METADATA_UPDATED;
     publishTags();
     if (m_tagListener)
-        m_tagListener();
+        m_tagListener(nextFrame());
+}
+
+// The frame that the next decoded sample becomes: the codecs here hand out
+// a packet's sound before they take the next packet.
+qint64 Decoder::nextFrame() const
+{
+    return m_position + qint64(m_pending.size() - m_pendingPos) / qMax(1, m_channels);
 }
 
 void Decoder::publishTags()

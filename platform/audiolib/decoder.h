@@ -52,8 +52,16 @@ public:
     bool atEnd() const { return m_ended && m_pendingPos >= m_pending.size(); }
     bool seek(qint64 frame);
     // Called (on the decoding thread) when the stream's comments change,
-    // as at the start of each part of a chained Ogg stream.
-    void setTagListener(std::function<void()> listener) { m_tagListener = std::move(listener); }
+    // as at the start of each part of a chained Ogg stream, with the frame
+    // where the sound of the new part begins.
+    void setTagListener(std::function<void(qint64 frame)> listener) { m_tagListener = std::move(listener); }
+    // Called (on the decoding thread) before each packet is decoded, with its
+    // byte position in the input (-1 when unknown) and the frame where its
+    // sound will begin.
+    void setPacketListener(std::function<void(qint64 byte, qint64 frame)> listener)
+    {
+        m_packetListener = std::move(listener);
+    }
 
 private:
     static int readPacket(void* self, uint8_t* buffer, int size);
@@ -67,6 +75,7 @@ private:
     void convert(const AVFrame* frame);
     bool configureResampler(const AVFrame* frame);
     void checkTagUpdate();
+    qint64 nextFrame() const;
     void publishTags();
     QList<QByteArray> commentList() const;
     QList<QByteArray> asfAttributes() const;
@@ -96,7 +105,8 @@ private:
     qint64 m_skipTo = -1; // after a seek: drop samples before this frame
     bool m_flushing = false;
     bool m_ended = false;
-    std::function<void()> m_tagListener;
+    std::function<void(qint64 frame)> m_tagListener;
+    std::function<void(qint64 byte, qint64 frame)> m_packetListener;
 };
 
 } // namespace AudioLib

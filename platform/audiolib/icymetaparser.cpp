@@ -8,7 +8,8 @@ IcyMetaParser::IcyMetaParser(int metaInt)
 {
 }
 
-void IcyMetaParser::feed(const char* data, int length, QByteArray* audio, QList<QByteArray>* texts)
+void IcyMetaParser::feed(const char* data, int length, QByteArray* audio, QList<QByteArray>* texts,
+                         QList<int>* offsets)
 {
     if (m_metaInt <= 0) {
         audio->append(data, length);
@@ -42,8 +43,11 @@ void IcyMetaParser::feed(const char* data, int length, QByteArray* audio, QList<
                 break;
             const int nul = m_text.indexOf('\0');
             const QByteArray text = nul < 0 ? m_text : m_text.left(nul);
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
                 texts->append(text);
+                if (offsets)
+                    offsets->append(audio->size());
+            }
             m_state = State::Audio;
             m_left = m_metaInt;
             break;

@@ -14,8 +14,10 @@ public:
     explicit IcyMetaParser(int metaInt);
 
     // Appends the audio bytes of `data` to `audio` and the texts of the
-    // non-empty metadata blocks completed in it (padding removed) to `texts`.
-    void feed(const char* data, int length, QByteArray* audio, QList<QByteArray>* texts);
+    // non-empty metadata blocks completed in it (padding removed) to `texts`,
+    // and for each text the size `audio` had at its block to `offsets`.
+    void feed(const char* data, int length, QByteArray* audio, QList<QByteArray>* texts,
+              QList<int>* offsets = nullptr);
 
 private:
     enum class State

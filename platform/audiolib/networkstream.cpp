@@ -5,6 +5,7 @@
 #include "platform/audiolib/downloadbuffer.h"
 #include "platform/audiolib/icymetaparser.h"
 #include "platform/audiolib/tagstore.h"
+#include "platform/audiolib/titlemarks.h"
 
 #include <QDebug>
 #include <curl/curl.h>
@@ -35,10 +36,12 @@ QByteArray headerValue(const QList<QByteArray>& lines, const QByteArray& name)
 
 } // namespace
 
-NetworkStream::NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags)
+NetworkStream::NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags,
+                             std::shared_ptr<TitleMarks> marks)
     : m_request(request)
     , m_guard(std::move(guard))
     , m_tags(std::move(tags))
+    , m_marks(std::move(marks))
     , m_buffer(std::make_shared<DownloadBuffer>(bufferBytes(request.bufferMs, kAssumedKbps)))
     , m_meter(std::make_unique<BitrateMeter>([this](int kbps) { setBitrate(kbps); }))
 {
@@ -284,23 +287,30 @@ size_t NetworkStream::onData(char* data, size_t size, size_t count, void* self)
         return 0;
     QByteArray audio;
     QList<QByteArray> titles;
-    stream->m_icy->feed(data, int(length), &audio, &titles);
-    stream->deliver(audio, titles);
+    QList<int> offsets;
+    stream->m_icy->feed(data, int(length), &audio, &titles, &offsets);
+    stream->deliver(audio, titles, offsets);
     return stream->m_aborted ? 0 : length;
 }
 
-void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& titles)
+// The titles are marked before the audio after them is written, so that the
+// decoder cannot take that audio unmarked; they are raised after it.
+void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets)
 {
+    const qint64 start = m_buffer->downloaded();
+    QList<DWORD> changed;
+    for (int i = 0; i < titles.size(); ++i) {
+        if (m_tags->set(BASS_TAG_META, TagStore::textBlock(titles.at(i))))
+            changed << m_marks->markByte(start + offsets.at(i));
+    }
     if (!audio.isEmpty()) {
         callDownloadProc(audio.constData(), DWORD(audio.size()));
         m_meter->feed(audio.constData(), audio.size());
         if (!m_buffer->write(audio.constData(), audio.size()))
             return;
     }
-    for (const QByteArray& title : titles) {
-        if (m_tags->set(BASS_TAG_META, TagStore::textBlock(title)))
-            raise(BASS_SYNC_META, 0);
-    }
+    for (const DWORD title : changed)
+        raise(BASS_SYNC_META, title);
 }
 
 void NetworkStream::callDownloadProc(const void* buffer, DWORD length)

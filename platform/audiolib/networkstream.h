@@ -18,6 +18,7 @@ class CallbackGuard;
 class DownloadBuffer;
 class IcyMetaParser;
 class TagStore;
+class TitleMarks;
 
 // One HTTP/ICY download on a thread of its own (libcurl): sends the
 // User-Agent and "Icy-MetaData: 1", accepts "ICY 200 OK", follows
@@ -26,7 +27,8 @@ class TagStore;
 // writes the audio into the download buffer that the decoder reads. The
 // buffer holds the configured milliseconds of audio at the stream's
 // bitrate: the server's icy-br, else the one measured from a raw stream's
-// frames, else the one its container declares.
+// frames, else the one its container declares. Each new title is marked at
+// its byte of the audio (TitleMarks) and raised with its number.
 //
 // Threads: the download thread runs the curl callbacks and owns m_icy,
 // m_headerLines and m_headerText; the state below m_mutex is shared with
@@ -49,7 +51,8 @@ public:
     };
     using EventSink = std::function<void(DWORD syncType, DWORD data)>;
 
-    NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags);
+    NetworkStream(const Request& request, std::shared_ptr<CallbackGuard> guard, std::shared_ptr<TagStore> tags,
+                  std::shared_ptr<TitleMarks> marks);
     ~NetworkStream();
     NetworkStream(const NetworkStream&) = delete;
     NetworkStream& operator=(const NetworkStream&) = delete;
@@ -81,7 +84,8 @@ private:
     void run();
     void headerLine(const QByteArray& line);
     void headerComplete();
-    void deliver(const QByteArray& audio, const QList<QByteArray>& titles);
+    // `offsets`: where in `audio` each title's block came.
+    void deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets);
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);
@@ -91,6 +95,7 @@ private:
     const Request m_request;
     const std::shared_ptr<CallbackGuard> m_guard;
     const std::shared_ptr<TagStore> m_tags;
+    const std::shared_ptr<TitleMarks> m_marks;
     const std::shared_ptr<DownloadBuffer> m_buffer;
     const std::unique_ptr<BitrateMeter> m_meter;
     void* m_curl = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/audiolib/sampleformat.h"
 #include "platform/audiolib/tagstore.h"
 #include "platform/audiolib/textargument.h"
+#include "platform/audiolib/titlemarks.h"
 #include "platform/audiolib/userfilebytesource.h"
 #include "platform/audiolib/userstream.h"
 
@@ -51,6 +52,7 @@ struct StreamFactory::Parts
     std::shared_ptr<NetworkStream> network;
     std::shared_ptr<CallbackGuard> guard = std::make_shared<CallbackGuard>();
     std::shared_ptr<TagStore> tags = std::make_shared<TagStore>();
+    std::shared_ptr<TitleMarks> marks = std::make_shared<TitleMarks>();
 };
 
 unsigned StreamFactory::coreFamilies()
@@ -174,7 +176,9 @@ HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
             channel->raise(type, data);
     };
     auto decoder = std::make_unique<Decoder>(parts.source, parts.tags);
-    decoder->setTagListener([raise] { raise(BASS_SYNC_META, 0); });
+    std::shared_ptr<TitleMarks> marks = parts.marks;
+    decoder->setTagListener([raise, marks](qint64 frame) { raise(BASS_SYNC_META, marks->markFrame(frame)); });
+    decoder->setPacketListener([marks](qint64 byte, qint64 frame) { marks->reachByte(byte, frame); });
     const int error = decoder->open(parts.families, demuxerHint);
     if (error)
         return LibraryError::fail(error, HSTREAM(0));
@@ -193,7 +197,7 @@ HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
         : library.plugins().pluginFor(family);
     setup.guard = parts.guard;
     setup.tags = parts.tags;
-    setup.source = std::make_shared<DecodedStream>(std::move(decoder), parts.source, parts.network);
+    setup.source = std::make_shared<DecodedStream>(std::move(decoder), parts.source, parts.network, marks);
     std::shared_ptr<Channel> channel = library.addChannel(std::move(setup));
     *channelOf = channel;
     if (parts.network)
@@ -234,7 +238,7 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
     Parts parts;
     parts.flags = flags;
     parts.families = families;
-    parts.network = std::make_shared<NetworkStream>(request, parts.guard, parts.tags);
+    parts.network = std::make_shared<NetworkStream>(request, parts.guard, parts.tags, parts.marks);
     if (const int error = parts.network->connect())
         return failNetwork(parts, error);
     std::shared_ptr<DownloadBuffer> buffer = parts.network->buffer();

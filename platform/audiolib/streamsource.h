@@ -40,6 +40,9 @@ public:
     virtual bool seek(qint64 frame) = 0;
     // -1 with `error` set when the source has no such position.
     virtual qint64 filePosition(DWORD mode, int* error) const = 0;
+    // The earliest new title whose sound begins before frame `end`, with
+    // that frame and the title's number; false when none does.
+    virtual bool takeTitleMark(qint64 /*end*/, qint64* /*frame*/, DWORD* /*title*/) { return false; }
     // Stops decoding and downloading without waiting.
     virtual void shutdown() {}
     // Waits for the source's threads after shutdown(); never from one of them.

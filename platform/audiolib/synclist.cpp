@@ -33,6 +33,8 @@ std::vector<SyncList::Sync> SyncList::ofType(DWORD type) const
 
 bool SyncList::isKnownType(DWORD type)
 {
+    if (type == (BASS_SYNC_META | BASS_SYNC_MIXTIME))
+        return true;
     switch (type) {
     case BASS_SYNC_END:
     case BASS_SYNC_META:

@@ -94,6 +94,9 @@ int WmaEncoder::open(const QString& path, int bitrate)
     const int opened = avio_open2(&m_format->pb, QByteArray("file:" + path.toUtf8()).constData(), AVIO_FLAG_WRITE,
                                   nullptr, &options);
     av_dict_free(&options);
+    // Each packet goes into the file as it is made, not with the next full
+    // block of the file's buffer: a crash costs the recording a packet.
+    m_format->flush_packets = 1;
     if (opened < 0 || avformat_write_header(m_format, nullptr) < 0)
         return BASS_ERROR_CREATE;
     m_headerWritten = true;

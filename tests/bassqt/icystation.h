@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 
 // A station of IcyTestServer for the recording tests: a long tone, from the
 // start of the stream, with a title when one is given.
@@ -27,6 +30,36 @@ inline bool startStation(TestSupport::IcyTestServer& server, TestSupport::MediaF
     if (!title.isEmpty())
         server.setTitle(title);
     return server.start(TestSupport::MediaFixtures::contents(format, stationSignal()), options);
+}
+
+// A station that plays songs one after the other, each a tone of its own,
+// and sends each song's title from the byte where the song begins.
+struct SongStation
+{
+    QByteArray audio;
+    QList<QPair<qint64, QByteArray>> titles;
+    QVector<int> tonesHz;
+    QStringList fileNames; // of each song's recording, without extension
+};
+
+// At most four songs, of the given lengths.
+inline SongStation songStation(TestSupport::MediaFixtures::Format format, const QList<int>& seconds)
+{
+    static const char* const kSingers[] = {"Singer One", "Singer Two", "Singer Three", "Singer Four"};
+    SongStation station;
+    for (int i = 0; i < seconds.size() && i < 4; ++i) {
+        TestSupport::ToneSignal signal;
+        signal.seconds = seconds.at(i);
+        signal.toneHz = 500 * (i + 1);
+        // At 48 kHz every 128 kbit/s MP3 frame has 384 bytes.
+        signal.sampleRate = 48000;
+        const QByteArray name = QByteArray(kSingers[i]) + " - Song " + QByteArray::number(i + 1);
+        station.titles << qMakePair(qint64(station.audio.size()), name);
+        station.tonesHz << signal.toneHz;
+        station.fileNames << QString::fromLatin1(name);
+        station.audio += TestSupport::MediaFixtures::contents(format, signal);
+    }
+    return station;
 }
 
 inline QStringList filesIn(const QString& folder)

@@ -5,6 +5,8 @@
 #include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
+
 using BASS::CBass;
 using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
@@ -126,6 +128,145 @@ private slots:
         QCOMPARE(stream.Errors(),
                  QStringList {"Recording failed - Encoder has stopped working\n" + commandLine});
         QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+    }
+
+    void anEncodersFileHoldsOnlyWhatTheEncoderMade()
+    {
+        EncoderFolder encoders;
+        // Takes all it is given, writes its result at the end and is slow to exit.
+        QVERIFY(encoders.addScript("oggenc", "cat > /dev/null\nprintf encoded\nsleep 1\n"));
+        CBass::SetEncoderFolder(encoders.path());
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
+        QTest::qWait(500);
+        // The station's data that arrives while the encoder finishes stays out of its file.
+        stream.StopRecording();
+        QCOMPARE(fileContents(stream.GetOutputFilePath()), QByteArray("encoded"));
+    }
+
+    void aStationThatEndsEndsItsRecordingWithIt()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        const double startSeconds = stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
+        QTest::qWait(1500);
+        server.dropConnections();
+        // What was buffered still plays, and goes into the file.
+        double playedSeconds = 0.0;
+        QElapsedTimer clock;
+        clock.start();
+        while (events.Params(BASS::WM_BASS_FINISHED).isEmpty() && clock.elapsed() < 15000) {
+            const QWORD position = stream.ChannelGetPosition(BASS_POS_BYTE);
+            if (position != QWORD(-1))
+                playedSeconds = stream.ChannelBytes2Seconds(position) - startSeconds;
+            QTest::qWait(50);
+        }
+        QVERIFY(!events.Params(BASS::WM_BASS_FINISHED).isEmpty());
+        QTRY_VERIFY(!stream.IsRecording());
+        // The player keeps checking the encoder; one that ended with its stream failed in nothing.
+        stream.CheckEncoder();
+        QTest::qWait(300);
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QCOMPARE(events.Params(BASS::WM_BASS_FINISHED).size(), 1);
+        QCOMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+
+        const QString path = stream.GetOutputFilePath();
+        QCOMPARE(AudioProbe::decodeErrors(path), QString());
+        const AudioMeasure result = AudioProbe::measure(path);
+        QVERIFY2(result.valid && result.codec == "vorbis", qPrintable(path));
+        QVERIFY2(qAbs(result.seconds() - playedSeconds) <= 0.5,
+                 qPrintable(QString("%1 s in the file, %2 s played").arg(result.seconds()).arg(playedSeconds)));
+    }
+
+    // The player checks the encoder once a second; one that ended with its
+    // channel failed in nothing, and the recording ends with it.
+    void anEncoderFreedWithItsChannelIsNoFailure()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
+        QTest::qWait(500);
+        QVERIFY(BASS_StreamFree(stream.GetHChannel()));
+        stream.CheckEncoder();
+        QVERIFY(!stream.IsRecording());
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QCOMPARE(AudioProbe::decodeErrors(stream.GetOutputFilePath()), QString());
+    }
+
+    // The file is written as the data comes, not in blocks of many seconds.
+    void aCopysFileOnDiskKeepsUpWithWhatArrives()
+    {
+        const int bytesPerSecond = 4000;
+        TestSupport::ToneSignal signal = stationSignal();
+        signal.bitrateKbps = 32;
+        IcyTestServer::Options options;
+        options.bitrate = "32";
+        options.bytesPerSecond = bytesPerSecond;
+        options.burstBytes = 16000;
+        IcyTestServer server;
+        QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Mp3, signal), options));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
+        const QString path = stream.GetOutputFilePath();
+        // What was received before goes in with the next block.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 1000);
+        qint64 mostBehind = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000) {
+            const qint64 recorded = qint64(stream.GetRecordedBytes());
+            mostBehind = qMax(mostBehind, recorded - QFileInfo(path).size());
+            QTest::qWait(50);
+        }
+        stream.StopRecording();
+        QVERIFY(stream.GetRecordedBytes() > quint64(3 * bytesPerSecond));
+        QVERIFY2(mostBehind <= bytesPerSecond, qPrintable(QString("%1 bytes behind").arg(mostBehind)));
+    }
+
+    // The library's own encoder writes its file as it goes, not in blocks of seconds.
+    void aWmaRecordingsFileOnDiskGrowsEverySecond()
+    {
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3));
+        RecordingStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 2));
+        const QString path = stream.GetOutputFilePath();
+        qint64 size = QFileInfo(path).size();
+        qint64 longestStill = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer still;
+        still.start();
+        while (clock.elapsed() < 5000) {
+            QTest::qWait(50);
+            const qint64 now = QFileInfo(path).size();
+            longestStill = qMax(longestStill, still.elapsed());
+            if (now != size)
+                still.restart();
+            size = now;
+        }
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QVERIFY2(longestStill <= 1000, qPrintable(QString("%1 ms without growing").arg(longestStill)));
     }
 
     void anOutputFileThatCannotBeMadeIsReported_data()

@@ -54,4 +54,9 @@ AudioMeasure AudioProbe::measure(const QString& path)
     return measure;
 }
 
+QString AudioProbe::decodeErrors(const QString& path)
+{
+    return run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}).trimmed();
+}
+
 } // namespace TestSupport

@@ -26,6 +26,9 @@ class AudioProbe
 {
 public:
     static AudioMeasure measure(const QString& path);
+    // What ffmpeg reports while it decodes the whole file: empty for a file
+    // that decodes cleanly to its end.
+    static QString decodeErrors(const QString& path);
 };
 
 } // namespace TestSupport

@@ -156,11 +156,7 @@ void IcyTestServer::pump(Stream* stream)
         if (stream->untilMeta > 0)
             continue;
         stream->untilMeta = m_options.metaInt;
-        QByteArray title;
-        {
-            QMutexLocker lock(&m_stateMutex);
-            title = m_title;
-        }
+        const QByteArray title = titleAt(stream->audioPos);
         const bool changed = !stream->titleSent || title != stream->lastTitle;
         out += changed ? metadataBlock(title) : QByteArray(1, '\0');
         stream->lastTitle = title;
@@ -182,6 +178,21 @@ QByteArray IcyTestServer::nextAudio(Stream* stream, int count)
         stream->audioPos += take;
     }
     return out;
+}
+
+QByteArray IcyTestServer::titleAt(qint64 audioPos) const
+{
+    if (m_options.titles.isEmpty()) {
+        QMutexLocker lock(&m_stateMutex);
+        return m_title;
+    }
+    const qint64 offset = audioPos % m_audio.size();
+    QByteArray title;
+    for (const auto& entry : m_options.titles) {
+        if (entry.first <= offset)
+            title = entry.second;
+    }
+    return title;
 }
 
 QByteArray IcyTestServer::metadataBlock(const QByteArray& title)

@@ -25,6 +25,10 @@ public:
         int metaInt = 8192;
         int bytesPerSecond = 16000;            // pace of the audio bytes
         int burstBytes = 0;                    // sent at once on connect
+        // Titles by the byte of the looped audio where their song begins
+        // (the first at 0); a metadata block carries the one begun last.
+        // When set, setTitle's title is not sent.
+        QList<QPair<qint64, QByteArray>> titles;
     };
 
     enum class Mode
@@ -61,6 +65,7 @@ private:
     void startStream(ServerConnection* connection, bool withMetadata);
     void pump(Stream* stream);
     QByteArray nextAudio(Stream* stream, int count);
+    QByteArray titleAt(qint64 audioPos) const;
 
     QByteArray m_audio;
     Options m_options;

@@ -1,13 +1,17 @@
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
+#include "tests/platform/audiolib/titlewatch.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/tonetrack.h"
 
 #include <QProcess>
 #include <atomic>
 
 using TestSupport::MediaFixtures;
 using TestSupport::ToneSignal;
+using TestSupport::ToneTrack;
 
 Q_DECLARE_METATYPE(MediaFixtures::Format)
 
@@ -268,6 +272,35 @@ private slots:
         decodeAll(stream, 4);
         QTRY_COMPARE(titles.load(), 1);
         QVERIFY(tagList(BASS_ChannelGetTags(stream, BASS_TAG_OGG)).contains("TITLE=Two"));
+        BASS_StreamFree(stream);
+    }
+
+    void chainedOggsMixTimeTitleSyncComesWhereTheNextPartBegins()
+    {
+        QByteArray chained;
+        QVector<int> tones;
+        for (const int part : {1, 2}) {
+            ToneSignal signal;
+            signal.seconds = 2;
+            signal.toneHz = 500 * part;
+            const QString ogg = m_folder.path() + QString("/part%1.ogg").arg(part);
+            QCOMPARE(QProcess::execute("oggenc", {"--quiet", "-t", QString("Part %1").arg(part), "-o", ogg,
+                                                  MediaFixtures::path(MediaFixtures::Wav, signal)}),
+                     0);
+            chained += TestSupport::fileContents(ogg);
+            tones << signal.toneHz;
+        }
+        const HSTREAM stream = BASS_StreamCreateFile(TRUE, chained.constData(), 0, QWORD(chained.size()),
+                                                     BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+        QVERIFY(stream);
+        TitleWatch watch(stream);
+        watch.decode(10.0);
+        QTRY_COMPARE(watch.found().size(), 1);
+        const QList<qint64> frames = watch.framesReached(watch.found().first());
+        QCOMPARE(frames.size(), 1);
+        const double change = ToneTrack(watch.samples, watch.channels, watch.rate, tones).change(0, 1);
+        const double reachedAt = double(frames.first()) / watch.rate;
+        QVERIFY2(qAbs(reachedAt - change) <= 0.05, qPrintable(QString("at %1 s, the part at %2 s").arg(reachedAt).arg(change)));
         BASS_StreamFree(stream);
     }
 

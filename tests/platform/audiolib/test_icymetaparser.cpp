@@ -52,10 +52,13 @@ private slots:
         IcyMetaParser parser(100);
         QByteArray out;
         QList<QByteArray> titles;
+        QList<int> offsets;
         for (int pos = 0; pos < input.size(); pos += pieceSize)
-            parser.feed(input.constData() + pos, qMin(pieceSize, input.size() - pos), &out, &titles);
+            parser.feed(input.constData() + pos, qMin(pieceSize, input.size() - pos), &out, &titles, &offsets);
         QCOMPARE(out, audio);
         QCOMPARE(titles, (QList<QByteArray> {"StreamTitle='One';", "StreamTitle='Two; and more';"}));
+        // Where in the audio each title's block came.
+        QCOMPARE(offsets, (QList<int> {100, 300}));
     }
 
     void withoutMetaIntEverythingIsAudio()

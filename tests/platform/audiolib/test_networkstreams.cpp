@@ -1,10 +1,12 @@
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
+#include "tests/platform/audiolib/titlewatch.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/tonetrack.h"
 
 #include <QMutex>
 #include <atomic>
@@ -12,6 +14,7 @@
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
+using TestSupport::ToneTrack;
 
 namespace {
 
@@ -277,6 +280,44 @@ private slots:
         QTest::qWait(1500); // a dozen more metadata blocks, all empty
         QCOMPARE(received.metas.load(), seen);
         BASS_StreamFree(stream);
+    }
+
+    // The title comes seconds before its sound, which the library still has
+    // to decode; the mix-time sync comes when the decoder hands out that sound.
+    void aTitlesMixTimeSyncComesWhereItsSongsSoundBegins()
+    {
+        QByteArray audio;
+        QVector<int> tones;
+        IcyTestServer::Options options;
+        for (const int seconds : {6, 2}) {
+            TestSupport::ToneSignal signal;
+            signal.seconds = seconds;
+            signal.toneHz = 500 * (tones.size() + 1);
+            signal.sampleRate = 48000;
+            options.titles << qMakePair(qint64(audio.size()), "Song " + QByteArray::number(tones.size() + 1));
+            tones << signal.toneHz;
+            audio += MediaFixtures::contents(MediaFixtures::Mp3, signal);
+        }
+        // A block at each 128 kbit/s MP3 frame of 384 bytes (48 kHz): where a song begins.
+        options.metaInt = 384;
+        options.bytesPerSecond = 64000;
+        options.burstBytes = 64 * 1024;
+        IcyTestServer server;
+        QVERIFY(server.start(audio, options));
+        const HSTREAM stream = BASS_StreamCreateURL(server.url().toEncoded().constData(), 0,
+                                                    BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT, nullptr, nullptr);
+        QVERIFY(stream);
+        TitleWatch watch(stream);
+        QVERIFY(watch.mixTimeSyncSet);
+        watch.decode(7.5);
+        QTRY_COMPARE(watch.found().size(), 1);
+        const QList<qint64> frames = watch.framesReached(watch.found().first());
+        QCOMPARE(frames.size(), 1);
+        const double change = ToneTrack(watch.samples, watch.channels, watch.rate, tones).change(0, 1);
+        QVERIFY2(change > 5.0, qPrintable(QString::number(change)));
+        const double reachedAt = double(frames.first()) / watch.rate;
+        QVERIFY2(qAbs(reachedAt - change) <= 0.1, qPrintable(QString("at %1 s, the song at %2 s").arg(reachedAt).arg(change)));
+        QVERIFY(BASS_StreamFree(stream));
     }
 
     void pausedBodyStallsAndResumes()

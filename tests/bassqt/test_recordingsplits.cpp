@@ -1,0 +1,143 @@
+#include "tests/bassqt/icystation.h"
+#include "tests/bassqt/recordingstream.h"
+#include "tests/bassqt/streamprobe.h"
+#include "tests/support/filecontents.h"
+#include "tests/support/testmain.h"
+#include "tests/support/tonetrack.h"
+
+using BASS::CBass;
+using TestSupport::AudioProbe;
+using TestSupport::IcyTestServer;
+using TestSupport::MediaFixtures;
+using TestSupport::ToneTrack;
+using TestSupport::fileContents;
+
+namespace {
+
+// A metadata block after every 384 audio bytes: at 48 kHz every 128 kbit/s
+// MP3 frame has 384 bytes, so the block of a new title comes right where its
+// song begins.
+const int kMetaInt = 384;
+// Four seconds at once: the titles run ahead of the sound by that much.
+const int kBurstBytes = 64 * 1024;
+// How far a file's start or end may lie from its song's.
+const double kSongEdgeSeconds = 0.5;
+// How far the files' lengths together may fall short of or exceed the sound
+// played while they were made, for each split.
+const double kLengthSecondsPerSplit = 0.1;
+
+bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station)
+{
+    IcyTestServer::Options options;
+    options.contentType = format == MediaFixtures::Aac ? "audio/aac" : "audio/mpeg";
+    options.metaInt = kMetaInt;
+    options.burstBytes = kBurstBytes;
+    options.titles = station.titles;
+    return server.start(station.audio, options);
+}
+
+double playedUpTo(RecordingStream& stream)
+{
+    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
+}
+
+} // namespace
+
+// Recordings split at each song of a station whose titles arrive seconds
+// ahead of their sound.
+class TestRecordingSplits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr)); }
+    void cleanupTestCase() { CBass::Free(); }
+    void init() { CBass::SetEncoderFolder(QCoreApplication::applicationDirPath()); }
+
+    void eachSongsFileHoldsItsSongFromStartToEnd_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("extension");
+        // The first song outlasts the burst, so its title comes before the
+        // stream opens and the second's after.
+        QTest::addColumn<QList<int>>("songSeconds");
+        // An encoder's files follow the sound; a copy's the received data,
+        // which is the second song's by the time the recording starts.
+        QTest::addColumn<int>("firstSong");
+        QTest::addColumn<int>("files");
+        const QList<int> songs {6, 3, 3, 3};
+        QTest::newRow("MP3 station as Ogg Vorbis") << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3;
+        QTest::newRow("AAC station as AAC") << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3;
+        QTest::newRow("MP3 station copied") << int(MediaFixtures::Mp3) << 1 << "mp3" << songs << 1 << 3;
+        // Two titles and more wait for their sound at once.
+        QTest::newRow("MP3 station of short songs as FLAC")
+            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 2} << 0 << 4;
+    }
+
+    void eachSongsFileHoldsItsSongFromStartToEnd()
+    {
+        QFETCH(int, format);
+        QFETCH(int, type);
+        QFETCH(QString, extension);
+        QFETCH(QList<int>, songSeconds);
+        QFETCH(int, firstSong);
+        QFETCH(int, files);
+        const SongStation station = songStation(MediaFixtures::Format(format), songSeconds);
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        // The second song's title comes seconds before its sound.
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingSplit(folder.path(), type));
+        // Read once the encoder takes the sound, and before the stop, which
+        // ends its input at once but takes a while to finish.
+        const double startSeconds = playedUpTo(stream);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 15000);
+        QTest::qWait(1500);
+        const double playedSeconds = playedUpTo(stream) - startSeconds;
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+
+        QStringList names;
+        QStringList paths;
+        for (int song = firstSong; song < firstSong + files; ++song) {
+            names << station.fileNames.at(song) + "." + extension;
+            paths << folder.filePath(names.last());
+        }
+        QStringList sortedNames = names;
+        sortedNames.sort();
+        QCOMPARE(filesIn(folder.path()), sortedNames);
+
+        double recordedSeconds = 0.0;
+        for (int i = 0; i < paths.size(); ++i) {
+            const int song = firstSong + i;
+            const ToneTrack track = ToneTrack::ofFile(paths.at(i), station.tonesHz);
+            const QString& name = names.at(i);
+            QVERIFY2(track.seconds() >= 1.0, qPrintable(name));
+            // The first file begins where the recording began, the last ends with it.
+            if (i > 0)
+                QVERIFY2(track.secondsBefore(song) <= kSongEdgeSeconds,
+                         qPrintable(QString("%1 begins %2 s before its song").arg(name).arg(track.secondsBefore(song))));
+            if (i < paths.size() - 1)
+                QVERIFY2(track.secondsAfter(song) <= kSongEdgeSeconds,
+                         qPrintable(QString("%1 ends %2 s after its song").arg(name).arg(track.secondsAfter(song))));
+            recordedSeconds += AudioProbe::measure(paths.at(i)).seconds();
+        }
+        if (type == 1) {
+            QByteArray copied;
+            for (const QString& path : paths)
+                copied += fileContents(path);
+            QVERIFY2((station.audio + station.audio).contains(copied), "one stretch of what the station sends");
+        } else {
+            QVERIFY2(qAbs(recordedSeconds - playedSeconds) <= kLengthSecondsPerSplit * (paths.size() - 1),
+                     qPrintable(QString("%1 s in the files, %2 s played").arg(recordedSeconds).arg(playedSeconds)));
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(TestRecordingSplits)
+#include "test_recordingsplits.moc"
