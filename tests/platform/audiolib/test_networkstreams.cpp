@@ -115,6 +115,16 @@ HSTREAM openStation(MediaFixtures::Format format, const IcyTestServer& server)
                                         : BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
 }
 
+QList<qint64> firstReachedAfterStart(const TitleWatch& watch)
+{
+    for (const DWORD title : watch.found()) {
+        const QList<qint64> frames = watch.framesReached(title);
+        if (!frames.isEmpty() && frames.first() > 0)
+            return frames;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestNetworkStreams : public QObject
@@ -310,8 +320,11 @@ private slots:
         TitleWatch watch(stream);
         QVERIFY(watch.mixTimeSyncSet);
         watch.decode(7.5);
-        QTRY_COMPARE(watch.found().size(), 1);
-        const QList<qint64> frames = watch.framesReached(watch.found().first());
+        // The first song's title may be raised at the start, and the download
+        // runs ahead by the buffer: the title measured is the first one whose
+        // sound comes after the start.
+        QList<qint64> frames;
+        QTRY_VERIFY(!(frames = firstReachedAfterStart(watch)).isEmpty());
         QCOMPARE(frames.size(), 1);
         const double change = ToneTrack(watch.samples, watch.channels, watch.rate, tones).change(0, 1);
         QVERIFY2(change > 5.0, qPrintable(QString::number(change)));
