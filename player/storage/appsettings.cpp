@@ -9,6 +9,7 @@
 #include "player/services/ftplogin.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
@@ -43,6 +44,9 @@ const QString kWebSiteKey = QStringLiteral("Services/WebSite");
 // reports; the defaults are in serviceaddresses.h.
 const QString kDirectoryKey = QStringLiteral("Services/Directory");
 const QString kStationReportsKey = QStringLiteral("Services/StationReports");
+// Milliseconds; a request gives up when connecting or a silence takes longer.
+const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
+const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
 const QString kHelpPage = QStringLiteral("/velmora/help/Velmora.html");
 const QString kResourceFolder = QStringLiteral(":/Saffrel/Resources/");
 const QString kFlagResourceFolder = QStringLiteral(":/Flags/Resources/Flags/");
@@ -217,6 +221,13 @@ void AppSettings::applyServiceOverrides()
     const QString stationReports = readShared(kStationReportsKey).toString();
     if (!stationReports.isEmpty())
         BrontalRadioAPI::setStationReportUrl(stationReports);
+    bool ok = false;
+    const int connectTimeout = readShared(kHttpConnectTimeoutKey).toInt(&ok);
+    if (ok && connectTimeout > 0)
+        QT_EXT::QHttp::setConnectTimeout(connectTimeout);
+    const int silenceTimeout = readShared(kHttpSilenceTimeoutKey).toInt(&ok);
+    if (ok && silenceTimeout > 0)
+        QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
 }
 
 // ---- data folder and paths ------------------------------------------------

@@ -1,4 +1,5 @@
 #include "player/services/brontalradioapi.h"
+#include "qtextlib/qhttp.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -14,7 +15,8 @@ QString chosenFolder()
 } // namespace
 
 // An installed program whose start-up file names a data folder chosen in
-// an earlier run; the chosen folder's settings replace the service addresses.
+// an earlier run; the chosen folder's settings replace the service addresses
+// and request time-outs.
 class TestAppSettingsDataFolder : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ private slots:
         writeIni(settingsFile, "Services/WebSite", "http://127.0.0.1:8080/");
         writeIni(settingsFile, "Services/Directory", "http://127.0.0.1:8081");
         writeIni(settingsFile, "Services/StationReports", "https://127.0.0.1:8082/");
+        writeIni(settingsFile, "Services/HttpConnectTimeout", 4000);
+        writeIni(settingsFile, "Services/HttpSilenceTimeout", 9000);
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -40,13 +44,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(defaultDataFolder()));
     }
 
-    void serviceAddressesOfTheSettingsReplaceTheBuiltInOnes()
+    void serviceSettingsReplaceTheBuiltInAddressesAndTimeOuts()
     {
         QCOMPARE(settings().helpPageUrl(), QStringLiteral("http://127.0.0.1:8080/velmora/help/Velmora.html"));
         QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("127.0.0.1"));
         QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QStringLiteral("http://127.0.0.1:8081/"));
         QCOMPARE(BrontalRadioAPI::stationLogoUrl("7"), QStringLiteral("http://127.0.0.1:8081/images/logos/7.jpg"));
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
+        QCOMPARE(QT_EXT::QHttp::connectTimeout(), 4000);
+        QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);
     }
 
     void changedFolderIsKeptInTheStartupFileOnly()
