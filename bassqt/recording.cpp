@@ -1,5 +1,7 @@
 #include "bassqt/recording.h"
 
+#include "platform/win/filebuffers.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
@@ -53,6 +55,7 @@ bool CRecording::Open(const QString& fileName)
     }
     m_file = std::move(file);
     m_fileName = fileName;
+    m_synced.start();
     return true;
 }
 
@@ -87,7 +90,19 @@ bool CRecording::Write(const void* data, int length, bool encoding)
         m_file->write(m_buffer.get(), m_used);
         EmptyBuffer();
     }
-    return m_file->write(bytes, length) > 0;
+    const bool written = m_file->write(bytes, length) > 0;
+    SyncEverySecond();
+    return written;
+}
+
+// Written blocks are with the system at once; a power loss would still take
+// what it has not put on the disk, so that goes once a second.
+void CRecording::SyncEverySecond()
+{
+    if (m_synced.isValid() && m_synced.elapsed() < kSyncIntervalMs)
+        return;
+    Win::flushFileBuffers(*m_file);
+    m_synced.start();
 }
 
 // Allocated once, on first use; when that fails there is no pre-recording

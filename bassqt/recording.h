@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 
@@ -48,12 +49,16 @@ public:
 private:
     void Buffer(const char* data, int length);
     void EmptyBuffer();
+    void SyncEverySecond();
+
+    static const int kSyncIntervalMs = 1000;
 
     QString m_fileName;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<char[]> m_buffer;
     int m_used = 0;
     bool m_allocated = false;
+    QElapsedTimer m_synced; // since the file's data last went to the disk
     std::atomic<int> m_bufferedSeconds {0};
     mutable QMutex m_mutex;
 };
