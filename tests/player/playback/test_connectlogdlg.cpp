@@ -8,6 +8,7 @@
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
@@ -125,6 +126,33 @@ private slots:
         QCOMPARE(button(dialog, "btTest")->text(), QStringLiteral("Test Stations"));
         QCOMPARE(dialog.findChild<QCheckBox*>("chkIgnoreOnlyStations")->text(), QStringLiteral("Ignore Country Only"));
         QCOMPARE(dialog.findChild<QProgressBar*>("pbProgress")->value(), 0);
+    }
+
+    void theFormPlacesItsControlsInOneGrid()
+    {
+        ConnectLogDlg dialog;
+        QCOMPARE(dialog.size(), QSize(639, 480));
+        auto* grid = dialog.findChild<QGridLayout*>("gridLayout");
+        QVERIFY(grid);
+        QCOMPARE(grid->spacing(), 6);
+        QCOMPARE(grid->contentsMargins(), QMargins(11, 11, 11, 11));
+        const QList<QPair<const char*, QList<int>>> cells = {{"listLog", {0, 0, 1, 4}},
+                                                             {"btClose", {1, 0, 1, 1}},
+                                                             {"pbProgress", {1, 1, 1, 1}},
+                                                             {"chkIgnoreOnlyStations", {1, 2, 1, 1}},
+                                                             {"btTest", {1, 3, 1, 1}}};
+        for (const auto& cell : cells) {
+            int row = -1, column = -1, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(dialog.findChild<QWidget*>(cell.first)), &row, &column, &rows, &columns);
+            QCOMPARE((QList<int> {row, column, rows, columns}), cell.second);
+        }
+        QStringList tabOrder;
+        for (QWidget* next = logList(dialog)->nextInFocusChain(); next != logList(dialog);
+             next = next->nextInFocusChain()) {
+            if (next->focusPolicy() & Qt::TabFocus)
+                tabOrder << next->objectName();
+        }
+        QCOMPARE(tabOrder, (QStringList {"btClose", "chkIgnoreOnlyStations", "btTest"}));
     }
 
     void theLogShowsTheNewestLineFirst()
