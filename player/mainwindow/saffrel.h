@@ -1,7 +1,9 @@
 #pragma once
 
 #include "player/playback/streammanager.h"
+#include "player/storage/preset.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -25,6 +27,10 @@ public:
     StreamManager& streamManager() { return m_streamManager; }
     // The stream the window shows; null when none.
     AppStream* currentStream() const;
+
+    // Appends the stations of the current station pane: favourites, search
+    // results or a directory station list; any other pane adds nothing.
+    void currentPaneStations(QList<Preset::PresetPtr>& stations);
 
     // Companions: the tag writer gets a finished recording's tag job.
     void sendTagJob(const QString& job);

@@ -64,7 +64,9 @@ QString Presets::filePath()
 {
     if (!m_fileName.isEmpty())
         return m_fileName;
-    return AppSettings::instance().dataFilePath(fileName());
+    // A name given as a full path stays where it points.
+    const QString name = fileName();
+    return QDir::isAbsolutePath(name) ? name : AppSettings::instance().dataFilePath(name);
 }
 
 QString Presets::backupPath(const QString& path)

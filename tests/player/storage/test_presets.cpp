@@ -109,6 +109,10 @@ private slots:
         signIn("a/b");
         QCOMPARE(presets.filePath(), dataFile("presets_a-b.xml"));
         QCOMPARE(recent.filePath(), AppSettings::instance().cacheFilePath("recent_a-b.xml"));
+        // A name given as a full path keeps its folder.
+        Presets report;
+        report.setName(AppSettings::instance().cacheFilePath("report"), false);
+        QCOMPARE(report.filePath(), AppSettings::instance().cacheFilePath("report_a-b.xml"));
         presets.setFileName("/tmp/export.xml");
         QCOMPARE(presets.filePath(), QString("/tmp/export.xml"));
     }
