@@ -1,4 +1,4 @@
-#include "qtextlib/pictureflowsoftwarerenderer.h"
+#include "qtextlib/fixedpoint.h"
 #include "tests/support/testmain.h"
 
 #include <cmath>
