@@ -58,14 +58,15 @@ void addReflection(const QImage& picture, QImage& target, int offset, int length
 // Each colour moves half way toward the next pixel's along the line.
 void smoothLine(QRgb* first, int stride, int count)
 {
+    const auto byte = [](QRgb pixel, int c) { return int((pixel >> (8 * c)) & 0xff); };
     int acc[3];
     for (int c = 0; c < 3; ++c)
-        acc[c] = ((*first >> (8 * c)) & 0xff) * 16;
+        acc[c] = byte(*first, c) * 16;
     for (int i = 1; i < count; ++i) {
         QRgb& pixel = first[i * stride];
         QRgb result = pixel & 0xff000000u;
         for (int c = 0; c < 3; ++c) {
-            acc[c] += ((((pixel >> (8 * c)) & 0xff) * 16) - acc[c]) >> 1;
+            acc[c] += (byte(pixel, c) * 16 - acc[c]) >> 1;
             result |= QRgb(acc[c] >> 4) << (8 * c);
         }
         pixel = result;
