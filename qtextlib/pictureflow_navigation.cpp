@@ -64,6 +64,9 @@ void PictureFlow::showNext()
 
 void PictureFlow::showSlide(int index)
 {
+    // Without slides there is nothing to move to; the centre stays at 0.
+    if (slideCount() == 0)
+        return;
     index = qMin(qMax(index, 0), slideCount() - 1);
     if (index == d->layout->centerSlide.index)
         return;

@@ -70,6 +70,9 @@ private slots:
         PictureFlow widget;
         widget.setCenterIndex(4);
         QCOMPARE(widget.centerIndex(), 0);
+        QTest::keyClick(&widget, Qt::Key_Left, Qt::ControlModifier);
+        QTest::qWait(300);
+        QCOMPARE(widget.centerIndex(), 0);
         Flow flow(5, 0);
         flow.widget.setCenterIndex(-3);
         QCOMPARE(flow.widget.centerIndex(), 0);
