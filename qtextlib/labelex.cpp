@@ -2,20 +2,12 @@
 
 #include "qtextlib/labelexprivate.h"
 #include "qtextlib/systemhelpers.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
 
 namespace QT_EXT {
-
-namespace {
-
-bool isWebAddress(const QString& source)
-{
-    return source.startsWith(QLatin1String("http://")) || source.startsWith(QLatin1String("https://"));
-}
-
-} // namespace
 
 LabelEx::LabelEx(QWidget* parent)
     : QLabel(parent)

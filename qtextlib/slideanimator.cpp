@@ -1,6 +1,6 @@
 #include "qtextlib/slideanimator.h"
 
-#include "qtextlib/pictureflowsoftwarerenderer.h"
+#include "qtextlib/fixedpoint.h"
 #include "qtextlib/slidelayout.h"
 
 #include <cstdlib>

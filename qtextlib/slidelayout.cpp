@@ -1,8 +1,6 @@
 #include "qtextlib/slidelayout.h"
 
-#include "qtextlib/pictureflowsoftwarerenderer.h"
-
-#include <QImage>
+#include "qtextlib/fixedpoint.h"
 
 namespace {
 
@@ -21,7 +19,13 @@ SlideLayout::SlideLayout() = default;
 
 SlideLayout::~SlideLayout()
 {
-    qDeleteAll(pictures);
+    clearSlides();
+}
+
+void SlideLayout::clearSlides()
+{
+    qDeleteAll(slides);
+    slides.clear();
 }
 
 void SlideLayout::computeOffsets()

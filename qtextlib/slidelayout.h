@@ -1,15 +1,14 @@
 #pragma once
 
+#include "qtextlib/imageinfo.h"
 #include "qtextlib/slideposition.h"
 
 #include <QList>
 #include <QRgb>
 #include <QVector>
 
-class QImage;
-
 // The cover flow's geometry: slide size and tilt, and where the centre slide
-// and six slides on each side stand. Owns its pictures. GUI thread only.
+// and six slides on each side stand. Owns its slides. GUI thread only.
 struct SlideLayout
 {
     SlideLayout();
@@ -17,6 +16,8 @@ struct SlideLayout
     SlideLayout(const SlideLayout&) = delete;
     SlideLayout& operator=(const SlideLayout&) = delete;
 
+    // Deletes every slide.
+    void clearSlides();
     // Angle, spacing and offsets from the slide width.
     void computeOffsets();
     // Every slide to its resting place around the centre index.
@@ -27,7 +28,7 @@ struct SlideLayout
     int slideWidth = 150;
     int slideHeight = 200;
     int reflectionEffect = 2;
-    QList<QImage*> pictures;
+    QList<ImageInfo*> slides; // in display order
     int angle = 0;
     int spacing = 0;
     int offsetX = 0;

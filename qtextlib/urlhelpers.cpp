@@ -17,4 +17,9 @@ QString addressForLog(const QString& address)
     return addressForLog(QUrl(address));
 }
 
+bool isWebAddress(const QString& source)
+{
+    return source.startsWith(QLatin1String("http://")) || source.startsWith(QLatin1String("https://"));
+}
+
 } // namespace QT_EXT

@@ -12,5 +12,8 @@ namespace QT_EXT {
 QString addressForLog(const QUrl& url);
 // The same for an address held as text, read in QUrl's tolerant mode.
 QString addressForLog(const QString& address);
+// True for an address starting "http://" or "https://" (case sensitive);
+// anything else is taken as a file path.
+bool isWebAddress(const QString& source);
 
 } // namespace QT_EXT

@@ -1,4 +1,4 @@
-#include "qtextlib/pictureflowsoftwarerenderer.h"
+#include "qtextlib/fixedpoint.h"
 #include "tests/support/testmain.h"
 
 #include <cmath>
@@ -22,6 +22,10 @@ private slots:
         QTest::newRow("mul") << fixedMul(2048, 512) << 1024;
         QTest::newRow("mul negative rounds down") << fixedMul(-1, 1) << -1;
         QTest::newRow("mul beyond 32 bits in between") << fixedMul(1 << 20, 1 << 20) << (1 << 30);
+        QTest::newRow("div") << fixedDiv(1024, 2048) << 512;
+        QTest::newRow("div negative rounds down") << fixedDiv(-1, 3) << -342;
+        QTest::newRow("div of a product beyond 32 bits") << fixedDiv(qint64(3000000) * 2000, 1024 * 1024)
+                                                        << 5859375;
     }
 
     void workedValues()
@@ -29,6 +33,30 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, expected);
         QCOMPARE(result, expected);
+    }
+
+    void blendMixesEachColourAndIsOpaque_data()
+    {
+        QTest::addColumn<QRgb>("c1");
+        QTest::addColumn<QRgb>("c2");
+        QTest::addColumn<int>("blend");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("all of the first") << qRgb(10, 200, 255) << qRgb(0, 0, 0) << 256 << qRgb(10, 200, 255);
+        QTest::newRow("all of the second") << qRgb(10, 200, 255) << qRgb(1, 2, 3) << 0 << qRgb(1, 2, 3);
+        // 255 × 128 / 256 and 255 × 128 / 256 are cut separately: 127 + 127.
+        QTest::newRow("halves cut separately") << qRgb(255, 0, 100) << qRgb(255, 100, 0) << 128
+                                               << qRgb(254, 50, 50);
+        QTest::newRow("transparent input") << qRgba(100, 100, 100, 0) << qRgba(0, 0, 0, 0) << 256
+                                           << qRgb(100, 100, 100);
+    }
+
+    void blendMixesEachColourAndIsOpaque()
+    {
+        QFETCH(QRgb, c1);
+        QFETCH(QRgb, c2);
+        QFETCH(int, blend);
+        QFETCH(QRgb, expected);
+        QCOMPARE(blendColor(c1, c2, blend), expected);
     }
 
     void sineStaysCloseToTheRealOne()

@@ -1,4 +1,4 @@
-#include "qtextlib/pictureflowsoftwarerenderer.h"
+#include "qtextlib/fixedpoint.h"
 #include "qtextlib/slidelayout.h"
 #include "tests/qtextlib/slidetesting.h"
 #include "tests/support/testmain.h"

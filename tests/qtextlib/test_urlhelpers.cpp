@@ -30,6 +30,25 @@ private slots:
         QCOMPARE(addressForLog(address), logged);
         QCOMPARE(addressForLog(QUrl(address)), logged);
     }
+
+    void onlyHttpAndHttpsAddressesAreWebAddresses_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("web");
+        QTest::newRow("http") << "http://127.0.0.1/a.png" << true;
+        QTest::newRow("https") << "https://127.0.0.1/a.png" << true;
+        QTest::newRow("capital scheme is a file name") << "HTTP://127.0.0.1/a.png" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/a.png" << false;
+        QTest::newRow("path") << "/home/user/http://a.png" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void onlyHttpAndHttpsAddressesAreWebAddresses()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, web);
+        QCOMPARE(QT_EXT::isWebAddress(source), web);
+    }
 };
 
 VELMORA_TEST_MAIN(TestUrlHelpers)

@@ -69,10 +69,10 @@ QString MediaFixtures::extension(Format format)
     return {};
 }
 
-QByteArray MediaFixtures::png(const QSize& size)
+QByteArray MediaFixtures::png(const QSize& size, const QColor& colour)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
+    image.fill(colour);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");

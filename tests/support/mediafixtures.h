@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -46,7 +47,7 @@ public:
     // 16-bit PCM WAV bytes of the signal, header included.
     static QByteArray wav(const ToneSignal& signal);
     // PNG bytes of a plain picture of that size.
-    static QByteArray png(const QSize& size);
+    static QByteArray png(const QSize& size, const QColor& colour = Qt::darkGreen);
 
 private:
     static QString cacheFolder();
