@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class Preset;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
