@@ -2,12 +2,15 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/playback/schedulelist.h"
+
 Saffrel* g_mainWindow = nullptr;
 
 Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_streamManager(nullptr)
 {
+    scheduleList().load();
 }
 
 // Streams still posting to the window must find no pointer to it.

@@ -8,6 +8,11 @@
 #include <QString>
 
 class AppStream;
+class ScheduleList;
+
+namespace Dravik {
+class Schedule;
+}
 
 namespace QT_EXT {
 class IPCSocket;
@@ -36,6 +41,12 @@ public:
     void sendTagJob(const QString& job);
     // A command to the tag writer, the link set up first when start allows.
     void connectTagsServer(int command, const QString& text, bool start);
+
+    // The program's schedules; built on first use, gone at exit.
+    static ScheduleList& scheduleList();
+    // Removes the schedules (with their tasks) or adds and updates them,
+    // then saves the list.
+    void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove);
 
 private:
     void createTagsServer();

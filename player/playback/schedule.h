@@ -3,9 +3,13 @@
 #include "player/storage/preset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 namespace Dravik {
 
@@ -16,6 +20,8 @@ namespace Dravik {
 class Schedule
 {
 public:
+    enum Frequency { kOneTime = 1, kDaily = 2, kWeekly = 3 };
+
     Schedule();
     Schedule(const Schedule& other);
     Schedule& operator=(const Schedule& other);
@@ -23,8 +29,30 @@ public:
     // Every field back to a fresh record's value, the running mark included.
     void clear();
 
+    // The id is a hash of the time to the second: two records made within
+    // one second get the same one, which the list resolves.
+    void createId(const QDateTime& now = QDateTime::currentDateTime());
+    bool isNew() const { return id == 0; }
+    // A start at the present minute counts as future.
+    bool isStartInFuture(const QDateTime& now = QDateTime::currentDateTime()) const;
+    bool hasDay(int day) const { return days.contains(day); }
+
     bool isRunning() const { return m_running; }
     void setRunning(bool running) { m_running = running; }
+
+    // "One time", "Daily" or "Weekly" with the short names of the days.
+    QString frequencyText() const;
+    QString recordingText() const;
+    static QString yesNoText(bool flag);
+    // The schedule as a two-column table for tool tips and notices.
+    QString toolTipHtml() const;
+
+    // Called just after the start element "schedule"; reads up to its end.
+    void readToXml(QXmlStreamReader& reader);
+    // Called just after the start element "days"; appends its days.
+    void readDays(QXmlStreamReader& reader);
+    // The children of "schedule"; the caller writes the element itself.
+    void writeXml(QXmlStreamWriter& writer);
 
     QDate startDate;
     // Only hour and minute count.
@@ -50,6 +78,7 @@ public:
 
 private:
     void copyFields(const Schedule& other);
+    void readElement(QXmlStreamReader& reader);
 
     bool m_running = false;
 };

@@ -87,8 +87,8 @@ public:
     int firstFreeIndex() const;
     void usedShortcuts(QList<int>& list) const;
 
-protected:
-    // "_" and the signed-in user's cleaned name; empty without one.
+    // "_" and the signed-in user's cleaned name; empty without one. The
+    // schedules file follows the account the same way.
     static QString userSuffix();
 
 private:

@@ -1,0 +1,429 @@
+#include "bassqt/baseradioapi.h"
+#include "player/mainwindow/eventconnectschedule.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/playback/schedulelist.h"
+#include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/taskscheduler.h"
+#include "tests/player/playback/scheduletesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QElapsedTimer>
+
+using Dravik::Schedule;
+using ScheduleTesting::schedule;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+const QDate kToday(2026, 3, 9); // a Monday
+const QTime kNoon(12, 0);
+
+QDateTime at(int dayOffset, int hour, int minute, int second = 0)
+{
+    return QDateTime(kToday.addDays(dayOffset), QTime(hour, minute, second));
+}
+
+// The connect requests that reach the main window.
+class ConnectCatcher : public QObject
+{
+public:
+    struct Request
+    {
+        QString station;
+        int scheduleParam;
+        qint64 afterMs;
+    };
+
+    explicit ConnectCatcher(QObject* window)
+    {
+        window->installEventFilter(this);
+        m_clock.start();
+    }
+
+    QList<Request> requests;
+
+    QStringList stations() const
+    {
+        QStringList names;
+        for (const Request& request : requests)
+            names << request.station;
+        return names;
+    }
+
+    // What the checks before sent, once the posted events are through.
+    QString takeStation()
+    {
+        QCoreApplication::sendPostedEvents();
+        return requests.isEmpty() ? QString() : requests.takeFirst().station;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == EventConnectSchedule::kType) {
+            const Schedule& s = static_cast<EventConnectSchedule*>(event)->schedule();
+            requests.append({s.preset.stationName(), s.preset.scheduleParam(), m_clock.elapsed()});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+void signIn(const QString& userName)
+{
+    BASS::BaseRadioAPI::User user;
+    user.userName = userName;
+    BASS::BaseRadioAPI::setUser(user);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList stationsOf(const ScheduleList& list)
+{
+    QList<Schedule*> all;
+    list.allSchedules(all);
+    QStringList names;
+    for (const Schedule* s : qAsConst(all))
+        names << s->preset.stationName();
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Dravik::Schedule)
+
+class TestScheduleList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // No service manager may be reached: task creation stops after writing the units.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        m_window = new Saffrel;
+        g_mainWindow = m_window;
+        m_catcher = new ConnectCatcher(m_window);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_catcher;
+        delete m_window;
+    }
+
+    void init()
+    {
+        QFile::remove(ScheduleList().filePath());
+        AppSettings::instance().SetScheduleDelaySecs(0);
+        QCoreApplication::sendPostedEvents();
+        m_catcher->requests.clear();
+    }
+
+    void theFileFollowsTheSignedInAccount()
+    {
+        const QString folder = AppSettings::instance().dataFolder();
+        QCOMPARE(QFileInfo(ScheduleList().filePath()), QFileInfo(folder + "/schedules.xml"));
+        signIn("ann:lee");
+        QCOMPARE(QFileInfo(ScheduleList().filePath()), QFileInfo(folder + "/schedules_ann-lee.xml"));
+        signIn(QString());
+        ScheduleList other;
+        other.setFilePath(QDir::homePath() + "/import.xml");
+        QCOMPARE(other.filePath(), QDir::homePath() + "/import.xml");
+    }
+
+    void theFileIsOneLineOfUtf8UnderItsDeclaration()
+    {
+        ScheduleList list;
+        list.addSchedule(schedule(QString::fromUtf8("Caf\xc3\xa9 FM"), 2, kToday, kNoon), false);
+        list.addSchedule(schedule("Jazz", 1, kToday, kNoon), true);
+        const QByteArray bytes = readFile(list.filePath());
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QVERIFY(bytes.contains("<schedules><schedule><id>"));
+        QVERIFY(bytes.contains("Caf\xc3\xa9 FM"));
+        QVERIFY(!bytes.trimmed().contains('\n'));
+        QCOMPARE(ScheduleTesting::stationsInFile(list.filePath()),
+                 QStringList({QString::fromUtf8("Caf\xc3\xa9 FM"), "Jazz"}));
+
+        ScheduleList reloaded;
+        reloaded.load();
+        QCOMPARE(stationsOf(reloaded), stationsOf(list));
+    }
+
+    void malformedXmlKeepsWhatCameBeforeAndTheFileAsItWas()
+    {
+        ScheduleList list;
+        list.addSchedule(schedule("First", 2, kToday, kNoon), false);
+        list.addSchedule(schedule("Second", 2, kToday, kNoon), true);
+        QByteArray bytes = readFile(list.filePath());
+        bytes.insert(bytes.lastIndexOf("<schedule>"), "<broken");
+        QFile file(list.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd())
+            reader.readNext();
+
+        ModalBoxHelper boxes;
+        ScheduleList damaged;
+        damaged.addSchedule(schedule("Before", 2, kToday, kNoon), false);
+        damaged.load();
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().first(), reader.errorString());
+        QCOMPARE(stationsOf(damaged), QStringList({"First"}));
+        const QString copy = QFileInfo(list.filePath()).path() + "/schedules_damaged.xml";
+        QCOMPARE(readFile(copy), bytes);
+        QVERIFY(boxes.boxes().first().informativeText.contains(QDir::toNativeSeparators(copy)));
+        QFile::remove(copy);
+    }
+
+    void anUnreadableFileShowsItsPathAndLeavesTheList()
+    {
+        ScheduleList list;
+        QDir().mkpath(list.filePath()); // exists, but no file opens there
+        list.addSchedule(schedule("Kept", 2, kToday, kNoon), false);
+        ModalBoxHelper boxes;
+        list.load();
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY(boxes.texts().first().startsWith(QDir::toNativeSeparators(list.filePath()) + "\n\nReason: "));
+        QCOMPARE(stationsOf(list), QStringList({"Kept"}));
+        QDir().rmdir(list.filePath());
+    }
+
+    void dueCheck_data()
+    {
+        QTest::addColumn<QList<Schedule>>("schedules");
+        QTest::addColumn<QList<QDateTime>>("checks");
+        QTest::addColumn<QStringList>("fired"); // per check, "" for none
+        QTest::addColumn<QStringList>("left");
+
+        QTest::newRow("one time today, time passed, fires and leaves")
+            << QList<Schedule>{schedule("Once", 1, kToday, QTime(9, 30))} << QList<QDateTime>{at(0, 12, 0), at(0, 12, 0)}
+            << QStringList({"Once", ""}) << QStringList();
+        QTest::newRow("one time not before its minute")
+            << QList<Schedule>{schedule("Once", 1, kToday, kNoon)} << QList<QDateTime>{at(0, 11, 59, 50), at(0, 12, 0)}
+            << QStringList({"", "Once"}) << QStringList();
+        QTest::newRow("one time dated yesterday never")
+            << QList<Schedule>{schedule("Missed", 1, kToday.addDays(-1), kNoon)}
+            << QList<QDateTime>{at(0, 12, 0), at(1, 12, 0)} << QStringList({"", ""}) << QStringList({"Missed"});
+        QTest::newRow("a future date not before its day")
+            << QList<Schedule>{schedule("Later", 2, kToday.addDays(2), kNoon)}
+            << QList<QDateTime>{at(0, 12, 0), at(1, 12, 0), at(2, 12, 0)} << QStringList({"", "", "Later"})
+            << QStringList({"Later"});
+        QTest::newRow("two dailies of one minute fire at two checks")
+            << QList<Schedule>{schedule("A", 2, kToday, kNoon), schedule("B", 2, kToday, kNoon)}
+            << QList<QDateTime>{at(0, 12, 0, 5), at(0, 12, 0, 15), at(0, 12, 0, 25)} << QStringList({"A", "B", ""})
+            << QStringList({"A", "B"});
+        QTest::newRow("a running daily waits for its next day")
+            << QList<Schedule>{schedule("Daily", 2, kToday, kNoon)}
+            << QList<QDateTime>{at(0, 12, 0), at(0, 12, 0, 50), at(0, 12, 1), at(1, 12, 0)}
+            << QStringList({"Daily", "", "", "Daily"}) << QStringList({"Daily"});
+        Schedule weekly = schedule("Weekly", 3, kToday, kNoon);
+        weekly.days = {2, 4};
+        QTest::newRow("weekly on its days only")
+            << QList<Schedule>{weekly} << QList<QDateTime>{at(0, 12, 0), at(1, 12, 0), at(2, 12, 0), at(3, 12, 0)}
+            << QStringList({"", "Weekly", "", "Weekly"}) << QStringList({"Weekly"});
+        QTest::newRow("weekly without days never")
+            << QList<Schedule>{schedule("NoDays", 3, kToday, kNoon)}
+            << QList<QDateTime>{at(0, 12, 0), at(1, 12, 0)} << QStringList({"", ""}) << QStringList({"NoDays"});
+        QTest::newRow("frequency not set never")
+            << QList<Schedule>{schedule("Unset", 0, kToday, kNoon)} << QList<QDateTime>{at(0, 12, 0)}
+            << QStringList({""}) << QStringList({"Unset"});
+        Schedule lost = schedule("Lost", 1, kToday, QTime(9, 0));
+        lost.preset = Preset();
+        lost.preset.setStationId("not-cached");
+        QTest::newRow("an unknown station stays and lets the next one fire")
+            << QList<Schedule>{lost, schedule("Next", 1, kToday, QTime(9, 0))}
+            << QList<QDateTime>{at(0, 12, 0), at(0, 12, 0)} << QStringList({"Next", ""})
+            << QStringList({""});
+    }
+
+    void dueCheck()
+    {
+        QFETCH(QList<Schedule>, schedules);
+        QFETCH(QList<QDateTime>, checks);
+        QFETCH(QStringList, fired);
+        QFETCH(QStringList, left);
+        ScheduleList list;
+        for (const Schedule& s : qAsConst(schedules))
+            list.addSchedule(s, false);
+        list.save();
+        QDateTime now;
+        list.setClock([&now] { return now; });
+        QStringList seen;
+        for (const QDateTime& check : qAsConst(checks)) {
+            now = check;
+            list.checkDue();
+            seen << m_catcher->takeStation();
+        }
+        QCOMPARE(seen, fired);
+        QCOMPARE(stationsOf(list), left);
+
+        ScheduleList stored;
+        stored.load();
+        QCOMPARE(stationsOf(stored), left);
+    }
+
+    void theEventFollowsTheCheckByTheDelayAndCarriesTheRecordingMode_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<int>("scheduleParam");
+        QTest::newRow("recording") << true << 2;
+        QTest::newRow("play only") << false << 0;
+    }
+
+    void theEventFollowsTheCheckByTheDelayAndCarriesTheRecordingMode()
+    {
+        QFETCH(bool, record);
+        QFETCH(int, scheduleParam);
+        AppSettings::instance().SetScheduleDelaySecs(1);
+        ScheduleList list;
+        Schedule s = schedule("Delayed", 2, kToday, kNoon);
+        s.rectype = 2;
+        s.startRecording = record;
+        list.addSchedule(s, false);
+        list.setClock([] { return at(0, 12, 0); });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(list.checkSchedules());
+        QTest::qWait(500);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(m_catcher->requests.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_catcher->requests.size(), 1, 3000);
+        QVERIFY(clock.elapsed() >= 1000);
+        QCOMPARE(m_catcher->requests.first().scheduleParam, scheduleParam);
+        QCOMPARE(m_catcher->requests.first().station, QString("Delayed"));
+    }
+
+    void anEmptyStationIsTakenFromTheCache()
+    {
+        const Preset cached = ScheduleTesting::station("Cached FM");
+        PresetCache::insert(Preset::PresetPtr::create(cached));
+        Schedule s = schedule("ignored", 1, kToday, QTime(9, 0));
+        s.preset = Preset();
+        s.preset.setStationId(cached.stationId());
+        ScheduleList list;
+        list.addSchedule(s, false);
+        list.setClock([] { return at(0, 12, 0); });
+        QVERIFY(list.checkSchedules());
+        QCOMPARE(m_catcher->takeStation(), QString("Cached FM"));
+    }
+
+    void removingDeletesTheScheduledTaskOfASchedule()
+    {
+        ScheduleList list;
+        Schedule withTask = schedule("WithTask", 2, kToday, kNoon);
+        ScheduleTesting::giveTask(withTask);
+        QVERIFY(ScheduleTesting::hasTask("WithTask"));
+        Schedule other = schedule("Other", 2, kToday, kNoon);
+        ScheduleTesting::giveTask(other);
+        list.addSchedule(withTask, false);
+        list.addSchedule(schedule("NoTask", 2, kToday, kNoon), false);
+        QList<Schedule*> all;
+        list.allSchedules(all);
+
+        ModalBoxHelper boxes;
+        list.removeSchedules(all);
+        QVERIFY(!ScheduleTesting::hasTask("WithTask"));
+        QVERIFY(ScheduleTesting::hasTask("Other"));
+        QCOMPARE(list.count(), 0);
+        QTest::qWait(50);
+        QVERIFY(boxes.texts().isEmpty());
+        QT_EXT::TaskScheduler().deleteTask("Other");
+    }
+
+    void aFailedTaskDeletionIsShownAndTheScheduleGoesAllTheSame()
+    {
+        ScheduleList list;
+        Schedule s = schedule("Gone", 2, kToday, kNoon);
+        s.externalname = "never-created";
+        list.addSchedule(s, false);
+        QList<Schedule*> all;
+        list.allSchedules(all);
+        ModalBoxHelper boxes;
+        list.removeSchedule(*all.first());
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().first(),
+                 QString("Failed to delete external task.\nThe system cannot find the file specified.\n\n"));
+        QCOMPARE(list.count(), 0);
+    }
+
+    void copyingReplacesKnownIdsAndAppendsTheOthersWithIdsOfTheirOwn()
+    {
+        const auto sameSecond = [] { return at(0, 12, 0); };
+        ScheduleList source;
+        source.setFilePath(QDir::homePath() + "/source.xml");
+        source.setClock(sameSecond);
+        source.addSchedule(schedule("A", 2, kToday, kNoon), false);
+        source.addSchedule(schedule("B", 2, kToday, kNoon), true);
+        QList<Schedule*> sourceSchedules;
+        source.allSchedules(sourceSchedules);
+        QVERIFY(sourceSchedules.at(0)->id != 0);
+        QVERIFY(sourceSchedules.at(0)->id != sourceSchedules.at(1)->id);
+
+        ScheduleList target;
+        target.setFilePath(source.filePath());
+        target.load();
+        target.setClock(sameSecond);
+        sourceSchedules.at(0)->duration = 600;
+        source.addSchedule(schedule("C", 2, kToday, kNoon), false);
+        target.copyFrom(source);
+
+        QCOMPARE(stationsOf(target), QStringList({"A", "B", "C"}));
+        QList<Schedule*> all;
+        target.allSchedules(all);
+        QCOMPARE(all.at(0)->duration, 600);
+        QCOMPARE(all.at(0)->id, sourceSchedules.at(0)->id);
+        QVERIFY(all.at(2)->id != 0 && all.at(2)->id != all.at(0)->id && all.at(2)->id != all.at(1)->id);
+    }
+
+    void addingAStoredIdReplacesItAndKeepsItsRunningMark()
+    {
+        ScheduleList list;
+        list.addSchedule(schedule("A", 2, kToday, kNoon), false);
+        QList<Schedule*> all;
+        list.allSchedules(all);
+        all.first()->setRunning(true);
+        Schedule edited = *all.first();
+        edited.duration = 60;
+        list.addSchedule(edited, false);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(all.first()->duration, 60);
+        QVERIFY(all.first()->isRunning());
+    }
+
+    void readRecordsWithoutOrWithTakenIdsGetFreshOnes()
+    {
+        const QString path = QDir::homePath() + "/ids.xml";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<schedules><schedule><id>5</id></schedule><schedule><id>5</id></schedule>"
+                   "<schedule></schedule></schedules>");
+        file.close();
+        ScheduleList list;
+        list.setFilePath(path);
+        list.load();
+        QList<Schedule*> all;
+        list.allSchedules(all);
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all.at(0)->id, 5u);
+        QVERIFY(all.at(1)->id != 5 && all.at(1)->id != 0);
+        QVERIFY(all.at(2)->id != 0 && all.at(2)->id != all.at(1)->id && all.at(2)->id != 5);
+    }
+
+private:
+    Saffrel* m_window = nullptr;
+    ConnectCatcher* m_catcher = nullptr;
+};
+
+VELMORA_TEST_MAIN(TestScheduleList)
+#include "test_schedulelist.moc"
