@@ -1,9 +1,11 @@
 // One frame of the spectrum display: 32 bars drawn on a 200 x 76 widget
 // from the FFT of a stream that plays a tone from a loopback radio server,
 // a frame every 75 ms as the main window's timer asks. Reports the time of
-// a frame and the heap allocations made during frames (goal: none).
+// a frame and the heap allocations made during frames (goal: none), with
+// the widget's repaint request and without it (the image alone).
 
 #include "player/playback/appstream.h"
+#include "player/playback/cspectrumdisplay.h"
 #include "player/playback/spectrumsettings.h"
 #include "player/playback/spectrumwidget.h"
 #include "tests/support/icytestserver.h"
@@ -75,7 +77,7 @@ namespace {
 
 const int kFrameIntervalMs = 75;
 
-void drawFrameOfThirtyTwoBars(benchmark::State& state)
+void drawFrames(benchmark::State& state, bool repaintWidget)
 {
     IcyTestServer server;
     IcyTestServer::Options options;
@@ -100,6 +102,8 @@ void drawFrameOfThirtyTwoBars(benchmark::State& state)
     widget.setSpectrumGeometry(QRect(0, 0, 200, 76));
     widget.show();
     QApplication::processEvents();
+    CSpectrumDisplay image;
+    image.init(QRect(0, 0, 200, 76), settings);
 
     long frames = 0;
     g_allocations = 0;
@@ -109,7 +113,10 @@ void drawFrameOfThirtyTwoBars(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         t_counting = true;
-        widget.updateSpectrum(&stream, 0);
+        if (repaintWidget)
+            widget.updateSpectrum(&stream, 0);
+        else
+            image.draw(nullptr, &stream);
         t_counting = false;
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         ++frames;
@@ -118,7 +125,17 @@ void drawFrameOfThirtyTwoBars(benchmark::State& state)
     state.counters["playing"] = stream.IsPlaying() ? 1 : 0;
     stream.StopDefault();
 }
+void drawFrameOfThirtyTwoBars(benchmark::State& state)
+{
+    drawFrames(state, true);
+}
 BENCHMARK(drawFrameOfThirtyTwoBars)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void drawImageOfThirtyTwoBars(benchmark::State& state)
+{
+    drawFrames(state, false);
+}
+BENCHMARK(drawImageOfThirtyTwoBars)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
