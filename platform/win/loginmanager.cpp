@@ -35,6 +35,13 @@ QString canMethod(LoginManager::Action action)
     return QString();
 }
 
+// The variable first, as every D-Bus client reads it.
+QString busAddress()
+{
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return address.isEmpty() ? QStringLiteral("unix:path=/run/dbus/system_bus_socket") : address;
+}
+
 } // namespace
 
 LoginManager::LoginManager()
@@ -45,12 +52,6 @@ LoginManager::LoginManager()
 LoginManager::~LoginManager()
 {
     disconnect();
-}
-
-QString LoginManager::busAddress()
-{
-    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    return address.isEmpty() ? QStringLiteral("unix:path=/run/dbus/system_bus_socket") : address;
 }
 
 bool LoginManager::canDo(Action action)

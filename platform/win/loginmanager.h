@@ -38,8 +38,6 @@ public:
     bool isConnected() const { return m_connected; }
     void disconnect();
 
-    static QString busAddress();
-
 private:
     bool connectBus();
     bool call(const QString& method, const QList<QVariant>& arguments, QVariant* answer = nullptr);

@@ -42,9 +42,6 @@ public:
     SpectrumWidget* leftSpectrum() const { return m_left; }
     SpectrumWidget* rightSpectrum() const { return m_right; }
 
-protected:
-    QWidget* spectrumGeometryWidget() const { return m_geometryWidget; }
-
 private:
     bool hasSpectrum() const { return m_left && m_right; }
 
