@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
@@ -69,6 +70,10 @@ void SpectrumBars::buildForm()
     setMinimumSize(305, 97);
     setMaximumSize(320, 150);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The fixed places were laid out for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
     setWindowTitle(tr("Spectrum Bars"));
 
     label = placed(new QLabel(tr("Bars"), this), QStringLiteral("label"), QRect(10, 11, 50, 16));
