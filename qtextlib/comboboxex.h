@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
-
-class QLabel;
 
 namespace QT_EXT {
 

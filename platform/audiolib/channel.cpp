@@ -227,7 +227,10 @@ DWORD Channel::fft(DWORD request, void* buffer, int* error)
     }
     const int size = 256 << request;
     const int count = channels();
-    std::vector<float> frames(size_t(size * count), 0.0f);
+    // Kept per thread: a spectrum display asks for an FFT every few dozen
+    // milliseconds and should not allocate each time.
+    thread_local std::vector<float> frames;
+    frames.assign(size_t(size * count), 0.0f);
     const qint64 got = takeFrames(frames.data(), size, error);
     if (*error)
         return DWORD(-1);

@@ -40,8 +40,11 @@ Transform& transformFor(int size)
 void SpectrumAnalyzer::magnitudes(const float* frames, int channels, int size, float* out)
 {
     Transform& t = transformFor(size);
-    std::vector<AVComplexFloat> in(static_cast<size_t>(size));
-    std::vector<AVComplexFloat> spectrum(static_cast<size_t>(size));
+    // Kept per thread, so that repeated calls allocate nothing.
+    thread_local std::vector<AVComplexFloat> in;
+    thread_local std::vector<AVComplexFloat> spectrum;
+    in.resize(static_cast<size_t>(size));
+    spectrum.resize(static_cast<size_t>(size));
     for (int i = 0; i < size; ++i) {
         float sum = 0.0f;
         for (int c = 0; c < channels; ++c)

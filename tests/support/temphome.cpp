@@ -15,6 +15,9 @@ TempHome::TempHome()
     qputenv("XDG_DATA_HOME", makeFolder(".local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", makeFolder(".cache").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", makeFolder("runtime", true).toLocal8Bit());
+    // No test may reach the machine's system bus (power actions): a private
+    // bus of the test replaces this dead address where one is needed.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home() + "/no-system-bus"));
     writeUserDirs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// A private D-Bus daemon of the test, configured like a system bus that lets
+// everyone own any name, stopped when the object dies. useAsSystemBus points
+// DBUS_SYSTEM_BUS_ADDRESS at it, so the code under test talks to the fake
+// services there instead of the machine's own.
+class PrivateDBus
+{
+public:
+    PrivateDBus() = default;
+    ~PrivateDBus();
+
+    PrivateDBus(const PrivateDBus&) = delete;
+    PrivateDBus& operator=(const PrivateDBus&) = delete;
+
+    // False when dbus-daemon is missing or does not tell its address in time.
+    bool start();
+    QString address() const { return m_address; }
+    // Until the object dies; the former address comes back afterwards.
+    void useAsSystemBus();
+
+private:
+    bool writeConfig() const;
+    QString configPath() const;
+
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QString m_address;
+    QByteArray m_formerSystemBus;
+    bool m_usedAsSystemBus = false;
+};
+
+} // namespace TestSupport
