@@ -22,6 +22,7 @@ namespace {
 class RecorderStream : public AppStream
 {
 public:
+    using AppStream::operator=;
     void setOutputFile(const QString& path) { m_outputFilePath = path; }
 };
 

@@ -90,7 +90,9 @@ private slots:
         QStringList expected;
         for (const QString& name : station.fileNames)
             expected << name + QStringLiteral(".flac");
-        QCOMPARE(filesIn(folder.path()), expected);
+        QStringList byName = expected;
+        byName.sort();
+        QCOMPARE(filesIn(folder.path()), byName);
         double total = 0;
         for (int i = 0; i < expected.size(); ++i) {
             const QString path = folder.filePath(expected.at(i));
