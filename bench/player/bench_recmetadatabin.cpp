@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
@@ -46,9 +47,11 @@ QPixmap coverOfAbout40KB()
     }
 }
 
+// Written anew on each call: the benchmark may be called more than once.
 QString writeSideFile()
 {
     const QString recording = QDir::homePath() + QStringLiteral("/Radio - 18.May.2012_10.30.mp3");
+    QFile::remove(RecMetaDataBin::sideFilePath(recording));
     RecMetaDataBin side;
     BASS::AlbumInfo album;
     album.SetTitle(QStringLiteral("An Album"));
@@ -87,6 +90,22 @@ void BM_ReadSideFileOf24Hours(benchmark::State& state)
     state.counters["fileMB"] = QFileInfo(RecMetaDataBin::sideFilePath(recording)).size() / 1e6;
 }
 BENCHMARK(BM_ReadSideFileOf24Hours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pictures are decoded when the pane shows them: one of them here.
+void BM_DecodeOneCover(benchmark::State& state)
+{
+    QList<RecMetaDataBin::MetadataPtr> list;
+    RecMetaDataBin().readEntries(writeSideFile(), list);
+    const QByteArray bytes = list.value(0) ? list.first()->coverData : QByteArray();
+    for (auto _ : state) {
+        RecMetaDataBin::Metadata entry;
+        entry.coverData = bytes;
+        benchmark::DoNotOptimize(entry.cover());
+    }
+    state.counters["pictureKB"] = bytes.size() / 1000.0;
+    state.counters["side"] = list.value(0) ? list.first()->cover().width() : 0;
+}
+BENCHMARK(BM_DecodeOneCover)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

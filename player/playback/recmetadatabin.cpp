@@ -79,10 +79,12 @@ RecMetaDataBin::Metadata::Metadata(const Metadata& other)
     , songText(other.songText)
     , imageUrl(other.imageUrl)
     , albumTitle(other.albumTitle)
-    , cover(other.cover)
+    , coverData(other.coverData)
     , lyrics(other.lyrics)
     , sourcePath(other.sourcePath)
     , fileName(other.fileName)
+    , m_cover(other.m_cover)
+    , m_coverDecoded(other.m_coverDecoded)
 {
     qDebug() << "RecMetaDataBin::Metadata()";
 }
@@ -99,10 +101,21 @@ void RecMetaDataBin::Metadata::clear()
     songText.clear();
     imageUrl.clear();
     albumTitle.clear();
-    cover = QPixmap();
+    coverData.clear();
     lyrics.clear();
     sourcePath.clear();
     fileName.clear();
+    m_cover = QPixmap();
+    m_coverDecoded = false;
+}
+
+// The format is recognised from the data, not only JPEG.
+QPixmap RecMetaDataBin::Metadata::cover() const
+{
+    if (!m_coverDecoded && !coverData.isEmpty())
+        m_cover.loadFromData(coverData);
+    m_coverDecoded = true;
+    return m_cover;
 }
 
 RecMetaDataBin::Position RecMetaDataBin::Position::of(BASS::CRecord& record)
@@ -276,12 +289,8 @@ bool RecMetaDataBin::readEntryHeader(QIODevice& device, Metadata& entry)
 
 bool RecMetaDataBin::readCoverArt(QIODevice& device, Metadata& entry)
 {
-    QByteArray picture;
-    if (!readText(device, entry.albumTitle) || !readText(device, entry.imageUrl) || !readCounted(device, picture))
-        return false;
-    if (!picture.isEmpty())
-        entry.cover.loadFromData(picture);
-    return true;
+    return readText(device, entry.albumTitle) && readText(device, entry.imageUrl)
+        && readCounted(device, entry.coverData);
 }
 
 bool RecMetaDataBin::readLyrics(QIODevice& device, Metadata& entry)

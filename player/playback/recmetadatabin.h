@@ -4,6 +4,7 @@
 #include "bassqt/song.h"
 
 #include <QIODevice>
+#include <QByteArray>
 #include <QList>
 #include <QPixmap>
 #include <QSharedPointer>
@@ -22,7 +23,8 @@ class CRecord;
 // controller hands each ended song to setMetadata and then appends its
 // entry; the recordings pane reads every entry back.
 // Threads: none of its own and no lock. The stream controller sets and
-// writes on the GUI thread; the reader shares nothing but the file.
+// writes on the GUI thread; the reader, and the entries' pictures, belong
+// to the GUI thread too and share nothing with a writer but the file.
 class RecMetaDataBin
 {
 public:
@@ -36,17 +38,25 @@ public:
 
         void clear();
         bool isEmpty() const { return start == 0 && duration == 0; }
+        // Null when there is none or its bytes are no picture.
+        QPixmap cover() const;
 
         qint64 start = 0;
         qint64 duration = 0;
         QString songText;
         QString imageUrl;
         QString albumTitle;
-        QPixmap cover;
+        // The picture's bytes as stored; decoded by cover() on first use, so
+        // that listing the songs of a long recording stays quick.
+        QByteArray coverData;
         QString lyrics;
         // Left empty by the reader, for the consumer's use.
         QString sourcePath;
         QString fileName;
+
+    private:
+        mutable QPixmap m_cover;
+        mutable bool m_coverDecoded = false;
     };
     using MetadataPtr = QSharedPointer<Metadata>;
 

@@ -180,14 +180,14 @@ private slots:
         QCOMPARE(first.songText, QStringLiteral("Ärtist - Søng"));
         QCOMPARE(first.albumTitle, QStringLiteral("Album One"));
         QCOMPARE(first.imageUrl, QStringLiteral("http://127.0.0.1/l.jpg"));
-        QCOMPARE(first.cover.size(), QSize(64, 48));
-        QVERIFY(samePicture(first.cover, cover(Qt::red)));
+        QCOMPARE(first.cover().size(), QSize(64, 48));
+        QVERIFY(samePicture(first.cover(), cover(Qt::red)));
         QCOMPARE(first.lyrics, lyrics);
         const RecMetaDataBin::Metadata& second = *entries.at(1);
         QCOMPARE(second.start, 200);
         QCOMPARE(second.duration, 130);
         QCOMPARE(second.songText, QStringLiteral("Artist Two"));
-        QVERIFY(second.cover.isNull());
+        QVERIFY(second.cover().isNull());
         QVERIFY(second.albumTitle.isEmpty());
         QVERIFY(second.lyrics.isEmpty());
         QCOMPARE(entries.at(2)->start, 330);
@@ -217,18 +217,21 @@ private slots:
         QCOMPARE(entries.at(0)->songText, QStringLiteral("A - B"));
     }
 
-    void blocksAreReadInEitherOrder()
+    void blocksAreReadInEitherOrderAndAPictureIsDecodedWhenAsked()
     {
         const QString recording = m_folder.filePath("order.mp3");
         const QByteArray lyrics(130, 'x');
         writeFile(RecMetaDataBin::sideFilePath(recording),
                   le64(5) + le64(60) + le32(1) + "S" + le32(1) + le32(lyrics.size()) + lyrics + le32(2) + le32(2)
-                      + "Al" + le32(0) + le32(0));
+                      + "Al" + le32(0) + le32(4) + "junk");
         Entries entries;
         RecMetaDataBin().readEntries(recording, entries);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.at(0)->lyrics, QString::fromLatin1(lyrics));
         QCOMPARE(entries.at(0)->albumTitle, QStringLiteral("Al"));
+        // Bytes that are no picture give none.
+        QCOMPARE(entries.at(0)->coverData, QByteArray("junk"));
+        QVERIFY(entries.at(0)->cover().isNull());
     }
 
     void aDamagedFileGivesTheEntriesBeforeTheDamage_data()
