@@ -16,14 +16,15 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QQueue>
-#include <QSharedPointer>
 #include <QPixmap>
 #include <QPointer>
+#include <QQueue>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 class Preset;
@@ -257,7 +258,8 @@ private:
     bool m_signalsConnected = false;
     bool m_isTrack = false;
     bool m_websiteInfoFound = false;
-    bool m_stopAfterSong = false;
+    // Set on the GUI thread, read by the title-change hooks and the worker.
+    std::atomic<bool> m_stopAfterSong {false};
     bool m_stopPlayingAtTimedEnd = true;
     bool m_dynamicBoost = false;
     bool m_playlistTrack = false;
