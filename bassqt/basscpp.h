@@ -10,6 +10,7 @@
 #include "bassqt/streamheadervalues.h"
 #include "platform/audiolib/bassaddons.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -280,6 +281,10 @@ public:
     static void SetEncoderFolder(const QString& folder);
     // The extension of a recording of that stream type, without a dot.
     static QString ExtensionForStreamType(int type);
+    // A recording name format with its placeholders "%StationName%",
+    // "%Date%" (in dateFormat) and "%Time%" filled, in any case of letters.
+    static QString FillRecordingFormat(const QString& format, const QString& station, const QString& dateFormat,
+                                       const QDateTime& now);
 
     // Wrappers that complete the library surface.
     static BOOL PluginFree(HPLUGIN plugin);
@@ -486,6 +491,11 @@ protected:
     void GetRecordingFileNameFor(const Song& song, QString& path, int mode);
     // The song GetRecordingFileName names the file after.
     const Song& GetRecordingSong() const;
+    // A file name without folder and extension: in mode 1 the song when its
+    // name is longer than 5 characters, else the format filled; cut to
+    // maxLength characters and made fit for a file name.
+    QString RecordingFileName(int mode, const QString& format, const QString& dateFormat, int maxLength,
+                              const QDateTime& now);
 
     // The first free of path + extension, path + " (1)" + extension, ...
     QString UniqueRecordingPath(const QString& path);

@@ -125,6 +125,7 @@ bool CBass::ProcessMetaData(const CMetaData&)
     return false;
 }
 
+// Told in both recording modes; only one file per song splits here.
 void CBass::OnTrackChanged(const Song&)
 {
     if (m_recordingMode == 1)
@@ -161,13 +162,11 @@ void CBass::OnMetaData(HSYNC, DWORD, DWORD title)
     // A recording by an encoder splits when the title's sound is reached.
     const bool ahead = QueueTitleAhead(title);
     if (IsRecording()) {
-        if (m_recordingMode == 1) {
-            if (!ahead || !m_record.IsEncoding()) {
-                OnTrackChanged(m_previousSong);
-                m_record.ResetSongSeconds();
-            }
-            m_previousSong.Clear();
+        if (!ahead || !m_record.IsEncoding()) {
+            OnTrackChanged(m_previousSong);
+            m_record.ResetSongSeconds();
         }
+        m_previousSong.Clear();
     } else if (IsRecordingFileOnly()) {
         // A later recording starts at this title, not with what came before it.
         m_record.Reset();

@@ -17,6 +17,8 @@ namespace {
 const int kStationNameLength = 50;
 const int kShortestSongName = 6;
 const int kLongestName = 120;
+const QString kDefaultFormat = QStringLiteral("%StationName% - %Date%_%Time%");
+const QString kDefaultDateFormat = QStringLiteral("dd.MMM.yyyy");
 
 // The song this thread names a file after in place of the now-playing one.
 thread_local const Song* t_namedSong = nullptr;
@@ -37,7 +39,12 @@ const Song& CBass::GetRecordingSong() const
 
 void CBass::GetRecordingFileName(QString& path, int mode)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    path += RecordingFileName(mode, kDefaultFormat, kDefaultDateFormat, kLongestName, QDateTime::currentDateTime());
+}
+
+QString CBass::RecordingFileName(int mode, const QString& format, const QString& dateFormat, int maxLength,
+                                 const QDateTime& now)
+{
     QString station = GetStationName(kStationNameLength);
     if (station.isEmpty())
         station = QCoreApplication::translate("QObject", "Unknown Station");
@@ -48,15 +55,21 @@ void CBass::GetRecordingFileName(QString& path, int mode)
         if (!song.GetTitle(false).isEmpty())
             name += QStringLiteral(" - ") + song.GetTitle(false);
     }
-    if (name.length() < kShortestSongName) {
-        const QLocale locale = QLocale::system();
-        name = QStringLiteral("%1 - %2_%3")
-                   .arg(station, locale.toString(now.date(), QStringLiteral("dd.MMM.yyyy")),
-                        now.time().toString(QStringLiteral("hh.mm")));
-    }
-    name.truncate(kLongestName);
+    if (name.length() < kShortestSongName)
+        name = FillRecordingFormat(format, station, dateFormat, now);
+    name.truncate(maxLength);
     QT_EXT::makeValidFileName(name);
-    path += name;
+    return name;
+}
+
+QString CBass::FillRecordingFormat(const QString& format, const QString& station, const QString& dateFormat,
+                                   const QDateTime& now)
+{
+    QString name = format;
+    name.replace(QStringLiteral("%StationName%"), station, Qt::CaseInsensitive);
+    name.replace(QStringLiteral("%Date%"), QLocale::system().toString(now.date(), dateFormat), Qt::CaseInsensitive);
+    name.replace(QStringLiteral("%Time%"), now.time().toString(QStringLiteral("hh.mm")), Qt::CaseInsensitive);
+    return name;
 }
 
 QString CBass::GetRecordingFileExtension(bool withDot)

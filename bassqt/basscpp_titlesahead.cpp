@@ -36,7 +36,7 @@ void CBass::OnTitleReached(DWORD title)
         while (!m_titlesAhead.isEmpty() && m_titlesAhead.head().title <= title)
             m_reachedSong = m_titlesAhead.dequeue().after;
     }
-    if (m_recordingMode == 1 && m_record.IsEncoding()) {
+    if (m_record.IsEncoding()) {
         OnTrackChanged(before);
         m_record.ResetSongSeconds();
     }

@@ -27,6 +27,8 @@ AppStream::AppStream()
     m_connectThread = new BASS::QtBassConnectThread(this, this);
     connect(m_connectThread, &BASS::QtBassConnectThread::signal_Finished, this, &AppStream::slot_ConnectFinished);
     connect(this, &AppStream::signal_SaveTags, this, &AppStream::slot_SaveTags, Qt::QueuedConnection);
+    connect(this, &AppStream::signal_WriteMetaBin, this, &AppStream::slot_WriteMetaBin, Qt::QueuedConnection);
+    setRecordingClock(nullptr);
 }
 
 // A running QThread must not be destroyed, and the worker uses this object.

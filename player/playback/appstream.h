@@ -7,18 +7,25 @@
 #include "player/music/cmediatags.h"
 #include "player/music/lastfmapi.h"
 #include "player/music/lastfmtracks.h"
+#include "player/playback/recmetadatabin.h"
 #include "player/playback/schedule.h"
 #include "player/services/httplogo.h"
 #include "player/services/live365metadata.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QPixmap>
 #include <QPointer>
+#include <QQueue>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 class Preset;
 class TreeStationItem;
@@ -40,6 +47,13 @@ class TreeStationItem;
 // it started, and reaches the GUI only through posted events and queued
 // signals; Reset and the destructor wait for it before they clear
 // anything. The cancel flags are atomic in the engine and the thread.
+// The recording hooks of a title change run on the audio library's thread
+// that reports it: they read the engine's recording state there and hand
+// the ended song, the closed file and the counters to the GUI thread by a
+// queued call, posted before the title's metadata event, which saves the
+// cover picture, keeps or drops the file, queues its tags and writes the
+// side-file entry. So m_coverArt, the tag queue and the side file stay on
+// the GUI thread.
 class AppStream : public BASS::Stream
 {
     Q_OBJECT
@@ -99,6 +113,29 @@ public:
     QString nextAlternativeUrl();
     quint32 urlIndex() const { return m_urlIndex; }
 
+    // ---- recording --------------------------------------------------------------------
+    // A Last.fm station records each track under its own sub-folder, named
+    // after the track; any other stream goes to the engine.
+    bool StartRecording(const QString& folder, int encoderType) override;
+    // The station's own format and date format, else the settings'.
+    void GetRecordingFileName(QString& path, int mode) override;
+    // Ends the record-on-connect chains and the timed length too.
+    void StopRecording() override;
+    // The engine's stop alone: the chains and the timed length stay.
+    void stopTrackRecording();
+    void OnRecordingStopped() override;
+    // Mode 1: the ended song's file is finished and the next begins; mode 2:
+    // the ended song gets its side-file entry.
+    void OnTrackChanged(const BASS::Song& ended) override;
+    // The tag record of the file just closed, for TagRecordedFile.
+    virtual void PrepareSongTags(const BASS::Song& song);
+    // Drops a file too small for its stream type, else queues its tags.
+    virtual void TagRecordedFile(const BASS::Song& record);
+    void setStopRecordingAfterSong(bool on) { m_stopAfterSong = on; }
+    bool isStopAfterSong() const { return m_stopAfterSong; }
+    // The time recording names are made with.
+    void setRecordingClock(std::function<QDateTime()> now);
+
     // ---- once a second -------------------------------------------------------------
     void connectionTick();
     void resetStallSeconds() { m_stallSeconds = 0; }
@@ -106,6 +143,10 @@ public:
     void setTimedSplit(quint32 seconds) { m_timedSplitSeconds = seconds; }
     // The seconds counted so far stay.
     void setTimedRecord(quint32 seconds, bool stopPlaying);
+    void clearTimedRecord() { m_timedRecordSeconds = 0; }
+    quint32 timedRecordRemaining() const { return m_timedRecordSeconds - m_timedRecordElapsed; }
+    quint32 recordedTime() const { return m_timedRecordElapsed; }
+    bool isTimedOrScheduled();
 
     // ---- plain accessors -----------------------------------------------------------
     qint32 volume() const { return m_volume; }
@@ -162,8 +203,27 @@ public slots:
     void slot_Split();
     // Every queued tag job goes to the tag writer.
     void slot_SaveTags();
+    // Appends the oldest pending entry to the side file.
+    void slot_WriteMetaBin();
 
 private:
+    // One song of a continuous recording waiting for its side-file entry.
+    struct PendingEntry
+    {
+        QSharedPointer<BASS::AlbumInfo> album;
+        RecMetaDataBin::Position position;
+        BASS::Song song;
+        QString lyrics;
+    };
+
+    bool startLastFMRecording(int encoderType);
+    QString lastFMRecordingFolder();
+    // Runs `work` here on the GUI thread, else queued to it.
+    void onGuiThread(std::function<void()> work);
+    // Saves the cover picture for the record's file and names it there.
+    void attachCoverArt(BASS::Song& record);
+    // Takes the album and lyrics of the cover-art search for the ended song.
+    void queueSideFileEntry(const BASS::Song& ended, const RecMetaDataBin::Position& position);
     // Raises the cancel flags and waits while the worker still connects.
     void waitForWorker();
     // The un-mute and effects a Last.fm or track stream gets on connect.
@@ -198,7 +258,8 @@ private:
     bool m_signalsConnected = false;
     bool m_isTrack = false;
     bool m_websiteInfoFound = false;
-    bool m_stopAfterSong = false;
+    // Set on the GUI thread, read by the title-change hooks and the worker.
+    std::atomic<bool> m_stopAfterSong {false};
     bool m_stopPlayingAtTimedEnd = true;
     bool m_dynamicBoost = false;
     bool m_playlistTrack = false;
@@ -221,4 +282,7 @@ private:
     QMap<int, QString> m_websiteRequests;
     LastFMTracks m_trackList;
     Dravik::Schedule m_schedule;
+    RecMetaDataBin m_sideFile;
+    QQueue<PendingEntry> m_pendingEntries;
+    std::function<QDateTime()> m_recordingClock;
 };

@@ -1,5 +1,6 @@
 #include "player/playback/recordingformatdlg.h"
 
+#include "bassqt/basscpp.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/widgethelpers.h"
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPair>
 #include <QPushButton>
 
@@ -202,11 +202,8 @@ bool RecordingFormatDlg::canAccept()
 // A preview of the name only: no folder, no extension, no cleaning.
 void RecordingFormatDlg::slot_Test()
 {
-    const QDateTime now = m_now();
-    QString sample = teFormat->text();
-    sample.replace(kStationName, QStringLiteral("Station Name"), Qt::CaseInsensitive);
-    sample.replace(kDate, QLocale::system().toString(now.date(), dateFormat()), Qt::CaseInsensitive);
-    sample.replace(kTime, now.time().toString(QStringLiteral("hh.mm")), Qt::CaseInsensitive);
+    const QString sample =
+        BASS::CBass::FillRecordingFormat(teFormat->text(), QStringLiteral("Station Name"), dateFormat(), m_now());
     QT_EXT::showInformation(sample, nullptr, this);
     teFormat->setFocus();
 }

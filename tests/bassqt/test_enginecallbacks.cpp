@@ -201,14 +201,22 @@ private slots:
         QVERIFY(engine.previousArtists.isEmpty());
     }
 
-    void aRecordingOfOneFileIsNotSplit()
+    // The stream controller indexes the songs of a continuous recording.
+    void aRecordingOfOneFileIsToldOfTheEndedSongButNotSplit()
     {
         CallbackProbe engine;
         engine.SetRecordingMode(2);
-        QVERIFY(engine.GetRecord().OpenFile(m_folder.filePath("continuous.mp3")));
+        engine.GetSong().SetArtist(QStringLiteral("First"));
+        const QString path = m_folder.filePath("continuous.mp3");
+        QVERIFY(engine.GetRecord().OpenFile(path));
+        engine.GetRecord().IncSongSeconds();
         engine.TitleNotification();
         QCOMPARE(engine.EventCodes(), QList<uint> {BASS::WM_BASS_METADATA});
-        QVERIFY(engine.previousArtists.isEmpty());
+        QCOMPARE(engine.previousArtists, QStringList {"First"});
+        QCOMPARE(engine.GetRecord().GetSongSeconds(), 0);
+        engine.CBass::OnTrackChanged(engine.GetSong());
+        QCOMPARE(engine.GetRecord().GetRecording().GetFileName(), path);
+        QVERIFY(engine.GetRecord().IsRecording());
     }
 
     void aNewTitleStartsThePreRecordingAnew()

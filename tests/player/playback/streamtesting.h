@@ -5,6 +5,8 @@
 #include "player/playback/eventstartrecording.h"
 #include "player/playback/eventstatusmess.h"
 #include "player/storage/preset.h"
+#include "qtextlib/json.h"
+#include "tests/support/companionserver.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/temphome.h"
@@ -16,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QVariantMap>
 
 // Before the streams of a test: a program folder of the test's own and
 // the audio library on the no-sound device, with a 5 s network time-out.
@@ -50,6 +53,15 @@ inline Preset stationPreset(const QStringList& urls, const QString& name = QStri
     }
     preset.setStationId(makeStationId(name));
     return preset;
+}
+
+// The JSON objects of the tag jobs the tag writer received.
+inline QList<QVariantMap> tagJobs(const TestSupport::CompanionServer& tagWriter)
+{
+    QList<QVariantMap> jobs;
+    for (const QString& text : tagWriter.texts(4))
+        jobs << QT_EXT::parseJson(text).toMap();
+    return jobs;
 }
 
 inline float channelVolume(AppStream& stream)

@@ -1,7 +1,5 @@
 #include "player/playback/appstream.h"
-#include "qtextlib/json.h"
 #include "tests/player/playback/streamtesting.h"
-#include "tests/support/companionserver.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/testmain.h"
 
@@ -50,15 +48,6 @@ TickLog runTicks(AppStream& stream, const QString& sequence)
 QString repeat(char step, int count)
 {
     return QString(count, QLatin1Char(step));
-}
-
-// The JSON objects of the tag jobs the tag writer received.
-QList<QVariantMap> tagJobs(const TestSupport::CompanionServer& tagWriter)
-{
-    QList<QVariantMap> jobs;
-    for (const QString& text : tagWriter.texts(4))
-        jobs << QT_EXT::parseJson(text).toMap();
-    return jobs;
 }
 
 BASS::Song recordedSong(const QString& title)

@@ -1,0 +1,261 @@
+// Recording: where a recording goes and what its files are called, the
+// Last.fm and track-list chains, stop after the current song, the
+// deletion of too short or too small song files, their tag jobs, and the
+// side-file entries of continuous recordings.
+
+#include "player/playback/appstream.h"
+
+#include "bassqt/coverart.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/filehelpers.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhash.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+const int kLongestName = 128;
+const int kShortestTagLyrics = 128;
+const QString kDefaultDateFormat = QStringLiteral("dd.MMM.yyyy");
+
+// Smaller song files of these stream types hold no song worth keeping.
+qint64 minimumFileSize(int streamType)
+{
+    switch (streamType) {
+    case 1:
+        return 512000;
+    case 2:
+    case 4:
+        return 128000;
+    case 3:
+        return 51200;
+    default:
+        return 0;
+    }
+}
+
+QString withoutLineBreakTags(QString text)
+{
+    for (const char* tag : {"<br />", "<br/>", "<br>"})
+        text.remove(QLatin1String(tag));
+    return text;
+}
+
+} // namespace
+
+void AppStream::setRecordingClock(std::function<QDateTime()> now)
+{
+    m_recordingClock = now ? std::move(now) : std::function<QDateTime()>(&QDateTime::currentDateTime);
+}
+
+bool AppStream::isTimedOrScheduled()
+{
+    return m_timedRecordSeconds != 0 || GetStation().HasConnectOption();
+}
+
+// ---- starting and stopping ----------------------------------------------------------
+
+bool AppStream::StartRecording(const QString& folder, int encoderType)
+{
+    if (isLastFMStation())
+        return startLastFMRecording(encoderType);
+    if (hasTrackList())
+        m_trackListRecordOnConnect = true;
+    return Stream::StartRecording(folder, encoderType);
+}
+
+// The chain goes on only from a track that did start recording, so a
+// failing encoder is reported once rather than at every track.
+bool AppStream::startLastFMRecording(int encoderType)
+{
+    const QString folder = lastFMRecordingFolder();
+    if (!QDir().mkpath(folder)) {
+        QT_EXT::showErrorWithReason(tr("Failed to create recording path.") + QStringLiteral("<br><b>") + folder
+                                    + QStringLiteral("</b>"));
+        return false;
+    }
+    QString name = GetSong().GetArtistTitle(false);
+    AppSettings::validFileName(name);
+    QString path = folder;
+    QT_EXT::addTrailingSlash(path);
+    path = QDir::toNativeSeparators(path + name);
+    SetRecordingMode(1);
+    const bool started = StartRecordingFile(path, 1, encoderType);
+    if (started)
+        m_lastFMRecordOnConnect = true;
+    return started;
+}
+
+// Without a music folder of the user's the settings give no sub-folder;
+// the default folder then holds it.
+QString AppStream::lastFMRecordingFolder()
+{
+    const AppSettings& settings = AppSettings::instance();
+    const QString station = GetStationName(0);
+    const QString folder = settings.musicRecordingSubFolder(station);
+    if (!folder.isEmpty())
+        return folder;
+    QString sub = station;
+    AppSettings::validFolderName(sub);
+    return QDir::toNativeSeparators(QDir(settings.GetMusicRecordingsFolder()).filePath(sub));
+}
+
+void AppStream::StopRecording()
+{
+    m_lastFMRecordOnConnect = false;
+    m_trackListRecordOnConnect = false;
+    m_timedRecordSeconds = 0;
+    Stream::StopRecording();
+}
+
+void AppStream::stopTrackRecording()
+{
+    Stream::StopRecording();
+}
+
+// An ordinary station's recording ends here; a Last.fm or track file is
+// judged like a song file that ended.
+void AppStream::OnRecordingStopped()
+{
+    m_stopAfterSong = false;
+    if (!isLastFMStation() && !m_isTrack && !hasTrackList())
+        return;
+    m_lastFMRecordOnConnect = false;
+    m_trackListRecordOnConnect = false;
+    const QString path = GetOutputFilePath();
+    const int shortest = AppSettings::instance().GetCleanUpSmallRecordingsSecs();
+    const int seconds = shortest > 0 ? CBass::GetFileSeconds(path) : 0;
+    if (seconds >= 1 && seconds < shortest) {
+        QT_EXT::deleteToRecycleBin(path, false, true);
+        return;
+    }
+    PrepareSongTags(GetSong());
+}
+
+void AppStream::GetRecordingFileName(QString& path, int mode)
+{
+    const BASS::Station& station = GetStationConst();
+    const AppSettings& settings = AppSettings::instance();
+    QString format = station.GetRecordingFormat();
+    if (format.isEmpty())
+        format = settings.GetRecordingFormat();
+    QString dateFormat = station.GetRecordingDateFormat();
+    if (dateFormat.isEmpty())
+        dateFormat = settings.GetRecordingDateFormat();
+    if (dateFormat.isEmpty())
+        dateFormat = kDefaultDateFormat;
+    path += RecordingFileName(mode, format, dateFormat, kLongestName, m_recordingClock());
+}
+
+// ---- title changes ----------------------------------------------------------------
+
+void AppStream::OnTrackChanged(const BASS::Song& ended)
+{
+    if (GetRecordingMode() == 2) {
+        queueSideFileEntry(ended, RecMetaDataBin::Position::of(GetRecord()));
+        return;
+    }
+    if (m_stopAfterSong) {
+        PrepareSongTags(ended);
+        emit signal_StopRecording(this);
+        return;
+    }
+    GetRecord().Stop();
+    PrepareSongTags(ended);
+    RestartRecording();
+}
+
+// The cover-art search still holds the ended song: the call is posted
+// before the event of the new title, which starts the next search.
+void AppStream::queueSideFileEntry(const BASS::Song& ended, const RecMetaDataBin::Position& position)
+{
+    onGuiThread([this, ended, position] {
+        PendingEntry entry {nullptr, position, ended, QString()};
+        if (BASS::CoverArt* search = GetCoverArt()) {
+            entry.album = search->GetAlbumInfo();
+            entry.lyrics = search->GetLyrics();
+        }
+        entry.lyrics.remove(QStringLiteral("<br />"));
+        if (entry.lyrics.startsWith(QLatin1Char('\n')))
+            entry.lyrics.remove(0, 1);
+        m_pendingEntries.enqueue(entry);
+        emit signal_WriteMetaBin();
+    });
+}
+
+// One entry per signal, oldest first, so that a second title change
+// cannot overwrite the song of an entry not yet written.
+void AppStream::slot_WriteMetaBin()
+{
+    if (m_pendingEntries.isEmpty())
+        return;
+    const PendingEntry entry = m_pendingEntries.dequeue();
+    m_sideFile.setMetadata(entry.album.data(), entry.position, entry.song, entry.lyrics);
+    m_sideFile.writeEntryHeader();
+    m_sideFile.WriteCoverArt();
+    m_sideFile.writeLyrics();
+}
+
+// ---- tag jobs ---------------------------------------------------------------------
+
+void AppStream::PrepareSongTags(const BASS::Song& song)
+{
+    QString lyrics = withoutLineBreakTags(song.GetLyrics());
+    if (lyrics.length() < kShortestTagLyrics)
+        lyrics.clear();
+    QString artistTitle = song.GetArtistTitle(false);
+    if (artistTitle.isEmpty())
+        artistTitle = GetStationName(0);
+    QString comment = song.GetComment();
+    if (comment.isEmpty())
+        comment = GetStationName(0);
+    BASS::Song record;
+    record.SetFile(QDir::toNativeSeparators(GetOutputFilePath()));
+    record.SplitArtistTitle(artistTitle);
+    record.SetLyrics(lyrics);
+    record.SetAlbum(song.GetAlbum());
+    record.SetGenre(song.GetGenre());
+    record.SetComment(comment);
+    onGuiThread([this, record]() mutable {
+        attachCoverArt(record);
+        TagRecordedFile(record);
+    });
+}
+
+// A picture that cannot be saved is named nowhere.
+void AppStream::attachCoverArt(BASS::Song& record)
+{
+    if (m_coverArt.isNull())
+        return;
+    const QString path = AppSettings::instance().cacheFilePath(
+        QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(record.GetFile())));
+    if (m_coverArt.save(path, "JPG"))
+        record.SetCoverArt(path);
+}
+
+// A file that was never made (a start that failed) gets no tag job.
+void AppStream::TagRecordedFile(const BASS::Song& record)
+{
+    const QString path = record.GetFile();
+    if (!QFileInfo::exists(path))
+        return;
+    if (QFileInfo(path).size() < minimumFileSize(GetStreamType())) {
+        QFile::remove(path);
+        return;
+    }
+    m_tagQueue.queueSong(record);
+    m_tagTicks = 0;
+}
+
+void AppStream::onGuiThread(std::function<void()> work)
+{
+    if (QThread::currentThread() == thread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}

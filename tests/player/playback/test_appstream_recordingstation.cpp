@@ -1,0 +1,194 @@
+#include "player/playback/appstream.h"
+#include "player/playback/recmetadatabin.h"
+#include "player/storage/appsettings.h"
+#include "tests/bassqt/icystation.h"
+#include "tests/player/playback/streamtesting.h"
+#include "tests/support/audioprobe.h"
+#include "tests/support/companionserver.h"
+#include "tests/support/testmain.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using TestSupport::AudioMeasure;
+using TestSupport::AudioProbe;
+using TestSupport::CompanionServer;
+using TestSupport::IcyTestServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+const int kFlac = 6;
+
+bool startSongStation(IcyTestServer& server, const SongStation& station, const QByteArray& contentType)
+{
+    IcyTestServer::Options options;
+    options.contentType = contentType;
+    options.titles = station.titles;
+    options.burstBytes = 16000;
+    return server.start(station.audio, options);
+}
+
+// The once-a-second tick the main window gives its streams.
+class Ticker
+{
+public:
+    explicit Ticker(AppStream& stream)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &stream, &AppStream::connectionTick);
+        m_timer.start(1000);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QList<RecMetaDataBin::MetadataPtr> sideFileEntries(const QString& recording)
+{
+    QList<RecMetaDataBin::MetadataPtr> entries;
+    RecMetaDataBin().readEntries(recording, entries);
+    return entries;
+}
+
+} // namespace
+
+class TestAppStreamRecordingStation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(openAudioLibrary()); }
+    void cleanupTestCase() { BASS::CBass::Free(); }
+    void init()
+    {
+        BASS::CBass::SetEncoderFolder(QCoreApplication::applicationDirPath());
+        AppSettings::instance().SetSaveAudioTags(true);
+        AppSettings::instance().SetCleanUpSmallRecordingsSecs(20);
+    }
+
+    // AAC keeps song files from 51,200 bytes, which each of these passes.
+    void eachTitleChangeFinishesOneSongFileAndStartsTheNext()
+    {
+        MainWindowEvents main;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        const SongStation station = songStation(MediaFixtures::Aac, {6, 6, 6, 30});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, station, "audio/aac"));
+        AppStream stream;
+        Ticker ticker(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTemporaryDir folder;
+        QElapsedTimer recording;
+        recording.start();
+        QVERIFY(stream.StartRecordingSplit(folder.path(), kFlac));
+        QTRY_VERIFY_WITH_TIMEOUT(stream.GetOutputFileName().startsWith(QStringLiteral("Singer Four")), 30000);
+        QTest::qWait(1000);
+        stream.StopRecording();
+        const double recordedSeconds = recording.elapsed() / 1000.0;
+
+        QStringList expected;
+        for (const QString& name : station.fileNames)
+            expected << name + QStringLiteral(".flac");
+        QStringList byName = expected;
+        byName.sort();
+        QCOMPARE(filesIn(folder.path()), byName);
+        double total = 0;
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString path = folder.filePath(expected.at(i));
+            QCOMPARE(AudioProbe::decodeErrors(path), QString());
+            const AudioMeasure part = AudioProbe::measure(path);
+            QVERIFY2(part.valid, qPrintable(path));
+            if (i == 1 || i == 2)
+                QVERIFY2(qAbs(part.seconds() - 6.0) < 1.0, qPrintable(QString::number(part.seconds())));
+            total += part.seconds();
+        }
+        QVERIFY2(qAbs(total - recordedSeconds) < expected.size(),
+                 qPrintable(QStringLiteral("%1 s in files, %2 s recorded").arg(total).arg(recordedSeconds)));
+
+        // The three finished songs; the last file ends with the user's stop.
+        QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 3, 8000);
+        for (int i = 0; i < 3; ++i) {
+            const QVariantMap job = tagJobs(tagWriter).at(i);
+            QCOMPARE(job.value("Artist").toString() + " - " + job.value("SongTitle").toString(),
+                     station.fileNames.at(i));
+            QCOMPARE(job.value("File").toString(), folder.filePath(expected.at(i)));
+        }
+    }
+
+    void stopAfterSongTagsTheFinishedFileAndOpensNoOther()
+    {
+        MainWindowEvents main;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        const SongStation station = songStation(MediaFixtures::Aac, {5, 30});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, station, "audio/aac"));
+        AppStream stream;
+        Ticker ticker(stream);
+        QSignalSpy stopRequests(&stream, &AppStream::signal_StopRecording);
+        QObject::connect(&stream, &AppStream::signal_StopRecording, &stream, &AppStream::StopRecording);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingSplit(folder.path(), kFlac));
+        stream.setStopRecordingAfterSong(true);
+        QTRY_COMPARE_WITH_TIMEOUT(stopRequests.count(), 1, 15000);
+        QTRY_VERIFY(!stream.IsRecording());
+        QVERIFY(!stream.isStopAfterSong());
+        QCOMPARE(stopRequests.first().first().value<AppStream*>(), &stream);
+        QCOMPARE(filesIn(folder.path()), QStringList {"Singer One - Song 1.flac"});
+        QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 1, 8000);
+        QCOMPARE(tagJobs(tagWriter).first().value("File").toString(), folder.filePath("Singer One - Song 1.flac"));
+    }
+
+    void aContinuousRecordingIndexesItsSongsInItsSideFile()
+    {
+        const SongStation station = songStation(MediaFixtures::Mp3, {5, 5, 5, 30});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, station, "audio/mpeg"));
+        AppStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), kFlac));
+        const QString recording = stream.GetOutputFilePath();
+        QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 3, 30000);
+        stream.StopRecording();
+
+        QCOMPARE(filesIn(folder.path()).size(), 2);
+        const QList<RecMetaDataBin::MetadataPtr> entries = sideFileEntries(recording);
+        QCOMPARE(entries.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(entries.at(i)->songText, station.fileNames.at(i));
+        for (int i = 1; i < 3; ++i) {
+            const RecMetaDataBin::Metadata& before = *entries.at(i - 1);
+            QVERIFY2(qAbs(entries.at(i)->start - (before.start + before.duration)) <= 1,
+                     qPrintable(QStringLiteral("entry %1 starts at %2").arg(i).arg(entries.at(i)->start)));
+            QVERIFY2(qAbs(entries.at(i)->duration - 5) <= 1, qPrintable(QString::number(entries.at(i)->duration)));
+        }
+    }
+
+    void aTimedSplitStartsANewFileEachTimeTheRecordedSecondsAreReached()
+    {
+        const SongStation station = songStation(MediaFixtures::Mp3, {30});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, station, "audio/mpeg"));
+        AppStream stream;
+        Ticker ticker(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTemporaryDir folder;
+        stream.setTimedSplit(2);
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 3, 15000);
+        stream.setTimedSplit(0);
+        QTest::qWait(3500);
+        stream.StopRecording();
+        const QStringList files = filesIn(folder.path());
+        QCOMPARE(files.size(), 3);
+        for (const QString& name : files)
+            QVERIFY2(AudioProbe::measure(folder.filePath(name)).seconds() >= 1.5, qPrintable(name));
+    }
+};
+
+VELMORA_TEST_MAIN(TestAppStreamRecordingStation)
+#include "test_appstream_recordingstation.moc"
