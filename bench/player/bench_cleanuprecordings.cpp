@@ -1,5 +1,6 @@
 // The recordings clean-up walking 20,000 recordings in 400 folders with
 // nothing old enough to move, on its worker thread, from start to result.
+#include "bench/support/runbenchmarks.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/storage/appsettings.h"
 #include "tests/support/temphome.h"
@@ -8,9 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QLoggingCategory>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -61,9 +60,5 @@ int main(int argc, char** argv)
     TestSupport::TempHome home;
     TestSupport::TempHome::setProgramFolder(home.home() + QStringLiteral("/Program"));
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

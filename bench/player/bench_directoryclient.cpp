@@ -2,6 +2,7 @@
 // served from loopback in 16 KB pieces, from the call to the finished
 // signal; then the same list answered from its cache file. Counters give
 // the stations reported and the process's peak resident memory.
+#include "bench/support/runbenchmarks.h"
 #include "player/services/brontalradioapi.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/temphome.h"
@@ -9,9 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
@@ -125,9 +124,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestSupport::TempHome::setProgramFolder(home.home() + QStringLiteral("/Velmora"));
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Reading the side file of a 24-hour continuous recording: 400 songs, each
 // with a cover picture of about 40 KB as JPEG and lyrics, as the recordings
 // pane does to list the songs.
+#include "bench/support/runbenchmarks.h"
 #include "player/playback/recmetadatabin.h"
 #include "tests/support/temphome.h"
 
@@ -10,10 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -116,9 +115,5 @@ int main(int argc, char** argv)
     TestSupport::TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // a frame and the heap allocations made during frames (goal: none), with
 // the widget's repaint request and without it (the image alone).
 
+#include "bench/support/runbenchmarks.h"
 #include "player/playback/appstream.h"
 #include "player/playback/cspectrumdisplay.h"
 #include "player/playback/spectrumsettings.h"
@@ -14,9 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QThread>
-#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -145,13 +144,10 @@ int main(int argc, char** argv)
     TestSupport::TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     TestSupport::TempHome::setProgramFolder(home.home() + QStringLiteral("/Velmora"));
     if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     BASS::CBass::Free();
     return 0;
 }

@@ -3,6 +3,7 @@
 // once-a-second tick over all of them, and the resident memory that each
 // added playing stream costs (its controller, its channel and buffers).
 
+#include "bench/support/runbenchmarks.h"
 #include "bench/support/processusage.h"
 #include "player/playback/appstream.h"
 #include "player/playback/streammanager.h"
@@ -12,8 +13,6 @@
 #include "tests/support/temphome.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
-#include <benchmark/benchmark.h>
 
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
@@ -89,16 +88,13 @@ int main(int argc, char** argv)
     TestSupport::TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     TestSupport::TempHome::setProgramFolder(home.home() + QStringLiteral("/Velmora"));
     if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
         return 1;
     {
         PlayingStreams playing;
         g_streams = &playing;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        runBenchmarks(argc, argv);
         playing.manager.stopAll(false);
         g_streams = nullptr;
     }

@@ -1,5 +1,6 @@
 // One 800 × 450 cover flow frame: the centre slide and six on each side,
 // their prepared pictures cached; the animation steps every 30 ms.
+#include "bench/support/runbenchmarks.h"
 #include "qtextlib/imageinfo.h"
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/pictureflowsoftwarerenderer.h"
@@ -8,9 +9,7 @@
 
 #include <QApplication>
 #include <QLinearGradient>
-#include <QLoggingCategory>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -91,9 +90,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
