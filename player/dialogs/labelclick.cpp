@@ -97,10 +97,11 @@ void LabelClick::leftButtonClicked(const QPoint& globalPosition, bool control)
         openAddress(m_url);
 }
 
-// Stored addresses often lack their scheme ("www.example.com").
+// Stored addresses often lack their scheme ("www.example.com"); one that
+// has a scheme (https too) is opened as it is.
 void LabelClick::openAddress(QString address)
 {
-    if (address.contains(QLatin1String("www.")) && !address.contains(QLatin1String("http://")))
+    if (address.contains(QLatin1String("www.")) && !address.contains(QLatin1String("://")))
         address.prepend(QLatin1String("http://"));
     QT_EXT::openUrl(address);
 }
