@@ -6,10 +6,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+// Links in the text open through the base, which opens web addresses only:
+// QLabel's own link opening would open any address a station's text holds.
 LabelClick::LabelClick(QWidget* parent)
     : QT_EXT::LabelEx(parent)
 {
-    setOpenExternalLinks(true);
 }
 
 void LabelClick::setUrl(const QString& url)

@@ -142,6 +142,27 @@ private slots:
         QCOMPARE(label.cursor().shape(), Qt::ArrowCursor);
     }
 
+    // Station texts come from outside: only web addresses may open.
+    void linksInTheTextOpenOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("web page") << "https://www.example.com/station" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("other scheme") << "smb://server/share" << false;
+    }
+
+    void linksInTheTextOpenOnlyWebAddresses()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        TestSupport::UrlCatcher catcher({QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("smb")});
+        LabelClick label;
+        QVERIFY(!label.openExternalLinks());
+        QVERIFY(QMetaObject::invokeMethod(&label, "linkActivated", Q_ARG(QString, link)));
+        QCOMPARE(catcher.opened.size(), opened ? 1 : 0);
+    }
+
     void theToolTipStyleIsScopedToTheLabel()
     {
         LabelClick label;
