@@ -199,7 +199,7 @@ private slots:
     void aLocalMp3FileRecordedAsMp3IsEncodedNotCopied()
     {
         EngineProbe engine;
-        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), kFileFlags, false));
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), 0, false));
         QCOMPARE(engine.GetStreamType(), 1);
         QVERIFY(!engine.CanRecordByCopy(engine.GetStreamType(), 1));
         engine.Stop(0);
