@@ -1,7 +1,9 @@
 #include "player/playback/recordingsdlg.h"
 
+#include "bassqt/basscpp.h"
 #include "player/panes/treerecordingfiles.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/widgethelpers.h"
 
 #include <QAction>
 #include <QDate>
@@ -10,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPair>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -28,13 +31,6 @@ QToolButton* menuButton(const QString& text, const QString& name, QWidget* paren
     button->setText(text);
     button->setMinimumSize(0, 24);
     button->setPopupMode(QToolButton::InstantPopup);
-    return button;
-}
-
-QPushButton* pushButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
     return button;
 }
 
@@ -73,14 +69,14 @@ void RecordingsDlg::buildForm()
     grid->setContentsMargins(11, 11, 11, 11);
     btSearchByDate = menuButton(tr("Search by date"), QStringLiteral("btSearchByDate"), this);
     btFindSmallFiles = menuButton(tr("Search by size"), QStringLiteral("btFindSmallFiles"), this);
-    btCheckAll = pushButton(tr("Check/Uncheck all"), QStringLiteral("btCheckAll"), this);
+    btCheckAll = QT_EXT::namedButton(tr("Check/Uncheck all"), QStringLiteral("btCheckAll"), this);
     twFiles = new TreeRecordingFiles(this);
     twFiles->setObjectName(QStringLiteral("twFiles"));
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    btClose = pushButton(tr("Close"), QStringLiteral("btClose"), this);
-    btPlay = pushButton(tr("Play"), QStringLiteral("btPlay"), this);
-    btDelete = pushButton(tr("Delete Files"), QStringLiteral("btDelete"), this);
+    btClose = QT_EXT::namedButton(tr("Close"), QStringLiteral("btClose"), this);
+    btPlay = QT_EXT::namedButton(tr("Play"), QStringLiteral("btPlay"), this);
+    btDelete = QT_EXT::namedButton(tr("Delete Files"), QStringLiteral("btDelete"), this);
     grid->addWidget(btSearchByDate, 0, 0, 1, 1);
     grid->addWidget(btFindSmallFiles, 0, 1, 1, 2);
     grid->addWidget(btCheckAll, 0, 5, 1, 1);

@@ -1,8 +1,10 @@
 #include "player/playback/saveaudiofiledlg.h"
 
+#include "bassqt/basscpp.h"
 #include "player/playback/conversionstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/widgethelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,13 +71,6 @@ bool replaceFile(const QString& source, const QString& target)
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
-QPushButton* pushButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 SaveAudioFileDlg::SaveAudioFileDlg(QWidget* parent)
@@ -107,7 +102,7 @@ void SaveAudioFileDlg::buildForm()
     cbTypes = new QComboBox(this);
     cbTypes->setObjectName(QStringLiteral("cbTypes"));
     lblOutputType->setBuddy(cbTypes);
-    btCheckAll = pushButton(tr("Check or uncheck &all"), QStringLiteral("btCheckAll"), this);
+    btCheckAll = QT_EXT::namedButton(tr("Check or uncheck &all"), QStringLiteral("btCheckAll"), this);
     twFiles = new QTreeWidget(this);
     twFiles->setObjectName(QStringLiteral("twFiles"));
     twFiles->setHeaderLabels({tr("Name"), tr("Status")});
@@ -119,10 +114,10 @@ void SaveAudioFileDlg::buildForm()
     twFiles->setSortingEnabled(false);
     twFiles->setAlternatingRowColors(true);
     twFiles->setIndentation(0);
-    btOpenFile = pushButton(tr("Open File") + QStringLiteral("..."), QStringLiteral("btOpenFile"), this);
+    btOpenFile = QT_EXT::namedButton(tr("Open File") + QStringLiteral("..."), QStringLiteral("btOpenFile"), this);
     btOpenFile->setAutoDefault(false);
-    btStart = pushButton(tr("&Start"), QStringLiteral("btStart"), this);
-    btCancel = pushButton(tr("&Close"), QStringLiteral("btCancel"), this);
+    btStart = QT_EXT::namedButton(tr("&Start"), QStringLiteral("btStart"), this);
+    btCancel = QT_EXT::namedButton(tr("&Close"), QStringLiteral("btCancel"), this);
     grid->addWidget(lblOutputType, 0, 0, 1, 1);
     grid->addWidget(cbTypes, 1, 0, 1, 1);
     grid->addWidget(btCheckAll, 1, 2, 1, 2);

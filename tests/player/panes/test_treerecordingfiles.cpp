@@ -1,4 +1,5 @@
 #include "player/panes/treerecordingfiles.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -14,17 +15,10 @@ using TestSupport::ModalBoxHelper;
 
 namespace {
 
-// A file of `bytes` bytes last modified at `modified`, its folders made.
+// A file of `bytes` bytes last modified at `modified`; its path.
 QString makeFile(const QString& path, qint64 bytes, const QDateTime& modified)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(QByteArray(int(bytes), 'x'));
-    file.flush();
-    file.setFileTime(modified, QFileDevice::FileModificationTime);
-    return path;
+    return TestSupport::writeFile(path, QByteArray(int(bytes), 'x'), modified) ? path : QString();
 }
 
 QDateTime daysAgo(int days)

@@ -2,6 +2,7 @@
 #include "player/playback/recordingsdlg.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/playback/streamtesting.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -33,14 +34,7 @@ QString musicFolder()
 QString makeFile(const QString& relative, const QByteArray& bytes, const QDateTime& modified)
 {
     const QString path = musicFolder() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(bytes);
-    file.flush();
-    file.setFileTime(modified, QFileDevice::FileModificationTime);
-    return path;
+    return TestSupport::writeFile(path, bytes, modified) ? path : QString();
 }
 
 QDateTime daysAgo(int days)

@@ -2,6 +2,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/audioprobe.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -18,6 +19,8 @@
 
 using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
+using TestSupport::fileContents;
+using TestSupport::writeFile;
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 
@@ -49,18 +52,6 @@ QString status(SaveAudioFileDlg& dialog, int row)
 bool isChecked(SaveAudioFileDlg& dialog, int row)
 {
     return rows(dialog)->topLevelItem(row)->checkState(0) == Qt::Checked;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -142,7 +133,7 @@ private slots:
         button(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Converted"));
         QVERIFY(!isChecked(dialog, 0));
-        QCOMPARE(contents(path("tone.mp3")), m_tone);
+        QCOMPARE(fileContents(path("tone.mp3")), m_tone);
         const AudioMeasure converted = AudioProbe::measure(path(output));
         QVERIFY2(converted.valid, qPrintable(output));
         QVERIFY2(qAbs(converted.seconds() - m_source.seconds()) <= 1.0, qPrintable(QString::number(converted.seconds())));
@@ -184,7 +175,7 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList({path("song.ogg") + " already exists.\n\nOverwrite?"}));
         QCOMPARE(status(dialog, 0), kCanceled);
         QVERIFY(isChecked(dialog, 0));
-        QCOMPARE(contents(path("song.ogg")), QByteArray("old"));
+        QCOMPARE(fileContents(path("song.ogg")), QByteArray("old"));
     }
 
     void anExistingOutputAnsweredYesIsReplacedByTheNewFile()
@@ -227,7 +218,7 @@ private slots:
         QVERIFY2(status(dialog, 0).startsWith(QStringLiteral("Failed to save  - ")), qPrintable(status(dialog, 0)));
         QVERIFY(status(dialog, 0) != kCanceled);
         QVERIFY(isChecked(dialog, 0));
-        QCOMPARE(contents(path("long.ogg")), QByteArray("old"));
+        QCOMPARE(fileContents(path("long.ogg")), QByteArray("old"));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
