@@ -231,14 +231,18 @@ private slots:
         chooseType(dialog, QStringLiteral("OGG"));
         QString startText;
         QString statusDuring;
+        bool closeEnabledDuring = true;
         QTimer::singleShot(0, &dialog, [&] {
             startText = button(dialog, "btStart")->text();
             statusDuring = status(dialog, 0);
+            closeEnabledDuring = button(dialog, "btCancel")->isEnabled();
             button(dialog, "btStart")->click();
         });
         button(dialog, "btStart")->click();
         QCOMPARE(startText, QStringLiteral("Stop"));
         QCOMPARE(statusDuring, QStringLiteral("Converting..."));
+        QVERIFY(!closeEnabledDuring);
+        QVERIFY(button(dialog, "btCancel")->isEnabled());
         QCOMPARE(status(dialog, 0), kCanceled);
         QCOMPARE(status(dialog, 1), kCanceled);
         QVERIFY(!QFile::exists(path("one.ogg")));
@@ -264,6 +268,17 @@ private slots:
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         button(dialog, "btCheckAll")->click();
         QVERIFY(isChecked(dialog, 0));
+    }
+
+    void aSourceThatDoesNotDecodeFailsWithTheEngineText()
+    {
+        QVERIFY(writeFile(path("notes.mp3"), "no sound in here"));
+        SaveAudioFileDlg dialog;
+        dialog.addFiles({path("notes.mp3")});
+        chooseType(dialog, QStringLiteral("OGG"));
+        button(dialog, "btStart")->click();
+        QCOMPARE(status(dialog, 0), QStringLiteral("Failed to save  - Unsupported file format"));
+        QVERIFY(!QFile::exists(path("notes.ogg")));
     }
 
     void aMissingEncoderIsNamedInTheStatus()
