@@ -229,9 +229,11 @@ bool CBass::RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device
     return RecordStartChannel(frequency, channels, flags, RecordCallback, this);
 }
 
+// Only a network download feeds the copy: a local file or a decoding
+// channel has no received data, and a copy of it would stay empty.
 bool CBass::CanRecordByCopy(int streamType, int recordingType)
 {
-    return streamType == 1 && recordingType == 1;
+    return !m_localFile && streamType == 1 && recordingType == 1;
 }
 
 void CBass::StartDSP()

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 
 namespace QT_EXT {
@@ -116,6 +117,13 @@ QLabel* boldLabel(const QString& text, const QString& objectName, QWidget* paren
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+QPushButton* namedButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    return button;
 }
 
 QFrame* sunkenLine(const QString& objectName, QWidget* parent)

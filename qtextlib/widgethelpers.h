@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPainter;
 class QPixmap;
+class QPushButton;
 class QStyleOptionViewItem;
 class QWidget;
 
@@ -40,8 +41,10 @@ void setButtonMnemonic(QAbstractButton* button, int position);
 void appendEllipsis(QAbstractButton* button);
 
 // The pieces of the dialogs' forms, named for their saved state and tests:
-// a bold caption, and the sunken horizontal line above a button box.
+// a bold caption, a push button, and the sunken horizontal line above a
+// button box.
 QLabel* boldLabel(const QString& text, const QString& objectName, QWidget* parent);
+QPushButton* namedButton(const QString& text, const QString& objectName, QWidget* parent);
 QFrame* sunkenLine(const QString& objectName, QWidget* parent);
 
 // An HTML image element holding the picture as a PNG data address.

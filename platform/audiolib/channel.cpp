@@ -269,7 +269,7 @@ qint64 Channel::takeFrames(float* out, qint64 frames, int* error)
     }
     const qint64 got = read(out, frames);
     if (got == 0)
-        *error = BASS_ERROR_ENDED;
+        *error = m_setup.source->readFailed() ? BASS_ERROR_NOTAVAIL : BASS_ERROR_ENDED;
     return got;
 }
 

@@ -115,6 +115,12 @@ bool DecodedStream::readEnded() const
     return m_decoder->atEnd();
 }
 
+bool DecodedStream::readFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_decoderMutex);
+    return m_decoder->readFailed();
+}
+
 qint64 DecodedStream::lengthFrames() const
 {
     if (m_network)

@@ -40,6 +40,7 @@ public:
 
     qint64 read(float* out, qint64 frames) override;
     bool readEnded() const override;
+    bool readFailed() const override;
 
     qint64 lengthFrames() const override;
     bool seek(qint64 frame) override;

@@ -70,8 +70,10 @@ int Decoder::readPacket(void* self, uint8_t* buffer, int size)
 {
     auto* decoder = static_cast<Decoder*>(self);
     const qint64 count = decoder->m_source->read(reinterpret_cast<char*>(buffer), size);
-    if (count < 0)
+    if (count < 0) {
+        decoder->m_readFailed = true;
         return AVERROR_EXIT;
+    }
     return count == 0 ? AVERROR_EOF : int(count);
 }
 
@@ -364,6 +366,7 @@ bool Decoder::seek(qint64 frame)
     m_pending.clear();
     m_pendingPos = 0;
     m_ended = false;
+    m_readFailed = false;
     m_flushing = false;
     m_skipTo = frame;
     m_position = frame;

@@ -50,6 +50,8 @@ public:
     // Up to `frames` frames into `out`; fewer only at the end (or on abort).
     qint64 decode(float* out, qint64 frames);
     bool atEnd() const { return m_ended && m_pendingPos >= m_pending.size(); }
+    // The input failed to read: the end came before the end of the data.
+    bool readFailed() const { return m_readFailed; }
     bool seek(qint64 frame);
     // Called (on the decoding thread) when the stream's comments change,
     // as at the start of each part of a chained Ogg stream, with the frame
@@ -104,6 +106,7 @@ private:
     qint64 m_position = 0; // frame index of the next sample to hand out
     qint64 m_skipTo = -1; // after a seek: drop samples before this frame
     bool m_flushing = false;
+    bool m_readFailed = false;
     bool m_ended = false;
     std::function<void(qint64 frame)> m_tagListener;
     std::function<void(qint64 byte, qint64 frame)> m_packetListener;

@@ -28,7 +28,9 @@ qint64 FileByteSource::read(char* data, qint64 max)
     const qint64 left = m_length - position();
     if (left <= 0)
         return 0;
-    return m_file.read(data, qMin(max, left));
+    // Nothing where the file had data: it was cut or cannot be read.
+    const qint64 count = m_file.read(data, qMin(max, left));
+    return count == 0 ? -1 : count;
 }
 
 bool FileByteSource::seek(qint64 position)

@@ -34,6 +34,8 @@ public:
 
     virtual qint64 read(float* out, qint64 frames) = 0;
     virtual bool readEnded() const = 0;
+    // A read that ended because the input failed, not at its end.
+    virtual bool readFailed() const { return false; }
 
     virtual qint64 lengthFrames() const { return -1; }
     // Sets the position of the next frame; false when the source cannot seek.

@@ -21,13 +21,6 @@ QLineEdit* folderEdit(const QString& objectName, QWidget* parent)
     return edit;
 }
 
-QPushButton* button(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(objectName);
-    return pushButton;
-}
-
 } // namespace
 
 ChangeRecordingFolderDlg::ChangeRecordingFolderDlg(bool useDefaults, QWidget* parent)
@@ -57,14 +50,14 @@ void ChangeRecordingFolderDlg::buildForm()
 
     lblMusicFolder = QT_EXT::boldLabel(tr("Music Folder"), QStringLiteral("lblMusicFolder"), this);
     teMusicFolder = folderEdit(QStringLiteral("teMusicFolder"), this);
-    btBrowseMusicFolder = button(QStringLiteral("..."), QStringLiteral("btBrowseMusicFolder"), this);
-    btOpenMusicFolder = button(tr("Open"), QStringLiteral("btOpenMusicFolder"), this);
+    btBrowseMusicFolder = QT_EXT::namedButton(QStringLiteral("..."), QStringLiteral("btBrowseMusicFolder"), this);
+    btOpenMusicFolder = QT_EXT::namedButton(tr("Open"), QStringLiteral("btOpenMusicFolder"), this);
     addFolderRow(0, lblMusicFolder, teMusicFolder, btBrowseMusicFolder, btOpenMusicFolder);
 
     lblVideoFolder = QT_EXT::boldLabel(tr("Video Folder"), QStringLiteral("lblVideoFolder"), this);
     teVideoFolder = folderEdit(QStringLiteral("teVideoFolder"), this);
-    btBrowseVideoFolder = button(QStringLiteral("..."), QStringLiteral("btBrowseVideoFolder"), this);
-    btOpenVideoFolder = button(tr("Open"), QStringLiteral("btOpenVideoFolder"), this);
+    btBrowseVideoFolder = QT_EXT::namedButton(QStringLiteral("..."), QStringLiteral("btBrowseVideoFolder"), this);
+    btOpenVideoFolder = QT_EXT::namedButton(tr("Open"), QStringLiteral("btOpenVideoFolder"), this);
     addFolderRow(2, lblVideoFolder, teVideoFolder, btBrowseVideoFolder, btOpenVideoFolder);
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -196,6 +196,15 @@ private slots:
         QTEST(engine.CanRecordByCopy(streamType, recordingType), "copy");
     }
 
+    void aLocalMp3FileRecordedAsMp3IsEncodedNotCopied()
+    {
+        EngineProbe engine;
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), 0, false));
+        QCOMPARE(engine.GetStreamType(), 1);
+        QVERIFY(!engine.CanRecordByCopy(engine.GetStreamType(), 1));
+        engine.Stop(0);
+    }
+
     void fileLengthInWholeSeconds()
     {
         QTemporaryDir folder;

@@ -212,6 +212,23 @@ private slots:
         BASS_StreamFree(stream);
     }
 
+    // A file cut while it decodes ends before its data does: a failure,
+    // not the end.
+    void aFileCutWhileDecodingFailsInsteadOfEnding()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("cut.mp3"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(MediaFixtures::path(MediaFixtures::Mp3), path));
+        const HSTREAM stream = openDecoding(&BASS_StreamCreateFile, path);
+        QVERIFY(stream);
+        QByteArray buffer(8 * 1024, '\0');
+        QVERIFY(BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size())) > 0);
+        QVERIFY(QFile::resize(path, 4096));
+        decodeAll(stream, 8);
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_NOTAVAIL);
+        BASS_StreamFree(stream);
+    }
+
     void spectrumPeaksAtTheTone()
     {
         ToneSignal tone;
