@@ -117,11 +117,18 @@ QString cleanTitle(QString title)
 
 } // namespace
 
+// The two addresses are joined with paths that begin with "/".
 void AppStream::setStationWebsites(const StationWebsites& known)
 {
+    const auto base = [](const QString& url) {
+        QString address = QT_EXT::withHttpScheme(url);
+        while (address.endsWith(QLatin1Char('/')))
+            address.chop(1);
+        return address;
+    };
     websites() = known;
-    websites().talkRootUrl = QT_EXT::withHttpScheme(known.talkRootUrl);
-    websites().directoryJsonUrl = QT_EXT::withHttpScheme(known.directoryJsonUrl);
+    websites().talkRootUrl = base(known.talkRootUrl);
+    websites().directoryJsonUrl = base(known.directoryJsonUrl);
 }
 
 const AppStream::StationWebsites& AppStream::stationWebsites()
