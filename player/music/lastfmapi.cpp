@@ -4,6 +4,7 @@
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/urlhelpers.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -169,7 +170,7 @@ QString LastFMApi::httpGet(const QString& url, const QString& userAgent, const Q
     QTcpSocket socket;
     socket.connectToHost(address.host(), quint16(address.port(80)), QIODevice::ReadWrite);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        QT_EXT::showInformation(QObject::tr("Failed to connect to ") + address.host());
+        QT_EXT::showInformation(QCoreApplication::translate("LastFMApi", "Failed to connect to ") + address.host());
         return QString();
     }
     socket.write(trackRequest(address, userAgent, cookie));

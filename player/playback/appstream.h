@@ -117,7 +117,7 @@ public:
     // Up to two tracks after the current one; false when neither connects.
     bool playNextLastFMTrack();
     // A track of the client's playlist; it fades out a playing one first.
-    bool connectLastFMTrack(BASS::Song* track, bool unused = false);
+    bool connectLastFMTrack(BASS::Song* track);
     // Searches the files of a track of the list and connects the best one.
     bool connectTrackFile(LastFMTracks::Track* track);
     // The list's next track, connected; null after the last.

@@ -108,7 +108,7 @@ bool AppStream::playNextLastFMTrack()
     return false;
 }
 
-bool AppStream::connectLastFMTrack(BASS::Song* track, bool)
+bool AppStream::connectLastFMTrack(BASS::Song* track)
 {
     if (!track || track->IsEmpty())
         return false;
