@@ -200,32 +200,41 @@ void LastFMParser::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)
 
 void LastFMParser::slot_parseResult()
 {
-    const int id = m_lastReplyId;
-    if (id == 0)
-        return;
-    if (id == m_playlistId) {
-        m_playlistId = 0;
-        restoreCursor();
+    if (takeReply(m_playlistId)) {
         parsePlaylist(m_lastReply);
-    } else if (id == m_adjustId) {
-        m_adjustId = 0;
-        restoreCursor();
-        // A station that could not be tuned has no playlist to ask for.
-        if (m_lastReplyFailed)
-            setError(ErrorConnectFailed);
-        else
+    } else if (takeReply(m_adjustId)) {
+        if (!endOnFailure())
             parseConnect(m_lastReply);
-    } else if (id == m_handshakeId) {
-        m_handshakeId = 0;
-        restoreCursor();
-        parseHandshake(m_lastReply);
-    } else if (id == m_scrobblerHandshakeId) {
-        m_scrobblerHandshakeId = 0;
-        restoreCursor();
-        parseScrobblerHandshake(m_lastReply);
+    } else if (takeReply(m_handshakeId)) {
+        if (!endOnFailure())
+            parseHandshake(m_lastReply);
+    } else if (takeReply(m_scrobblerHandshakeId)) {
+        if (!endOnFailure())
+            parseScrobblerHandshake(m_lastReply);
     }
 }
 
+bool LastFMParser::takeReply(int& pendingId)
+{
+    if (pendingId == 0 || pendingId != m_lastReplyId)
+        return false;
+    pendingId = 0;
+    restoreCursor();
+    return true;
+}
+
+// The web client has shown why; a sign-in without a radio session would
+// only start again.
+bool LastFMParser::endOnFailure()
+{
+    if (!m_lastReplyFailed)
+        return false;
+    setError(ErrorConnectFailed);
+    return true;
+}
+
+// Without a radio session nothing can be tuned, and tuning would only sign
+// in again.
 void LastFMParser::parseHandshake(const QString& text)
 {
     traceReply(text);
@@ -233,6 +242,10 @@ void LastFMParser::parseHandshake(const QString& text)
     const int found = text.indexOf(marker, 0, Qt::CaseInsensitive);
     const QString rest = found < 0 ? text : text.mid(found + marker.size());
     g_sRadioSession = rest.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (g_sRadioSession.isEmpty()) {
+        setError(ErrorConnectFailed);
+        return;
+    }
     sendScrobblerHandshake();
 }
 

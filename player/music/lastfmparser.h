@@ -74,6 +74,11 @@ public slots:
 
 private:
     void restoreCursor();
+    // True when the last reply answers this pending request, which is then
+    // no longer pending.
+    bool takeReply(int& pendingId);
+    // A failed adjust or handshake request ends the step with ErrorConnectFailed.
+    bool endOnFailure();
     void sendScrobblerHandshake();
 
     QT_EXT::QHttpExt m_http;

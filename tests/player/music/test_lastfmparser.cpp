@@ -7,6 +7,7 @@
 
 #include <QUrlQuery>
 
+using TestSupport::HttpRoute;
 using TestSupport::LastFMRadioServer;
 using TestSupport::LogCapture;
 using TestSupport::ModalBoxHelper;
@@ -125,6 +126,44 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(m_radio.requestCount(), 0);
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void aSignInThatCannotGetItsSessionsEndsAsAFailedConnect_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<int>>("statusValues");
+        QTest::newRow("radio handshake: server error") << QByteArray("/radio/handshake.php") << 500 << QByteArray()
+                                                       << QList<int> {2};
+        QTest::newRow("radio handshake: no session") << QByteArray("/radio/handshake.php") << 200 << QByteArray()
+                                                     << QList<int> {2};
+        QTest::newRow("scrobbler handshake: server error") << QByteArray("/") << 500 << QByteArray()
+                                                           << QList<int> {2, 3};
+    }
+
+    void aSignInThatCannotGetItsSessionsEndsAsAFailedConnect()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<int>, statusValues);
+        HttpRoute answer = HttpRoute::text(reply);
+        answer.status = status;
+        m_radio.route(path, answer);
+        ModalBoxHelper boxes;
+        LastFMParser parser;
+        QSignalSpy errors(&parser, &LastFMParser::signal_Error);
+        QSignalSpy statusSpy(&parser, &LastFMParser::signal_Status);
+        parser.login(kUser, kHash);
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().value<LastFMParser::Errors>(), LastFMParser::ErrorConnectFailed);
+        QTest::qWait(300);
+        QCOMPARE(statuses(statusSpy), statusValues);
+        QCOMPARE(m_radio.requestsTo("/radio/handshake.php").size(), 1);
+        QCOMPARE(m_radio.requestsTo("/").size(), statusValues.size() - 1);
+        QVERIFY(!boxes.texts().contains(QString()));
+        QVERIFY(!parser.isBusy());
     }
 
     void aRefusedScrobblerHandshakeShowsWhyAndAsksAgain_data()
