@@ -374,6 +374,9 @@ public:
     const ChannelInfo& GetChannelInfo();
     const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
     const CMetaData& GetTitleFields() const { return m_titleFields; }
+    // A record from elsewhere (a now-playing service) for OnMetaData(0, 0, 0)
+    // to handle; a channel with titles of its own replaces it there.
+    void SetTitleFields(const CMetaData& fields);
     Station& GetStation() { return m_station; }
     const Station& GetStationConst() const { return m_station; }
     Song& GetSong() { return m_song; }

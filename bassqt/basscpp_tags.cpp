@@ -500,4 +500,10 @@ void CBass::SetSong(const Song& song)
     m_song = song;
 }
 
+void CBass::SetTitleFields(const CMetaData& fields)
+{
+    QMutexLocker lock(&m_metaDataLock);
+    m_titleFields = fields;
+}
+
 } // namespace BASS

@@ -22,4 +22,15 @@ bool isWebAddress(const QString& source)
     return source.startsWith(QLatin1String("http://")) || source.startsWith(QLatin1String("https://"));
 }
 
+QString withHttpScheme(const QString& url)
+{
+    const QString trimmed = url.trimmed();
+    return trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("http://") + trimmed;
+}
+
+QString hostHeader(const QUrl& url)
+{
+    return url.port() < 0 ? url.host() : url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
 } // namespace QT_EXT

@@ -28,7 +28,22 @@ AppStream::AppStream()
     connect(m_connectThread, &BASS::QtBassConnectThread::signal_Finished, this, &AppStream::slot_ConnectFinished);
     connect(this, &AppStream::signal_SaveTags, this, &AppStream::slot_SaveTags, Qt::QueuedConnection);
     connect(this, &AppStream::signal_WriteMetaBin, this, &AppStream::slot_WriteMetaBin, Qt::QueuedConnection);
-    setRecordingClock(nullptr);
+    connect(&m_live365, &Live365MetaData::signal_updateMetaData, this, &AppStream::slot_updateMetaData);
+    LastFMParser& parser = m_lastFM.parser();
+    connect(&parser, &LastFMParser::signal_tracksReady, this, &AppStream::slot_tracksReady);
+    connect(&parser, &LastFMParser::signal_Error, this, &AppStream::slot_LastFMParserError);
+    connect(&parser, &LastFMParser::signal_Status, this, &AppStream::slot_LastFMStatus);
+    connect(this, &AppStream::signal_LastFMConnect, this, &AppStream::slot_onLastFM, Qt::QueuedConnection);
+    connect(&m_lastFMTimer, &QTimer::timeout, this, &AppStream::slot_LastFMScrobble);
+    connect(&m_imageClient, &QT_EXT::QHttpExt::sig_Finished, this, &AppStream::slot_httpWebsiteReady);
+    connect(&m_pageClient, &QT_EXT::QHttp::requestFinished, this, &AppStream::slot_httpWebsiteFinished);
+    m_imageClient.setBinaryMode(true);
+    setClock(nullptr);
+}
+
+void AppStream::setClock(std::function<QDateTime()> now)
+{
+    m_clock = now ? std::move(now) : std::function<QDateTime()>(&QDateTime::currentDateTime);
 }
 
 // A running QThread must not be destroyed, and the worker uses this object.

@@ -58,6 +58,19 @@ class AppStream : public BASS::Stream
 {
     Q_OBJECT
 public:
+    // The station websites whose programme on air becomes the song: the
+    // texts that recognise them, the directory's JSON service and the talk
+    // station's root address (scheme and host).
+    struct StationWebsites
+    {
+        QString broadcasterName;
+        QString broadcasterSite; // followed by a network's name
+        QString talkName;
+        QString talkSite;
+        QString talkRootUrl;
+        QString directoryJsonUrl;
+    };
+
     AppStream();
     ~AppStream() override;
 
@@ -77,6 +90,10 @@ public:
     virtual bool IsConnecting();
     // Sent to the main window on the GUI thread, posted from other threads.
     virtual void SendStatusEvent(const QString& text);
+    // The address to fetch for a station website; empty for any other site.
+    virtual QString ApplyWebsiteRules(const QString& website, const QString& stationId);
+    // The programme on air of a fetched page, as JSON text; empty without one.
+    virtual QString ParseStationPage(const QString& address, const QString& page);
 
     // ---- taking a station --------------------------------------------------------
     // Does not connect.
@@ -95,6 +112,32 @@ public:
     bool isLive365Station();
     bool isShoutcastStation();
     bool hasNoUrl();
+
+    // ---- Last.fm radio, track lists and songs -------------------------------------
+    // Up to two tracks after the current one; false when neither connects.
+    bool playNextLastFMTrack();
+    // A track of the client's playlist; it fades out a playing one first.
+    bool connectLastFMTrack(BASS::Song* track);
+    // Searches the files of a track of the list and connects the best one.
+    bool connectTrackFile(LastFMTracks::Track* track);
+    // The list's next track, connected; null after the last.
+    LastFMTracks::Track* playNextTrackFile();
+    // The engine's current song, announced as changed metadata.
+    void setSongAndNotify(const BASS::Song& song);
+    void setArtistTitle(const QString& artist, const QString& title);
+    const BASS::Song& lastFMTrack() const { return m_lastFMTrack; }
+    const QTimer& lastFMTimer() const { return m_lastFMTimer; }
+
+    // ---- station website now-playing ------------------------------------------------
+    // The settings store sets them at start-up.
+    static void setStationWebsites(const StationWebsites& websites);
+    static const StationWebsites& stationWebsites();
+    // Fetches the programme on air of a known broadcaster's station.
+    void downloadWebsite();
+    // Also moves the next refresh to about 6:41 past the next full hour.
+    void setWebsiteInfoFound(bool found);
+    bool hasWebsiteInfo() const { return m_websiteInfoFound; }
+    quint32 websiteTicks() const { return m_websiteTicks; }
 
     // ---- stopping ------------------------------------------------------------------
     void stopStream(bool fade);
@@ -133,8 +176,8 @@ public:
     virtual void TagRecordedFile(const BASS::Song& record);
     void setStopRecordingAfterSong(bool on) { m_stopAfterSong = on; }
     bool isStopAfterSong() const { return m_stopAfterSong; }
-    // The time recording names are made with.
-    void setRecordingClock(std::function<QDateTime()> now);
+    // The time recording names and the website refresh are made with.
+    void setClock(std::function<QDateTime()> now);
 
     // ---- once a second -------------------------------------------------------------
     void connectionTick();
@@ -205,6 +248,16 @@ public slots:
     void slot_SaveTags();
     // Appends the oldest pending entry to the side file.
     void slot_WriteMetaBin();
+    // Live365's song on the air, handled 500 ms later as the channel's own.
+    void slot_updateMetaData(BASS::CMetaData metaData);
+    void slot_onUpdateMetaData();
+    void slot_onLastFM();
+    void slot_tracksReady();
+    void slot_LastFMParserError(LastFMParser::Errors error);
+    void slot_LastFMStatus(LastFMParser::Status status);
+    void slot_LastFMScrobble();
+    void slot_httpWebsiteReady(const QT_EXT::QHttpExt::httpInfo* info);
+    void slot_httpWebsiteFinished(int id, bool error);
 
 private:
     // One song of a continuous recording waiting for its side-file entry.
@@ -231,6 +284,10 @@ private:
     // Asks the main window to record the new track of a recorded chain.
     void continueRecording(bool& recordOnConnect);
     bool isCurrentStream();
+    // Fades a playing track out before the next one is asked for.
+    void fadeOutTrack();
+    void tuneLastFMStation();
+    void showWebsiteSong();
     QString stationUrl();
 
     quint32 m_urlIndex = 0;
@@ -284,5 +341,5 @@ private:
     Dravik::Schedule m_schedule;
     RecMetaDataBin m_sideFile;
     QQueue<PendingEntry> m_pendingEntries;
-    std::function<QDateTime()> m_recordingClock;
+    std::function<QDateTime()> m_clock;
 };

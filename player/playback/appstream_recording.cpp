@@ -48,11 +48,6 @@ QString withoutLineBreakTags(QString text)
 
 } // namespace
 
-void AppStream::setRecordingClock(std::function<QDateTime()> now)
-{
-    m_recordingClock = now ? std::move(now) : std::function<QDateTime()>(&QDateTime::currentDateTime);
-}
-
 bool AppStream::isTimedOrScheduled()
 {
     return m_timedRecordSeconds != 0 || GetStation().HasConnectOption();
@@ -149,7 +144,7 @@ void AppStream::GetRecordingFileName(QString& path, int mode)
         dateFormat = settings.GetRecordingDateFormat();
     if (dateFormat.isEmpty())
         dateFormat = kDefaultDateFormat;
-    path += RecordingFileName(mode, format, dateFormat, kLongestName, m_recordingClock());
+    path += RecordingFileName(mode, format, dateFormat, kLongestName, m_clock());
 }
 
 // ---- title changes ----------------------------------------------------------------

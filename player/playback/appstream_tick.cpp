@@ -1,4 +1,5 @@
-// Once a second: stalls, tag flushes, the timed split and the timed end.
+// Once a second: stalls, tag flushes, the website refresh, the timed split
+// and the timed end.
 
 #include "player/playback/appstream.h"
 
@@ -6,6 +7,7 @@ namespace {
 
 const quint32 kStallLimitSeconds = 30;
 const quint32 kTagFlushTicks = 6;
+const quint32 kWebsiteRefreshTicks = 4000;
 const int kSplitDelayMs = 200;
 
 } // namespace
@@ -25,6 +27,10 @@ void AppStream::connectionTick()
     if (++m_tagTicks >= kTagFlushTicks) {
         m_tagTicks = 0;
         slot_SaveTags();
+    }
+    if (m_websiteTicks > kWebsiteRefreshTicks) {
+        m_websiteTicks = 0;
+        downloadWebsite();
     }
     if (m_stallSeconds > kStallLimitSeconds) {
         m_stallSeconds = 0;

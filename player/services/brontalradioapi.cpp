@@ -6,6 +6,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -32,13 +33,6 @@ QString withTrailingSlash(QString url)
 {
     QT_EXT::addTrailingSlash(url);
     return url;
-}
-
-// A host typed without scheme is an http address, as the built-in ones are.
-QString withScheme(const QString& url)
-{
-    const QString trimmed = url.trimmed();
-    return trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("http://") + trimmed;
 }
 
 QString unsignedKey(const QString& text)
@@ -69,14 +63,14 @@ void BrontalRadioAPI::slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record)
 
 void BrontalRadioAPI::setDirectoryUrl(const QString& url)
 {
-    services().directory = withScheme(url);
+    services().directory = QT_EXT::withHttpScheme(url);
     services().logoUrls.clear();
     setServiceDomain(QUrl(services().directory).host());
 }
 
 void BrontalRadioAPI::setStationReportUrl(const QString& url)
 {
-    services().stationReports = withScheme(url);
+    services().stationReports = QT_EXT::withHttpScheme(url);
 }
 
 QString BrontalRadioAPI::directoryBaseUrl()

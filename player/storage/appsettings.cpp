@@ -228,6 +228,7 @@ void AppSettings::applyServiceOverrides()
     const int silenceTimeout = readShared(kHttpSilenceTimeoutKey).toInt(&ok);
     if (ok && silenceTimeout > 0)
         QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
+    applyNowPlayingServices();
 }
 
 // ---- data folder and paths ------------------------------------------------

@@ -406,6 +406,9 @@ private:
     void detectPortable();
     QString defaultDataFolder() const;
     void applyServiceOverrides();
+    // The now-playing services: Last.fm radio, the track-file search and
+    // the station websites.
+    void applyNowPlayingServices();
     static QString startupFilePath();
     QString sharedFilePath() const;
     QString accountFolderName() const;

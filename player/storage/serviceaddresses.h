@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Addresses of the web services the player knows stations by. The
 // directory host is where logos and station lists come from, the station
@@ -20,6 +21,41 @@ inline const QString kLive365Domain = QStringLiteral("live365.com");
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
 // The Live365 site, ending in "/"; the default of the setting Live365SiteUrl.
 inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
+
+// Last.fm radio: the radio service (sign-in, tuning, playlists, tracks)
+// and the scrobbler's handshake. [Services] LastFMRadio and LastFMHandshake
+// in the settings replace them.
+inline const QString kLastFMRadioHost = QStringLiteral("ws.audioscrobbler.com");
+inline const QString kLastFMHandshakeHost = QStringLiteral("post.audioscrobbler.com");
+
+// The music search service that lists playable files of a song;
+// [Services] TrackSearch replaces it.
+inline const QString kTrackSearchHost = QStringLiteral("api.tracksearch.ondrel.net");
+// Its application credentials, one "user id:application id:secret" each,
+// tried in turn while the service rejects them; [Services]
+// TrackSearchCredentials replaces the list.
+inline const QStringList kTrackSearchCredentials = {
+    QStringLiteral("4810237:2017461:Kq7Rm2Xa9B"),  QStringLiteral("90215533:2038114:pL4wZ8cN1d"),
+    QStringLiteral("173620:2091357:Tg5hV3sJ0q"),   QStringLiteral("55102984:2104880:Wm2Yb7fK4r"),
+    QStringLiteral("628431:2119043:Hd9Qx1cL6v"),   QStringLiteral("309917460:2125577:Zs3Nj8pR2e"),
+    QStringLiteral("7482019:2130168:Uf6Ka4tM9w"),  QStringLiteral("84402371:2146652:Cb1Gy5oD7x"),
+    QStringLiteral("251608:2151239:Ej8Vr3nS0k"),   QStringLiteral("66037195:2163704:Oa4Ih9uF2m"),
+    QStringLiteral("902571:2178316:Yn7Lc2wB5j"),   QStringLiteral("138840552:2185923:Rx0Pe6qT3h"),
+};
+
+// Station websites whose programme on air becomes the song: the public
+// broadcaster's networks (its site followed by the network's name) through
+// a radio directory's JSON service, and the talk station's own home page,
+// whose picture addresses hang off its root address. [Services]
+// RadioDirectoryJson and TalkStationRoot replace the two contacted
+// addresses; [Services] PublicBroadcasterName, PublicBroadcasterSite,
+// TalkStationName and TalkStationSite the texts that recognise the sites.
+inline const QString kPublicBroadcasterName = QStringLiteral("bbc");
+inline const QString kPublicBroadcasterSite = QStringLiteral("bbc.co.uk/");
+inline const QString kTalkStationName = QStringLiteral("lbc");
+inline const QString kTalkStationSite = QStringLiteral("lbc.co.uk");
+inline const QString kTalkStationRootUrl = QStringLiteral("http://www.lbc.co.uk");
+inline const QString kRadioDirectoryJsonUrl = QStringLiteral("http://json.radiodirectory.ondrel.net");
 
 // The kind of a station address; case-sensitive substring tests.
 inline bool isLastFMUrl(const QString& url)

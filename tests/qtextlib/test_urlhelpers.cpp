@@ -49,6 +49,38 @@ private slots:
         QFETCH(bool, web);
         QCOMPARE(QT_EXT::isWebAddress(source), web);
     }
+
+    void aServiceAddressWithoutSchemeIsHttp_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare host") << " radio.example.test " << "http://radio.example.test";
+        QTest::newRow("host and port") << "127.0.0.1:8080" << "http://127.0.0.1:8080";
+        QTest::newRow("https kept") << "https://radio.example.test/" << "https://radio.example.test/";
+    }
+
+    void aServiceAddressWithoutSchemeIsHttp()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, address);
+        QCOMPARE(QT_EXT::withHttpScheme(setting), address);
+    }
+
+    void theHostHeaderNamesThePortOnlyWhenTheAddressDoes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("no port") << "http://radio.example.test/a?b" << "radio.example.test";
+        QTest::newRow("port 80 written out") << "http://radio.example.test:80/" << "radio.example.test:80";
+        QTest::newRow("other port") << "http://127.0.0.1:8080/" << "127.0.0.1:8080";
+    }
+
+    void theHostHeaderNamesThePortOnlyWhenTheAddressDoes()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QCOMPARE(QT_EXT::hostHeader(QUrl(address)), host);
+    }
 };
 
 VELMORA_TEST_MAIN(TestUrlHelpers)

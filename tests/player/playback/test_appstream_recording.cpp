@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, name);
         AppSettings::instance().SetRecordingFormat(format);
         AppStream stream;
-        stream.setRecordingClock([] { return kRecordingTime; });
+        stream.setClock([] { return kRecordingTime; });
         stream.GetStation().SetName(station);
         stream.GetStation().SetRecordingFormat(stationFormat);
         stream.GetStation().SetRecordingDateFormat(stationDateFormat);
@@ -141,7 +141,7 @@ private slots:
     {
         QTemporaryDir folder;
         AppStream stream;
-        stream.setRecordingClock([] { return kRecordingTime; });
+        stream.setClock([] { return kRecordingTime; });
         stream.GetStation().SetName(QStringLiteral("Radio X"));
         stream.GetStation().EditStream().SetType(1);
         for (int i = 0; i < 2; ++i) {

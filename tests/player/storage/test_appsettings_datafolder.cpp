@@ -1,3 +1,6 @@
+#include "player/music/lastfmparser.h"
+#include "player/music/lastfmtracks.h"
+#include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "qtextlib/qhttp.h"
 #include "tests/player/storage/storagetest.h"
@@ -31,6 +34,13 @@ private slots:
         writeIni(settingsFile, "Services/StationReports", "https://127.0.0.1:8082/");
         writeIni(settingsFile, "Services/HttpConnectTimeout", 4000);
         writeIni(settingsFile, "Services/HttpSilenceTimeout", 9000);
+        writeIni(settingsFile, "Services/LastFMRadio", "127.0.0.1:8083");
+        writeIni(settingsFile, "Services/LastFMHandshake", "http://127.0.0.1:8084");
+        writeIni(settingsFile, "Services/TrackSearch", "http://127.0.0.1:8085");
+        writeIni(settingsFile, "Services/TrackSearchCredentials", QStringList {"1:2:first", "3:4:second"});
+        writeIni(settingsFile, "Services/RadioDirectoryJson", "http://127.0.0.1:8086/");
+        writeIni(settingsFile, "Services/TalkStationRoot", "http://127.0.0.1:8087");
+        writeIni(settingsFile, "Services/TalkStationSite", "127.0.0.1:8087/talk");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -53,6 +63,21 @@ private slots:
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
         QCOMPARE(QT_EXT::QHttp::connectTimeout(), 4000);
         QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);
+    }
+
+    void serviceSettingsReplaceTheNowPlayingServices()
+    {
+        QCOMPARE(LastFMParser::radioUrl(), QStringLiteral("http://127.0.0.1:8083"));
+        QCOMPARE(LastFMParser::handshakeUrl(), QStringLiteral("http://127.0.0.1:8084"));
+        QCOMPARE(LastFMTracks::trackSearchUrl(), QStringLiteral("http://127.0.0.1:8085"));
+        LastFMTracks tracks(nullptr);
+        QVERIFY(QStringList({"2", "4"}).contains(tracks.currentCredential()->applicationId));
+        const AppStream::StationWebsites& websites = AppStream::stationWebsites();
+        QCOMPARE(websites.directoryJsonUrl, QStringLiteral("http://127.0.0.1:8086"));
+        QCOMPARE(websites.talkRootUrl, QStringLiteral("http://127.0.0.1:8087"));
+        QCOMPARE(websites.talkSite, QStringLiteral("127.0.0.1:8087/talk"));
+        // What the settings leave out keeps its built-in value.
+        QCOMPARE(websites.broadcasterSite, QStringLiteral("bbc.co.uk/"));
     }
 
     void changedFolderIsKeptInTheStartupFileOnly()

@@ -1,0 +1,211 @@
+// Now playing beyond the stream itself: Last.fm radio from sign-in to the
+// next track, track lists found by the track-file search, Live365's song
+// on the air and the way a song becomes the stream's current one.
+
+#include "player/playback/appstream.h"
+
+#include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const int kTrackTries = 2;
+const int kTrackFadeMs = 1000;
+const int kLive365DelayMs = 500;
+
+QString withDots(const QString& text)
+{
+    return text + QStringLiteral("...");
+}
+
+} // namespace
+
+// ---- Last.fm radio ---------------------------------------------------------------
+
+void AppStream::slot_onLastFM()
+{
+    QString userName;
+    QString passwordHash;
+    AppSettings::instance().GetLastFMLogin(userName, passwordHash);
+    m_lastFMTunePending = true;
+    m_lastFM.Login(userName, passwordHash);
+    if (m_lastFM.isSignedIn())
+        tuneLastFMStation();
+}
+
+void AppStream::tuneLastFMStation()
+{
+    m_lastFM.tune(m_lastFMUrl);
+}
+
+void AppStream::slot_LastFMStatus(LastFMParser::Status status)
+{
+    switch (status) {
+    case LastFMParser::StatusRefreshingPlaylist:
+        SendStatusEvent(withDots(tr("Refreshing playlist")));
+        break;
+    case LastFMParser::StatusLoggingIn:
+        SendStatusEvent(withDots(tr("Logging in")));
+        break;
+    case LastFMParser::StatusVerifying:
+        SendStatusEvent(withDots(tr("Verifying")));
+        break;
+    case LastFMParser::StatusLoggedIn:
+        if (m_lastFM.isSignedIn())
+            tuneLastFMStation();
+        break;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void AppStream::slot_LastFMParserError(LastFMParser::Errors error)
+{
+    switch (error) {
+    case LastFMParser::ErrorConnectFailed:
+        QT_EXT::showErrorMessage(tr("Connect Failed"));
+        break;
+    case LastFMParser::ErrorLoginCancelled:
+        emit signal_LastFMCanceled(this);
+        break;
+    case LastFMParser::ErrorBadSession: {
+        QString userName;
+        QString passwordHash;
+        AppSettings::instance().GetLastFMLogin(userName, passwordHash);
+        m_lastFM.Login(userName, passwordHash);
+        break;
+    }
+    }
+}
+
+// The flag goes before the track starts: a connect processes events, and a
+// playlist asked for meanwhile must not start a second track.
+void AppStream::slot_tracksReady()
+{
+    if (m_lastFM.loadedCount() == 0) {
+        QT_EXT::showInformation(tr("No songs found in the current playlist."));
+        stopStream(false);
+        return;
+    }
+    SendStatusEvent(GetStationName(0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!m_lastFMTunePending)
+        return;
+    m_lastFMTunePending = false;
+    playNextLastFMTrack();
+}
+
+bool AppStream::playNextLastFMTrack()
+{
+    for (int attempt = 0; attempt < kTrackTries; ++attempt) {
+        BASS::Song* track = m_lastFM.nextSong();
+        if (!track)
+            return false;
+        if (connectLastFMTrack(track))
+            return true;
+    }
+    return false;
+}
+
+bool AppStream::connectLastFMTrack(BASS::Song* track)
+{
+    if (!track || track->IsEmpty())
+        return false;
+    fadeOutTrack();
+    if (!m_lastFM.setCurrentSong(track))
+        return false;
+    const QString connecting = withDots(tr("Connecting"));
+    SendStatusEvent(connecting);
+    const QString address = m_lastFM.openStream(track->GetURL());
+    if (address.isEmpty())
+        return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_lastFMTrack = *track;
+    m_lastFMTrack.SetURL(address);
+    SendStatusEvent(connecting);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (IsRecordingFileOnly())
+        GetRecord().Reset();
+    return ConnectURL(address, 0);
+}
+
+// Blocks for the length of the fade: the old track is silent before the
+// service is asked for the next.
+void AppStream::fadeOutTrack()
+{
+    if (!GetHChannel())
+        return;
+    ChannelSlideAttribute(BASS_ATTRIB_VOL, 0.0f, kTrackFadeMs);
+    Delay(kTrackFadeMs, false);
+}
+
+// Runs every 30 seconds until the track that started it is still the one
+// that plays.
+void AppStream::slot_LastFMScrobble()
+{
+    if (!GetHChannel() || !isLastFMStation() || m_lastFMTrack.IsEmpty())
+        return;
+    if (m_lastFMTrackUrl.isEmpty() || m_lastFMTrackUrl != m_lastFMTrack.GetURL())
+        return;
+    m_lastFMTimer.stop();
+    m_lastFMTrack.Clear();
+}
+
+// ---- track lists -----------------------------------------------------------------
+
+bool AppStream::connectTrackFile(LastFMTracks::Track* track)
+{
+    if (!track)
+        return false;
+    m_trackList.selectTrack(track);
+    SendStatusEvent(withDots(tr("Downloading")));
+    const QString text = track->artist.name + QLatin1Char(' ') + track->name;
+    m_trackList.searchTrackFiles(text, false);
+    if (m_trackList.trackFilesEmpty()) {
+        SendStatusEvent(tr("Failed to find track!"));
+        return false;
+    }
+    const LastFMTracks::TrackFile* file = m_trackList.findTrack(text);
+    if (!file)
+        return false;
+    const bool connected = ConnectURL(file->url, 0);
+    if (connected)
+        setArtistTitle(file->artist, file->title);
+    return connected;
+}
+
+LastFMTracks::Track* AppStream::playNextTrackFile()
+{
+    LastFMTracks::Track* track = m_trackList.nextTrack();
+    connectTrackFile(track);
+    return track;
+}
+
+// ---- songs and metadata ------------------------------------------------------------
+
+void AppStream::setSongAndNotify(const BASS::Song& song)
+{
+    SetSong(song);
+    SendBassEvent(BASS::WM_BASS_METADATA, 0);
+}
+
+void AppStream::setArtistTitle(const QString& artist, const QString& title)
+{
+    BASS::Song song;
+    song.SetArtist(artist);
+    song.SetTitle(title);
+    setSongAndNotify(song);
+}
+
+void AppStream::slot_updateMetaData(BASS::CMetaData metaData)
+{
+    SetTitleFields(metaData);
+    QTimer::singleShot(kLive365DelayMs, this, &AppStream::slot_onUpdateMetaData);
+}
+
+void AppStream::slot_onUpdateMetaData()
+{
+    if (GetHChannel())
+        OnMetaData(0, 0, 0);
+}

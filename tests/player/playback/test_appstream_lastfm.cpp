@@ -1,0 +1,225 @@
+#include "bassqt/digesthelpers.h"
+#include "player/music/lastfmparser.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/playback/streamtesting.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/lastfmradioserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
+using TestSupport::LastFMRadioServer;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+const QString kStation = QStringLiteral("lastfm://artist/Band/similarartists");
+
+QStringList statusTexts(const MainWindowEvents& main)
+{
+    QStringList texts;
+    for (const MainWindowEvents::Event& event : main.events()) {
+        if (event.type == EventStatusMess::kType)
+            texts << event.text;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestAppStreamLastFM : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_audio));
+        QVERIFY(m_service.startService());
+        LastFMParser::setServiceUrls(m_service.url().toString(), m_service.url().toString());
+        AppSettings::instance().SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret password"));
+        QVERIFY(m_folder.isValid());
+        AppSettings::instance().SetMusicRecordingsFolder(m_folder.path());
+    }
+    void cleanupTestCase() { BASS::CBass::Free(); }
+
+    void init()
+    {
+        m_service.serveDefaults();
+        m_service.setTracks({track(1), track(2), track(3)});
+        m_service.clearRequests();
+    }
+
+    void aRadioStationSignsInTunesAndPlaysItsFirstTrack()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        QList<uint> events;
+        connect(&stream, &BASS::BassQt::sig_bassEvent, this, [&events](BASS::BassQt*, uint code, uint) {
+            events << code;
+        });
+        play(stream);
+        QTRY_COMPARE(statusTexts(main).size(), 10);
+        QCOMPARE(statusTexts(main), QStringList({"Logging in...", "Verifying...", "Refreshing playlist...",
+                                                 "Refreshing playlist...", "Band Radio", "Connecting...",
+                                                 "Connecting...", "Buffering...", "", ""}));
+        QCOMPARE(m_service.requestsTo("/radio/handshake.php").first().query().contains("version=1.5.2.38918"), true);
+        // The track plays from where the service's redirect pointed.
+        QCOMPARE(stream.GetURL(), audioUrl(1));
+        QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
+        QCOMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QCOMPARE(stream.lastFMTrack().GetURL(), audioUrl(1));
+        QVERIFY(events.contains(BASS::WM_BASS_METADATA));
+        QCOMPARE(stream.GetStationConst().GetName(), kStation);
+        QVERIFY(stream.lastFMTimer().isActive());
+        QCOMPARE(stream.lastFMTimer().interval(), 30000);
+        stream.slot_LastFMScrobble();
+        QVERIFY(stream.lastFMTrack().IsEmpty());
+        QVERIFY(!stream.lastFMTimer().isActive());
+        stream.stopStream(false);
+    }
+
+    void anEmptyPlaylistIsReportedAndStopsTheStream()
+    {
+        m_service.setTracks({});
+        MainWindowEvents main;
+        ModalBoxHelper boxes;
+        AppStream stream;
+        stream = stationPreset({kStation}, QStringLiteral("Band Radio"));
+        QVERIFY(stream.ConnectURL(kStation, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts(), QStringList {"No songs found in the current playlist."}, 10000);
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+        QVERIFY(!stream.lastFM().isBusy());
+        QVERIFY(m_service.requestsTo("/track/1").isEmpty());
+    }
+
+    void twoFailingTracksEndTheTryWithoutAThird()
+    {
+        LastFMRadioServer::Track broken = track(1);
+        broken.audioUrl.clear();
+        m_service.setTracks({broken, broken, broken});
+        MainWindowEvents main;
+        AppStream stream;
+        stream = stationPreset({kStation}, QStringLiteral("Band Radio"));
+        QVERIFY(stream.ConnectURL(kStation, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsTo("/track/2").size(), 1, 10000);
+        QTest::qWait(300);
+        QVERIFY(m_service.requestsTo("/track/3").isEmpty());
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+        // The same from the main window's call.
+        QVERIFY(!stream.playNextLastFMTrack());
+        QCOMPARE(m_service.requestsTo("/track/3").size(), 1);
+    }
+
+    void theNextTrackFadesThePlayingOneOutBeforeItIsAskedFor()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        play(stream);
+        QElapsedTimer clock;
+        std::atomic<qint64> askedAfter {-1};
+        std::atomic<bool> silentWhenAsked {false};
+        HttpRoute next;
+        next.handler = [&](const TestSupport::HttpRequest&) {
+            askedAfter = clock.elapsed();
+            silentWhenAsked = channelVolume(stream) == 0.0f;
+            HttpRoute redirect = HttpRoute::withStatus(302);
+            redirect.redirectTo = audioUrl(2).toLatin1();
+            return redirect;
+        };
+        m_service.route("/track/2", next);
+        stream.ChannelSetAttribute(BASS_ATTRIB_VOL, 1.0f);
+        clock.start();
+        QVERIFY(stream.playNextLastFMTrack());
+        QVERIFY2(askedAfter >= 1000, qPrintable(QString::number(askedAfter)));
+        QVERIFY(silentWhenAsked);
+        QCOMPARE(stream.GetURL(), audioUrl(2));
+        stream.stopStream(false);
+    }
+
+    void parserErrorsAreHandled_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("canceled");
+        QTest::addColumn<int>("handshakes");
+        QTest::newRow("tuning failed") << int(LastFMParser::ErrorConnectFailed) << QStringList {"Connect Failed"} << 0
+                                       << 0;
+        QTest::newRow("sign-in cancelled") << int(LastFMParser::ErrorLoginCancelled) << QStringList() << 1 << 0;
+        QTest::newRow("session gone: signs in again") << int(LastFMParser::ErrorBadSession) << QStringList() << 0
+                                                      << 1;
+        QTest::newRow("unknown") << 9 << QStringList() << 0 << 0;
+    }
+
+    void parserErrorsAreHandled()
+    {
+        QFETCH(int, error);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, canceled);
+        QFETCH(int, handshakes);
+        ModalBoxHelper shown;
+        AppStream stream;
+        QSignalSpy cancel(&stream, &AppStream::signal_LastFMCanceled);
+        stream.slot_LastFMParserError(LastFMParser::Errors(error));
+        QTRY_COMPARE(shown.texts(), boxes);
+        QCOMPARE(cancel.count(), canceled);
+        if (canceled)
+            QCOMPARE(cancel.first().first().value<AppStream*>(), &stream);
+        QTest::qWait(200);
+        const auto sent = m_service.requestsTo("/radio/handshake.php");
+        QCOMPARE(sent.size(), handshakes);
+        if (handshakes)
+            QVERIFY(sent.first().query().contains("&username=listener&passwordmd5=" + md5HexUtf8("secret password").toLatin1()));
+    }
+
+    void aRecordedStationRecordsTheNextTrackUnlessStoppingAfterTheSong_data()
+    {
+        QTest::addColumn<bool>("stopAfterSong");
+        QTest::newRow("the chain goes on") << false;
+        QTest::newRow("stop after this song") << true;
+    }
+
+    void aRecordedStationRecordsTheNextTrackUnlessStoppingAfterTheSong()
+    {
+        QFETCH(bool, stopAfterSong);
+        MainWindowEvents main;
+        AppStream stream;
+        play(stream);
+        QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
+        stream.setStopRecordingAfterSong(stopAfterSong);
+        main.clear();
+        QVERIFY(stream.playNextLastFMTrack());
+        QTest::qWait(300);
+        QCOMPARE(main.count(EventStartRecording::kType), stopAfterSong ? 0 : 1);
+        stream.stopStream(false);
+    }
+
+private:
+    QString audioUrl(int n) const { return m_audio.url(QStringLiteral("/song%1.mp3").arg(n)).toString(); }
+
+    LastFMRadioServer::Track track(int n) const
+    {
+        return {"Band", "Song " + QByteArray::number(n), audioUrl(n).toLatin1(), 180000};
+    }
+
+    void play(AppStream& stream)
+    {
+        stream = stationPreset({kStation}, QStringLiteral("Band Radio"));
+        QVERIFY(stream.ConnectURL(kStation, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(stream.IsPlaying() && stream.lastFMTimer().isActive(), 15000);
+    }
+
+    IcyTestServer m_audio;
+    LastFMRadioServer m_service;
+    QTemporaryDir m_folder;
+};
+
+VELMORA_TEST_MAIN(TestAppStreamLastFM)
+#include "test_appstream_lastfm.moc"
