@@ -29,6 +29,11 @@ public:
     explicit Saffrel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Saffrel() override;
 
+    // The start message of a later copy: any but a scheduled start brings
+    // the window back.
+    void setStartHidden(bool hidden) { m_startHidden = hidden; }
+    void restoreWindow();
+
     StreamManager& streamManager() { return m_streamManager; }
     // The stream the window shows; null when none.
     AppStream* currentStream() const;
@@ -48,6 +53,14 @@ public:
     // then saves the list.
     void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove);
 
+public slots:
+    void slot_oneInstance(const QString& message);
+    void slot_resize();
+
+protected:
+    // The event is not read: slot_resize calls it with none.
+    void resizeEvent(QResizeEvent* event) override { QMainWindow::resizeEvent(event); }
+
 private:
     void createTagsServer();
 
@@ -55,6 +68,8 @@ private:
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
+    // Set for a hidden scheduled start until the window is first restored.
+    bool m_startHidden = false;
 };
 
 // The one main window; set by main once the window exists, null before
