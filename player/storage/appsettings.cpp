@@ -316,7 +316,12 @@ QString AppSettings::manualFilePath() const
 
 QString AppSettings::helpPageUrl() const
 {
-    return QUrl(m_webSite).resolved(QUrl(kHelpPage)).toString();
+    return webSiteUrl(kHelpPage);
+}
+
+QString AppSettings::webSiteUrl(const QString& path) const
+{
+    return QUrl(m_webSite).resolved(QUrl(path)).toString();
 }
 
 QString AppSettings::resourcePath(const QString& name)

@@ -88,6 +88,8 @@ public:
     QString helpChmFilePath() const;
     QString manualFilePath() const;
     QString helpPageUrl() const;
+    // An address on the maker's web site ([Services] WebSite).
+    QString webSiteUrl(const QString& path) const;
     static QString resourcePath(const QString& name);
     QString logosFolder() const;
     QString logoFilePath(const QString& name) const;

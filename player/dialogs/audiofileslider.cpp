@@ -1,0 +1,39 @@
+#include "player/dialogs/audiofileslider.h"
+
+#include "player/dialogs/stylesheets.h"
+#include "player/storage/appsettings.h"
+
+#include <QDebug>
+
+AudioFileSlider::AudioFileSlider(QWidget* parent)
+    : QSlider(parent)
+{
+    setStyleSheet(AppSettings::instance().styleSheet(StyleSheetSlider));
+    setTracking(false);
+    connect(this, &QSlider::valueChanged, this, &AudioFileSlider::slot_valueChanged);
+    connect(this, &QSlider::sliderMoved, this, &AudioFileSlider::slot_sliderMoved);
+    connect(this, &QSlider::sliderReleased, this, &AudioFileSlider::slot_sliderReleased);
+}
+
+void AudioFileSlider::emitPosition(int seconds)
+{
+    if (!m_suppressed)
+        emit signal_updatePos(seconds);
+}
+
+void AudioFileSlider::slot_valueChanged(int value)
+{
+    qDebug() << "AudioFileSlider::slot_sliderChanged() " << value;
+    emitPosition(value);
+}
+
+void AudioFileSlider::slot_sliderMoved(int value)
+{
+    qDebug() << "AudioFileSlider::slot_sliderMoved() " << value;
+    emitPosition(value);
+}
+
+void AudioFileSlider::slot_sliderReleased()
+{
+    qDebug() << "AudioFileSlider::slot_sliderReleased()";
+}

@@ -1,0 +1,6 @@
+#include "player/dialogs/toolbarapp.h"
+
+ToolBarApp::ToolBarApp(QWidget* parent)
+    : AppToolBar(parent)
+{
+}
