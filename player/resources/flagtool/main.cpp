@@ -4,12 +4,13 @@
 //
 // velmora_flagtool <countries.txt> <flag folder> <output folder> <qrc file>
 
+#include "qrcfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
@@ -38,12 +39,6 @@ bool readCountries(const QString& path, QMap<QString, QString>& codes)
     return true;
 }
 
-QString qrcEntry(const QString& name)
-{
-    const QString escaped = name.toHtmlEscaped();
-    return QStringLiteral("    <file alias=\"%1\">Flags/%1</file>\n").arg(escaped);
-}
-
 bool writeIco(const QString& source, const QString& target)
 {
     const QImage image(source);
@@ -58,8 +53,7 @@ bool copyFile(const QString& source, const QString& target)
 
 bool fail(const QString& message)
 {
-    std::fprintf(stderr, "velmora_flagtool: %s\n", qPrintable(message));
-    return false;
+    return toolFailure("velmora_flagtool", message);
 }
 
 bool makeFlags(const QStringList& args)
@@ -73,7 +67,7 @@ bool makeFlags(const QStringList& args)
         return fail(QStringLiteral("cannot create %1").arg(output.path()));
 
     // Codes the flag set does not have get no flag; the program then shows none.
-    QString entries;
+    QrcFile qrc(QStringLiteral("/Flags/Resources/Flags"));
     QSet<QString> icoCodes;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
         const QString gif = source.filePath(it.value() + QStringLiteral(".gif"));
@@ -81,25 +75,19 @@ bool makeFlags(const QStringList& args)
             const QString gifName = it.key() + QStringLiteral(".gif");
             if (!copyFile(gif, output.filePath(gifName)))
                 return fail(QStringLiteral("cannot copy %1").arg(gif));
-            entries += qrcEntry(gifName);
+            qrc.add(gifName, QStringLiteral("Flags/") + gifName);
         }
         const QString png = source.filePath(it.value() + QStringLiteral(".png"));
         if (QFile::exists(png) && !icoCodes.contains(it.value())) {
             const QString icoName = it.value() + QStringLiteral(".ico");
             if (!writeIco(png, output.filePath(icoName)))
                 return fail(QStringLiteral("cannot convert %1").arg(png));
-            entries += qrcEntry(icoName);
+            qrc.add(icoName, QStringLiteral("Flags/") + icoName);
             icoCodes.insert(it.value());
         }
     }
 
-    QSaveFile qrc(args.at(3));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot write %1").arg(args.at(3)));
-    const QString text = QStringLiteral("<RCC>\n  <qresource prefix=\"/Flags/Resources/Flags\">\n") + entries
-                         + QStringLiteral("  </qresource>\n</RCC>\n");
-    qrc.write(text.toUtf8());
-    return qrc.commit() || fail(QStringLiteral("cannot write %1").arg(args.at(3)));
+    return qrc.write(args.at(3)) || fail(QStringLiteral("cannot write %1").arg(args.at(3)));
 }
 
 } // namespace
