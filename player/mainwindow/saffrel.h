@@ -114,6 +114,8 @@ public:
     void updateScrobbleIndicator();
     // The seek slider, its two time labels and the pause button.
     void showFileSlider(bool show);
+    // Shown while a task the user may cancel runs; a new task is not cancelled.
+    void showCancelButton(bool show);
     void updateAccountActions();
     void applyMiniToolbarSetting();
     // Removes the temporary files "temp_*.*" of the cache folder.
@@ -181,6 +183,7 @@ public:
     bool hasLastFMLogin = false;
     bool newTrackMessageOn = false;
     bool coverArtStretch = false;
+    bool cancelRequested = false;
 
 public slots:
     void slot_oneInstance(const QString& message);

@@ -93,6 +93,7 @@ void Saffrel::createPanels()
     newTrackMessageOn = settings.GetShowNewTrackMessage();
     coverArtStretch = true;
 
+    showCancelButton(false);
     btCancel->setToolTip(tr("Cancel the current operation"));
     btForward->hide();
     btRecord->hide();
@@ -221,4 +222,10 @@ void Saffrel::showFileSlider(bool show)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{fileSlider, fileTimeLabel, fileLengthLabel, pauseButton})
         widget->setVisible(show);
+}
+
+void Saffrel::showCancelButton(bool show)
+{
+    cancelRequested = false;
+    btCancel->setVisible(show);
 }
