@@ -123,19 +123,19 @@ void Saffrel::createVolumeEntries()
     menuConfigure->addAction(volumeAction);
 }
 
-// Scrobbling is never shown as on without a Last.fm session.
+// Scrobbling is never shown as on without a Last.fm session: the setting
+// is put right before the indicators show it.
 void Saffrel::createScrobbleEntry()
 {
+    AppSettings& settings = AppSettings::instance();
+    if (settings.GetLastFMSessionKey().isEmpty())
+        settings.SetScrobbleLastFM(false);
     scrobbleAction = new QAction(resourceIcon(QStringLiteral("lastfm.png")), tr("Scrobble to LastFM"), this);
     scrobbleAction->setCheckable(true);
     updateScrobbleIndicator();
     menuConfigure->addSeparator();
     menuConfigure->addAction(scrobbleAction);
     menuConfigure->addSeparator();
-    AppSettings& settings = AppSettings::instance();
-    if (settings.GetLastFMSessionKey().isEmpty())
-        settings.SetScrobbleLastFM(false);
-    scrobbleAction->setChecked(settings.GetScrobbleLastFM());
 }
 
 void Saffrel::createViewOptionEntries()
