@@ -7,6 +7,7 @@
 AppToolBar::AppToolBar(QWidget* parent)
     : QT_EXT::ToolBarBase(parent)
 {
+    setAcceptDrops(true);
 }
 
 void AppToolBar::dragEnterEvent(QDragEnterEvent* event)

@@ -6,10 +6,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+// Links in the text open through the base, which opens web addresses only:
+// QLabel's own link opening would open any address a station's text holds.
 LabelClick::LabelClick(QWidget* parent)
     : QT_EXT::LabelEx(parent)
 {
-    setOpenExternalLinks(true);
 }
 
 void LabelClick::setUrl(const QString& url)
@@ -97,10 +98,11 @@ void LabelClick::leftButtonClicked(const QPoint& globalPosition, bool control)
         openAddress(m_url);
 }
 
-// Stored addresses often lack their scheme ("www.example.com").
+// Stored addresses often lack their scheme ("www.example.com"); one that
+// has a scheme (https too) is opened as it is.
 void LabelClick::openAddress(QString address)
 {
-    if (address.contains(QLatin1String("www.")) && !address.contains(QLatin1String("http://")))
+    if (address.contains(QLatin1String("www.")) && !address.contains(QLatin1String("://")))
         address.prepend(QLatin1String("http://"));
     QT_EXT::openUrl(address);
 }

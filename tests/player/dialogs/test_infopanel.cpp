@@ -1,20 +1,10 @@
 #include "player/dialogs/infopanel.h"
+#include "tests/player/dialogs/inputevents.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
-#include <QWheelEvent>
 
-namespace {
-
-void turnWheel(QWidget& widget, int delta)
-{
-    const QPointF position(5, 5);
-    QWheelEvent event(position, widget.mapToGlobal(position.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &event);
-}
-
-} // namespace
+using InputEvents::turnWheel;
 
 class TestInfoPanel : public QObject
 {
