@@ -48,6 +48,7 @@ void Saffrel::initMainWindow()
     finishMenuTexts();
     updateAccountActions();
     m_keyboardShortcuts.createActions();
+    addActions(m_keyboardShortcuts.actions());
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 

@@ -59,6 +59,23 @@ private slots:
         QCOMPARE(program.terminate(), 0);
     }
 
+    // As at the end of the session: the window's state is saved and the
+    // cache's temporary files go.
+    void terminationTakesTheWindowDownInOrder()
+    {
+        const QString temporary = StorageTest::defaultDataFolder() + "/Cache/temp_cover.jpg";
+        QDir().mkpath(QFileInfo(temporary).path());
+        QFile file(temporary);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        VelmoraProcess program({});
+        QVERIFY(program.waitForOutput(kShown));
+        QCOMPARE(program.terminate(), 0);
+        QVERIFY(StorageTest::iniKeys(installedIni()).contains("WindowSaffrelClass"));
+        QVERIFY(!QFile::exists(temporary));
+    }
+
     void languageSwitchForARunningCopyStoresNothing()
     {
         VelmoraProcess first({});
