@@ -1,7 +1,10 @@
 #include "player/dialogs/appstatusbar.h"
 #include "player/panes/treetabsframe.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+
+#include <QMessageBox>
 
 using namespace WindowTesting;
 
@@ -93,6 +96,8 @@ private slots:
     void resizeMovesTheRightSideAndStretchesTheRest()
     {
         Saffrel window;
+        // Catches up with a size stored by an earlier window.
+        window.slot_resize();
         const QRect volume = window.sldVolume->geometry();
         const QRect coverArt = window.lblCoverArt->geometry();
         const QRect meter = window.lblSpectrum2->geometry();
@@ -116,6 +121,43 @@ private slots:
         window.resize(window.width() - 30, window.height());
         window.slot_resize();
         QCOMPARE(window.sldVolume->geometry(), volume.translated(70, 0));
+    }
+
+    // The deferred start-up is busy while its language error is on screen.
+    void resizeWhileBusyWaitsForTheEndOfTheStartup()
+    {
+        StorageTest::settings().SetLangFile("missing.lng");
+        TestSupport::ModalBoxHelper boxes;
+        boxes.setPassive(true);
+        Saffrel window;
+        const QRect volume = window.sldVolume->geometry();
+        QRect whileBusy;
+        QTimer::singleShot(1500, [&] {
+            window.resize(window.width() + 100, window.height() + 50);
+            window.slot_resize();
+            whileBusy = window.sldVolume->geometry();
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QVERIFY(boxes.waitForBoxes(1, 3000));
+        QTRY_VERIFY(whileBusy.isValid());
+        QCOMPARE(whileBusy, volume);
+        // The whole difference to the form's width, stored size included.
+        QTRY_COMPARE(window.sldVolume->geometry(), volume.translated(window.width() - 675, 0));
+        StorageTest::settings().SetLangFile("English.lng");
+    }
+
+    // A tool bar docked at the left or top moves the central widget.
+    void shiftOfTheCentralWidgetShrinksThePanels()
+    {
+        Saffrel window;
+        window.slot_resize();
+        const int panes = window.tabsFrame->width();
+        window.centralWidget->move(window.centralWidget->pos() + QPoint(30, 0));
+        window.checkCentralOrigin();
+        QCOMPARE(window.tabsFrame->width(), panes - 30);
+        window.checkCentralOrigin();
+        QCOMPARE(window.tabsFrame->width(), panes - 30);
     }
 
     void movingAWidgetPastTheLeftEdgeDoesNothing_data()
