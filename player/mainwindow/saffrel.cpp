@@ -11,14 +11,12 @@
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
 #include "qtextlib/cookiejar.h"
-#include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QFile>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWebSettings>

@@ -3,6 +3,7 @@
 #include "bassqt/lastfm.h"
 #include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/keyboardshortcuts.h"
+#include "player/dialogs/taskbarwin.h"
 #include "player/music/cmediatags.h"
 #include "player/music/lastfmtracks.h"
 #include "player/panes/searchhistory.h"
@@ -13,7 +14,6 @@
 #include "player/services/httpversion.h"
 #include "player/services/stationsapi.h"
 #include "player/services/trackapi.h"
-#include "player/dialogs/taskbarwin.h"
 #include "player/storage/preset.h"
 #include "qtextlib/qhttpext.h"
 #include "ui_saffrel.h"
@@ -29,6 +29,7 @@
 #include <QString>
 
 class AppAction;
+class QAbstractButton;
 class AppStream;
 class FavoriteStations;
 class HttpLogo;

@@ -5,7 +5,6 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/storage/appsettings.h"
-#include "qtextlib/widgethelpers.h"
 
 #include <QMenuBar>
 #include <QTimer>

@@ -106,6 +106,17 @@ private slots:
                  scrobbling ? QString("Scrobbling enabled") : QString("Scrobbling disabled"));
     }
 
+    void multipleStreamsOptionToggles()
+    {
+        Saffrel window;
+        window.multipleStreamsAction->trigger();
+        QVERIFY(!StorageTest::settings().GetMultipleStreams());
+        QVERIFY(!window.multipleStreamsAction->isChecked());
+        window.multipleStreamsAction->trigger();
+        QVERIFY(StorageTest::settings().GetMultipleStreams());
+        QVERIFY(window.multipleStreamsAction->isChecked());
+    }
+
     void quickPresetsStartAs26EmptyPlaces()
     {
         QVERIFY(!QFile::exists(Saffrel::presets().filePath()));
