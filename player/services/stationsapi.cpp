@@ -4,6 +4,8 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/waitcursor.h"
 
+#include <QStringList>
+
 namespace {
 
 // The search kind a query's prefix (up to and with its colon) names.

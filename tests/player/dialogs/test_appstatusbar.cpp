@@ -1,8 +1,10 @@
 #include "player/dialogs/appstatusbar.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -109,6 +111,32 @@ private slots:
         QSignalSpy changed(&bar, &AppStatusBar::signal_statusLabelChanged);
         entry(menu, 1)->trigger();
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The menu is made once and filled afresh each time it opens.
+    void aRightClickOffersTheFieldsAndStoresThePick()
+    {
+        settings().SetStatusBarLabels(0);
+        AppStatusBar bar;
+        bar.move(50, 60);
+        QSignalSpy changed(&bar, &AppStatusBar::signal_statusLabelChanged);
+        TestSupport::PopupMenuHelper menu;
+        const auto rightClick = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(7, 3), bar.mapToGlobal(QPoint(7, 3)));
+            QApplication::sendEvent(&bar, &event);
+        };
+        QVERIFY(menu.run(rightClick));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(menu.position(), bar.mapToGlobal(QPoint(7, 3)));
+        QCOMPARE(menu.texts(), (QStringList{"Show user information", "Show time played", "Show time remaining",
+                                            "Show time recorded", "Show size recorded", "Show scrobbling status"}));
+        QVERIFY(menu.entry(QStringLiteral("Show time recorded")).checked);
+        QVERIFY(menu.run(rightClick, QStringLiteral("Show time recorded")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(settings().GetStatusBarLabels(), 63 - 8);
+        QVERIFY(menu.run(rightClick));
+        QVERIFY(!menu.entry(QStringLiteral("Show time recorded")).checked);
+        QVERIFY(menu.entry(QStringLiteral("Show size recorded")).checked);
     }
 
     void aReportWithoutAMenuIsIgnored()

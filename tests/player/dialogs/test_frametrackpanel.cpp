@@ -1,4 +1,5 @@
 #include "player/dialogs/frametrackpanel.h"
+#include "player/playback/spectrumwidget.h"
 #include "tests/support/testmain.h"
 
 #include <QRect>
@@ -32,6 +33,22 @@ private slots:
         frame.spectrumRects(first, second);
         QCOMPARE(first, left);
         QCOMPARE(second, right);
+    }
+
+    // The owner creates the displays; every resize puts them on the strips.
+    void aResizeMovesTheDisplaysOntoTheStrips()
+    {
+        QWidget window;
+        auto* panel = new FrameTrackPanel(&window);
+        panel->setGeometry(0, 0, 675, 79);
+        panel->createSpectrum(panel, &window);
+        QVERIFY(panel->leftSpectrum());
+        QCOMPARE(panel->leftSpectrum()->parentWidget(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        panel->resize(775, 79);
+        QCOMPARE(panel->leftSpectrum()->geometry(), QRect(QPoint(200, 56), QPoint(290, 78)));
+        QCOMPARE(panel->rightSpectrum()->geometry(), QRect(QPoint(711, 56), QPoint(801, 78)));
     }
 };
 
