@@ -1,15 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/win/apihooks.h"
+#include "player/mainwindow/programstart.h"
+#include "qtextlib/qtsingleapplication.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName("Ondrel");
-    QApplication::setApplicationName("Velmora");
-
-    QMainWindow window;
-    window.setWindowTitle("Velmora");
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    Win::installApiHooks();
+    QT_EXT::QtSingleApplication app(argc, argv);
+    return ProgramStart(app.arguments()).run(app);
 }

@@ -1,16 +1,60 @@
-// The main window object: construction and teardown.
+// The main window object: construction, teardown and the program-wide
+// objects the window keeps.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/apptranslator.h"
+#include "player/storage/clangmanager.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presets.h"
+#include "player/storage/recentstationlist.h"
+#include "qtextlib/cookiejar.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QWebSettings>
 
 Saffrel* g_mainWindow = nullptr;
 
+namespace {
+
+const QString kDefaultLangFile = QStringLiteral("English.lng");
+const QString kToolbarPresetsName = QStringLiteral("toolbar");
+const int kQuickPresetCount = 26;
+
+} // namespace
+
 Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
+    , m_handCursor(Qt::PointingHandCursor)
+    , m_waitCursor(Qt::WaitCursor)
     , m_streamManager(nullptr)
+    , m_lastFMTracks(nullptr)
 {
-    scheduleList().load();
+    webNetworkAccessManager();
+    QCoreApplication::installTranslator(new AppTranslator(this));
+    toolbarPresets().setName(kToolbarPresetsName, false);
+    loadLanguage();
+    AppSettings& settings = AppSettings::instance();
+    m_lastFM.setKeys(settings.lastFMApiKey(), settings.lastFMSecret());
+    m_lastFM.setSessionKey(settings.GetLastFMSessionKey());
+    QT_EXT::setMessageBoxTitle(AppSettings::appTitle());
+    QT_EXT::setMessageBoxParent(this);
+    setAcceptDrops(true);
+    setupUi(this);
+    loadLists();
+    m_savedSize = size();
+    createPanels();
+    initMainWindow();
+    m_initialized = true;
+    initTaskBar();
 }
 
 // Streams still posting to the window must find no pointer to it.
@@ -18,10 +62,111 @@ Saffrel::~Saffrel()
 {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    m_cleanupRecordings.stop(true);
+    if (displayTimer)
+        displayTimer->stop();
+    QScopedValueRollback<bool> busy(m_busy, true);
     m_streamManager.stopAll(false);
+    if (m_initialized)
+        saveWindowState();
+    deleteTempFiles();
+}
+
+// A file that does not load leaves the interface English; its error is
+// shown once the window is up.
+void Saffrel::loadLanguage()
+{
+    AppSettings& settings = AppSettings::instance();
+    m_langFile = settings.GetLangFile();
+    if (m_langFile.isEmpty())
+        m_langFile = kDefaultLangFile;
+    CLangManager::instance().load(settings.languageFilePath(m_langFile));
+    m_languageError = CLangManager::instance().errorText();
+}
+
+// Missing files leave the lists as made here.
+void Saffrel::loadLists()
+{
+    AppSettings& settings = AppSettings::instance();
+    if (!settings.GetQuickPresetsAsMostPopular()) {
+        presets().createEmpty(kQuickPresetCount);
+        presets().load(false);
+    }
+    toolbarPresets().load(true);
+    scheduleList().load();
+    if (!settings.GetAppFont(appFont()))
+        appFont() = font();
+}
+
+void Saffrel::initTaskBar()
+{
+    if (!AppSettings::instance().GetCreateWin7ToolBar())
+        return;
+    m_taskBar.init(winId());
+}
+
+// An existing ".bak" stays: it is the copy from before the settings went wrong.
+void Saffrel::saveWindowState()
+{
+    AppSettings& settings = AppSettings::instance();
+    settings.backupSettingsFile();
+    settings.saveWindowGeometry(this);
+    settings.saveMainWindowState(this);
 }
 
 AppStream* Saffrel::currentStream() const
 {
     return m_streamManager.currentStream();
+}
+
+Presets& Saffrel::presets()
+{
+    static Presets list;
+    return list;
+}
+
+Presets& Saffrel::toolbarPresets()
+{
+    static Presets list;
+    return list;
+}
+
+QFont& Saffrel::appFont()
+{
+    static QFont font;
+    return font;
+}
+
+FavoriteStations& Saffrel::favoriteStations()
+{
+    static FavoriteStations list;
+    return list;
+}
+
+RecentStationList& Saffrel::recentStations()
+{
+    static RecentStationList list;
+    return list;
+}
+
+// One jar for the whole run: a new jar per page would drop the session
+// cookies of the pages already open.
+QNetworkAccessManager* webNetworkAccessManager()
+{
+    QT_EXT::NetworkAccessManager* manager = QT_EXT::Settings::networkAccessManager();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        const AppSettings& settings = AppSettings::instance();
+        manager->setCacheDirectory(settings.webCacheFolder());
+        manager->setCookieJar(
+            new QT_EXT::CookieJar(manager, QWebSettings::globalSettings(), settings.cacheFolder()));
+    }
+    return manager;
+}
+
+void addEllipsisToButton(QAbstractButton* button)
+{
+    if (!button->text().contains(QLatin1String("...")))
+        button->setText(button->text() + QStringLiteral("..."));
 }

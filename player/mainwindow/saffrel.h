@@ -1,14 +1,49 @@
 #pragma once
 
+#include "bassqt/lastfm.h"
+#include "player/dialogs/audiofileslider.h"
+#include "player/dialogs/keyboardshortcuts.h"
+#include "player/dialogs/taskbarwin.h"
+#include "player/music/cmediatags.h"
+#include "player/music/lastfmtracks.h"
+#include "player/panes/searchhistory.h"
+#include "player/playback/cleanuprecordings.h"
 #include "player/playback/streammanager.h"
+#include "player/playback/systemshutdown.h"
+#include "player/services/brontalradioapi.h"
+#include "player/services/httpversion.h"
+#include "player/services/stationsapi.h"
+#include "player/services/trackapi.h"
 #include "player/storage/preset.h"
+#include "qtextlib/qhttpext.h"
+#include "ui_saffrel.h"
 
+#include <QCursor>
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMovie>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
+class AppAction;
+class QAbstractButton;
 class AppStream;
+class FavoriteStations;
+class HttpLogo;
+class LabelClick;
+class Presets;
+class QLabel;
+class QNetworkAccessManager;
+class QPushButton;
+class QSlider;
+class QTimer;
+class RecentStationList;
 class ScheduleList;
+class TreeLibrary;
+class TreeTabsFrame;
 
 namespace Dravik {
 class Schedule;
@@ -22,12 +57,30 @@ class IPCSocket;
 // the receiver of every custom event the streams post. The window grows
 // over several files, one concern each (saffrel_<concern>.cpp).
 // GUI thread only; other threads reach it through posted events.
-class Saffrel : public QMainWindow
+class Saffrel : public QMainWindow, public Ui::SaffrelClass
 {
     Q_OBJECT
 public:
+    // The form's widgets, not QMainWindow's accessors of the same names.
+    using Ui_SaffrelClass::centralWidget;
+    using Ui_SaffrelClass::menuBar;
+    using Ui_SaffrelClass::statusBar;
+
     explicit Saffrel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Saffrel() override;
+
+    // The program-wide lists; built before first use, gone at exit.
+    static Presets& presets();
+    static Presets& toolbarPresets();
+    static ScheduleList& scheduleList();
+    static QFont& appFont();
+    static FavoriteStations& favoriteStations();
+    static RecentStationList& recentStations();
+
+    // The start message of a later copy: any but a scheduled start brings
+    // the window back.
+    void setStartHidden(bool hidden) { m_startHidden = hidden; }
+    void restoreWindow();
 
     StreamManager& streamManager() { return m_streamManager; }
     // The stream the window shows; null when none.
@@ -42,21 +95,189 @@ public:
     // A command to the tag writer, the link set up first when start allows.
     void connectTagsServer(int command, const QString& text, bool start);
 
-    // The program's schedules; built on first use, gone at exit.
-    static ScheduleList& scheduleList();
     // Removes the schedules (with their tasks) or adds and updates them,
     // then saves the list.
     void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove);
 
+    // The "Group by" sub-menus of the View menu.
+    QMenu* searchGroupByMenu() const { return searchGroupMenu; }
+    QMenu* favoritesGroupByMenu() const { return favoritesGroupMenu; }
+
+    // The status bar: a message for a time (0 until replaced), or none.
+    void showStatusMessage(const QString& text, int milliseconds);
+    void showStatusText();
+    // Puts a field into the status bar and shows it, or takes it out and
+    // hides it; nothing for a null field.
+    void addStatusLabel(QWidget* label);
+    void removeStatusLabel(QWidget* label);
+    // The window title and the signed-in user in the status bar.
+    void updateUserInfo();
+    void updateScrobbleIndicator();
+    // The seek slider, its two time labels and the pause button.
+    void showFileSlider(bool show);
+    // Shown while a task the user may cancel runs; a new task is not cancelled.
+    void showCancelButton(bool show);
+    void updateAccountActions();
+    void applyMiniToolbarSetting();
+    // Removes the temporary files "temp_*.*" of the cache folder.
+    void deleteTempFiles();
+
+    // Moves and grows the form's widgets by a size difference.
+    virtual void growLibraryArea(int dw, int dh);
+    virtual void relayoutPanels(int dw, int dh);
+    // Follows a shift of the central widget (a tool bar docked left or top
+    // that grew or shrank).
+    virtual void checkCentralOrigin();
+    void fitInfoLabels();
+
+    // Unchecks every action of the menu, then checks the ones whose data
+    // equals the value.
+    static void checkActionByData(QMenu* menu, int value);
+
+    // The form and the members made at start-up, reached by other parts.
+    QMenu* searchGroupMenu = nullptr;
+    QMenu* favoritesGroupMenu = nullptr;
+    QMenu* themesMenu = nullptr;
+    QAction* sleepTimerAction = nullptr;
+    QAction* restartAction = nullptr;
+    QAction* foldersAction = nullptr;
+    QAction* exportFavoritesAction = nullptr;
+    QAction* exportTrackHistoryAction = nullptr;
+    QSlider* appVolumeSlider = nullptr;
+    AppAction* volumeMuteAction = nullptr;
+    QAction* scrobbleAction = nullptr;
+    QAction* favoritesPanelAction = nullptr;
+    QAction* normalizeVolumeAction = nullptr;
+    QAction* multipleStreamsAction = nullptr;
+    QAction* editToolbarStationsAction = nullptr;
+    QList<QAction*> recentTrackActions;
+    QAction* artistInfoAction = nullptr;
+    QAction* lyricsAction = nullptr;
+    QAction* playlistVideoAction = nullptr;
+    QAction* artistTracksAction = nullptr;
+    QAction* albumsAction = nullptr;
+    QAction* googleAction = nullptr;
+    QAction* youTubeAction = nullptr;
+    QAction* lastFMTrackAction = nullptr;
+    QAction* addToPlaylistAction = nullptr;
+    QAction* artistStationAction = nullptr;
+    QAction* copyTrackAction = nullptr;
+    QAction* copyLastTrackAction = nullptr;
+    bool stationVolumeEnabled = false;
+
+    HttpLogo* httpLogo = nullptr;
+    LabelClick* timePlayingLabel = nullptr;
+    LabelClick* timeRecordedLabel = nullptr;
+    LabelClick* recordingFileLabel = nullptr;
+    LabelClick* timeRemainingLabel = nullptr;
+    LabelClick* scrobblingLabel = nullptr;
+    LabelClick* userInfoLabel = nullptr;
+    QLabel* fileTimeLabel = nullptr;
+    QLabel* fileLengthLabel = nullptr;
+    QPushButton* pauseButton = nullptr;
+    AudioFileSlider* fileSlider = nullptr;
+    QPushButton* equalizerButton = nullptr;
+    QTimer* quickTimer = nullptr;
+    QTimer* displayTimer = nullptr;
+    TreeTabsFrame* tabsFrame = nullptr;
+    TreeLibrary* libraryTree = nullptr;
+    bool hasLastFMLogin = false;
+    bool newTrackMessageOn = false;
+    bool coverArtStretch = false;
+    bool cancelRequested = false;
+
+public slots:
+    void slot_oneInstance(const QString& message);
+    void slot_resize();
+    void slot_selectFavs();
+    void slot_statusLabelChanged();
+    void slot_MultipleStreams();
+
+protected:
+    // The event is not read: slot_resize calls it with none.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Construction steps, in their order.
+    void loadLanguage();
+    void loadLists();
+    void createPanels();
+    void createStatusFields();
+    void styleFormLabels();
+    void initMainWindow();
+    void connectMembers();
+    void connectFormActions();
+    void finishFormActions();
+    void removeFormEntries();
+    void createGroupByMenus();
+    void createFileAndHelpEntries();
+    void createVolumeEntries();
+    void createScrobbleEntry();
+    void createViewOptionEntries();
+    void createSoundEntries();
+    void checkOptionActions();
+    void createNowPlayingActions();
+    void createPresetEntries();
+    void finishMenuTexts();
+    void initTaskBar();
+    void saveWindowState();
+
     void createTagsServer();
 
+    // The long-lived members, in the order they are built.
+    QCursor m_handCursor;
+    QCursor m_waitCursor;
+    QMovie m_busyMovie;
     StreamManager m_streamManager;
+    HttpVersion m_httpVersion;
+    BrontalRadioAPI m_radioApi;
+    StationsAPI m_stationsApi;
+    Preset m_lastStartedPreset;
+    Preset m_deferredPreset;
+    QMenu m_searchMenu;
+    QT_EXT::QHttpExt m_httpExt;
+    CMediaTags m_mediaTags;
+    TaskBarWin m_taskBar;
+    LastFMTracks m_lastFMTracks;
+    TrackAPI m_trackApi;
+    SystemShutdown m_systemShutdown;
+    BASS::LastFM m_lastFM;
+    CleanupRecordings m_cleanupRecordings;
+    KeyboardShortcuts m_keyboardShortcuts;
+
+    QString m_languageError;
+    QString m_langFile;
+    // Stays empty: shown wherever a text is to be cleared.
+    const QString m_emptyText;
+    QString m_userInfo;
+    SearchHistoryList m_searchHistory;
+    // The size the widgets were last laid out for.
+    QSize m_savedSize;
+    QRect m_centralRect;
+    QFont m_userInfoFont;
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
+    // False until the constructor ends: only a whole window saves its state.
+    bool m_initialized = false;
+    // Set during the deferred start-up and the teardown: no relayout then.
+    bool m_busy = false;
+    // Set for a hidden scheduled start until the window is first restored.
+    bool m_startHidden = false;
 };
 
 // The one main window; set by main once the window exists, null before
 // and after. Events for it are dropped while it is null.
 extern Saffrel* g_mainWindow;
+
+// The manager every web page shares, with one cookie jar and one disk cache.
+QNetworkAccessManager* webNetworkAccessManager();
+// Appends "..." to a button's text unless it holds one.
+void addEllipsisToButton(QAbstractButton* button);
+// Geometry helpers of the hand-made layout.
+void resizeWidgetBy(QWidget* widget, const QSize& difference);
+// Nothing happens when the widget's left edge would go below 0.
+void moveWidgetBy(QWidget* widget, const QSize& difference);
+void fitWidthToParent(QWidget* parent, QWidget* child);
+// Gives the actions unique "&" letters, never a text's last character.
+void setMenuMnemonics(const QList<QAction*>& actions);

@@ -5,11 +5,9 @@
 #include "platform/win/specialfolders.h"
 #include "player/dialogs/colorinfo.h"
 #include "player/dialogs/stylesheets.h"
-#include "player/services/brontalradioapi.h"
 #include "player/services/ftplogin.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/messageboxes.h"
-#include "qtextlib/qhttp.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
@@ -39,14 +37,6 @@ const QString kApplication = QStringLiteral("Velmora");
 const QString kIniName = QStringLiteral("Velmora.ini");
 // The maker's web site; [Services] WebSite in the shared file replaces it.
 const QString kDefaultWebSite = QStringLiteral("https://www.ondrel.com");
-const QString kWebSiteKey = QStringLiteral("Services/WebSite");
-// Base URLs of the station directory and of the site that takes station
-// reports; the defaults are in serviceaddresses.h.
-const QString kDirectoryKey = QStringLiteral("Services/Directory");
-const QString kStationReportsKey = QStringLiteral("Services/StationReports");
-// Milliseconds; a request gives up when connecting or a silence takes longer.
-const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
-const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
 const QString kHelpPage = QStringLiteral("/velmora/help/Velmora.html");
 const QString kResourceFolder = QStringLiteral(":/Saffrel/Resources/");
 const QString kFlagResourceFolder = QStringLiteral(":/Flags/Resources/Flags/");
@@ -207,28 +197,6 @@ void AppSettings::detectPortable()
 QString AppSettings::defaultDataFolder() const
 {
     return joinPath(Win::SHGetSpecialFolderPath(Win::CSIDL_APPDATA), kApplication + QStringLiteral("/Data"));
-}
-
-void AppSettings::applyServiceOverrides()
-{
-    const QString webSite = readShared(kWebSiteKey).toString();
-    if (!webSite.isEmpty())
-        m_webSite = webSite;
-    QCoreApplication::setOrganizationDomain(QUrl(m_webSite).host());
-    const QString directory = readShared(kDirectoryKey).toString();
-    if (!directory.isEmpty())
-        BrontalRadioAPI::setDirectoryUrl(directory);
-    const QString stationReports = readShared(kStationReportsKey).toString();
-    if (!stationReports.isEmpty())
-        BrontalRadioAPI::setStationReportUrl(stationReports);
-    bool ok = false;
-    const int connectTimeout = readShared(kHttpConnectTimeoutKey).toInt(&ok);
-    if (ok && connectTimeout > 0)
-        QT_EXT::QHttp::setConnectTimeout(connectTimeout);
-    const int silenceTimeout = readShared(kHttpSilenceTimeoutKey).toInt(&ok);
-    if (ok && silenceTimeout > 0)
-        QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
-    applyNowPlayingServices();
 }
 
 // ---- data folder and paths ------------------------------------------------

@@ -135,6 +135,10 @@ public:
     // file; empty texts when nobody is signed in.
     QString accountUserId() const;
     QString accountUserName() const;
+    // The program's Last.fm key pair: [Services] LastFMApiKey and
+    // LastFMSecret, else the built-in pair.
+    QString lastFMApiKey() const;
+    QString lastFMSecret() const;
 
     // ---- structured settings ---------------------------------------------
 
@@ -405,10 +409,13 @@ private:
 
     void detectPortable();
     QString defaultDataFolder() const;
+    // Sets every service's address and key from the shared file, the
+    // built-in ones where the file has none.
     void applyServiceOverrides();
     // The now-playing services: Last.fm radio, the track-file search and
     // the station websites.
     void applyNowPlayingServices();
+    QString serviceValue(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();
     QString sharedFilePath() const;
     QString accountFolderName() const;

@@ -1,15 +1,52 @@
-// The addresses of the now-playing services that [Services] in the shared
-// settings may replace: Last.fm radio, the track-file search and the station
-// websites whose programme on air becomes the song.
+// The addresses and keys of the web services: the built-in ones, or those
+// of [Services] in the shared settings file, applied before any request.
+
 #include "player/storage/appsettings.h"
 
+#include "bassqt/baseradioapi.h"
+#include "bassqt/constants.h"
+#include "bassqt/coverart.h"
+#include "bassqt/lastfm.h"
 #include "player/music/lastfmparser.h"
 #include "player/music/lastfmtracks.h"
 #include "player/playback/appstream.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/serviceaddresses.h"
+#include "qtextlib/constants.h"
+#include "qtextlib/googleimages.h"
+#include "qtextlib/qhttp.h"
+
+#include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 
+// The maker's web site.
+const QString kWebSiteKey = QStringLiteral("Services/WebSite");
+// Base URLs of the station directory and of the site that takes station
+// reports; the defaults are in serviceaddresses.h.
+const QString kDirectoryKey = QStringLiteral("Services/Directory");
+const QString kStationReportsKey = QStringLiteral("Services/StationReports");
+// Milliseconds; a request gives up when connecting or a silence takes longer.
+const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
+const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
+// Host (and port) of the image search.
+const QString kImageSearchKey = QStringLiteral("Services/ImageSearch");
+// Scheme and host of the look-up services, and the location service's key.
+const QString kPublicIpKey = QStringLiteral("Services/PublicIp");
+const QString kIpLocationKey = QStringLiteral("Services/IpLocation");
+const QString kIpLocationKeyKey = QStringLiteral("Services/IpLocationKey");
+const QString kDomainIpKey = QStringLiteral("Services/DomainIp");
+// Scheme and host of the Last.fm web service and site; the program's key pair.
+const QString kLastFMServiceKey = QStringLiteral("Services/LastFM");
+const QString kLastFMSiteKey = QStringLiteral("Services/LastFMSite");
+const QString kLastFMApiKeyKey = QStringLiteral("Services/LastFMApiKey");
+const QString kLastFMSecretKey = QStringLiteral("Services/LastFMSecret");
+// Scheme and host of the web search; the Last.fm key of the cover-art look-up.
+const QString kWebSearchKey = QStringLiteral("Services/WebSearch");
+const QString kCoverArtLastFMKeyKey = QStringLiteral("Services/CoverArtLastFMKey");
+// The now-playing services: Last.fm radio, the track-file search and the
+// station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
 const QString kLastFMHandshakeKey = QStringLiteral("Services/LastFMHandshake");
 const QString kTrackSearchKey = QStringLiteral("Services/TrackSearch");
@@ -23,25 +60,71 @@ const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
 
 } // namespace
 
-// A key that is missing or empty keeps the built-in value.
+QString AppSettings::serviceValue(const QString& key, const QString& builtIn) const
+{
+    const QString value = readShared(key).toString();
+    return value.isEmpty() ? builtIn : value;
+}
+
+QString AppSettings::lastFMApiKey() const
+{
+    return serviceValue(kLastFMApiKeyKey, QString::fromLatin1(BASS::kLastFmApiKey));
+}
+
+QString AppSettings::lastFMSecret() const
+{
+    return serviceValue(kLastFMSecretKey, QString::fromLatin1(BASS::kLastFmSecret));
+}
+
+void AppSettings::applyServiceOverrides()
+{
+    m_webSite = serviceValue(kWebSiteKey, m_webSite);
+    QCoreApplication::setOrganizationDomain(QUrl(m_webSite).host());
+    const QString directory = readShared(kDirectoryKey).toString();
+    if (!directory.isEmpty())
+        BrontalRadioAPI::setDirectoryUrl(directory);
+    const QString stationReports = readShared(kStationReportsKey).toString();
+    if (!stationReports.isEmpty())
+        BrontalRadioAPI::setStationReportUrl(stationReports);
+    bool ok = false;
+    const int connectTimeout = readShared(kHttpConnectTimeoutKey).toInt(&ok);
+    if (ok && connectTimeout > 0)
+        QT_EXT::QHttp::setConnectTimeout(connectTimeout);
+    const int silenceTimeout = readShared(kHttpSilenceTimeoutKey).toInt(&ok);
+    if (ok && silenceTimeout > 0)
+        QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
+
+    QT_EXT::GoogleImages::setHost(serviceValue(kImageSearchKey, QString::fromLatin1(QT_EXT::kImageSearchHost)));
+    BASS::BaseRadioAPI::LookupServices lookups;
+    lookups.publicIpUrl = serviceValue(kPublicIpKey, QString::fromLatin1(BASS::kPublicIpServiceUrl));
+    lookups.ipLocationUrl = serviceValue(kIpLocationKey, QString::fromLatin1(BASS::kIpLocationServiceUrl));
+    lookups.ipLocationKey = serviceValue(kIpLocationKeyKey, QString::fromLatin1(BASS::kIpLocationServiceKey));
+    lookups.domainIpUrl = serviceValue(kDomainIpKey, QString::fromLatin1(BASS::kDomainIpServiceUrl));
+    BASS::BaseRadioAPI::setLookupServices(lookups);
+    BASS::BaseRadioAPI::setUseNetworkManager(!GetUseOldNetworkManager());
+    BASS::LastFM::setServiceUrls(serviceValue(kLastFMServiceKey, QString::fromLatin1(BASS::kLastFmServiceUrl)),
+                                 serviceValue(kLastFMSiteKey, QString::fromLatin1(BASS::kLastFmSiteUrl)));
+    BASS::CoverArt::Services coverArt;
+    coverArt.webSearchUrl = serviceValue(kWebSearchKey, QString::fromLatin1(BASS::kWebSearchUrl));
+    coverArt.lastFmApiKey = serviceValue(kCoverArtLastFMKeyKey, QString::fromLatin1(BASS::kCoverArtLastFmApiKey));
+    BASS::CoverArt::setServices(coverArt);
+    applyNowPlayingServices();
+}
+
 void AppSettings::applyNowPlayingServices()
 {
-    const auto shared = [this](const QString& key, const QString& builtIn) {
-        const QString value = readShared(key).toString();
-        return value.isEmpty() ? builtIn : value;
-    };
-    LastFMParser::setServiceUrls(shared(kLastFMRadioKey, LastFMParser::radioUrl()),
-                                 shared(kLastFMHandshakeKey, LastFMParser::handshakeUrl()));
+    LastFMParser::setServiceUrls(serviceValue(kLastFMRadioKey, LastFMParser::radioUrl()),
+                                 serviceValue(kLastFMHandshakeKey, LastFMParser::handshakeUrl()));
     QStringList credentials = readShared(kTrackSearchCredentialsKey).toStringList();
     credentials.removeAll(QString());
-    LastFMTracks::setTrackSearchService(shared(kTrackSearchKey, LastFMTracks::trackSearchUrl()),
+    LastFMTracks::setTrackSearchService(serviceValue(kTrackSearchKey, LastFMTracks::trackSearchUrl()),
                                         credentials.isEmpty() ? kTrackSearchCredentials : credentials);
     AppStream::StationWebsites websites = AppStream::stationWebsites();
-    websites.directoryJsonUrl = shared(kRadioDirectoryJsonKey, websites.directoryJsonUrl);
-    websites.talkRootUrl = shared(kTalkStationRootKey, websites.talkRootUrl);
-    websites.broadcasterName = shared(kPublicBroadcasterNameKey, websites.broadcasterName);
-    websites.broadcasterSite = shared(kPublicBroadcasterSiteKey, websites.broadcasterSite);
-    websites.talkName = shared(kTalkStationNameKey, websites.talkName);
-    websites.talkSite = shared(kTalkStationSiteKey, websites.talkSite);
+    websites.directoryJsonUrl = serviceValue(kRadioDirectoryJsonKey, websites.directoryJsonUrl);
+    websites.talkRootUrl = serviceValue(kTalkStationRootKey, websites.talkRootUrl);
+    websites.broadcasterName = serviceValue(kPublicBroadcasterNameKey, websites.broadcasterName);
+    websites.broadcasterSite = serviceValue(kPublicBroadcasterSiteKey, websites.broadcasterSite);
+    websites.talkName = serviceValue(kTalkStationNameKey, websites.talkName);
+    websites.talkSite = serviceValue(kTalkStationSiteKey, websites.talkSite);
     AppStream::setStationWebsites(websites);
 }

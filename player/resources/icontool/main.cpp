@@ -4,6 +4,7 @@
 //
 // velmora_icontool <icons.txt> <theme folder> <output folder> <qrc file>
 
+#include "drawnpictures.h"
 #include "qrcfile.h"
 
 #include <QCoreApplication>
@@ -84,8 +85,25 @@ bool readIcons(const QString& path, QList<IconLine>& icons)
     return true;
 }
 
+const QString kDrawnContext = QStringLiteral("drawn/");
+const int kAnimationDelayCentiseconds = 8;
+
+bool makeDrawnPicture(const IconLine& icon, const QDir& output)
+{
+    const QList<QImage> frames = drawPicture(icon.themeIcon.mid(kDrawnContext.size()), icon.size);
+    if (frames.isEmpty())
+        return fail(QStringLiteral("line %1: no picture is drawn as %2").arg(icon.number).arg(icon.themeIcon));
+    const QString path = output.filePath(icon.resource);
+    const bool written = QFileInfo(path).suffix().toLower() == QLatin1String("gif")
+                             ? writeAnimatedGif(path, frames, kAnimationDelayCentiseconds)
+                             : frames.first().save(path);
+    return written || fail(QStringLiteral("line %1: cannot write %2").arg(icon.number).arg(icon.resource));
+}
+
 bool makeIcon(const QDir& theme, const IconLine& icon, const QDir& output)
 {
+    if (icon.themeIcon.startsWith(kDrawnContext))
+        return makeDrawnPicture(icon, output);
     const QString source =
         theme.filePath(QStringLiteral("%1x%1/%2.png").arg(icon.size).arg(icon.themeIcon));
     QImage image(source);

@@ -130,7 +130,10 @@ private slots:
         writePicture(logoFile(QStringLiteral("LASTFM1.jpg")), 7);
         Preset preset = station(QStringLiteral("LASTFM1"), url);
         preset.loadLogo();
-        QVERIFY(preset.logo().isNull());
+        // The program's Last.fm picture, not the cached one of 7 pixels.
+        const QImage lastFM(QStringLiteral(":/Saffrel/Resources/lastfm.png"));
+        QVERIFY(!lastFM.isNull());
+        QCOMPARE(preset.logo().size(), lastFM.size());
         QCOMPARE(preset.logoUrl(), QStringLiteral("http://radio.ondrel.com/images/logos/LASTFM1.jpg"));
     }
 

@@ -1,0 +1,85 @@
+// The main window from construction to shown, with 10,000 favourite
+// stations in the data folder, and the resident memory once it is shown.
+#include "bench/support/processusage.h"
+#include "bench/support/runbenchmarks.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/support/temphome.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const int kFavorites = 10000;
+
+Preset favorite(int i)
+{
+    Preset preset;
+    preset.setStationName(QStringLiteral("Favourite %1").arg(i, 5, 10, QLatin1Char('0')));
+    preset.setGenre(QStringLiteral("Jazz"));
+    preset.setCountry(QStringLiteral("Norway"));
+    preset.setLastPlayed(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
+    auto stream = Preset::StreamPtr::create();
+    stream->setUrl(QStringLiteral("http://s%1.bench.test/live").arg(i));
+    stream->ensureStreamId();
+    preset.addStream(stream, true);
+    preset.setStationId(QStringLiteral("F%1").arg(i));
+    return preset;
+}
+
+// An installed program whose favourites database holds the stations.
+bool prepareDataFolder()
+{
+    const QString program = QDir::homePath() + QStringLiteral(VELMORA_INSTALL_PREFIX "/bin");
+    TestSupport::TempHome::setProgramFolder(program);
+    QDir().mkpath(program + QStringLiteral("/Database"));
+    const QString database = program + QStringLiteral("/Database/stationfavorites.sqlite");
+    if (!QFile::copy(QStringLiteral(VELMORA_DATABASE_TEMPLATES "/stationfavorites.sqlite"), database))
+        return false;
+    QVector<Preset> presets;
+    presets.reserve(kFavorites);
+    for (int i = 0; i < kFavorites; ++i)
+        presets.append(favorite(i));
+    QList<Preset*> list;
+    for (Preset& preset : presets)
+        list.append(&preset);
+    StationFavoritesDatabase db;
+    return db.saveStations(list, 1);
+}
+
+void BM_ConstructToShownWindow(benchmark::State& state)
+{
+    if (!prepareDataFolder()) {
+        state.SkipWithError("no favourites database");
+        return;
+    }
+    double resident = 0.0;
+    for (auto _ : state) {
+        Saffrel window;
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the window was not shown");
+            return;
+        }
+        state.PauseTiming();
+        resident = BenchSupport::residentMegabytes();
+        state.ResumeTiming();
+    }
+    state.counters["resident_MB"] = resident;
+}
+BENCHMARK(BM_ConstructToShownWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TestSupport::TempHome home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runBenchmarks(argc, argv);
+}

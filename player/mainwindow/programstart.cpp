@@ -1,0 +1,96 @@
+#include "player/mainwindow/programstart.h"
+
+#include "platform/win/sessionend.h"
+#include "platform/win/userruntimepath.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/qtsingleapplication.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLockFile>
+#include <QMessageBox>
+
+namespace {
+
+const QString kProductMessage = QStringLiteral("Velmora");
+const QString kScheduledMessage = QStringLiteral("scheduled");
+const QString kUninstallSwitch = QStringLiteral("/uninstall");
+const QString kLangSwitch = QStringLiteral("/lang=");
+const QString kScheduledSwitch = QStringLiteral("/scheduled");
+const QString kMutexName = QStringLiteral("VelmoraMutex");
+// A running copy that does not take the message within this time is taken for none.
+const int kSendTimeoutMs = 5000;
+
+} // namespace
+
+// Only the first argument counts, and only its first switch.
+ProgramStart::ProgramStart(const QStringList& arguments)
+    : m_startMessage(kProductMessage)
+{
+    if (arguments.size() < 2)
+        return;
+    const QString first = arguments.at(1).toLower();
+    if (first.contains(kUninstallSwitch))
+        m_uninstall = true;
+    else if (first.contains(kLangSwitch))
+        m_langFile = first.mid(first.indexOf(kLangSwitch) + kLangSwitch.size()) + QStringLiteral(".lng");
+    else if (first.contains(kScheduledSwitch))
+        m_startMessage = kScheduledMessage;
+}
+
+bool ProgramStart::isScheduled() const
+{
+    return m_startMessage == kScheduledMessage;
+}
+
+// A folder the user chose may hold the user's own files: deleteDataFolder
+// takes only what the program made there.
+void ProgramStart::uninstall()
+{
+    AppSettings& settings = AppSettings::instance();
+    if (settings.isPortable())
+        return;
+    if (QT_EXT::askYesNo(QCoreApplication::translate("main", "Do you wish to delete your data and settings?"))
+        != QMessageBox::Yes)
+        return;
+    settings.deleteDataFolder();
+}
+
+int ProgramStart::run(QT_EXT::QtSingleApplication& app) const
+{
+    if (m_uninstall) {
+        uninstall();
+        return 0;
+    }
+    if (app.sendMessage(m_startMessage, kSendTimeoutMs)) {
+        qDebug() << "ProgramStart::run handed over to the running copy";
+        return 0;
+    }
+    // Held until the program ends; nothing waits on it.
+    QLockFile mutex(Win::userRuntimePath(kMutexName));
+    mutex.setStaleLockTime(0);
+    mutex.tryLock();
+    if (!m_langFile.isEmpty())
+        AppSettings::instance().SetLangFile(m_langFile);
+    return runWindow(app);
+}
+
+int ProgramStart::runWindow(QT_EXT::QtSingleApplication& app) const
+{
+    Saffrel window;
+    g_mainWindow = &window;
+    app.setActivationWindow(&window, true);
+    QObject::connect(&app, &QT_EXT::QtSingleApplication::messageReceived, &window, &Saffrel::slot_oneInstance);
+    Win::SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &Win::SessionEnd::signal_sessionEnding, &app, &QCoreApplication::quit);
+    if (isScheduled() && AppSettings::instance().GetHideMainWindowScheduled()) {
+        qDebug() << "ProgramStart::runWindow started hidden";
+        window.setStartHidden(true);
+    } else {
+        qDebug() << "ProgramStart::runWindow shown";
+        window.show();
+    }
+    return app.exec();
+}

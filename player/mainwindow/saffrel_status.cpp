@@ -1,0 +1,67 @@
+// The status bar's texts, the signed-in user and the window title, and
+// the temporary files the window leaves behind.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/storage/appsettings.h"
+#include "qtextlib/filehelpers.h"
+
+#include <QFile>
+#include <QPixmap>
+
+namespace {
+
+const QString kLinkForm = QStringLiteral(
+    "<html><a href=\"http://{URL}\"><span style=\" text-decoration: none; color:#353535;\">{TEXT} </span></a>");
+const QString kPlainForm =
+    QStringLiteral("<html><span style=\" text-decoration: none; color:#353535;\">{TEXT} </span></html>");
+const QString kTempFiles = QStringLiteral("temp_*.*");
+const int kIndicatorSize = 16;
+
+} // namespace
+
+void Saffrel::showStatusMessage(const QString& text, int milliseconds)
+{
+    statusBar->showMessage(text, milliseconds);
+}
+
+void Saffrel::showStatusText()
+{
+    showStatusMessage(m_emptyText, 0);
+}
+
+void Saffrel::updateUserInfo()
+{
+    m_userInfo = AppSettings::instance().accountUserName();
+    setWindowTitle(AppSettings::appTitle());
+    QString text;
+    if (m_userInfo.contains(QLatin1String("www."))) {
+        QString url = m_userInfo;
+        url.remove(QStringLiteral("http://"));
+        text = QString(kLinkForm).replace(QLatin1String("{URL}"), url);
+        userInfoLabel->setCursor(Qt::PointingHandCursor);
+        userInfoLabel->setOpenExternalLinks(true);
+    } else {
+        text = kPlainForm;
+        userInfoLabel->setCursor(Qt::ArrowCursor);
+    }
+    userInfoLabel->setText(text.replace(QLatin1String("{TEXT}"), m_userInfo));
+}
+
+void Saffrel::updateScrobbleIndicator()
+{
+    const bool on = AppSettings::instance().GetScrobbleLastFM();
+    scrobbleAction->setChecked(on);
+    const QString picture = on ? QStringLiteral(":/Saffrel/Resources/lastfm.png")
+                               : QStringLiteral(":/Saffrel/Resources/lastfm_disabled.png");
+    scrobblingLabel->setPixmap(QPixmap(picture).scaled(kIndicatorSize, kIndicatorSize));
+    scrobblingLabel->setToolTip(on ? tr("Scrobbling enabled") : tr("Scrobbling disabled"));
+}
+
+void Saffrel::deleteTempFiles()
+{
+    QStringList files;
+    QT_EXT::findFiles(files, AppSettings::instance().cacheFolder(), {kTempFiles});
+    for (const QString& file : qAsConst(files))
+        QFile::remove(file);
+}

@@ -1,0 +1,171 @@
+#include "drawnpictures.h"
+
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+
+const int kBusyFrames = 12;
+
+QImage background(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, size);
+    gradient.setColorAt(0, QColor(0x5a, 0x5a, 0x5a));
+    gradient.setColorAt(0.5, QColor(0x3c, 0x3c, 0x3c));
+    gradient.setColorAt(1, QColor(0x24, 0x24, 0x24));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// A grey record on a light square.
+QImage noCover(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(QColor(0xe8, 0xe8, 0xe8));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(size / 2.0, size / 2.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x70, 0x70, 0x70));
+    painter.drawEllipse(centre, size * 0.4, size * 0.4);
+    painter.setBrush(QColor(0xb0, 0xb0, 0xb0));
+    painter.drawEllipse(centre, size * 0.14, size * 0.14);
+    painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
+    painter.drawEllipse(centre, size * 0.03, size * 0.03);
+    return image;
+}
+
+// Twelve spokes, the bright one a step further in each frame.
+QList<QImage> busyFrames(int size)
+{
+    QList<QImage> frames;
+    for (int frame = 0; frame < kBusyFrames; ++frame) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(size / 2.0, size / 2.0);
+        for (int spoke = 0; spoke < kBusyFrames; ++spoke) {
+            const int age = (frame - spoke + kBusyFrames) % kBusyFrames;
+            painter.setPen(QPen(QColor::fromHsv(0, 0, 40 + age * 16), size / 10.0, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(0, -size * 0.22), QPointF(0, -size * 0.42));
+            painter.rotate(360.0 / kBusyFrames);
+        }
+        frames.append(image);
+    }
+    return frames;
+}
+
+void putWord(QByteArray& out, int value)
+{
+    out.append(char(value & 0xff));
+    out.append(char((value >> 8) & 0xff));
+}
+
+// Index 0 is transparent, 1 to 15 are greys from black to white.
+QByteArray indexedPixels(const QImage& frame)
+{
+    const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
+    QByteArray pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            pixels.append(char(qAlpha(rgb) < 128 ? 0 : 1 + qGray(rgb) * 14 / 255));
+        }
+    }
+    return pixels;
+}
+
+// LZW data that never lets the code table grow past 5-bit codes: every
+// pixel is a literal and a clear code comes before the table would fill.
+QByteArray lzwLiterals(const QByteArray& pixels)
+{
+    const int clearCode = 16;
+    const int endCode = 17;
+    const int codeBits = 5;
+    const int literalsPerClear = 12;
+    QByteArray bytes;
+    quint32 buffer = 0;
+    int bufferBits = 0;
+    const auto emitCode = [&](int code) {
+        buffer |= quint32(code) << bufferBits;
+        bufferBits += codeBits;
+        while (bufferBits >= 8) {
+            bytes.append(char(buffer & 0xff));
+            buffer >>= 8;
+            bufferBits -= 8;
+        }
+    };
+    for (int i = 0; i < pixels.size(); ++i) {
+        if (i % literalsPerClear == 0)
+            emitCode(clearCode);
+        emitCode(uchar(pixels.at(i)));
+    }
+    emitCode(endCode);
+    if (bufferBits > 0)
+        bytes.append(char(buffer & 0xff));
+    return bytes;
+}
+
+void putSubBlocks(QByteArray& out, const QByteArray& data)
+{
+    for (int offset = 0; offset < data.size(); offset += 255) {
+        const QByteArray block = data.mid(offset, 255);
+        out.append(char(block.size()));
+        out.append(block);
+    }
+    out.append(char(0));
+}
+
+} // namespace
+
+QList<QImage> drawPicture(const QString& name, int size)
+{
+    if (name == QLatin1String("background"))
+        return {background(size)};
+    if (name == QLatin1String("nocover"))
+        return {noCover(size)};
+    if (name == QLatin1String("busy"))
+        return busyFrames(size);
+    return {};
+}
+
+bool writeAnimatedGif(const QString& path, const QList<QImage>& frames, int delayCentiseconds)
+{
+    if (frames.isEmpty())
+        return false;
+    const QSize size = frames.first().size();
+    QByteArray out("GIF89a");
+    putWord(out, size.width());
+    putWord(out, size.height());
+    // A global table of 16 colours, no background, no aspect ratio.
+    out.append(char(0xf3)).append(char(0)).append(char(0));
+    for (int i = 0; i < 16; ++i) {
+        const char grey = char(i == 0 ? 0 : (i - 1) * 255 / 14);
+        out.append(grey).append(grey).append(grey);
+    }
+    out.append("\x21\xff\x0bNETSCAPE2.0\x03\x01", 16);
+    putWord(out, 0);
+    out.append(char(0));
+    for (const QImage& frame : frames) {
+        // Restore to the background after each frame; index 0 is transparent.
+        out.append("\x21\xf9\x04\x09", 4);
+        putWord(out, delayCentiseconds);
+        out.append(char(0)).append(char(0));
+        out.append(char(0x2c));
+        putWord(out, 0);
+        putWord(out, 0);
+        putWord(out, size.width());
+        putWord(out, size.height());
+        out.append(char(0));
+        out.append(char(4));
+        putSubBlocks(out, lzwLiterals(indexedPixels(frame)));
+    }
+    out.append(char(0x3b));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}

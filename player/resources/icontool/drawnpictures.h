@@ -1,0 +1,15 @@
+#pragma once
+
+// The window's pictures that no icon theme has, drawn by the icon tool:
+// the track panel's background, the no-cover picture and the busy
+// animation (an animated GIF, which Qt reads but cannot write).
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// Empty for a name it does not know.
+QList<QImage> drawPicture(const QString& name, int size);
+// Frames of one size, looped for ever; colours are reduced to 15 greys and
+// transparency.
+bool writeAnimatedGif(const QString& path, const QList<QImage>& frames, int delayCentiseconds);

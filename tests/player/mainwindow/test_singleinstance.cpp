@@ -1,0 +1,57 @@
+#include "tests/player/mainwindow/velmoraprocess.h"
+#include "tests/support/testmain.h"
+
+#include <QTemporaryDir>
+
+using namespace VelmoraLog;
+
+// Two real copies of the program under one home.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void plainSecondStartEndsAndShowsTheHiddenFirst()
+    {
+        VelmoraProcess first({"/scheduled"});
+        QVERIFY(first.waitForOutput(kStartedHidden));
+
+        VelmoraProcess second({});
+        QCOMPARE(second.waitForExit(), 0);
+        QVERIFY(second.output().contains(kHandedOver));
+        QVERIFY(first.waitForOutput(kRestored));
+        QCOMPARE(first.terminate(), 0);
+    }
+
+    void scheduledSecondStartLeavesTheFirstHidden()
+    {
+        VelmoraProcess first({"/SCHEDULED"});
+        QVERIFY(first.waitForOutput(kStartedHidden));
+        QVERIFY(!first.output().contains(kShown));
+
+        VelmoraProcess second({"/scheduled"});
+        QCOMPARE(second.waitForExit(), 0);
+        QVERIFY(first.waitForOutput(kMessage + " \"scheduled\""));
+        QTest::qWait(300);
+        QVERIFY(!first.output().contains(kRestored));
+        QCOMPARE(first.terminate(), 0);
+    }
+
+    // The id is the program file, so a copy elsewhere runs beside the first.
+    void copyOfTheProgramElsewhereIsAnInstanceOfItsOwn()
+    {
+        QTemporaryDir folder;
+        const QString copy = folder.filePath("velmora");
+        QVERIFY(QFile::copy(VELMORA_PROGRAM, copy));
+
+        VelmoraProcess first({});
+        QVERIFY(first.waitForOutput(kShown));
+        VelmoraProcess second({}, copy);
+        QVERIFY(second.waitForOutput(kShown));
+        QVERIFY(!first.output().contains(kMessage));
+        QCOMPARE(second.terminate(), 0);
+        QCOMPARE(first.terminate(), 0);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSingleInstance)
+#include "test_singleinstance.moc"

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "tests/player/storage/storagetest.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+// The real program in a process of its own, in the test's home. Its
+// diagnostics are read to see what it did.
+class VelmoraProcess
+{
+public:
+    // Installed unless a program folder is given: settings and data then
+    // live in the test's home.
+    explicit VelmoraProcess(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_PROGRAM),
+                            const QString& programFolder = StorageTest::installedProgramFolder())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), programFolder);
+        QDir().mkpath(programFolder);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, arguments);
+    }
+
+    ~VelmoraProcess()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    // Until a line of the program's output holds the text.
+    bool waitForOutput(const QString& text, int timeoutMs = 20000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!output().contains(text)) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return output().contains(text);
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    // The exit code, or -1 when the program did not end normally in time.
+    int waitForExit(int timeoutMs = 20000)
+    {
+        if (!m_process.waitForFinished(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        output();
+        return m_process.exitCode();
+    }
+
+    // As the session's end does: the window is taken down in order.
+    int terminate()
+    {
+        m_process.terminate();
+        return waitForExit();
+    }
+
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    QString output()
+    {
+        m_output += QString::fromLocal8Bit(m_process.readAll());
+        return m_output;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// What the program logs at the moments a test waits for.
+namespace VelmoraLog {
+inline const QString kShown = QStringLiteral("ProgramStart::runWindow shown");
+inline const QString kStartedHidden = QStringLiteral("ProgramStart::runWindow started hidden");
+inline const QString kHandedOver = QStringLiteral("ProgramStart::run handed over");
+inline const QString kRestored = QStringLiteral("Saffrel::restoreWindow");
+inline const QString kMessage = QStringLiteral("Saffrel::slot_oneInstance");
+} // namespace VelmoraLog
