@@ -1,11 +1,13 @@
 #pragma once
 
 #include "player/mainwindow/saffrel.h"
+#include "player/services/brontalradioapi.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 #include <QStringList>
 
 // The main window built in the test process, installed (settings and data
@@ -14,10 +16,23 @@ namespace WindowTesting {
 
 const QString kSeparator = QStringLiteral("—");
 
-// Call before anything reads the settings.
+// A loopback port where nothing listens: the directory refuses at once.
+inline const QString kClosedDirectory = QStringLiteral("http://127.0.0.1:9/");
+
+// The directory the window and the programs the test starts ask.
+inline void useDirectory(const QString& url)
+{
+    QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"), QSettings::IniFormat);
+    shared.setValue(QStringLiteral("Services/Directory"), url);
+    BrontalRadioAPI::setDirectoryUrl(url);
+}
+
+// Call before anything reads the settings. The deferred start-up of a
+// window in the test asks the directory, so it never reaches the maker's.
 inline void useInstalledProgram()
 {
     TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    useDirectory(kClosedDirectory);
 }
 
 inline QString plainText(const QAction* action)
