@@ -34,12 +34,7 @@ const QByteArray kAccountPath = "/dravikstationsxml.aspx";
 
 void storeFavourite()
 {
-    // Into the shipped database, which every account's copy starts from.
-    const QString folder = StorageTest::installedProgramFolder() + QStringLiteral("/Database");
-    QDir().mkpath(folder);
-    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-        QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name);
+    installDatabaseTemplates();
     Preset preset = DatabaseTest::station(QStringLiteral("Radio X"), {{QStringLiteral("http://x.test/"), 1}});
     favoriteId() = preset.stationId();
     QVERIFY(StationFavoritesDatabase::instance().saveStation(&preset, 1));

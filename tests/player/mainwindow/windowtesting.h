@@ -6,6 +6,8 @@
 #include "tests/support/temphome.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QStringList>
@@ -33,6 +35,16 @@ inline void useInstalledProgram()
 {
     TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
     useDirectory(kClosedDirectory);
+}
+
+// The program's shipped databases, which every account's copy starts from.
+inline void installDatabaseTemplates()
+{
+    const QString folder = StorageTest::installedProgramFolder() + QStringLiteral("/Database");
+    QDir().mkpath(folder);
+    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
+    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+        QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name);
 }
 
 inline QString plainText(const QAction* action)
