@@ -41,7 +41,6 @@ private slots:
     void initTestCase()
     {
         useInstalledProgram();
-        installDatabaseTemplates();
         QVERIFY(m_server.start());
     }
 

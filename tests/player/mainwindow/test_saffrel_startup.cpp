@@ -34,7 +34,6 @@ const QByteArray kAccountPath = "/dravikstationsxml.aspx";
 
 void storeFavourite()
 {
-    installDatabaseTemplates();
     Preset preset = DatabaseTest::station(QStringLiteral("Radio X"), {{QStringLiteral("http://x.test/"), 1}});
     favoriteId() = preset.stationId();
     QVERIFY(StationFavoritesDatabase::instance().saveStation(&preset, 1));

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QSettings>
 #include <QStringList>
 
 // The main window built in the test process, installed (settings and data
@@ -17,25 +16,6 @@
 namespace WindowTesting {
 
 const QString kSeparator = QStringLiteral("—");
-
-// A loopback port where nothing listens: the directory refuses at once.
-inline const QString kClosedDirectory = QStringLiteral("http://127.0.0.1:9/");
-
-// The directory the window and the programs the test starts ask.
-inline void useDirectory(const QString& url)
-{
-    QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"), QSettings::IniFormat);
-    shared.setValue(QStringLiteral("Services/Directory"), url);
-    BrontalRadioAPI::setDirectoryUrl(url);
-}
-
-// Call before anything reads the settings. The deferred start-up of a
-// window in the test asks the directory, so it never reaches the maker's.
-inline void useInstalledProgram()
-{
-    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
-    useDirectory(kClosedDirectory);
-}
 
 // The program's shipped databases, which every account's copy starts from.
 inline void installDatabaseTemplates()
@@ -45,6 +25,25 @@ inline void installDatabaseTemplates()
     const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
     for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
         QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name);
+}
+
+// A loopback port where nothing listens: the directory refuses at once.
+inline const QString kClosedDirectory = QStringLiteral("http://127.0.0.1:9/");
+
+// The directory the windows of the test process ask.
+inline void useDirectory(const QString& url)
+{
+    BrontalRadioAPI::setDirectoryUrl(url);
+}
+
+// Call before anything reads the settings. The deferred start-up of a
+// window loads the lists from the databases and asks the directory, so
+// the test never reaches the maker's.
+inline void useInstalledProgram()
+{
+    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    installDatabaseTemplates();
+    useDirectory(kClosedDirectory);
 }
 
 inline QString plainText(const QAction* action)
