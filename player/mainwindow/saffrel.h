@@ -378,6 +378,7 @@ private:
     QList<int> m_hotkeyIds;
     QTimer* m_scheduleTimer = nullptr;
     bool m_offline = false;
+    bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
 };

@@ -29,8 +29,13 @@ const QPoint kCentralOrigin(0, 56);
 
 } // namespace
 
+// Once per run: a dialog of the start-up runs the event loop, where the
+// scheduled call could otherwise start it a second time.
 void Saffrel::slot_selectFavs()
 {
+    if (m_startupRan)
+        return;
+    m_startupRan = true;
     {
         QScopedValueRollback<bool> busy(m_busy, true);
         if (!startUp())
