@@ -29,9 +29,14 @@ public:
     ~QtSingleApplication() override;
 
     QString id() const;
+    // True in the copy that holds the lock and takes the messages.
+    bool isPrimary() const { return m_socket != nullptr; }
     bool sendMessage(const QString& message, int timeout = 5000);
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
     void receiveMessageList(const QStringList& texts);
+    // Gives up the server and the lock before this copy ends, so that a
+    // copy started now becomes the running one.
+    void release();
 
 signals:
     void messageReceived(const QString& message);

@@ -504,6 +504,17 @@ QString AppSettings::accountUserName() const
     return readShared(kUserNameKey).toString();
 }
 
+void AppSettings::setAccount(const QString& userId, const QString& userName)
+{
+    writeShared(kUserIdKey, userId);
+    writeShared(kUserNameKey, userName);
+}
+
+bool AppSettings::isSignedIn() const
+{
+    return !accountUserId().isEmpty() && !accountUserName().isEmpty();
+}
+
 // ---- the INI files --------------------------------------------------------
 
 QString AppSettings::startupFilePath()
@@ -1094,7 +1105,12 @@ QString AppSettings::defaultVideoRecordingsFolder(bool create) const
 
 void AppSettings::SetRefreshDate()
 {
-    writeValue(kRefreshDateKey, textDate(today()));
+    SetRefreshDate(today());
+}
+
+void AppSettings::SetRefreshDate(const QDate& date)
+{
+    writeValue(kRefreshDateKey, textDate(date));
 }
 
 bool AppSettings::GetRefreshDate(QDate& date) const
