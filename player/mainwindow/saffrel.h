@@ -90,11 +90,6 @@ public:
     // results or a directory station list; any other pane adds nothing.
     void currentPaneStations(QList<Preset::PresetPtr>& stations);
 
-    // Companions: the tag writer gets a finished recording's tag job.
-    void sendTagJob(const QString& job);
-    // A command to the tag writer, the link set up first when start allows.
-    void connectTagsServer(int command, const QString& text, bool start);
-
     // Removes the schedules (with their tasks) or adds and updates them,
     // then saves the list.
     void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove);
@@ -222,8 +217,6 @@ private:
     void initTaskBar();
     void saveWindowState();
 
-    void createTagsServer();
-
     // The long-lived members, in the order they are built.
     QCursor m_handCursor;
     QCursor m_waitCursor;
@@ -255,15 +248,44 @@ private:
     QSize m_savedSize;
     QRect m_centralRect;
     QFont m_userInfoFont;
-    // Velmora's server for the tag writer's answers; while it exists the
-    // link to the tag writer is set up.
-    QT_EXT::IPCSocket* m_tagsServer = nullptr;
     // False until the constructor ends: only a whole window saves its state.
     bool m_initialized = false;
     // Set during the deferred start-up and the teardown: no relayout then.
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+
+// Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
+public:
+    // Command 0 plays the video id's watch page in VLC; the others go to the
+    // video player, started first when start allows.
+    bool sendPlayerCommand(uint command, const QString& text, bool start);
+    // The tag writer gets a finished recording's tag job.
+    void sendTagJob(const QString& job);
+    // A command to the tag writer, the link set up first when start allows.
+    void connectTagsServer(int command, const QString& text, bool start);
+    bool openInCompanionBrowser(const QString& url);
+    void closeCompanionBrowser();
+    bool openInVlc(const QString& url);
+    void setMute(bool mute);
+
+public slots:
+    void slot_playerCommandReceived(uint command, const QString& text);
+    void slot_tagsCommandReceived(uint command, const QString& text);
+
+private:
+    bool startPlayerProgram();
+    bool deliverPlayerCommand(uint command, const QString& text, bool start);
+    void createPlayerServer();
+    void createTagsServer();
+    bool startTagWriter();
+
+    // Velmora's server for the video player's commands; while it exists the
+    // video player was started by this run and has not said it closes.
+    QT_EXT::IPCSocket* m_playerServer = nullptr;
+    // Velmora's server for the tag writer's answers; while it exists the
+    // link to the tag writer is set up.
+    QT_EXT::IPCSocket* m_tagsServer = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before
