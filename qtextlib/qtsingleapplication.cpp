@@ -55,6 +55,14 @@ void QtSingleApplication::start(const QString& id)
     connect(m_socket, &IPCSocket::signal_messageReceived, this, &QtSingleApplication::slot_messageReceived);
 }
 
+void QtSingleApplication::release()
+{
+    delete m_socket;
+    m_socket = nullptr;
+    if (m_lock)
+        m_lock->unlock();
+}
+
 QString QtSingleApplication::id() const
 {
     return m_id;

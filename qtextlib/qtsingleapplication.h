@@ -32,6 +32,9 @@ public:
     bool sendMessage(const QString& message, int timeout = 5000);
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
     void receiveMessageList(const QStringList& texts);
+    // Gives up the server and the lock before this copy ends, so that a
+    // copy started now becomes the running one.
+    void release();
 
 signals:
     void messageReceived(const QString& message);

@@ -24,9 +24,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMovie>
+#include <QNetworkProxy>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class AppAction;
 class QAbstractButton;
@@ -117,6 +119,72 @@ public:
     // Removes the temporary files "temp_*.*" of the cache folder.
     void deleteTempFiles();
 
+
+    // ---- Start-up, panes, sound, restart and status helpers ----
+    // Panes by type; null when the pane is not open.
+    QWidget* paneOfType(int type) const;
+    QWidget* favoritesPane() const;
+    QWidget* searchPane() const;
+    QWidget* featuredPane() const;
+    QWidget* currentlyPlayingFrame() const;
+    QWidget* recentPane() const;
+    QWidget* trackHistoryPane() const;
+    QWidget* websitesPane() const;
+    QWidget* musicPane() const;
+    QWidget* playlistPane() const;
+    QWidget* bookmarksPane() const;
+    QWidget* recordingsPane() const;
+    QWidget* schedulesPane() const;
+    QWidget* keyboardPane() const;
+    // -1 when no pane is current.
+    int currentPaneType() const;
+    bool isMusicPaneCurrent() const;
+    // Shows a pane and records the page it leaves in the back history.
+    void showPane(int type, bool flag);
+    void showPreviousPane();
+    // Back set and the pane current: returns to the pane it was toggled from.
+    void toggleMusicPane(bool back);
+    void toggleCurrentlyPlayingPane(bool back);
+    // Tab indexes, each once, the most recently recorded last.
+    const QList<int>& paneHistory() const { return m_paneHistory; }
+
+    // Opens the audio library on the chosen device (again, then on the
+    // default one) and gives it and Qt the agent and the proxy.
+    void initAudio();
+    // The Proxy setting's "[user:password@]host:port" as an HTTP proxy.
+    static QNetworkProxy proxyFromText(const QString& text);
+    // The equalizer of the stream, or of every playing one when null.
+    void applyEqualizer(AppStream* stream, bool enabled);
+    // Asks (unless noQuestion), then stops the streams, saves the state and
+    // starts a new copy of the program; the event loop then ends with 0.
+    void askRestart(bool noQuestion, bool informFirst);
+    static QString restartText();
+    void restartApplication();
+    // What the next run needs: geometry, window state, the settings copy.
+    void saveWindowState();
+
+    // Pressed by itself after the interval: below 1000 seconds, else
+    // milliseconds. Returns the QMessageBox::StandardButton pressed.
+    static int questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton);
+    static int timeoutMilliseconds(int interval);
+    // Stops every stream and ends the event loop with 0.
+    void requestExit(bool ask);
+    // Empty, after telling the user, when nothing plays.
+    QString messengerNowPlayingText();
+    static QString htmlPageHeader();
+    // "<date> - text - station" at the end of the connection log.
+    void addLogEntry(AppStream* stream, const QString& text);
+    const QStringList& connectionLog() const { return m_connectionLog; }
+    void showLoadingStatus();
+    void setMute(bool mute);
+    void setLanguageFile(const QString& fileName);
+    bool isEnglishLanguage() const;
+    // AppCountry, looked up again when empty, an address or "Unknown".
+    void getUserCountry(QString& country, bool force);
+    QString appTitleWithCountry();
+    void showNotAvailable();
+    // ---- end of start-up block ----
+
     // Moves and grows the form's widgets by a size difference.
     virtual void growLibraryArea(int dw, int dh);
     virtual void relayoutPanels(int dw, int dh);
@@ -187,6 +255,7 @@ public slots:
     void slot_selectFavs();
     void slot_statusLabelChanged();
     void slot_MultipleStreams();
+    void slot_treeTabsFrameSelectionChanged(uint type, bool doubleClicked);
 
 protected:
     // The event is not read: slot_resize calls it with none.
@@ -215,7 +284,8 @@ private:
     void createPresetEntries();
     void finishMenuTexts();
     void initTaskBar();
-    void saveWindowState();
+    void togglePane(int type, bool back);
+    void recordPaneIndex(int index);
 
     // The long-lived members, in the order they are built.
     QCursor m_handCursor;
@@ -254,6 +324,12 @@ private:
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+    QList<int> m_paneHistory;
+    // Set while showPane switches with its flag: the host's report of the
+    // switch is then not recorded again.
+    bool m_switchingPane = false;
+    int m_toggleReturnType = 0;
+    QStringList m_connectionLog;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:
@@ -267,7 +343,6 @@ public:
     bool openInCompanionBrowser(const QString& url);
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
-    void setMute(bool mute);
 
 public slots:
     void slot_playerCommandReceived(uint command, const QString& text);

@@ -3,7 +3,6 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "bassqt/basscpp.h"
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
@@ -249,9 +248,4 @@ bool Saffrel::openInVlc(const QString& url)
     setMute(true);
     QThread::msleep(kVlcStartMs);
     return true;
-}
-
-void Saffrel::setMute(bool mute)
-{
-    BASS::CBass::SetMute(mute);
 }

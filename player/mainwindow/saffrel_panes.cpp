@@ -1,9 +1,158 @@
-// The main window's station panes as other parts of the program see them.
+// The main window's navigation panes: reaching a pane by its type, the back
+// history of pane switches, the two toggled panes, and the stations of the
+// current pane as other parts of the program see them.
 
 #include "player/mainwindow/saffrel.h"
 
-// The station panes and their host are not built yet, so no station pane
-// is current and the list stays as it is.
+#include "player/panes/treetabsframe.h"
+
+QWidget* Saffrel::paneOfType(int type) const
+{
+    return tabsFrame ? tabsFrame->paneByType(type) : nullptr;
+}
+
+QWidget* Saffrel::favoritesPane() const
+{
+    return paneOfType(TreeTabsFrame::FavoritesPane);
+}
+
+QWidget* Saffrel::searchPane() const
+{
+    return paneOfType(TreeTabsFrame::SearchPane);
+}
+
+QWidget* Saffrel::featuredPane() const
+{
+    return paneOfType(TreeTabsFrame::FeaturedPane);
+}
+
+QWidget* Saffrel::currentlyPlayingFrame() const
+{
+    return paneOfType(TreeTabsFrame::CurrentlyPlayingPane);
+}
+
+QWidget* Saffrel::recentPane() const
+{
+    return paneOfType(TreeTabsFrame::RecentPane);
+}
+
+QWidget* Saffrel::trackHistoryPane() const
+{
+    return paneOfType(TreeTabsFrame::TrackHistoryPane);
+}
+
+QWidget* Saffrel::websitesPane() const
+{
+    return paneOfType(TreeTabsFrame::WebsitesPane);
+}
+
+QWidget* Saffrel::musicPane() const
+{
+    return paneOfType(TreeTabsFrame::MusicPane);
+}
+
+QWidget* Saffrel::playlistPane() const
+{
+    return paneOfType(TreeTabsFrame::PlaylistPane);
+}
+
+QWidget* Saffrel::bookmarksPane() const
+{
+    return paneOfType(TreeTabsFrame::BookmarksPane);
+}
+
+QWidget* Saffrel::recordingsPane() const
+{
+    return paneOfType(TreeTabsFrame::RecordingsPane);
+}
+
+QWidget* Saffrel::schedulesPane() const
+{
+    return paneOfType(TreeTabsFrame::SchedulesPane);
+}
+
+QWidget* Saffrel::keyboardPane() const
+{
+    return paneOfType(TreeTabsFrame::KeyboardPane);
+}
+
+int Saffrel::currentPaneType() const
+{
+    return tabsFrame ? tabsFrame->currentPaneType() : -1;
+}
+
+bool Saffrel::isMusicPaneCurrent() const
+{
+    return currentPaneType() == TreeTabsFrame::MusicPane;
+}
+
+// Each index once, the most recent last.
+void Saffrel::recordPaneIndex(int index)
+{
+    m_paneHistory.removeAll(index);
+    m_paneHistory.append(index);
+}
+
+void Saffrel::showPane(int type, bool flag)
+{
+    m_switchingPane = flag;
+    if (tabsFrame) {
+        const int index = tabsFrame->currentIndex();
+        if (index >= 0)
+            recordPaneIndex(index);
+        tabsFrame->setCurrentPane(type);
+    }
+    m_switchingPane = false;
+}
+
+void Saffrel::showPreviousPane()
+{
+    if (!tabsFrame)
+        return;
+    if (m_paneHistory.size() >= 2) {
+        m_paneHistory.removeLast();
+        const int target = m_paneHistory.last();
+        if (target < 0)
+            return;
+        if (target != tabsFrame->currentIndex())
+            tabsFrame->setCurrentIndex(target);
+    }
+    QWidget* pane = tabsFrame->currentPane();
+    (pane ? pane : tabsFrame)->setFocus();
+}
+
+void Saffrel::togglePane(int type, bool back)
+{
+    if (back && currentPaneType() == type && m_toggleReturnType > 0) {
+        showPane(m_toggleReturnType, false);
+        return;
+    }
+    m_toggleReturnType = currentPaneType();
+    showPane(type, false);
+}
+
+void Saffrel::toggleMusicPane(bool back)
+{
+    togglePane(TreeTabsFrame::MusicPane, back);
+}
+
+void Saffrel::toggleCurrentlyPlayingPane(bool back)
+{
+    togglePane(TreeTabsFrame::CurrentlyPlayingPane, back);
+}
+
+// The host reports the page that has become current; a switch made by
+// showPane has recorded its own history already.
+void Saffrel::slot_treeTabsFrameSelectionChanged(uint type, bool doubleClicked)
+{
+    Q_UNUSED(type)
+    Q_UNUSED(doubleClicked)
+    if (!m_switchingPane && tabsFrame && tabsFrame->currentIndex() >= 0)
+        recordPaneIndex(tabsFrame->currentIndex());
+}
+
+// The station panes themselves are not built yet, so no current pane has
+// stations and the list stays as it is.
 void Saffrel::currentPaneStations(QList<Preset::PresetPtr>& stations)
 {
     Q_UNUSED(stations)

@@ -1,0 +1,113 @@
+// The sound side of the window: opening the audio library at start-up with
+// its network agent and proxy (Qt's web requests get the same proxy), and
+// the equalizer of the playing streams.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/basscpp.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QByteArray>
+
+namespace {
+
+const unsigned kNetworkTimeoutSeconds = 30;
+const int kDefaultDevice = -1;
+const char kAgent[] = "Velmora";
+
+// The library keeps the pointer, so the text lives as long as the program.
+QByteArray& proxyText()
+{
+    static QByteArray text;
+    return text;
+}
+
+// A window built again in the same process finds the library open already.
+bool openDevice(int device, QString& error)
+{
+    if (BASS::CBass::InitLibrary(device, &error, kNetworkTimeoutSeconds, true, 0, nullptr, nullptr))
+        return true;
+    return BASS::CBass::ErrorGetCode() == BASS_ERROR_ALREADY;
+}
+
+} // namespace
+
+void Saffrel::initAudio()
+{
+    AppSettings& settings = AppSettings::instance();
+    const int device = settings.GetSoundDevice();
+    QString error;
+    if (!openDevice(device, error) && !openDevice(device, error) && !openDevice(kDefaultDevice, error))
+        QT_EXT::showError(error);
+    BASS::CBass::SetConfigPtr(BASS_CONFIG_NET_AGENT, kAgent);
+    const QString proxy = settings.GetProxy();
+    if (proxy.isEmpty())
+        return;
+    proxyText() = proxy.toLocal8Bit();
+    BASS::CBass::SetConfigPtr(BASS_CONFIG_NET_PROXY, proxyText().constData());
+    QNetworkProxy::setApplicationProxy(proxyFromText(proxy));
+}
+
+// Split at the last "@" and the user at the first ":", so that a password
+// may hold both characters.
+QNetworkProxy Saffrel::proxyFromText(const QString& text)
+{
+    QNetworkProxy proxy(QNetworkProxy::HttpProxy);
+    const int at = text.lastIndexOf(QLatin1Char('@'));
+    const QString address = at < 0 ? text : text.mid(at + 1);
+    if (at >= 0) {
+        const QString credentials = text.left(at);
+        const int colon = credentials.indexOf(QLatin1Char(':'));
+        proxy.setUser(credentials.left(colon));
+        if (colon >= 0)
+            proxy.setPassword(credentials.mid(colon + 1));
+    }
+    const int colon = address.lastIndexOf(QLatin1Char(':'));
+    proxy.setHostName(address.left(colon));
+    if (colon >= 0)
+        proxy.setPort(address.mid(colon + 1).toUShort());
+    return proxy;
+}
+
+namespace {
+
+void applyEqualizerTo(AppStream* stream, const QString& preset, const QString& bands, const QString& preamp)
+{
+    if (preset.isEmpty() && bands.isEmpty()) {
+        if (stream->hasEqualizer())
+            stream->ApplyEqualizer(stream->equalizer());
+    } else if (!bands.isEmpty()) {
+        stream->ApplyEqualizer(bands);
+    } else {
+        stream->ApplyPresetByName(preset);
+    }
+    if (!preamp.isEmpty())
+        stream->ApplyPreampText(preamp);
+}
+
+} // namespace
+
+void Saffrel::applyEqualizer(AppStream* stream, bool enabled)
+{
+    if (stream && !stream->IsActive())
+        return;
+    QList<AppStream*> streams;
+    if (stream)
+        streams.append(stream);
+    else
+        m_streamManager.activeStreams(streams, false);
+    const AppSettings& settings = AppSettings::instance();
+    const QString preset = settings.GetEQPreset();
+    const QString bands = settings.GetEQPresetBands(preset);
+    const QString preamp = settings.GetEQPreamp();
+    for (AppStream* each : qAsConst(streams)) {
+        if (enabled) {
+            applyEqualizerTo(each, preset, bands, preamp);
+        } else {
+            each->RemoveEqualizer();
+            each->DisablePreamp();
+        }
+    }
+}

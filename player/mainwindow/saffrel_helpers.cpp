@@ -1,0 +1,173 @@
+// Small texts and dialogs the rest of the window uses: the share text, the
+// HTML page frame, the connection log, the timed question, the language
+// file, the user's country, mute and the exit request.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/basscpp.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace {
+
+const int kShareNameLength = 50;
+const int kSecondsLimit = 1000;
+const QString kEnglishFile = QStringLiteral("English.lng");
+const QString kUnknownCountry = QStringLiteral("Unknown");
+const QString kDefaultFonts = QStringLiteral("Segoe UI, Tahoma, Verdana, Arial, Sans-Serif");
+const QString kDefaultFontSize = QStringLiteral("8");
+
+const char kPageTemplate[] = "<html>\n"
+                             "\t\t<head>\n"
+                             "\t\t<title></title>\n"
+                             "\t\t<style>\n"
+                             "\t\tbody\n"
+                             "\t\t{\n"
+                             "\t\tfont-family: {FONT_FAMILY};\n"
+                             "\t\tfont-size: {FONT_SIZE}pt;\n"
+                             "\t\tbackground-color: %1;\n"
+                             "\t\tcolor: %2;\n"
+                             "\t\tbackground-image: none;\n"
+                             "\t\tbackground-attachment: fixed;\n"
+                             "\t\t}\n"
+                             "\t\t.tblDefault\n"
+                             "\t\t{\n"
+                             "\t\tfont-family: Segoe UI, Tahoma, Verdana, Arial, Sans-Serif;\n"
+                             "\t\tfont-size: 9pt;\n"
+                             "\t\t}\n"
+                             "\t\t</style>\n"
+                             "\t\t</head>\n"
+                             "\t\t<body>\n"
+                             "\t\t{BODY}\n"
+                             "\t\t</body>\n"
+                             "</html>";
+
+// The station's name, or the name its server announces when it has none;
+// cut to maxLength characters unless 0.
+QString displayName(AppStream* stream, int maxLength)
+{
+    QString name = stream->GetStationConst().GetName();
+    if (name.isEmpty())
+        name = stream->GetStreamHeaderInfo().GetName();
+    return maxLength > 0 ? name.left(maxLength) : name;
+}
+
+bool needsLookUp(const QString& country, bool force)
+{
+    return force || country.isEmpty() || country.startsWith(QLatin1String("0."))
+        || country == kUnknownCountry;
+}
+
+} // namespace
+
+QString Saffrel::messengerNowPlayingText()
+{
+    AppStream* stream = currentStream();
+    if (!stream) {
+        QT_EXT::showInformation(tr("Nothing playing"));
+        return QString();
+    }
+    QString text = tr("I'm listening to");
+    const QString song = stream->GetSong().GetArtistTitle();
+    if (!song.isEmpty())
+        text += QStringLiteral(" {M} ") + tr("on");
+    text += QStringLiteral(" {S}");
+    // The song first: a station name holding "{S}" must stay as it is.
+    text.replace(QLatin1String("{M}"), song);
+    text.replace(QLatin1String("{S}"), displayName(stream, kShareNameLength));
+    return text + QLatin1Char(' ') + tr("using") + QStringLiteral(" Velmora 1.80");
+}
+
+QString Saffrel::htmlPageHeader()
+{
+    QString background;
+    QString foreground;
+    AppSettings::instance().themeColors(background, foreground);
+    QString page = QString::fromLatin1(kPageTemplate).arg(background, foreground);
+    const QFont& font = appFont();
+    const bool plain = font.family().isEmpty();
+    page.replace(QLatin1String("{FONT_FAMILY}"), plain ? kDefaultFonts : font.family());
+    page.replace(QLatin1String("{FONT_SIZE}"), plain ? kDefaultFontSize : QString::number(font.pointSize()));
+    return page;
+}
+
+void Saffrel::addLogEntry(AppStream* stream, const QString& text)
+{
+    QString line = QDateTime::currentDateTime().toString() + QStringLiteral(" - ") + text + QStringLiteral(" - ");
+    if (stream)
+        line += displayName(stream, 0);
+    m_connectionLog.append(line);
+}
+
+void Saffrel::showLoadingStatus()
+{
+    showStatusMessage(tr("Loading") + QStringLiteral("..."), 2000);
+}
+
+int Saffrel::timeoutMilliseconds(int interval)
+{
+    return interval < kSecondsLimit ? interval * 1000 : interval;
+}
+
+int Saffrel::questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton)
+{
+    return QT_EXT::askYesNoTimed(nullptr, text, timeoutMilliseconds(interval), defaultButton, withCancel);
+}
+
+// The confirmation of running recordings and the companion's close belong
+// to the exit handling; here the streams stop, so recordings end whole.
+void Saffrel::requestExit(bool ask)
+{
+    Q_UNUSED(ask)
+    m_streamManager.stopAll(false);
+    QCoreApplication::exit(0);
+}
+
+void Saffrel::setMute(bool mute)
+{
+    BASS::CBass::SetMute(mute);
+}
+
+void Saffrel::setLanguageFile(const QString& fileName)
+{
+    m_langFile = fileName;
+    AppSettings::instance().SetLangFile(fileName);
+}
+
+bool Saffrel::isEnglishLanguage() const
+{
+    return m_langFile == kEnglishFile;
+}
+
+void Saffrel::getUserCountry(QString& country, bool force)
+{
+    AppSettings& settings = AppSettings::instance();
+    country = settings.GetAppCountry();
+    if (!needsLookUp(country, force))
+        return;
+    BASS::BaseRadioAPI::User user;
+    m_radioApi.lookupPublicIP(user);
+    country = user.country.isEmpty() ? user.ipAddress : user.country;
+    settings.SetAppCountry(country);
+    if (country.isEmpty())
+        country = kUnknownCountry;
+}
+
+QString Saffrel::appTitleWithCountry()
+{
+    QString country;
+    getUserCountry(country, false);
+    QString title = AppSettings::appTitle();
+    if (!country.isEmpty())
+        title += QStringLiteral(" (") + country + QLatin1Char(')');
+    return title;
+}
+
+void Saffrel::showNotAvailable()
+{
+    QT_EXT::showInformation(QStringLiteral("Not available"));
+}
