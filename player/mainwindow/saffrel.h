@@ -32,6 +32,9 @@
 
 class AppAction;
 class QAbstractButton;
+class QCloseEvent;
+class QHideEvent;
+class QShowEvent;
 class AppStream;
 class FavoriteStations;
 class HttpLogo;
@@ -347,8 +350,19 @@ public:
 public slots:
     void slot_playerCommandReceived(uint command, const QString& text);
     void slot_tagsCommandReceived(uint command, const QString& text);
+    void slot_Quit();
+    void slot_doExit();
+    void slot_restartApp();
+    // Stops the current stream before the window goes.
+    void slot_aboutToQuit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void connectExitActions();
     bool startPlayerProgram();
     bool deliverPlayerCommand(uint command, const QString& text, bool start);
     void createPlayerServer();

@@ -32,6 +32,7 @@ void Saffrel::initMainWindow()
     menuConfigure->addSeparator();
     foldersAction = menuConfigure->addAction(QStringLiteral("%1...").arg(tr("Folders")));
     createFileAndHelpEntries();
+    connectExitActions();
     createVolumeEntries();
     createScrobbleEntry();
     createViewOptionEntries();
