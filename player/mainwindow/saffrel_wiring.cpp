@@ -49,6 +49,8 @@ void Saffrel::initMainWindow()
     updateAccountActions();
     m_keyboardShortcuts.createActions();
     addActions(m_keyboardShortcuts.actions());
+    createEqualizerMenu();
+    updateEqualizerState();
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 
