@@ -15,6 +15,8 @@ namespace {
 
 const uint kPlayerCloseCommand = 2;
 const int kTagWriterQuitCommand = 1;
+// A stop question nobody answers says Yes by itself after this.
+const int kExitQuestionSeconds = 10;
 
 } // namespace
 
@@ -26,9 +28,13 @@ void Saffrel::connectExitActions()
 }
 
 // Closing tells both companions to go; the program ends because its last
-// window closed.
+// window closed. A refused close changes nothing.
 void Saffrel::closeEvent(QCloseEvent* event)
 {
+    if (!confirmStop(true, QString(), kExitQuestionSeconds)) {
+        event->ignore();
+        return;
+    }
     sendPlayerCommand(kPlayerCloseCommand, QString(), false);
     connectTagsServer(kTagWriterQuitCommand, QString(), false);
     event->accept();

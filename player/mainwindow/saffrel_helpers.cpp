@@ -118,12 +118,12 @@ int Saffrel::questionWithTimeout(const QString& text, int interval, bool withCan
     return QT_EXT::askYesNoTimed(nullptr, text, timeoutMilliseconds(interval), defaultButton, withCancel);
 }
 
-// The confirmation of running recordings belongs to the exit handling; the
-// streams stop here, so recordings end whole. Only the video player is told:
-// the tag writer's link ends with the process.
+// The streams stop here, so recordings end whole. Only the video player is
+// told: the tag writer's link ends with the process.
 void Saffrel::requestExit(bool ask)
 {
-    Q_UNUSED(ask)
+    if (!confirmStop(ask, QString(), 10))
+        return;
     sendPlayerCommand(2, QString(), false);
     m_streamManager.stopAll(false);
     QCoreApplication::exit(0);
