@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "platform/win/crashreport.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
@@ -39,6 +40,8 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     , m_lastFMTracks(nullptr)
 {
     webNetworkAccessManager();
+    Win::installCrashHandler(AppSettings::instance().appFilePath(QStringLiteral("velmora-crash")),
+                             HttpVersion::kProgramVersion);
     QCoreApplication::installTranslator(new AppTranslator(this));
     toolbarPresets().setName(kToolbarPresetsName, false);
     loadLanguage();
