@@ -14,6 +14,7 @@
 #include "player/services/httpversion.h"
 #include "player/services/stationsapi.h"
 #include "player/services/trackapi.h"
+#include "player/storage/appdatabase.h"
 #include "player/storage/preset.h"
 #include "qtextlib/qhttpext.h"
 #include "ui_saffrel.h"
@@ -196,6 +197,22 @@ public:
     void getUserCountry(QString& country, bool force);
     QString appTitleWithCountry();
     void showNotAvailable();
+    void checkNewVersion(bool showResult);
+    // Deletes the cached lists (not the exclude list) and the web cache;
+    // returns the number of lists deleted.
+    int clearLocalCache(bool showMessage);
+    void applyAppFont(const QFont& font);
+    // The menu (106) and stream (101) hot keys the system accepted.
+    void registerHotkeys();
+    void unregisterHotkeys();
+    const QList<int>& hotkeyIds() const { return m_hotkeyIds; }
+    // Null until the deferred start-up has run.
+    QTimer* scheduleTimer() const { return m_scheduleTimer; }
+    const AppDatabase::TrackMap& songBookmarks() const { return m_songBookmarks; }
+    bool isBusy() const { return m_busy; }
+    // Set when the start-up found the directory out of reach and went on
+    // without an account.
+    bool isOffline() const { return m_offline; }
     // ---- end of start-up block ----
 
     // Moves and grows the form's widgets by a size difference.
@@ -354,9 +371,13 @@ public slots:
     void slot_statusLabelChanged();
     void slot_MultipleStreams();
     void slot_treeTabsFrameSelectionChanged(uint type, bool doubleClicked);
+    void slot_scheduleTimerUpdate();
+    void slot_signIn();
+    void slot_signOut();
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The event is not read: slot_resize calls it with none.
     void resizeEvent(QResizeEvent* event) override;
 
@@ -385,6 +406,15 @@ private:
     void initTaskBar();
     void togglePane(int type, bool back);
     void recordPaneIndex(int index);
+    bool startUp();
+    void createPanes();
+    bool ensureAccount();
+    static bool isDirectoryReachable();
+    void showOfflineNotice();
+    void focusCurrentPane();
+    void loadSongBookmarks();
+    void startScheduleTimer();
+    void registerHotkey(const QString& text, int id);
 
     // The long-lived members, in the order they are built.
     QCursor m_handCursor;
@@ -429,6 +459,10 @@ private:
     bool m_switchingPane = false;
     int m_toggleReturnType = 0;
     QStringList m_connectionLog;
+    QList<int> m_hotkeyIds;
+    QTimer* m_scheduleTimer = nullptr;
+    bool m_offline = false;
+    AppDatabase::TrackMap m_songBookmarks;
 
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;

@@ -35,6 +35,7 @@ void Saffrel::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    unregisterHotkeys();
     sendPlayerCommand(kPlayerCloseCommand, QString(), false);
     connectTagsServer(kTagWriterQuitCommand, QString(), false);
     event->accept();
