@@ -66,6 +66,7 @@ Saffrel::~Saffrel()
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     m_cleanupRecordings.stop(true);
+    closeCompanionBrowser();
     if (displayTimer)
         displayTimer->stop();
     QScopedValueRollback<bool> busy(m_busy, true);

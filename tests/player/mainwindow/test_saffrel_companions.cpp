@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
 #include <thread>
 
 using TestSupport::CompanionServer;
@@ -216,8 +217,8 @@ private slots:
     {
         QFETCH(QString, url);
         Win::CopyDataSink browser(QStringLiteral("Velmora Browser"));
-        Saffrel window;
-        QVERIFY(window.openInCompanionBrowser(url));
+        auto window = std::make_unique<Saffrel>();
+        QVERIFY(window->openInCompanionBrowser(url));
         const QList<Win::CopyData> records = browser.received();
         QCOMPARE(records.size(), url.isEmpty() ? 1 : 2);
         QCOMPARE(records.at(0).dwData, quintptr(101));
@@ -227,7 +228,8 @@ private slots:
             QCOMPARE(records.at(1).data.size(), url.size() * 2 + 1);
             QCOMPARE(browser.lastText(), url);
         }
-        window.closeCompanionBrowser();
+        // The browser goes with the window.
+        window.reset();
         QCOMPARE(browser.closeCount(), 1);
     }
 
