@@ -11,7 +11,8 @@
 namespace {
 
 const QString kLogName = QStringLiteral("ERRORLOG.TXT");
-const QByteArray kHeader = "crashprogram (1.80   ) caused an Access Violation (0xc0000005) \r\nin module ";
+// The first line after the program's base name, and the start of the second.
+const QByteArray kHeaderEnd = " (1.80   ) caused an Access Violation (0xc0000005) \r\nin module ";
 const QByteArray kEnd = "===== [end of ERRORLOG.TXT] =====\r\n";
 // "0x" address ": " and four dwords of 9 characters before the characters.
 const int kStackLinePrefix = 2 + 16 + 2 + 4 * 9;
@@ -31,18 +32,18 @@ QString writeHelper(const QString& folder)
 
 // Runs the crashing program with the folder as its temporary folder; false
 // when it did not end by a signal.
-bool crash(const QString& folder, const QString& mode)
+bool crash(const QString& folder, const QString& mode, const QString& program = QStringLiteral(CRASH_PROGRAM))
 {
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), folder);
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(CRASH_PROGRAM), {writeHelper(folder), mode});
-    if (!program.waitForFinished(30000))
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {writeHelper(folder), mode});
+    if (!process.waitForFinished(30000))
         return false;
     if (mode == QLatin1String("traced"))
-        return program.exitCode() == 3;
-    return program.exitStatus() == QProcess::CrashExit;
+        return process.exitCode() == 3;
+    return process.exitStatus() == QProcess::CrashExit;
 }
 
 QList<QByteArray> stackLines(const QByteArray& report)
@@ -64,26 +65,39 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("helperStarted");
-        QTest::newRow("one fault") << "null" << true;
-        QTest::newRow("faults on two threads") << "twice" << true;
-        QTest::newRow("under a debugger") << "traced" << false;
+        // Empty: the program where it was built; else a copy under this name.
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("one fault") << "null" << true << "";
+        QTest::newRow("faults on two threads") << "twice" << true << "";
+        QTest::newRow("under a debugger") << "traced" << false << "";
+        QTest::newRow("names beyond ASCII") << "null" << true << "Grüße/crashprogrämm";
     }
 
     void aFaultLeavesTheReportAndStartsTheHelper()
     {
         QFETCH(QString, mode);
         QFETCH(bool, helperStarted);
+        QFETCH(QString, copy);
         QTemporaryDir folder;
-        QVERIFY(crash(folder.path(), mode));
+        QString program = QStringLiteral(CRASH_PROGRAM);
+        if (!copy.isEmpty()) {
+            const QString copied = QDir(folder.path()).filePath(copy);
+            QVERIFY(QDir().mkpath(QFileInfo(copied).path()));
+            QVERIFY(QFile::copy(program, copied));
+            program = copied;
+        }
+        QVERIFY(crash(folder.path(), mode, program));
         const QString path = QDir(folder.path()).filePath(kLogName);
         const QByteArray report = TestSupport::fileContents(path);
 
         QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        QVERIFY(report.startsWith(kHeader));
+        const QByteArray header = QFileInfo(program).completeBaseName().toUtf8() + kHeaderEnd;
+        QVERIFY(report.startsWith(header));
         QVERIFY(report.endsWith("\r\n" + kEnd));
         QCOMPARE(report.count(kEnd), 1);
-        QCOMPARE(report.count(kHeader), 1);
+        QCOMPARE(report.count(header), 1);
+        QVERIFY(report.contains(program.toUtf8() + ", run by "));
         QVERIFY(!report.contains('\0'));
         QTextCodec::ConverterState state;
         QTextCodec::codecForName("UTF-8")->toUnicode(report.constData(), report.size(), &state);
@@ -110,7 +124,7 @@ private slots:
         const QString helperLog = QDir(folder.path()).filePath(QStringLiteral("helper.log"));
         if (helperStarted) {
             QTRY_VERIFY(QFileInfo::exists(helperLog));
-            QTRY_COMPARE(TestSupport::fileContents(helperLog), QByteArray(CRASH_PROGRAM "\n"));
+            QTRY_COMPARE(TestSupport::fileContents(helperLog), program.toUtf8() + '\n');
         } else {
             QTest::qWait(500);
             QVERIFY(!QFileInfo::exists(helperLog));
@@ -127,7 +141,7 @@ private slots:
         QCOMPARE(TestSupport::fileContents(victim), QByteArray("keep"));
         const QFileInfo report(QDir(folder.path()).filePath(kLogName));
         QVERIFY(!report.isSymLink());
-        QVERIFY(TestSupport::fileContents(report.filePath()).startsWith(kHeader));
+        QVERIFY(TestSupport::fileContents(report.filePath()).startsWith("crashprogram" + kHeaderEnd));
     }
 };
 
