@@ -24,6 +24,7 @@ public:
     void setPaused(bool paused) { m_paused = paused; }
     void pauseScrolling() { setPaused(true); }
     void resumeScrolling() { setPaused(false); }
+    bool isPaused() const { return m_paused; }
     bool isScrolling() const { return m_timerId != -1; }
     // Pixels the text has moved left since the loop began.
     int offset() const { return m_offset; }

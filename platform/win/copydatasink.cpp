@@ -6,10 +6,16 @@ namespace Win {
 
 CopyDataSink::CopyDataSink(const QString& className)
 {
-    m_handle = registerWindow(className, [this](const CopyData& record) {
-        QMutexLocker lock(&m_mutex);
-        m_received << record;
-    });
+    m_handle = registerWindow(
+        className,
+        [this](const CopyData& record) {
+            QMutexLocker lock(&m_mutex);
+            m_received << record;
+        },
+        [this] {
+            QMutexLocker lock(&m_mutex);
+            ++m_closeCount;
+        });
 }
 
 CopyDataSink::~CopyDataSink()
@@ -21,6 +27,12 @@ QList<CopyData> CopyDataSink::received() const
 {
     QMutexLocker lock(&m_mutex);
     return m_received;
+}
+
+int CopyDataSink::closeCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_closeCount;
 }
 
 QString CopyDataSink::lastText() const

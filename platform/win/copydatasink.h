@@ -11,7 +11,8 @@ namespace Win {
 // A window of the given class that keeps every WM_COPYDATA record sent to
 // it, in order; it exists from construction to destruction. It stands in
 // for the other programs' windows that the Windows program talked to.
-// Threads: records arrive on the senders' threads; m_mutex guards m_received.
+// Threads: records arrive on the senders' threads; m_mutex guards m_received
+// and m_closeCount.
 class CopyDataSink
 {
 public:
@@ -24,10 +25,13 @@ public:
     QList<CopyData> received() const;
     // The data of the last record as zero-terminated UTF-16 text; empty when none came.
     QString lastText() const;
+    // How many WM_CLOSE messages came; the sink stays registered.
+    int closeCount() const;
 
 private:
     mutable QMutex m_mutex;
     QList<CopyData> m_received;
+    int m_closeCount = 0;
     WindowHandle m_handle = 0;
 };
 

@@ -13,6 +13,7 @@ struct Window
 {
     QString className;
     std::function<void(const CopyData&)> receiver;
+    std::function<void()> closeReceiver;
 };
 
 // Ordered by handle, so that the first registered window of a class is found first.
@@ -60,12 +61,25 @@ bool sendCopyData(WindowHandle window, const CopyData& record)
     return true;
 }
 
-WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver)
+bool sendClose(WindowHandle window)
+{
+    Registry& windows = registry();
+    QMutexLocker lock(&windows.mutex);
+    const auto found = windows.windows.find(window);
+    if (found == windows.windows.end())
+        return false;
+    if (found->second.closeReceiver)
+        found->second.closeReceiver();
+    return true;
+}
+
+WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver,
+                            std::function<void()> closeReceiver)
 {
     Registry& windows = registry();
     QMutexLocker lock(&windows.mutex);
     const WindowHandle handle = ++windows.lastHandle;
-    windows.windows[handle] = Window {className, std::move(receiver)};
+    windows.windows[handle] = Window {className, std::move(receiver), std::move(closeReceiver)};
     return handle;
 }
 

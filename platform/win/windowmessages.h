@@ -28,10 +28,14 @@ WindowHandle findWindow(const QString& className);
 bool isWindow(WindowHandle window);
 // SendMessageW(window, WM_COPYDATA, 0, &record); false when there is no such window.
 bool sendCopyData(WindowHandle window, const CopyData& record);
+// SendMessageW(window, WM_CLOSE, 0, 0); false when there is no such window.
+bool sendClose(WindowHandle window);
 
 // For CopyDataSink: the receiver runs under the registry's lock, so it must
 // not call back into these functions.
-WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver);
+// The close receiver may be empty: the window then ignores WM_CLOSE.
+WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver,
+                            std::function<void()> closeReceiver = {});
 void unregisterWindow(WindowHandle window);
 
 } // namespace Win

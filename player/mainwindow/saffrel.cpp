@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "platform/win/crashreport.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
@@ -39,6 +40,8 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     , m_lastFMTracks(nullptr)
 {
     webNetworkAccessManager();
+    Win::installCrashHandler(AppSettings::instance().appFilePath(QStringLiteral("velmora-crash")),
+                             HttpVersion::kProgramVersion);
     QCoreApplication::installTranslator(new AppTranslator(this));
     toolbarPresets().setName(kToolbarPresetsName, false);
     loadLanguage();
@@ -63,6 +66,7 @@ Saffrel::~Saffrel()
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     m_cleanupRecordings.stop(true);
+    closeCompanionBrowser();
     if (displayTimer)
         displayTimer->stop();
     QScopedValueRollback<bool> busy(m_busy, true);

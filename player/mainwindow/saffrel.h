@@ -21,6 +21,8 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QMenu>
@@ -32,7 +34,11 @@
 #include <QStringList>
 
 class AppAction;
+class BusyCursor;
 class QAbstractButton;
+class QCloseEvent;
+class QHideEvent;
+class QShowEvent;
 class AppStream;
 class FavoriteStations;
 class HttpLogo;
@@ -48,6 +54,13 @@ class ScheduleList;
 class TreeLibrary;
 class TreeTabsFrame;
 class UploadFile;
+
+namespace BASS {
+class BassQt;
+class Song;
+class Station;
+class Stream;
+}
 
 namespace Dravik {
 class Schedule;
@@ -93,11 +106,6 @@ public:
     // Appends the stations of the current station pane: favourites, search
     // results or a directory station list; any other pane adds nothing.
     void currentPaneStations(QList<Preset::PresetPtr>& stations);
-
-    // Companions: the tag writer gets a finished recording's tag job.
-    void sendTagJob(const QString& job);
-    // A command to the tag writer, the link set up first when start allows.
-    void connectTagsServer(int command, const QString& text, bool start);
 
     // Removes the schedules (with their tasks) or adds and updates them,
     // then saves the list.
@@ -276,6 +284,91 @@ public:
     bool coverArtStretch = false;
     bool cancelRequested = false;
 
+    // ---- Playing and stopping stations ------------------------------------
+    // A station record; null when nothing connects (an open stream of it
+    // reused is returned, wasOpen then true).
+    AppStream* connectStation(const Preset& preset, bool reuseOpen, bool useFavorite, BASS::Song* song,
+                              bool scheduled, bool background, bool* wasOpen);
+    AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
+    // A stream address, or a local file played as a recording.
+    AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
+    void showStreamDownloading(AppStream* stream);
+    // True when the caller may stop or exit: asks while the current stream
+    // records (or the given text), answering Yes by itself after seconds.
+    virtual bool confirmStop(bool ask, const QString& text, int seconds);
+    void stopStation(AppStream* stream, bool ask, bool fade);
+    // True when a connect was running.
+    bool abortConnecting();
+    void stopStreams(bool exceptCurrent, bool ask);
+    void stopCurrent(bool ask);
+    void stopStationOfPreset(const Preset& preset, bool ask);
+    void stopStreamByKey(const QString& key, bool ask);
+    void startPlaying(bool resume);
+
+    // Stream status codes: 0 stopped, 1 playing, 2 buffering, 3 connecting,
+    // 4 connected, 5 checking, 6 downloading, 7 stopping, 8 failed.
+    void setStreamState(AppStream* stream, int code, bool show);
+    void showStreamStatus(AppStream* stream);
+    void showBufferingProgress(AppStream* stream);
+    // In the status label for the current stream, else in the status bar.
+    void setStreamStatus(AppStream* stream, const QString& text, bool ellipsis);
+    void refreshStreamStatus(AppStream* stream);
+    void streamStarted(AppStream* stream, bool justConnected);
+    void addToStationHistory(AppStream* stream);
+    bool playRecordingFile(const QString& path);
+    // False when no stream could open the file.
+    bool playFile(const QString& path, const QString& title);
+    bool downloadPlaylistUrl(AppStream* stream, const QString& url);
+    void startConnectUrl(AppStream* stream, const QString& url);
+    void startConnectUrlList(AppStream* stream, const QStringList& urls);
+    Preset::PresetPtr favoritePreset(const QString& stationId) const;
+    bool isFavorite(const QString& stationId) const;
+    // Seconds of the local file playing; 0 when none.
+    int fileDuration() const { return m_fileDuration; }
+
+    void setCurrentStream(AppStream* stream, bool byUser);
+    // Takes a stream of the manager for the address and wires it.
+    void openStreamForUrl(const QString& url);
+    int retryCount(AppStream* stream) const;
+    void countRetry(AppStream* stream);
+    void clearRetries(AppStream* stream);
+    bool isCurrentStation(const QString& stationId) const;
+    bool isStationOpen(const QString& key) const;
+    void updateFavoriteActions(AppStream* stream = nullptr);
+    void setFavoriteActionsState(bool cannotAdd);
+    static QIcon streamTypeIcon(int type);
+    static void setStreamTypeIcon(QAction* action, int type);
+    static void setStreamTypeIconFromText(QAction* action, const QString& typeText);
+    static void loadStreamTypePicture(AppStream* stream, QPixmap& picture);
+    static QString streamTypeIconPath(const QString& typeText, bool large);
+
+    // Once per stream object; the stream is reset on every call.
+    void connectStreamSignals(AppStream* stream);
+    void showBusy(bool busy);
+    bool isBusyCursorShown() const { return m_busyCursor != nullptr; }
+    void updateMuteButton();
+
+    void setVolumeChanged(int volume, bool moveSlider);
+    void updateAppVolumeToolTip();
+    void createEqualizerMenu();
+    void updateEqualizerState();
+    QMenu* equalizerMenu() const { return m_equalizerMenu; }
+    bool isVolumeChanged() const { return m_volumeChanged; }
+
+public slots:
+    void slot_bassEvent(BASS::BassQt* stream, uint code, uint param);
+    void slot_bassConnectFinished(BASS::BassQt* stream);
+    void slot_StreamReady(BASS::Stream* stream, int requestId, const QString& reply);
+    void slot_StreamError(BASS::Stream* stream, int requestId, const QString& error);
+    void slot_stream_TimedOut(AppStream* stream);
+    void slot_streamStarted(AppStream* stream);
+    void slot_stopAll();
+    void slot_stopOther();
+    void slot_Play();
+    void slot_TogglePlay();
+    void slot_volumeChanged(int volume);
+    void slot_volumeMute();
+
 public slots:
     void slot_oneInstance(const QString& message);
     void slot_resize();
@@ -288,6 +381,7 @@ public slots:
     void slot_signOut();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The event is not read: slot_resize calls it with none.
     void resizeEvent(QResizeEvent* event) override;
@@ -327,8 +421,6 @@ private:
     void startScheduleTimer();
     void registerHotkey(const QString& text, int id);
 
-    void createTagsServer();
-
     // The long-lived members, in the order they are built.
     QCursor m_handCursor;
     QCursor m_waitCursor;
@@ -360,9 +452,6 @@ private:
     QSize m_savedSize;
     QRect m_centralRect;
     QFont m_userInfoFont;
-    // Velmora's server for the tag writer's answers; while it exists the
-    // link to the tag writer is set up.
-    QT_EXT::IPCSocket* m_tagsServer = nullptr;
     // False until the constructor ends: only a whole window saves its state.
     bool m_initialized = false;
     // Set during the deferred start-up and the teardown: no relayout then.
@@ -381,6 +470,71 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
+
+    // ---- Playing and stopping stations ------------------------------------
+    bool isControlHeld() const;
+    void stopCurrentForNewStream();
+    void setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
+    void showStationLogo(AppStream* stream);
+    void showStationWebsite(AppStream* stream);
+    void endFailedDownload(AppStream* stream, const QString& message);
+    // The favourite of the last played station, else its recent entry.
+    Preset::PresetPtr lastPlayedStation() const;
+    void storeStationRecord(AppStream* stream);
+    void showFileLength(AppStream* stream);
+    BusyCursor* m_busyCursor = nullptr;
+    int m_shownMuteState = 0;
+    QIcon m_volumeIcon {QStringLiteral(":/Saffrel/Resources/speaker_medium_16.png")};
+    QIcon m_mutedIcon {QStringLiteral(":/Saffrel/Resources/speaker_mute_16.png")};
+    QMenu* m_equalizerMenu = nullptr;
+    QHash<QString, int> m_retryCounts;
+    Preset m_currentPreset;
+    QList<int> m_delayedCommands;
+    int m_fileDuration = 0;
+    bool m_volumeChanged = false;
+    bool m_stopping = false;
+
+// Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
+public:
+    // Command 0 plays the video id's watch page in VLC; the others go to the
+    // video player, started first when start allows.
+    bool sendPlayerCommand(uint command, const QString& text, bool start);
+    // The tag writer gets a finished recording's tag job.
+    void sendTagJob(const QString& job);
+    // A command to the tag writer, the link set up first when start allows.
+    void connectTagsServer(int command, const QString& text, bool start);
+    bool openInCompanionBrowser(const QString& url);
+    void closeCompanionBrowser();
+    bool openInVlc(const QString& url);
+
+public slots:
+    void slot_playerCommandReceived(uint command, const QString& text);
+    void slot_tagsCommandReceived(uint command, const QString& text);
+    void slot_Quit();
+    void slot_doExit();
+    void slot_restartApp();
+    // Stops the current stream before the window goes.
+    void slot_aboutToQuit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectExitActions();
+    bool startPlayerProgram();
+    bool deliverPlayerCommand(uint command, const QString& text, bool start);
+    void createPlayerServer();
+    void createTagsServer();
+    bool startTagWriter();
+
+    // Velmora's server for the video player's commands; while it exists the
+    // video player was started by this run and has not said it closes.
+    QT_EXT::IPCSocket* m_playerServer = nullptr;
+    // Velmora's server for the tag writer's answers; while it exists the
+    // link to the tag writer is set up.
+    QT_EXT::IPCSocket* m_tagsServer = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -1,18 +1,140 @@
-// The links to the companion programs over local sockets.
+// The companion programs: the video player and the tag writer over local
+// sockets, the outside browser over window messages, VLC by its command line.
 
 #include "player/mainwindow/saffrel.h"
 
+#include "platform/win/windowmessages.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
-// Velmora's answer server and the tag writer's own server.
+// Velmora's own servers and the companions' servers.
+const QString kPlayerServerName = QStringLiteral("Velmora");
+const QString kVideoPlayerServerName = QStringLiteral("Corvane");
 const QString kTagsServerName = QStringLiteral("LumasetServer");
 const QString kTagWriterServerName = QStringLiteral("Lumaset");
-const uint kHandshakeCommand = 2;
+const QString kTagWriterTitle = QStringLiteral("Lumaset");
+const QString kBrowserTitle = QStringLiteral("Velmora Browser");
+
+const QString kVideoPlayerFile = QStringLiteral("corvane");
+const QString kTagWriterFile = QStringLiteral("lumaset");
+const QString kBrowserFile = QStringLiteral("VelmoraBrowser");
+const QString kVlcFile = QStringLiteral("vlc");
+const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
+
+const uint kPlayVideoIdCommand = 0;
+const uint kTagsHandshakeCommand = 2;
 const uint kTagJobCommand = 4;
+const uint kTagWriterQuitCommand = 1;
+// What the video player sends when it closes.
+const uint kPlayerClosingCommand = 1;
+const uint kPlayerClosedCommand = 2;
+const quintptr kBrowserWindowRecord = 101;
+const quintptr kBrowserUrlRecord = 102;
+
+// How long a started companion gets before it is spoken to.
+const int kCompanionStartMs = 2000;
+const int kBrowserStartMs = 4000;
+const int kVlcStartMs = 2000;
+const int kWaitStepMs = 100;
+
+QString programPath(const QString& name)
+{
+    return QDir::toNativeSeparators(AppSettings::instance().appFilePath(name));
+}
+
+// The wait for a companion keeps the interface alive between short sleeps,
+// so commands the companion sends meanwhile are taken in.
+void waitForCompanion()
+{
+    QCoreApplication::processEvents();
+    for (int waited = 0; waited < kCompanionStartMs; waited += kWaitStepMs) {
+        QThread::msleep(kWaitStepMs);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString errorText(const char* message, const QString& path, const char* separator = "\n")
+{
+    return Saffrel::tr(message) + QLatin1String(separator) + path;
+}
+
+// The watch page of a video; the id is percent-encoded, as it comes from
+// another program.
+QString watchPageUrl(const QString& videoId)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("v"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
+    QUrl url(kYouTubeSite + QStringLiteral("/watch"));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+Win::CopyData browserRecord(quintptr kind, const QByteArray& data)
+{
+    Win::CopyData record;
+    record.dwData = kind;
+    record.data = data;
+    return record;
+}
 
 } // namespace
+
+bool Saffrel::startPlayerProgram()
+{
+    const QString path = programPath(kVideoPlayerFile);
+    if (QProcess::startDetached(path, QStringList()))
+        return true;
+    QT_EXT::messageError(errorText("Failed to start mini player", path));
+    return false;
+}
+
+bool Saffrel::deliverPlayerCommand(uint command, const QString& text, bool start)
+{
+    if (!m_playerServer && start) {
+        createPlayerServer();
+        startPlayerProgram();
+        waitForCompanion();
+    }
+    if (!m_playerServer)
+        return false;
+    return m_playerServer->sendCommand(command, text, kVideoPlayerServerName) ||
+           m_playerServer->sendCommand(command, text, kVideoPlayerServerName);
+}
+
+bool Saffrel::sendPlayerCommand(uint command, const QString& text, bool start)
+{
+    if (command == kPlayVideoIdCommand)
+        return openInVlc(watchPageUrl(text));
+    return deliverPlayerCommand(command, text, start);
+}
+
+void Saffrel::createPlayerServer()
+{
+    if (m_playerServer)
+        return;
+    m_playerServer = new QT_EXT::IPCSocket(this, kPlayerServerName);
+    connect(m_playerServer, &QT_EXT::IPCSocket::signal_commandReceived, this, &Saffrel::slot_playerCommandReceived);
+}
+
+void Saffrel::createTagsServer()
+{
+    if (m_tagsServer)
+        return;
+    m_tagsServer = new QT_EXT::IPCSocket(this, kTagsServerName);
+    connect(m_tagsServer, &QT_EXT::IPCSocket::signal_commandReceived, this, &Saffrel::slot_tagsCommandReceived);
+}
 
 void Saffrel::sendTagJob(const QString& job)
 {
@@ -20,21 +142,110 @@ void Saffrel::sendTagJob(const QString& job)
 }
 
 // The first command of a link is preceded by the handshake that names
-// Velmora's answer server.
+// Velmora's answer server. A tag writer that had to be started hears no
+// handshake: it gets the command after its start-up wait.
 void Saffrel::connectTagsServer(int command, const QString& text, bool start)
 {
+    if (uint(command) == kTagWriterQuitCommand)
+        Win::sendClose(Win::findWindow(kTagWriterTitle));
     const bool firstUse = !m_tagsServer;
     if (start)
         createTagsServer();
     if (!m_tagsServer)
         return;
-    if (firstUse && !m_tagsServer->sendCommand(kHandshakeCommand, kTagsServerName, kTagWriterServerName) && !start)
-        return;
+    if (firstUse && !m_tagsServer->sendCommand(kTagsHandshakeCommand, kTagsServerName, kTagWriterServerName)) {
+        if (!start || !startTagWriter())
+            return;
+    }
     m_tagsServer->sendCommand(uint(command), text, kTagWriterServerName);
 }
 
-void Saffrel::createTagsServer()
+// A tag writer that cannot start drops the link, so the next command tries
+// again from the beginning.
+bool Saffrel::startTagWriter()
 {
-    if (!m_tagsServer)
-        m_tagsServer = new QT_EXT::IPCSocket(this, kTagsServerName);
+    const QString path = programPath(kTagWriterFile);
+    if (QProcess::startDetached(path, {QStringLiteral("/visible=hide")})) {
+        waitForCompanion();
+        return m_tagsServer != nullptr;
+    }
+    QT_EXT::messageError(errorText("Failed to start Lumaset", path));
+    delete m_tagsServer;
+    m_tagsServer = nullptr;
+    return false;
+}
+
+// Commands 1 and 2 say the video player closes: the next command with
+// start allowed starts it again.
+void Saffrel::slot_playerCommandReceived(uint command, const QString& text)
+{
+    Q_UNUSED(text)
+    if ((command != kPlayerClosingCommand && command != kPlayerClosedCommand) || !m_playerServer)
+        return;
+    m_playerServer->deleteLater();
+    m_playerServer = nullptr;
+}
+
+void Saffrel::slot_tagsCommandReceived(uint command, const QString& text)
+{
+    Q_UNUSED(text)
+    if (command != kTagWriterQuitCommand || !m_tagsServer)
+        return;
+    m_tagsServer->deleteLater();
+    m_tagsServer = nullptr;
+}
+
+// A browser that was started but shows no window in time gets nothing and
+// still counts as success.
+bool Saffrel::openInCompanionBrowser(const QString& url)
+{
+    Win::WindowHandle browser = Win::findWindow(kBrowserTitle);
+    if (!browser) {
+        const QString path = programPath(kBrowserFile);
+        if (!QFileInfo::exists(path)) {
+            QT_EXT::messageInformation(errorText("Browser could not be found", path, "\n\n"));
+            return false;
+        }
+        if (!QProcess::startDetached(path, QStringList())) {
+            QT_EXT::messageError(errorText("Failed to start the browser", path));
+            return false;
+        }
+        QThread::msleep(kBrowserStartMs);
+        browser = Win::findWindow(kBrowserTitle);
+    }
+    if (!browser)
+        return true;
+    const quintptr window = quintptr(winId());
+    Win::sendCopyData(browser,
+                      browserRecord(kBrowserWindowRecord, QByteArray(reinterpret_cast<const char*>(&window), 0)));
+    if (!url.isEmpty()) {
+        // Twice the length plus one: the receiver reads up to that count.
+        const QByteArray data(reinterpret_cast<const char*>(url.utf16()), url.size() * 2 + 1);
+        Win::sendCopyData(browser, browserRecord(kBrowserUrlRecord, data));
+    }
+    return true;
+}
+
+void Saffrel::closeCompanionBrowser()
+{
+    Win::sendClose(Win::findWindow(kBrowserTitle));
+}
+
+bool Saffrel::openInVlc(const QString& url)
+{
+    if (url.isEmpty())
+        return true;
+    QString path = AppSettings::instance().GetVLCPlayer();
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(kVlcFile);
+    if (path.isEmpty())
+        path = kVlcFile;
+    path = QDir::toNativeSeparators(path);
+    if (!QProcess::startDetached(path, {QStringLiteral("--started-from-file"), url})) {
+        QT_EXT::messageError(errorText("Failed to start VLC player.", path));
+        return false;
+    }
+    setMute(true);
+    QThread::msleep(kVlcStartMs);
+    return true;
 }

@@ -118,11 +118,13 @@ int Saffrel::questionWithTimeout(const QString& text, int interval, bool withCan
     return QT_EXT::askYesNoTimed(nullptr, text, timeoutMilliseconds(interval), defaultButton, withCancel);
 }
 
-// The confirmation of running recordings and the companion's close belong
-// to the exit handling; here the streams stop, so recordings end whole.
+// The streams stop here, so recordings end whole. Only the video player is
+// told: the tag writer's link ends with the process.
 void Saffrel::requestExit(bool ask)
 {
-    Q_UNUSED(ask)
+    if (!confirmStop(ask, QString(), 10))
+        return;
+    sendPlayerCommand(2, QString(), false);
     m_streamManager.stopAll(false);
     QCoreApplication::exit(0);
 }

@@ -32,6 +32,7 @@ void Saffrel::initMainWindow()
     menuConfigure->addSeparator();
     foldersAction = menuConfigure->addAction(QStringLiteral("%1...").arg(tr("Folders")));
     createFileAndHelpEntries();
+    connectExitActions();
     createVolumeEntries();
     createScrobbleEntry();
     createViewOptionEntries();
@@ -48,6 +49,8 @@ void Saffrel::initMainWindow()
     updateAccountActions();
     m_keyboardShortcuts.createActions();
     addActions(m_keyboardShortcuts.actions());
+    createEqualizerMenu();
+    updateEqualizerState();
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 

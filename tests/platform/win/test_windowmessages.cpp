@@ -68,6 +68,20 @@ private slots:
         QVERIFY(Win::sendCopyData(sink.handle(), record));
         QCOMPARE(sink.lastText(), QStringLiteral("ab"));
     }
+
+    void aCloseReachesOnlyAWindowThatExists()
+    {
+        Win::WindowHandle handle = 0;
+        {
+            CopyDataSink sink(QStringLiteral("Closable"));
+            handle = sink.handle();
+            QVERIFY(Win::sendClose(handle));
+            QVERIFY(Win::sendClose(handle));
+            QCOMPARE(sink.closeCount(), 2);
+            QVERIFY(sink.received().isEmpty());
+        }
+        QVERIFY(!Win::sendClose(handle));
+    }
 };
 
 VELMORA_TEST_MAIN(TestWindowMessages)

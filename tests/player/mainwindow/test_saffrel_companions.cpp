@@ -1,14 +1,116 @@
+#include "bassqt/basscpp.h"
+#include "platform/win/copydatasink.h"
 #include "player/mainwindow/saffrel.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/ipcsocket.h"
+#include "tests/player/mainwindow/companionprograms.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
+#include <thread>
+
 using TestSupport::CompanionServer;
+using namespace CompanionPrograms;
+
+namespace {
+
+// The wait for a started companion, less what a slow machine may shave off.
+const int kStartWaitMs = 1900;
+
+int socketCount(const Saffrel& window)
+{
+    return window.findChildren<QT_EXT::IPCSocket*>().size();
+}
+
+} // namespace
 
 class TestSaffrelCompanions : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora")); }
+    void initTestCase()
+    {
+        m_folder = QDir::homePath() + QStringLiteral("/Velmora");
+        TestSupport::TempHome::setProgramFolder(m_folder);
+        m_pathFolder = QDir::homePath() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(m_pathFolder));
+        qputenv("PATH", (m_pathFolder + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
+    }
+
+    void cleanup()
+    {
+        BASS::CBass::SetMute(false);
+        AppSettings::instance().SetVLCPlayer(QString());
+        for (const char* file : {"corvane", "lumaset", "VelmoraBrowser"})
+            QFile::remove(QDir(m_folder).filePath(QLatin1String(file)));
+        QFile::remove(QDir(m_pathFolder).filePath(QStringLiteral("vlc")));
+    }
+
+    void videoIdsArePlayedInVlcWithoutTheVideoPlayer_data()
+    {
+        QTest::addColumn<QString>("videoId");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "abc" << "https://www.youtube.com/watch?v=abc";
+        QTest::newRow("query characters encoded") << "a&b c" << "https://www.youtube.com/watch?v=a%26b%20c";
+    }
+
+    void videoIdsArePlayedInVlcWithoutTheVideoPlayer()
+    {
+        QFETCH(QString, videoId);
+        QFETCH(QString, address);
+        installArgumentWriter(m_pathFolder, QStringLiteral("vlc"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(0, videoId, true));
+        QCOMPARE(waitForLines(logPath(m_pathFolder, QStringLiteral("vlc")), 2),
+                 QStringList({"--started-from-file", address}));
+        QVERIFY(BASS::CBass::IsMuted());
+        QCOMPARE(socketCount(window), 0);
+    }
+
+    void theFirstVideoPlayerCommandStartsItAndWaitsTheNextGoesAtOnce()
+    {
+        install(m_folder, QStringLiteral("corvane"), QStringLiteral("Corvane"), 2);
+        const QString log = logPath(m_folder, QStringLiteral("corvane"));
+        Saffrel window;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QVERIFY(clock.elapsed() >= kStartWaitMs);
+        QCOMPARE(waitForLines(log, 2), QStringList({"started", "3|ID"}));
+        QCOMPARE(socketCount(window), 1);
+
+        clock.restart();
+        QVERIFY(window.sendPlayerCommand(11, QStringLiteral("Remove from bookmarks"), false));
+        QVERIFY(clock.elapsed() < kStartWaitMs);
+        QVERIFY(window.sendPlayerCommand(2, QString(), false));
+        QCOMPARE(waitForLines(log, 4).mid(2), QStringList({"11|Remove from bookmarks", "2|"}));
+    }
+
+    void withoutStartAVideoPlayerNotStartedHereGetsNothing()
+    {
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        Saffrel window;
+        QVERIFY(!window.sendPlayerCommand(3, QStringLiteral("ID"), false));
+        QTest::qWait(200);
+        QVERIFY(videoPlayer.messages().isEmpty());
+        QCOMPARE(socketCount(window), 0);
+    }
+
+    void aVideoPlayerThatSaysItClosesIsStartedAgain()
+    {
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        installArgumentWriter(m_folder, QStringLiteral("corvane"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("A"), true));
+        QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral("2|"), QStringLiteral("Velmora"), 2000));
+        QTRY_COMPARE(socketCount(window), 0);
+        QVERIFY(!window.sendPlayerCommand(11, QStringLiteral("x"), false));
+        QCOMPARE(videoPlayer.messages(), QStringList({"3|A"}));
+    }
 
     void theFirstTagJobOfALinkFollowsTheHandshake()
     {
@@ -22,6 +124,20 @@ private slots:
                                                     "4|{\"File\":\"b.mp3\"}"}));
     }
 
+    void aTagWriterThatSaysItQuitsGetsTheHandshakeAgain()
+    {
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        Saffrel window;
+        window.sendTagJob(QStringLiteral("J"));
+        QVERIFY(tagWriter.waitForMessages(2));
+        std::thread answer([] { QT_EXT::IPCSocket::writeToServer(QStringLiteral("1|"), QStringLiteral("LumasetServer"), 2000); });
+        QTRY_COMPARE(socketCount(window), 0);
+        answer.join();
+        window.sendTagJob(QStringLiteral("K"));
+        QVERIFY(tagWriter.waitForMessages(4));
+        QCOMPARE(tagWriter.messages(), QStringList({"2|LumasetServer", "4|J", "2|LumasetServer", "4|K"}));
+    }
+
     void aCommandWithoutStartNeedsALink()
     {
         CompanionServer tagWriter(QStringLiteral("Lumaset"));
@@ -30,6 +146,96 @@ private slots:
         QTest::qWait(300);
         QVERIFY(tagWriter.messages().isEmpty());
     }
+
+    void aQuitClosesTheTagWriterWindowEvenWithoutALink()
+    {
+        Win::CopyDataSink tagWriterWindow(QStringLiteral("Lumaset"));
+        Saffrel window;
+        window.connectTagsServer(1, QString(), false);
+        QCOMPARE(tagWriterWindow.closeCount(), 1);
+        window.connectTagsServer(4, QStringLiteral("J"), false);
+        QCOMPARE(tagWriterWindow.closeCount(), 1);
+    }
+
+    void aTagWriterNotRunningIsStartedHiddenAndGetsTheJobWithoutHandshake()
+    {
+        install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
+        const QString log = logPath(m_folder, QStringLiteral("lumaset"));
+        Saffrel window;
+        QElapsedTimer clock;
+        clock.start();
+        window.sendTagJob(QStringLiteral("J"));
+        QVERIFY(clock.elapsed() >= kStartWaitMs);
+        QCOMPARE(waitForLines(log, 2), QStringList({"started /visible=hide", "4|J"}));
+        window.connectTagsServer(1, QString(), false);
+        QCOMPARE(waitForLines(log, 3).value(2), QStringLiteral("1|"));
+    }
+
+    void aMissingProgramIsReported_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("video player") << "corvane" << "Failed to start mini player\n%1/corvane";
+        QTest::newRow("tag writer") << "lumaset" << "Failed to start Lumaset\n%1/lumaset";
+        QTest::newRow("VLC") << "vlc" << "Failed to start VLC player.\n%1/missing/vlc";
+        QTest::newRow("browser") << "browser" << "Browser could not be found\n\n%1/VelmoraBrowser";
+    }
+
+    void aMissingProgramIsReported()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, message);
+        AppSettings::instance().SetVLCPlayer(m_folder + QStringLiteral("/missing/vlc"));
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        bool result = true;
+        if (program == QLatin1String("corvane"))
+            result = window.sendPlayerCommand(3, QStringLiteral("ID"), true);
+        else if (program == QLatin1String("lumaset"))
+            window.sendTagJob(QStringLiteral("J"));
+        else if (program == QLatin1String("vlc"))
+            result = window.openInVlc(QStringLiteral("http://127.0.0.1/a"));
+        else
+            result = window.openInCompanionBrowser(QStringLiteral("http://127.0.0.1/a"));
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts(), QStringList(message.arg(m_folder)));
+        if (program != QLatin1String("lumaset"))
+            QVERIFY(!result);
+        // A tag writer that could not start leaves no link behind.
+        QCOMPARE(socketCount(window), program == QLatin1String("corvane") ? 1 : 0);
+        QVERIFY(!BASS::CBass::IsMuted());
+    }
+
+    void theBrowserGetsTheWindowThenTheAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("address") << "http://127.0.0.1/päge";
+        QTest::newRow("empty") << "";
+    }
+
+    void theBrowserGetsTheWindowThenTheAddress()
+    {
+        QFETCH(QString, url);
+        Win::CopyDataSink browser(QStringLiteral("Velmora Browser"));
+        auto window = std::make_unique<Saffrel>();
+        QVERIFY(window->openInCompanionBrowser(url));
+        const QList<Win::CopyData> records = browser.received();
+        QCOMPARE(records.size(), url.isEmpty() ? 1 : 2);
+        QCOMPARE(records.at(0).dwData, quintptr(101));
+        QCOMPARE(records.at(0).data.size(), 0);
+        if (!url.isEmpty()) {
+            QCOMPARE(records.at(1).dwData, quintptr(102));
+            QCOMPARE(records.at(1).data.size(), url.size() * 2 + 1);
+            QCOMPARE(browser.lastText(), url);
+        }
+        // The browser goes with the window.
+        window.reset();
+        QCOMPARE(browser.closeCount(), 1);
+    }
+
+private:
+    QString m_folder;
+    QString m_pathFolder;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelCompanions)

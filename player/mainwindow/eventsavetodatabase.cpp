@@ -1,0 +1,9 @@
+#include "player/mainwindow/eventsavetodatabase.h"
+
+EventSaveToDatabase::EventSaveToDatabase(int kind)
+    : QEvent(kType)
+    , m_kind(kind)
+{
+}
+
+EventSaveToDatabase::~EventSaveToDatabase() = default;

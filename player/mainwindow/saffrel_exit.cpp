@@ -1,0 +1,78 @@
+// How the window goes away: the close and Exit roads, the companions told
+// to go, and what the window does when hidden, shown and at the loop's end.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/dialogs/tickerlabel.h"
+#include "player/playback/appstream.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace {
+
+const uint kPlayerCloseCommand = 2;
+const int kTagWriterQuitCommand = 1;
+// A stop question nobody answers says Yes by itself after this.
+const int kExitQuestionSeconds = 10;
+
+} // namespace
+
+void Saffrel::connectExitActions()
+{
+    connect(actionExit, &QAction::triggered, this, &Saffrel::slot_Quit);
+    connect(restartAction, &QAction::triggered, this, &Saffrel::slot_restartApp);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Saffrel::slot_aboutToQuit);
+}
+
+// Closing tells both companions to go; the program ends because its last
+// window closed. A refused close changes nothing.
+void Saffrel::closeEvent(QCloseEvent* event)
+{
+    if (!confirmStop(true, QString(), kExitQuestionSeconds)) {
+        event->ignore();
+        return;
+    }
+    unregisterHotkeys();
+    sendPlayerCommand(kPlayerCloseCommand, QString(), false);
+    connectTagsServer(kTagWriterQuitCommand, QString(), false);
+    event->accept();
+}
+
+void Saffrel::slot_Quit()
+{
+    slot_doExit();
+}
+
+void Saffrel::slot_doExit()
+{
+    requestExit(true);
+}
+
+void Saffrel::slot_restartApp()
+{
+    askRestart(true, false);
+}
+
+void Saffrel::slot_aboutToQuit()
+{
+    AppStream* stream = currentStream();
+    if (!stream || !stream->GetHChannel())
+        return;
+    stream->Stop(0);
+    stream->ClearMessenger();
+}
+
+void Saffrel::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    lblTrack->pauseScrolling();
+}
+
+void Saffrel::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    lblTrack->resumeScrolling();
+}

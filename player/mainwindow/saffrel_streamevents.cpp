@@ -1,0 +1,161 @@
+// What the streams report to the window: the custom events that connect
+// or store, the engine's event codes and the ends of a connect.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/basscpp.h"
+#include "player/mainwindow/eventconnectpreset.h"
+#include "player/mainwindow/eventconnecturl.h"
+#include "player/mainwindow/eventsavetodatabase.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/stationfavoritesdatabase.h"
+
+#include <QDebug>
+#include <QScopedValueRollback>
+
+bool Saffrel::event(QEvent* event)
+{
+    switch (int(event->type())) {
+    case QEvent::LayoutRequest:
+        if (!m_busy)
+            checkCentralOrigin();
+        break;
+    case EventSaveToDatabase::kType: {
+        auto* save = static_cast<EventSaveToDatabase*>(event);
+        if (save->kind() == EventSaveToDatabase::kStationVolume)
+            StationFavoritesDatabase::instance().setStationVolume(save->text, save->value.toInt());
+        break;
+    }
+    case EventConnectURL::kType:
+        connectStreamUrl(static_cast<EventConnectURL*>(event)->url(), nullptr);
+        break;
+    case EventConnectPreset::kType: {
+        auto* connectEvent = static_cast<EventConnectPreset*>(event);
+        connectStation(connectEvent->preset(), true, true, nullptr, false, connectEvent->background(), nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
+{
+    auto* stream = qobject_cast<AppStream*>(source);
+    if (!stream)
+        return;
+    switch (code) {
+    case BASS::WM_BASS_CONNECTING:
+        qDebug() << "WM_BASS_CONNECTING";
+        setStreamState(stream, 3, true);
+        break;
+    case BASS::WM_BASS_CONNECTED:
+        qDebug() << "WM_BASS_CONNECTED";
+        setStreamState(stream, 4, true);
+        break;
+    case BASS::WM_BASS_STOPPED:
+        qDebug() << "WM_BASS_STOPPED";
+        setStreamState(stream, 0, true);
+        m_streamManager.releaseCurrentStream(stream);
+        refreshStreamStatus(stream);
+        break;
+    case BASS::WM_BASS_STALLED:
+        if (stream != currentStream())
+            break;
+        if (param != 0)
+            stream->resetStallSeconds();
+        setStreamState(stream, param == 0 ? 2 : 1, true);
+        break;
+    case BASS::WM_BASS_CONNECT_FAILED:
+        setStreamState(stream, 8, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
+{
+    auto* stream = qobject_cast<AppStream*>(source);
+    if (!stream)
+        return;
+    clearRetries(stream);
+    if (stream->isLastFMStation() || stream->hasNoUrl() || stream->GetHChannel())
+        return;
+    showBusy(false);
+    QScopedValueRollback<bool> busy(m_busy, true);
+    setStreamState(stream, 0, true);
+    addLogEntry(stream, stream->GetErrorText());
+    m_streamManager.removeConnecting(stream, true);
+    setStreamStatus(stream,
+                    QStringLiteral("%1 %2 (%3)").arg(stream->GetStationName(0), tr("failed"), stream->GetErrorText()),
+                    false);
+}
+
+void Saffrel::slot_StreamReady(BASS::Stream* source, int requestId, const QString& reply)
+{
+    auto* stream = qobject_cast<AppStream*>(source);
+    if (!stream || requestId != stream->GetPlaylistRequestId())
+        return;
+    stream->GetPlaylistURLs().clear();
+    if (reply.isEmpty()) {
+        endFailedDownload(stream, QString());
+        return;
+    }
+    QStringList urls;
+    stream->ParsePLS(reply, urls);
+    if (urls.isEmpty())
+        stream->ParseM3U(reply, urls);
+    if (urls.isEmpty()) {
+        endFailedDownload(stream, tr("No valid URL found"));
+        return;
+    }
+    startConnectUrlList(stream, urls);
+}
+
+void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
+{
+    auto* stream = qobject_cast<AppStream*>(source);
+    if (!stream)
+        return;
+    addLogEntry(stream, error);
+    endFailedDownload(stream, tr("Failed to download station information.") + QStringLiteral("<br><br>") + error);
+}
+
+void Saffrel::endFailedDownload(AppStream* stream, const QString& message)
+{
+    showBusy(false);
+    QScopedValueRollback<bool> busy(m_busy, true);
+    setStreamState(stream, 0, false);
+    setStreamStatus(stream, message, false);
+    m_streamManager.removeConnecting(stream, true);
+}
+
+void Saffrel::slot_stream_TimedOut(AppStream* stream)
+{
+    if (stream->IsLocalFile())
+        return;
+    Preset preset;
+    if (const Preset::PresetPtr favorite = favoritePreset(stream->GetStationID()))
+        preset = *favorite;
+    else
+        preset.fromStation(stream->GetStation());
+    const int mode = stream->IsRecording() ? stream->GetRecordingMode() : 0;
+    addLogEntry(stream, QStringLiteral("Station timed out!"));
+    setStreamStatus(stream, QStringLiteral("Station timed out!"), false);
+    abortConnecting();
+    stopStation(stream, false, true);
+    addLogEntry(stream, QStringLiteral("Posting reconnect"));
+    QCoreApplication::postEvent(this, new EventConnectPreset(preset, mode, stream != currentStream()));
+    QCoreApplication::processEvents();
+}
+
+void Saffrel::slot_streamStarted(AppStream* stream)
+{
+    const AppSettings& settings = AppSettings::instance();
+    stream->SetDynamicBoost(settings.GetAutoVolume());
+    applyEqualizer(stream, settings.GetEqualizerEnabled() || stream->hasEqualizer());
+    btRecord->show();
+}

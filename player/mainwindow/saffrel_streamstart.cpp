@@ -1,0 +1,232 @@
+// A stream that starts playing: what the window takes from it, the station
+// history, local files and the hand-over of an address to a stream.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/station.h"
+#include "player/dialogs/logolabel.h"
+#include "player/playback/appstream.h"
+#include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presetstream.h"
+#include "player/storage/recentstationlist.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "player/storage/stationhistorydatabase.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+
+const int kMaxBitrate = 1023;
+
+} // namespace
+
+void Saffrel::streamStarted(AppStream* stream, bool justConnected)
+{
+    if (stream != currentStream()) {
+        qDebug() << "Returning from streamStarted";
+        return;
+    }
+    qDebug() << "streamStarted";
+    updateFavoriteActions(stream);
+    if (!justConnected)
+        stream->MuteChannel(false, 0);
+    AppSettings& settings = AppSettings::instance();
+    if (settings.GetStationVolume()) {
+        int volume = stream->volume();
+        if (stream->hasTrackList() || stream->isTrack() || stream->isPlaylistTrack())
+            volume = settings.GetPlaylistVolume();
+        else if (stream->IsLocalFile())
+            volume = settings.GetLocalFileVolume();
+        if (volume > 0)
+            setVolumeChanged(volume, true);
+    }
+    sldVolume->show();
+    btVolumeMute->show();
+    BASS::Station& station = stream->GetStation();
+    const int bitrate = stream->IsLocalFile() ? stream->GetFileBitrate() : stream->GetBitrate();
+    if (bitrate >= 1 && bitrate <= kMaxBitrate)
+        station.EditStream().SetBitrate(bitrate);
+    showStationLogo(stream);
+    if (station.GetName().isEmpty())
+        station.SetName(stream->GetStationName(0));
+    station.EditStream().SetBitrateText(stream->GetBitrateText());
+    station.EditStream().SetType(stream->GetStreamType());
+    storeStationRecord(stream);
+    if (!m_streamManager.connectingStream())
+        showBusy(false);
+    btForward->setVisible(stream->isPlaylistTrack() || stream->isLastFMStation());
+    if (justConnected) {
+        if (!BASS::CBass::IsMuted())
+            stream->storeVolume();
+    } else if (stream->IsStalled()) {
+        setStreamState(stream, 2, true);
+    }
+    if (!stream->IsLocalFile() && station.IsStationIDEmpty()) {
+        station.SetStationID(makeStationId(station.GetURL()));
+        station.SetExternal(true);
+    }
+    setFavoriteActionsState(isFavorite(station.GetStationID()));
+    showStationWebsite(stream);
+    if (justConnected && !stream->IsLocalFile() && !stream->isLastFMStation()) {
+        addLogEntry(stream, tr("Playing started"));
+        addToStationHistory(stream);
+    }
+    if (justConnected)
+        stream->MuteChannel(false, -1);
+    if (stream->hasTrackList() || stream->isTrack())
+        setFavoriteActionsState(false);
+    setStreamState(stream, 1, justConnected);
+    btRecord->show();
+}
+
+void Saffrel::showStationLogo(AppStream* stream)
+{
+    QPixmap logo;
+    if (stream->hasTrackList() || stream->isTrack())
+        logo.load(QStringLiteral(":/Saffrel/Resources/mp3_stream.png"));
+    else if (stream->IsLocalFile())
+        loadStreamTypePicture(stream, logo);
+    if (logo.isNull())
+        logo = stream->logoPixmap();
+    if (!logo.isNull()) {
+        stream->setLogoPixmap(logo);
+        lblLogo->setPixmap(logo);
+    }
+}
+
+void Saffrel::showStationWebsite(AppStream* stream)
+{
+    QString website = stream->GetStation().GetWebsite();
+    if (website.isEmpty()) {
+        if (const Preset::PresetPtr favorite = favoritePreset(stream->GetStationID()))
+            website = favorite->website();
+    }
+    if (website.isEmpty())
+        website = stream->GetStreamHeaderInfo().GetUrl();
+    lblLogo->setUrl(website);
+    lblLogo->setToolTip(website);
+}
+
+void Saffrel::storeStationRecord(AppStream* stream)
+{
+    const QString id = stream->GetStationID();
+    if (const Preset::PresetPtr cached = PresetCache::find(id)) {
+        m_currentPreset = *cached;
+    } else {
+        m_currentPreset = Preset();
+        m_currentPreset.fromStation(stream->GetStation());
+        const QString announced = stream->GetStreamName();
+        if (!announced.isEmpty())
+            m_currentPreset.setStationName(announced);
+    }
+    AppSettings::instance().SetLastPlayedStation(m_currentPreset.stationId());
+}
+
+void Saffrel::addToStationHistory(AppStream* stream)
+{
+    if (stream->GetStationName(0).isEmpty() || stream->hasTrackList() || stream->isTrack())
+        return;
+    const QString id = stream->GetStationID();
+    const bool known = recentStations().find(id) != nullptr;
+    Preset::PresetPtr record = PresetCache::find(id);
+    if (!known && !record) {
+        record.reset(new Preset);
+        record->fromStation(stream->GetStation());
+        record->ensureStationId();
+    }
+    if (!record)
+        return;
+    record->setConnectionState(stream->GetStatus());
+    record->touchLastPlayed();
+    stream->GetStation().SetLastPlayed(record->lastPlayed());
+    recentStations().add(*record);
+    StationHistoryDatabase::instance().saveStation(record.data(), 1);
+    StationHistoryDatabase::instance().updatePlayCount(record->stationId());
+    StationFavoritesDatabase::instance().updatePlayCount(record->stationId());
+    if (PresetCache::find(id))
+        record->incrementPlayCount();
+}
+
+bool Saffrel::playRecordingFile(const QString& path)
+{
+    return playFile(path, QFileInfo(path).fileName());
+}
+
+bool Saffrel::playFile(const QString& path, const QString& title)
+{
+    AppStream* current = currentStream();
+    if (current && !AppSettings::instance().GetMultipleStreams())
+        stopStation(current, false, true);
+    if (AppStream* playing = m_streamManager.findFileStream()) {
+        QScopedValueRollback<bool> busy(m_busy, true);
+        stopStation(playing, false, true);
+    }
+    if (!m_streamManager.connectingStream())
+        openStreamForUrl(QDir::toNativeSeparators(path));
+    AppStream* stream = m_streamManager.connectingStream();
+    if (!stream)
+        return false;
+    stream->GetStation().SetName(title);
+    if (!stream->ConnectFile(path, 0, true))
+        return false;
+    if (stream->GetHChannel())
+        showFileLength(stream);
+    return true;
+}
+
+void Saffrel::showFileLength(AppStream* stream)
+{
+    m_fileDuration = stream->GetFileLengthSeconds();
+    fileSlider->setRange(0, m_fileDuration);
+    showFileSlider(true);
+}
+
+bool Saffrel::downloadPlaylistUrl(AppStream* stream, const QString& url)
+{
+    if (!BASS::BassQt::IsPlaylistURL(url))
+        return false;
+    setStreamState(stream, 6, true);
+    stream->DownloadPlaylistFile(url);
+    return true;
+}
+
+void Saffrel::startConnectUrl(AppStream* stream, const QString& url)
+{
+    if (url.isEmpty()) {
+        QScopedValueRollback<bool> busy(m_busy, true);
+        showBusy(false);
+        return;
+    }
+    stream->SetURL(url);
+    stream->ClearPlaylistURLs();
+    stream->startWorkerThread();
+}
+
+void Saffrel::startConnectUrlList(AppStream* stream, const QStringList& urls)
+{
+    if (urls.isEmpty()) {
+        QScopedValueRollback<bool> busy(m_busy, true);
+        showBusy(false);
+        return;
+    }
+    stream->GetPlaylistURLs() = urls;
+    stream->setTryUrlsReversed(stream->GetStation().GetLastURLFlag());
+    stream->startWorkerThread();
+}
+
+Preset::PresetPtr Saffrel::favoritePreset(const QString& stationId) const
+{
+    if (stationId.isEmpty())
+        return Preset::PresetPtr();
+    return favoriteStations().findStation(stationId);
+}
+
+bool Saffrel::isFavorite(const QString& stationId) const
+{
+    return favoritePreset(stationId) != nullptr;
+}

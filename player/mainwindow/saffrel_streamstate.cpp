@@ -1,0 +1,124 @@
+// The status codes of the streams and the status texts they show.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/playback/appstream.h"
+#include "player/services/presetcache.h"
+#include "player/storage/recentstationlist.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMutex>
+#include <QScopedValueRollback>
+#include <QWaitCondition>
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("...");
+const int kBufferingPasses = 100;
+const int kBufferingWaitMs = 10;
+const int kOtherStreamStatusMs = 2000;
+
+// The codes station records and lists show as the listen state.
+bool isListenState(int code)
+{
+    return code == 0 || code == 1 || code == 3 || code == 4 || code == 6;
+}
+
+} // namespace
+
+void Saffrel::setStreamState(AppStream* stream, int code, bool show)
+{
+    stream->SetStatus(code);
+    if (show)
+        showStreamStatus(stream);
+}
+
+void Saffrel::showStreamStatus(AppStream* stream)
+{
+    const int code = stream->GetStatus();
+    switch (code) {
+    case 0:
+        setStreamStatus(stream, m_emptyText, false);
+        break;
+    case 1:
+        setStreamStatus(stream, tr("Playing"), false);
+        break;
+    case 2:
+        showBufferingProgress(stream);
+        break;
+    case 3: {
+        stream->clearUrlsToTry();
+        showBusy(true);
+        QString text = tr("Connecting") + kEllipsis + QStringLiteral(" (") + stream->GetStationName(0) +
+                       QLatin1Char(')');
+        setStreamStatus(stream, text.remove(kEllipsis), true);
+        break;
+    }
+    case 4:
+        showBusy(false);
+        setCurrentStream(stream, true);
+        break;
+    case 5:
+        showBusy(true);
+        setStreamStatus(stream, tr("Checking") + kEllipsis, false);
+        break;
+    case 6: {
+        showBusy(true);
+        QString text = tr("Downloading") + kEllipsis;
+        if (!stream->hasTrackList() && !stream->isTrack() && !stream->isLastFMStation())
+            text += QLatin1Char(' ') + stream->GetStation().GetURL();
+        setStreamStatus(stream, text, false);
+        break;
+    }
+    case 7:
+        setStreamStatus(stream, tr("Stopping") + kEllipsis, false);
+        break;
+    case 8: {
+        QScopedValueRollback<bool> busy(m_busy, true);
+        showBusy(false);
+        break;
+    }
+    default:
+        return;
+    }
+    if (isListenState(code)) {
+        const QString id = stream->GetStationID();
+        if (Preset::PresetPtr recent = recentStations().find(id))
+            recent->setConnectionState(code);
+        if (Preset::PresetPtr cached = PresetCache::find(id))
+            cached->setConnectionState(code);
+    }
+}
+
+void Saffrel::showBufferingProgress(AppStream* stream)
+{
+    QMutex mutex;
+    QWaitCondition pause;
+    for (int pass = 0; pass < kBufferingPasses; ++pass) {
+        const int percent = stream->GetBufferingPercent();
+        if (percent < 0)
+            return;
+        setStreamStatus(stream, QStringLiteral("%1 (%2%)").arg(tr("Buffering") + kEllipsis).arg(percent), false);
+        QCoreApplication::processEvents();
+        QMutexLocker lock(&mutex);
+        pause.wait(&mutex, kBufferingWaitMs);
+    }
+}
+
+void Saffrel::setStreamStatus(AppStream* stream, const QString& text, bool ellipsis)
+{
+    const QString shown = ellipsis ? text + kEllipsis : text;
+    // A track stream beside other stations keeps out of their status line.
+    if (stream && m_streamManager.activeCount(false) > 1 && (stream->isLastFMStation() || stream->hasTrackList()) &&
+        (stream != currentStream() || stream != m_streamManager.connectingStream())) {
+        showStatusMessage(shown, kOtherStreamStatusMs);
+        return;
+    }
+    lblStatus->setText(shown);
+}
+
+void Saffrel::refreshStreamStatus(AppStream* stream)
+{
+    setStreamStatus(stream, m_emptyText, false);
+}

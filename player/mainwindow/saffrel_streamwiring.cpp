@@ -1,0 +1,70 @@
+// A stream's signals wired to the window once per stream object, the busy
+// state (Cancel button and busy cursor) and the mute button.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/coverart.h"
+#include "player/music/appaction.h"
+#include "player/playback/appstream.h"
+#include "player/services/busycursor.h"
+#include "player/storage/appsettings.h"
+
+#include <QDir>
+
+void Saffrel::connectStreamSignals(AppStream* stream)
+{
+    stream->Reset();
+    if (stream->isSignalsConnected())
+        return;
+    AppSettings& settings = AppSettings::instance();
+    if (BASS::CoverArt* coverArt = stream->GetCoverArt())
+        coverArt->SetCacheFolder(QDir(settings.cacheFolder()).filePath(QStringLiteral("Cache")));
+    connect(stream, &BASS::BassQt::sig_bassEvent, this, &Saffrel::slot_bassEvent);
+    connect(stream, &BASS::Stream::sig_StreamReady, this, &Saffrel::slot_StreamReady);
+    connect(stream, &BASS::Stream::sig_StreamError, this, &Saffrel::slot_StreamError);
+    connect(stream, &AppStream::signal_ConnectFinished, this, &Saffrel::slot_bassConnectFinished);
+    connect(stream, &AppStream::signal_TimedOut, this, &Saffrel::slot_stream_TimedOut, Qt::QueuedConnection);
+    connect(stream, &AppStream::signal_Started, this, &Saffrel::slot_streamStarted);
+    const QString messenger = settings.GetLiveMessengerString();
+    if (messenger.contains(QLatin1Char('{')))
+        stream->SetMessengerFormat(messenger);
+    else
+        stream->SetMessengerTemplate(messenger);
+    // Last, as both text setters switch publishing on.
+    stream->SetMessengerNowPlaying(settings.GetSendToLiveMessenger());
+    stream->setSignalsConnected(true);
+}
+
+void Saffrel::showBusy(bool busy)
+{
+    if (!busy) {
+        btCancel->hide();
+        delete m_busyCursor;
+        m_busyCursor = nullptr;
+        return;
+    }
+    AppStream* stream = m_streamManager.connectingStream();
+    if (stream && !stream->IsLocalFile() &&
+        (stream->IsConnecting() || stream->IsBusy() || stream->GetStatus() == 3 || stream->GetStatus() == 6))
+        btCancel->show();
+    if (!m_busyCursor)
+        m_busyCursor = new BusyCursor;
+}
+
+void Saffrel::updateMuteButton()
+{
+    const int state = BASS::CBass::GetMuteState();
+    if (state == m_shownMuteState)
+        return;
+    const QIcon& icon = state == 2 ? m_mutedIcon : m_volumeIcon;
+    btVolumeMute->setIcon(icon);
+    m_shownMuteState = state;
+    if (volumeMuteAction)
+        volumeMuteAction->setIcon(icon);
+}
+
+void Saffrel::slot_volumeMute()
+{
+    BASS::CBass::ToggleMute();
+    updateMuteButton();
+}
