@@ -5,6 +5,7 @@
 
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/serviceaddresses.h"
 #include "qtextlib/ipcsocket.h"
 #include "qtextlib/messageboxes.h"
 
@@ -31,7 +32,6 @@ const QString kVideoPlayerFile = QStringLiteral("corvane");
 const QString kTagWriterFile = QStringLiteral("lumaset");
 const QString kBrowserFile = QStringLiteral("VelmoraBrowser");
 const QString kVlcFile = QStringLiteral("vlc");
-const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
 
 const uint kPlayVideoIdCommand = 0;
 const uint kTagsHandshakeCommand = 2;

@@ -22,6 +22,8 @@ inline const QString kLastFMScheme = QStringLiteral("lastfm://");
 inline const QString kLastFMDomain = QStringLiteral("last.fm");
 inline const QString kLive365Domain = QStringLiteral("live365.com");
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
+// The video site whose videos VLC is asked to play.
+inline const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
 // The Live365 site, ending in "/"; the default of the setting Live365SiteUrl.
 inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
 
