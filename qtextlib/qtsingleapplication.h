@@ -29,6 +29,8 @@ public:
     ~QtSingleApplication() override;
 
     QString id() const;
+    // True in the copy that holds the lock and takes the messages.
+    bool isPrimary() const { return m_socket != nullptr; }
     bool sendMessage(const QString& message, int timeout = 5000);
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
     void receiveMessageList(const QStringList& texts);

@@ -1,9 +1,13 @@
 // The main window from construction to shown, with 10,000 favourite
-// stations in the data folder, and the resident memory once it is shown.
+// stations in the data folder, and the resident memory once it is shown;
+// and its deferred start-up (without the second it waits) for a signed-in
+// user with those favourites.
 #include "bench/support/processusage.h"
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/support/temphome.h"
 
@@ -32,15 +36,21 @@ Preset favorite(int i)
     return preset;
 }
 
-// An installed program whose favourites database holds the stations.
+// An installed program with the shipped databases, whose favourites
+// database holds the stations.
 bool prepareDataFolder()
 {
     const QString program = QDir::homePath() + QStringLiteral(VELMORA_INSTALL_PREFIX "/bin");
     TestSupport::TempHome::setProgramFolder(program);
-    QDir().mkpath(program + QStringLiteral("/Database"));
-    const QString database = program + QStringLiteral("/Database/stationfavorites.sqlite");
-    if (!QFile::copy(QStringLiteral(VELMORA_DATABASE_TEMPLATES "/stationfavorites.sqlite"), database))
-        return false;
+    const QString folder = program + QStringLiteral("/Database");
+    if (QFile::exists(folder))
+        return true;
+    QDir().mkpath(folder);
+    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
+    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+        if (!QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name))
+            return false;
+    }
     QVector<Preset> presets;
     presets.reserve(kFavorites);
     for (int i = 0; i < kFavorites; ++i)
@@ -73,6 +83,35 @@ void BM_ConstructToShownWindow(benchmark::State& state)
     state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_ConstructToShownWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Sound on the no-sound device and a directory that refuses at once, so
+// the figure is the start-up's own work.
+void BM_DeferredStartup(benchmark::State& state)
+{
+    if (!prepareDataFolder()) {
+        state.SkipWithError("no favourites database");
+        return;
+    }
+    AppSettings& settings = AppSettings::instance();
+    settings.setAccount(QStringLiteral("1"), QStringLiteral("bench"));
+    settings.SetSoundDevice(0);
+    BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Saffrel::favoriteStations().stations().clear();
+        auto* window = new Saffrel;
+        state.ResumeTiming();
+        window->slot_selectFavs();
+        state.PauseTiming();
+        if (Saffrel::favoriteStations().stations().size() != kFavorites) {
+            state.SkipWithError("the favourites did not load");
+            return;
+        }
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeferredStartup)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

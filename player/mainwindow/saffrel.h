@@ -14,6 +14,7 @@
 #include "player/services/httpversion.h"
 #include "player/services/stationsapi.h"
 #include "player/services/trackapi.h"
+#include "player/storage/appdatabase.h"
 #include "player/storage/preset.h"
 #include "qtextlib/qhttpext.h"
 #include "ui_saffrel.h"
@@ -198,6 +199,22 @@ public:
     void getUserCountry(QString& country, bool force);
     QString appTitleWithCountry();
     void showNotAvailable();
+    void checkNewVersion(bool showResult);
+    // Deletes the cached lists (not the exclude list) and the web cache;
+    // returns the number of lists deleted.
+    int clearLocalCache(bool showMessage);
+    void applyAppFont(const QFont& font);
+    // The menu (106) and stream (101) hot keys the system accepted.
+    void registerHotkeys();
+    void unregisterHotkeys();
+    const QList<int>& hotkeyIds() const { return m_hotkeyIds; }
+    // Null until the deferred start-up has run.
+    QTimer* scheduleTimer() const { return m_scheduleTimer; }
+    const AppDatabase::TrackMap& songBookmarks() const { return m_songBookmarks; }
+    bool isBusy() const { return m_busy; }
+    // Set when the start-up found the directory out of reach and went on
+    // without an account.
+    bool isOffline() const { return m_offline; }
     // ---- end of start-up block ----
 
     // Moves and grows the form's widgets by a size difference.
@@ -356,9 +373,13 @@ public slots:
     void slot_statusLabelChanged();
     void slot_MultipleStreams();
     void slot_treeTabsFrameSelectionChanged(uint type, bool doubleClicked);
+    void slot_scheduleTimerUpdate();
+    void slot_signIn();
+    void slot_signOut();
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // The event is not read: slot_resize calls it with none.
     void resizeEvent(QResizeEvent* event) override;
 
@@ -387,6 +408,15 @@ private:
     void initTaskBar();
     void togglePane(int type, bool back);
     void recordPaneIndex(int index);
+    bool startUp();
+    void createPanes();
+    bool ensureAccount();
+    static bool isDirectoryReachable();
+    void showOfflineNotice();
+    void focusCurrentPane();
+    void loadSongBookmarks();
+    void startScheduleTimer();
+    void registerHotkey(const QString& text, int id);
 
     void createTagsServer();
 
@@ -436,6 +466,10 @@ private:
     bool m_switchingPane = false;
     int m_toggleReturnType = 0;
     QStringList m_connectionLog;
+    QList<int> m_hotkeyIds;
+    QTimer* m_scheduleTimer = nullptr;
+    bool m_offline = false;
+    AppDatabase::TrackMap m_songBookmarks;
 
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
@@ -446,6 +480,8 @@ private:
     void endFailedDownload(AppStream* stream, const QString& message);
     // The favourite of the last played station, else its recent entry.
     Preset::PresetPtr lastPlayedStation() const;
+    // At start-up, when asked for by the setting or "/play".
+    void startLastPlayedStation();
     void storeStationRecord(AppStream* stream);
     void showFileLength(AppStream* stream);
     BusyCursor* m_busyCursor = nullptr;
@@ -455,7 +491,6 @@ private:
     QMenu* m_equalizerMenu = nullptr;
     QHash<QString, int> m_retryCounts;
     Preset m_currentPreset;
-    QList<int> m_delayedCommands;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
     bool m_stopping = false;

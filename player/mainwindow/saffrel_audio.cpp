@@ -24,12 +24,15 @@ QByteArray& proxyText()
     return text;
 }
 
-// A window built again in the same process finds the library open already.
 bool openDevice(int device, QString& error)
 {
-    if (BASS::CBass::InitLibrary(device, &error, kNetworkTimeoutSeconds, true, 0, nullptr, nullptr))
-        return true;
-    return BASS::CBass::ErrorGetCode() == BASS_ERROR_ALREADY;
+    return BASS::CBass::InitLibrary(device, &error, kNetworkTimeoutSeconds, true, 0, nullptr, nullptr);
+}
+
+// A window built again in the same process finds the library open.
+bool isLibraryOpen()
+{
+    return BASS_GetDevice() != DWORD(-1);
 }
 
 } // namespace
@@ -39,7 +42,7 @@ void Saffrel::initAudio()
     AppSettings& settings = AppSettings::instance();
     const int device = settings.GetSoundDevice();
     QString error;
-    if (!openDevice(device, error) && !openDevice(device, error) && !openDevice(kDefaultDevice, error))
+    if (!isLibraryOpen() && !openDevice(device, error) && !openDevice(device, error) && !openDevice(kDefaultDevice, error))
         QT_EXT::showError(error);
     BASS::CBass::SetConfigPtr(BASS_CONFIG_NET_AGENT, kAgent);
     const QString proxy = settings.GetProxy();

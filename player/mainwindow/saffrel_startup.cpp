@@ -1,19 +1,182 @@
 // The deferred start-up: what needs the running event loop, one second
-// after the window was built, whether it is shown or not.
+// after the window was built, whether it is shown or not; and the global
+// hot keys it registers.
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/treetabsframe.h"
+#include "player/playback/schedulelist.h"
+#include "player/storage/appdatabase.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/recentstationlist.h"
+#include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const int kScheduleIntervalMs = 10000;
+const int kBookmarksMessageMs = 5000;
+const int kMenuHotkeyId = 106;
+const int kStreamHotkeyId = 101;
+const QPoint kCentralOrigin(0, 56);
+
+} // namespace
 
 void Saffrel::slot_selectFavs()
 {
     {
         QScopedValueRollback<bool> busy(m_busy, true);
-        if (!m_languageError.isEmpty())
-            QT_EXT::showError(m_languageError);
+        if (!startUp())
+            return;
     }
     // Not while busy: the layout would skip its work.
     slot_resize();
+}
+
+// False when the program ends for want of an account.
+bool Saffrel::startUp()
+{
+    AppSettings& settings = AppSettings::instance();
+    createPanes();
+    applyAppFont(appFont());
+    if (!ensureAccount())
+        return false;
+    settings.SetHelpShown(true);
+    focusCurrentPane();
+    showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
+    recentStations().load(true);
+    favoriteStations().load();
+    m_centralRect.moveTopLeft(kCentralOrigin);
+    checkCentralOrigin();
+    showPane(TreeTabsFrame::FavoritesPane, false);
+    if (!m_languageError.isEmpty())
+        QT_EXT::showError(m_languageError);
+    if (settings.GetAutoCheckNewVersion())
+        checkNewVersion(false);
+    registerHotkeys();
+    loadSongBookmarks();
+    m_radioApi.getExcludeList(false);
+    showStatusText();
+    showOfflineNotice();
+    initAudio();
+    // After the audio start: a connect before it would find no output.
+    startLastPlayedStation();
+    startScheduleTimer();
+    setVolumeChanged(settings.GetVolume(), true);
+    return true;
+}
+
+void Saffrel::startLastPlayedStation()
+{
+    const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
+    if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
+        return;
+    if (const Preset::PresetPtr last = lastPlayedStation())
+        connectStation(*last, true, true, nullptr, false, false, nullptr);
+}
+
+void Saffrel::createPanes()
+{
+    tabsFrame->openPanes();
+    connect(tabsFrame, &TreeTabsFrame::signal_selectionChanged, this, &Saffrel::slot_treeTabsFrameSelectionChanged,
+            Qt::UniqueConnection);
+}
+
+void Saffrel::focusCurrentPane()
+{
+    QWidget* pane = tabsFrame->currentPane();
+    (pane ? pane : static_cast<QWidget*>(this))->setFocus();
+}
+
+void Saffrel::loadSongBookmarks()
+{
+    m_songBookmarks.clear();
+    showStatusMessage(tr("Loading bookmarks") + QStringLiteral("..."), kBookmarksMessageMs);
+    AppDatabase::instance().wishListTracks(m_songBookmarks);
+}
+
+void Saffrel::startScheduleTimer()
+{
+    if (!m_scheduleTimer) {
+        m_scheduleTimer = new QTimer(this);
+        connect(m_scheduleTimer, &QTimer::timeout, this, &Saffrel::slot_scheduleTimerUpdate);
+    }
+    m_scheduleTimer->start(kScheduleIntervalMs);
+}
+
+void Saffrel::slot_scheduleTimerUpdate()
+{
+    scheduleList().checkDue();
+}
+
+void Saffrel::checkNewVersion(bool showResult)
+{
+    m_httpVersion.check(showResult);
+}
+
+void Saffrel::applyAppFont(const QFont& font)
+{
+    if (tabsFrame) {
+        QList<QWidget*> panes;
+        tabsFrame->allPanes(panes);
+        for (QWidget* pane : qAsConst(panes))
+            pane->setFont(font);
+        if (tabsFrame->paneList())
+            tabsFrame->paneList()->setFont(font);
+        tabsFrame->setFont(font);
+    }
+    const QList<QToolBar*> toolBars = findChildren<QToolBar*>();
+    for (QToolBar* toolBar : toolBars)
+        toolBar->setFont(font);
+    const QList<QAction*> menus = menuBar->actions();
+    for (QAction* action : menus) {
+        if (action->menu())
+            action->menu()->setFont(font);
+    }
+    menuBar->setFont(font);
+}
+
+void Saffrel::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyAppFont(font());
+}
+
+// A combination the system refuses (another program holds it) is left out.
+void Saffrel::registerHotkey(const QString& text, int id)
+{
+    QT_EXT::Hotkey hotkey;
+    hotkey.fromString(text);
+    if (hotkey.isEmpty())
+        return;
+    hotkey.setId(id);
+    if (hotkey.registerHotkey(this))
+        m_hotkeyIds.append(id);
+}
+
+void Saffrel::registerHotkeys()
+{
+    unregisterHotkeys();
+    const AppSettings& settings = AppSettings::instance();
+    registerHotkey(settings.GetMenuHotkey(), kMenuHotkeyId);
+    registerHotkey(settings.GetStreamHotkey(), kStreamHotkeyId);
+}
+
+void Saffrel::unregisterHotkeys()
+{
+    QT_EXT::Hotkey hotkey;
+    for (int id : qAsConst(m_hotkeyIds)) {
+        hotkey.setId(id);
+        hotkey.unregisterHotkey(this);
+    }
+    m_hotkeyIds.clear();
 }

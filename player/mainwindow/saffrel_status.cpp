@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QUrl>
 
 namespace {
 
@@ -30,22 +31,27 @@ void Saffrel::showStatusText()
     showStatusMessage(m_emptyText, 0);
 }
 
+// The name comes from a server and the label opens links: the name is
+// escaped and the link is built as a URL, never pasted in as markup.
 void Saffrel::updateUserInfo()
 {
     m_userInfo = AppSettings::instance().accountUserName();
     setWindowTitle(AppSettings::appTitle());
+    const QString name = m_userInfo.toHtmlEscaped();
     QString text;
     if (m_userInfo.contains(QLatin1String("www."))) {
-        QString url = m_userInfo;
-        url.remove(QStringLiteral("http://"));
-        text = QString(kLinkForm).replace(QLatin1String("{URL}"), url);
+        QString address = m_userInfo;
+        address.remove(QStringLiteral("http://"));
+        const QUrl url(QStringLiteral("http://") + address, QUrl::TolerantMode);
+        const QString encoded = QString::fromUtf8(url.toEncoded()).mid(QStringLiteral("http://").size());
+        text = QString(kLinkForm).replace(QLatin1String("{URL}"), encoded.toHtmlEscaped());
         userInfoLabel->setCursor(Qt::PointingHandCursor);
         userInfoLabel->setOpenExternalLinks(true);
     } else {
         text = kPlainForm;
         userInfoLabel->setCursor(Qt::ArrowCursor);
     }
-    userInfoLabel->setText(text.replace(QLatin1String("{TEXT}"), m_userInfo));
+    userInfoLabel->setText(text.replace(QLatin1String("{TEXT}"), name));
 }
 
 void Saffrel::updateScrobbleIndicator()

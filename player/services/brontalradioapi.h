@@ -97,6 +97,11 @@ public:
     bool stationEditFailed() const;
 
     QString directoryUrl() const;
+    // The account endpoint with the common parameters.
+    QString dravikDirectoryUrl() const;
+    // "&username=" and "&password=" (the digest) of the signed-in user.
+    QString userLoginParams() const;
+    QString loginUrl() override;
     // The SQL text as a GET of the directory and as form fields of a POST.
     QString sqlUrl(const QString& sql, bool percentEncode) const;
     QMap<QString, QString> sqlPostFields(const QString& sql) const;

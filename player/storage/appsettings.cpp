@@ -504,6 +504,17 @@ QString AppSettings::accountUserName() const
     return readShared(kUserNameKey).toString();
 }
 
+void AppSettings::setAccount(const QString& userId, const QString& userName)
+{
+    writeShared(kUserIdKey, userId);
+    writeShared(kUserNameKey, userName);
+}
+
+bool AppSettings::isSignedIn() const
+{
+    return !accountUserId().isEmpty() && !accountUserName().isEmpty();
+}
+
 // ---- the INI files --------------------------------------------------------
 
 QString AppSettings::startupFilePath()

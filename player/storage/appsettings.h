@@ -135,6 +135,9 @@ public:
     // file; empty texts when nobody is signed in.
     QString accountUserId() const;
     QString accountUserName() const;
+    // Both texts empty forget the account.
+    void setAccount(const QString& userId, const QString& userName);
+    bool isSignedIn() const;
     // The program's Last.fm key pair: [Services] LastFMApiKey and
     // LastFMSecret, else the built-in pair.
     QString lastFMApiKey() const;
@@ -400,6 +403,7 @@ public:
     APPSETTINGS_KEY(uint, BackupOnlineDays, 7u)
     APPSETTINGS_KEY(QString, BackupFolder, databaseFolder())
     APPSETTINGS_FLAG(AutoCheckNewVersion, false)
+    APPSETTINGS_FLAG(HelpShown, false)
     APPSETTINGS_KEY(QString, CheckedVersion, QString())
     APPSETTINGS_KEY(QString, VLCPlayer, QString())
 

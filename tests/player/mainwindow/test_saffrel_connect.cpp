@@ -61,7 +61,8 @@ private slots:
         QVERIFY(m_web.start());
         m_web.route("/radio.pls",
                     HttpRoute::text("[playlist]\nNumberOfEntries=1\nFile1=" + radioUrl().toUtf8() + "\n", "audio/x-scpls"));
-        BrontalRadioAPI::setDirectoryUrl(m_web.url(QStringLiteral("/directory/")).toString());
+        // Unreachable: the deferred start-up of each window starts offline.
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
     }
     void cleanupTestCase()
     {

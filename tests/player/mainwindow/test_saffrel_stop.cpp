@@ -28,6 +28,8 @@ private slots:
     void initTestCase()
     {
         m_folder.reset(new DatabaseTest::ProgramFolder);
+        // Unreachable: the deferred start-up of each window starts offline.
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
         QVERIFY(openAudioLibrary());
         QVERIFY(startRadio(m_radio));
         TestSupport::IcyTestServer::Options options;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QtTest>
 
 // The real program in a process of its own, in the test's home. Its
@@ -23,6 +24,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), programFolder);
         QDir().mkpath(programFolder);
+        if (programFolder == StorageTest::installedProgramFolder())
+            keepDirectoryLocal();
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(program, arguments);
@@ -73,6 +76,16 @@ public:
     }
 
 private:
+    // The program's start-up asks the directory: a loopback port where
+    // nothing listens, unless the test named a server of its own.
+    static void keepDirectoryLocal()
+    {
+        QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
+                         QSettings::IniFormat);
+        if (!shared.contains(QStringLiteral("Services/Directory")))
+            shared.setValue(QStringLiteral("Services/Directory"), QStringLiteral("http://127.0.0.1:9/"));
+    }
+
     QProcess m_process;
     QString m_output;
 };

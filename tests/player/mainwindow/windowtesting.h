@@ -1,10 +1,13 @@
 #pragma once
 
 #include "player/mainwindow/saffrel.h"
+#include "player/services/brontalradioapi.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QStringList>
 
@@ -14,10 +17,33 @@ namespace WindowTesting {
 
 const QString kSeparator = QStringLiteral("—");
 
-// Call before anything reads the settings.
+// The program's shipped databases, which every account's copy starts from.
+inline void installDatabaseTemplates()
+{
+    const QString folder = StorageTest::installedProgramFolder() + QStringLiteral("/Database");
+    QDir().mkpath(folder);
+    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
+    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
+        QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name);
+}
+
+// A loopback port where nothing listens: the directory refuses at once.
+inline const QString kClosedDirectory = QStringLiteral("http://127.0.0.1:9/");
+
+// The directory the windows of the test process ask.
+inline void useDirectory(const QString& url)
+{
+    BrontalRadioAPI::setDirectoryUrl(url);
+}
+
+// Call before anything reads the settings. The deferred start-up of a
+// window loads the lists from the databases and asks the directory, so
+// the test never reaches the maker's.
 inline void useInstalledProgram()
 {
     TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    installDatabaseTemplates();
+    useDirectory(kClosedDirectory);
 }
 
 inline QString plainText(const QAction* action)

@@ -1,0 +1,73 @@
+// The directory account of the window: signing in at start-up (or starting
+// without an account while the service cannot be reached) and signing out.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/services/brontalradioapi.h"
+#include "player/services/loginwidgetdlg.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+const int kReachTimeoutMs = 5000;
+
+} // namespace
+
+// Only a service that answers can refuse a sign-in; without one the local
+// lists, recordings and schedules still work.
+bool Saffrel::isDirectoryReachable()
+{
+    const QUrl url(BrontalRadioAPI::directoryBaseUrl());
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+    return socket.waitForConnected(kReachTimeoutMs);
+}
+
+// False when the program ends: the service is there and no one signed in.
+bool Saffrel::ensureAccount()
+{
+    AppSettings& settings = AppSettings::instance();
+    if (settings.isSignedIn())
+        return true;
+    if (!isDirectoryReachable()) {
+        m_offline = true;
+        return true;
+    }
+    slot_signIn();
+    if (settings.isSignedIn())
+        return true;
+    QCoreApplication::exit(0);
+    return false;
+}
+
+void Saffrel::slot_signIn()
+{
+    LoginWidgetDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        askRestart(false, true);
+}
+
+void Saffrel::slot_signOut()
+{
+    if (QT_EXT::askYesNo(tr("Are you sure you want to sign out?")) != QMessageBox::Yes)
+        return;
+    AppSettings::instance().setAccount(QString(), QString());
+    BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
+    favoriteStations().load();
+    updateUserInfo();
+    updateAccountActions();
+    askRestart(false, true);
+}
+
+void Saffrel::showOfflineNotice()
+{
+    if (m_offline)
+        showStatusMessage(tr("The station directory could not be reached; Velmora runs without an account."), 0);
+}

@@ -1,0 +1,47 @@
+// A program for the restart test, built on the real main window.
+//   --first   builds the window and asks for the restart without a question
+//   (none)    the restarted copy: appends to the file RESTART_PROBE_MARKER
+//             names whether it became the running copy and whether the
+//             first copy's window state was saved before it started
+
+#include "player/mainwindow/saffrel.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/qtsingleapplication.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+const QString kId = QStringLiteral("velmora-restart-probe");
+
+bool windowStateSaved()
+{
+    const QStringList keys = QSettings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat).allKeys();
+    for (const QString& key : keys) {
+        if (key.startsWith(QLatin1String("Window")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QT_EXT::QtSingleApplication app(kId, argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--first") {
+        Saffrel window;
+        QTimer::singleShot(0, &window, [&window] { window.askRestart(true, false); });
+        return app.exec();
+    }
+    QFile marker(qEnvironmentVariable("RESTART_PROBE_MARKER"));
+    if (!marker.open(QIODevice::Append))
+        return 2;
+    marker.write(QStringLiteral("started primary=%1 saved=%2\n")
+                     .arg(int(app.isPrimary()))
+                     .arg(int(windowStateSaved()))
+                     .toUtf8());
+    return 0;
+}

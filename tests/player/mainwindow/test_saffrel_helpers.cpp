@@ -1,0 +1,289 @@
+#include "bassqt/baseradioapi.h"
+#include "bassqt/basscpp.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+
+using namespace WindowTesting;
+using TestSupport::HttpRoute;
+
+namespace {
+
+void writeFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+QString locationReply(const QString& ip, const QString& country)
+{
+    return QStringLiteral("<Response><Ip>%1</Ip><Status>OK</Status><CountryName>%2</CountryName></Response>")
+        .arg(ip, country);
+}
+
+} // namespace
+
+// The window's small helpers: proxy text, restart question, timed question,
+// page frame, connection log, country, cache clearing and the account label.
+class TestSaffrelHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useInstalledProgram();
+        QVERIFY(m_server.start());
+    }
+
+    void cleanup()
+    {
+        QFile::remove(StorageTest::settings().settingsFilePath());
+        StorageTest::settings().setAccount(QString(), QString());
+    }
+
+    void proxyTextGivesHostPortAndUser_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("user and password") << "bob:pw@proxy.test:3128" << "proxy.test" << 3128 << "bob" << "pw";
+        QTest::newRow("host and port only") << "proxy.test:8080" << "proxy.test" << 8080 << "" << "";
+        QTest::newRow("password holding @") << "bob:p@ss@proxy.test:3128" << "proxy.test" << 3128 << "bob" << "p@ss";
+        QTest::newRow("password holding :") << "bob:a:b@proxy.test:3128" << "proxy.test" << 3128 << "bob" << "a:b";
+    }
+
+    void proxyTextGivesHostPortAndUser()
+    {
+        QFETCH(QString, text);
+        const QNetworkProxy proxy = Saffrel::proxyFromText(text);
+        QCOMPARE(proxy.type(), QNetworkProxy::HttpProxy);
+        QTEST(proxy.hostName(), "host");
+        QTEST(int(proxy.port()), "port");
+        QTEST(proxy.user(), "user");
+        QTEST(proxy.password(), "password");
+    }
+
+    void proxySettingReachesTheLibraryAndQt()
+    {
+        StorageTest::settings().SetSoundDevice(0);
+        StorageTest::settings().SetProxy(QStringLiteral("bob:pw@proxy.test:3128"));
+        Saffrel window;
+        window.initAudio();
+        QCOMPARE(QByteArray(static_cast<const char*>(BASS::CBass::GetConfigPtr(BASS_CONFIG_NET_PROXY))),
+                 QByteArray("bob:pw@proxy.test:3128"));
+        QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QString("proxy.test"));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        BASS::CBass::SetConfigPtr(BASS_CONFIG_NET_PROXY, nullptr);
+    }
+
+    void missingSoundDeviceFallsBackToTheDefault()
+    {
+        BASS::CBass::Free();
+        StorageTest::settings().SetSoundDevice(77);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        window.initAudio();
+        QVERIFY(BASS_GetDevice() != DWORD(-1));
+        QVERIFY(BASS_GetDevice() != 77);
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void restartQuestionAnsweredNoChangesNothing()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        Saffrel window;
+        window.askRestart(false, false);
+        QCOMPARE(boxes.texts(), QStringList{"A restart is required for this option. The application will now try "
+                                            "to restart.\n\nContinue?"});
+        QCOMPARE(boxes.boxes().first().buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    void intervalBelowAThousandIsSeconds_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("10") << 10 << 10000;
+        QTest::newRow("10000") << 10000 << 10000;
+        QTest::newRow("999") << 999 << 999000;
+    }
+
+    void intervalBelowAThousandIsSeconds()
+    {
+        QFETCH(int, interval);
+        QTEST(Saffrel::timeoutMilliseconds(interval), "milliseconds");
+    }
+
+    void unansweredQuestionTakesTheDefaultButton()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        boxes.setPassive(true);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Saffrel::questionWithTimeout(QStringLiteral("Stop?"), 1, true, QMessageBox::No),
+                 int(QMessageBox::No));
+        QVERIFY(clock.elapsed() >= 900);
+        QCOMPARE(boxes.boxes().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+
+    void pageFrameFallsBackToTheFixedFonts()
+    {
+        const QFont saved = Saffrel::appFont();
+        Saffrel::appFont() = QFont(QString());
+        const QStringList lines = Saffrel::htmlPageHeader().split('\n');
+        QVERIFY(lines.contains("\t\tfont-family: Segoe UI, Tahoma, Verdana, Arial, Sans-Serif;"));
+        QVERIFY(lines.contains("\t\tfont-size: 8pt;"));
+        QVERIFY(lines.contains("\t\t{BODY}"));
+        QCOMPARE(lines.first(), QString("<html>"));
+        QCOMPARE(lines.last(), QString("</html>"));
+        Saffrel::appFont() = QFont(QStringLiteral("Serif"), 12);
+        QVERIFY(Saffrel::htmlPageHeader().contains("\t\tfont-family: Serif;\n\t\tfont-size: 12pt;\n"));
+        Saffrel::appFont() = saved;
+    }
+
+    void shareTextWithoutAStreamSaysNothingPlays()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        QCOMPARE(window.messengerNowPlayingText(), QString());
+        QCOMPARE(boxes.texts(), QStringList{"Nothing playing"});
+    }
+
+    void logLineHoldsDateTextAndSeparators()
+    {
+        Saffrel window;
+        window.addLogEntry(nullptr, QStringLiteral("TEXT"));
+        QCOMPARE(window.connectionLog().size(), 1);
+        const QString line = window.connectionLog().first();
+        QVERIFY(line.endsWith(" - TEXT - "));
+        QVERIFY(QDateTime::fromString(line.left(line.indexOf(" - TEXT")), Qt::TextDate).isValid());
+    }
+
+    void countryIsLookedUpWhenMissingOrAnAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("lookedUp");
+        QTest::newRow("stored country") << "Norway" << locationReply("10.1.2.3", "Chile") << "Norway" << "Norway" << false;
+        QTest::newRow("stored address") << "0.1.2.3" << locationReply("10.1.2.3", "Chile") << "Chile" << "Chile" << true;
+        QTest::newRow("only an address") << "" << locationReply("10.1.2.3", "") << "10.1.2.3" << "10.1.2.3" << true;
+        QTest::newRow("nothing found") << "Unknown" << QString("<Response></Response>") << "Unknown" << "" << true;
+    }
+
+    void countryIsLookedUpWhenMissingOrAnAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, reply);
+        QFETCH(bool, lookedUp);
+        Saffrel window;
+        // The window's settings name the maker's services; the test's own replace them.
+        const QString base = m_server.url(QString()).toString();
+        BASS::BaseRadioAPI::setLookupServices({base, base + "/", QStringLiteral("key"), base});
+        m_server.route("/ip.shtml", HttpRoute::text("<script>var ip = '10.1.2.3';</script>"));
+        m_server.route("/v2/ip_query.php", HttpRoute::text(reply.toUtf8(), "text/xml"));
+        m_server.clearRequests();
+        StorageTest::settings().SetAppCountry(stored);
+        QString country;
+        window.getUserCountry(country, false);
+        QTEST(country, "result");
+        QTEST(StorageTest::settings().GetAppCountry(), "kept");
+        QCOMPARE(!m_server.requests().isEmpty(), lookedUp);
+    }
+
+    void clearingTheCacheKeepsTheExcludeList_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lists and web cache")
+            << QStringList{"a.dravik", "ExcludeList.dravik", "excludelist.b.dravik", "http/x.cache", "https/y.cache"}
+            << QStringList{"ExcludeList.dravik", "excludelist.b.dravik"} << "1 files cleared.";
+        QTest::newRow("empty") << QStringList() << QStringList() << "0 files cleared.";
+    }
+
+    void clearingTheCacheKeepsTheExcludeList()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, left);
+        QFETCH(QString, message);
+        const QString folder = StorageTest::settings().cacheFolder();
+        QDir(folder).removeRecursively();
+        for (const QString& file : qAsConst(files))
+            writeFile(folder + "/" + file);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        window.clearLocalCache(true);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        for (const QString& file : qAsConst(files))
+            QCOMPARE(QFile::exists(folder + "/" + file), left.contains(file));
+    }
+
+    void signOutAnsweredNoKeepsTheAccount()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        Saffrel window;
+        window.slot_signOut();
+        QCOMPARE(boxes.texts(), QStringList{"Are you sure you want to sign out?"});
+        QCOMPARE(StorageTest::settings().accountUserName(), QString("bob"));
+    }
+
+    void signOutForgetsTheAccountBeforeTheRestartQuestion()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        boxes.answer(QMessageBox::No);
+        Saffrel window;
+        window.slot_signOut();
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY(boxes.texts().last().endsWith("Continue?"));
+        QVERIFY(!StorageTest::settings().isSignedIn());
+        QVERIFY(!window.userInfoLabel->text().contains("bob"));
+        QVERIFY(!window.userInfoLabel->text().contains("<a "));
+        QCOMPARE(window.userInfoLabel->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void userLabelEscapesTheNameAndLinksAWebAddress_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("plain") << "bob" << ">bob </span>" << false;
+        QTest::newRow("web address") << "www.x.test" << "<a href=\"http://www.x.test\">" << true;
+        QTest::newRow("markup") << "<b>x</b>" << "&lt;b&gt;x&lt;/b&gt;" << false;
+        QTest::newRow("address with a quote") << "www.x.test/\"onclick" << "href=\"http://www.x.test/%22onclick\"" << true;
+    }
+
+    void userLabelEscapesTheNameAndLinksAWebAddress()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, link);
+        StorageTest::settings().setAccount(QStringLiteral("1"), name);
+        Saffrel window;
+        window.updateUserInfo();
+        QVERIFY2(window.userInfoLabel->text().contains(shown), qPrintable(window.userInfoLabel->text()));
+        QCOMPARE(window.userInfoLabel->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+private:
+    TestSupport::LocalHttpServer m_server;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelHelpers)
+#include "test_saffrel_helpers.moc"

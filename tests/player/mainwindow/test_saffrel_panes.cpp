@@ -1,0 +1,103 @@
+#include "player/panes/treetabsframe.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+
+using namespace WindowTesting;
+
+namespace {
+
+const int kSearch = TreeTabsFrame::SearchPane;
+const int kRecordings = TreeTabsFrame::RecordingsPane;
+const int kMusic = TreeTabsFrame::MusicPane;
+
+} // namespace
+
+// The window's way between its panes: accessors by type, the back history
+// of switches and the toggled Music pane.
+class TestSaffrelPanes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { useInstalledProgram(); }
+
+    void accessorsAreNullWhileNoPaneIsOpen()
+    {
+        Saffrel window;
+        QVERIFY(!window.favoritesPane());
+        QVERIFY(!window.musicPane());
+        QVERIFY(!window.schedulesPane());
+        QCOMPARE(window.currentPaneType(), -1);
+        window.showPane(kSearch, false);
+        QVERIFY(window.paneHistory().isEmpty());
+        window.tabsFrame->openPanes();
+        QVERIFY(window.favoritesPane());
+        QCOMPARE(window.musicPane(), window.tabsFrame->paneByType(kMusic));
+        QVERIFY(!window.paneOfType(7));
+    }
+
+    void historyKeepsEachPaneOnceTheLatestLast()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        const int start = window.tabsFrame->currentIndex();
+        const int search = window.tabsFrame->tabIndexOf(kSearch);
+        const int recordings = window.tabsFrame->tabIndexOf(kRecordings);
+        window.showPane(kSearch, false);
+        window.showPane(kRecordings, false);
+        QCOMPARE(window.paneHistory(), (QList<int>{start, search}));
+        window.showPane(kSearch, false);
+        QCOMPARE(window.paneHistory(), (QList<int>{start, search, recordings}));
+        QCOMPARE(window.currentPaneType(), kSearch);
+    }
+
+    void goingBackDropsTheLastEntryAndShowsTheOneBefore()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        const int start = window.tabsFrame->currentIndex();
+        window.showPane(kSearch, false);
+        window.showPane(kRecordings, false);
+        window.showPane(kSearch, false);
+        // The entry now last is the pane already current: no switch.
+        window.showPreviousPane();
+        QCOMPARE(window.currentPaneType(), kSearch);
+        window.showPreviousPane();
+        QCOMPARE(window.tabsFrame->currentIndex(), start);
+        QCOMPARE(window.paneHistory(), QList<int>{start});
+    }
+
+    void singleEntryHistorySwitchesNothingButGivesTheFocus()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int start = window.tabsFrame->currentIndex();
+        window.showPane(kRecordings, false);
+        QCOMPARE(window.paneHistory().size(), 1);
+        window.showPreviousPane();
+        QCOMPARE(window.currentPaneType(), kRecordings);
+        QCOMPARE(window.paneHistory(), QList<int>{start});
+        QTRY_VERIFY(window.tabsFrame->currentPane()->hasFocus());
+    }
+
+    void togglingMusicReturnsToThePaneItCameFrom()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        window.showPane(kRecordings, false);
+        window.toggleMusicPane(false);
+        QVERIFY(window.isMusicPaneCurrent());
+        window.toggleMusicPane(true);
+        QCOMPARE(window.currentPaneType(), kRecordings);
+        // Back while Music is not current shows Music.
+        window.toggleMusicPane(true);
+        QVERIFY(window.isMusicPaneCurrent());
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelPanes)
+#include "test_saffrel_panes.moc"

@@ -1,0 +1,34 @@
+#include "tests/player/mainwindow/velmoraprocess.h"
+#include "tests/support/testmain.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+QString contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The restart hands over to a new copy of the program only after the old
+// one saved its state and gave up the single-instance lock.
+class TestSaffrelRestart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newCopyStartsAsTheRunningCopyAfterTheStateWasSaved()
+    {
+        QTemporaryDir folder;
+        const QString marker = folder.filePath("marker");
+        qputenv("RESTART_PROBE_MARKER", marker.toLocal8Bit());
+        VelmoraProcess first({"--first"}, QStringLiteral(RESTART_PROBE));
+        QCOMPARE(first.waitForExit(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(contents(marker), QString("started primary=1 saved=1\n"), 20000);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelRestart)
+#include "test_saffrel_restart.moc"

@@ -1,0 +1,241 @@
+#include "bassqt/basscpp.h"
+#include "bassqt/digesthelpers.h"
+#include "player/panes/treetabsframe.h"
+#include "player/services/loginwidgetdlg.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+
+using namespace WindowTesting;
+using TestSupport::HttpRoute;
+
+namespace {
+
+QString& favoriteId()
+{
+    static QString id;
+    return id;
+}
+const QByteArray kAccountPath = "/dravikstationsxml.aspx";
+
+void storeFavourite()
+{
+    Preset preset = DatabaseTest::station(QStringLiteral("Radio X"), {{QStringLiteral("http://x.test/"), 1}});
+    favoriteId() = preset.stationId();
+    QVERIFY(StationFavoritesDatabase::instance().saveStation(&preset, 1));
+}
+
+// Runs the deferred start-up inside the program's event loop; returns the
+// loop's exit code, or -1 when the start-up left the loop running.
+int runStartupInEventLoop(Saffrel& window)
+{
+    QTimer::singleShot(0, &window, &Saffrel::slot_selectFavs);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    giveUp.start(15000);
+    return QCoreApplication::exec();
+}
+
+// Answers the sign-in dialog once it is open.
+class SignInAnswer : public QObject
+{
+public:
+    // An empty user name closes the dialog.
+    SignInAnswer(const QString& user, const QString& password)
+        : m_user(user)
+        , m_password(password)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &SignInAnswer::poll);
+        m_poll.start(20);
+    }
+
+    bool opened = false;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<LoginWidgetDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        m_poll.stop();
+        opened = true;
+        if (m_user.isEmpty()) {
+            dialog->btClose->click();
+            return;
+        }
+        dialog->teUserName->setEditText(m_user);
+        dialog->tePassword->setText(m_password);
+        dialog->btSignIn->click();
+    }
+
+    QTimer m_poll;
+    QString m_user;
+    QString m_password;
+};
+
+} // namespace
+
+// The deferred start-up: the account first, then the lists, the sound
+// device, the timers and the hot keys; without a reachable directory the
+// program starts without an account.
+class TestSaffrelStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useInstalledProgram();
+        storeFavourite();
+    }
+
+    void init()
+    {
+        StorageTest::settings().SetSoundDevice(0);
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        useDirectory(kClosedDirectory);
+    }
+
+    void cleanup()
+    {
+        QFile::remove(StorageTest::settings().settingsFilePath());
+        StorageTest::settings().setAccount(QString(), QString());
+    }
+
+    void signedInStartLoadsTheListsAndStartsTheTimers()
+    {
+        Saffrel window;
+        QSignalSpy messages(window.statusBar, &QStatusBar::messageChanged);
+        TestSupport::ModalBoxHelper boxes;
+        window.slot_selectFavs();
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(StorageTest::settings().GetHelpShown());
+        QStringList shown;
+        for (const QList<QVariant>& message : qAsConst(messages))
+            shown.append(message.first().toString());
+        QVERIFY(shown.contains("Loading..."));
+        QCOMPARE(window.statusBar->currentMessage(), QString());
+        QVERIFY(Saffrel::favoriteStations().findStation(favoriteId()));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::FavoritesPane));
+        QCOMPARE(int(BASS_GetDevice()), 0);
+        QCOMPARE(QByteArray(static_cast<const char*>(BASS::CBass::GetConfigPtr(BASS_CONFIG_NET_AGENT))),
+                 QByteArray("Velmora"));
+        QVERIFY(window.scheduleTimer());
+        QCOMPARE(window.scheduleTimer()->interval(), 10000);
+        QVERIFY(!window.scheduleTimer()->isSingleShot());
+        QVERIFY(window.scheduleTimer()->isActive());
+        QVERIFY(!window.isOffline());
+    }
+
+    // The language error box runs while the start-up holds its busy flag.
+    void missingLanguageFileIsReportedOnceWhileBusy()
+    {
+        StorageTest::settings().SetLangFile(QStringLiteral("klingon.lng"));
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        bool busyDuringSlot = false;
+        QTimer::singleShot(0, &window, [&] { busyDuringSlot = window.isBusy(); });
+        window.slot_selectFavs();
+        QCOMPARE(boxes.texts().size(), 1);
+        const QString text = boxes.texts().first();
+        QVERIFY(text.contains("Failed to load language file"));
+        QVERIFY(text.contains(StorageTest::settings().languageFilePath("klingon.lng")));
+        QVERIFY(text.contains("Reason"));
+        QVERIFY(busyDuringSlot);
+        QVERIFY(!window.isBusy());
+    }
+
+    void cancelledSignInAtAReachableDirectoryEndsTheProgram()
+    {
+        StorageTest::settings().setAccount(QString(), QString());
+        TestSupport::LocalHttpServer server;
+        QVERIFY(server.start());
+        useDirectory(server.url().toString());
+        Saffrel window;
+        SignInAnswer answer{QString(), QString()};
+        QCOMPARE(runStartupInEventLoop(window), 0);
+        QVERIFY(answer.opened);
+        QVERIFY(!window.scheduleTimer());
+        QVERIFY(window.hotkeyIds().isEmpty());
+        QVERIFY(!StorageTest::settings().GetHelpShown());
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void unreachableDirectoryStartsWithoutAnAccount_data()
+    {
+        QTest::addColumn<bool>("serverStopped");
+        QTest::newRow("nothing listens") << false;
+        QTest::newRow("server gone") << true;
+    }
+
+    void unreachableDirectoryStartsWithoutAnAccount()
+    {
+        QFETCH(bool, serverStopped);
+        StorageTest::settings().setAccount(QString(), QString());
+        if (serverStopped) {
+            auto server = std::make_unique<TestSupport::LocalHttpServer>();
+            QVERIFY(server->start());
+            const QString url = server->url().toString();
+            server.reset();
+            useDirectory(url);
+        }
+        Saffrel window;
+        QSignalSpy messages(window.statusBar, &QStatusBar::messageChanged);
+        SignInAnswer answer{QString(), QString()};
+        QCOMPARE(runStartupInEventLoopOrStay(window), -1);
+        QVERIFY(!answer.opened);
+        QVERIFY(window.isOffline());
+        QVERIFY(window.scheduleTimer() && window.scheduleTimer()->isActive());
+        QVERIFY(Saffrel::favoriteStations().findStation(favoriteId()));
+        QVERIFY(window.statusBar->currentMessage().contains("could not be reached"));
+    }
+
+    void acceptedSignInStoresTheAccountAndOffersTheRestart()
+    {
+        StorageTest::settings().setAccount(QString(), QString());
+        TestSupport::LocalHttpServer server;
+        server.route(kAccountPath, HttpRoute::text("<reply><return>ok</return><message>UserID: 4711</message></reply>",
+                                                   "text/xml"));
+        QVERIFY(server.start());
+        useDirectory(server.url().toString());
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        Saffrel window;
+        SignInAnswer answer(QStringLiteral(" bob "), QStringLiteral("secret"));
+        window.slot_selectFavs();
+        QVERIFY(answer.opened);
+        QCOMPARE(StorageTest::settings().accountUserId(), QString("4711"));
+        QCOMPARE(StorageTest::settings().accountUserName(), QString("bob"));
+        QCOMPARE(boxes.texts(), QStringList{Saffrel::restartText() + "\n\nContinue?"});
+        QCOMPARE(server.requests().size(), 1);
+        const QByteArray query = server.requests().first().query();
+        QVERIFY(query.contains("login=check&username=bob&password=" + md5HexUtf8("secret").toLatin1()));
+        QVERIFY(window.scheduleTimer());
+    }
+
+private:
+    // The start-up goes on: the loop is left running and ended by the test.
+    static int runStartupInEventLoopOrStay(Saffrel& window)
+    {
+        QTimer::singleShot(3000, [] { QCoreApplication::exit(-1); });
+        QTimer::singleShot(0, &window, &Saffrel::slot_selectFavs);
+        return QCoreApplication::exec();
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelStartup)
+#include "test_saffrel_startup.moc"
