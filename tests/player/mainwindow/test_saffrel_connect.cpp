@@ -301,6 +301,29 @@ private slots:
         QVERIFY(waitForPlaying(stream));
     }
 
+    void theStartUpPlaysTheLastStationWhenAskedTo_data()
+    {
+        QTest::addColumn<bool>("startLast");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+
+    void theStartUpPlaysTheLastStationWhenAskedTo()
+    {
+        QFETCH(bool, startLast);
+        Preset favourite = station(QStringLiteral("Morning Radio"), {radioUrl()});
+        Saffrel::favoriteStations().addStation(favourite);
+        AppSettings::instance().SetLastPlayedStation(favourite.stationId());
+        AppSettings::instance().SetStartLastPlayedStation(startLast);
+        Saffrel window;
+        window.slot_selectFavs();
+        AppSettings::instance().SetStartLastPlayedStation(false);
+        AppStream* stream = window.streamManager().connectingStream();
+        QCOMPARE(stream != nullptr, startLast);
+        if (startLast)
+            QCOMPARE(stream->GetStationID(), favourite.stationId());
+    }
+
 private:
     QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
 
