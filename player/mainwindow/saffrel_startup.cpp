@@ -64,13 +64,14 @@ bool Saffrel::startUp()
     registerHotkeys();
     loadSongBookmarks();
     m_radioApi.getExcludeList(false);
-    showStatusText();
-    showOfflineNotice();
     initAudio();
     // After the audio start: a connect before it would find no output.
     startLastPlayedStation();
     startScheduleTimer();
     setVolumeChanged(settings.GetVolume(), true);
+    // Last, so that the volume's message does not hide the offline notice.
+    showStatusText();
+    showOfflineNotice();
     return true;
 }
 
