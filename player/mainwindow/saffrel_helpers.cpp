@@ -130,6 +130,7 @@ void Saffrel::requestExit(bool ask)
 void Saffrel::setMute(bool mute)
 {
     BASS::CBass::SetMute(mute);
+    updateMuteButton();
 }
 
 void Saffrel::setLanguageFile(const QString& fileName)

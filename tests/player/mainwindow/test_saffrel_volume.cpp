@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(window.btVolumeMute->icon().cacheKey(), soundOn);
     }
 
+    void mutingTwiceShowsTheMutedIcon()
+    {
+        Saffrel window;
+        window.setMute(false);
+        const qint64 soundOn = window.btVolumeMute->icon().cacheKey();
+        window.setMute(true);
+        const qint64 muted = window.btVolumeMute->icon().cacheKey();
+        window.setMute(true);
+        QVERIFY(muted != soundOn);
+        QCOMPARE(window.btVolumeMute->icon().cacheKey(), muted);
+        QCOMPARE(window.volumeMuteAction->icon().cacheKey(), muted);
+    }
+
     void theBusyCursorIsNeverStacked()
     {
         Saffrel window;
