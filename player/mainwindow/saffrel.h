@@ -50,6 +50,7 @@ class RecentStationList;
 class ScheduleList;
 class TreeLibrary;
 class TreeTabsFrame;
+class UploadFile;
 
 namespace BASS {
 class BassQt;
@@ -203,6 +204,10 @@ public:
     // Deletes the cached lists (not the exclude list) and the web cache;
     // returns the number of lists deleted.
     int clearLocalCache(bool showMessage);
+    void backupSettingsOnline(bool showMessage);
+    static bool isOnlineBackupDue();
+    // Null until the first backup.
+    UploadFile* uploadFile() const { return m_uploadFile; }
     void applyAppFont(const QFont& font);
     // The menu (106) and stream (101) hot keys the system accepted.
     void registerHotkeys();
@@ -469,6 +474,7 @@ private:
     QList<int> m_hotkeyIds;
     QTimer* m_scheduleTimer = nullptr;
     bool m_offline = false;
+    UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
 
     // ---- Playing and stopping stations ------------------------------------

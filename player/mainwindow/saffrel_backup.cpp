@@ -1,12 +1,14 @@
-// The user's local data: clearing the cached directory lists and the web
-// cache.
+// The user's local data: the online backup, and clearing the cached
+// directory lists and the web cache.
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/services/uploadfile.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,29 @@ void removeWebCache(const QString& folder)
 }
 
 } // namespace
+
+// One backup object for the run: a second request finds the first's.
+void Saffrel::backupSettingsOnline(bool showMessage)
+{
+    if (!m_uploadFile)
+        m_uploadFile = new UploadFile(this);
+    m_uploadFile->backupOnlineIfEnabled();
+    m_uploadFile->backupToFolder();
+    if (showMessage)
+        QT_EXT::showInformation(tr("Settings file backed up."));
+}
+
+// Due when the days since the last backup have passed; never without a
+// date of a last backup.
+bool Saffrel::isOnlineBackupDue()
+{
+    const AppSettings& settings = AppSettings::instance();
+    QDate last;
+    const int days = int(settings.GetBackupOnlineDays());
+    if (days <= 0 || !settings.GetAutoBackupOnline() || !settings.GetRefreshDate(last))
+        return false;
+    return QDate::currentDate() >= last.addDays(days);
+}
 
 // The cached exclude list stays: without it every list would show the
 // stations the directory hides until the list is fetched again.

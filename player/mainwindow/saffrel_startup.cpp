@@ -50,6 +50,10 @@ bool Saffrel::startUp()
     if (!ensureAccount())
         return false;
     settings.SetHelpShown(true);
+    if (isOnlineBackupDue()) {
+        backupSettingsOnline(false);
+        settings.SetRefreshDate();
+    }
     focusCurrentPane();
     showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
     recentStations().load(true);

@@ -1105,7 +1105,12 @@ QString AppSettings::defaultVideoRecordingsFolder(bool create) const
 
 void AppSettings::SetRefreshDate()
 {
-    writeValue(kRefreshDateKey, textDate(today()));
+    SetRefreshDate(today());
+}
+
+void AppSettings::SetRefreshDate(const QDate& date)
+{
+    writeValue(kRefreshDateKey, textDate(date));
 }
 
 bool AppSettings::GetRefreshDate(QDate& date) const

@@ -229,6 +229,7 @@ public:
     QString defaultVideoRecordingsFolder(bool create) const;
 
     void SetRefreshDate();
+    void SetRefreshDate(const QDate& date);
     bool GetRefreshDate(QDate& date) const;
     bool hasRefreshDate() const;
     bool isCleanUpEnabled() const;

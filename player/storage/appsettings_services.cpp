@@ -11,6 +11,7 @@
 #include "player/music/lastfmtracks.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
+#include "player/services/uploadfile.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/constants.h"
 #include "qtextlib/googleimages.h"
@@ -27,6 +28,8 @@ const QString kWebSiteKey = QStringLiteral("Services/WebSite");
 // reports; the defaults are in serviceaddresses.h.
 const QString kDirectoryKey = QStringLiteral("Services/Directory");
 const QString kStationReportsKey = QStringLiteral("Services/StationReports");
+// Base URL of the backup service.
+const QString kBackupKey = QStringLiteral("Services/Backup");
 // Milliseconds; a request gives up when connecting or a silence takes longer.
 const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
 const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
@@ -86,6 +89,9 @@ void AppSettings::applyServiceOverrides()
     const QString stationReports = readShared(kStationReportsKey).toString();
     if (!stationReports.isEmpty())
         BrontalRadioAPI::setStationReportUrl(stationReports);
+    const QString backup = readShared(kBackupKey).toString();
+    if (!backup.isEmpty())
+        UploadFile::setServiceUrl(backup);
     bool ok = false;
     const int connectTimeout = readShared(kHttpConnectTimeoutKey).toInt(&ok);
     if (ok && connectTimeout > 0)

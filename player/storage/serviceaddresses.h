@@ -12,6 +12,9 @@
 
 // The maker's station directory.
 inline const QString kDirectoryHost = QStringLiteral("radio.ondrel.com");
+// The maker's backup service, which takes the online backup's archive;
+// [Services] Backup in the settings replaces it.
+inline const QString kBackupHost = QStringLiteral("backup.ondrel.com");
 // The maker's second web site, which takes reports of failed stations.
 inline const QString kStationReportHost = QStringLiteral("stations.ondrel.net");
 // Station addresses of these services mark where a station comes from.

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -34,7 +35,10 @@ int main(int argc, char** argv)
     if (argc > 1 && QByteArray(argv[1]) == "--first") {
         Saffrel window;
         QTimer::singleShot(0, &window, [&window] { window.askRestart(true, false); });
-        return app.exec();
+        const int code = app.exec();
+        // The old copy's teardown goes on while the new copy starts.
+        QThread::sleep(2);
+        return code;
     }
     QFile marker(qEnvironmentVariable("RESTART_PROBE_MARKER"));
     if (!marker.open(QIODevice::Append))
