@@ -1,3 +1,4 @@
+#include "player/music/appaction.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
