@@ -480,6 +480,8 @@ private:
     void endFailedDownload(AppStream* stream, const QString& message);
     // The favourite of the last played station, else its recent entry.
     Preset::PresetPtr lastPlayedStation() const;
+    // At start-up, when asked for by the setting or "/play".
+    void startLastPlayedStation();
     void storeStationRecord(AppStream* stream);
     void showFileLength(AppStream* stream);
     BusyCursor* m_busyCursor = nullptr;
@@ -489,7 +491,6 @@ private:
     QMenu* m_equalizerMenu = nullptr;
     QHash<QString, int> m_retryCounts;
     Preset m_currentPreset;
-    QList<int> m_delayedCommands;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
     bool m_stopping = false;

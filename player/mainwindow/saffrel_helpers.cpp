@@ -132,6 +132,7 @@ void Saffrel::requestExit(bool ask)
 void Saffrel::setMute(bool mute)
 {
     BASS::CBass::SetMute(mute);
+    updateMuteButton();
 }
 
 void Saffrel::setLanguageFile(const QString& fileName)

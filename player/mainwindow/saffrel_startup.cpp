@@ -13,6 +13,7 @@
 #include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -72,11 +73,24 @@ bool Saffrel::startUp()
     registerHotkeys();
     loadSongBookmarks();
     m_radioApi.getExcludeList(false);
+    initAudio();
+    // After the audio start: a connect before it would find no output.
+    startLastPlayedStation();
+    startScheduleTimer();
+    setVolumeChanged(settings.GetVolume(), true);
+    // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
     showOfflineNotice();
-    initAudio();
-    startScheduleTimer();
     return true;
+}
+
+void Saffrel::startLastPlayedStation()
+{
+    const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
+    if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
+        return;
+    if (const Preset::PresetPtr last = lastPlayedStation())
+        connectStation(*last, true, true, nullptr, false, false, nullptr);
 }
 
 void Saffrel::createPanes()

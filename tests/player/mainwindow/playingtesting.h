@@ -1,0 +1,86 @@
+#pragma once
+
+#include "player/mainwindow/saffrel.h"
+#include "player/playback/appstream.h"
+#include "player/storage/preset.h"
+#include "player/storage/presetstream.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/mediafixtures.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
+
+// Stations played from the main window against loopback servers on the
+// audio library's no-sound device.
+namespace PlayingTesting {
+
+// Once per test case, after a DatabaseTest::ProgramFolder was made.
+inline bool openAudioLibrary()
+{
+    return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
+}
+
+// A station server whose streams start at once (a burst of a tone).
+inline bool startRadio(TestSupport::IcyTestServer& server, const QByteArray& name = "Velmora Test Radio")
+{
+    TestSupport::IcyTestServer::Options options;
+    options.burstBytes = 64000;
+    options.name = name;
+    return server.start(TestSupport::MediaFixtures::contents(TestSupport::MediaFixtures::Mp3), options);
+}
+
+// A station record with one stream per address, the first current.
+inline Preset station(const QString& name, const QStringList& urls, const QString& type = QString())
+{
+    Preset preset;
+    preset.setStationName(name);
+    for (const QString& url : urls) {
+        PresetStream stream;
+        stream.setUrl(url);
+        if (!type.isEmpty())
+            stream.setStreamType(type);
+        preset.addStreamCopy(stream, preset.streamCount() == 0);
+    }
+    preset.setStationId(makeStationId(name));
+    return preset;
+}
+
+// Waits until the stream plays (status 1) or fails; false on time-out.
+inline bool waitForPlaying(AppStream* stream, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (stream->GetStatus() != 1 && clock.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    return stream->GetStatus() == 1;
+}
+
+// The status line as the window showed it after each engine event of a
+// stream, distinct texts in order, beginning with the text it shows now.
+class StatusRecorder : public QObject
+{
+public:
+    StatusRecorder(Saffrel& window, AppStream* stream)
+        : m_window(window)
+    {
+        texts << window.lblStatus->text();
+        // Connected after the window's slot, so it sees what that slot showed.
+        connect(stream, &BASS::BassQt::sig_bassEvent, this, [this] { take(); });
+    }
+    QStringList texts;
+
+private:
+    void take()
+    {
+        const QString text = m_window.lblStatus->text();
+        if (texts.last() != text)
+            texts << text;
+    }
+    Saffrel& m_window;
+};
+
+} // namespace PlayingTesting

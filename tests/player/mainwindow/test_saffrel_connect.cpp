@@ -1,0 +1,337 @@
+#include "bassqt/station.h"
+#include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/recentstationlist.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "player/storage/stationhistorydatabase.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+int playCount(StationsDatabase& database, const QString& stationId)
+{
+    QList<Preset*> stations;
+    database.selectAll(stations);
+    int count = -1;
+    for (Preset* preset : qAsConst(stations)) {
+        if (preset->stationId() == stationId)
+            count = preset->playCount();
+    }
+    qDeleteAll(stations);
+    return count;
+}
+
+bool logHas(const Saffrel& window, const QString& text)
+{
+    for (const QString& line : window.connectionLog()) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Connecting stations and addresses from the main window.
+class TestSaffrelConnect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_folder.reset(new DatabaseTest::ProgramFolder);
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_radio));
+        QVERIFY(startRadio(m_second, "Second Radio"));
+        QVERIFY(m_web.start());
+        m_web.route("/radio.pls",
+                    HttpRoute::text("[playlist]\nNumberOfEntries=1\nFile1=" + radioUrl().toUtf8() + "\n", "audio/x-scpls"));
+        // Unreachable: the deferred start-up of each window starts offline.
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+    }
+    void cleanupTestCase()
+    {
+        BASS::CBass::Free();
+        m_folder.reset();
+    }
+    void cleanup()
+    {
+        AppSettings::instance().SetMultipleStreams(true);
+        Saffrel::favoriteStations().stations().clear();
+    }
+
+    void aFavouriteShowsItsStepsAndEntersTheHistory_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("connecting");
+        QTest::newRow("plain name") << "Velmora Jazz" << "Connecting (Velmora Jazz)...";
+        QTest::newRow("name with dots") << "Jazz...FM" << "Connecting (JazzFM)...";
+    }
+
+    void aFavouriteShowsItsStepsAndEntersTheHistory()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, connecting);
+        Preset favourite = station(name, {radioUrl()});
+        StationFavoritesDatabase::instance().saveStation(&favourite, 0);
+        Saffrel::favoriteStations().addStation(favourite);
+        Saffrel window;
+
+        AppStream* stream = window.connectStation(favourite, true, true, nullptr, false, false, nullptr);
+        QVERIFY(stream);
+        StatusRecorder status(window, stream);
+        QVERIFY(waitForPlaying(stream));
+
+        QCOMPARE(status.texts,
+                 (QStringList{QStringLiteral("Downloading... ") + radioUrl(), connecting, QStringLiteral("Playing")}));
+        QCOMPARE(window.currentStream(), stream);
+        QCOMPARE(AppSettings::instance().GetLastPlayedStation(), favourite.stationId());
+        QVERIFY(Saffrel::recentStations().find(favourite.stationId()));
+        QCOMPARE(playCount(StationHistoryDatabase::instance(), favourite.stationId()), 1);
+        QCOMPARE(playCount(StationFavoritesDatabase::instance(), favourite.stationId()), 1);
+        QVERIFY(logHas(window, QStringLiteral("Playing started")));
+    }
+
+    void theStationThatPlaysIsReusedWithoutALogLine()
+    {
+        Saffrel window;
+        const Preset preset = station(QStringLiteral("Reused Radio"), {radioUrl()});
+        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        QVERIFY(stream && waitForPlaying(stream));
+        const int lines = window.connectionLog().size();
+
+        bool wasOpen = false;
+        QCOMPARE(window.connectStation(preset, true, false, nullptr, false, false, &wasOpen), stream);
+        QVERIFY(wasOpen);
+        QCOMPARE(window.connectionLog().size(), lines);
+        QCOMPARE(window.currentStream(), stream);
+    }
+
+    void anOpenStreamWithoutChannelConnectsAgain()
+    {
+        Saffrel window;
+        const Preset preset = station(QStringLiteral("Stopped Radio"), {radioUrl()});
+        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        QVERIFY(stream && waitForPlaying(stream));
+        window.stopStation(stream, false, false);
+        QTRY_VERIFY(!stream->GetHChannel());
+
+        bool wasOpen = true;
+        AppStream* again = window.connectStation(preset, true, false, nullptr, false, false, &wasOpen);
+        QVERIFY(again);
+        QVERIFY(!wasOpen);
+        QVERIFY(waitForPlaying(again));
+    }
+
+    void anOlderCopyOfAFavouritePlaysTheFavouritesStream()
+    {
+        Preset favourite = station(QStringLiteral("Moved Radio"), {m_web.url(QStringLiteral("/gone")).toString()});
+        PresetStream moved;
+        moved.setUrl(radioUrl());
+        favourite.addStreamCopy(moved, true);
+        Saffrel::favoriteStations().addStation(favourite);
+        const Preset older = station(QStringLiteral("Moved Radio"), {m_web.url(QStringLiteral("/gone")).toString()});
+        Saffrel window;
+
+        AppStream* stream = window.connectStation(older, true, true, nullptr, false, false, nullptr);
+        QVERIFY(stream);
+        QCOMPARE(stream->GetStation().GetURL(), radioUrl());
+        QCOMPARE(stream->GetStation().GetStreams().size(), 2);
+        QVERIFY(waitForPlaying(stream));
+    }
+
+    void aWebsiteStationOpensInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("website") << "Website";
+        QTest::newRow("mp4") << "MP4";
+    }
+
+    void aWebsiteStationOpensInTheBrowser()
+    {
+        QFETCH(QString, type);
+        TestSupport::UrlCatcher browser({QStringLiteral("http")});
+        Saffrel window;
+        const QString site = m_web.url(QStringLiteral("/site")).toString();
+        QVERIFY(!window.connectStation(station(QStringLiteral("Site Radio"), {site}, type), true, true, nullptr, false,
+                                       false, nullptr));
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(site)});
+        QVERIFY(!window.streamManager().connectingStream());
+    }
+
+    void aSecondStationPlaysBesideTheFirstUnlessControlIsHeld_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("firstPlays");
+        QTest::newRow("multiple streams") << true << false << true;
+        QTest::newRow("control held") << true << true << false;
+        QTest::newRow("single stream") << false << false << false;
+    }
+
+    void aSecondStationPlaysBesideTheFirstUnlessControlIsHeld()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(bool, control);
+        QFETCH(bool, firstPlays);
+        AppSettings::instance().SetMultipleStreams(multiple);
+        Saffrel window;
+        AppStream* first = window.connectStation(station(QStringLiteral("First Radio"), {radioUrl()}), true, true,
+                                                 nullptr, false, false, nullptr);
+        QVERIFY(first && waitForPlaying(first));
+
+        if (control)
+            QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
+        AppStream* second =
+            window.connectStation(station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}),
+                                  true, true, nullptr, false, false, nullptr);
+        if (control)
+            QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        QVERIFY(second && waitForPlaying(second));
+
+        QCOMPARE(window.currentStream(), second);
+        QCOMPARE(second->GetStation().GetName(), QStringLiteral("Second Radio"));
+        QTRY_COMPARE(window.streamManager().activeCount(false), firstPlays ? 2 : 1);
+        if (firstPlays)
+            QVERIFY(first->IsChannelMuted());
+    }
+
+    void aDirectoryAddressGivesTheStationItsId_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("station_id") << "play.pls?station_id=ABC&x=1" << "ABC";
+        QTest::newRow("id") << "play.pls?id=7" << "7";
+        QTest::newRow("neither") << "play.pls?name=7" << "kept";
+    }
+
+    void aDirectoryAddressGivesTheStationItsId()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, id);
+        Saffrel window;
+        window.openStreamForUrl(QStringLiteral("about:blank"));
+        window.streamManager().connectingStream()->GetStation().SetStationID(QStringLiteral("kept"));
+        AppStream* stream = window.connectStreamUrl(BrontalRadioAPI::directoryBaseUrl() + query, nullptr);
+        QVERIFY(stream);
+        QCOMPARE(stream->GetStation().GetStationID(), id);
+        window.abortConnecting();
+    }
+
+    void anEmptyRecordIsReportedOnce_data()
+    {
+        QTest::addColumn<bool>("connectOption");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("by the user") << false << 1;
+        QTest::newRow("by a schedule") << true << 0;
+    }
+
+    void anEmptyRecordIsReportedOnce()
+    {
+        QFETCH(bool, connectOption);
+        QFETCH(int, boxes);
+        BASS::Station empty;
+        empty.SetName(QStringLiteral("Ghost Radio"));
+        empty.SetConnectOption(connectOption);
+        Preset preset;
+        preset.fromStation(empty);
+        TestSupport::ModalBoxHelper helper;
+        Saffrel window;
+
+        QVERIFY(!window.connectStation(preset, true, true, nullptr, false, false, nullptr));
+        const QString text = QStringLiteral("Failed to start station - Ghost Radio - station not found");
+        QVERIFY(logHas(window, text));
+        QTest::qWait(50);
+        QCOMPARE(helper.boxes().size(), boxes);
+        if (boxes)
+            QCOMPARE(helper.texts(), QStringList{text});
+    }
+
+    void aPlaylistAddressIsDownloadedThenItsStreamPlays()
+    {
+        Saffrel window;
+        const QString playlist = m_web.url(QStringLiteral("/radio.pls")).toString();
+        AppStream* stream = window.connectStreamUrl(playlist, nullptr);
+        QVERIFY(stream);
+        QCOMPARE(window.lblStatus->text(), QStringLiteral("Downloading... ") + playlist);
+        QVERIFY(waitForPlaying(stream));
+        QCOMPARE(stream->GetURL(), radioUrl());
+    }
+
+    void aLocalFilePlaysUnderItsFileName()
+    {
+        const QString file = MediaFixtures::path(MediaFixtures::Mp3);
+        QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        Saffrel window;
+        window.connectStreamUrl(file, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(window.currentStream(), 10000);
+        AppStream* stream = window.currentStream();
+        QVERIFY(stream->IsLocalFile());
+        QCOMPARE(stream->GetStation().GetName(), QFileInfo(file).fileName());
+        QVERIFY(window.fileDuration() > 0);
+        QCOMPARE(window.fileSlider->maximum(), window.fileDuration());
+        QCOMPARE(window.fileDuration(), BASS::CBass::GetFileSeconds(file));
+    }
+
+    void playWithNothingCurrentConnectsTheLastPlayedFavourite()
+    {
+        Preset favourite = station(QStringLiteral("Last Radio"), {radioUrl()});
+        Saffrel::favoriteStations().addStation(favourite);
+        AppSettings::instance().SetLastPlayedStation(favourite.stationId());
+        Saffrel window;
+        window.startPlaying(true);
+        AppStream* stream = window.streamManager().connectingStream();
+        QVERIFY(stream);
+        QCOMPARE(stream->GetStationID(), favourite.stationId());
+        QVERIFY(waitForPlaying(stream));
+    }
+
+    void theStartUpPlaysTheLastStationWhenAskedTo_data()
+    {
+        QTest::addColumn<bool>("startLast");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+
+    void theStartUpPlaysTheLastStationWhenAskedTo()
+    {
+        QFETCH(bool, startLast);
+        Preset favourite = station(QStringLiteral("Morning Radio"), {radioUrl()});
+        Saffrel::favoriteStations().addStation(favourite);
+        AppSettings::instance().SetLastPlayedStation(favourite.stationId());
+        AppSettings::instance().SetStartLastPlayedStation(startLast);
+        Saffrel window;
+        window.slot_selectFavs();
+        AppSettings::instance().SetStartLastPlayedStation(false);
+        AppStream* stream = window.streamManager().connectingStream();
+        QCOMPARE(stream != nullptr, startLast);
+        if (startLast)
+            QCOMPARE(stream->GetStationID(), favourite.stationId());
+    }
+
+private:
+    QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
+
+    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+    IcyTestServer m_radio;
+    IcyTestServer m_second;
+    LocalHttpServer m_web;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelConnect)
+#include "test_saffrel_connect.moc"

@@ -1,0 +1,127 @@
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+const QString kRecordingQuestion =
+    QStringLiteral("You are currently recording. Are you sure you wish to stop playing the station?");
+// The encoder of the recordings: the real flac program.
+const int kFlac = 6;
+
+} // namespace
+
+// Stopping streams from the main window.
+class TestSaffrelStop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_folder.reset(new DatabaseTest::ProgramFolder);
+        // Unreachable: the deferred start-up of each window starts offline.
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+        QVERIFY(openAudioLibrary());
+        QVERIFY(startRadio(m_radio));
+        TestSupport::IcyTestServer::Options options;
+        QVERIFY(m_silent.start(QByteArray(1000, '\0'), options));
+        m_silent.setMode(IcyTestServer::Mode::Silent);
+    }
+    void cleanupTestCase()
+    {
+        BASS::CBass::Free();
+        m_folder.reset();
+    }
+
+    void stoppingARecordingStationAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("unanswered") << int(QMessageBox::NoButton) << true;
+    }
+
+    void stoppingARecordingStationAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stops);
+        Saffrel window;
+        AppStream* stream = playAndRecord(window);
+        QVERIFY(stream);
+        ModalBoxHelper boxes;
+        if (answer == QMessageBox::NoButton)
+            boxes.setPassive(true);
+        else
+            boxes.answer(QMessageBox::StandardButton(answer));
+
+        window.stopStation(stream, true, false);
+
+        QCOMPARE(boxes.texts(), QStringList{kRecordingQuestion});
+        QCOMPARE(boxes.boxes().first().defaultButton, QMessageBox::Yes);
+        QTRY_COMPARE(stream->GetHChannel() == 0, stops);
+        QCOMPARE(stream->IsRecording(), !stops);
+        stream->stopStream(false);
+    }
+
+    void theExitQuestionAsksOnlyAUserWhileRecording()
+    {
+        Saffrel window;
+        ModalBoxHelper boxes;
+        QVERIFY(window.confirmStop(true, QString(), 10));
+        QVERIFY(boxes.texts().isEmpty());
+
+        AppStream* stream = playAndRecord(window);
+        QVERIFY(stream);
+        QVERIFY(window.confirmStop(false, QString(), 10));
+        QVERIFY(boxes.texts().isEmpty());
+
+        boxes.answer(QMessageBox::No);
+        QVERIFY(!window.confirmStop(true, QString(), 10));
+        QCOMPARE(boxes.texts(), QStringList{kRecordingQuestion});
+        stream->stopStream(false);
+    }
+
+    void stopAllWithNothingPlayingAbortsTheConnectingStream()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStreamUrl(m_silent.url(QStringLiteral("/")).toString(), nullptr);
+        QVERIFY(stream);
+        QCOMPARE(window.streamManager().connectingStream(), stream);
+
+        window.slot_stopAll();
+
+        QVERIFY(!window.streamManager().connectingStream());
+        QVERIFY(window.lblStatus->text().isEmpty());
+        QTRY_VERIFY(!stream->IsConnecting());
+    }
+
+private:
+    AppStream* playAndRecord(Saffrel& window)
+    {
+        AppStream* stream = window.connectStation(station(QStringLiteral("Recorded Radio"), {radioUrl()}), true,
+                                                  true, nullptr, false, false, nullptr);
+        if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kFlac))
+            return nullptr;
+        return stream;
+    }
+    QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
+
+    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+    QTemporaryDir m_recordings;
+    IcyTestServer m_radio;
+    IcyTestServer m_silent;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelStop)
+#include "test_saffrel_stop.moc"

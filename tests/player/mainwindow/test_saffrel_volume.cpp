@@ -1,0 +1,205 @@
+#include "player/music/appaction.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using WindowTesting::menuEntries;
+
+// The volume, equalizer, mute and busy displays of the main window, and
+// the stream-type icons.
+class TestSaffrelVolume : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_folder.reset(new DatabaseTest::ProgramFolder);
+        // Unreachable: the deferred start-up of each window starts offline.
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+        QVERIFY(openAudioLibrary());
+    }
+    void cleanupTestCase()
+    {
+        BASS::CBass::Free();
+        m_folder.reset();
+    }
+    void cleanup()
+    {
+        BASS::CBass::SetMute(false);
+        AppSettings::instance().SetStationVolume(true);
+        AppSettings::instance().SetEqualizerEnabled(false);
+        AppSettings::instance().SetEQPreset(QString());
+    }
+
+    void aVolumeChangeShowsItsValue_data()
+    {
+        QTest::addColumn<bool>("stationVolume");
+        QTest::addColumn<QString>("appTip");
+        QTest::newRow("stations keep their volume") << true << "unchanged";
+        QTest::newRow("one application volume") << false << "Set application volume (35%)";
+    }
+
+    void aVolumeChangeShowsItsValue()
+    {
+        QFETCH(bool, stationVolume);
+        QFETCH(QString, appTip);
+        AppSettings::instance().SetStationVolume(stationVolume);
+        Saffrel window;
+        QVERIFY(window.appVolumeSlider);
+        window.appVolumeSlider->setToolTip(QStringLiteral("unchanged"));
+
+        window.setVolumeChanged(35, true);
+
+        QCOMPARE(window.sldVolume->toolTip(), QStringLiteral("Volume: 35%"));
+        QCOMPARE(window.sldVolume->sliderPosition(), 35);
+        QCOMPARE(window.statusBar->currentMessage(), QStringLiteral("Volume: 35%"));
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 35);
+        QVERIFY(window.isVolumeChanged());
+        QCOMPARE(window.appVolumeSlider->toolTip(), appTip);
+    }
+
+    void aVolumeChangeWhileMutedChangesNothing()
+    {
+        Saffrel window;
+        window.setVolumeChanged(50, true);
+        BASS::CBass::SetMute(true);
+        window.setVolumeChanged(20, true);
+        QCOMPARE(window.sldVolume->toolTip(), QStringLiteral("Volume: 50%"));
+        QCOMPARE(window.sldVolume->sliderPosition(), 50);
+    }
+
+    void theEqualizerMenuChecksTheChosenPreset_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("off") << false << "Rock" << QStringList{"Off"} << "Click here to set the equalizer";
+        QTest::newRow("rock") << true << "Rock" << QStringList{"Rock"} << "Equalizer - Rock";
+        QTest::newRow("other case") << true << "rock" << QStringList() << "Equalizer - rock";
+        QTest::newRow("no preset") << true << "" << QStringList() << "";
+    }
+
+    void theEqualizerMenuChecksTheChosenPreset()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, preset);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, tip);
+        Saffrel window;
+        AppSettings::instance().SetEqualizerEnabled(enabled);
+        AppSettings::instance().SetEQPreset(preset);
+
+        window.updateEqualizerState();
+
+        QCOMPARE(menuEntries(window.equalizerMenu()),
+                 (QStringList{"Off", WindowTesting::kSeparator, "Custom", "Classical", "Fullbass", "Pop", "Rock", "Soft",
+                              "Techno", WindowTesting::kSeparator, "Manual..."}));
+        QStringList checkedEntries;
+        for (const QAction* action : window.equalizerMenu()->actions()) {
+            if (action->isChecked())
+                checkedEntries << action->text();
+        }
+        QCOMPARE(checkedEntries, checked);
+        QCOMPARE(window.equalizerButton->toolTip(), tip);
+    }
+
+    void muteSwapsTheButtonIcon()
+    {
+        Saffrel window;
+        window.updateMuteButton();
+        const qint64 soundOn = window.btVolumeMute->icon().cacheKey();
+        window.slot_volumeMute();
+        const qint64 muted = window.btVolumeMute->icon().cacheKey();
+        QVERIFY(muted != soundOn);
+        QVERIFY(BASS::CBass::IsMuted());
+        window.slot_volumeMute();
+        QCOMPARE(window.btVolumeMute->icon().cacheKey(), soundOn);
+    }
+
+    void mutingTwiceShowsTheMutedIcon()
+    {
+        Saffrel window;
+        window.setMute(false);
+        const qint64 soundOn = window.btVolumeMute->icon().cacheKey();
+        window.setMute(true);
+        const qint64 muted = window.btVolumeMute->icon().cacheKey();
+        window.setMute(true);
+        QVERIFY(muted != soundOn);
+        QCOMPARE(window.btVolumeMute->icon().cacheKey(), muted);
+        QCOMPARE(window.volumeMuteAction->icon().cacheKey(), muted);
+    }
+
+    void theBusyCursorIsNeverStacked()
+    {
+        Saffrel window;
+        window.showBusy(true);
+        window.showBusy(true);
+        QVERIFY(QApplication::overrideCursor());
+        window.showBusy(false);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(window.btCancel->isHidden());
+    }
+
+    void aLocalFileOpensBusyWithoutCancel()
+    {
+        const QString file = TestSupport::MediaFixtures::path(TestSupport::MediaFixtures::Mp3);
+        QVERIFY(!file.isEmpty());
+        Saffrel window;
+        window.openStreamForUrl(file);
+        AppStream* stream = window.streamManager().connectingStream();
+        QVERIFY(stream);
+        bool sawBusy = false;
+        bool sawCancel = false;
+        connect(stream, &BASS::BassQt::sig_bassEvent, this, [&](BASS::BassQt*, uint code) {
+            if (code != BASS::WM_BASS_CONNECTING)
+                return;
+            sawBusy = QApplication::overrideCursor() != nullptr;
+            sawCancel = !window.btCancel->isHidden();
+        });
+        QVERIFY(window.playFile(file, QStringLiteral("tone")));
+        QTRY_VERIFY(window.currentStream() == stream);
+        QVERIFY(sawBusy);
+        QVERIFY(!sawCancel);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void typesWithoutAnIconKeepTheActionsIcon_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("mp3") << 1 << true;
+        QTest::newRow("real player") << 5 << false;
+        QTest::newRow("flac") << 6 << false;
+        QTest::newRow("website") << 10 << true;
+    }
+
+    void typesWithoutAnIconKeepTheActionsIcon()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, hasIcon);
+        QCOMPARE(!Saffrel::streamTypeIcon(type).isNull(), hasIcon);
+    }
+
+    void nothingPlayingCannotBeAddedToTheFavourites()
+    {
+        Saffrel window;
+        window.actionAdd_Favorite->setEnabled(true);
+        window.updateFavoriteActions(nullptr);
+        QVERIFY(!window.actionAdd_Favorite->isEnabled());
+    }
+
+private:
+    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelVolume)
+#include "test_saffrel_volume.moc"
