@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using TestSupport::HttpRoute;
 using namespace DirectoryTest;
 
@@ -88,7 +90,11 @@ private slots:
         QCOMPARE(started.first().first().toInt(), int(StationsAPI::GenreSearch));
         QCOMPARE(finished.first().first().toInt(), int(StationsAPI::GenreSearch));
         QCOMPARE(names(api), (QStringList{"Jazz 1", "Jazz 2"}));
-        QVERIFY(m_server.lastRequest().target.contains("search=genre%3AJazz"));
+        // Other directory requests may come after the search's own.
+        const QList<TestSupport::HttpRequest> requests = m_server.requests();
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const TestSupport::HttpRequest& request) {
+            return request.target.contains("search=genre%3AJazz");
+        }));
         QList<Preset*> raw;
         api.getPresets(raw);
         QCOMPARE(raw.size(), 2);
