@@ -56,6 +56,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     m_savedSize = size();
     createPanels();
     initMainWindow();
+    initVolumeAndOptions();
     m_initialized = true;
     initTaskBar();
 }

@@ -166,6 +166,8 @@ public:
     // Opens the audio library on the chosen device (again, then on the
     // default one) and gives it and Qt the agent and the proxy.
     void initAudio();
+    // The saved volume, the volume slider and the signed-in directory user.
+    void initVolumeAndOptions();
     // The Proxy setting's "[user:password@]host:port" as an HTTP proxy.
     static QNetworkProxy proxyFromText(const QString& text);
     // The equalizer of the stream, or of every playing one when null.
@@ -379,6 +381,8 @@ public slots:
     void slot_scheduleTimerUpdate();
     void slot_signIn();
     void slot_signOut();
+    // Switches to the page of a pane entry of the View menu.
+    void slot_menuView(QAction* action);
 
 protected:
     bool event(QEvent* event) override;
@@ -413,6 +417,7 @@ private:
     void recordPaneIndex(int index);
     bool startUp();
     void createPanes();
+    void createPaneViewEntries();
     bool ensureAccount();
     static bool isDirectoryReachable();
     void showOfflineNotice();
@@ -524,6 +529,7 @@ protected:
 
 private:
     void connectExitActions();
+    void connectAccountActions();
     bool startPlayerProgram();
     bool deliverPlayerCommand(uint command, const QString& text, bool start);
     void createPlayerServer();

@@ -9,6 +9,7 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTcpSocket>
@@ -45,6 +46,12 @@ bool Saffrel::ensureAccount()
         return true;
     QCoreApplication::exit(0);
     return false;
+}
+
+// The form has no sign-in entry: signing in is offered by the start-up.
+void Saffrel::connectAccountActions()
+{
+    connect(actionSign_out, &QAction::triggered, this, &Saffrel::slot_signOut);
 }
 
 void Saffrel::slot_signIn()

@@ -4,7 +4,9 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/baseradioapi.h"
 #include "bassqt/basscpp.h"
+#include "player/dialogs/appvolume.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
@@ -16,6 +18,8 @@ namespace {
 const unsigned kNetworkTimeoutSeconds = 30;
 const int kDefaultDevice = -1;
 const char kAgent[] = "Velmora";
+const int kMaxVolume = 100;
+const int kVolumePageStep = 5;
 
 // The library keeps the pointer, so the text lives as long as the program.
 QByteArray& proxyText()
@@ -36,6 +40,22 @@ bool isLibraryOpen()
 }
 
 } // namespace
+
+void Saffrel::initVolumeAndOptions()
+{
+    const AppSettings& settings = AppSettings::instance();
+    BASS::CBass::SetVolume(unsigned(settings.GetVolume()));
+    sldVolume->setRange(0, kMaxVolume);
+    sldVolume->setSingleStep(1);
+    sldVolume->setPageStep(kVolumePageStep);
+    sldVolume->setTracking(true);
+    sldVolume->setValue(BASS::CBass::GetGlobalStreamVolume());
+    // Keeps what the sign-in left besides the account's id and name.
+    BASS::BaseRadioAPI::User user = BASS::BaseRadioAPI::getUser();
+    user.userId = settings.accountUserId();
+    user.userName = settings.accountUserName();
+    BASS::BaseRadioAPI::setUser(user);
+}
 
 void Saffrel::initAudio()
 {

@@ -13,8 +13,11 @@
 #include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QList>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -52,6 +55,7 @@ bool Saffrel::startUp()
     AppSettings& settings = AppSettings::instance();
     createPanes();
     applyAppFont(appFont());
+    createPaneViewEntries();
     if (!ensureAccount())
         return false;
     settings.SetHelpShown(true);
@@ -98,6 +102,22 @@ void Saffrel::createPanes()
     tabsFrame->openPanes();
     connect(tabsFrame, &TreeTabsFrame::signal_selectionChanged, this, &Saffrel::slot_treeTabsFrameSelectionChanged,
             Qt::UniqueConnection);
+}
+
+void Saffrel::createPaneViewEntries()
+{
+    QList<QAction*> actions;
+    tabsFrame->paneViewActions(actions);
+    menu_View->addSeparator();
+    menu_View->addActions(actions);
+    setMenuMnemonics(actions);
+    connect(menu_View, &QMenu::triggered, this, &Saffrel::slot_menuView);
+}
+
+void Saffrel::slot_menuView(QAction* action)
+{
+    if (tabsFrame->isPaneViewAction(action) && !action->data().isNull())
+        tabsFrame->setCurrentIndex(action->data().toInt() - 1);
 }
 
 void Saffrel::focusCurrentPane()

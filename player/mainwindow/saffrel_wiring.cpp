@@ -33,6 +33,7 @@ void Saffrel::initMainWindow()
     foldersAction = menuConfigure->addAction(QStringLiteral("%1...").arg(tr("Folders")));
     createFileAndHelpEntries();
     connectExitActions();
+    connectAccountActions();
     createVolumeEntries();
     createScrobbleEntry();
     createViewOptionEntries();

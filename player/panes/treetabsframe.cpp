@@ -3,6 +3,7 @@
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QListWidget>
 #include <QSplitter>
@@ -165,6 +166,24 @@ int TreeTabsFrame::currentPaneType() const
 void TreeTabsFrame::setCurrentIndex(int index)
 {
     m_pages->setCurrentIndex(index);
+}
+
+void TreeTabsFrame::paneViewActions(QList<QAction*>& actions)
+{
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const QString name = m_pages->tabText(index);
+        if (name.isEmpty())
+            continue;
+        auto* action = new QAction(m_pages->tabIcon(index), name, this);
+        action->setData(index + 1);
+        m_viewActions.append(action);
+    }
+    actions.append(m_viewActions);
+}
+
+bool TreeTabsFrame::isPaneViewAction(const QAction* action) const
+{
+    return m_viewActions.contains(const_cast<QAction*>(action));
 }
 
 int TreeTabsFrame::tabCount() const

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+class QAction;
 class QListWidget;
 class QSplitter;
 class QTabWidget;
@@ -65,6 +66,10 @@ public:
     TreeLibrary* libraryTree() const { return m_library; }
     QListWidget* paneList() const { return m_paneList; }
     QString paneTitle(int typeId) const { return m_openTitles.value(typeId); }
+    // One action per named page (data: page index + 1, icon of the page),
+    // kept by the frame and appended to actions. Run once.
+    void paneViewActions(QList<QAction*>& actions);
+    bool isPaneViewAction(const QAction* action) const;
 
 signals:
     void signal_selectionChanged(uint typeId, bool doubleClicked);
@@ -86,4 +91,5 @@ private:
     QMap<int, QString> m_openTitles;
     QMap<int, QWidget*> m_paneOfType;
     QHash<const QWidget*, int> m_typeOfPane;
+    QList<QAction*> m_viewActions;
 };

@@ -1,6 +1,9 @@
 #include "bassqt/baseradioapi.h"
 #include "bassqt/basscpp.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/storage/databasetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -28,6 +31,17 @@ QString locationReply(const QString& ip, const QString& country)
 {
     return QStringLiteral("<Response><Ip>%1</Ip><Status>OK</Status><CountryName>%2</CountryName></Response>")
         .arg(ip, country);
+}
+
+// A favourite in the database that the window has not loaded yet; empty
+// when it could not be stored.
+QString storeUnloadedFavourite()
+{
+    Preset preset = DatabaseTest::station(QStringLiteral("Radio Y"), {{QStringLiteral("http://y.test/"), 1}});
+    if (!StationFavoritesDatabase::instance().saveStation(&preset, 1))
+        return QString();
+    Saffrel::favoriteStations().stations().clear();
+    return preset.stationId();
 }
 
 } // namespace
@@ -231,25 +245,35 @@ private slots:
             QCOMPARE(QFile::exists(folder + "/" + file), left.contains(file));
     }
 
-    void signOutAnsweredNoKeepsTheAccount()
+    void signOutMenuEntryAnsweredNoKeepsTheAccount()
     {
+        // Without an account: the signed-out window reads this list.
+        const QString favourite = storeUnloadedFavourite();
+        QVERIFY(!favourite.isEmpty());
         StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::No);
         Saffrel window;
-        window.slot_signOut();
+        window.actionSign_out->trigger();
         QCOMPARE(boxes.texts(), QStringList{"Are you sure you want to sign out?"});
         QCOMPARE(StorageTest::settings().accountUserName(), QString("bob"));
+        QVERIFY(!Saffrel::favoriteStations().findStation(favourite));
+        QVERIFY(window.actionSign_out->isEnabled());
     }
 
-    void signOutForgetsTheAccountBeforeTheRestartQuestion()
+    void signOutMenuEntryForgetsTheAccountAndReloadsFavouritesBeforeTheRestartQuestion()
     {
+        // Without an account: the signed-out window reads this list.
+        const QString favourite = storeUnloadedFavourite();
+        QVERIFY(!favourite.isEmpty());
         StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
         boxes.answer(QMessageBox::No);
         Saffrel window;
-        window.slot_signOut();
+        window.actionSign_out->trigger();
+        QVERIFY(Saffrel::favoriteStations().findStation(favourite));
+        QVERIFY(!window.actionSign_out->isEnabled());
         QCOMPARE(boxes.texts().size(), 2);
         QVERIFY(boxes.texts().last().endsWith("Continue?"));
         QVERIFY(!StorageTest::settings().isSignedIn());

@@ -10,6 +10,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -114,6 +115,32 @@ private slots:
     {
         QFile::remove(StorageTest::settings().settingsFilePath());
         StorageTest::settings().setAccount(QString(), QString());
+    }
+
+    void theViewMenuGetsOneEntryPerPaneThatShowsThePane()
+    {
+        Saffrel window;
+        TestSupport::ModalBoxHelper boxes;
+        window.slot_selectFavs();
+        QList<QAction*> entries;
+        for (QAction* action : window.menu_View->actions()) {
+            if (window.tabsFrame->isPaneViewAction(action))
+                entries.append(action);
+        }
+        QCOMPARE(entries.size(), window.tabsFrame->tabCount());
+        QVERIFY(entries.size() > 1);
+        for (int index = 0; index < entries.size(); ++index) {
+            QCOMPARE(entries.at(index)->data().toInt(), index + 1);
+            QCOMPARE(plainText(entries.at(index)),
+                     window.tabsFrame->paneTitle(window.tabsFrame->paneTypeAt(index)));
+        }
+        entries.last()->trigger();
+        QCOMPARE(window.tabsFrame->currentIndex(), entries.size() - 1);
+
+        QAction other(QStringLiteral("Other"), nullptr);
+        other.setData(1);
+        window.slot_menuView(&other);
+        QCOMPARE(window.tabsFrame->currentIndex(), entries.size() - 1);
     }
 
     void signedInStartLoadsTheListsAndStartsTheTimers()

@@ -1,3 +1,4 @@
+#include "bassqt/baseradioapi.h"
 #include "player/music/appaction.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -37,6 +38,23 @@ private slots:
         AppSettings::instance().SetStationVolume(true);
         AppSettings::instance().SetEqualizerEnabled(false);
         AppSettings::instance().SetEQPreset(QString());
+        AppSettings::instance().setAccount(QString(), QString());
+        BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
+    }
+
+    void aNewWindowTakesTheSavedVolumeAndTheSignedInUser()
+    {
+        const int saved = AppSettings::instance().GetVolume();
+        AppSettings::instance().SetVolume(37);
+        AppSettings::instance().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        Saffrel window;
+        AppSettings::instance().SetVolume(saved);
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 37);
+        QCOMPARE(window.sldVolume->value(), 37);
+        QCOMPARE(window.sldVolume->maximum(), 100);
+        QCOMPARE(window.sldVolume->pageStep(), 5);
+        QCOMPARE(BASS::BaseRadioAPI::getUser().userId, QStringLiteral("4711"));
+        QCOMPARE(BASS::BaseRadioAPI::getUser().userName, QStringLiteral("bob"));
     }
 
     void aVolumeChangeShowsItsValue_data()
