@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
@@ -17,6 +18,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QScopedValueRollback>
 
 namespace {
@@ -172,11 +175,25 @@ bool Saffrel::playFile(const QString& path, const QString& title)
     if (!stream)
         return false;
     stream->GetStation().SetName(title);
+    BASS::Song song;
+    song.SetFile(path);
+    m_mediaTags.readFileTags(song, true);
     if (!stream->ConnectFile(path, 0, true))
         return false;
     if (stream->GetHChannel())
-        showFileLength(stream);
+        showFileTags(stream, song);
     return true;
+}
+
+void Saffrel::showFileTags(AppStream* stream, const BASS::Song& song)
+{
+    if (const QSharedPointer<QImage> picture = song.GetPicture())
+        stream->setCoverArtPixmap(QPixmap::fromImage(*picture));
+    else
+        stream->setSongAndNotify(song);
+    showFileLength(stream);
+    if (!song.IsEmpty())
+        stream->SetSong(song);
 }
 
 void Saffrel::showFileLength(AppStream* stream)
