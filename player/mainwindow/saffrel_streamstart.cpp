@@ -7,6 +7,7 @@
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
+#include "player/services/httplogo.h"
 #include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -94,12 +95,25 @@ void Saffrel::showStationLogo(AppStream* stream)
         logo.load(QStringLiteral(":/Saffrel/Resources/mp3_stream.png"));
     else if (stream->IsLocalFile())
         loadStreamTypePicture(stream, logo);
+    else
+        logo = stationLogo(stream);
     if (logo.isNull())
         logo = stream->logoPixmap();
     if (!logo.isNull()) {
         stream->setLogoPixmap(logo);
         lblLogo->setPixmap(logo);
     }
+}
+
+// Null while the logo is being downloaded: it is shown when it arrives.
+QPixmap Saffrel::stationLogo(AppStream* stream)
+{
+    if (stream->GetStationID().isEmpty())
+        return QPixmap(QStringLiteral(":/Saffrel/Resources/RadioStation.png"));
+    HttpLogo* loader = stream->httpLogo();
+    if (loader->hasLogo() || !loader->getLogo(stream, stream->GetStation().GetLogo()))
+        return loader->logo();
+    return QPixmap();
 }
 
 void Saffrel::showStationWebsite(AppStream* stream)
