@@ -488,6 +488,9 @@ private:
     // At start-up, when asked for by the setting or "/play".
     void startLastPlayedStation();
     void storeStationRecord(AppStream* stream);
+    QPixmap stationLogo(AppStream* stream);
+    // A local file's picture or song, its length on the slider.
+    void showFileTags(AppStream* stream, const BASS::Song& song);
     void showFileLength(AppStream* stream);
     BusyCursor* m_busyCursor = nullptr;
     int m_shownMuteState = 0;

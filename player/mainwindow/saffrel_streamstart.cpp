@@ -3,9 +3,11 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
+#include "player/services/httplogo.h"
 #include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -17,6 +19,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QScopedValueRollback>
 
 namespace {
@@ -91,12 +95,25 @@ void Saffrel::showStationLogo(AppStream* stream)
         logo.load(QStringLiteral(":/Saffrel/Resources/mp3_stream.png"));
     else if (stream->IsLocalFile())
         loadStreamTypePicture(stream, logo);
+    else
+        logo = stationLogo(stream);
     if (logo.isNull())
         logo = stream->logoPixmap();
     if (!logo.isNull()) {
         stream->setLogoPixmap(logo);
         lblLogo->setPixmap(logo);
     }
+}
+
+// Null while the logo is being downloaded: it is shown when it arrives.
+QPixmap Saffrel::stationLogo(AppStream* stream)
+{
+    if (stream->GetStationID().isEmpty())
+        return QPixmap(QStringLiteral(":/Saffrel/Resources/RadioStation.png"));
+    HttpLogo* loader = stream->httpLogo();
+    if (loader->hasLogo() || !loader->getLogo(stream, stream->GetStation().GetLogo()))
+        return loader->logo();
+    return QPixmap();
 }
 
 void Saffrel::showStationWebsite(AppStream* stream)
@@ -172,11 +189,25 @@ bool Saffrel::playFile(const QString& path, const QString& title)
     if (!stream)
         return false;
     stream->GetStation().SetName(title);
+    BASS::Song song;
+    song.SetFile(path);
+    m_mediaTags.readFileTags(song, true);
     if (!stream->ConnectFile(path, 0, true))
         return false;
     if (stream->GetHChannel())
-        showFileLength(stream);
+        showFileTags(stream, song);
     return true;
+}
+
+void Saffrel::showFileTags(AppStream* stream, const BASS::Song& song)
+{
+    if (const QSharedPointer<QImage> picture = song.GetPicture())
+        stream->setCoverArtPixmap(QPixmap::fromImage(*picture));
+    else
+        stream->setSongAndNotify(song);
+    showFileLength(stream);
+    if (!song.IsEmpty())
+        stream->SetSong(song);
 }
 
 void Saffrel::showFileLength(AppStream* stream)

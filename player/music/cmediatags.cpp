@@ -2,9 +2,54 @@
 
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
+#include "platform/tags/filetags.h"
 #include "qtextlib/json.h"
 
+#include <QImage>
 #include <QVariantMap>
+
+namespace {
+
+// The type by the name's ending, for files the contents do not reveal.
+int typeByName(const QString& file)
+{
+    static const struct {
+        const char* ending;
+        int type;
+    } endings[] = {
+        {".mp3", Tags::FileTags::Mpeg},
+        {".wma", Tags::FileTags::WindowsMedia},
+        {".aac", Tags::FileTags::Aac},
+        {".ogg", Tags::FileTags::OggVorbis},
+        {".flac", Tags::FileTags::Flac},
+    };
+    for (const auto& entry : endings) {
+        if (file.endsWith(QLatin1String(entry.ending), Qt::CaseInsensitive))
+            return entry.type;
+    }
+    return Tags::FileTags::Unknown;
+}
+
+// The tag kind a song records for the type of file it was read from.
+int tagKindOf(int type)
+{
+    switch (type) {
+    case Tags::FileTags::Mpeg:
+        return 1;
+    case Tags::FileTags::WindowsMedia:
+        return 2;
+    case Tags::FileTags::Aac:
+        return 3;
+    case Tags::FileTags::OggVorbis:
+        return 4;
+    case Tags::FileTags::Flac:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 CMediaTags::SongTags& CMediaTags::SongTags::operator=(const BASS::Song& song)
 {
@@ -39,6 +84,30 @@ void CMediaTags::sendTagJob(const BASS::Song& song)
 {
     if (g_mainWindow)
         g_mainWindow->sendTagJob(tagJobText(song));
+}
+
+void CMediaTags::readFileTags(BASS::Song& song, bool withPictureAndLyrics)
+{
+    const QString file = song.GetFile();
+    int type = Tags::FileTags::analyse(file);
+    if (type == Tags::FileTags::Unknown)
+        type = typeByName(file);
+    Tags::FileTagValues values;
+    if (!tagKindOf(type) || !Tags::FileTags::read(file, type, withPictureAndLyrics, &values))
+        return;
+    song.SetArtist(values.artist);
+    song.SetAlbum(values.album);
+    song.SetTitle(values.title);
+    song.SetComment(values.comment);
+    song.SetBitrate(values.bitrate);
+    song.SetDuration(values.duration);
+    if (withPictureAndLyrics) {
+        song.SetLyrics(values.lyrics);
+        const QImage picture = QImage::fromData(values.picture);
+        if (!picture.isNull())
+            song.SetPicture(picture);
+    }
+    song.SetTagKind(tagKindOf(type));
 }
 
 QString CMediaTags::tagJobText(const BASS::Song& song)

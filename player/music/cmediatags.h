@@ -31,6 +31,10 @@ public:
     void sendQueuedSongs();
     virtual void sendTagJob(const BASS::Song& song);
 
+    // Fills the song from the tags of its file (the song's file must be
+    // set); a file of no known type leaves the song as it was.
+    void readFileTags(BASS::Song& song, bool withPictureAndLyrics);
+
     // The JSON object the tag writer reads a job from.
     static QString tagJobText(const BASS::Song& song);
 

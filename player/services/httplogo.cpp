@@ -1,7 +1,11 @@
 #include "player/services/httplogo.h"
 
+#include "bassqt/station.h"
+#include "player/playback/appstream.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 
+#include <QFile>
 #include <QUrl>
 
 namespace {
@@ -12,7 +16,70 @@ const QString kResourceImages = QStringLiteral(":/Saffrel/Resources/");
 
 HttpLogo::HttpLogo(QObject* parent)
     : QObject(parent)
+    , m_defaultLogo(kResourceImages + QStringLiteral("RadioStation.png"))
 {
+    m_http.setBinaryMode(true);
+    connect(&m_http, &QT_EXT::QHttpExt::sig_Finished, this, &HttpLogo::slot_Ready);
+}
+
+bool HttpLogo::getLogo(AppStream* stream, const QString& logoUrl)
+{
+    if (stream && stream == m_stream)
+        return false;
+    const QString stationId = stream ? stream->GetStation().GetStationID() : QString();
+    if (logoUrl.isEmpty() && stationId.isEmpty()) {
+        emitLogo(m_defaultLogo);
+        return false;
+    }
+    // The signal names the station asked for.
+    m_stationId = stationId;
+    m_stream = stream;
+    m_logoUrl.clear();
+    QString url = logoUrl;
+    if (url.isEmpty() || (!url.contains(QLatin1String("http://")) && !QFile::exists(url))) {
+        QPixmap cached;
+        if (cached.load(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")))) {
+            emitLogo(cached);
+            return false;
+        }
+        url = BrontalRadioAPI::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
+    }
+    download(url);
+    return true;
+}
+
+bool HttpLogo::download(const QString& url)
+{
+    m_logoUrl = QUrl(url);
+    QPixmap cached;
+    if (cached.load(cacheFilePath(m_logoUrl)))
+        emitLogo(cached);
+    else
+        m_http.get(url, false);
+    return true;
+}
+
+// A failed download leaves the cache alone; data that is no picture is
+// still cached, and reported as a null picture.
+void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
+{
+    if (record->error || !record->errorText.isEmpty() || record->data.isEmpty()) {
+        emitLogo(m_defaultLogo);
+        return;
+    }
+    QPixmap logo;
+    logo.loadFromData(record->data);
+    QFile file(cacheFilePath(m_logoUrl));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(record->data);
+    emitLogo(logo);
+}
+
+void HttpLogo::emitLogo(const QPixmap& logo)
+{
+    m_logo = logo;
+    emit signal_logoFound(this, m_stationId, m_stream, logo);
+    m_stream = nullptr;
 }
 
 QString HttpLogo::localLogoPath(const QString& url)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "qtextlib/qhttpext.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QUrl>
 
 class AppStream;
-class QUrl;
 
 // Finds station logos in the Logos folder of the data folder, where every
 // downloaded logo is cached, and keeps the last logo found for its owner (a
@@ -16,6 +18,13 @@ class HttpLogo : public QObject
     Q_OBJECT
 public:
     explicit HttpLogo(QObject* parent);
+
+    // The logo of the stream's station at logoUrl (or, without one, its
+    // directory logo). False when answered at once or a request for this
+    // stream is pending; true when a download was started.
+    bool getLogo(AppStream* stream, const QString& logoUrl);
+    // The cached logo of url at once, else a request for it; always true.
+    virtual bool download(const QString& url);
 
     // The cache file of a logo location: empty for an empty text, a
     // resource image of the program unchanged.
@@ -29,10 +38,20 @@ public:
     // A reused stream controller starts without its last station's logo.
     void clearLogo() { m_logo = QPixmap(); }
 
+private slots:
+    void slot_Ready(const QT_EXT::QHttpExt::httpInfo* record);
+
 signals:
     // The loader, the station id, the stream asked for (may be null) and the picture.
     void signal_logoFound(HttpLogo* loader, QString stationId, AppStream* stream, QPixmap logo);
 
 private:
+    virtual void emitLogo(const QPixmap& logo);
+
+    QString m_stationId;
+    QUrl m_logoUrl;
+    QT_EXT::QHttpExt m_http;
+    QPixmap m_defaultLogo;
     QPixmap m_logo;
+    AppStream* m_stream = nullptr;
 };

@@ -8,10 +8,12 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/taggedfixture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -20,6 +22,7 @@ using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
+using TestSupport::TaggedFixture;
 
 namespace {
 
@@ -286,6 +289,20 @@ private slots:
         QVERIFY(window.fileDuration() > 0);
         QCOMPARE(window.fileSlider->maximum(), window.fileDuration());
         QCOMPARE(window.fileDuration(), BASS::CBass::GetFileSeconds(file));
+    }
+
+    void aTaggedLocalFilePlaysTitledByItsTags()
+    {
+        QTemporaryDir folder;
+        const QString file = TaggedFixture::copy(folder, MediaFixtures::Mp3, QStringLiteral("tagged.mp3"));
+        QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        Saffrel window;
+        QVERIFY(window.playFile(file, QStringLiteral("tagged.mp3")));
+        AppStream* stream = window.currentStream();
+        QVERIFY(stream);
+        QCOMPARE(stream->GetSong().GetArtist(), TaggedFixture::artist());
+        QCOMPARE(stream->GetSong().GetTitle(), TaggedFixture::title());
+        QCOMPARE(stream->GetSong().GetFile(), file);
     }
 
     void playWithNothingCurrentConnectsTheLastPlayedFavourite()

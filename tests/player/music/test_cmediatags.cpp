@@ -3,9 +3,14 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/taggedfixture.h"
 #include "tests/support/testmain.h"
 
+#include <QTemporaryDir>
+
 using TestSupport::CompanionServer;
+using TestSupport::MediaFixtures;
+using TestSupport::TaggedFixture;
 
 namespace {
 
@@ -78,6 +83,37 @@ private slots:
         tagWriter.waitForMessages(sent.size() + 1, 2000);
         QCOMPARE(jobTitles(tagWriter), sent);
         g_mainWindow = nullptr;
+    }
+
+    void aFileIsReadByItsTypeAndRecordsItsTagKind_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("mp3") << int(MediaFixtures::Mp3) << "a.mp3" << TaggedFixture::title() << 1;
+        QTest::newRow("mp3 under another name") << int(MediaFixtures::Mp3) << "a.bin" << TaggedFixture::title() << 1;
+        QTest::newRow("ogg") << int(MediaFixtures::OggVorbis) << "a.ogg" << TaggedFixture::title() << 4;
+        QTest::newRow("flac") << int(MediaFixtures::Flac) << "a.flac" << TaggedFixture::title() << 6;
+        QTest::newRow("m4a is no known type") << int(MediaFixtures::M4a) << "a.m4a" << "Kept" << 0;
+    }
+    void aFileIsReadByItsTypeAndRecordsItsTagKind()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(int, kind);
+        QTemporaryDir folder;
+        const QString file = TaggedFixture::copy(folder, MediaFixtures::Format(format), name);
+        QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        BASS::Song read;
+        read.SetTitle(QStringLiteral("Kept"));
+        read.SetFile(file);
+        CMediaTags().readFileTags(read, true);
+        QCOMPARE(read.GetTitle(), title);
+        QCOMPARE(read.GetTagKind(), kind);
+        if (kind)
+            QVERIFY(read.GetDuration() > 0);
     }
 
     void withoutAMainWindowTheJobsAreDropped()

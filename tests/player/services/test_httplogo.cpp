@@ -1,6 +1,18 @@
+#include "bassqt/station.h"
+#include "player/playback/appstream.h"
+#include "player/services/brontalradioapi.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using TestSupport::HttpRoute;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
 
 namespace {
 
@@ -15,7 +27,84 @@ class TestHttpLogo : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora")); }
+    void initTestCase()
+    {
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        qRegisterMetaType<AppStream*>();
+        QVERIFY(m_web.start());
+        m_web.route("/logos/jazz.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8)), "image/png"));
+        m_web.route("/images/logos/777.jpg", HttpRoute::text(MediaFixtures::png(QSize(6, 6)), "image/png"));
+        m_web.route("/logos/gone.png", HttpRoute::withStatus(404));
+        BrontalRadioAPI::setDirectoryUrl(m_web.url().toString());
+    }
+
+    void init()
+    {
+        m_web.clearRequests();
+        QFile::remove(logoFile("jazz.png"));
+        QFile::remove(logoFile("777.jpg"));
+        QFile::remove(logoFile("gone.png"));
+    }
+
+    // A stream's logo is downloaded once and cached; a failure gives the
+    // default logo and caches nothing.
+    void aStreamsLogoArrivesThroughTheSignal_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stationId");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("cacheFile");
+        QTest::newRow("logo address") << "/logos/jazz.png" << "" << 8 << "jazz.png";
+        QTest::newRow("directory logo of the id") << "" << "777" << 6 << "777.jpg";
+        QTest::newRow("failed download") << "/logos/gone.png" << "" << 0 << "gone.png";
+    }
+    void aStreamsLogoArrivesThroughTheSignal()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stationId);
+        QFETCH(int, width);
+        QFETCH(QString, cacheFile);
+        AppStream stream;
+        stream.GetStation().SetStationID(stationId);
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        const QString url = path.isEmpty() ? QString() : m_web.url(path).toString();
+        QVERIFY(loader.getLogo(&stream, url));
+        QVERIFY2(!loader.getLogo(&stream, url), "a pending stream is not asked for twice");
+        QVERIFY(found.wait(10000));
+        QCOMPARE(found.first().at(2).value<AppStream*>(), &stream);
+        const QPixmap logo = found.first().at(3).value<QPixmap>();
+        QCOMPARE(m_web.requests().size(), 1);
+        QCOMPARE(QFile::exists(logoFile(cacheFile)), width > 0);
+        if (width)
+            QCOMPARE(logo.width(), width);
+    }
+
+    void aCachedLogoAnswersAtOnceWithoutARequest()
+    {
+        QFile cached(logoFile("777.jpg"));
+        QVERIFY(cached.open(QIODevice::WriteOnly));
+        cached.write(MediaFixtures::png(QSize(5, 5)));
+        cached.close();
+        AppStream stream;
+        stream.GetStation().SetStationID(QStringLiteral("777"));
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(!loader.getLogo(&stream, QString()));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(loader.logo().width(), 5);
+        QVERIFY(m_web.requests().isEmpty());
+    }
+
+    void noAddressAndNoIdGiveTheDefaultLogoAtOnce()
+    {
+        AppStream stream;
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(!loader.getLogo(&stream, QString()));
+        QCOMPARE(found.size(), 1);
+        QVERIFY(m_web.requests().isEmpty());
+    }
 
     void localLogoPaths_data()
     {
@@ -36,6 +125,9 @@ private slots:
         QFETCH(QString, path);
         QCOMPARE(HttpLogo::localLogoPath(url), path);
     }
+
+private:
+    LocalHttpServer m_web;
 };
 
 VELMORA_TEST_MAIN(TestHttpLogo)

@@ -1,0 +1,123 @@
+#include "platform/tags/filetags.h"
+
+#include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/vorbisfile.h>
+
+#include <QFile>
+
+#include <memory>
+
+namespace Tags {
+
+namespace {
+
+QString toQString(const TagLib::String& text)
+{
+    return QString::fromStdWString(text.toWString());
+}
+
+TagLib::String toTagString(const QString& text)
+{
+    return TagLib::String(text.toStdWString());
+}
+
+TagLib::FileName fileName(const QString& path)
+{
+    return QFile::encodeName(path).constData();
+}
+
+// MPEG and AAC files are both opened by the MPEG reader, which also finds
+// the APE tag an AAC stream may carry.
+std::unique_ptr<TagLib::File> openAs(const QString& path, int type)
+{
+    const TagLib::FileName name = fileName(path);
+    switch (type) {
+    case FileTags::Mpeg:
+    case FileTags::Aac:
+        return std::make_unique<TagLib::MPEG::File>(name);
+    case FileTags::WindowsMedia:
+        return std::make_unique<TagLib::ASF::File>(name);
+    case FileTags::Flac:
+        return std::make_unique<TagLib::FLAC::File>(name);
+    case FileTags::OggVorbis:
+        return std::make_unique<TagLib::Ogg::Vorbis::File>(name);
+    default:
+        return nullptr;
+    }
+}
+
+void readId3v2Extras(TagLib::MPEG::File& file, FileTagValues* values)
+{
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    if (!tag)
+        return;
+    const TagLib::ID3v2::FrameList pictures = tag->frameListMap()["APIC"];
+    if (!pictures.isEmpty()) {
+        const auto* frame = static_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());
+        values->picture = QByteArray(frame->picture().data(), int(frame->picture().size()));
+    }
+    const TagLib::ID3v2::FrameList lyrics = tag->frameListMap()["USLT"];
+    if (!lyrics.isEmpty())
+        values->lyrics = toQString(static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(lyrics.front())->text());
+}
+
+} // namespace
+
+int FileTags::analyse(const QString& path)
+{
+    const TagLib::FileRef ref(fileName(path), false);
+    TagLib::File* file = ref.file();
+    if (!file || !file->isValid())
+        return Unknown;
+    if (dynamic_cast<TagLib::MPEG::File*>(file))
+        return Mpeg;
+    if (dynamic_cast<TagLib::ASF::File*>(file))
+        return WindowsMedia;
+    if (dynamic_cast<TagLib::FLAC::File*>(file))
+        return Flac;
+    if (dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
+        return OggVorbis;
+    return Unknown;
+}
+
+bool FileTags::read(const QString& path, int type, bool withPictureAndLyrics, FileTagValues* values)
+{
+    const std::unique_ptr<TagLib::File> file = openAs(path, type);
+    if (!file || !file->isValid())
+        return false;
+    if (const TagLib::Tag* tag = file->tag()) {
+        values->artist = toQString(tag->artist());
+        values->album = toQString(tag->album());
+        values->title = toQString(tag->title());
+        values->comment = toQString(tag->comment());
+    }
+    if (const TagLib::AudioProperties* properties = file->audioProperties()) {
+        values->bitrate = properties->bitrate();
+        values->duration = properties->lengthInSeconds();
+    }
+    if (withPictureAndLyrics && type == Mpeg)
+        readId3v2Extras(static_cast<TagLib::MPEG::File&>(*file), values);
+    return true;
+}
+
+bool FileTags::write(const QString& path, const FileTagValues& values)
+{
+    TagLib::FileRef ref(fileName(path), false);
+    if (ref.isNull() || !ref.tag())
+        return false;
+    TagLib::Tag* tag = ref.tag();
+    tag->setArtist(toTagString(values.artist));
+    tag->setAlbum(toTagString(values.album));
+    tag->setTitle(toTagString(values.title));
+    tag->setComment(toTagString(values.comment));
+    return ref.save();
+}
+
+} // namespace Tags
