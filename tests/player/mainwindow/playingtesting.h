@@ -24,6 +24,23 @@ inline bool openAudioLibrary()
     return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
 }
 
+// What every playing test case needs: a program folder, a directory that
+// cannot be reached (the deferred start-up of each window starts offline)
+// and the audio library, closed again before the folder goes.
+class PlayingWorld
+{
+public:
+    PlayingWorld() { WindowTesting::useDirectory(WindowTesting::kClosedDirectory); }
+    ~PlayingWorld() { BASS::CBass::Free(); }
+    PlayingWorld(const PlayingWorld&) = delete;
+    PlayingWorld& operator=(const PlayingWorld&) = delete;
+
+    bool open() { return openAudioLibrary(); }
+
+private:
+    DatabaseTest::ProgramFolder m_folder;
+};
+
 // A station server whose streams start at once (a burst of a tone).
 inline bool startRadio(TestSupport::IcyTestServer& server, const QByteArray& name = "Velmora Test Radio")
 {

@@ -57,20 +57,17 @@ class TestSaffrelConnect : public QObject
 private slots:
     void initTestCase()
     {
-        m_folder.reset(new DatabaseTest::ProgramFolder);
-        QVERIFY(openAudioLibrary());
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
         QVERIFY(startRadio(m_radio));
         QVERIFY(startRadio(m_second, "Second Radio"));
         QVERIFY(m_web.start());
         m_web.route("/radio.pls",
                     HttpRoute::text("[playlist]\nNumberOfEntries=1\nFile1=" + radioUrl().toUtf8() + "\n", "audio/x-scpls"));
-        // Unreachable: the deferred start-up of each window starts offline.
-        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
     }
     void cleanupTestCase()
     {
-        BASS::CBass::Free();
-        m_folder.reset();
+        m_world.reset();
     }
     void cleanup()
     {
@@ -344,7 +341,7 @@ private slots:
 private:
     QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
 
-    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+    std::unique_ptr<PlayingWorld> m_world;
     IcyTestServer m_radio;
     IcyTestServer m_second;
     LocalHttpServer m_web;

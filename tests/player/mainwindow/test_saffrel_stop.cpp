@@ -27,10 +27,8 @@ class TestSaffrelStop : public QObject
 private slots:
     void initTestCase()
     {
-        m_folder.reset(new DatabaseTest::ProgramFolder);
-        // Unreachable: the deferred start-up of each window starts offline.
-        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
-        QVERIFY(openAudioLibrary());
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
         QVERIFY(startRadio(m_radio));
         TestSupport::IcyTestServer::Options options;
         QVERIFY(m_silent.start(QByteArray(1000, '\0'), options));
@@ -38,8 +36,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        BASS::CBass::Free();
-        m_folder.reset();
+        m_world.reset();
     }
 
     void stoppingARecordingStationAsksFirst_data()
@@ -117,7 +114,7 @@ private:
     }
     QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
 
-    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+    std::unique_ptr<PlayingWorld> m_world;
     QTemporaryDir m_recordings;
     IcyTestServer m_radio;
     IcyTestServer m_silent;

@@ -22,15 +22,12 @@ class TestSaffrelVolume : public QObject
 private slots:
     void initTestCase()
     {
-        m_folder.reset(new DatabaseTest::ProgramFolder);
-        // Unreachable: the deferred start-up of each window starts offline.
-        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
-        QVERIFY(openAudioLibrary());
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
     }
     void cleanupTestCase()
     {
-        BASS::CBass::Free();
-        m_folder.reset();
+        m_world.reset();
     }
     void cleanup()
     {
@@ -216,7 +213,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<DatabaseTest::ProgramFolder> m_folder;
+    std::unique_ptr<PlayingWorld> m_world;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelVolume)
