@@ -40,6 +40,10 @@ function(velmora_rescan_moc_on_new_files target sources)
   endif()
 endfunction()
 
+# Qt's module headers, parsed once per test program instead of once per test
+# file: parsing them is most of a test file's compile time.
+set(VELMORA_TEST_PCH <QtCore> <QtGui> <QtWidgets> <QtNetwork> <QtSql> <QtTest> <functional> <memory>)
+
 # velmora_tests(LINK <libs>...): one executable <folder>_tests for the
 # test_*.cpp files of this folder, each file registered with CTest under
 # <folder>/<name>. A folder's executable links once, so a library change does
@@ -55,6 +59,7 @@ function(velmora_tests)
   add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
   target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
   target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
+  target_precompile_headers(${exe} PRIVATE ${VELMORA_TEST_PCH})
   velmora_rescan_moc_on_new_files(${exe} "${tests}")
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
