@@ -4,6 +4,7 @@
 #include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/keyboardshortcuts.h"
 #include "player/dialogs/taskbarwin.h"
+#include "player/mainwindow/recordmenuentry.h"
 #include "player/music/cmediatags.h"
 #include "player/music/lastfmtracks.h"
 #include "player/panes/searchhistory.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMovie>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -43,6 +45,7 @@ class QShowEvent;
 class AppStream;
 class FavoriteStations;
 class HttpLogo;
+class LogDlg;
 class LabelClick;
 class Presets;
 class QLabel;
@@ -503,6 +506,78 @@ private:
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
     bool m_stopping = false;
+
+// Recording control: starting and stopping recordings, the Record
+// button's menus, the format check marks and the log window
+// (saffrel_recording.cpp, saffrel_recordmenus.cpp).
+public:
+    // Starts a recording of the stream (null: the current one), or stops
+    // it when it records; true when it records afterwards. Ask: a user is
+    // at the window. Choice: the chosen item of the Record button's menus.
+    bool startStreamRecording(AppStream* stream, bool ask, bool split, QAction* choice);
+    // A stop-menu choice may only arrange a later stop.
+    void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
+    // The engine reported that the stream's recording stopped.
+    void onRecordingStopped(AppStream* stream);
+    // The stream's recording went on in a new file.
+    void markRecordingFileChanged() { m_recordingFileChanged = true; }
+    // Searched in the stop, start and interval entries, in that order.
+    RecordMenuEntry::Ptr recordMenuEntryByAction(QAction* action) const;
+    RecordMenuEntry::Ptr recordMenuEntryByKind(int kind) const;
+    void updateRecordingFormatChecks();
+    // A line in the open log window; nothing without one.
+    void logToLogWindow(const QString& text);
+    // Opens the log window, or raises the open one.
+    void showLogWindow();
+    LogDlg* logWindow() const { return m_logDlg; }
+    // A recording was stopped from the window since the Recordings pane
+    // last loaded.
+    bool isRecordingsListStale() const { return m_recordingsListStale; }
+
+public slots:
+    void slot_Record();
+    void slot_TB_Record();
+    void slot_startRecording(QAction* action);
+    void slot_stopRecording(QAction* action);
+    void slot_timedSplit(QAction* action);
+    void slot_timedRecord(QAction* action);
+    void slot_StartRecording();
+    void slot_StartRecordingLastFM();
+    void slot_stream_StopRecording(AppStream* stream);
+    void slot_recordToRAW();
+    void slot_recordToMP3();
+    void slot_recordToWMA();
+    void slot_recordToAAC();
+    void slot_recordToOGG();
+    void slot_logDlgFinished(int result);
+    void slot_menuSleeperAction();
+
+private:
+    void createRecordingMenus();
+    void connectRecordingActions();
+    void addStopMenuEntry(QAction* action, int kind, int seconds);
+    void addStartMenuEntry(QAction* action, int kind, int seconds);
+    void addIntervalEntry(QAction* action, int kind, int seconds);
+    QMenu* createIntervalMenu(int kind);
+    void storeRecordingType(int type);
+    // The entry of a timed sub-menu's item; null for any other action.
+    RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
+    // Empty when no folder can be formed or the user cancelled.
+    QString recordingFolderName(AppStream* stream, bool split) const;
+    QString recordingPath(AppStream* stream, bool ask, bool split);
+    bool createRecordingFolder(const QString& path, bool ask);
+    void pendingRecordingOnStart(AppStream* stream);
+
+    QList<RecordMenuEntry::Ptr> m_stopEntries;
+    QList<RecordMenuEntry::Ptr> m_startEntries;
+    QList<RecordMenuEntry::Ptr> m_intervalEntries;
+    QAction* m_recordMenuSeparator = nullptr;
+    // Size of the recording file when last looked at.
+    qint64 m_recordingFileSize = 0;
+    bool m_recordingsListStale = false;
+    LogDlg* m_logDlg = nullptr;
+    // The Last.fm stream whose pending recording starts after a delay.
+    QPointer<AppStream> m_lastFMRecordingStream;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:

@@ -42,6 +42,8 @@ void Saffrel::initMainWindow()
     createSoundEntries();
     checkOptionActions();
     createNowPlayingActions();
+    createRecordingMenus();
+    connectRecordingActions();
     createPresetEntries();
     applyMiniToolbarSetting();
     AppSettings& settings = AppSettings::instance();
