@@ -1,4 +1,5 @@
 #include "player/dialogs/logdlg.h"
+#include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -468,6 +469,51 @@ private slots:
         stream->stopStream(false);
     }
 
+    void theSleepTimerItemOpensTheSleepTimerAndKeepsRecording()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Sleepy Radio");
+        QVERIFY(stream);
+        QVERIFY(window.startStreamRecording(stream, true, true, nullptr));
+        DialogAnswers dialogs;
+        dialogs.reject();
+
+        item(window.recordStopMenu, "Sleep timer...")->trigger();
+
+        QCOMPARE(dialogs.seen(), QStringList {"ShutdownDlg"});
+        QVERIFY(stream->IsRecording());
+        QVERIFY(!stream->isStopAfterSong());
+        QCOMPARE(window.btRecord->menu(), window.recordStopMenu);
+        window.stopStreamRecording(stream, false, nullptr);
+        stream->stopStream(false);
+    }
+
+    // The stream's request for its next track never ends a recording.
+    void aStreamsStartRecordingRequestStartsButNeverStops_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("not recording") << false;
+        QTest::newRow("recording") << true;
+    }
+
+    void aStreamsStartRecordingRequestStartsButNeverStops()
+    {
+        QFETCH(bool, recording);
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Requesting Radio");
+        QVERIFY(stream);
+        if (recording)
+            QVERIFY(window.startStreamRecording(stream, false, false, nullptr));
+
+        EventStartRecording request(stream);
+        QCoreApplication::sendEvent(&window, &request);
+
+        QVERIFY(stream->IsRecording());
+        QCOMPARE(stream->GetRecordingMode(), recording ? 2 : 1);
+        window.stopStreamRecording(stream, false, nullptr);
+        stream->stopStream(false);
+    }
+
     void aPendingRecordRequestStartsASecondAfterPlaying_data()
     {
         QTest::addColumn<int>("request");
@@ -489,6 +535,25 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(stream->IsRecording(), 3000);
         QTEST(stream->GetRecordingMode(), "mode");
+        QVERIFY(!stream->HasRecordRequest());
+        window.stopStreamRecording(stream, false, nullptr);
+        stream->stopStream(false);
+    }
+
+    void aPendingRecordingLeavesARecordingTheUserStartedRunning()
+    {
+        Saffrel window;
+        Preset preset = station("Pending Radio", {m_radio.url(QStringLiteral("/")).toString()});
+        preset.setScheduleParam(1);
+        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        QVERIFY(stream);
+        QVERIFY(waitForPlaying(stream));
+        QVERIFY(window.startStreamRecording(stream, true, false, nullptr));
+
+        QTest::qWait(1500);
+
+        QVERIFY(stream->IsRecording());
+        QCOMPARE(stream->GetRecordingMode(), 2);
         QVERIFY(!stream->HasRecordRequest());
         window.stopStreamRecording(stream, false, nullptr);
         stream->stopStream(false);
