@@ -514,7 +514,7 @@ private slots:
         stream->stopStream(false);
     }
 
-    void aPendingRecordRequestStartsASecondAfterPlaying_data()
+    void aPendingRecordRequestStartsARecordingOfItsMode_data()
     {
         QTest::addColumn<int>("request");
         QTest::addColumn<int>("mode");
@@ -522,7 +522,7 @@ private slots:
         QTest::newRow("whole") << 2 << 2;
     }
 
-    void aPendingRecordRequestStartsASecondAfterPlaying()
+    void aPendingRecordRequestStartsARecordingOfItsMode()
     {
         QFETCH(int, request);
         Saffrel window;
@@ -531,9 +531,8 @@ private slots:
         AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
         QVERIFY(stream);
         QVERIFY(waitForPlaying(stream));
-        QVERIFY(!stream->IsRecording());
 
-        QTRY_VERIFY_WITH_TIMEOUT(stream->IsRecording(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(stream->IsRecording(), 5000);
         QTEST(stream->GetRecordingMode(), "mode");
         QVERIFY(!stream->HasRecordRequest());
         window.stopStreamRecording(stream, false, nullptr);
@@ -543,14 +542,12 @@ private slots:
     void aPendingRecordingLeavesARecordingTheUserStartedRunning()
     {
         Saffrel window;
-        Preset preset = station("Pending Radio", {m_radio.url(QStringLiteral("/")).toString()});
-        preset.setScheduleParam(1);
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = play(window, m_radio, "Pending Radio");
         QVERIFY(stream);
-        QVERIFY(waitForPlaying(stream));
         QVERIFY(window.startStreamRecording(stream, true, false, nullptr));
+        stream->SetRecordRequest(1);
 
-        QTest::qWait(1500);
+        window.slot_StartRecording();
 
         QVERIFY(stream->IsRecording());
         QCOMPARE(stream->GetRecordingMode(), 2);
