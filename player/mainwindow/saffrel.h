@@ -4,6 +4,7 @@
 #include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/keyboardshortcuts.h"
 #include "player/dialogs/taskbarwin.h"
+#include "player/mainwindow/recordmenuentry.h"
 #include "player/music/cmediatags.h"
 #include "player/music/lastfmtracks.h"
 #include "player/panes/searchhistory.h"
@@ -20,6 +21,7 @@
 #include "ui_saffrel.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <QIcon>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QMovie>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -42,6 +45,7 @@ class QShowEvent;
 class AppStream;
 class FavoriteStations;
 class HttpLogo;
+class LogDlg;
 class LabelClick;
 class Presets;
 class QLabel;
@@ -484,7 +488,7 @@ private:
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
     // The favourite of the last played station, else its recent entry.
-    Preset::PresetPtr lastPlayedStation() const;
+    Preset::PresetPtr lastPlayedPreset() const;
     // At start-up, when asked for by the setting or "/play".
     void startLastPlayedStation();
     void storeStationRecord(AppStream* stream);
@@ -502,6 +506,78 @@ private:
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
     bool m_stopping = false;
+
+// Recording control: starting and stopping recordings, the Record
+// button's menus, the format check marks and the log window
+// (saffrel_recording.cpp, saffrel_recordmenus.cpp).
+public:
+    // Starts a recording of the stream (null: the current one), or stops
+    // it when it records; true when it records afterwards. Ask: a user is
+    // at the window. Choice: the chosen item of the Record button's menus.
+    bool startStreamRecording(AppStream* stream, bool ask, bool split, QAction* choice);
+    // A stop-menu choice may only arrange a later stop.
+    void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
+    // The engine reported that the stream's recording stopped.
+    void onRecordingStopped(AppStream* stream);
+    // The stream's recording went on in a new file.
+    void markRecordingFileChanged() { m_recordingFileChanged = true; }
+    // Searched in the stop, start and interval entries, in that order.
+    RecordMenuEntry::Ptr recordMenuEntryByAction(QAction* action) const;
+    RecordMenuEntry::Ptr recordMenuEntryByKind(int kind) const;
+    void updateRecordingFormatChecks();
+    // A line in the open log window; nothing without one.
+    void logToLogWindow(const QString& text);
+    // Opens the log window, or raises the open one.
+    void showLogWindow();
+    LogDlg* logWindow() const { return m_logDlg; }
+    // A recording was stopped from the window since the Recordings pane
+    // last loaded.
+    bool isRecordingsListStale() const { return m_recordingsListStale; }
+
+public slots:
+    void slot_Record();
+    void slot_TB_Record();
+    void slot_startRecording(QAction* action);
+    void slot_stopRecording(QAction* action);
+    void slot_timedSplit(QAction* action);
+    void slot_timedRecord(QAction* action);
+    void slot_StartRecording();
+    void slot_StartRecordingLastFM();
+    void slot_stream_StopRecording(AppStream* stream);
+    void slot_recordToRAW();
+    void slot_recordToMP3();
+    void slot_recordToWMA();
+    void slot_recordToAAC();
+    void slot_recordToOGG();
+    void slot_logDlgFinished(int result);
+    void slot_menuSleeperAction();
+
+private:
+    void createRecordingMenus();
+    void connectRecordingActions();
+    void addStopMenuEntry(QAction* action, int kind, int seconds);
+    void addStartMenuEntry(QAction* action, int kind, int seconds);
+    void addIntervalEntry(QAction* action, int kind, int seconds);
+    QMenu* createIntervalMenu(int kind);
+    void storeRecordingType(int type);
+    // The entry of a timed sub-menu's item; null for any other action.
+    RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
+    // Empty when no folder can be formed or the user cancelled.
+    QString recordingFolderName(AppStream* stream, bool split) const;
+    QString recordingPath(AppStream* stream, bool ask, bool split);
+    bool createRecordingFolder(const QString& path, bool ask);
+    void pendingRecordingOnStart(AppStream* stream);
+
+    QList<RecordMenuEntry::Ptr> m_stopEntries;
+    QList<RecordMenuEntry::Ptr> m_startEntries;
+    QList<RecordMenuEntry::Ptr> m_intervalEntries;
+    QAction* m_recordMenuSeparator = nullptr;
+    // Size of the recording file when last looked at.
+    qint64 m_recordingFileSize = 0;
+    bool m_recordingsListStale = false;
+    LogDlg* m_logDlg = nullptr;
+    // The Last.fm stream whose pending recording starts after a delay.
+    QPointer<AppStream> m_lastFMRecordingStream;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:
@@ -545,6 +621,52 @@ private:
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
+
+// Play and record action states, track display and the display timer
+// (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
+public:
+    // The play button, the tray's next-track action and the taskbar buttons.
+    void updatePlayButton(AppStream* stream);
+    void updatePlayButtonTexts();
+    // The Record button (icon, menu, texts), the taskbar buttons and the
+    // start menu's item that needs an MP3 stream.
+    void updateRecordControls(AppStream* stream);
+    void updateRecordButton(AppStream* stream);
+    void updateRecordButtonTexts(AppStream* stream);
+    // The tray's record action and the recording file details.
+    void updateTrayRecordAction(AppStream* stream);
+    void updateTaskBarButtonStates();
+    // For the given stream, else the current one.
+    bool isStreamRecording(AppStream* stream = nullptr) const;
+    // For the given stream, else whether any stream plays.
+    bool isStreamPlaying(AppStream* stream = nullptr) const;
+    bool isStreamConnecting() const;
+    void clearRecordingLabels();
+    const TaskBarWin& taskBar() const { return m_taskBar; }
+
+    // Made with the recording menus and the tray; null before and without.
+    QMenu* recordStartMenu = nullptr;
+    QMenu* recordStopMenu = nullptr;
+    // The start menu's "Current song only": only an MP3 stream can cut it.
+    QAction* currentSongOnlyAction = nullptr;
+    QAction* trayRecordAction = nullptr;
+    QAction* trayNextTrackAction = nullptr;
+
+    // Track and format lines, title and the track entries of a recording.
+    void refreshBitrate(AppStream* stream);
+    // "<type> <mode> <bitrate>" of the stream's channel.
+    static QString streamFormatText(AppStream* stream);
+
+public slots:
+    void slot_displayTimerUpdate();
+
+private:
+    QIcon m_playIcon {QStringLiteral(":/Saffrel/Resources/play_large.png")};
+    QIcon m_stopIcon {QStringLiteral(":/Saffrel/Resources/stop_large.png")};
+    QIcon m_notRecordingIcon {QStringLiteral(":/Saffrel/Resources/Recording_Mini.png")};
+    QIcon m_recordingIcon {QStringLiteral(":/Saffrel/Resources/PlayerRecord.png")};
+    QFileInfo m_recordingFileInfo;
+    bool m_recordingFileChanged = false;
 };
 
 // The one main window; set by main once the window exists, null before

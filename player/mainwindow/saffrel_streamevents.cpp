@@ -8,6 +8,7 @@
 #include "player/mainwindow/eventconnecturl.h"
 #include "player/mainwindow/eventsavetodatabase.h"
 #include "player/playback/appstream.h"
+#include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
@@ -33,6 +34,13 @@ bool Saffrel::event(QEvent* event)
     case EventConnectPreset::kType: {
         auto* connectEvent = static_cast<EventConnectPreset*>(event);
         connectStation(connectEvent->preset(), true, true, nullptr, false, connectEvent->background(), nullptr);
+        break;
+    }
+    case EventStartRecording::kType: {
+        // A request to start, never to toggle a running recording off.
+        AppStream* stream = static_cast<EventStartRecording*>(event)->stream();
+        if (!stream->IsRecording())
+            startStreamRecording(stream, false, AppSettings::instance().GetSplitRecordings(), nullptr);
         break;
     }
     default:
@@ -70,6 +78,12 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         break;
     case BASS::WM_BASS_CONNECT_FAILED:
         setStreamState(stream, 8, true);
+        break;
+    case BASS::WM_BASS_RECORDING_STOPPED:
+        onRecordingStopped(stream);
+        break;
+    case BASS::WM_BASS_FINISHED:
+        stopStreamRecording(stream, false, nullptr);
         break;
     default:
         break;

@@ -55,6 +55,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     const int bitrate = stream->IsLocalFile() ? stream->GetFileBitrate() : stream->GetBitrate();
     if (bitrate >= 1 && bitrate <= kMaxBitrate)
         station.EditStream().SetBitrate(bitrate);
+    pendingRecordingOnStart(stream);
     showStationLogo(stream);
     if (station.GetName().isEmpty())
         station.SetName(stream->GetStationName(0));

@@ -26,6 +26,7 @@ struct OptionAction
 void Saffrel::initMainWindow()
 {
     connect(statusBar, &AppStatusBar::signal_statusLabelChanged, this, &Saffrel::slot_statusLabelChanged);
+    connect(displayTimer, &QTimer::timeout, this, &Saffrel::slot_displayTimerUpdate);
     finishFormActions();
     removeFormEntries();
     createGroupByMenus();
@@ -41,6 +42,8 @@ void Saffrel::initMainWindow()
     createSoundEntries();
     checkOptionActions();
     createNowPlayingActions();
+    createRecordingMenus();
+    connectRecordingActions();
     createPresetEntries();
     applyMiniToolbarSetting();
     AppSettings& settings = AppSettings::instance();

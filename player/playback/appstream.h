@@ -184,6 +184,7 @@ public:
     void resetStallSeconds() { m_stallSeconds = 0; }
     // 0 switches the timed split off.
     void setTimedSplit(quint32 seconds) { m_timedSplitSeconds = seconds; }
+    quint32 timedSplit() const { return m_timedSplitSeconds; }
     // The seconds counted so far stay.
     void setTimedRecord(quint32 seconds, bool stopPlaying);
     void clearTimedRecord() { m_timedRecordSeconds = 0; }

@@ -6,6 +6,7 @@
 #include "player/playback/appstream.h"
 
 #include "bassqt/coverart.h"
+#include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
@@ -163,6 +164,10 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
     GetRecord().Stop();
     PrepareSongTags(ended);
     RestartRecording();
+    onGuiThread([] {
+        if (g_mainWindow)
+            g_mainWindow->markRecordingFileChanged();
+    });
 }
 
 // The cover-art search still holds the ended song: the call is posted
