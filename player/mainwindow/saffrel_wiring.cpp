@@ -26,6 +26,7 @@ struct OptionAction
 void Saffrel::initMainWindow()
 {
     connect(statusBar, &AppStatusBar::signal_statusLabelChanged, this, &Saffrel::slot_statusLabelChanged);
+    connect(&m_cleanupRecordings, &CleanupRecordings::signal_finished, this, &Saffrel::slot_cleanupRecsFinished);
     finishFormActions();
     removeFormEntries();
     createGroupByMenus();
