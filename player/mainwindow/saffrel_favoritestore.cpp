@@ -22,8 +22,7 @@ bool Saffrel::setFavorite(Preset* preset, bool add)
         return false;
     }
     const bool done = add ? favorites.saveStation(preset, 0) : favorites.removeStation(preset);
-    // A failed removal leaves the station stored, so it stays a favourite.
-    preset->setFavorite(add == done);
+    preset->setFavorite(add && done);
     if (PresetCache::find(preset->stationId()))
         PresetCache::addOrUpdate(preset);
     return done;
