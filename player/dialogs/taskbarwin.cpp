@@ -1,5 +1,11 @@
 #include "player/dialogs/taskbarwin.h"
 
+namespace {
+
+const int kMaxToolTipLength = 128;
+
+} // namespace
+
 TaskBarWin::TaskBarWin(QObject* parent)
     : QObject(parent)
 {
@@ -37,4 +43,17 @@ long TaskBarWin::handleButtonClick(quintptr wParam, qintptr lParam)
         break;
     }
     return 0;
+}
+
+void TaskBarWin::setOverlay(Overlay overlay, bool on)
+{
+    if (on)
+        m_overlay = overlay;
+    else if (m_overlay == overlay)
+        m_overlay = NoOverlay;
+}
+
+void TaskBarWin::setButtonToolTip(int button, const QString& text)
+{
+    m_toolTips.insert(button, text.left(kMaxToolTipLength));
 }

@@ -20,6 +20,7 @@
 #include "ui_saffrel.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QFont>
 #include <QHash>
 #include <QIcon>
@@ -487,7 +488,7 @@ private:
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
     // The favourite of the last played station, else its recent entry.
-    Preset::PresetPtr lastPlayedStation() const;
+    Preset::PresetPtr lastPlayedPreset() const;
     // At start-up, when asked for by the setting or "/play".
     void startLastPlayedStation();
     void storeStationRecord(AppStream* stream);
@@ -549,6 +550,52 @@ private:
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
 
+// Play and record action states, track display and the display timer
+// (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
+public:
+    // The play button, the tray's next-track action and the taskbar buttons.
+    void updatePlayButton(AppStream* stream);
+    void updatePlayButtonTexts();
+    // The Record button (icon, menu, texts), the taskbar buttons and the
+    // start menu's item that needs an MP3 stream.
+    void updateRecordControls(AppStream* stream);
+    void updateRecordButton(AppStream* stream);
+    void updateRecordButtonTexts(AppStream* stream);
+    // The tray's record action and the recording file details.
+    void updateTrayRecordAction(AppStream* stream);
+    void updateTaskBarButtonStates();
+    // For the given stream, else the current one.
+    bool isStreamRecording(AppStream* stream = nullptr) const;
+    // For the given stream, else whether any stream plays.
+    bool isStreamPlaying(AppStream* stream = nullptr) const;
+    bool isStreamConnecting() const;
+    void clearRecordingLabels();
+    const TaskBarWin& taskBar() const { return m_taskBar; }
+
+    // Made with the recording menus and the tray; null before and without.
+    QMenu* recordStartMenu = nullptr;
+    QMenu* recordStopMenu = nullptr;
+    // The start menu's "Current song only": only an MP3 stream can cut it.
+    QAction* currentSongOnlyAction = nullptr;
+    QAction* trayRecordAction = nullptr;
+    QAction* trayNextTrackAction = nullptr;
+
+    // Track and format lines, title and the track entries of a recording.
+    void refreshBitrate(AppStream* stream);
+    // "<type> <mode> <bitrate>" of the stream's channel.
+    static QString streamFormatText(AppStream* stream);
+
+public slots:
+    void slot_displayTimerUpdate();
+
+private:
+    QIcon m_playIcon {QStringLiteral(":/Saffrel/Resources/play_large.png")};
+    QIcon m_stopIcon {QStringLiteral(":/Saffrel/Resources/stop_large.png")};
+    QIcon m_notRecordingIcon {QStringLiteral(":/Saffrel/Resources/Recording_Mini.png")};
+    QIcon m_recordingIcon {QStringLiteral(":/Saffrel/Resources/PlayerRecord.png")};
+    QFileInfo m_recordingFileInfo;
+    bool m_recordingFileChanged = false;
+
 // Station list columns, time and size labels, favourites, the recordings clean-up and preset labels
 public:
     // A column resized or moved in one station list is repeated in the
@@ -561,7 +608,6 @@ public:
 
     void setTimeLabel(QLabel* label, int seconds);
     void clearPlayTimeLabel();
-    void clearRecordingLabels();
     // Display timer parts: the playing time, and the recorded time, the
     // time left of a timed recording and the file size.
     void updatePlayTimeLabel(AppStream* stream);
@@ -600,9 +646,6 @@ private:
 
     bool m_columnsChanged = false;
     qint64 m_lastRecordingFileSize = 0;
-    // Set by the recording control when a recording moves on to a new
-    // file; the tray's record action then shows the new file.
-    bool m_recordingFileChanged = false;
     QLabel* m_cleanUpLink = nullptr;
 };
 

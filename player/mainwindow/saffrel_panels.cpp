@@ -93,6 +93,8 @@ void Saffrel::createPanels()
     newTrackMessageOn = settings.GetShowNewTrackMessage();
     coverArtStretch = true;
 
+    updatePlayButton(nullptr);
+    updateRecordControls(nullptr);
     showCancelButton(false);
     btCancel->setToolTip(tr("Cancel the current operation"));
     btForward->hide();

@@ -18,11 +18,11 @@ void Saffrel::startPlaying(bool resume)
         connectStation(m_currentPreset, true, true, nullptr, false, false, nullptr);
         return;
     }
-    if (const Preset::PresetPtr last = lastPlayedStation())
+    if (const Preset::PresetPtr last = lastPlayedPreset())
         connectStation(*last, true, true, nullptr, false, false, nullptr);
 }
 
-Preset::PresetPtr Saffrel::lastPlayedStation() const
+Preset::PresetPtr Saffrel::lastPlayedPreset() const
 {
     const QString id = AppSettings::instance().GetLastPlayedStation();
     if (const Preset::PresetPtr favorite = favoritePreset(id))

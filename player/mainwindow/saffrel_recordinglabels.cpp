@@ -37,11 +37,10 @@ void Saffrel::clearPlayTimeLabel()
 // Called while nothing records: the next recording starts from size 0.
 void Saffrel::clearRecordingLabels()
 {
-    timeRecordedLabel->clearLabel();
-    recordingFileLabel->clearLabel();
-    recordingFileLabel->setToolTip(QString());
-    timeRemainingLabel->clearLabel();
-    btRecord->setStatusTip(QString());
+    for (LabelClick* label : {timeRecordedLabel, recordingFileLabel, timeRemainingLabel})
+        label->clearLabel();
+    recordingFileLabel->setToolTip(m_emptyText);
+    btRecord->setStatusTip(m_emptyText);
     m_lastRecordingFileSize = 0;
 }
 
@@ -75,4 +74,6 @@ void Saffrel::updateRecordingLabels(AppStream* stream)
     m_lastRecordingFileSize = size;
     if (size != 0)
         setSizeLabel(recordingFileLabel, size, 0);
+    if (m_recordingFileChanged)
+        updateTrayRecordAction(stream);
 }

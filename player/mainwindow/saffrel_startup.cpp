@@ -77,7 +77,9 @@ bool Saffrel::startUp()
         checkNewVersion(false);
     registerHotkeys();
     loadSongBookmarks();
+    updateRecordButtonTexts(currentStream());
     m_radioApi.getExcludeList(false);
+    updatePlayButtonTexts();
     initAudio();
     // After the audio start: a connect before it would find no output.
     startLastPlayedStation();
@@ -96,7 +98,7 @@ void Saffrel::startLastPlayedStation()
     const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
     if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
         return;
-    if (const Preset::PresetPtr last = lastPlayedStation())
+    if (const Preset::PresetPtr last = lastPlayedPreset())
         connectStation(*last, true, true, nullptr, false, false, nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -66,6 +67,17 @@ QByteArray storedState(TreeBase* list)
     return AppSettings::instance().GetTreeHeaderState(list);
 }
 
+// The next display tick that was not skipped for the busy window.
+bool nextTick(Saffrel& window)
+{
+    QSignalSpy tick(window.displayTimer, &QTimer::timeout);
+    do {
+        if (!tick.wait(3000))
+            return false;
+    } while (window.isBusy());
+    return true;
+}
+
 } // namespace
 
 // A column changed in one station list changes the others, which store
@@ -110,14 +122,14 @@ private slots:
         QVERIFY(window.isColumnsChanged());
     }
 
-    void aMoveAndAWidthChangeInOneSecondAreStoredOnce()
+    void aMoveAndAWidthChangeInOneSecondAreStoredOnceAtTheNextTick()
     {
         Saffrel window;
         StationLists lists(window);
         lists.change(window, 1, Change::Move);
         lists.change(window, 1, Change::Width);
         QVERIFY(storedState(lists.list(2)).isEmpty());
-        window.saveStationListColumns();
+        QVERIFY(nextTick(window));
         QVERIFY(!window.isColumnsChanged());
 
         // Each changed list is stored with both changes; the Last.fm list,
@@ -132,7 +144,7 @@ private slots:
 
         // Nothing changed since: the next tick stores nothing.
         AppSettings::instance().removeTreeHeaderState(lists.list(2));
-        window.saveStationListColumns();
+        QVERIFY(nextTick(window));
         QVERIFY(storedState(lists.list(2)).isEmpty());
     }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -62,6 +64,19 @@ QList<pid_t> childProcesses(const QByteArray& name)
     return found;
 }
 
+// Waits for the window's next display tick that was not skipped (the
+// deferred start-up keeps the window busy for a while); its parts have run
+// when this returns, and nothing else has run since.
+bool nextTick(Saffrel& window)
+{
+    QSignalSpy tick(window.displayTimer, &QTimer::timeout);
+    do {
+        if (!tick.wait(3 * kTickMs))
+            return false;
+    } while (window.isBusy());
+    return true;
+}
+
 } // namespace
 
 // The status bar's time and size labels of a recording station.
@@ -82,28 +97,35 @@ private slots:
         Saffrel window;
         AppStream* stream = playAndRecord(window);
         QVERIFY(stream);
-        QStringList recorded;
+        QCOMPARE(window.currentStream(), stream);
+        // What the labels are to show, taken in the tick itself: the
+        // stream's own clock may count a second right after it.
+        QString playing;
+        QString recorded;
+        qint64 size = 0;
+        connect(window.displayTimer, &QTimer::timeout, this, [&] {
+            playing = timeText(int(stream->GetPlaySeconds()));
+            recorded = timeText(stream->GetRecord().GetRecordedSeconds());
+            size = QFileInfo(stream->GetOutputFilePath()).size();
+        });
+        QStringList recordedTexts;
         QList<qint64> sizes;
         for (int tick = 0; tick < 4; ++tick) {
-            QTest::qWait(kTickMs);
-            window.updatePlayTimeLabel(stream);
-            window.updateRecordingLabels(stream);
-            QCOMPARE(window.timePlayingLabel->text(), timeText(int(stream->GetPlaySeconds())));
-            QCOMPARE(window.timeRecordedLabel->text(), timeText(stream->GetRecord().GetRecordedSeconds()));
-            recorded << window.timeRecordedLabel->text();
-            const qint64 size = QFileInfo(stream->GetOutputFilePath()).size();
+            QVERIFY(nextTick(window));
+            QCOMPARE(window.timePlayingLabel->text(), playing);
+            QCOMPARE(window.timeRecordedLabel->text(), recorded);
             QCOMPARE(window.recordingFileLabel->text(), sizeText(size));
+            recordedTexts << recorded;
             sizes << size;
         }
-        QVERIFY2(recorded.last() > recorded.first(), qPrintable(recorded.join(' ')));
+        QVERIFY2(recordedTexts.last() > recordedTexts.first(), qPrintable(recordedTexts.join(' ')));
         QVERIFY(sizes.last() > sizes.first());
         QVERIFY(window.timeRemainingLabel->text().isEmpty());
 
         stream->StopRecording();
-        window.updateRecordingLabels(stream);
-        for (QLabel* label : {static_cast<QLabel*>(window.timeRecordedLabel),
-                              static_cast<QLabel*>(window.recordingFileLabel)})
-            QVERIFY(label->text().isEmpty());
+        QVERIFY(nextTick(window));
+        QVERIFY(window.timeRecordedLabel->text().isEmpty());
+        QVERIFY(window.recordingFileLabel->text().isEmpty());
         QVERIFY(window.recordingFileLabel->toolTip().isEmpty());
     }
 
@@ -141,24 +163,28 @@ private slots:
         ModalBoxHelper boxes;
         AppStream* stream = playAndRecord(window);
         QVERIFY(stream);
-        QTest::qWait(kTickMs);
-        window.updateRecordingLabels(stream);
+        QVERIFY(nextTick(window));
         const QList<pid_t> encoders = childProcesses("flac");
         QCOMPARE(encoders.size(), 1);
         QCOMPARE(::kill(encoders.first(), SIGKILL), 0);
+        const QString path = stream->GetOutputFilePath();
         int ticks = 0;
         while (stream->IsRecording() && ticks < 10) {
-            QTest::qWait(kTickMs);
-            window.updateRecordingLabels(stream);
+            QVERIFY(nextTick(window));
             ++ticks;
         }
         QVERIFY(!stream->IsRecording());
+        // One tick may still see the encoder's last output; the next finds
+        // the file unchanged and ends the recording.
         QVERIFY2(ticks <= 3, qPrintable(QString::number(ticks)));
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 0);
         QVERIFY(boxes.waitForBoxes(1, 5000));
         QVERIFY2(boxes.texts().first().contains("Encoder has stopped working"), qPrintable(boxes.texts().first()));
+        QVERIFY(nextTick(window));
         QCOMPARE(boxes.texts().size(), 1);
-        window.updateRecordingLabels(stream);
         QVERIFY(window.recordingFileLabel->text().isEmpty());
+        QCOMPARE(QFileInfo(path).size(), size);
     }
 
 private:
