@@ -110,11 +110,15 @@ private slots:
         });
         QStringList recordedTexts;
         QList<qint64> sizes;
+        QString shownSize;
         for (int tick = 0; tick < 4; ++tick) {
             QVERIFY(nextTick(window));
             QCOMPARE(window.timePlayingLabel->text(), playing);
             QCOMPARE(window.timeRecordedLabel->text(), recorded);
-            QCOMPARE(window.recordingFileLabel->text(), sizeText(size));
+            // An empty file (the encoder has written nothing yet) keeps the label.
+            if (size != 0)
+                shownSize = sizeText(size);
+            QCOMPARE(window.recordingFileLabel->text(), shownSize);
             recordedTexts << recorded;
             sizes << size;
         }
