@@ -124,6 +124,37 @@ private slots:
         QVERIFY(!isShownInStatusBar(window, link));
     }
 
+    void theStartUpStartsADueCleanUpFiveSecondsLater_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("lastRunDaysAgo");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("due") << 7 << 8 << true;
+        QTest::newRow("not due yet") << 7 << 1 << false;
+        QTest::newRow("switched off") << 0 << 30 << false;
+    }
+
+    void theStartUpStartsADueCleanUpFiveSecondsLater()
+    {
+        QFETCH(int, days);
+        QFETCH(int, lastRunDaysAgo);
+        QFETCH(bool, starts);
+        settings().SetCleanUpOldRecordingsDays(days);
+        const QString lastRun = textDate(QDate::currentDate().addDays(-lastRunDaysAgo));
+        settings().SetCleanUpOldRecordingsDate(lastRun);
+        Saffrel window;
+        ModalBoxHelper boxes;
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 10000);
+        QElapsedTimer sinceStartUp;
+        sinceStartUp.start();
+        const QString today = textDate(QDate::currentDate());
+        QTRY_VERIFY_WITH_TIMEOUT(settings().GetCleanUpOldRecordingsDate() == today || sinceStartUp.elapsed() > 7000,
+                                 10000);
+        QCOMPARE(settings().GetCleanUpOldRecordingsDate(), starts ? today : lastRun);
+        if (starts)
+            QVERIFY2(sinceStartUp.elapsed() >= 4000, qPrintable(QString::number(sinceStartUp.elapsed())));
+    }
+
 private:
     // A walk over many old recordings, caught after its first move.
     void startLongRun(Saffrel& window)
