@@ -644,7 +644,12 @@ private:
     // The station lists but the source and the panes of the given types.
     QList<TreeBase*> otherStationLists(QObject* sourceList, std::initializer_list<int> leftOutTypes) const;
 
+    // The display timer's part: once an hour of run time, the clean-up
+    // of old recordings when it is due.
+    void countCleanUpTick();
+
     bool m_columnsChanged = false;
+    int m_cleanUpTicks = 0;
     qint64 m_lastRecordingFileSize = 0;
     QLabel* m_cleanUpLink = nullptr;
 };

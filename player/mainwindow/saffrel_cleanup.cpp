@@ -10,9 +10,24 @@
 #include <QDate>
 #include <QLabel>
 
+namespace {
+
+const int kCleanUpCheckTicks = 3600;
+
+} // namespace
+
 void Saffrel::slot_cleanUpOldRecordings()
 {
     startCleanUp(true);
+}
+
+void Saffrel::countCleanUpTick()
+{
+    if (++m_cleanUpTicks < kCleanUpCheckTicks)
+        return;
+    m_cleanUpTicks = 0;
+    if (AppSettings::instance().isCleanUpDue())
+        slot_cleanUpOldRecordings();
 }
 
 void Saffrel::startCleanUp(bool reportResult)

@@ -12,6 +12,7 @@ void Saffrel::slot_displayTimerUpdate()
     // A stream is being set up or torn down: its displays are not to be read.
     if (m_busy)
         return;
+    countCleanUpTick();
     m_streamManager.tick();
     m_systemShutdown.tick();
     if (m_columnsChanged)

@@ -155,6 +155,21 @@ private slots:
             QVERIFY2(sinceStartUp.elapsed() >= 4000, qPrintable(QString::number(sinceStartUp.elapsed())));
     }
 
+    void aDueCleanUpStartsAfterAnHourOfDisplayTicks()
+    {
+        settings().SetCleanUpOldRecordingsDays(7);
+        const QString lastRun = textDate(QDate::currentDate().addDays(-8));
+        settings().SetCleanUpOldRecordingsDate(lastRun);
+        Saffrel window;
+        ModalBoxHelper boxes;
+        for (int tick = 1; tick < 3600; ++tick)
+            window.slot_displayTimerUpdate();
+        QCOMPARE(settings().GetCleanUpOldRecordingsDate(), lastRun);
+        window.slot_displayTimerUpdate();
+        QCOMPARE(settings().GetCleanUpOldRecordingsDate(), textDate(QDate::currentDate()));
+        QVERIFY(boxes.waitForBoxes(1, 20000));
+    }
+
 private:
     // A walk over many old recordings, caught after its first move.
     void startLongRun(Saffrel& window)
