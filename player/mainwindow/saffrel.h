@@ -36,6 +36,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class AppAction;
 class BusyCursor;
 class QAbstractButton;
@@ -55,6 +57,7 @@ class QSlider;
 class QTimer;
 class RecentStationList;
 class ScheduleList;
+class TreeBase;
 class TreeLibrary;
 class TreeTabsFrame;
 class UploadFile;
@@ -667,6 +670,63 @@ private:
     QIcon m_recordingIcon {QStringLiteral(":/Saffrel/Resources/PlayerRecord.png")};
     QFileInfo m_recordingFileInfo;
     bool m_recordingFileChanged = false;
+
+// Station list columns, time and size labels, favourites, the recordings clean-up and preset labels
+public:
+    // A column resized or moved in one station list is repeated in the
+    // others; the changed lists are stored at the next display tick.
+    virtual void updateTreeStationsColumnWidths(QObject* sourceList, int section, int size);
+    virtual void updateTreeStationsColumnMoved(QObject* sourceList, int logicalIndex, int oldVisualIndex,
+                                               int newVisualIndex);
+    virtual void saveStationListColumns();
+    bool isColumnsChanged() const { return m_columnsChanged; }
+
+    void setTimeLabel(QLabel* label, int seconds);
+    void clearPlayTimeLabel();
+    // Display timer parts: the playing time, and the recorded time, the
+    // time left of a timed recording and the file size.
+    void updatePlayTimeLabel(AppStream* stream);
+    void updateRecordingLabels(AppStream* stream);
+    // A second size of 0 is not shown.
+    void setSizeLabel(QLabel* label, qint64 bytes, qint64 secondBytes);
+
+    // Stores or deletes the station in the favourites database; an add of
+    // a stored favourite is refused with a message. The preset's favourite
+    // flag follows the outcome.
+    virtual bool setFavorite(Preset* preset, bool add);
+
+    // Starts the clean-up of old recordings with its cancel link in the
+    // status bar; a running one is stopped instead.
+    void startCleanUp(bool reportResult);
+    bool isCleanUpRunning() const;
+    void stopCleanUp(bool terminate);
+    CleanupRecordings& cleanupRecordings() { return m_cleanupRecordings; }
+    // Null until the first clean-up start.
+    QLabel* cleanUpLink() const { return m_cleanUpLink; }
+
+    // Quick preset labels: a station name cut to 50 characters; an empty
+    // slot "A Preset", "B Preset", ... (the index counts from 0).
+    static void shortenMenuText(QString& text, int index);
+    static void emptyPresetLabel(QString& text, int index);
+
+public slots:
+    void slot_cleanUpOldRecordings();
+    void slot_cleanUpLinkClicked(const QString& link);
+    void slot_cleanupRecsFinished(int deleted, bool reportResult);
+
+private:
+    QList<TreeBase*> stationListPanes() const;
+    // The station lists but the source and the panes of the given types.
+    QList<TreeBase*> otherStationLists(QObject* sourceList, std::initializer_list<int> leftOutTypes) const;
+
+    // The display timer's part: once an hour of run time, the clean-up
+    // of old recordings when it is due.
+    void countCleanUpTick();
+
+    bool m_columnsChanged = false;
+    int m_cleanUpTicks = 0;
+    qint64 m_lastRecordingFileSize = 0;
+    QLabel* m_cleanUpLink = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -12,10 +12,15 @@ void Saffrel::slot_displayTimerUpdate()
     // A stream is being set up or torn down: its displays are not to be read.
     if (m_busy)
         return;
+    countCleanUpTick();
     m_streamManager.tick();
     m_systemShutdown.tick();
+    if (m_columnsChanged)
+        saveStationListColumns();
     AppStream* current = currentStream();
     if (!current)
         return;
     refreshBitrate(current);
+    updatePlayTimeLabel(current);
+    updateRecordingLabels(current);
 }

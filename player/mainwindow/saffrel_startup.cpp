@@ -27,6 +27,7 @@ namespace {
 
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
+const int kCleanUpDelayMs = 5000;
 const int kMenuHotkeyId = 106;
 const int kStreamHotkeyId = 101;
 const QPoint kCentralOrigin(0, 56);
@@ -84,6 +85,8 @@ bool Saffrel::startUp()
     startLastPlayedStation();
     startScheduleTimer();
     setVolumeChanged(settings.GetVolume(), true);
+    if (settings.isCleanUpDue())
+        QTimer::singleShot(kCleanUpDelayMs, this, &Saffrel::slot_cleanUpOldRecordings);
     // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
     showOfflineNotice();

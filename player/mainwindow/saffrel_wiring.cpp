@@ -26,6 +26,7 @@ struct OptionAction
 void Saffrel::initMainWindow()
 {
     connect(statusBar, &AppStatusBar::signal_statusLabelChanged, this, &Saffrel::slot_statusLabelChanged);
+    connect(&m_cleanupRecordings, &CleanupRecordings::signal_finished, this, &Saffrel::slot_cleanupRecsFinished);
     connect(displayTimer, &QTimer::timeout, this, &Saffrel::slot_displayTimerUpdate);
     finishFormActions();
     removeFormEntries();

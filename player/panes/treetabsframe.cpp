@@ -1,5 +1,6 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/panes/treebase.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 
@@ -130,6 +131,14 @@ void TreeTabsFrame::openPane(int typeId)
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
     addPane(new QWidget(m_pages), title, typeId,
             QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+}
+
+void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)
+{
+    list->setObjectName(QStringLiteral("TreeBaseStations_%1").arg(typeId));
+    m_openTitles.insert(typeId, title);
+    addPane(list, title, typeId, QString(), QString());
+    list->setHeaderSignalsEnabled(true);
 }
 
 bool TreeTabsFrame::isPaneDisallowed(int typeId) const

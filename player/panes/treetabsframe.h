@@ -10,6 +10,7 @@ class QAction;
 class QListWidget;
 class QSplitter;
 class QTabWidget;
+class TreeBase;
 class TreeLibrary;
 
 // The navigation area of the main window: a splitter with the pane list on
@@ -48,6 +49,9 @@ public:
     // list and makes the first page current. Run once.
     void openPanes();
     void openPane(int typeId);
+    // Appends a station list as the page of the type, named
+    // "TreeBaseStations_<type>" and reporting its column changes.
+    void addStationList(TreeBase* list, int typeId, const QString& title);
     bool isPaneDisallowed(int typeId) const;
 
     QWidget* paneByType(int typeId) const;
