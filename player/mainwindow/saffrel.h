@@ -575,8 +575,6 @@ private:
     QList<RecordMenuEntry::Ptr> m_startEntries;
     QList<RecordMenuEntry::Ptr> m_intervalEntries;
     QAction* m_recordMenuSeparator = nullptr;
-    // Size of the recording file when last looked at.
-    qint64 m_recordingFileSize = 0;
     bool m_recordingsListStale = false;
     LogDlg* m_logDlg = nullptr;
     // The Last.fm stream whose pending recording starts after a delay.

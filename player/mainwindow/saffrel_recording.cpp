@@ -159,7 +159,6 @@ void Saffrel::stopStreamRecording(AppStream* stream, bool ask, QAction* choice)
 
 void Saffrel::onRecordingStopped(AppStream* stream)
 {
-    m_recordingFileSize = 0;
     clearRecordingLabels();
     frameInfo->restoreBarColors();
     updateRecordControls(stream);
