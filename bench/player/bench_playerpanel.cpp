@@ -72,8 +72,10 @@ bool waitForPlaying(AppStream* stream)
     return stream->GetStatus() == 1;
 }
 
+// Argument 1 looks up the cover art of every new title, 0 does not.
 void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
 {
+    AppSettings::instance().SetDownloadCoverArt(state.range(0) != 0);
     for (auto _ : state) {
         Saffrel window;
         window.show();
@@ -99,7 +101,7 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         window.stopStreams(false, false);
     }
 }
-BENCHMARK(BM_GuiThreadWhileEightStationsPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuiThreadWhileEightStationsPlay)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray trackInfoReply(const QString& base)
 {

@@ -170,16 +170,15 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
     auto* stream = qobject_cast<AppStream*>(source);
     if (!stream)
         return;
-    const bool download = AppSettings::instance().GetDownloadCoverArt();
     switch (type) {
     case BASS::CoverArt::COVER_ART_SEARCH_START:
     case BASS::CoverArt::COVER_ART_FILE_START:
         stream->clearCoverArt();
-        if (download)
+        if (AppSettings::instance().GetDownloadCoverArt())
             showCoverArtSearching(stream);
         break;
     case BASS::CoverArt::COVER_ART_FILE_END:
-        if (download) {
+        if (AppSettings::instance().GetDownloadCoverArt()) {
             noteCoverArtArtist(stream);
             showCoverArt(stream);
         }
