@@ -134,9 +134,7 @@ void Saffrel::styleFormLabels()
 
     ColorInfo dashboard;
     AppSettings::instance().GetDashboardColors(dashboard);
-    dashboard.styleSheet(frameInfo, 4, false);
-    for (QWidget* label : std::initializer_list<QWidget*>{lblInfo, lblStreamType, lblTrack})
-        dashboard.styleSheet(label, 0, false);
+    applyInfoPanelStyles(dashboard);
     lblTrack->setToolTip(tr("Click here for a menu"));
     lblTrack->setCursor(Qt::PointingHandCursor);
 

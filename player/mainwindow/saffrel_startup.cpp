@@ -40,6 +40,7 @@ void Saffrel::slot_selectFavs()
     if (m_startupRan)
         return;
     m_startupRan = true;
+    notifyOtherCopy(1);
     {
         QScopedValueRollback<bool> busy(m_busy, true);
         if (!startUp())
@@ -58,6 +59,7 @@ bool Saffrel::startUp()
     createPaneViewEntries();
     if (!ensureAccount())
         return false;
+    statusLink();
     settings.SetHelpShown(true);
     if (isOnlineBackupDue()) {
         backupSettingsOnline(false);
@@ -179,6 +181,8 @@ void Saffrel::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyAppFont(font());
+    else if (event->type() == QEvent::WindowTitleChange)
+        m_nativeWindow.setTitle(windowTitle());
 }
 
 // A combination the system refuses (another program holds it) is left out.
