@@ -45,6 +45,7 @@ class AppStream;
 class FavoriteStations;
 class HttpLogo;
 class LabelClick;
+class PopupWidget;
 class Presets;
 class QLabel;
 class QNetworkAccessManager;
@@ -239,6 +240,10 @@ public:
     // Set by the Last.fm login once its handshake succeeded.
     void setLastFMLoggedIn(bool loggedIn) { m_lastFMLoggedIn = loggedIn; }
     bool isLastFMLoggedIn() const { return m_lastFMLoggedIn; }
+    // The window's notice, made on first use; a click on notice 1 checks
+    // for a new version again.
+    void showPopupMessage(const QString& html, const QString& title, int msecs, int identifier);
+    PopupWidget* popupWidget() const { return m_popup; }
     // Sends the number (WM_COPYDATA, no data) to the first other top-level
     // window whose title holds the application title: 1 tells a copy that
     // runs already that this one started.
@@ -415,6 +420,7 @@ public slots:
     void slot_menuView(QAction* action);
     // Offers to cancel the sleep timer.
     void slot_shutdownClicked();
+    void slot_popupWidgetClicked(int identifier);
     void slot_createNewUser();
     // Asks for the password first when this run has not seen it.
     void slot_changePassword();
@@ -512,6 +518,7 @@ private:
     AppDatabase::TrackMap m_songBookmarks;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
+    PopupWidget* m_popup = nullptr;
     bool m_lastFMLoggedIn = false;
     // The window as other copies of the program find it; its title follows
     // the window title.

@@ -1,9 +1,10 @@
 // Indicators of the window: the sleep timer's status bar button, the
-// bookmark action and the styles of the information panel.
+// notice, the bookmark action and the styles of the information panel.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/colorinfo.h"
+#include "player/dialogs/popupwidget.h"
 
 #include <QAction>
 #include <QCursor>
@@ -63,6 +64,21 @@ void Saffrel::slot_shutdownClicked()
         return;
     m_systemShutdown.setDelay(0);
     updateSleepTimerButton();
+}
+
+void Saffrel::showPopupMessage(const QString& html, const QString& title, int msecs, int identifier)
+{
+    if (!m_popup) {
+        m_popup = new PopupWidget(this);
+        connect(m_popup, &PopupWidget::signal_Clicked, this, &Saffrel::slot_popupWidgetClicked);
+    }
+    m_popup->showMessage(html, title, msecs, identifier);
+}
+
+void Saffrel::slot_popupWidgetClicked(int identifier)
+{
+    if (identifier == 1)
+        checkNewVersion(true);
 }
 
 void Saffrel::enableBookmarkActions(bool enable)

@@ -1,4 +1,5 @@
 #include "player/dialogs/colorinfo.h"
+#include "player/dialogs/popupwidget.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -291,6 +292,20 @@ private slots:
             QCOMPARE(stream->GetPreampGain(), preampGain);
         window.stopStreams(false, false);
         settings.SetEQPresetBands(preset, QString());
+    }
+
+    void theNoticeIsMadeOnceAndKept()
+    {
+        Saffrel window;
+        QVERIFY(!window.popupWidget());
+        window.showPopupMessage(QStringLiteral("one"), QStringLiteral("First"), 60000, 2);
+        PopupWidget* popup = window.popupWidget();
+        QVERIFY(popup);
+        QCOMPARE(popup->parent(), &window);
+        window.showPopupMessage(QStringLiteral("two"), QStringLiteral("Second"), 60000, 3);
+        QCOMPARE(window.popupWidget(), popup);
+        QCOMPARE(popup->text(), QStringLiteral("two"));
+        QCOMPARE(popup->identifier(), 3);
     }
 
     void infoPanelTakesTheColoursWithItsCorners()
