@@ -1,7 +1,10 @@
 #include "qtextlib/czip.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <unzip.h>
 #include <zip.h>
@@ -11,6 +14,16 @@ namespace QT_EXT {
 namespace {
 
 const int kNameLength = 512;
+const int kReadBlock = 64 * 1024;
+
+// Relative and staying below the folder once "." and ".." are resolved.
+bool staysInside(const QString& name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QString cleaned = QDir::cleanPath(name);
+    return cleaned != QLatin1String("..") && !cleaned.startsWith(QLatin1String("../"));
+}
 
 } // namespace
 
@@ -83,6 +96,54 @@ bool CZip::fileList(QStringList& names)
         m_result = unzGoToNextFile(m_reader);
     }
     return true;
+}
+
+bool CZip::unzipAll(const QString& folder, bool overwrite)
+{
+    if (!m_reader)
+        return false;
+    unz_global_info global = {};
+    m_result = unzGetGlobalInfo(m_reader, &global);
+    if (m_result != UNZ_OK)
+        return false;
+    QDir().mkpath(folder);
+    bool complete = true;
+    m_result = unzGoToFirstFile(m_reader);
+    for (uLong i = 0; i < global.number_entry && m_result == UNZ_OK; ++i) {
+        char name[kNameLength] = {};
+        unz_file_info info = {};
+        m_result = unzGetCurrentFileInfo(m_reader, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        if (m_result != UNZ_OK || !extractCurrent(folder, QString::fromUtf8(name), overwrite))
+            complete = false;
+        m_result = unzGoToNextFile(m_reader);
+    }
+    if (m_result == UNZ_END_OF_LIST_OF_FILE)
+        m_result = UNZ_OK;
+    return complete && m_result == UNZ_OK;
+}
+
+// Written through a temporary file: a broken entry leaves the file before.
+bool CZip::extractCurrent(const QString& folder, const QString& name, bool overwrite)
+{
+    if (!staysInside(name)) {
+        qDebug() << "CZip::extractCurrent refused the entry" << name;
+        return false;
+    }
+    const QString target = QDir(folder).filePath(QDir::cleanPath(name));
+    if (name.endsWith(QLatin1Char('/')))
+        return QDir().mkpath(target);
+    if (!overwrite && QFileInfo::exists(target))
+        return true;
+    QDir().mkpath(QFileInfo(target).path());
+    QSaveFile file(QDir::toNativeSeparators(target));
+    if (!file.open(QIODevice::WriteOnly) || unzOpenCurrentFile(m_reader) != UNZ_OK)
+        return false;
+    QByteArray block(kReadBlock, Qt::Uninitialized);
+    int read = 0;
+    while ((read = unzReadCurrentFile(m_reader, block.data(), unsigned(block.size()))) > 0)
+        file.write(block.constData(), read);
+    const bool whole = unzCloseCurrentFile(m_reader) == UNZ_OK && read == 0;
+    return whole && file.commit();
 }
 
 } // namespace QT_EXT

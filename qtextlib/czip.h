@@ -24,9 +24,17 @@ public:
     void close();
     bool openZip(const QString& path);
     bool fileList(QStringList& names);
+    // Extracts every entry below the folder (made when missing), keeping the
+    // entries' sub-folders; an existing file stays unless overwrite. An
+    // entry whose name is absolute or climbs out of the folder is refused.
+    // False when an entry was refused or could not be written, or without
+    // an open archive.
+    bool unzipAll(const QString& folder, bool overwrite);
     int result() const { return m_result; }
 
 private:
+    bool extractCurrent(const QString& folder, const QString& name, bool overwrite);
+
     int m_result = 0;
     void* m_writer = nullptr;
     void* m_reader = nullptr;

@@ -4,29 +4,32 @@
 
 namespace Win {
 
-CopyDataSink::CopyDataSink(const QString& className)
-{
-    m_handle = registerWindow(
+CopyDataSink::CopyDataSink(const QString& className, const QString& title)
+    : m_window(
         className,
-        [this](const CopyData& record) {
+        [this](WindowHandle sender, const CopyData& record) {
             QMutexLocker lock(&m_mutex);
             m_received << record;
+            m_lastSender = sender;
         },
         [this] {
             QMutexLocker lock(&m_mutex);
             ++m_closeCount;
-        });
-}
-
-CopyDataSink::~CopyDataSink()
+        })
 {
-    unregisterWindow(m_handle);
+    m_window.setTitle(title);
 }
 
 QList<CopyData> CopyDataSink::received() const
 {
     QMutexLocker lock(&m_mutex);
     return m_received;
+}
+
+WindowHandle CopyDataSink::lastSender() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastSender;
 }
 
 int CopyDataSink::closeCount() const

@@ -12,8 +12,9 @@ namespace {
 struct Window
 {
     QString className;
-    std::function<void(const CopyData&)> receiver;
+    CopyDataReceiver receiver;
     std::function<void()> closeReceiver;
+    QString title;
 };
 
 // Ordered by handle, so that the first registered window of a class is found first.
@@ -34,13 +35,40 @@ Registry& registry()
 
 WindowHandle findWindow(const QString& className)
 {
+    return findWindowEx(0, className);
+}
+
+WindowHandle findWindowEx(WindowHandle after, const QString& className, const QString& title)
+{
     Registry& windows = registry();
     QMutexLocker lock(&windows.mutex);
-    for (const auto& entry : windows.windows) {
-        if (entry.second.className == className)
-            return entry.first;
+    for (auto entry = windows.windows.upper_bound(after); entry != windows.windows.end(); ++entry) {
+        const Window& window = entry->second;
+        if ((className.isEmpty() || window.className == className) && (title.isNull() || window.title == title))
+            return entry->first;
     }
     return 0;
+}
+
+QString windowText(WindowHandle window, int maxCount)
+{
+    Registry& windows = registry();
+    QMutexLocker lock(&windows.mutex);
+    const auto found = windows.windows.find(window);
+    if (found == windows.windows.end() || maxCount < 1)
+        return QString();
+    return found->second.title.left(maxCount - 1);
+}
+
+bool setWindowText(WindowHandle window, const QString& title)
+{
+    Registry& windows = registry();
+    QMutexLocker lock(&windows.mutex);
+    const auto found = windows.windows.find(window);
+    if (found == windows.windows.end())
+        return false;
+    found->second.title = title;
+    return true;
 }
 
 bool isWindow(WindowHandle window)
@@ -50,14 +78,15 @@ bool isWindow(WindowHandle window)
     return windows.windows.count(window) != 0;
 }
 
-bool sendCopyData(WindowHandle window, const CopyData& record)
+bool sendCopyData(WindowHandle window, const CopyData& record, WindowHandle sender)
 {
     Registry& windows = registry();
     QMutexLocker lock(&windows.mutex);
     const auto found = windows.windows.find(window);
     if (found == windows.windows.end())
         return false;
-    found->second.receiver(record);
+    if (found->second.receiver)
+        found->second.receiver(sender, record);
     return true;
 }
 
@@ -73,13 +102,12 @@ bool sendClose(WindowHandle window)
     return true;
 }
 
-WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver,
-                            std::function<void()> closeReceiver)
+WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver, std::function<void()> closeReceiver)
 {
     Registry& windows = registry();
     QMutexLocker lock(&windows.mutex);
     const WindowHandle handle = ++windows.lastHandle;
-    windows.windows[handle] = Window {className, std::move(receiver), std::move(closeReceiver)};
+    windows.windows[handle] = Window {className, std::move(receiver), std::move(closeReceiver), QString()};
     return handle;
 }
 

@@ -18,23 +18,38 @@ struct CopyData
 };
 
 // Linux has no windows of other programs that take WM_COPYDATA: a window of
-// a class exists only while a receiver is registered for it (CopyDataSink),
-// and sending to it calls that receiver on the sender's thread, synchronously
-// as SendMessageW does. Any thread may call these.
+// a class exists only while it is registered (MessageWindow, CopyDataSink),
+// and sending to it calls its receiver on the sender's thread, synchronously
+// as SendMessageW does. The top-level windows are walked in the order they
+// were registered; every look-up goes through that walk, so windows another
+// process announces can join it. Any thread may call these.
 
 // The first window of the class still registered (FindWindowExW with no
 // parent and no child to start after).
 WindowHandle findWindow(const QString& className);
+// FindWindowExW(0, after, className, title): the next top-level window
+// after the given one (0: from the first) whose class is className (empty:
+// any) and whose title is title (null: any); 0 when there is none.
+WindowHandle findWindowEx(WindowHandle after, const QString& className, const QString& title = QString());
 bool isWindow(WindowHandle window);
-// SendMessageW(window, WM_COPYDATA, 0, &record); false when there is no such window.
-bool sendCopyData(WindowHandle window, const CopyData& record);
+// GetWindowTextW with a buffer of maxCount characters: the title cut to
+// maxCount - 1 characters; empty when there is no such window.
+QString windowText(WindowHandle window, int maxCount);
+// SetWindowTextW; false when there is no such window.
+bool setWindowText(WindowHandle window, const QString& title);
+// SendMessageW(window, WM_COPYDATA, sender, &record); false when there is no
+// such window. A window without a receiver takes the record and ignores it.
+bool sendCopyData(WindowHandle window, const CopyData& record, WindowHandle sender = 0);
 // SendMessageW(window, WM_CLOSE, 0, 0); false when there is no such window.
 bool sendClose(WindowHandle window);
 
-// For CopyDataSink: the receiver runs under the registry's lock, so it must
-// not call back into these functions.
-// The close receiver may be empty: the window then ignores WM_CLOSE.
-WindowHandle registerWindow(const QString& className, std::function<void(const CopyData&)> receiver,
+// The receiver of a window's WM_COPYDATA records: the sender's handle and the record.
+using CopyDataReceiver = std::function<void(WindowHandle sender, const CopyData& record)>;
+
+// For MessageWindow: the receivers run under the registry's lock, so they
+// must not call back into these functions. Either receiver may be empty:
+// the window then ignores its records or WM_CLOSE.
+WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver = {},
                             std::function<void()> closeReceiver = {});
 void unregisterWindow(WindowHandle window);
 

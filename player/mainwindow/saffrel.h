@@ -3,6 +3,7 @@
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
 #include "bassqt/trackinfo.h"
+#include "platform/win/messagewindow.h"
 #include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/keyboardshortcuts.h"
 #include "player/dialogs/taskbarwin.h"
@@ -44,6 +45,7 @@
 
 class AppAction;
 class BusyCursor;
+class ColorInfo;
 class QAbstractButton;
 class QCloseEvent;
 class QHideEvent;
@@ -53,6 +55,7 @@ class FavoriteStations;
 class HttpLogo;
 class LogDlg;
 class LabelClick;
+class PopupWidget;
 class Presets;
 class QLabel;
 class QNetworkAccessManager;
@@ -231,6 +234,38 @@ public:
     // Set when the start-up found the directory out of reach and went on
     // without an account.
     bool isOffline() const { return m_offline; }
+    // The menu of the tool bar's stop-all button: one entry per playing
+    // stream (its address as data), the current one in bold.
+    void updateActiveStationsMenu();
+    // The sleep timer's status bar button: there while a delay is set.
+    void updateSleepTimerButton();
+    void updateSleepTimerText();
+    QPushButton* sleepTimerButton() const { return m_sleepTimerButton; }
+    SystemShutdown& systemShutdown() { return m_systemShutdown; }
+    // The sleep timer's minutes menu, when one is made: each entry has its
+    // minutes as data.
+    QMenu* sleepTimerMenu = nullptr;
+    // The window's bookmark action; the taskbar and the tray have none here.
+    void enableBookmarkActions(bool enable);
+    void applyInfoPanelStyles(const ColorInfo& colors);
+    // Set by the Last.fm login once its handshake succeeded.
+    void setLastFMLoggedIn(bool loggedIn) { m_lastFMLoggedIn = loggedIn; }
+    bool isLastFMLoggedIn() const { return m_lastFMLoggedIn; }
+    // The window's notice, made on first use; a click on notice 1 checks
+    // for a new version again.
+    void showPopupMessage(const QString& html, const QString& title, int msecs, int identifier);
+    PopupWidget* popupWidget() const { return m_popup; }
+    // Sends the number (WM_COPYDATA, no data) to the first other top-level
+    // window whose title holds the application title: 1 tells a copy that
+    // runs already that this one started.
+    void notifyOtherCopy(uint number);
+    // The status bar's link label: a text and one link, in the status bar
+    // while a task the user may stop from there runs. The label never opens
+    // the link itself: its linkActivated(QString) reaches the window. Made on
+    // first use; the start-up makes it.
+    QLabel* statusLink();
+    void showStatusLink(const QString& text, const QString& target, const QString& linkText);
+    void hideStatusLink();
     // ---- end of start-up block ----
 
     // Moves and grows the form's widgets by a size difference.
@@ -394,6 +429,12 @@ public slots:
     void slot_signOut();
     // Switches to the page of a pane entry of the View menu.
     void slot_menuView(QAction* action);
+    // Offers to cancel the sleep timer.
+    void slot_shutdownClicked();
+    void slot_popupWidgetClicked(int identifier);
+    void slot_createNewUser();
+    // Asks for the password first when this run has not seen it.
+    void slot_changePassword();
 
 protected:
     bool event(QEvent* event) override;
@@ -486,6 +527,13 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
+    QLabel* m_statusLink = nullptr;
+    QPushButton* m_sleepTimerButton = nullptr;
+    PopupWidget* m_popup = nullptr;
+    bool m_lastFMLoggedIn = false;
+    // The window as other copies of the program find it; its title follows
+    // the window title.
+    Win::MessageWindow m_nativeWindow {QStringLiteral("QWidget")};
 
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;

@@ -1,10 +1,13 @@
 // The directory account of the window: signing in at start-up (or starting
-// without an account while the service cannot be reached) and signing out.
+// without an account while the service cannot be reached), a new account,
+// a new password and signing out.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/services/brontalradioapi.h"
 #include "player/services/loginwidgetdlg.h"
+#include "player/services/newpassworddlg.h"
+#include "player/services/newuserdlg.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
@@ -52,11 +55,34 @@ bool Saffrel::ensureAccount()
 void Saffrel::connectAccountActions()
 {
     connect(actionSign_out, &QAction::triggered, this, &Saffrel::slot_signOut);
+    connect(actionCreate_new_user, &QAction::triggered, this, &Saffrel::slot_createNewUser);
+    connect(actionChange_your_password, &QAction::triggered, this, &Saffrel::slot_changePassword);
 }
 
 void Saffrel::slot_signIn()
 {
     LoginWidgetDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        askRestart(false, true);
+}
+
+void Saffrel::slot_createNewUser()
+{
+    NewUserDlg dialog(this);
+    dialog.clearHelp();
+    dialog.exec();
+}
+
+// The settings keep no password: after a restart the old password is typed
+// again in the sign-in before the new one.
+void Saffrel::slot_changePassword()
+{
+    if (AppSettings::instance().isSignedIn() && !NewPasswordDlg::canChangePassword()) {
+        LoginWidgetDlg signIn(this);
+        if (signIn.exec() != QDialog::Accepted)
+            return;
+    }
+    NewPasswordDlg dialog(this);
     if (dialog.exec() == QDialog::Accepted)
         askRestart(false, true);
 }

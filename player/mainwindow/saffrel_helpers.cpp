@@ -1,6 +1,7 @@
 // Small texts and dialogs the rest of the window uses: the share text, the
-// HTML page frame, the connection log, the timed question, the language
-// file, the user's country, mute and the exit request.
+// menu of playing stations, the HTML page frame, the connection log, the
+// timed question, the language file, the user's country, mute and the exit
+// request.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -9,8 +10,11 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -80,6 +84,33 @@ QString Saffrel::messengerNowPlayingText()
     text.replace(QLatin1String("{M}"), song);
     text.replace(QLatin1String("{S}"), displayName(stream, kShareNameLength));
     return text + QLatin1Char(' ') + tr("using") + QStringLiteral(" Velmora 1.80");
+}
+
+void Saffrel::updateActiveStationsMenu()
+{
+    auto* button = qobject_cast<QToolButton*>(mainToolBar->widgetForAction(actionStop_All));
+    QMenu* menu = button ? button->menu() : nullptr;
+    if (!menu)
+        return;
+    menu->clear();
+    QList<AppStream*> streams;
+    m_streamManager.activeStreams(streams, false);
+    if (streams.isEmpty()) {
+        menu->addAction(tr("Nothing playing"));
+        return;
+    }
+    AppStream* current = currentStream();
+    QFont bold = appFont();
+    bold.setBold(true);
+    for (AppStream* stream : qAsConst(streams)) {
+        QString name = stream->GetStreamHeaderInfo().GetName();
+        if (name.isEmpty())
+            name = displayName(stream, 0);
+        QAction* entry = menu->addAction(name);
+        entry->setData(qulonglong(quintptr(stream)));
+        if (stream == current)
+            entry->setFont(bold);
+    }
 }
 
 QString Saffrel::htmlPageHeader()

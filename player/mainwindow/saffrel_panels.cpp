@@ -136,9 +136,7 @@ void Saffrel::styleFormLabels()
 
     ColorInfo dashboard;
     AppSettings::instance().GetDashboardColors(dashboard);
-    dashboard.styleSheet(frameInfo, 4, false);
-    for (QWidget* label : std::initializer_list<QWidget*>{lblInfo, lblStreamType, lblTrack})
-        dashboard.styleSheet(label, 0, false);
+    applyInfoPanelStyles(dashboard);
     // Station texts are no markup: "Band <Live>" keeps its words.
     lblInfo->setTextFormat(Qt::PlainText);
     lblStreamType->setTextFormat(Qt::PlainText);

@@ -32,6 +32,9 @@ void Saffrel::askRestart(bool noQuestion, bool informFirst)
     } else if (informFirst) {
         QT_EXT::showInformation(text);
     }
+    // Asked only after a question: a running recording is then confirmed.
+    if (!confirmStop(!noQuestion, QString(), 10))
+        return;
     restartApplication();
 }
 

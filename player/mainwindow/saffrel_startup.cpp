@@ -41,6 +41,7 @@ void Saffrel::slot_selectFavs()
     if (m_startupRan)
         return;
     m_startupRan = true;
+    notifyOtherCopy(1);
     {
         QScopedValueRollback<bool> busy(m_busy, true);
         if (!startUp())
@@ -59,6 +60,7 @@ bool Saffrel::startUp()
     createPaneViewEntries();
     if (!ensureAccount())
         return false;
+    statusLink();
     settings.SetHelpShown(true);
     if (isOnlineBackupDue()) {
         backupSettingsOnline(false);
@@ -184,6 +186,8 @@ void Saffrel::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyAppFont(font());
+    else if (event->type() == QEvent::WindowTitleChange)
+        m_nativeWindow.setTitle(windowTitle());
 }
 
 // A combination the system refuses (another program holds it) is left out.

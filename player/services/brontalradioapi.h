@@ -114,6 +114,21 @@ public:
     QString genresFileName() const { return QStringLiteral("genres.xml"); }
     QString networksFileName() const { return QStringLiteral("networks.xml"); }
 
+    // ---- account requests ----------------------------------------------------
+
+    // The record is the account of the request (see newAccountUrl for its
+    // fields); each runs in the download
+    // dialog and is false when it did not complete (an empty e-mail address
+    // sends nothing). The verdict is lastCode() (1 ok, 2 failed) with
+    // lastMessage().
+    using BASS::BaseRadioAPI::changePassword;
+    bool createUser(const User& account);
+    bool changePassword(const User& account);
+    bool requestNewPassword(const User& account);
+    QString newAccountUrl() override;
+    QString changePasswordUrl() override;
+    QString newPasswordUrl() override;
+
     // ---- caches --------------------------------------------------------------
 
     // ".xml" becomes ".dravik"; written through a temporary file.
@@ -211,6 +226,8 @@ private:
     static const Presets* recentStations();
 
     QString userIdOverride;
+    // The account of the running account request.
+    User account;
     QT_EXT::QHttpExt http;
     int maxStations = 5000;
     int newStationDays = 7;

@@ -1,8 +1,10 @@
 #include "player/services/loginwidgetdlg.h"
 
 #include "bassqt/digesthelpers.h"
+#include "player/services/accountforms.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/messageboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace {
 
@@ -34,10 +38,37 @@ LoginWidgetDlg::LoginWidgetDlg(QWidget* parent)
 {
     buildForm();
     teUserName->setEditText(m_account.userName);
-    teUserName->setFocus();
     connect(btSignIn, &QPushButton::clicked, this, &LoginWidgetDlg::slot_CheckUser);
+    connect(btForgotPassword, &QPushButton::clicked, this, &LoginWidgetDlg::slot_ForgotPassword);
+    connect(btBack, &QPushButton::clicked, this, &LoginWidgetDlg::slot_Back);
     connect(btClose, &QPushButton::clicked, this, &LoginWidgetDlg::slot_Close);
+    setMode(SignInMode);
+}
+
+void LoginWidgetDlg::setMode(int mode)
+{
+    m_mode = mode;
+    const bool forgotten = mode == ForgotPasswordMode;
+    for (QWidget* widget : std::initializer_list<QWidget*>{lblEmail, teEmail, btBack})
+        widget->setVisible(forgotten);
+    btSignIn->setText(forgotten ? tr("&Send") : tr("&Sign in"));
+    if (forgotten) {
+        teEmail->setFocus();
+        return;
+    }
+    teUserName->setFocus();
     showStatus(tr("Sign in with the user name and the password of your account."), false);
+}
+
+void LoginWidgetDlg::slot_ForgotPassword()
+{
+    teEmail->setText(teUserName->currentText());
+    setMode(ForgotPasswordMode);
+}
+
+void LoginWidgetDlg::slot_Back()
+{
+    setMode(SignInMode);
 }
 
 void LoginWidgetDlg::buildForm()
@@ -54,6 +85,10 @@ void LoginWidgetDlg::buildForm()
     tePassword->setMinimumWidth(kPasswordWidth);
     rememberCheck = new QCheckBox(tr("Remember my password"), this);
     rememberCheck->setChecked(true);
+    btForgotPassword = new QPushButton(tr("Forgot your password?"), this);
+    lblEmail = new QLabel(tr("Email Address:"), this);
+    teEmail = new QLineEdit(this);
+    btBack = new QPushButton(tr("Back"), this);
     lblHelp = new QLabel(this);
     lblHelp->setWordWrap(true);
     btSignIn = new QPushButton(tr("&Sign in"), this);
@@ -63,7 +98,10 @@ void LoginWidgetDlg::buildForm()
     fields->addRow(tr("Username:"), teUserName);
     fields->addRow(tr("Password:"), tePassword);
     fields->addRow(QString(), rememberCheck);
+    fields->addRow(QString(), btForgotPassword);
+    fields->addRow(lblEmail, teEmail);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btBack);
     buttons->addStretch();
     buttons->addWidget(btSignIn);
     buttons->addWidget(btClose);
@@ -81,8 +119,7 @@ void LoginWidgetDlg::readFields()
 
 void LoginWidgetDlg::showStatus(const QString& text, bool error)
 {
-    lblHelp->setStyleSheet(error ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-    lblHelp->setText(text);
+    AccountForms::showStatus(lblHelp, text, error);
 }
 
 QString LoginWidgetDlg::userIdFromMessage(const QString& message)
@@ -101,9 +138,17 @@ QString LoginWidgetDlg::userIdFromMessage(const QString& message)
     return message.mid(at, end - at);
 }
 
+void LoginWidgetDlg::slot_CheckUser()
+{
+    if (m_mode == ForgotPasswordMode)
+        sendForgottenPassword();
+    else
+        signIn();
+}
+
 // The check runs with the candidate as the user; the user signed in before
 // is back afterwards whatever the answer.
-void LoginWidgetDlg::slot_CheckUser()
+void LoginWidgetDlg::signIn()
 {
     BrontalRadioAPI api;
     readFields();
@@ -130,6 +175,27 @@ void LoginWidgetDlg::slot_CheckUser()
     BASS::BaseRadioAPI::setUser(m_account);
     AppSettings::instance().setAccount(m_account.userId, m_account.userName);
     accept();
+}
+
+void LoginWidgetDlg::sendForgottenPassword()
+{
+    const QString email = teEmail->text().trimmed();
+    if (!AccountForms::isEmailAddress(email)) {
+        teEmail->setFocus();
+        return;
+    }
+    BASS::BaseRadioAPI::User account;
+    account.userName = email;
+    BrontalRadioAPI api;
+    if (!api.requestNewPassword(account))
+        return;
+    if (api.lastCode() == 2) {
+        QT_EXT::showInformation(api.lastMessage());
+        return;
+    }
+    QT_EXT::showInformation(
+        tr("Instructions on how to reset your password have been sent to the email address specified."));
+    reject();
 }
 
 void LoginWidgetDlg::slot_Close()

@@ -7,6 +7,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/czip.h"
+#include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDebug>
@@ -16,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -28,13 +30,20 @@ QString& backupService()
     return url;
 }
 
-QString presetListPath(const QString& name)
+QString presetListName(const QString& name)
 {
     Presets list;
     if (!name.isEmpty())
         list.setName(name, false);
-    return AppSettings::instance().dataFilePath(list.fileName());
+    return list.fileName();
 }
+
+QString presetListPath(const QString& name)
+{
+    return AppSettings::instance().dataFilePath(presetListName(name));
+}
+
+const QString kDownloadName = QStringLiteral("db_temp.zip");
 
 QString archiveName()
 {
@@ -65,6 +74,14 @@ UploadFile::UploadFile(QObject* parent)
 UploadFile::~UploadFile()
 {
     abort();
+    delete m_downloadDlg;
+}
+
+void UploadFile::abort()
+{
+    m_finished = true;
+    if (m_downloadDlg)
+        m_downloadDlg->quitLoop();
 }
 
 void UploadFile::setServiceUrl(const QString& url)
@@ -160,4 +177,66 @@ void UploadFile::slot_ServerReply(QNetworkReply* reply)
     reply->deleteLater();
     m_finished = true;
     emit signal_Finished(text);
+}
+
+QString UploadFile::download()
+{
+    const QString path = AppSettings::instance().cacheFilePath(kDownloadName);
+    QFile::remove(path);
+    if (!m_downloadDlg)
+        m_downloadDlg = new QT_EXT::HttpDownloadDlg;
+    if (m_downloadDlg->setDownloadFile(backupService() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
+        m_downloadDlg->exec(false);
+    return path;
+}
+
+int UploadFile::restore(const QString& zipPath, bool overwrite)
+{
+    m_errorMessage.clear();
+    const QString path = zipPath.isEmpty() ? download() : zipPath;
+    QT_EXT::CZip zip;
+    if (!zip.openZip(path))
+        return 0;
+    AppSettings& settings = AppSettings::instance();
+    const QString backupFolder = settings.GetBackupFolder();
+    const QString musicFolder = settings.GetMusicRecordingsFolder();
+    const QString videoFolder = settings.GetVideoRecordingsFolder();
+    emit signal_Progress(tr("Unzipping") + QStringLiteral("..."));
+    QStringList names;
+    zip.fileList(names);
+    const QString folder = settings.databaseFolder();
+    if (!zip.unzipAll(folder, overwrite))
+        m_errorMessage = tr("Not every file of the backup could be restored");
+    restoreSettings(folder);
+    settings.SetBackupFolder(backupFolder);
+    settings.SetMusicRecordingsFolder(musicFolder);
+    settings.SetVideoRecordingsFolder(videoFolder);
+    copyPresetList(folder, QStringLiteral("toolbar"), overwrite);
+    copyPresetList(folder, QString(), overwrite);
+    return names.size();
+}
+
+// Through a temporary file, owner-only: the settings may hold passwords.
+void UploadFile::restoreSettings(const QString& folder)
+{
+    const QString target = AppSettings::instance().settingsFilePath();
+    QFile source(QDir(folder).filePath(QFileInfo(target).fileName()));
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    QSaveFile file(target);
+    if (file.open(QIODevice::WriteOnly) && file.write(source.readAll()) >= 0 && file.commit())
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void UploadFile::copyPresetList(const QString& folder, const QString& name, bool overwrite)
+{
+    const QString source = QDir(folder).filePath(presetListName(name));
+    const QString target = presetListPath(name);
+    emit signal_Progress(target);
+    // A backup without the list leaves the list in place.
+    if (!QFileInfo::exists(source))
+        return;
+    if (overwrite)
+        QFile::remove(target);
+    QFile::copy(source, target);
 }

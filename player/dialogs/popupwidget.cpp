@@ -1,0 +1,86 @@
+#include "player/dialogs/popupwidget.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize kSize(250, 120);
+const int kTitleHeight = 24;
+
+} // namespace
+
+PopupWidget::PopupWidget(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip)
+{
+    m_text = new QTextBrowser(this);
+    m_text->setOpenLinks(false);
+    m_text->viewport()->installEventFilter(this);
+    m_title = new QLabel(this);
+    m_title->setMaximumHeight(kTitleHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_text);
+    setFixedSize(kSize);
+    placeAtCorner();
+}
+
+// One pixel inside the bottom-right corner of the work area.
+void PopupWidget::placeAtCorner()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.right() - width(), area.bottom() - height());
+}
+
+void PopupWidget::showMessage(const QString& html, const QString& title, int msecs, int identifier)
+{
+    m_text->setHtml(html);
+    m_title->setText(QStringLiteral("<html><b>%1</b></html>").arg(title));
+    show();
+    m_identifier = identifier;
+    QTimer::singleShot(msecs, this, &PopupWidget::slot_Hide);
+}
+
+QString PopupWidget::titleText() const
+{
+    return m_title->text();
+}
+
+QString PopupWidget::text() const
+{
+    return m_text->toPlainText();
+}
+
+void PopupWidget::slot_Hide()
+{
+    hide();
+}
+
+void PopupWidget::slot_labelTextMouseLeftButton(QWidget* widget, const QPoint& point)
+{
+    Q_UNUSED(widget)
+    Q_UNUSED(point)
+    hide();
+    emit signal_Clicked(m_identifier);
+}
+
+// The text view reports its left clicks as the toolkit's text views do.
+bool PopupWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            slot_labelTextMouseLeftButton(m_text, mouse->pos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,95 @@
+#include "bassqt/digesthelpers.h"
+#include "player/services/loginwidgetdlg.h"
+#include "player/services/newpassworddlg.h"
+#include "player/services/newuserdlg.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+using namespace WindowTesting;
+
+namespace {
+
+// Closes each dialog the window opens, noting its class.
+class DialogCloser : public QObject
+{
+public:
+    DialogCloser()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &DialogCloser::poll);
+        m_poll.start(20);
+    }
+    QStringList opened;
+    QString newUserHelp = QStringLiteral("<not opened>");
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_last)
+            return;
+        m_last = dialog;
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        if (auto* newUser = qobject_cast<NewUserDlg*>(dialog))
+            newUserHelp = newUser->lblHelp->text();
+        dialog->reject();
+    }
+
+    QTimer m_poll;
+    QDialog* m_last = nullptr;
+};
+
+} // namespace
+
+// The account commands of the window's menus.
+class TestSaffrelAccountCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { useInstalledProgram(); }
+
+    void init()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        BASS::BaseRadioAPI::User user;
+        user.userId = QStringLiteral("4711");
+        user.userName = QStringLiteral("bob");
+        BASS::BaseRadioAPI::setUser(user);
+    }
+
+    void newUserCommandOpensTheNewAccountDialog()
+    {
+        Saffrel window;
+        DialogCloser closer;
+        window.actionCreate_new_user->trigger();
+        QCOMPARE(closer.opened, QStringList{"NewUserDlg"});
+        QCOMPARE(closer.newUserHelp, QString());
+    }
+
+    void changingThePasswordAsksForTheOldOneFirstAfterARestart_data()
+    {
+        QTest::addColumn<bool>("typedInThisRun");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("typed in this run") << true << QStringList{"NewPasswordDlg"};
+        QTest::newRow("not typed: sign-in closed") << false << QStringList{"LoginWidgetDlg"};
+    }
+
+    void changingThePasswordAsksForTheOldOneFirstAfterARestart()
+    {
+        QFETCH(bool, typedInThisRun);
+        if (typedInThisRun)
+            BASS::BaseRadioAPI::getUser().passwordHash = md5HexUtf8(QStringLiteral("old"));
+        Saffrel window;
+        DialogCloser closer;
+        window.actionChange_your_password->trigger();
+        QTEST(closer.opened, "opened");
+        QVERIFY(StorageTest::settings().isSignedIn());
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelAccountCommands)
+#include "test_saffrel_accountcommands.moc"
