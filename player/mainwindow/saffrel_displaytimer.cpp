@@ -16,6 +16,7 @@ void Saffrel::slot_displayTimerUpdate()
     countCleanUpTick();
     m_streamManager.tick();
     m_systemShutdown.tick();
+    updateSleepTimerButton();
     if (m_columnsChanged)
         saveStationListColumns();
     AppStream* current = currentStream();

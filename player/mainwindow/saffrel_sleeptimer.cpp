@@ -13,4 +13,5 @@ void Saffrel::slot_menuSleeperAction()
         return;
     m_systemShutdown.setAction(dialog.action());
     m_systemShutdown.setDelay(dialog.delay());
+    updateSleepTimerButton();
 }
