@@ -73,6 +73,8 @@ void Saffrel::createEqualizerMenu()
     }
     m_equalizerMenu->addSeparator();
     m_equalizerMenu->addAction(QObject::tr("Manual") + QStringLiteral("..."))->setData(kManualEntry);
+    connect(m_equalizerMenu, &QMenu::triggered, this, &Saffrel::slot_EQMenu);
+    menuConfigure->addMenu(m_equalizerMenu);
 }
 
 void Saffrel::updateEqualizerState()

@@ -6,6 +6,7 @@
 #include "player/storage/appsettings.h"
 
 #include <QFile>
+#include <QSignalBlocker>
 #include <QUrl>
 
 namespace {
@@ -73,6 +74,16 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(record->data);
     emitLogo(logo);
+}
+
+void HttpLogo::clearLogo()
+{
+    if (m_stream) {
+        const QSignalBlocker quiet(this);
+        m_http.abortAll();
+    }
+    m_stream = nullptr;
+    m_logo = QPixmap();
 }
 
 void HttpLogo::emitLogo(const QPixmap& logo)

@@ -35,8 +35,10 @@ public:
 
     QPixmap logo() const { return m_logo; }
     bool hasLogo() const { return !m_logo.isNull(); }
-    // A reused stream controller starts without its last station's logo.
-    void clearLogo() { m_logo = QPixmap(); }
+    // A reused stream controller starts without its last station's logo:
+    // a download still running for it is dropped unreported, so that it can
+    // neither show nor cache the old station's picture as the new one's.
+    void clearLogo();
 
 private slots:
     void slot_Ready(const QT_EXT::QHttpExt::httpInfo* record);

@@ -142,6 +142,11 @@ public:
     // LastFMSecret, else the built-in pair.
     QString lastFMApiKey() const;
     QString lastFMSecret() const;
+    // The flag's links: the place search's and the encyclopedia's scheme and
+    // host ([Services] PlaceSearch and Encyclopedia, else the built-in ones),
+    // the latter for a language code.
+    QString placeSearchUrl() const;
+    QString encyclopediaUrl(const QString& language) const;
 
     // ---- structured settings ---------------------------------------------
 
