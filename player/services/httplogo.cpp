@@ -6,7 +6,6 @@
 #include "player/storage/appsettings.h"
 
 #include <QFile>
-#include <QSignalBlocker>
 #include <QUrl>
 
 namespace {
@@ -53,10 +52,11 @@ bool HttpLogo::download(const QString& url)
 {
     m_logoUrl = QUrl(url);
     QPixmap cached;
+    m_requestId = 0;
     if (cached.load(cacheFilePath(m_logoUrl)))
         emitLogo(cached);
     else
-        m_http.get(url, false);
+        m_requestId = m_http.get(url, false);
     return true;
 }
 
@@ -64,6 +64,8 @@ bool HttpLogo::download(const QString& url)
 // still cached, and reported as a null picture.
 void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
+    if (m_droppedRequests.remove(record->id))
+        return;
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty()) {
         emitLogo(m_defaultLogo);
         return;
@@ -78,10 +80,9 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 
 void HttpLogo::clearLogo()
 {
-    if (m_stream) {
-        const QSignalBlocker quiet(this);
-        m_http.abortAll();
-    }
+    if (m_stream && m_requestId)
+        m_droppedRequests.insert(m_requestId);
+    m_requestId = 0;
     m_stream = nullptr;
     m_logo = QPixmap();
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -36,8 +37,8 @@ public:
     QPixmap logo() const { return m_logo; }
     bool hasLogo() const { return !m_logo.isNull(); }
     // A reused stream controller starts without its last station's logo:
-    // a download still running for it is dropped unreported, so that it can
-    // neither show nor cache the old station's picture as the new one's.
+    // the reply of a download still running for it is ignored, so that it
+    // can neither show nor cache the old station's picture as the new one's.
     void clearLogo();
 
 private slots:
@@ -56,4 +57,8 @@ private:
     QPixmap m_defaultLogo;
     QPixmap m_logo;
     AppStream* m_stream = nullptr;
+    // The request in flight for m_stream, and those whose replies are
+    // ignored (asked for before the owner was reset).
+    int m_requestId = 0;
+    QSet<int> m_droppedRequests;
 };
