@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 
 #include <QAction>
+#include <QPoint>
 #include <QPushButton>
 
 namespace {

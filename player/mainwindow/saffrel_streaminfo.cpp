@@ -17,21 +17,31 @@ const QString kFlagFolder = QStringLiteral(":/Flags/Resources/Flags/");
 // A location "city - country" names a place the flag cannot show.
 const QString kPlaceSeparator = QStringLiteral(" - ");
 
+// The service's address followed by a path of ours; the text of the path
+// is taken as it is, so a "#" or "?" in it is percent-encoded.
+QUrl serviceLink(const QString& service, const QString& path)
+{
+    QUrl url(service);
+    QString start = url.path(QUrl::FullyDecoded);
+    while (start.endsWith(QLatin1Char('/')))
+        start.chop(1);
+    url.setPath(start + path, QUrl::DecodedMode);
+    return url;
+}
+
 // Every character of a station's text that could end the query or start a
 // fragment ("&", "#", "+", "=") is percent-encoded.
 QString placeSearchLink(const QString& place)
 {
-    QUrl url(AppSettings::instance().placeSearchUrl());
-    url.setPath(QStringLiteral("/search"));
+    QUrl url = serviceLink(AppSettings::instance().placeSearchUrl(), QStringLiteral("/search"));
     url.setQuery(QStringLiteral("query=") + QString::fromLatin1(QUrl::toPercentEncoding(place)), QUrl::StrictMode);
     return url.toString(QUrl::FullyEncoded);
 }
 
 QString encyclopediaLink(const QString& language, const QString& country)
 {
-    QUrl url(AppSettings::instance().encyclopediaUrl(language));
-    url.setPath(QStringLiteral("/wiki/") + country, QUrl::DecodedMode);
-    return url.toString(QUrl::FullyEncoded);
+    return serviceLink(AppSettings::instance().encyclopediaUrl(language), QStringLiteral("/wiki/") + country)
+        .toString(QUrl::FullyEncoded);
 }
 
 QString flagCaption(const QString& country, const QString& state)

@@ -89,7 +89,7 @@ QString AppSettings::placeSearchUrl() const
 
 QString AppSettings::encyclopediaUrl(const QString& language) const
 {
-    return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).arg(language);
+    return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
 }
 
 void AppSettings::applyServiceOverrides()

@@ -30,7 +30,8 @@ inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/")
 // The links of a station's flag: a web search for the place of a station
 // whose location names no country (its "search?query=" page), and the
 // encyclopedia's article on the station's country, "%1" standing for the
-// language code. [Services] PlaceSearch and Encyclopedia replace them.
+// language code. The window appends the paths "/search" and "/wiki/".
+// [Services] PlaceSearch and Encyclopedia replace them.
 inline const QString kPlaceSearchUrl = QStringLiteral("https://www.startpage.com");
 inline const QString kEncyclopediaUrl = QStringLiteral("https://%1.wikipedia.org");
 

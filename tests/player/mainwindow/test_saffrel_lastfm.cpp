@@ -1,9 +1,14 @@
+#include "bassqt/lastfm.h"
+#include "bassqt/station.h"
 #include "player/mainwindow/eventconnecturl.h"
 #include "player/music/lastfmparser.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/testmain.h"
+
+#include <QImage>
+#include <QPixmap>
 
 #include <memory>
 
@@ -65,6 +70,9 @@ private slots:
         AppStream* first = window.connectStreamUrl(kFirstStation, nullptr);
         QVERIFY(first);
         QTRY_VERIFY_WITH_TIMEOUT(isPlaying(first) && first->isLastFMStation(), 20000);
+        QCOMPARE(window.lblLogo->pixmap(Qt::ReturnByValue).toImage(),
+                 QPixmap(QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg")).toImage());
+        QCOMPARE(first->GetStation().GetWebsite(), BASS::LastFM::siteUrl() + QStringLiteral("/user/listener"));
         ConnectEvents events(&window);
 
         window.connectStreamUrl(kSecondStation, nullptr);
