@@ -12,6 +12,7 @@
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/playback/appstream.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/storage/databasetest.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     DatabaseTest::ProgramFolder folder;
+    // Station logos and the start-up's lists are asked of a directory that
+    // answers nothing, never of the maker's.
+    BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
     if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
         return 1;
     IcyTestServer server;

@@ -71,6 +71,7 @@ class UploadFile;
 
 namespace BASS {
 class BassQt;
+class EqualizerDlg;
 class Song;
 class Station;
 class Stream;
@@ -831,6 +832,28 @@ private:
     int m_cleanUpTicks = 0;
     qint64 m_lastRecordingFileSize = 0;
     QLabel* m_cleanUpLink = nullptr;
+// Station logo and flag, and the equalizer menu (saffrel_streaminfo.cpp, saffrel_equalizer.cpp).
+public:
+    // The encyclopedia's language of a language file: its first two letters
+    // ("sp" gives "es", "po" "pl"), "en" for an empty name.
+    static QString encyclopediaLanguage(const QString& languageFile);
+    // Ctrl+click opens the encyclopedia on the country, or for a location
+    // "place - country" a web search for the place.
+    void showStationFlag(AppStream* stream);
+
+public slots:
+    void slot_logoFound(HttpLogo* loader, const QString& stationId, AppStream* stream, const QPixmap& logo);
+    void slot_EQMenu(QAction* action);
+    void slot_equalizerClicked();
+    void slot_equalizerEnabled(bool enabled);
+    void slot_equalizerValuesChanged();
+    void slot_equalizerPresetChanged(const QString& name, QString& values);
+
+private:
+    static QString lastFMUserPage();
+    void openEqualizerDialog();
+    // Open while the equalizer window is shown.
+    BASS::EqualizerDlg* m_equalizerDialog = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -133,4 +133,5 @@ void Saffrel::applyEqualizer(AppStream* stream, bool enabled)
             each->DisablePreamp();
         }
     }
+    updateEqualizerState();
 }

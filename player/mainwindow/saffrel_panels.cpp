@@ -5,6 +5,7 @@
 
 #include "player/dialogs/colorinfo.h"
 #include "player/panes/treetabsframe.h"
+#include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 
@@ -48,8 +49,10 @@ LabelClick* statusField(QWidget* parent, const QString& toolTip, const QString& 
 void Saffrel::createPanels()
 {
     AppSettings& settings = AppSettings::instance();
-    if (!httpLogo)
+    if (!httpLogo) {
         httpLogo = new HttpLogo(this);
+        connect(httpLogo, &HttpLogo::signal_logoFound, this, &Saffrel::slot_logoFound);
+    }
     btForward->setToolTip(tr("Next track"));
     teSearch->setSearchAsYouType(false);
     teSearch->setStyleSheet(kSearchFrameSheet);
@@ -115,6 +118,8 @@ void Saffrel::createPanels()
 void Saffrel::styleFormLabels()
 {
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // It shows station names and stream titles, which may hold markup.
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setStatusTip(tr("Click for quick search"));
     lblStatus->setToolTipStyle(kNoExtraStyle);
     lblStatus->setToolTip(lblStatus->statusTip());
@@ -188,6 +193,7 @@ void Saffrel::createStatusFields()
     equalizerButton->setFlat(true);
     equalizerButton->setCursor(Qt::PointingHandCursor);
     statusBar->addPermanentWidget(equalizerButton, 0);
+    connect(equalizerButton, &QPushButton::clicked, this, &Saffrel::slot_equalizerClicked);
 
     slot_statusLabelChanged();
     showFileSlider(false);

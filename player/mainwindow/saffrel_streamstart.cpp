@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/lastfm.h"
 #include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
@@ -15,6 +16,7 @@
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QDebug>
 #include <QDir>
@@ -61,6 +63,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
         station.EditStream().SetBitrate(bitrate);
     pendingRecordingOnStart(stream);
     showStationLogo(stream);
+    showStationFlag(stream);
     if (station.GetName().isEmpty())
         station.SetName(stream->GetStationName(0));
     station.EditStream().SetBitrateText(stream->GetBitrateText());
@@ -99,18 +102,35 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
 void Saffrel::showStationLogo(AppStream* stream)
 {
     QPixmap logo;
-    if (stream->hasTrackList() || stream->isTrack())
+    if (stream->hasTrackList() || stream->isTrack()) {
         logo.load(QStringLiteral(":/Saffrel/Resources/mp3_stream.png"));
-    else if (stream->IsLocalFile())
+    } else if (stream->isLastFMStation()) {
+        logo.load(QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg"));
+        stream->GetStation().SetWebsite(lastFMUserPage());
+    } else if (stream->isShoutcastStation()) {
+        logo.load(QStringLiteral(":/Saffrel/Resources/shoutcast.gif"));
+    } else if (stream->IsLocalFile()) {
         loadStreamTypePicture(stream, logo);
-    else
+    } else {
         logo = stationLogo(stream);
+    }
     if (logo.isNull())
         logo = stream->logoPixmap();
+    if (logo.isNull())
+        logo.load(QStringLiteral(":/Saffrel/Resources/RadioStation.png"));
     if (!logo.isNull()) {
         stream->setLogoPixmap(logo);
         lblLogo->setPixmap(logo);
     }
+}
+
+QString Saffrel::lastFMUserPage()
+{
+    QString userName;
+    QString password;
+    AppSettings::instance().GetLastFMLogin(userName, password);
+    const QString site = BASS::LastFM::siteUrl();
+    return userName.isEmpty() ? site : site + QStringLiteral("/user/") + QT_EXT::percentEncode(userName);
 }
 
 // Null while the logo is being downloaded: it is shown when it arrives.

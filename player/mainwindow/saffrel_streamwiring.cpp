@@ -7,6 +7,7 @@
 #include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/services/busycursor.h"
+#include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     connect(stream, &AppStream::signal_Started, this, &Saffrel::slot_streamStarted);
     connect(stream, &AppStream::signal_StopRecording, this, &Saffrel::slot_stream_StopRecording);
     connect(stream, &BASS::BassQt::sig_coverArtReady, this, &Saffrel::slot_coverArtReady);
+    connect(stream->httpLogo(), &HttpLogo::signal_logoFound, this, &Saffrel::slot_logoFound);
     const QString messenger = settings.GetLiveMessengerString();
     if (messenger.contains(QLatin1Char('{')))
         stream->SetMessengerFormat(messenger);

@@ -73,6 +73,12 @@ void Saffrel::createEqualizerMenu()
     }
     m_equalizerMenu->addSeparator();
     m_equalizerMenu->addAction(QObject::tr("Manual") + QStringLiteral("..."))->setData(kManualEntry);
+    connect(m_equalizerMenu, &QMenu::triggered, this, &Saffrel::slot_EQMenu);
+    // Made after the menus got their "&" letters, which would change the
+    // preset names; its place is after the sound options.
+    const QList<QAction*> entries = menuConfigure->actions();
+    const int soundOptions = entries.indexOf(multipleStreamsAction);
+    menuConfigure->insertMenu(soundOptions < 0 ? nullptr : entries.value(soundOptions + 2), m_equalizerMenu);
 }
 
 void Saffrel::updateEqualizerState()

@@ -52,10 +52,11 @@ bool HttpLogo::download(const QString& url)
 {
     m_logoUrl = QUrl(url);
     QPixmap cached;
+    m_requestId = 0;
     if (cached.load(cacheFilePath(m_logoUrl)))
         emitLogo(cached);
     else
-        m_http.get(url, false);
+        m_requestId = m_http.get(url, false);
     return true;
 }
 
@@ -63,6 +64,8 @@ bool HttpLogo::download(const QString& url)
 // still cached, and reported as a null picture.
 void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
+    if (m_droppedRequests.remove(record->id))
+        return;
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty()) {
         emitLogo(m_defaultLogo);
         return;
@@ -73,6 +76,15 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(record->data);
     emitLogo(logo);
+}
+
+void HttpLogo::clearLogo()
+{
+    if (m_stream && m_requestId)
+        m_droppedRequests.insert(m_requestId);
+    m_requestId = 0;
+    m_stream = nullptr;
+    m_logo = QPixmap();
 }
 
 void HttpLogo::emitLogo(const QPixmap& logo)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -35,8 +36,10 @@ public:
 
     QPixmap logo() const { return m_logo; }
     bool hasLogo() const { return !m_logo.isNull(); }
-    // A reused stream controller starts without its last station's logo.
-    void clearLogo() { m_logo = QPixmap(); }
+    // A reused stream controller starts without its last station's logo:
+    // the reply of a download still running for it is ignored, so that it
+    // can neither show nor cache the old station's picture as the new one's.
+    void clearLogo();
 
 private slots:
     void slot_Ready(const QT_EXT::QHttpExt::httpInfo* record);
@@ -54,4 +57,8 @@ private:
     QPixmap m_defaultLogo;
     QPixmap m_logo;
     AppStream* m_stream = nullptr;
+    // The request in flight for m_stream, and those whose replies are
+    // ignored (asked for before the owner was reset).
+    int m_requestId = 0;
+    QSet<int> m_droppedRequests;
 };

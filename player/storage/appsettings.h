@@ -142,6 +142,11 @@ public:
     // LastFMSecret, else the built-in pair.
     QString lastFMApiKey() const;
     QString lastFMSecret() const;
+    // The flag's links: the addresses of the place search and of the
+    // encyclopedia ([Services] PlaceSearch and Encyclopedia, else the
+    // built-in ones), the latter with its "%1" replaced by a language code.
+    QString placeSearchUrl() const;
+    QString encyclopediaUrl(const QString& language) const;
 
     // ---- structured settings ---------------------------------------------
 

@@ -48,6 +48,9 @@ const QString kLastFMSecretKey = QStringLiteral("Services/LastFMSecret");
 // Scheme and host of the web search; the Last.fm key of the cover-art look-up.
 const QString kWebSearchKey = QStringLiteral("Services/WebSearch");
 const QString kCoverArtLastFMKeyKey = QStringLiteral("Services/CoverArtLastFMKey");
+// Scheme and host of the flag's place search and of the encyclopedia.
+const QString kPlaceSearchKey = QStringLiteral("Services/PlaceSearch");
+const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
 // The now-playing services: Last.fm radio, the track-file search and the
 // station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
@@ -77,6 +80,16 @@ QString AppSettings::lastFMApiKey() const
 QString AppSettings::lastFMSecret() const
 {
     return serviceValue(kLastFMSecretKey, QString::fromLatin1(BASS::kLastFmSecret));
+}
+
+QString AppSettings::placeSearchUrl() const
+{
+    return serviceValue(kPlaceSearchKey, kPlaceSearchUrl);
+}
+
+QString AppSettings::encyclopediaUrl(const QString& language) const
+{
+    return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
 }
 
 void AppSettings::applyServiceOverrides()

@@ -27,6 +27,14 @@ inline const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
 // The Live365 site, ending in "/"; the default of the setting Live365SiteUrl.
 inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
 
+// The links of a station's flag: a web search for the place of a station
+// whose location names no country (its "search?query=" page), and the
+// encyclopedia's article on the station's country, "%1" standing for the
+// language code. The window appends the paths "/search" and "/wiki/".
+// [Services] PlaceSearch and Encyclopedia replace them.
+inline const QString kPlaceSearchUrl = QStringLiteral("https://www.startpage.com");
+inline const QString kEncyclopediaUrl = QStringLiteral("https://%1.wikipedia.org");
+
 // Last.fm radio: the radio service (sign-in, tuning, playlists, tracks)
 // and the scrobbler's handshake. [Services] LastFMRadio and LastFMHandshake
 // in the settings replace them.

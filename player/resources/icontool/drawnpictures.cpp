@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRectF>
 #include <QtMath>
 
 namespace {
@@ -36,6 +37,26 @@ QImage noCover(int size)
     painter.drawEllipse(centre, size * 0.14, size * 0.14);
     painter.setBrush(QColor(0xe8, 0xe8, 0xe8));
     painter.drawEllipse(centre, size * 0.03, size * 0.03);
+    return image;
+}
+
+// Equalizer sliders, all at rest and greyed: the equalizer is off.
+QImage equalizerOff(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int sliders = 4;
+    const qreal step = size / qreal(sliders);
+    for (int slider = 0; slider < sliders; ++slider) {
+        const qreal x = step * (slider + 0.5);
+        painter.setPen(QPen(QColor(0x90, 0x90, 0x90), size / 16.0));
+        painter.drawLine(QPointF(x, size * 0.1), QPointF(x, size * 0.9));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x60, 0x60, 0x60));
+        painter.drawRect(QRectF(x - step * 0.35, size * 0.42, step * 0.7, size * 0.16));
+    }
     return image;
 }
 
@@ -129,6 +150,8 @@ QList<QImage> drawPicture(const QString& name, int size)
         return {background(size)};
     if (name == QLatin1String("nocover"))
         return {noCover(size)};
+    if (name == QLatin1String("equalizeroff"))
+        return {equalizerOff(size)};
     if (name == QLatin1String("busy"))
         return busyFrames(size);
     return {};

@@ -1,8 +1,9 @@
 #pragma once
 
 // The window's pictures that no icon theme has, drawn by the icon tool:
-// the track panel's background, the no-cover picture and the busy
-// animation (an animated GIF, which Qt reads but cannot write).
+// the track panel's background, the no-cover picture, the switched-off
+// equalizer and the busy animation (an animated GIF, which Qt reads but
+// cannot write).
 
 #include <QImage>
 #include <QList>

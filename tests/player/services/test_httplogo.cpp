@@ -35,6 +35,10 @@ private slots:
         m_web.route("/logos/jazz.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8)), "image/png"));
         m_web.route("/images/logos/777.jpg", HttpRoute::text(MediaFixtures::png(QSize(6, 6)), "image/png"));
         m_web.route("/logos/gone.png", HttpRoute::withStatus(404));
+        HttpRoute slow = HttpRoute::text(MediaFixtures::png(QSize(4, 4)), "image/png");
+        slow.pieceSize = 20;
+        slow.pieceDelayMs = 300;
+        m_web.route("/logos/earlier.png", slow);
         BrontalRadioAPI::setDirectoryUrl(m_web.url().toString());
     }
 
@@ -44,6 +48,7 @@ private slots:
         QFile::remove(logoFile("jazz.png"));
         QFile::remove(logoFile("777.jpg"));
         QFile::remove(logoFile("gone.png"));
+        QFile::remove(logoFile("earlier.png"));
     }
 
     // A stream's logo is downloaded once and cached; a failure gives the
@@ -78,6 +83,28 @@ private slots:
         QCOMPARE(QFile::exists(logoFile(cacheFile)), width > 0);
         if (width)
             QCOMPARE(logo.width(), width);
+    }
+
+    // A stream reused for another station: the logo still downloading for
+    // the station before is neither reported nor cached, and the new
+    // station's logo is asked for at once.
+    void clearingDropsTheDownloadStillRunning()
+    {
+        AppStream stream;
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(loader.getLogo(&stream, m_web.url(QStringLiteral("/logos/earlier.png")).toString()));
+        QTRY_COMPARE(m_web.requests().size(), 1);
+
+        loader.clearLogo();
+        QVERIFY(loader.getLogo(&stream, m_web.url(QStringLiteral("/logos/jazz.png")).toString()));
+
+        QVERIFY(found.wait(10000));
+        QTest::qWait(1500);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().at(3).value<QPixmap>().width(), 8);
+        QVERIFY(!QFile::exists(logoFile("earlier.png")));
+        QCOMPARE(loader.logo().width(), 8);
     }
 
     void aCachedLogoAnswersAtOnceWithoutARequest()

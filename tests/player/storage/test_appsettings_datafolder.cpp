@@ -41,6 +41,8 @@ private slots:
         writeIni(settingsFile, "Services/RadioDirectoryJson", "http://127.0.0.1:8086/");
         writeIni(settingsFile, "Services/TalkStationRoot", "http://127.0.0.1:8087");
         writeIni(settingsFile, "Services/TalkStationSite", "127.0.0.1:8087/talk");
+        writeIni(settingsFile, "Services/PlaceSearch", "http://127.0.0.1:8088");
+        writeIni(settingsFile, "Services/Encyclopedia", "http://127.0.0.1:8089/%1");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -63,6 +65,8 @@ private slots:
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
         QCOMPARE(QT_EXT::QHttp::connectTimeout(), 4000);
         QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);
+        QCOMPARE(settings().placeSearchUrl(), QStringLiteral("http://127.0.0.1:8088"));
+        QCOMPARE(settings().encyclopediaUrl(QStringLiteral("es")), QStringLiteral("http://127.0.0.1:8089/es"));
     }
 
     void serviceSettingsReplaceTheNowPlayingServices()

@@ -1,0 +1,103 @@
+#include "bassqt/lastfm.h"
+#include "bassqt/station.h"
+#include "player/mainwindow/eventconnecturl.h"
+#include "player/music/lastfmparser.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/lastfmradioserver.h"
+#include "tests/support/testmain.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+using TestSupport::LastFMRadioServer;
+
+namespace {
+
+const QString kFirstStation = QStringLiteral("lastfm://artist/Band/similarartists");
+const QString kSecondStation = QStringLiteral("lastfm://globaltags/jazz");
+
+// The addresses of the connect events the window receives, in order.
+class ConnectEvents : public QObject
+{
+public:
+    explicit ConnectEvents(QObject* window) { window->installEventFilter(this); }
+    QStringList urls;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == EventConnectURL::kType)
+            urls << static_cast<EventConnectURL*>(event)->url();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool isPlaying(AppStream* stream)
+{
+    return stream && stream->IsPlaying() && stream->GetStatus() == 1;
+}
+
+} // namespace
+
+// Last.fm stations from the main window: only one plays at a time.
+class TestSaffrelLastFM : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_audio));
+        QVERIFY(m_service.startService());
+        LastFMParser::setServiceUrls(m_service.url().toString(), m_service.url().toString());
+        AppSettings::instance().SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret password"));
+        m_service.setTracks({track(1), track(2), track(3)});
+    }
+    void cleanupTestCase()
+    {
+        m_world.reset();
+    }
+
+    void aLastFMAddressWhileALastFMStationPlaysStopsItThenConnects()
+    {
+        Saffrel window;
+        AppStream* first = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(first);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(first) && first->isLastFMStation(), 20000);
+        QCOMPARE(window.lblLogo->pixmap(Qt::ReturnByValue).toImage(),
+                 QPixmap(QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg")).toImage());
+        QCOMPARE(first->GetStation().GetWebsite(), BASS::LastFM::siteUrl() + QStringLiteral("/user/listener"));
+        ConnectEvents events(&window);
+
+        window.connectStreamUrl(kSecondStation, nullptr);
+
+        // Stopped at once; the new station waits for the posted event.
+        QVERIFY(!first->GetHChannel());
+        QVERIFY(events.urls.isEmpty());
+        QTRY_COMPARE(events.urls, QStringList{kSecondStation});
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(window.currentStream()), 20000);
+        QCOMPARE(window.currentStream()->GetStation().GetURL(), kSecondStation);
+        QCOMPARE(window.streamManager().activeCount(false), 1);
+    }
+
+private:
+    QString audioUrl(int n) const { return m_audio.url(QStringLiteral("/song%1.mp3").arg(n)).toString(); }
+
+    LastFMRadioServer::Track track(int n) const
+    {
+        return {"Band", "Song " + QByteArray::number(n), audioUrl(n).toLatin1(), 180000};
+    }
+
+    std::unique_ptr<PlayingWorld> m_world;
+    IcyTestServer m_audio;
+    LastFMRadioServer m_service;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelLastFM)
+#include "test_saffrel_lastfm.moc"
