@@ -60,6 +60,7 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         setStreamState(stream, 0, true);
         m_streamManager.releaseCurrentStream(stream);
         refreshStreamStatus(stream);
+        updateActiveStationsLabel(true);
         break;
     case BASS::WM_BASS_STALLED:
         if (stream != currentStream())

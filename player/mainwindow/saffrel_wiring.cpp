@@ -42,6 +42,7 @@ void Saffrel::initMainWindow()
     createSoundEntries();
     checkOptionActions();
     createNowPlayingActions();
+    connectPanelLabels();
     createPresetEntries();
     applyMiniToolbarSetting();
     AppSettings& settings = AppSettings::instance();
