@@ -64,6 +64,17 @@ private slots:
         QCOMPARE(window.stationsApi().lastQuery(), caption);
     }
 
+    void aClickOnTheFlagStartsItsSearch()
+    {
+        Saffrel window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.lblFlag->show();
+        window.lblFlag->setToolTipCaption(QStringLiteral("c:France"));
+        QTest::mouseClick(window.lblFlag, Qt::LeftButton);
+        QCOMPARE(window.stationsApi().lastQuery(), QStringLiteral("c:France"));
+    }
+
     // The cover art has a menu of its own.
     void theTrackPanelOffersPlayFromClipboardExceptOverTheCoverArt_data()
     {
