@@ -11,6 +11,7 @@
 #include "ui_frmminipanelvertical.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@ namespace {
 
 const QString kResources = QStringLiteral(":/Saffrel/Resources/");
 const int kSaveGeometryDelayMs = 2000;
+const int kExitDelayMs = 500;
 const int kLightWeight = 25;
 const QString kSliderStyle = QStringLiteral(
     "QSlider::groove:horizontal { border: 1px solid #999999; height: 4px;  background: rgb(199, 199, 199); "
@@ -317,6 +319,20 @@ void MiniPanel::slot_addToFavs()
     if (g_mainWindow)
         g_mainWindow->showActiveStationsMenu(pointBelow(btAddFav));
     setFocus();
+}
+
+void MiniPanel::slot_buttonExit()
+{
+    if (g_mainWindow)
+        g_mainWindow->restoreWindow();
+}
+
+void MiniPanel::closeEvent(QCloseEvent* event)
+{
+    QTimer::singleShot(kExitDelayMs, this, &MiniPanel::slot_buttonExit);
+    SaveWindowSize();
+    hide();
+    event->ignore();
 }
 
 QPoint MiniPanel::pointBelow(QPushButton* button) const

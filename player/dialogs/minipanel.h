@@ -6,6 +6,7 @@
 #include <QString>
 
 class AppStream;
+class QCloseEvent;
 class InfoPanel;
 class LabelClick;
 class LogoLabel;
@@ -81,8 +82,12 @@ public slots:
     void slot_volumeChanged(int volume);
     void slot_volumeMute();
     void slot_addToFavs();
+    // Half a second after a close: the main window comes back.
+    void slot_buttonExit();
 
 protected:
+    // Closing only hides the mini player; it lives on for the next show.
+    void closeEvent(QCloseEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -6,6 +6,7 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QPointer>
 #include <QTest>
 
 using TestSupport::PopupMenuHelper;
@@ -35,6 +36,22 @@ private slots:
         QVERIFY(window.miniPanel()->isVisible());
         QVERIFY(window.isMiniMode());
         QCOMPARE(window.isVisible(), !windowShown);
+    }
+
+    void closingTheMiniPlayerBringsTheWindowBack()
+    {
+        Saffrel window;
+        // The mini player reaches the window as main does it.
+        g_mainWindow = &window;
+        window.show();
+        window.slot_miniPanel();
+        QVERIFY(!window.isVisible());
+        QPointer<MiniPanel> mini = window.miniPanel();
+        mini->close();
+        QVERIFY(mini);
+        QVERIFY(!mini->isVisible());
+        QTRY_VERIFY(window.isVisible());
+        g_mainWindow = nullptr;
     }
 
     void theMiniPlayerIsMadeOnceAndTitledAfterTheWindow()
