@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 TreeLibrary::TreeLibrary(QWidget* parent)
     : QTreeWidget(parent)
     , m_theme(AppSettings::instance().GetStyleTheme())
+    , m_playingMarker(QStringLiteral(":/Saffrel/Resources/play_large_over.png"))
 {
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeLibrary::slot_SelectionChanged);
     initHeader();
@@ -107,4 +109,52 @@ void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
     row->setText(0, summary);
     row->setIcon(0, QIcon());
     row->setData(0, Qt::UserRole, quint64(reinterpret_cast<quintptr>(stream)));
+}
+
+void TreeLibrary::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QTreeWidgetItem* row = itemFromIndex(index);
+    AppStream* stream = row ? streamOfRow(row) : nullptr;
+    if (!stream)
+        return;
+    const QRect area = option.rect;
+    painter->save();
+    painter->setPen(Qt::gray);
+    painter->drawLine(area.topLeft(), area.topRight());
+    QFont bold = font();
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(m_theme == 2 ? Qt::white : Qt::black);
+    QString title = stream->GetStreamName();
+    if (title.isEmpty())
+        title = stream->GetStationName(0);
+    const QString second = stream->IsConnecting() ? tr("Connecting") + QStringLiteral("...")
+                                                  : stream->GetSong().GetArtistTitle();
+    const QString text = second.isEmpty() ? title : title + QLatin1Char('\n') + second;
+    QRect bounds;
+    painter->drawText(area.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text, &bounds);
+    QRect picture = area;
+    picture.setTop(area.top() + bounds.height() + 1);
+    picture.setBottom(area.bottom() - 1);
+    drawStreamPicture(painter, picture, stream);
+    painter->restore();
+}
+
+// Tracks show their cover art, stations their logo.
+void TreeLibrary::drawStreamPicture(QPainter* painter, const QRect& area, AppStream* stream) const
+{
+    QPixmap image;
+    if (stream->isPlaylistTrack() || stream->IsLocalFile() || stream->isLastFMStation() || stream->hasTrackList() ||
+        stream->isTrack())
+        image = stream->coverArtPixmap();
+    if (image.isNull())
+        image = stream->logoPixmap();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!image.isNull() && !area.isEmpty())
+        painter->drawPixmap(area.topLeft(), image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QRect marker(area.topLeft(), QSize(16, 16));
+    if (!stream->IsChannelMuted() && !stream->IsConnecting())
+        painter->drawPixmap(marker, m_playingMarker);
+    if (stream->IsRecording())
+        painter->drawPixmap(marker, QPixmap(QStringLiteral(":/Saffrel/Resources/Recording_Mini.png")));
 }

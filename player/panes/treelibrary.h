@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QTreeWidget>
 
 class AppStream;
+class QPainter;
 class QTreeWidgetItem;
 
 // The library tree below the pane tabs: one tall row per open stream, the
@@ -37,12 +39,18 @@ signals:
 public slots:
     void slot_SelectionChanged();
 
+protected:
+    // A stream row: title, song or connecting notice, picture and markers.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 private:
     void initHeader();
+    void drawStreamPicture(QPainter* painter, const QRect& area, AppStream* stream) const;
     void fillStreamRow(QTreeWidgetItem* row, AppStream* stream);
 
     // Set while syncStreams runs: its row changes are no selection.
     bool m_updating = false;
     // StyleTheme, read once.
     int m_theme = 0;
+    QPixmap m_playingMarker;
 };

@@ -90,6 +90,11 @@ private slots:
         Saffrel window;
         const QList<AppStream*> streams = play(window, 2);
         QCOMPARE(window.libraryTree->topLevelItemCount(), 2);
+        QVERIFY(window.libraryTree->rowOfStream(streams.first())->toolTip(0).startsWith(
+            QStringLiteral("<html><i>Radio 1</i>")));
+        // Painted by the list itself: title, song and picture.
+        window.libraryTree->resize(200, 300);
+        QVERIFY(!window.libraryTree->grab().isNull());
         streams.first()->stopStream(false);
         QTRY_COMPARE(window.libraryTree->topLevelItemCount(), 1);
         QVERIFY(window.libraryTree->rowOfStream(streams.last()));
