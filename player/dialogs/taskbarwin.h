@@ -53,6 +53,12 @@ public:
     bool isMutedState() const { return m_muted; }
     bool isNextButtonEnabled() const { return m_nextEnabled; }
 
+    void setThumbnailTooltip(const QString& text) { m_thumbnailToolTip = text; }
+    QString thumbnailToolTip() const { return m_thumbnailToolTip; }
+    // The add-to-wish-list and purchase buttons.
+    void setTrackButtonsEnabled(bool enabled) { m_trackButtonsEnabled = enabled; }
+    bool isTrackButtonsEnabled() const { return m_trackButtonsEnabled; }
+
     // At most 128 characters, as the taskbar keeps.
     void setButtonToolTip(int button, const QString& text);
     QString buttonToolTip(int button) const { return m_toolTips.value(button); }
@@ -73,5 +79,7 @@ private:
     bool m_recording = false;
     bool m_muted = false;
     bool m_nextEnabled = false;
+    bool m_trackButtonsEnabled = false;
+    QString m_thumbnailToolTip;
     QHash<int, QString> m_toolTips;
 };

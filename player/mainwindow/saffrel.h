@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
+#include "bassqt/trackinfo.h"
 #include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/keyboardshortcuts.h"
 #include "player/dialogs/taskbarwin.h"
@@ -8,6 +10,7 @@
 #include "player/music/lastfmtracks.h"
 #include "player/panes/searchhistory.h"
 #include "player/playback/cleanuprecordings.h"
+#include "player/playback/recmetadatabin.h"
 #include "player/playback/streammanager.h"
 #include "player/playback/systemshutdown.h"
 #include "player/services/brontalradioapi.h"
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QMovie>
 #include <QNetworkProxy>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -582,12 +586,43 @@ public:
     QAction* trayNextTrackAction = nullptr;
 
     // Track and format lines, title and the track entries of a recording.
+    void showTrackInfo(AppStream* stream);
     void refreshBitrate(AppStream* stream);
     // "<type> <mode> <bitrate>" of the stream's channel.
     static QString streamFormatText(AppStream* stream);
+    // The artist's page on the Last.fm web site.
+    static QString artistPageUrl(const QString& artist);
+    // Stopped is false for a failed connect and for the end of a track of
+    // a stream that plays on (Last.fm, track lists).
+    void showStoppedState(AppStream* stream, bool stopped);
+    void resetPlayerDisplay(AppStream* stream);
+    // The last info line shown, put back after a temporary text.
+    const QString& infoText() const { return m_infoText; }
+    using TrackEntry = RecMetaDataBin::MetadataPtr;
+    using TrackEntries = QList<RecMetaDataBin::MetadataPtr>;
+    bool playRecordingTrack(const QString& path, const QString& title, const TrackEntries& entries,
+                            const TrackEntry& entry);
+    bool playTrackEntry(const QString& path, const QString& title, const TrackEntry& entry);
+    void updateCurrentTrack(int positionSeconds);
+
+    // Cover art of the current stream's track.
+    void showCoverArt(AppStream* stream);
+    void showCoverPicture(AppStream* stream, const QPixmap& picture, bool toMiniPlayer);
+    // Null shows the label's own picture again, fitted.
+    void setCoverPixmap(const QPixmap* picture);
+    void showCoverArtSearching(AppStream* stream);
+    void noteCoverArtArtist(AppStream* stream);
+    void showNoCoverArt(AppStream* stream);
+    void clearTrackDisplay(AppStream* stream);
+    bool isCoverArtBusy() const { return m_busyMovie.state() == QMovie::Running; }
+    const QPixmap& noCoverPixmap() const { return m_noCoverPixmap; }
 
 public slots:
     void slot_displayTimerUpdate();
+    void slot_coverArtReady(BASS::BassQt* stream, BASS::CoverArt::coverArtType type);
+    void slot_clearCoverArt();
+    void slot_resetSchedules();
+    void slot_NextStream();
 
 private:
     QIcon m_playIcon {QStringLiteral(":/Saffrel/Resources/play_large.png")};
@@ -596,6 +631,30 @@ private:
     QIcon m_recordingIcon {QStringLiteral(":/Saffrel/Resources/PlayerRecord.png")};
     QFileInfo m_recordingFileInfo;
     bool m_recordingFileChanged = false;
+
+    BASS::TrackInfo storeTrackInfo(AppStream* stream);
+    void showTrackLine(const QString& text);
+    void updateFavoriteBitrate(AppStream* stream, int bitrate);
+    void resetPlayer(AppStream* stream, bool stopped);
+    void showNewTitle(AppStream* stream);
+    static bool isTitleAccepted(AppStream* stream, const QString& text);
+    void requestCoverArt(AppStream* stream);
+    void stopBusyAnimation();
+    void followFilePositions(AppStream* current);
+    void showEntryLength(const TrackEntry& entry);
+    void showTrackEntry(AppStream* stream, const TrackEntry& entry);
+    static void seekTo(AppStream* stream, qint64 seconds);
+    QString m_infoText;
+    QPixmap m_noCoverPixmap {QStringLiteral(":/Saffrel/Resources/nocover.png")};
+    QTimer* m_coverArtTimeout = nullptr;
+    // The artist whose cover art was shown last.
+    QString m_lastArtist;
+    int m_coverArtRetries = 0;
+    // The played recording's song index and the song playing.
+    QString m_trackListPath;
+    QString m_trackListTitle;
+    TrackEntries m_trackEntries;
+    TrackEntry m_currentTrackEntry;
 
 // Active stations, status texts and the mini player (saffrel_activestations.cpp,
 // saffrel_miniplayer.cpp, saffrel_viewslots.cpp).
@@ -664,8 +723,6 @@ private:
     bool m_miniMode = false;
     bool m_treeMenuActive = false;
     LineEditLabel* m_quickSearch = nullptr;
-    // The last info line of the now-playing display.
-    QString m_infoText;
 };
 
 // The one main window; set by main once the window exists, null before

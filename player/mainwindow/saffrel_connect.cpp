@@ -170,6 +170,7 @@ void Saffrel::showStreamDownloading(AppStream* stream)
     showStatusMessage(name, 0);
     lblInfo->setAlignment(Qt::AlignCenter);
     setStreamState(stream, 6, true);
+    updatePlayButton(stream);
 }
 
 void Saffrel::stopCurrentForNewStream()

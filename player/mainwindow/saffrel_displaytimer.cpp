@@ -4,8 +4,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/playback/appstream.h"
+#include "qtextlib/timetexts.h"
 
-#include <QTimer>
+#include <QLabel>
 
 void Saffrel::slot_displayTimerUpdate()
 {
@@ -18,4 +19,27 @@ void Saffrel::slot_displayTimerUpdate()
     if (!current)
         return;
     refreshBitrate(current);
+    followFilePositions(current);
+}
+
+// The seek slider counts within the song of a played recording.
+void Saffrel::followFilePositions(AppStream* current)
+{
+    for (const QSharedPointer<AppStream>& stream : m_streamManager.streams()) {
+        if (!stream->GetHChannel() || !stream->IsLocalFile() || !stream->IsPlaying())
+            continue;
+        const qint64 bytes = qint64(stream->ChannelGetPosition(BASS_POS_BYTE));
+        if (bytes <= 0)
+            continue;
+        const int position = int(stream->ChannelBytes2Seconds(QWORD(bytes))) + 1;
+        const qint64 songStart = m_currentTrackEntry ? m_currentTrackEntry->start : 0;
+        fileSlider->setEmitEnabled(false);
+        fileSlider->setValue(int(position - songStart));
+        fileSlider->setEmitEnabled(true);
+        QString text;
+        QT_EXT::secondsToTimeText(position, text);
+        fileTimeLabel->setText(text);
+        if (stream.data() == current)
+            updateCurrentTrack(position);
+    }
 }

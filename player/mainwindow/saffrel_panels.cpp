@@ -139,6 +139,9 @@ void Saffrel::styleFormLabels()
     dashboard.styleSheet(frameInfo, 4, false);
     for (QWidget* label : std::initializer_list<QWidget*>{lblInfo, lblStreamType, lblTrack})
         dashboard.styleSheet(label, 0, false);
+    // Station texts are no markup: "Band <Live>" keeps its words.
+    lblInfo->setTextFormat(Qt::PlainText);
+    lblStreamType->setTextFormat(Qt::PlainText);
     lblTrack->setToolTip(tr("Click here for a menu"));
     lblTrack->setCursor(Qt::PointingHandCursor);
 

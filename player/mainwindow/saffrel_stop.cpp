@@ -58,6 +58,12 @@ void Saffrel::stopStation(AppStream* stream, bool ask, bool fade)
         stream->stopStream(fade);
     else
         stream->Reset();
+    // The other streams end with their own stopped event.
+    if (!ownsTracks)
+        return;
+    showStoppedState(stream, ask);
+    if (m_streamManager.activeCount(false) == 0)
+        resetPlayerDisplay(nullptr);
 }
 
 bool Saffrel::abortConnecting()
@@ -83,6 +89,9 @@ void Saffrel::stopStreams(bool exceptCurrent, bool ask)
     }
     m_streamManager.stopConnecting(true);
     refreshStreamStatus(nullptr);
+    updatePlayButton(nullptr);
+    if (m_streamManager.activeCount(false) == 0)
+        resetPlayerDisplay(nullptr);
 }
 
 void Saffrel::stopCurrent(bool ask)

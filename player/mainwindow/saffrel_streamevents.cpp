@@ -58,9 +58,12 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
     case BASS::WM_BASS_STOPPED:
         qDebug() << "WM_BASS_STOPPED";
         setStreamState(stream, 0, true);
-        m_streamManager.releaseCurrentStream(stream);
+        showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
         refreshStreamStatus(stream);
         updateActiveStationsLabel(true);
+        break;
+    case BASS::WM_BASS_METADATA:
+        showNewTitle(stream);
         break;
     case BASS::WM_BASS_STALLED:
         if (stream != currentStream())

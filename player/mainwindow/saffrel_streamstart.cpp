@@ -31,6 +31,7 @@ const int kMaxBitrate = 1023;
 
 void Saffrel::streamStarted(AppStream* stream, bool justConnected)
 {
+    updatePlayButton(stream);
     if (stream != currentStream()) {
         qDebug() << "Returning from streamStarted";
         return;
@@ -49,8 +50,11 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
         if (volume > 0)
             setVolumeChanged(volume, true);
     }
+    lblCoverArt->clearLogo();
+    lblLogo->clearLogo();
     sldVolume->show();
     btVolumeMute->show();
+    showTrackInfo(stream);
     BASS::Station& station = stream->GetStation();
     const int bitrate = stream->IsLocalFile() ? stream->GetFileBitrate() : stream->GetBitrate();
     if (bitrate >= 1 && bitrate <= kMaxBitrate)
@@ -64,6 +68,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     if (!m_streamManager.connectingStream())
         showBusy(false);
     btForward->setVisible(stream->isPlaylistTrack() || stream->isLastFMStation());
+    updateTrayRecordAction(stream);
     if (justConnected) {
         if (!BASS::CBass::IsMuted())
             stream->storeVolume();
@@ -86,6 +91,8 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     if (stream->hasTrackList() || stream->isTrack())
         setFavoriteActionsState(false);
     setStreamState(stream, 1, justConnected);
+    updateRecordControls(stream);
+    showCoverArt(stream);
     btRecord->show();
 }
 
@@ -184,6 +191,7 @@ bool Saffrel::playFile(const QString& path, const QString& title)
         QScopedValueRollback<bool> busy(m_busy, true);
         stopStation(playing, false, true);
     }
+    m_currentTrackEntry.reset();
     if (!m_streamManager.connectingStream())
         openStreamForUrl(QDir::toNativeSeparators(path));
     AppStream* stream = m_streamManager.connectingStream();
@@ -202,13 +210,17 @@ bool Saffrel::playFile(const QString& path, const QString& title)
 
 void Saffrel::showFileTags(AppStream* stream, const BASS::Song& song)
 {
-    if (const QSharedPointer<QImage> picture = song.GetPicture())
+    if (const QSharedPointer<QImage> picture = song.GetPicture()) {
         stream->setCoverArtPixmap(QPixmap::fromImage(*picture));
-    else
+        showCoverArt(stream);
+    } else {
         stream->setSongAndNotify(song);
+    }
     showFileLength(stream);
-    if (!song.IsEmpty())
-        stream->SetSong(song);
+    if (song.IsEmpty())
+        return;
+    stream->SetSong(song);
+    showTrackInfo(stream);
 }
 
 void Saffrel::showFileLength(AppStream* stream)

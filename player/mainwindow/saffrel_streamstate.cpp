@@ -43,6 +43,8 @@ void Saffrel::showStreamStatus(AppStream* stream)
         setStreamStatus(stream, m_emptyText, false);
         break;
     case 1:
+        // The track texts clear the status line: "Playing" comes after them.
+        showTrackInfo(stream);
         setStreamStatus(stream, tr("Playing"), false);
         break;
     case 2:
@@ -77,7 +79,7 @@ void Saffrel::showStreamStatus(AppStream* stream)
         break;
     case 8: {
         QScopedValueRollback<bool> busy(m_busy, true);
-        showBusy(false);
+        showStoppedState(stream, false);
         break;
     }
     default:
@@ -90,6 +92,7 @@ void Saffrel::showStreamStatus(AppStream* stream)
         if (Preset::PresetPtr cached = PresetCache::find(id))
             cached->setConnectionState(code);
     }
+    updatePlayButton(stream);
 }
 
 void Saffrel::showBufferingProgress(AppStream* stream)

@@ -25,6 +25,7 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     connect(stream, &AppStream::signal_ConnectFinished, this, &Saffrel::slot_bassConnectFinished);
     connect(stream, &AppStream::signal_TimedOut, this, &Saffrel::slot_stream_TimedOut, Qt::QueuedConnection);
     connect(stream, &AppStream::signal_Started, this, &Saffrel::slot_streamStarted);
+    connect(stream, &BASS::BassQt::sig_coverArtReady, this, &Saffrel::slot_coverArtReady);
     const QString messenger = settings.GetLiveMessengerString();
     if (messenger.contains(QLatin1Char('{')))
         stream->SetMessengerFormat(messenger);

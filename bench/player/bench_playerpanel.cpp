@@ -1,0 +1,149 @@
+// The GUI thread's share of one core while eight stations play from the
+// main window and their titles change every three seconds: the display
+// timers, the track texts and the cover art of each new title (looked up
+// on a loopback Last.fm service) on the no-sound device.
+
+#include "bench/support/runbenchmarks.h"
+#include "bassqt/coverart.h"
+#include "bassqt/lastfm.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/presetstream.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
+#include "tests/support/temphome.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
+
+namespace {
+
+const int kStations = 8;
+const int kTimeoutMs = 20000;
+const int kMeasureMs = 30000;
+const int kBytesPerSecond = 16000;
+const int kSecondsPerTitle = 3;
+const int kTitles = 4;
+
+IcyTestServer* g_server = nullptr;
+
+// User and system seconds of the main (GUI) thread alone.
+double guiThreadCpuSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+Preset station(int i)
+{
+    Preset preset;
+    preset.setStationName(QStringLiteral("Panel Station %1").arg(i));
+    PresetStream stream;
+    stream.setUrl(g_server->url(QStringLiteral("/panel%1").arg(i)).toString());
+    preset.addStreamCopy(stream, true);
+    preset.setStationId(makeStationId(preset.stationName()));
+    return preset;
+}
+
+bool waitForPlaying(AppStream* stream)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (stream->GetStatus() != 1 && clock.elapsed() < kTimeoutMs)
+        QTest::qWait(10);
+    return stream->GetStatus() == 1;
+}
+
+void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Saffrel window;
+        window.show();
+        for (int i = 0; i < kStations; ++i) {
+            AppStream* stream = window.connectStation(station(i), true, true, nullptr, false, false, nullptr);
+            if (!stream || !waitForPlaying(stream)) {
+                state.SkipWithError("a station did not play");
+                return;
+            }
+        }
+        const QString firstTitle = window.lblTrack->text();
+        QElapsedTimer clock;
+        clock.start();
+        const double before = guiThreadCpuSeconds();
+        // An event loop of its own: a polling wait would wake the thread itself.
+        QEventLoop loop;
+        QTimer::singleShot(kMeasureMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double used = guiThreadCpuSeconds() - before;
+        state.counters["gui_cpu_percent"] = 100.0 * used / (double(clock.elapsed()) / 1000.0);
+        state.counters["playing"] = window.streamManager().activeCount(false);
+        state.counters["title_changed"] = window.lblTrack->text() != firstTitle ? 1 : 0;
+        window.stopStreams(false, false);
+    }
+}
+BENCHMARK(BM_GuiThreadWhileEightStationsPlay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QByteArray trackInfoReply(const QString& base)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><lfm status=\"ok\"><track><album>"
+                          "<artist>Artist</artist><title>Album</title><image size=\"large\">%1/cover.png</image>"
+                          "</album></track></lfm>")
+        .arg(base)
+        .toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TestSupport::TempHome home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    DatabaseTest::ProgramFolder folder;
+    if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
+        return 1;
+    LocalHttpServer lastFm;
+    if (!lastFm.start())
+        return 1;
+    const QString base = lastFm.url(QString()).toString();
+    lastFm.route("/2.0/", HttpRoute::text(trackInfoReply(base), "text/xml"));
+    lastFm.route("/cover.png", HttpRoute::text(MediaFixtures::png(QSize(600, 600)), "image/png"));
+    BASS::LastFM::setServiceUrls(base, base);
+    BASS::CoverArt::setServices({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")});
+    AppSettings::instance().SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
+
+    TestSupport::ToneSignal signal;
+    signal.seconds = kSecondsPerTitle * kTitles;
+    IcyTestServer server;
+    IcyTestServer::Options options;
+    options.burstBytes = 64000;
+    options.bytesPerSecond = kBytesPerSecond;
+    for (int title = 0; title < kTitles; ++title)
+        options.titles.append({qint64(title) * kSecondsPerTitle * kBytesPerSecond,
+                               QByteArray("Artist - Song ") + QByteArray::number(title)});
+    if (!server.start(MediaFixtures::contents(MediaFixtures::Mp3, signal), options))
+        return 1;
+    g_server = &server;
+    const int result = runBenchmarks(argc, argv);
+    g_server = nullptr;
+    BASS::CBass::Free();
+    return result;
+}

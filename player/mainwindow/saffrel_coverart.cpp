@@ -1,0 +1,204 @@
+// The cover art of the current stream's track: the busy animation while a
+// look-up runs, the picture found, or the no-cover picture with the
+// station logo as the track's picture; and the clearing of the track display.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/albuminfo.h"
+#include "bassqt/coverart.h"
+#include "bassqt/song.h"
+#include "bassqt/trackinfo.h"
+#include "player/dialogs/logolabel.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMovie>
+#include <QTimer>
+
+namespace {
+
+// A look-up that never answers leaves no busy animation behind.
+const int kCoverArtTimeoutMs = 20000;
+const int kMaxCoverArtRetries = 2;
+const QString kBusyAnimation = QStringLiteral(":/Saffrel/Resources/busy.gif");
+const QString kLogoFile = QStringLiteral("logo.jpg");
+
+} // namespace
+
+void Saffrel::showCoverArt(AppStream* stream)
+{
+    BASS::CoverArt* lookUp = stream->GetCoverArt();
+    const QSharedPointer<BASS::AlbumInfo> album = lookUp ? lookUp->GetAlbumInfo() : nullptr;
+    if (album) {
+        BASS::TrackInfo info = stream->trackInfo();
+        info.SetFile(album->GetLargeImageUrl());
+        stream->setTrackInfo(info);
+        stream->GetSong().SetAlbum(album->GetTitle());
+    }
+    if (stream != currentStream()) {
+        // Shown when the stream becomes current.
+        if (album)
+            stream->setCoverArtPixmap(album->GetCoverImage());
+        else
+            stream->clearCoverArt();
+        return;
+    }
+    const QPixmap own = stream->coverArtPixmap();
+    if (!own.isNull()) {
+        showCoverPicture(stream, own, true);
+        return;
+    }
+    if (!album || !album->HasCoverArt() || album->GetCoverImage().isNull()) {
+        showNoCoverArt(stream);
+        return;
+    }
+    const QPixmap picture = album->GetCoverImage();
+    stream->setCoverArtPixmap(picture);
+    showCoverPicture(stream, picture, true);
+    lblCoverArt->setToolTipCaption(stream->GetSong().GetArtistTitle());
+    BASS::TrackInfo info = stream->trackInfo();
+    info.SetCoverArt(picture);
+    stream->setTrackInfo(info);
+}
+
+void Saffrel::showCoverPicture(AppStream* stream, const QPixmap& picture, bool toMiniPlayer)
+{
+    Q_UNUSED(toMiniPlayer)
+    if (!stream || stream != currentStream())
+        return;
+    m_busyMovie.stop();
+    lblCoverArt->setScaledContents(coverArtStretch);
+    if (coverArtStretch)
+        lblCoverArt->setPixmap(picture);
+    else
+        setCoverPixmap(&picture);
+    lblCoverArt->setStream(stream);
+}
+
+// Scaled down once, and only when the picture is larger both ways.
+void Saffrel::setCoverPixmap(const QPixmap* picture)
+{
+    const QPixmap shown = picture ? *picture : lblCoverArt->pixmap(Qt::ReturnByValue);
+    if (shown.isNull())
+        return;
+    m_busyMovie.stop();
+    const QRect area = lblCoverArt->geometry();
+    const int side = qMin(area.width(), area.height());
+    if (shown.width() > area.width() && shown.height() > area.height())
+        lblCoverArt->setPixmap(shown.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        lblCoverArt->setPixmap(shown);
+}
+
+void Saffrel::showCoverArtSearching(AppStream* stream)
+{
+    if (stream != currentStream())
+        return;
+    if (m_busyMovie.state() != QMovie::Running) {
+        if (m_busyMovie.fileName().isEmpty())
+            m_busyMovie.setFileName(kBusyAnimation);
+        m_busyMovie.start();
+        // Its first frame shows at once.
+        QCoreApplication::processEvents();
+    }
+    m_lastArtist.clear();
+    lblCoverArt->clearLogo();
+    lblCoverArt->setToolTip(m_emptyText);
+    lblCoverArt->setAlignment(Qt::AlignCenter);
+    lblCoverArt->setMovie(&m_busyMovie);
+    if (!m_coverArtTimeout) {
+        m_coverArtTimeout = new QTimer(this);
+        m_coverArtTimeout->setSingleShot(true);
+        m_coverArtTimeout->setInterval(kCoverArtTimeoutMs);
+        connect(m_coverArtTimeout, &QTimer::timeout, this, &Saffrel::slot_clearCoverArt);
+    }
+    m_coverArtTimeout->start();
+}
+
+void Saffrel::noteCoverArtArtist(AppStream* stream)
+{
+    if (stream && stream == currentStream())
+        m_lastArtist = stream->GetSong().GetArtist();
+}
+
+void Saffrel::stopBusyAnimation()
+{
+    if (m_busyMovie.state() != QMovie::Running)
+        return;
+    m_busyMovie.stop();
+    lblCoverArt->clearLogo();
+}
+
+void Saffrel::showNoCoverArt(AppStream* stream)
+{
+    stopBusyAnimation();
+    if (!stream)
+        return;
+    stream->clearCoverArt();
+    if (stream != currentStream())
+        return;
+    setCoverPixmap(&m_noCoverPixmap);
+    const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
+    lblCoverArt->setUrl(m_emptyText);
+    lblCoverArt->setToolTip(m_emptyText);
+    BASS::TrackInfo info = stream->trackInfo();
+    info.SetFile(kLogoFile);
+    info.SetCoverArt(logo.isNull() ? m_noCoverPixmap : logo);
+    stream->setTrackInfo(info);
+}
+
+void Saffrel::clearTrackDisplay(AppStream* stream)
+{
+    if (!stream || stream != currentStream())
+        return;
+    stopBusyAnimation();
+    m_lastArtist.clear();
+    lblCoverArt->clearLogo();
+    lblCoverArt->setToolTip(m_emptyText);
+    lblCoverArt->setCursor(Qt::ArrowCursor);
+    lblTrack->setDefaultText();
+    lblTrack->setStatusTip(m_emptyText);
+    frameInfo->update();
+    m_coverArtRetries = 0;
+    stream->clearTrackDisplay();
+}
+
+void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtType type)
+{
+    auto* stream = qobject_cast<AppStream*>(source);
+    if (!stream)
+        return;
+    const bool download = AppSettings::instance().GetDownloadCoverArt();
+    switch (type) {
+    case BASS::CoverArt::COVER_ART_SEARCH_START:
+    case BASS::CoverArt::COVER_ART_FILE_START:
+        stream->clearCoverArt();
+        if (download)
+            showCoverArtSearching(stream);
+        break;
+    case BASS::CoverArt::COVER_ART_FILE_END:
+        if (download) {
+            noteCoverArtArtist(stream);
+            showCoverArt(stream);
+        }
+        break;
+    case BASS::CoverArt::COVER_ART_NOT_FOUND:
+        if (m_coverArtRetries < kMaxCoverArtRetries) {
+            ++m_coverArtRetries;
+            stream->DownloadCoverArt(BASS::CoverArt::SOURCE_LASTFM);
+        } else {
+            qDebug() << "Trying CoverArt - Giving Up!";
+            showNoCoverArt(stream);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Saffrel::slot_clearCoverArt()
+{
+    stopBusyAnimation();
+}

@@ -1,0 +1,57 @@
+// A stream's new title: accepted unless it looks like an advertisement or
+// an address, then shown and looked up for its cover art.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/coverart.h"
+#include "bassqt/song.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+const int kImagesAnyProvider = 9;
+
+} // namespace
+
+void Saffrel::showNewTitle(AppStream* stream)
+{
+    const QString text = stream->GetSong().GetArtistTitle();
+    if (!isTitleAccepted(stream, text))
+        return;
+    clearTrackDisplay(stream);
+    showTrackInfo(stream);
+    showStatusMessage(text, 0);
+    requestCoverArt(stream);
+}
+
+// Titles of a web-site stream come from its page, and only while it plays.
+bool Saffrel::isTitleAccepted(AppStream* stream, const QString& text)
+{
+    if (stream->hasWebsiteInfo())
+        return stream->GetHChannel() != 0;
+    static const QRegularExpression filter(QStringLiteral("([:!<=_\\\\]|\\.com|www|http)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = filter.match(text);
+    if (!match.hasMatch())
+        return true;
+    qDebug() << "WM_BASS_METADATA - pos: " << match.capturedStart() << " cap 0: " << match.captured(0)
+             << " cap 1: " << match.captured(1) << " ignoring data " << text;
+    return false;
+}
+
+void Saffrel::requestCoverArt(AppStream* stream)
+{
+    const AppSettings& settings = AppSettings::instance();
+    if (stream->IsLocalFile() || !settings.GetDownloadCoverArt() || !settings.GetDownloadCoverArtLyrics())
+        return;
+    const int provider = settings.GetCoverArtProvider();
+    m_coverArtRetries = 1;
+    BASS::Song song = stream->GetSong();
+    if (settings.GetCoverArtArtistOnly())
+        song.SetTitle(QString());
+    stream->DownloadCoverArt(song, provider == 0 ? kImagesAnyProvider : provider);
+}

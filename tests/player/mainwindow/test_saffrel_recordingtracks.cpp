@@ -1,0 +1,89 @@
+#include "player/playback/recmetadatabin.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/testmain.h"
+
+#include <QSlider>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::MediaFixtures;
+using TestSupport::ToneSignal;
+
+namespace {
+
+Saffrel::TrackEntry entry(qint64 start, qint64 duration, const QString& song)
+{
+    auto metadata = Saffrel::TrackEntry::create();
+    metadata->start = start;
+    metadata->duration = duration;
+    metadata->songText = song;
+    return metadata;
+}
+
+} // namespace
+
+// A played recording shows the song of its index that plays.
+class TestSaffrelRecordingTracks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        ToneSignal signal;
+        signal.seconds = 8;
+        m_recording = MediaFixtures::path(MediaFixtures::Mp3, signal);
+        QVERIFY(!m_recording.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        m_world.reset();
+    }
+
+    void thePlayingPositionChoosesTheSong_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<int>("sliderMaximum");
+        QTest::newRow("inside the first") << 1 << QStringLiteral("One - First") << 3;
+        QTest::newRow("the first's end is the second's start") << 3 << QStringLiteral("Two - Second") << 5;
+        QTest::newRow("inside the second") << 7 << QStringLiteral("Two - Second") << 5;
+        QTest::newRow("outside every song") << 100 << QStringLiteral("One - First") << 3;
+    }
+
+    void thePlayingPositionChoosesTheSong()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, track);
+        QFETCH(int, sliderMaximum);
+        Saffrel window;
+        const Saffrel::TrackEntries entries {entry(0, 3, QStringLiteral("One - First")),
+                                             entry(3, 5, QStringLiteral("Two - Second"))};
+        QVERIFY(window.playRecordingTrack(m_recording, QStringLiteral("Recording"), entries, entries.first()));
+        QTRY_VERIFY(window.currentStream());
+        QTRY_COMPARE(window.lblTrack->text(), QStringLiteral("One - First"));
+        QCOMPARE(window.fileSlider->maximum(), 3);
+
+        window.updateCurrentTrack(position);
+
+        QCOMPARE(window.lblTrack->text(), track);
+        QCOMPARE(window.fileSlider->maximum(), sliderMaximum);
+        window.slot_stopAll();
+    }
+
+    void aMissingSongPlaysNothing()
+    {
+        Saffrel window;
+        QVERIFY(!window.playTrackEntry(m_recording, QStringLiteral("Recording"), Saffrel::TrackEntry()));
+        QVERIFY(!window.currentStream());
+    }
+
+private:
+    std::unique_ptr<PlayingWorld> m_world;
+    QString m_recording;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelRecordingTracks)
+#include "test_saffrel_recordingtracks.moc"
