@@ -37,6 +37,8 @@ void Saffrel::showMiniPanel()
         if (status == 3 || status == 6) {
             m_miniPanel->setInfoText(lblInfo->text());
             m_miniPanel->setStatusText(lblTrack->text());
+        } else {
+            showTrackInfo(current);
         }
     }
     showMiniPanelPicture(current);

@@ -177,6 +177,20 @@ private slots:
         stopAll(streams);
     }
 
+    void theMiniPlayerFollowsThePlayingStationUntilItStops()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, 1);
+        window.slot_miniPanel();
+        MiniPanel* mini = window.miniPanel();
+        QVERIFY(mini->isPlaying());
+        QCOMPARE(mini->windowTitle(),
+                 QString(window.windowTitle()).replace(QStringLiteral("Velmora 1.80"), QStringLiteral("Velmora 1.80 (Mini)")));
+        QVERIFY(mini->windowTitle().startsWith(QStringLiteral("Velmora 1.80 (Mini) - Radio 1")));
+        stopAll(streams);
+        QTRY_VERIFY(!mini->isPlaying());
+    }
+
     void onlyTheLastRefreshJobToEndSaysRefreshFinished()
     {
         Saffrel window;
