@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "platform/win/crashreport.h"
+#include "player/dialogs/minipanel.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
@@ -66,6 +67,7 @@ Saffrel::~Saffrel()
 {
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+    delete m_miniPanel;
     m_cleanupRecordings.stop(true);
     closeCompanionBrowser();
     if (displayTimer)

@@ -31,10 +31,12 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMovie>
 #include <QNetworkProxy>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -55,6 +57,8 @@ class FavoriteStations;
 class HttpLogo;
 class LogDlg;
 class LabelClick;
+class LineEditLabel;
+class MiniPanel;
 class PopupWidget;
 class Presets;
 class QLabel;
@@ -854,6 +858,74 @@ private:
     void openEqualizerDialog();
     // Open while the equalizer window is shown.
     BASS::EqualizerDlg* m_equalizerDialog = nullptr;
+
+// Active stations, status texts and the mini player (saffrel_activestations.cpp,
+// saffrel_miniplayer.cpp, saffrel_viewslots.cpp).
+public:
+    // Refresh job keys: the favourites and the exclude list from the server.
+    static const int kFavoritesRefresh = 10;
+    static const int kExcludeListRefresh = 1000;
+
+    // "n/m" of the current stream among the playing ones; full also brings
+    // the lists of open streams in line.
+    void updateActiveStationsLabel(bool full);
+    void showStationNavigation(bool show);
+    void showActiveStationsMenu(const QPoint& globalPosition);
+    void refreshPlayingLists();
+    void endBusy();
+    void endBusyForStream(AppStream* stream);
+    // The window owns the job; a job of the same key is replaced.
+    void addRefreshJob(int key, BrontalRadioAPI* job);
+    // Once the last running job has ended, "Refresh finished" is shown.
+    void refreshFinished(int key);
+    bool isRefreshRunning() const { return !m_refreshJobs.isEmpty(); }
+
+    void setStreamStatusParts(AppStream* stream, const QString& first, const QString& second, bool ellipsis);
+    void showInfoLine(const QString& text);
+    void showStoredInfoText();
+    // Only while the mini player exists.
+    void showMiniPanel();
+    void updateNowPlaying(AppStream* stream);
+    void updateMiniPanelPlaying(AppStream* stream);
+    void updateMiniPanelRecording(AppStream* stream);
+    void updateMiniPanelTitle(AppStream* stream);
+    // Null until first shown.
+    MiniPanel* miniPanel() const { return m_miniPanel; }
+    bool isMiniMode() const { return m_miniMode; }
+    bool isTreeMenuActive() const { return m_treeMenuActive; }
+    // Null until the status line is first clicked.
+    LineEditLabel* quickSearchLine() const { return m_quickSearch; }
+    StationsAPI& stationsApi() { return m_stationsApi; }
+
+public slots:
+    void slot_refreshFavsFinished();
+    void slot_refreshExcludeListFinished();
+    void slot_updateTaskBarWinButtons();
+    void slot_miniPanel();
+    // Hides a visible window, brings a hidden one back.
+    void slot_minimizeToTray();
+    void slot_lblStatusMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_lblFlagMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_lblActiveStationsMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_frameTrackPanelMouseRightButton(const QPoint& globalPosition);
+    void slot_bitrateMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_treeLibraryMouseButtonLeft(QWidget* widget, const QPoint& globalPosition);
+    void slot_lblFlagMouseRightButton(QWidget* label, const QPoint& globalPosition);
+    void slot_toggleOrientation();
+    void slot_treeMenuActive(bool active);
+    void slot_playFromClipboard();
+    // A directory search for the quick search line's text.
+    void slot_searchEditFinished();
+
+private:
+    void connectPanelLabels();
+    void showMiniPanelPicture(AppStream* current);
+
+    QMap<int, BrontalRadioAPI*> m_refreshJobs;
+    MiniPanel* m_miniPanel = nullptr;
+    bool m_miniMode = false;
+    bool m_treeMenuActive = false;
+    LineEditLabel* m_quickSearch = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -52,6 +52,7 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     if (tracks && byUser && stream != m_streamManager.connectingStream()) {
         if (stream != current)
             stream->MuteChannel(true, 0);
+        updateActiveStationsLabel(false);
         return;
     }
     if (!byUser && stream == current)
@@ -65,6 +66,7 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     streamStarted(stream, byUser);
     if (stream->isBackground())
         stream->setBackground(false);
+    updateActiveStationsLabel(false);
 }
 
 void Saffrel::openStreamForUrl(const QString& url)

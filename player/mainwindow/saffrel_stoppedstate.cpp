@@ -7,6 +7,7 @@
 #include "bassqt/station.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
+#include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -65,6 +66,7 @@ void Saffrel::resetPlayer(AppStream* stream, bool stopped)
     m_currentTrackEntry = nullptr;
     m_trackListPath.clear();
     actionAdd_Favorite->setEnabled(false);
+    updateNowPlaying(stream);
     QTimer::singleShot(kResetSchedulesMs, this, &Saffrel::slot_resetSchedules);
     showBusy(false);
     m_streamManager.releaseCurrentStream(stream);
@@ -87,7 +89,10 @@ void Saffrel::resetPlayerDisplay(AppStream* stream)
     }
     lblPrevStation->hide();
     lblNextStation->hide();
+    showStationNavigation(false);
     showStatusText();
+    if (m_miniPanel)
+        m_miniPanel->updateStopButton();
     lblSpectrum1->reset();
     lblSpectrum2->reset();
     for (QWidget* widget : std::initializer_list<QWidget*>{sldVolume, btVolumeMute, btForward})

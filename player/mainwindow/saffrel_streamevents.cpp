@@ -68,6 +68,7 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         setStreamState(stream, 0, true);
         showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
         refreshStreamStatus(stream);
+        updateActiveStationsLabel(true);
         break;
     case BASS::WM_BASS_METADATA:
         showNewTitle(stream);
@@ -101,11 +102,12 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
     clearRetries(stream);
     if (stream->isLastFMStation() || stream->hasNoUrl() || stream->GetHChannel())
         return;
-    showBusy(false);
+    endBusy();
     QScopedValueRollback<bool> busy(m_busy, true);
     setStreamState(stream, 0, true);
     addLogEntry(stream, stream->GetErrorText());
     m_streamManager.removeConnecting(stream, true);
+    refreshPlayingLists();
     setStreamStatus(stream,
                     QStringLiteral("%1 %2 (%3)").arg(stream->GetStationName(0), tr("failed"), stream->GetErrorText()),
                     false);
@@ -143,11 +145,12 @@ void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
 
 void Saffrel::endFailedDownload(AppStream* stream, const QString& message)
 {
-    showBusy(false);
+    endBusyForStream(stream);
     QScopedValueRollback<bool> busy(m_busy, true);
     setStreamState(stream, 0, false);
     setStreamStatus(stream, message, false);
     m_streamManager.removeConnecting(stream, true);
+    refreshPlayingLists();
 }
 
 void Saffrel::slot_stream_TimedOut(AppStream* stream)

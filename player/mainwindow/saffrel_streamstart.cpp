@@ -76,6 +76,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     if (justConnected) {
         if (!BASS::CBass::IsMuted())
             stream->storeVolume();
+        updateActiveStationsLabel(true);
     } else if (stream->IsStalled()) {
         setStreamState(stream, 2, true);
     }

@@ -2,6 +2,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
 #include "player/services/presetcache.h"
 #include "player/storage/recentstationlist.h"
@@ -119,6 +120,8 @@ void Saffrel::setStreamStatus(AppStream* stream, const QString& text, bool ellip
         return;
     }
     lblStatus->setText(shown);
+    if (m_miniPanel && (!currentStream() || stream == currentStream()))
+        m_miniPanel->setInfoText(shown, shown);
 }
 
 void Saffrel::refreshStreamStatus(AppStream* stream)

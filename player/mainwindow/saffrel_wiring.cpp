@@ -45,6 +45,7 @@ void Saffrel::initMainWindow()
     createNowPlayingActions();
     createRecordingMenus();
     connectRecordingActions();
+    connectPanelLabels();
     createPresetEntries();
     applyMiniToolbarSetting();
     AppSettings& settings = AppSettings::instance();

@@ -1,13 +1,19 @@
 #include "player/panes/treelibrary.h"
 
 #include "player/dialogs/stylesheets.h"
+#include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QScopedValueRollback>
 
 TreeLibrary::TreeLibrary(QWidget* parent)
     : QTreeWidget(parent)
     , m_theme(AppSettings::instance().GetStyleTheme())
+    , m_playingMarker(QStringLiteral(":/Saffrel/Resources/play_large_over.png"))
 {
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeLibrary::slot_SelectionChanged);
     initHeader();
@@ -27,9 +33,128 @@ void TreeLibrary::initHeader()
 
 void TreeLibrary::slot_SelectionChanged()
 {
+    if (m_updating)
+        return;
     const QList<QTreeWidgetItem*> rows = selectedItems();
     if (rows.isEmpty())
         return;
     emit signal_selectionChanged(rows.first(), 0, false);
     setCurrentItem(nullptr);
+}
+
+void TreeLibrary::syncStreams(const QList<AppStream*>& streams)
+{
+    QScopedValueRollback<bool> updating(m_updating, true);
+    for (int index = topLevelItemCount() - 1; index >= 0; --index) {
+        if (!streams.contains(streamOfRow(topLevelItem(index))))
+            delete takeTopLevelItem(index);
+    }
+    for (AppStream* stream : streams)
+        addOrUpdateStream(stream);
+}
+
+void TreeLibrary::addOrUpdateStream(AppStream* stream)
+{
+    if (!stream)
+        return;
+    QTreeWidgetItem* own = rowOfStream(stream);
+    if (!own) {
+        own = new QTreeWidgetItem(this);
+        fillStreamRow(own, stream);
+        return;
+    }
+    for (int index = 0; index < topLevelItemCount(); ++index) {
+        QTreeWidgetItem* row = topLevelItem(index);
+        if (row != own && streamOfRow(row))
+            fillStreamRow(row, streamOfRow(row));
+    }
+    fillStreamRow(own, stream);
+}
+
+void TreeLibrary::updateStream(AppStream* stream)
+{
+    if (QTreeWidgetItem* row = rowOfStream(stream))
+        fillStreamRow(row, stream);
+}
+
+QTreeWidgetItem* TreeLibrary::rowOfStream(AppStream* stream) const
+{
+    for (int index = 0; index < topLevelItemCount(); ++index) {
+        if (stream && streamOfRow(topLevelItem(index)) == stream)
+            return topLevelItem(index);
+    }
+    return nullptr;
+}
+
+AppStream* TreeLibrary::streamOfRow(const QTreeWidgetItem* row)
+{
+    return reinterpret_cast<AppStream*>(row->data(0, Qt::UserRole).value<quint64>());
+}
+
+// The summary is markup: the texts from the stream's server are escaped.
+void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
+{
+    setCurrentItem(nullptr);
+    QString summary = QStringLiteral("<html><i>") + stream->GetStationName(0).toHtmlEscaped() + QStringLiteral("</i>");
+    const QString song = stream->GetSong().GetArtistTitle();
+    if (!song.isEmpty())
+        summary += QStringLiteral("<br>") + song.toHtmlEscaped();
+    if (stream->IsRecording()) {
+        summary += QStringLiteral("<br><br><b>") +
+                   QDir::toNativeSeparators(stream->GetOutputFilePath()).toHtmlEscaped() + QStringLiteral("</b>");
+    }
+    summary += QStringLiteral("</html>");
+    row->setSizeHint(0, QSize(128, 120));
+    row->setToolTip(0, summary);
+    row->setText(0, summary);
+    row->setIcon(0, QIcon());
+    row->setData(0, Qt::UserRole, quint64(reinterpret_cast<quintptr>(stream)));
+}
+
+void TreeLibrary::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QTreeWidgetItem* row = itemFromIndex(index);
+    AppStream* stream = row ? streamOfRow(row) : nullptr;
+    if (!stream)
+        return;
+    const QRect area = option.rect;
+    painter->save();
+    painter->setPen(Qt::gray);
+    painter->drawLine(area.topLeft(), area.topRight());
+    QFont bold = font();
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(m_theme == 2 ? Qt::white : Qt::black);
+    QString title = stream->GetStreamName();
+    if (title.isEmpty())
+        title = stream->GetStationName(0);
+    const QString second = stream->IsConnecting() ? tr("Connecting") + QStringLiteral("...")
+                                                  : stream->GetSong().GetArtistTitle();
+    const QString text = second.isEmpty() ? title : title + QLatin1Char('\n') + second;
+    QRect bounds;
+    painter->drawText(area.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text, &bounds);
+    QRect picture = area;
+    picture.setTop(area.top() + bounds.height() + 1);
+    picture.setBottom(area.bottom() - 1);
+    drawStreamPicture(painter, picture, stream);
+    painter->restore();
+}
+
+// Tracks show their cover art, stations their logo.
+void TreeLibrary::drawStreamPicture(QPainter* painter, const QRect& area, AppStream* stream) const
+{
+    QPixmap image;
+    if (stream->isPlaylistTrack() || stream->IsLocalFile() || stream->isLastFMStation() || stream->hasTrackList() ||
+        stream->isTrack())
+        image = stream->coverArtPixmap();
+    if (image.isNull())
+        image = stream->logoPixmap();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!image.isNull() && !area.isEmpty())
+        painter->drawPixmap(area.topLeft(), image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QRect marker(area.topLeft(), QSize(16, 16));
+    if (!stream->IsChannelMuted() && !stream->IsConnecting())
+        painter->drawPixmap(marker, m_playingMarker);
+    if (stream->IsRecording())
+        painter->drawPixmap(marker, QPixmap(QStringLiteral(":/Saffrel/Resources/Recording_Mini.png")));
 }

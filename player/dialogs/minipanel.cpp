@@ -1,0 +1,353 @@
+#include "player/dialogs/minipanel.h"
+
+#include "bassqt/basscpp.h"
+#include "player/dialogs/infopanel.h"
+#include "player/dialogs/labelclick.h"
+#include "player/dialogs/logolabel.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/playback/spectrumsettings.h"
+#include "player/storage/appsettings.h"
+#include "ui_frmminipanel.h"
+#include "ui_frmminipanelvertical.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const int kSaveGeometryDelayMs = 2000;
+const int kExitDelayMs = 500;
+const int kLightWeight = 25;
+const QString kSliderStyle = QStringLiteral(
+    "QSlider::groove:horizontal { border: 1px solid #999999; height: 4px;  background: rgb(199, 199, 199); "
+    "margin: 2px 0; border-radius: 3px;}\t\t\t\tQSlider::handle:horizontal { background: rgb(199, 199, 199); "
+    "border: 1px solid #5c5c5c; width: 6px; margin: -3px 0px; border-radius: 4px; }");
+
+QIcon speakerIcon(const QString& name)
+{
+    return QIcon(QPixmap(kResources + name).scaled(16, 14, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+template <typename Form>
+void setUpForm(QWidget* panel)
+{
+    Form form;
+    form.setupUi(panel);
+}
+
+void setButtonLook(QPushButton* button, const QString& icon, const QString& toolTip)
+{
+    button->setIcon(QIcon(kResources + icon));
+    button->setToolTip(toolTip);
+}
+
+} // namespace
+
+MiniPanel::MiniPanel(int orientation, QWidget* parent)
+    : QFrame(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint)
+    , m_orientation(orientation)
+    , m_opacity(AppSettings::instance().GetMiniPlayerOpacity())
+{
+    setWindowOpacity(m_opacity);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    buildForm();
+    findWidgets();
+    placeAtScreenCorner();
+    setUpWidgets();
+    makeConnections();
+    m_volumeIcon = speakerIcon(QStringLiteral("speaker_quiet_16.png"));
+    m_mutedIcon = speakerIcon(QStringLiteral("speaker_mute_16.png"));
+    m_recordIdleIcon = QIcon(kResources + QStringLiteral("Recording_Mini.png"));
+    m_recordingIcon = QIcon(kResources + QStringLiteral("Recording_Hover.png"));
+    m_playIcon = QIcon(kResources + QStringLiteral("Play_Mini.png"));
+    m_stopIcon = QIcon(kResources + QStringLiteral("Stop_Mini.png"));
+    updateStopButton();
+    lblCoverArt->clearLogo();
+    lblInfo->clear();
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setStayOnTop(true);
+    btRecord->setIcon(m_recordIdleIcon);
+    frameInfo->createSpectrum();
+    m_muteState = 0;
+    GetWindowSize();
+    QTimer::singleShot(kSaveGeometryDelayMs, this, &MiniPanel::SaveWindowSize);
+}
+
+void MiniPanel::buildForm()
+{
+    if (m_orientation == 1)
+        setUpForm<Ui::frmMiniPanel>(this);
+    else
+        setUpForm<Ui::frmMiniPanelVertical>(this);
+}
+
+void MiniPanel::findWidgets()
+{
+    frameInfo = findChild<InfoPanel*>(QStringLiteral("frameInfo"));
+    lblInfo = findChild<QLabel*>(QStringLiteral("lblInfo"));
+    lblStreamType = findChild<QLabel*>(QStringLiteral("lblStreamType"));
+    lblBitrate = findChild<QLabel*>(QStringLiteral("lblBitrate"));
+    sldVolume = findChild<QSlider*>(QStringLiteral("sldVolume"));
+    lblCoverArt = findChild<LogoLabel*>(QStringLiteral("lblCoverArt"));
+    lblStatus = findChild<LabelClick*>(QStringLiteral("lblStatus"));
+    btStop = findChild<QPushButton*>(QStringLiteral("btStop"));
+    btRecord = findChild<QPushButton*>(QStringLiteral("btRecord"));
+    btMuteVolume = findChild<QPushButton*>(QStringLiteral("btMuteVolume"));
+    btOrientation = findChild<QPushButton*>(QStringLiteral("btOrientation"));
+    btExpand = findChild<QPushButton*>(QStringLiteral("btExpand"));
+    btStayOnTop = findChild<QPushButton*>(QStringLiteral("btStayOnTop"));
+    btLyrics = findChild<QPushButton*>(QStringLiteral("btLyrics"));
+    btAddFav = findChild<QPushButton*>(QStringLiteral("btAddFav"));
+    btArtistInfo = findChild<QPushButton*>(QStringLiteral("btArtistInfo"));
+}
+
+void MiniPanel::placeAtScreenCorner()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.right() - width(), area.bottom() - height());
+}
+
+void MiniPanel::setUpWidgets()
+{
+    sldVolume->setStyleSheet(kSliderStyle);
+    sldVolume->setPageStep(2);
+    sldVolume->setSingleStep(1);
+    sldVolume->setRange(0, 100);
+    sldVolume->setTracking(true);
+    sldVolume->setValue(BASS::CBass::GetGlobalStreamVolume());
+    setButtonLook(btOrientation,
+                  m_orientation == 1 ? QStringLiteral("vertical.png") : QStringLiteral("horizontal.png"),
+                  tr("Switch orientation between vertical and horizontal"));
+    btRecord->setToolTip(tr("Start recording"));
+    btMuteVolume->setToolTip(tr("Toggle volume mute"));
+    btMuteVolume->setFlat(true);
+    setButtonLook(btExpand, QStringLiteral("Player_Next.ico"), tr("Next track"));
+    setButtonLook(btLyrics, QStringLiteral("Left_Gray_Round.ico"), tr("Previous Station"));
+    btLyrics->setShortcut(QKeySequence(QKeySequence::MoveToPreviousChar));
+    setButtonLook(btArtistInfo, QStringLiteral("Right_Gray_Round.ico"), tr("Next Station"));
+    btArtistInfo->setShortcut(QKeySequence(QKeySequence::MoveToNextChar));
+    btArtistInfo->hide();
+    btStayOnTop->setCheckable(false);
+    setButtonLook(btStayOnTop, QStringLiteral("not_on_top.png"), tr("Click here for a menu"));
+    QFont font = btAddFav->font();
+    font.setWeight(kLightWeight);
+    btAddFav->setFont(font);
+    lblCoverArt->setScaledContents(true);
+    lblCoverArt->setOpenExternalLinks(true);
+    // Station and song texts are never read as markup.
+    for (QLabel* label : {lblInfo, lblStreamType, lblBitrate, static_cast<QLabel*>(lblStatus)})
+        label->setTextFormat(Qt::PlainText);
+}
+
+// Only the controls whose commands the window offers are connected.
+void MiniPanel::makeConnections()
+{
+    connect(btMuteVolume, &QPushButton::clicked, this, &MiniPanel::slot_volumeMute);
+    connect(sldVolume, &QSlider::valueChanged, this, &MiniPanel::slot_volumeChanged);
+    connect(btAddFav, &QPushButton::clicked, this, &MiniPanel::slot_addToFavs);
+}
+
+void MiniPanel::setVolume(int percent, int muteState)
+{
+    sldVolume->setToolTip(QStringLiteral("%1: %2%").arg(tr("Volume")).arg(percent));
+    sldVolume->setValue(percent);
+    if (muteState == m_muteState)
+        return;
+    btMuteVolume->setIcon(muteState == 2 ? m_mutedIcon : m_volumeIcon);
+    m_muteState = muteState;
+}
+
+void MiniPanel::setPlaying(bool playing)
+{
+    btStop->setIcon(playing ? m_stopIcon : m_playIcon);
+    btStop->setToolTip(playing ? tr("Stop playing") : tr("Start playing"));
+    for (QPushButton* button : {btRecord, btLyrics, btArtistInfo, btAddFav})
+        button->setEnabled(playing);
+    m_playState = playing ? kPlaying : kStopped;
+}
+
+void MiniPanel::setRecording(bool recording)
+{
+    btRecord->setToolTip(recording ? tr("Stop recording") : tr("Start recording"));
+    btRecord->setIcon(recording ? m_recordingIcon : m_recordIdleIcon);
+    if (recording)
+        frameInfo->setRecordingBarColors();
+    else
+        frameInfo->restoreBarColors();
+}
+
+void MiniPanel::updateStopButton()
+{
+    lblBitrate->clear();
+    lblStreamType->clear();
+    lblStatus->clearLabel();
+    lblStatus->setToolTip(QString());
+    lblStatus->setUrl(QString());
+    lblCoverArt->setToolTip(QString());
+    btStop->setIcon(m_playIcon);
+    for (QPushButton* button : {btLyrics, btArtistInfo, btAddFav})
+        button->setEnabled(false);
+    btStop->setToolTip(tr("Stop playing") + QStringLiteral(" - ") + tr("Hold control key and click to stop all stations"));
+    m_playState = kStopped;
+    frameInfo->hideSpectrum();
+}
+
+void MiniPanel::setInfoText(const QString& text, const QString& toolTip)
+{
+    const bool wider = QFontMetrics(lblInfo->font()).horizontalAdvance(text) > lblInfo->width();
+    lblInfo->setAlignment(wider ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    lblInfo->setText(text);
+    lblInfo->setToolTip(toolTip);
+}
+
+void MiniPanel::setTitleText(const QString& text, const QString& toolTip)
+{
+    setInfoText(text, toolTip);
+}
+
+void MiniPanel::setFormatTexts(const QString& title, const QString& type, const QString& bitrate,
+                               const QString& toolTip)
+{
+    setTitleText(title, toolTip);
+    lblStreamType->setText(type);
+    lblBitrate->setText(bitrate);
+}
+
+void MiniPanel::setBitrateText(const QString& text)
+{
+    lblBitrate->setText(text);
+}
+
+void MiniPanel::setStatusText(const QString& text)
+{
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+}
+
+void MiniPanel::setActiveStationsText(const QString& text)
+{
+    btAddFav->setText(text);
+}
+
+void MiniPanel::setStationButtonTips(const QString& nextTip, const QString& prevTip, const QString& listTip)
+{
+    const QList<QPair<QPushButton*, QString>> tips {{btArtistInfo, nextTip}, {btLyrics, prevTip}, {btAddFav, listTip}};
+    for (const auto& tip : tips) {
+        tip.first->setToolTip(tip.second);
+        tip.first->setVisible(!tip.second.isEmpty());
+    }
+}
+
+void MiniPanel::setLogo(const QPixmap& picture)
+{
+    lblCoverArt->setScaledContents(true);
+    lblCoverArt->setPixmap(picture);
+}
+
+void MiniPanel::setLogoControlClickUrl(const QString& url)
+{
+    lblCoverArt->setControlClickUrl(url);
+}
+
+void MiniPanel::setSpectrumSettings(const SpectrumSettings& settings)
+{
+    frameInfo->setSpectrumSettings(settings, true);
+    frameInfo->saveBarColors();
+    frameInfo->showSpectrum();
+}
+
+void MiniPanel::showSpectrum()
+{
+    frameInfo->showSpectrum();
+}
+
+void MiniPanel::hideSpectrum()
+{
+    frameInfo->hideSpectrum();
+}
+
+// Linux window managers take the stay-on-top wish as a window flag.
+void MiniPanel::setStayOnTop(bool on)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    AppSettings::instance().SetMiniStayOnTop(on);
+    showNormal();
+    setFocus();
+}
+
+void MiniPanel::GetWindowSize()
+{
+    AppSettings::instance().restoreWindowGeometry(this);
+}
+
+void MiniPanel::SaveWindowSize()
+{
+    AppSettings::instance().saveWindowGeometry(this);
+}
+
+// The window's own setVolume moves the slider too: without a window (in
+// its teardown) the value is only shown.
+void MiniPanel::slot_volumeChanged(int volume)
+{
+    if (g_mainWindow)
+        g_mainWindow->setVolumeChanged(volume, true);
+}
+
+void MiniPanel::slot_volumeMute()
+{
+    if (g_mainWindow)
+        g_mainWindow->slot_volumeMute();
+    setFocus();
+}
+
+void MiniPanel::slot_addToFavs()
+{
+    if (g_mainWindow)
+        g_mainWindow->showActiveStationsMenu(pointBelow(btAddFav));
+    setFocus();
+}
+
+void MiniPanel::slot_buttonExit()
+{
+    if (g_mainWindow)
+        g_mainWindow->restoreWindow();
+}
+
+void MiniPanel::closeEvent(QCloseEvent* event)
+{
+    QTimer::singleShot(kExitDelayMs, this, &MiniPanel::slot_buttonExit);
+    SaveWindowSize();
+    hide();
+    event->ignore();
+}
+
+QPoint MiniPanel::pointBelow(QPushButton* button) const
+{
+    return button->parentWidget()->mapToGlobal(button->geometry().bottomLeft());
+}
+
+void MiniPanel::enterEvent(QEvent* event)
+{
+    setWindowOpacity(1.0);
+    QFrame::enterEvent(event);
+}
+
+void MiniPanel::leaveEvent(QEvent* event)
+{
+    setWindowOpacity(m_opacity);
+    QFrame::leaveEvent(event);
+}

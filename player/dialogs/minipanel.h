@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QPoint>
+#include <QString>
+
+class AppStream;
+class QCloseEvent;
+class InfoPanel;
+class LabelClick;
+class LogoLabel;
+class QEvent;
+class QLabel;
+class QPixmap;
+class QPushButton;
+class QSlider;
+class SpectrumSettings;
+
+// The compact player window kept on screen instead of the main window: a
+// remote control of the main window, which pushes every change of what is
+// shown through the setters. Built on one of two forms (1 horizontal,
+// 2 vertical; any other value builds the vertical one) whose widgets share
+// their names. A top-level window without parent. GUI thread only.
+class MiniPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit MiniPanel(int orientation, QWidget* parent = nullptr);
+
+    int orientation() const { return m_orientation; }
+
+    // Mute state 2 is muted, any other value is not.
+    void setVolume(int percent, int muteState);
+    void setPlaying(bool playing);
+    bool isPlaying() const { return m_playState == kPlaying; }
+    void setRecording(bool recording);
+    // The stopped look: format and status texts gone, play icon.
+    void updateStopButton();
+    // Left-aligned when wider than the label, else centred; never cut.
+    void setInfoText(const QString& text, const QString& toolTip = QString());
+    void setTitleText(const QString& text, const QString& toolTip);
+    void setFormatTexts(const QString& title, const QString& type, const QString& bitrate, const QString& toolTip);
+    void setBitrateText(const QString& text);
+    void setStatusText(const QString& text);
+    // "n/m" of the playing streams, or empty.
+    void setActiveStationsText(const QString& text);
+    // Each of the three buttons shows exactly while its tip is not empty.
+    void setStationButtonTips(const QString& nextTip, const QString& prevTip, const QString& listTip);
+    void setLogo(const QPixmap& picture);
+    void setLogoControlClickUrl(const QString& url);
+    void setSpectrumSettings(const SpectrumSettings& settings);
+    void showSpectrum();
+    void hideSpectrum();
+    void setStayOnTop(bool on);
+    // Taken without visible effect: the mini player has no place for them.
+    void setCoverArtUrl(const QString&) {}
+    void setFavoriteState(bool) {}
+    void showLyricsFor(AppStream*) {}
+
+    // The form's widgets, for the main window's display code and tests.
+    InfoPanel* frameInfo = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* lblStreamType = nullptr;
+    QLabel* lblBitrate = nullptr;
+    QSlider* sldVolume = nullptr;
+    LogoLabel* lblCoverArt = nullptr;
+    LabelClick* lblStatus = nullptr;
+    QPushButton* btStop = nullptr;
+    QPushButton* btRecord = nullptr;
+    QPushButton* btMuteVolume = nullptr;
+    QPushButton* btOrientation = nullptr;
+    QPushButton* btExpand = nullptr;
+    QPushButton* btStayOnTop = nullptr;
+    QPushButton* btLyrics = nullptr;
+    QPushButton* btAddFav = nullptr;
+    QPushButton* btArtistInfo = nullptr;
+
+public slots:
+    void GetWindowSize();
+    void SaveWindowSize();
+    void slot_volumeChanged(int volume);
+    void slot_volumeMute();
+    void slot_addToFavs();
+    // Half a second after a close: the main window comes back.
+    void slot_buttonExit();
+
+protected:
+    // Closing only hides the mini player; it lives on for the next show.
+    void closeEvent(QCloseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    static const int kStopped = 1;
+    static const int kPlaying = 2;
+
+    void buildForm();
+    void findWidgets();
+    void setUpWidgets();
+    void makeConnections();
+    void placeAtScreenCorner();
+    // The point below a button's bottom-left corner, on the screen.
+    QPoint pointBelow(QPushButton* button) const;
+
+    int m_orientation;
+    double m_opacity;
+    int m_muteState = 0;
+    int m_playState = kStopped;
+    QIcon m_volumeIcon;
+    QIcon m_mutedIcon;
+    QIcon m_recordIdleIcon;
+    QIcon m_recordingIcon;
+    QIcon m_playIcon;
+    QIcon m_stopIcon;
+};

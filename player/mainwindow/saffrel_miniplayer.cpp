@@ -1,0 +1,103 @@
+// The mini player: made on first use, shown in place of the main window and
+// kept in step with the current stream.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/basscpp.h"
+#include "player/dialogs/minipanel.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+
+#include <QPixmap>
+
+void Saffrel::slot_miniPanel()
+{
+    if (!m_miniPanel)
+        m_miniPanel = new MiniPanel(AppSettings::instance().GetMiniPanelOrientation());
+    showMiniPanel();
+}
+
+void Saffrel::showMiniPanel()
+{
+    if (!m_miniPanel)
+        return;
+    m_miniPanel->show();
+    m_miniPanel->setSpectrumSettings(AppSettings::instance().GetSpectrumSettingsMP());
+    m_miniPanel->activateWindow();
+    m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), BASS::CBass::GetMuteState());
+    slot_minimizeToTray();
+    AppStream* current = currentStream();
+    updateNowPlaying(current);
+    // Titled also while nothing plays.
+    updateMiniPanelTitle(current);
+    m_miniMode = true;
+    updateActiveStationsLabel(false);
+    if (current && current->GetHChannel()) {
+        const int status = current->GetStatus();
+        if (status == 3 || status == 6) {
+            m_miniPanel->setInfoText(lblInfo->text());
+            m_miniPanel->setStatusText(lblTrack->text());
+        } else {
+            showTrackInfo(current);
+        }
+    }
+    showMiniPanelPicture(current);
+}
+
+void Saffrel::showMiniPanelPicture(AppStream* current)
+{
+    QPixmap picture = lblLogo->pixmap(Qt::ReturnByValue);
+    if (current && !current->coverArtPixmap().isNull() && !current->hasWebsiteInfo())
+        picture = current->coverArtPixmap();
+    if (!picture.isNull())
+        m_miniPanel->setLogo(picture);
+    const QString coverLink = lblCoverArt->url();
+    m_miniPanel->setLogoControlClickUrl(coverLink.isEmpty() ? lblLogo->url() : coverLink);
+}
+
+void Saffrel::updateNowPlaying(AppStream* stream)
+{
+    if (!stream)
+        return;
+    if (m_miniPanel)
+        m_miniPanel->setSpectrumSettings(AppSettings::instance().GetSpectrumSettingsMP());
+    updateMiniPanelTitle(stream);
+    updateMiniPanelRecording(stream);
+    updateMiniPanelPlaying(stream);
+    if (m_miniPanel)
+        updateFavoriteActions(stream);
+}
+
+void Saffrel::updateMiniPanelPlaying(AppStream* stream)
+{
+    if (m_miniPanel)
+        m_miniPanel->setPlaying(isStreamPlaying(stream));
+}
+
+void Saffrel::updateMiniPanelRecording(AppStream* stream)
+{
+    if (m_miniPanel)
+        m_miniPanel->setRecording(isStreamRecording(stream));
+}
+
+void Saffrel::updateMiniPanelTitle(AppStream*)
+{
+    if (!m_miniPanel)
+        return;
+    const QString title = AppSettings::appTitle();
+    m_miniPanel->setWindowTitle(
+        QString(windowTitle()).replace(title, title + QStringLiteral(" (Mini)"), Qt::CaseSensitive));
+}
+
+void Saffrel::slot_minimizeToTray()
+{
+    if (isVisible())
+        hide();
+    else
+        restoreWindow();
+}
+
+void Saffrel::slot_updateTaskBarWinButtons()
+{
+    updateTaskBarButtonStates();
+}
