@@ -133,6 +133,8 @@ private slots:
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);
         window.lblCoverArt->resize(kLabelSize);
+        // The stream's start shows the station's own logo first.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.lblLogo->pixmap(Qt::ReturnByValue).isNull(), 10000);
         QPixmap logo(QSize(32, 32));
         logo.fill(Qt::red);
         window.lblLogo->setPixmap(logo);
