@@ -117,6 +117,11 @@ void Saffrel::createPanels()
 // The player panel's labels: clickable ones, tool tips, dashboard colours.
 void Saffrel::styleFormLabels()
 {
+    // The form's placeholders are no text for a user to read.
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{lblInfo, lblStreamType, lblStatus, lblActiveStations, lblLogo, lblCoverArt})
+        label->clear();
+    lblTrack->setText(QString());
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // It shows station names and stream titles, which may hold markup.
     lblStatus->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QMovie>
 #include <QStackedWidget>
@@ -97,6 +98,16 @@ private slots:
         auto* widget = m_window->findChild<QWidget*>(name);
         QVERIFY(widget);
         QTEST(widget->geometry(), "geometry");
+    }
+
+    void panelShowsNoPlaceholderTextBeforeAnythingPlays()
+    {
+        for (const char* name : {"lblInfo", "lblStreamType", "lblStatus", "lblActiveStations", "lblLogo", "lblCoverArt"}) {
+            auto* label = m_window->findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QVERIFY2(label->text().isEmpty(), name);
+        }
+        QVERIFY(m_window->lblTrack->text().isEmpty());
     }
 
     // Widgets that take no tab focus are passed over.
