@@ -204,41 +204,42 @@ void Saffrel::slot_stopRecording(QAction* action)
     stopStreamRecording(currentStream(), true, action);
 }
 
+// The entry's interval, or the user's for "User defined..."; a cancelled
+// prompt marks the entry so that the start menu's slot records nothing.
+static bool intervalSeconds(QWidget* parent, RecordMenuEntry& entry, const QString& unit, int start, int minimum,
+                            int unitSeconds, int& seconds)
+{
+    seconds = entry.seconds;
+    if (seconds != 0)
+        return true;
+    entry.cancelled = false;
+    int value = 0;
+    if (!askInterval(parent, unit, start, minimum, value)) {
+        entry.cancelled = true;
+        return false;
+    }
+    seconds = value * unitSeconds;
+    return true;
+}
+
 // Runs before the start menu's slot, which then records without splitting.
 void Saffrel::slot_timedSplit(QAction* action)
 {
     const RecordMenuEntry::Ptr entry = intervalEntry(action);
     AppStream* stream = currentStream();
-    if (!entry || !stream)
-        return;
-    int seconds = entry->seconds;
-    if (seconds == 0) {
-        entry->cancelled = false;
-        if (!askInterval(this, tr("Seconds"), kShortestSplitSeconds, kShortestSplitSeconds, seconds)) {
-            entry->cancelled = true;
-            return;
-        }
-    }
-    stream->setTimedSplit(seconds);
+    int seconds = 0;
+    if (entry && stream
+        && intervalSeconds(this, *entry, tr("Seconds"), kShortestSplitSeconds, kShortestSplitSeconds, 1, seconds))
+        stream->setTimedSplit(seconds);
 }
 
 void Saffrel::slot_timedRecord(QAction* action)
 {
     const RecordMenuEntry::Ptr entry = intervalEntry(action);
     AppStream* stream = currentStream();
-    if (!entry || !stream)
-        return;
-    int seconds = entry->seconds;
-    if (seconds == 0) {
-        entry->cancelled = false;
-        int minutes = 0;
-        if (!askInterval(this, tr("Minutes"), 0, 1, minutes)) {
-            entry->cancelled = true;
-            return;
-        }
-        seconds = minutes * 60;
-    }
-    stream->setTimedRecord(seconds, false);
+    int seconds = 0;
+    if (entry && stream && intervalSeconds(this, *entry, tr("Minutes"), 0, 1, 60, seconds))
+        stream->setTimedRecord(seconds, false);
 }
 
 void Saffrel::updateRecordingFormatChecks()
