@@ -57,6 +57,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     m_savedSize = size();
     createPanels();
     initMainWindow();
+    connectMenuAndSearchSignals();
     initVolumeAndOptions();
     m_initialized = true;
     initTaskBar();

@@ -50,6 +50,9 @@ class BusyCursor;
 class ColorInfo;
 class QAbstractButton;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QHideEvent;
 class QShowEvent;
 class AppStream;
@@ -926,6 +929,81 @@ private:
     bool m_miniMode = false;
     bool m_treeMenuActive = false;
     LineEditLabel* m_quickSearch = nullptr;
+
+// Now-playing and station menus, search dispatch and random stations, drops
+// onto the window (saffrel_nowplayingmenus.cpp, saffrel_search.cpp,
+// saffrel_drops.cpp).
+public:
+    // The Last.fm song menu for a Last.fm station, else the full station
+    // menu; the widget is not read.
+    void showNowPlayingMenu(QWidget* widget, const QPoint& globalPosition);
+    void showLastFMSongMenu(QWidget* parent, const QPoint& globalPosition);
+    // Not full: only the quick presets menu.
+    void showStationMenu(QWidget* parent, const QPoint& globalPosition, bool full);
+    // At most ten stations, "1. NAME" to "0. NAME"; the chosen one connects.
+    void showRecentStationsKeyMenu(QWidget* parent, const QPoint& globalPosition);
+    void showFavoritesKeyMenu(QWidget* parent, const QPoint& globalPosition);
+    // The last track heard before playback stopped.
+    const QString& lastTrackName() const { return m_lastTrackName; }
+    void rememberLastTrack(AppStream* stream);
+
+    // A stream address connects at once (allowUrl); any other text is an
+    // artist, Shoutcast or directory search by its prefix, remembered.
+    void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl);
+    void repeatSearch(SearchHistory* item, bool allowUrl);
+    // At most 30 searches, the oldest reused; a text with "|" is not kept.
+    void addSearchHistory(const QString& text, const QString& kind);
+    const SearchHistoryList& searchHistory() const { return m_searchHistory; }
+    QMenu& searchHistoryMenu() { return m_searchMenu; }
+    // A random favourite, or a random station of the directory.
+    void playRandomStation(bool fromFavorites);
+    bool isRandomStationRequested() const { return m_randomStationRequested; }
+    BrontalRadioAPI& directoryClient() { return m_radioApi; }
+
+    // What a drop left for the slot it scheduled.
+    const QString& droppedName() const { return m_droppedName; }
+    const QString& droppedText() const { return m_droppedText; }
+    const QString& spotifyLookupUrl() const { return m_spotifyLookupUrl; }
+
+public slots:
+    void slot_infoPanelMouseLeftButton(const QPoint& globalPosition);
+    void slot_lblCoverArtMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_LastFMMenu(QAction* action);
+    void slot_searchMenuTriggered(QAction* action);
+    // A random favourite with Ctrl held, else one of the directory.
+    void slot_randomStation();
+    void slot_stationFound(const BASS::Station* station);
+    void slot_bnAPI_requestFinished(int id, bool error);
+    // Offers to play a dropped database file.
+    void slot_importStations();
+    // Connects the dropped address.
+    void slot_connectURL();
+    // A dropped list of stations, one "{id|name|country|genre|website|urls}"
+    // a line, becomes favourites.
+    void slot_processDroppedText();
+    void slot_downloadVideo(const QString& address);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void connectMenuAndSearchSignals();
+    void addNowPlayingSongItems(QMenu& menu, AppStream* stream);
+    void setArtistStationText(AppStream* stream);
+    void execStationKeyMenu(const QList<Preset::PresetPtr>& stations, const QPoint& globalPosition);
+    void searchStationsOf(int pane, const QString& query);
+    bool dropShellFile(const QMimeData* data);
+    bool dropLinks(const QMimeData* data);
+    bool dropText(const QString& text);
+    int addDroppedStations(const QStringList& lines);
+
+    QString m_lastTrackName;
+    bool m_randomStationRequested = false;
+    int m_randomRequestId = 0;
+    QString m_droppedName;
+    QString m_droppedText;
+    QString m_spotifyLookupUrl;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -54,6 +54,7 @@ void Saffrel::resetPlayer(AppStream* stream, bool stopped)
     const QString stationId = lastFM ? stream->GetStationID() : QString();
     const QString genre = lastFM ? stream->GetStation().GetGenre() : QString();
     if (stopped) {
+        rememberLastTrack(stream);
         resetPlayerDisplay(stream);
         stream->Reset();
     }

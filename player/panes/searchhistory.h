@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QAction>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 
@@ -21,6 +23,10 @@ public:
     void setText(const QString& text) { m_text = text; }
     QString searchType() const { return m_searchType; }
     void setSearchType(const QString& type) { m_searchType = type; }
+    // The entry of the search history menu that repeats the search; null
+    // until the window gives it one.
+    QAction* action() const { return m_action; }
+    void setAction(QAction* action) { m_action = action; }
     // The date becomes now.
     void touch();
     // Empty for a null date; an unreadable text gives a null date.
@@ -36,4 +42,5 @@ private:
     QString m_text;
     QDateTime m_date;
     QString m_searchType;
+    QPointer<QAction> m_action;
 };

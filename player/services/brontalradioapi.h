@@ -87,6 +87,10 @@ public:
     int getNewStations(bool useDays, int days);
     int getExcludeList(bool refresh);
     int getCountryStates(const QString& country);
+    // Two stations in random order: of the genre (or tag) when one is
+    // given, else of the country, else of the whole directory. Always from
+    // the service; nothing is cached.
+    int requestRandomStations(const QString& genre, const QString& country);
     // Parses a station list text at once without any signal; the station it
     // completes stays in getStation().
     void parseStationsText(const QString& text);

@@ -16,6 +16,19 @@ namespace {
 const QString kGenresQuery = QStringLiteral("SELECT Distinct Genre FROM RadioStations ORDER By Genre ASC FOR XML AUTO, ELEMENTS");
 const QString kNetworksQuery =
     QStringLiteral("SELECT Distinct Network FROM RadioStations ORDER By Network ASC FOR XML AUTO, ELEMENTS");
+// Every station query: "{TOP}" takes the row limit, "{SQL_WHERE}" the
+// condition and order.
+const QString kStationQuery = QStringLiteral(
+    "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
+    "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,"
+    "\n\t\tRadioStations.City,\n\t\tRadioStations.Comment,\n\t\tRadioStations.Network,"
+    "\n\t\tRadioStations.Tags,\n\t\tRadioStations.Logo,\n\t\tRadioStations.PlayCount,"
+    "\n\t\tRadioStations.NationalOnly,\n\t\tRadioStations.DateAdded,\n\t\t(SELECT RadioStreams.StreamID,"
+    "\n\t\tRadioStreams.URL,\n\t\tRadioStreams.Bitrate,\n\t\tRadioStreams.StreamType,"
+    "\n\t\tRadioStreams.Metadata,\n\t\tRadioStreams.OpenAsWebsite,\n\t\tRadioStreams.CustomTag,"
+    "\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams WHERE "
+    "RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations\n\t\tINNER JOIN "
+    "RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, ELEMENTS");
 const QString kPopularCache = QStringLiteral("stations_popular_stations.xml");
 const QString kRecommendedCache = QStringLiteral("stations_recommended_stations.xml");
 const QString kExcludeListCache = QStringLiteral("ExcludeList.xml");
@@ -195,6 +208,20 @@ int BrontalRadioAPI::getExcludeList(bool refresh)
     if (readCache(kExcludeListCache, refresh, cached))
         return parseCachedExcludeList(cached);
     return requestCustom(ExcludeList);
+}
+
+int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& country)
+{
+    QString where = QStringLiteral("ORDER BY NEWID()");
+    if (!genre.isEmpty())
+        where = QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(genre, genre);
+    else if (!country.isEmpty())
+        where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(country);
+    QString query = kStationQuery;
+    query.replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 2"));
+    query.replace(QStringLiteral("{SQL_WHERE}"), where);
+    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(query, true), RequestSearch);
+    return request ? request->getId() : 0;
 }
 
 // "c:" and "g:" searches are named by the English country or genre, so that

@@ -1,6 +1,7 @@
 #include "player/services/stationsapi.h"
 
 #include "bassqt/baseradioxmlrequest.h"
+#include "player/services/shoutcastapi.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/waitcursor.h"
 
@@ -53,6 +54,23 @@ void StationsAPI::search(const QString& query, bool refresh)
     m_lastQuery = query;
 }
 
+void StationsAPI::searchShoutcast(const QString& query, bool)
+{
+    clearResults();
+    m_lastQuery = query;
+    if (m_lastQuery.startsWith(QLatin1String("sc:")))
+        m_lastQuery.remove(0, 3);
+    if (!m_shoutcast) {
+        m_shoutcast = std::make_unique<ShoutcastAPI>();
+        connect(m_shoutcast.get(), &ShoutcastAPI::signal_stationFound, this, &StationsAPI::slot_shoutcastStationFound);
+        connect(m_shoutcast.get(), &ShoutcastAPI::signal_requestStarted, this, &StationsAPI::slot_shoutcastAPIStarted);
+        connect(m_shoutcast.get(), &ShoutcastAPI::signal_requestFinished, this,
+                &StationsAPI::slot_shoutcastAPIFinished);
+        connect(m_shoutcast.get(), &ShoutcastAPI::signal_networkProgress, this, &StationsAPI::slot_APIProgress);
+    }
+    m_shoutcast->searchStations(m_lastQuery, true);
+}
+
 void StationsAPI::repeatSearch()
 {
     if (!m_lastQuery.isEmpty())
@@ -83,6 +101,25 @@ void StationsAPI::slot_presetFound(Preset::PresetPtr& preset)
         return;
     m_results.append(preset);
     m_resultIds.insert(key, preset.data());
+}
+
+void StationsAPI::slot_shoutcastStationFound(const BASS::Station* station)
+{
+    if (!station)
+        return;
+    auto preset = Preset::PresetPtr::create();
+    preset->fromStation(*station);
+    slot_presetFound(preset);
+}
+
+void StationsAPI::slot_shoutcastAPIStarted(int id)
+{
+    onRequestStarted(m_shoutcast.get(), id);
+}
+
+void StationsAPI::slot_shoutcastAPIFinished(int id, bool error)
+{
+    onRequestFinished(m_shoutcast.get(), id, error);
 }
 
 void StationsAPI::slot_bnAPIStarted(int id)

@@ -11,8 +11,11 @@
 #include <map>
 #include <memory>
 
+class ShoutcastAPI;
+
 namespace BASS {
 class BaseRadioAPI;
+class Station;
 }
 namespace QT_EXT {
 class WaitCursor;
@@ -20,6 +23,7 @@ class WaitCursor;
 
 // The station search of the main window and the search views: runs a text
 // search of the maker's directory through a directory client of its own,
+// or a Shoutcast search through a Shoutcast client made on first use,
 // gathers the stations found into one list without duplicates (the first
 // preset of a station id wins), shows a busy cursor per running request,
 // and reports the search kind, the status line and the end of each
@@ -37,6 +41,9 @@ public:
     // A leading "country:", "c:", "state:", "s:", "genre:" or "g:" sets the
     // kind; the directory client reads the whole query.
     void search(const QString& query, bool refresh);
+    // A leading "sc:" is dropped; "scg:" and a word searches by keyword,
+    // any other text is a Shoutcast genre. The flag is not read.
+    void searchShoutcast(const QString& query, bool refresh);
     void repeatSearch();
     void stopAll();
     const QList<Preset::PresetPtr>& presets() const { return m_results; }
@@ -53,6 +60,9 @@ signals:
 
 public slots:
     void slot_presetFound(Preset::PresetPtr& preset);
+    void slot_shoutcastStationFound(const BASS::Station* station);
+    void slot_shoutcastAPIStarted(int id);
+    void slot_shoutcastAPIFinished(int id, bool error);
     void slot_bnAPIStarted(int id);
     void slot_bnAPIFinished(int id, bool error);
     void slot_APIProgress(qint64 received, qint64 total, int percent);
@@ -64,6 +74,8 @@ protected:
 private:
     int m_requestId = 0;
     BrontalRadioAPI m_directory;
+    // Made by the first Shoutcast search.
+    std::unique_ptr<ShoutcastAPI> m_shoutcast;
     QString m_statusText;
     QString m_lastQuery;
     std::map<int, std::unique_ptr<QT_EXT::WaitCursor>> m_busyCursors;

@@ -83,3 +83,18 @@ inline bool isShoutcastYpUrl(const QString& url)
 {
     return url.contains(kShoutcastBaseUrl);
 }
+
+// The Shoutcast searches: the maker's keyword search page ("shoutcast.php")
+// and the Shoutcast directory's genre search, each ending in "/". Stations
+// found tune in through kShoutcastBaseUrl.
+inline const QString kShoutcastKeywordSearchUrl = QStringLiteral("http://www.ondrel.com/");
+inline const QString kShoutcastGenreSearchUrl = QStringLiteral("http://api.shoutcast.com/");
+
+// The link host of the program's own HTML station views: their links to
+// it are commands, not web pages.
+inline const QString kInternalLinkAddress = QStringLiteral("http://velmora.local/");
+// The video site's domain, as dropped links name it.
+inline const QString kYouTubeDomain = QStringLiteral("youtube.com");
+// The music service's track look-up; a dropped "spotify:track:" link
+// follows "?uri=".
+inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/lookup/1/?uri=");

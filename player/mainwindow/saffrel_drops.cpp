@@ -1,0 +1,223 @@
+// Drops onto the main window: stream addresses and local files play, a
+// station database is offered, video and music-service links and lists
+// of stations are kept for a slot that runs once the drop has ended.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/bassqt.h"
+#include "player/services/busycursor.h"
+#include "player/services/presetcache.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presetstream.h"
+#include "player/storage/serviceaddresses.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const int kImportDelayMs = 500;
+const int kDropSlotDelayMs = 100;
+const int kStationListFields = 6;
+
+// Playlist addresses in any letter case; file endings as written.
+bool isStream(const QString& name)
+{
+    return BASS::BassQt::IsPlaylistURL(name) || name.endsWith(QLatin1String(".mp3"))
+        || name.endsWith(QLatin1String(".ogg")) || name.endsWith(QLatin1String(".aac"));
+}
+
+// A zero-terminated shell file name.
+QString shellFileName(const QMimeData* data)
+{
+    const QByteArray wide = data->data(QStringLiteral("FileNameW"));
+    QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(wide.constData()), wide.size() / 2);
+    if (name.isEmpty())
+        name = QString::fromLatin1(data->data(QStringLiteral("FileName")));
+    const int end = name.indexOf(QChar(0));
+    return end >= 0 ? name.left(end) : name;
+}
+
+// Linux file managers drop "file://" addresses: the first local file.
+QString droppedFileName(const QMimeData* data)
+{
+    const QString name = shellFileName(data);
+    if (!name.isEmpty() || !data->hasUrls())
+        return name;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return QString();
+}
+
+bool isStationListText(const QString& text)
+{
+    return text.startsWith(QLatin1Char('{')) && text.indexOf(QLatin1Char('}')) > 0
+        && text.indexOf(QLatin1Char('|')) > 0;
+}
+
+// "id|name|country|genre|website|urls", the urls split at ",".
+Preset stationOfLine(const QStringList& fields)
+{
+    Preset preset;
+    preset.setStationId(fields.at(0));
+    preset.setStationName(fields.at(1));
+    preset.setCountry(fields.at(2));
+    preset.setGenre(fields.at(3));
+    preset.setWebsite(fields.at(4));
+    const QString urls = fields.at(5);
+    const QStringList list = urls.indexOf(QLatin1Char(',')) > 0 ? urls.split(QLatin1Char(',')) : QStringList {urls};
+    for (const QString& url : list) {
+        PresetStream stream;
+        stream.setUrl(url);
+        preset.addStreamCopy(stream, preset.streamCount() == 0);
+    }
+    return preset;
+}
+
+} // namespace
+
+void Saffrel::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data->hasFormat(QStringLiteral("text/station_id")) || data->hasFormat(QStringLiteral("text/uri-list"))
+        || data->hasText())
+        event->acceptProposedAction();
+}
+
+// The station buttons of the tool bars take the stations of their own
+// drops; the window takes everything else.
+void Saffrel::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    bool handled = dropShellFile(data);
+    if (!handled && data->hasUrls())
+        handled = dropLinks(data);
+    if (!handled && data->hasText())
+        handled = dropText(data->text());
+    if (handled)
+        event->acceptProposedAction();
+}
+
+bool Saffrel::dropShellFile(const QMimeData* data)
+{
+    const QString name = droppedFileName(data);
+    if (name.isEmpty())
+        return false;
+    if (isStream(name)) {
+        connectStreamUrl(name, nullptr);
+        return true;
+    }
+    if (name.endsWith(QLatin1String(".sqlite"))) {
+        m_droppedName = name;
+        QTimer::singleShot(kImportDelayMs, this, &Saffrel::slot_importStations);
+        return true;
+    }
+    // A playlist file belongs to the Playlist pane, not built yet.
+    return name.endsWith(QLatin1String(".txt"));
+}
+
+bool Saffrel::dropLinks(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls()) {
+        const QString link = url.toString();
+        // The station command links of the HTML station views name a
+        // station only for a tool bar, which takes its own drops.
+        if (link.contains(kInternalLinkAddress) && link.indexOf(QLatin1String("cmd")) > 0)
+            continue;
+        if (link.contains(kYouTubeDomain) || link.contains(kInternalLinkAddress)) {
+            slot_downloadVideo(link);
+            return true;
+        }
+        if (link.endsWith(QLatin1String(".jpg")) || link.endsWith(QLatin1String(".png"))
+            || link.endsWith(QLatin1String(".gif")))
+            continue;
+        if (link.contains(QLatin1String("spotify:track"))) {
+            // Its tracks go to the Playlist pane, not built yet.
+            m_spotifyLookupUrl = kSpotifyLookupUrl + QT_EXT::percentEncode(link);
+            return true;
+        }
+        if (isStream(link) || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("mms://"))) {
+            m_droppedName = link;
+            QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_connectURL);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text that is both a list of stations and names Spotify is read once.
+bool Saffrel::dropText(const QString& text)
+{
+    bool handled = false;
+    if (!text.contains(QLatin1Char('|')) && isStream(text)) {
+        m_droppedName = text;
+        QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_connectURL);
+        handled = true;
+    }
+    if (isStationListText(text) || text.contains(QLatin1String("spotify"))) {
+        m_droppedText = text;
+        QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_processDroppedText);
+        handled = true;
+    }
+    return handled;
+}
+
+// Importing the stations of the file is left to the import commands.
+void Saffrel::slot_importStations()
+{
+    if (m_droppedName.endsWith(QLatin1String("favorites.sqlite"), Qt::CaseInsensitive))
+        return;
+    if (QT_EXT::askYesNoCancel(tr("Do you wish to play %1?").arg(m_droppedName)) == QMessageBox::Yes)
+        connectStreamUrl(m_droppedName, nullptr);
+}
+
+void Saffrel::slot_connectURL()
+{
+    connectStreamUrl(m_droppedName, nullptr);
+}
+
+// The video downloads pane is not part of this program.
+void Saffrel::slot_downloadVideo(const QString&) {}
+
+void Saffrel::slot_processDroppedText()
+{
+    const QString text = m_droppedText;
+    if (!isStationListText(text))
+        return;
+    if (QT_EXT::askYesNoCancel(QStringLiteral("%1?").arg(tr("Add Stations"))) != QMessageBox::Yes)
+        return;
+    QString list = text;
+    list.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    const int added = addDroppedStations(list.split(QLatin1Char('\n')));
+    showStatusText();
+    // The favourites in memory have them already: no restart is needed.
+    QT_EXT::showInformation(QStringLiteral("%1 %2").arg(added).arg(tr("stations added")));
+}
+
+// Stations already among the favourites and short lines are skipped.
+int Saffrel::addDroppedStations(const QStringList& lines)
+{
+    BusyCursor busy;
+    int added = 0;
+    for (const QString& line : lines) {
+        showStatusMessage(tr("Adding stations") + QStringLiteral("..."), 0);
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.size() < kStationListFields)
+            continue;
+        Preset preset = stationOfLine(fields);
+        if (isFavorite(preset.stationId()) || !setFavorite(&preset, true))
+            continue;
+        favoriteStations().addStation(preset);
+        PresetCache::addOrUpdate(&preset);
+        ++added;
+    }
+    return added;
+}

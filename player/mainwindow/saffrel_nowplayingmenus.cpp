@@ -1,0 +1,216 @@
+// The menus of the now-playing area: the songs of a Last.fm station, the
+// track and station commands of other streams, and the keyboard menus of
+// the recent stations and the favourites.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/songs.h"
+#include "player/playback/appstream.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/recentstationlist.h"
+#include "qtextlib/systemhelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+
+namespace {
+
+const int kKeyMenuLength = 10;
+// Action data up to this value never stands for a song.
+const quint64 kLastReservedData = 26;
+const QString kSongItemName = QStringLiteral("LastFM_Track");
+
+QString songText(const BASS::Song& song)
+{
+    return song.GetArtistTitle();
+}
+
+quint64 addressData(const void* pointer)
+{
+    return quint64(reinterpret_cast<quintptr>(pointer));
+}
+
+} // namespace
+
+void Saffrel::slot_infoPanelMouseLeftButton(const QPoint& globalPosition)
+{
+    showNowPlayingMenu(frameInfo, globalPosition);
+}
+
+void Saffrel::slot_lblCoverArtMouseLeftButton(QWidget* label, const QPoint& globalPosition)
+{
+    showNowPlayingMenu(label, globalPosition);
+}
+
+void Saffrel::showNowPlayingMenu(QWidget*, const QPoint& globalPosition)
+{
+    AppStream* stream = currentStream();
+    if (stream && stream->isLastFMStation())
+        showLastFMSongMenu(this, globalPosition);
+    else
+        showStationMenu(this, globalPosition, true);
+}
+
+void Saffrel::rememberLastTrack(AppStream* stream)
+{
+    if (stream && !stream->GetSong().IsEmpty())
+        m_lastTrackName = songText(stream->GetSong());
+}
+
+void Saffrel::setArtistStationText(AppStream* stream)
+{
+    artistStationAction->setText(stream->GetSong().GetArtist() + QStringLiteral(" - ") + tr("Station"));
+}
+
+// Five song actions at most: the menu shows no more songs than that.
+void Saffrel::addNowPlayingSongItems(QMenu& menu, AppStream* stream)
+{
+    BASS::Songs songs(false);
+    stream->lastFM().remainingSongs(songs);
+    qDebug() << "showLastFMMenu songs " << songs.count();
+    for (int i = 0; i < songs.count() && i < recentTrackActions.size(); ++i) {
+        QAction* action = recentTrackActions.at(i);
+        action->setData(addressData(songs.at(i)));
+        action->setObjectName(QStringLiteral("%1%2").arg(kSongItemName).arg(i + 1));
+        action->setText(songText(*songs.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        qDebug() << "showLastFMMenu text " << action->text();
+        menu.addAction(action);
+    }
+    if (songs.count() > 0)
+        menu.addSeparator();
+}
+
+void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
+{
+    AppStream* stream = currentStream();
+    if (!stream)
+        return;
+    const bool hasSong = !stream->GetSong().IsEmpty();
+    QMenu menu(this);
+    addNowPlayingSongItems(menu, stream);
+    menu.addAction(addToPlaylistAction);
+    menu.addSeparator();
+    setArtistStationText(stream);
+    menu.addActions({lastFMTrackAction, artistStationAction});
+    menu.addSeparator();
+    menu.addActions({googleAction, youTubeAction});
+    if (hasSong)
+        menu.addAction(artistTracksAction);
+    menu.addSeparator();
+    menu.addAction(artistInfoAction);
+    menu.addSeparator();
+    if (hasSong) {
+        copyTrackAction->setStatusTip(songText(stream->GetSong()));
+        menu.addActions({actionBookmark_Song, copyTrackAction});
+    }
+    if (!m_lastTrackName.isEmpty()) {
+        copyLastTrackAction->setStatusTip(m_lastTrackName);
+        menu.addAction(copyLastTrackAction);
+    }
+    connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
+    setMenuMnemonics(menu.actions());
+    menu.exec(globalPosition);
+}
+
+void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
+{
+    if (!full)
+        return;
+    QMenu menu(this);
+    AppStream* stream = currentStream();
+    if (stream) {
+        if (!stream->GetSong().IsEmpty()) {
+            menu.addAction(artistTracksAction);
+            for (QAction* action : {lyricsAction, playlistVideoAction, actionBookmark_Song}) {
+                menu.addSeparator();
+                menu.addAction(action);
+            }
+            menu.addSeparator();
+            menu.addActions({googleAction, youTubeAction});
+            menu.addSeparator();
+            menu.addAction(artistInfoAction);
+            menu.addSeparator();
+            copyTrackAction->setStatusTip(songText(stream->GetSong()));
+            menu.addAction(copyTrackAction);
+        }
+        menu.addSeparator();
+        menu.addAction(addToPlaylistAction);
+        if (hasLastFMLogin && isStreamPlaying(stream) && !lblTrack->text().isEmpty()) {
+            menu.addSeparator();
+            setArtistStationText(stream);
+            menu.addActions({lastFMTrackAction, artistStationAction});
+            menu.addSeparator();
+        }
+        if (!m_lastTrackName.isEmpty()) {
+            copyLastTrackAction->setStatusTip(m_lastTrackName);
+            menu.addAction(copyLastTrackAction);
+        }
+        connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
+        setMenuMnemonics(menu.actions());
+    }
+    menu.exec(globalPosition);
+}
+
+void Saffrel::slot_LastFMMenu(QAction* action)
+{
+    AppStream* stream = currentStream();
+    if (action == copyLastTrackAction) {
+        QApplication::clipboard()->setText(m_lastTrackName);
+        return;
+    }
+    if (!stream)
+        return;
+    const BASS::Song& song = stream->GetSong();
+    if (action == artistStationAction) {
+        connectStreamUrl(QStringLiteral("lastfm://artist/") + song.GetArtist(), nullptr);
+    } else if (action == artistInfoAction) {
+        QT_EXT::openUrl(artistPageUrl(song.GetArtist()));
+    } else if (action == copyTrackAction) {
+        QApplication::clipboard()->setText(songText(song));
+    } else if (action->objectName().contains(kSongItemName) && stream->isLastFMStation()) {
+        // Only a song the station still holds is taken.
+        const quint64 data = action->data().toULongLong();
+        auto* track = reinterpret_cast<BASS::Song*>(quintptr(data));
+        if (data > kLastReservedData && stream->lastFM().indexOf(track) >= 0)
+            stream->connectLastFMTrack(track);
+    }
+}
+
+void Saffrel::showRecentStationsKeyMenu(QWidget*, const QPoint& globalPosition)
+{
+    RecentStationList& recent = recentStations();
+    if (recent.count() == 0)
+        recent.load(true);
+    QList<Preset::PresetPtr> stations;
+    recent.sortedList(stations);
+    execStationKeyMenu(stations, globalPosition);
+}
+
+void Saffrel::showFavoritesKeyMenu(QWidget*, const QPoint& globalPosition)
+{
+    QList<Preset::PresetPtr> stations;
+    favoriteStations().sortedStations(stations, true);
+    execStationKeyMenu(stations, globalPosition);
+}
+
+// The digits 1 to 9 and 0 lead the items, so they become the mnemonics.
+void Saffrel::execStationKeyMenu(const QList<Preset::PresetPtr>& stations, const QPoint& globalPosition)
+{
+    QMenu menu(this);
+    for (int i = 0; i < stations.size() && i < kKeyMenuLength; ++i) {
+        QAction* action =
+            menu.addAction(QStringLiteral("%1. %2").arg((i + 1) % kKeyMenuLength).arg(stations.at(i)->stationName()));
+        action->setData(addressData(stations.at(i).data()));
+    }
+    setMenuMnemonics(menu.actions());
+    const QAction* chosen = menu.exec(globalPosition);
+    if (!chosen)
+        return;
+    for (const Preset::PresetPtr& station : stations) {
+        if (addressData(station.data()) == chosen->data().toULongLong()) {
+            connectStation(*station, true, true, nullptr, false, false, nullptr);
+            return;
+        }
+    }
+}

@@ -1,0 +1,98 @@
+#include "player/services/shoutcastapi.h"
+
+#include "bassqt/baseradioxmlparser.h"
+#include "player/storage/serviceaddresses.h"
+
+namespace {
+
+const QString kKeywordPrefix = QStringLiteral("scg:");
+const QString kDeveloperKey = QStringLiteral("Qw4pr2TzkVbH_r7e");
+const QString kStationElement = QStringLiteral("station");
+const QString kTuneInElement = QStringLiteral("tunein");
+
+ShoutcastAPI::ServiceUrls& urls()
+{
+    static ShoutcastAPI::ServiceUrls services {kShoutcastKeywordSearchUrl, kShoutcastGenreSearchUrl,
+                                               kShoutcastBaseUrl};
+    return services;
+}
+
+QString streamTypeName(const QString& mimeType)
+{
+    if (mimeType == QLatin1String("audio/mpeg"))
+        return QStringLiteral("MP3");
+    if (mimeType == QLatin1String("audio/aacp"))
+        return QStringLiteral("AAC");
+    return mimeType;
+}
+
+} // namespace
+
+ShoutcastAPI::ShoutcastAPI() = default;
+
+ShoutcastAPI::~ShoutcastAPI() = default;
+
+ShoutcastAPI::ServiceUrls ShoutcastAPI::serviceUrls()
+{
+    return urls();
+}
+
+void ShoutcastAPI::setServiceUrls(const ServiceUrls& services)
+{
+    urls() = services;
+}
+
+QString ShoutcastAPI::loginUrl()
+{
+    return QString();
+}
+
+// The base encodes what the URL needs when it makes a QUrl of the text.
+QString ShoutcastAPI::searchUrl(const QString& query, bool)
+{
+    if (query.startsWith(kKeywordPrefix))
+        return urls().keywordSearch
+            + QStringLiteral("shoutcast.php?search=%1&limit=100").arg(query.mid(kKeywordPrefix.size()));
+    return urls().genreSearch + QStringLiteral("legacy/genresearch?k=%1&genre=%2&limit=100").arg(kDeveloperKey, query);
+}
+
+void ShoutcastAPI::parseStations(BASS::BaseRadioXmlRequest* request)
+{
+    BASS::BaseRadioXmlParser* parser = request->getParser();
+    if (parser->isStartElement()) {
+        if (parser->currentElement() == kTuneInElement)
+            m_tuneInBase = parser->attribute(QStringLiteral("base"));
+        else if (parser->currentElement() == kStationElement)
+            startStation(parser);
+    } else if (parser->isEndElement() && parser->lastEndElement() == kStationElement) {
+        endStation();
+    }
+}
+
+void ShoutcastAPI::startStation(BASS::BaseRadioXmlParser* parser)
+{
+    BASS::Station& station = m_station;
+    station.SetName(parser->attribute(QStringLiteral("name")));
+    station.SetStationID(parser->attribute(QStringLiteral("id")));
+    StationStream& stream = station.EditStream();
+    stream.SetBitrateText(parser->attribute(QStringLiteral("br")));
+    const QString type = streamTypeName(parser->attribute(QStringLiteral("mt")));
+    if (!type.isEmpty())
+        stream.SetTypeFromString(type);
+    const QString title = parser->attribute(QStringLiteral("ct"));
+    if (!title.isEmpty())
+        station.SetMetadata(1);
+    station.SetCountry(title);
+    station.SetLocation(title);
+    station.SetGenre(parser->attribute(QStringLiteral("genre")));
+    station.SetLogo(QStringLiteral(":/Saffrel/Resources/shoutcast.gif"));
+}
+
+void ShoutcastAPI::endStation()
+{
+    const QString tuneIn = urls().tuneIn + m_tuneInBase + QStringLiteral("?id=") + m_station.GetStationID();
+    StationStream& stream = m_station.EditStream();
+    stream.SetListenURL(tuneIn);
+    stream.SetURL(tuneIn);
+    stationFound();
+}
