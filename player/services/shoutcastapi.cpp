@@ -88,9 +88,13 @@ void ShoutcastAPI::startStation(BASS::BaseRadioXmlParser* parser)
     station.SetLogo(QStringLiteral(":/Saffrel/Resources/shoutcast.gif"));
 }
 
+// The directory's base path begins with "/", the host URL ends with one.
 void ShoutcastAPI::endStation()
 {
-    const QString tuneIn = urls().tuneIn + m_tuneInBase + QStringLiteral("?id=") + m_station.GetStationID();
+    QString base = m_tuneInBase;
+    if (base.startsWith(QLatin1Char('/')) && urls().tuneIn.endsWith(QLatin1Char('/')))
+        base.remove(0, 1);
+    const QString tuneIn = urls().tuneIn + base + QStringLiteral("?id=") + m_station.GetStationID();
     StationStream& stream = m_station.EditStream();
     stream.SetListenURL(tuneIn);
     stream.SetURL(tuneIn);
