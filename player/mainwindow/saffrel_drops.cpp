@@ -8,16 +8,19 @@
 #include "player/services/busycursor.h"
 #include "player/services/presetcache.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhelpers.h"
 
+#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -31,6 +34,19 @@ bool isStream(const QString& name)
 {
     return BASS::BassQt::IsPlaylistURL(name) || name.endsWith(QLatin1String(".mp3"))
         || name.endsWith(QLatin1String(".ogg")) || name.endsWith(QLatin1String(".aac"));
+}
+
+const QString kStationIdFormat = QStringLiteral("text/station_id");
+
+// The first id of the station lists' data stream; another program's
+// plain bytes are taken as text.
+QString droppedStationId(const QMimeData* data)
+{
+    const QByteArray bytes = data->data(kStationIdFormat);
+    QDataStream stream(bytes);
+    QString id;
+    stream >> id;
+    return id.isEmpty() ? QString::fromUtf8(bytes) : id;
 }
 
 // A zero-terminated shell file name.
@@ -87,23 +103,50 @@ Preset stationOfLine(const QStringList& fields)
 void Saffrel::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (data->hasFormat(QStringLiteral("text/station_id")) || data->hasFormat(QStringLiteral("text/uri-list"))
+    if (data->hasFormat(kStationIdFormat) || data->hasFormat(QStringLiteral("text/uri-list"))
         || data->hasText())
         event->acceptProposedAction();
 }
 
-// The station buttons of the tool bars take the stations of their own
-// drops; the window takes everything else.
 void Saffrel::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    bool handled = dropShellFile(data);
+    bool handled = dropStationOnToolBar(event) || dropShellFile(data);
     if (!handled && data->hasUrls())
         handled = dropLinks(data);
     if (!handled && data->hasText())
         handled = dropText(data->text());
     if (handled)
         event->acceptProposedAction();
+}
+
+// Of several stations only the first is taken, without the duplicate
+// check; "Station not found" ends the drop too.
+bool Saffrel::dropStationOnToolBar(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(kStationIdFormat))
+        return false;
+    QToolBar* toolBar = stationDropToolBar(event);
+    if (!toolBar)
+        return false;
+    QString id = droppedStationId(event->mimeData());
+    const bool single = id.indexOf(QLatin1Char('|')) <= 0;
+    if (!single)
+        id = id.section(QLatin1Char('|'), 0, 0);
+    const Preset::PresetPtr record = PresetCache::find(id);
+    if (!record) {
+        QT_EXT::showInformation(QStringLiteral("Station not found"));
+        return true;
+    }
+    addStationToToolBar(toolBar, record.data(), single);
+    if (single) {
+        record->setToolbar(toolBar->windowTitle());
+        if (const Preset::PresetPtr entry = toolbarPresets().find(id)) {
+            entry->setToolbar(toolBar->windowTitle());
+            toolbarPresets().save();
+        }
+    }
+    return true;
 }
 
 bool Saffrel::dropShellFile(const QMimeData* data)

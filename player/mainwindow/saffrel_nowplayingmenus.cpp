@@ -110,13 +110,26 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     }
     connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
     setMenuMnemonics(menu.actions());
+    addQuickPresetsMenu(menu);
     menu.exec(globalPosition);
+}
+
+// The window keeps the quick presets menu; the now-playing menus show it
+// as their last entry.
+void Saffrel::addQuickPresetsMenu(QMenu& menu)
+{
+    menu.addSeparator();
+    if (m_quickPresetsMenu)
+        menu.addMenu(m_quickPresetsMenu);
 }
 
 void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
 {
-    if (!full)
+    if (!full) {
+        if (m_quickPresetsMenu)
+            m_quickPresetsMenu->exec(globalPosition);
         return;
+    }
     QMenu menu(this);
     AppStream* stream = currentStream();
     if (stream) {
@@ -146,6 +159,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
             copyLastTrackAction->setStatusTip(m_lastTrackName);
             menu.addAction(copyLastTrackAction);
         }
+        addQuickPresetsMenu(menu);
         connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
         setMenuMnemonics(menu.actions());
     }
@@ -202,6 +216,7 @@ void Saffrel::execStationKeyMenu(const QList<Preset::PresetPtr>& stations, const
         QAction* action =
             menu.addAction(QStringLiteral("%1. %2").arg((i + 1) % kKeyMenuLength).arg(stations.at(i)->stationName()));
         action->setData(addressData(stations.at(i).data()));
+        setPresetActionIcon(action, *stations.at(i));
     }
     setMenuMnemonics(menu.actions());
     const QAction* chosen = menu.exec(globalPosition);
