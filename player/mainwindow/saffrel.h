@@ -1044,6 +1044,8 @@ public:
     // artist, Shoutcast or directory search by its prefix, remembered.
     void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl);
     void repeatSearch(SearchHistory* item, bool allowUrl);
+    // The search panes' search by fields.
+    void searchStations(const StationFilter& fields, bool refresh);
     // At most 30 searches, the oldest reused; a text with "|" is not kept.
     void addSearchHistory(const QString& text, const QString& kind);
     const SearchHistoryList& searchHistory() const { return m_searchHistory; }

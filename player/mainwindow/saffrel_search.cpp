@@ -70,6 +70,11 @@ void Saffrel::repeatSearch(SearchHistory* item, bool allowUrl)
         searchOrConnect(item->text(), item->searchType(), allowUrl);
 }
 
+void Saffrel::searchStations(const StationFilter& fields, bool refresh)
+{
+    m_stationsApi.searchByCriteria(fields, refresh);
+}
+
 void Saffrel::slot_searchMenuTriggered(QAction* action)
 {
     for (const QSharedPointer<SearchHistory>& item : qAsConst(m_searchHistory)) {

@@ -18,6 +18,7 @@ struct CState;
 }
 
 class Presets;
+struct StationFilter;
 
 // The client of the maker's station directory web service: asks for the
 // station lists (popular, recommended, new, searched, the user's favourites
@@ -91,6 +92,11 @@ public:
     // given, else of the country, else of the whole directory. Always from
     // the service; nothing is cached.
     int requestRandomStations(const QString& genre, const QString& country);
+    // The stations that meet every criterion; 0 and nothing sent for an
+    // empty filter.
+    int sqlSearch(const StationFilter& filter, bool refresh);
+    // A station list query, its reply cached per query text.
+    int runSqlQuery(const QString& sql, bool refresh);
     // Parses a station list text at once without any signal; the station it
     // completes stays in getStation().
     void parseStationsText(const QString& text);

@@ -4,9 +4,11 @@
 
 #include "player/dialogs/datetimedlg.h"
 #include "player/services/directoryparsestate.h"
+#include "player/services/stationfilter.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QGuiApplication>
@@ -222,6 +224,51 @@ int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& 
     query.replace(QStringLiteral("{SQL_WHERE}"), where);
     const BASS::BaseRadioXmlRequest* request = get(sqlUrl(query, true), RequestSearch);
     return request ? request->getId() : 0;
+}
+
+int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)
+{
+    const QString name = QStringLiteral("stations_%1.xml").arg(asciiStringHash101(sql));
+    QString cached;
+    if (!shiftHeld() && readCache(name, refresh, cached))
+        return parseCachedStations(cached);
+    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(sql, true), RequestSearch);
+    return withCacheName(request ? request->getId() : 0, name);
+}
+
+// Values go into the query as they are.
+int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)
+{
+    QStringList conditions;
+    if (!filter.country.isEmpty()) {
+        conditions << QStringLiteral("RadioStations.Country=N'%1'").arg(filter.country);
+        if (filter.countryState.isEmpty())
+            conditions << QStringLiteral("(RadioStations.CountryState is null OR RadioStations.CountryState='')");
+    }
+    if (!filter.countryState.isEmpty())
+        conditions << QStringLiteral("RadioStations.CountryState=N'%1'").arg(filter.countryState);
+    if (!filter.genre.isEmpty())
+        conditions << QStringLiteral("RadioStations.Genre LIKE(N'%%1%')").arg(filter.genre);
+    if (!filter.tags.isEmpty())
+        conditions << QStringLiteral("RadioStations.Tags LIKE(N'%%1%')").arg(filter.tags);
+    if (!filter.network.isEmpty())
+        conditions << QStringLiteral("RadioStations.Network=N'%1'").arg(filter.network);
+    if (filter.metadataChoice != 0)
+        conditions << QStringLiteral("RadioStreams.Metadata=%1").arg(filter.metadataChoice - 1);
+    if (filter.streamType != 0)
+        conditions << QStringLiteral("RadioStreams.StreamType=%1").arg(filter.streamType);
+    if (filter.bitrateClass == 64)
+        conditions << QStringLiteral("RadioStreams.Bitrate < 64");
+    else if (filter.bitrateClass == 128)
+        conditions << QStringLiteral("RadioStreams.Bitrate >= 64") << QStringLiteral("RadioStreams.Bitrate <= 128");
+    else if (filter.bitrateClass == 256)
+        conditions << QStringLiteral("RadioStreams.Bitrate > 128");
+    if (conditions.isEmpty())
+        return 0;
+    QString query = kStationQuery;
+    query.replace(QStringLiteral("{TOP}"), QString());
+    query.replace(QStringLiteral("{SQL_WHERE}"), QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
+    return runSqlQuery(query, refresh);
 }
 
 // "c:" and "g:" searches are named by the English country or genre, so that

@@ -54,6 +54,28 @@ void StationsAPI::search(const QString& query, bool refresh)
     m_lastQuery = query;
 }
 
+// The status line names the last criterion given, after one blank per
+// criterion.
+void StationsAPI::searchByCriteria(const StationFilter& criteria, bool refresh)
+{
+    clearResults();
+    m_criteria = criteria;
+    m_statusText = tr("Searching for");
+    QString term;
+    for (const QString& text : {criteria.country, criteria.countryState, criteria.genre, criteria.tags,
+                                criteria.network}) {
+        if (text.isEmpty())
+            continue;
+        m_statusText += tr(" ");
+        term = text;
+    }
+    if (!criteria.network.isEmpty())
+        m_kind = NetworkSearch;
+    m_statusText += term + QStringLiteral("...");
+    emit signal_searchText(m_kind, term);
+    m_requestId = m_directory.sqlSearch(criteria, refresh);
+}
+
 void StationsAPI::searchShoutcast(const QString& query, bool)
 {
     clearResults();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/services/brontalradioapi.h"
+#include "player/services/stationfilter.h"
 #include "player/storage/preset.h"
 
 #include <QList>
@@ -44,6 +45,9 @@ public:
     // A leading "sc:" is dropped; "scg:" and a word searches by keyword,
     // any other text is a Shoutcast genre. The flag is not read.
     void searchShoutcast(const QString& query, bool refresh);
+    // The directory's stations that meet the criteria; a network makes it
+    // a network search.
+    void searchByCriteria(const StationFilter& criteria, bool refresh);
     void repeatSearch();
     void stopAll();
     const QList<Preset::PresetPtr>& presets() const { return m_results; }
@@ -73,6 +77,7 @@ protected:
 
 private:
     int m_requestId = 0;
+    StationFilter m_criteria;
     BrontalRadioAPI m_directory;
     // Made by the first Shoutcast search.
     std::unique_ptr<ShoutcastAPI> m_shoutcast;

@@ -1,4 +1,6 @@
 #include "player/playback/appstream.h"
+#include "player/services/presetcache.h"
+#include "player/storage/presets.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -6,9 +8,12 @@
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QDataStream>
 #include <QMimeData>
+#include <QToolBar>
 #include <QUrl>
 
 #include <memory>
@@ -20,7 +25,7 @@ using TestSupport::ModalBoxHelper;
 namespace {
 
 // The data of a drop: "file:" a shell file name (UTF-16 with its zero),
-// "file8:" the 8-bit one, "urls:" links split at blanks, "text:" plain text.
+// "file8:" the 8-bit one, each with the file's address as a shell adds, "urls:" links split at blanks, "text:" plain text.
 QMimeData* dropData(const QString& what)
 {
     auto* data = new QMimeData;
@@ -30,8 +35,10 @@ QMimeData* dropData(const QString& what)
         const QString name = value + QChar(0);
         data->setData(QStringLiteral("FileNameW"),
                       QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2));
+        data->setUrls({QUrl::fromLocalFile(value)});
     } else if (kind == QLatin1String("file8")) {
         data->setData(QStringLiteral("FileName"), value.toLatin1() + '\0');
+        data->setUrls({QUrl::fromLocalFile(value)});
     } else if (kind == QLatin1String("urls")) {
         QList<QUrl> urls;
         for (const QString& url : value.split(QLatin1Char(' ')))
@@ -43,15 +50,53 @@ QMimeData* dropData(const QString& what)
     return data;
 }
 
+// As a drag ends over the window: the drop reaches only a window that
+// took the drag when it entered.
 bool drop(Saffrel& window, QMimeData* data)
 {
     std::unique_ptr<QMimeData> owned(data);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
     QDropEvent event(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &event);
     return event.isAccepted();
 }
 
 const QString kClosed = QStringLiteral("http://127.0.0.1:9/");
+
+// The station lists' drag data: the ids as one streamed text.
+QMimeData* stationIdData(const QString& ids)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << ids;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/station_id"), bytes);
+    return data;
+}
+
+Preset::PresetPtr cachedStation(const QString& id)
+{
+    Preset::PresetPtr preset(new Preset(station(QStringLiteral("Station ") + id, {kClosed + id})));
+    preset->setStationId(id);
+    PresetCache::insert(preset);
+    return preset;
+}
+
+// The window with the tool bar a drop lands on chosen by the test.
+class ToolBarWindow : public Saffrel
+{
+public:
+    QToolBar* stationDropToolBar(QDropEvent*) override { return target; }
+    QToolBar* target = nullptr;
+};
+
+bool toolbarHolds(const QString& id)
+{
+    return !Saffrel::toolbarPresets().find(id).isNull();
+}
 
 } // namespace
 
@@ -172,6 +217,53 @@ private slots:
         QVERIFY(window.isFavorite(QStringLiteral("drop1")));
         QVERIFY(!window.isFavorite(QStringLiteral("drop2")));
         Saffrel::favoriteStations().stations().clear();
+    }
+
+    // Of two stations only the first, without the duplicate check and
+    // without the tool bar's name.
+    void aStationDroppedOnAToolBarGetsAButton_data()
+    {
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("one station") << "tb1" << "tb1" << true;
+        QTest::newRow("two stations") << "tb2|tb3" << "tb2" << false;
+    }
+    void aStationDroppedOnAToolBarGetsAButton()
+    {
+        QFETCH(QString, ids);
+        QFETCH(QString, added);
+        QFETCH(bool, named);
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        ToolBarWindow window;
+        window.target = window.mainToolBar;
+        window.mainToolBar->setWindowTitle(QStringLiteral("Stations bar"));
+        for (const QString& id : ids.split(QLatin1Char('|')))
+            cachedStation(id);
+        QVERIFY(drop(window, stationIdData(ids)));
+        QVERIFY(toolbarHolds(added));
+        for (const QString& id : ids.split(QLatin1Char('|')))
+            QCOMPARE(toolbarHolds(id), id == added);
+        QCOMPARE(PresetCache::find(added)->toolbar() == QStringLiteral("Stations bar"), named);
+    }
+
+    void anUnknownStationOnAToolBarIsReportedAndTheDropEnds()
+    {
+        ModalBoxHelper boxes;
+        ToolBarWindow window;
+        window.target = window.mainToolBar;
+        QVERIFY(drop(window, stationIdData(QStringLiteral("no such station"))));
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().first(), QStringLiteral("Station not found"));
+    }
+
+    void aStationDroppedBesideTheToolBarsGoesOn()
+    {
+        ToolBarWindow window;
+        cachedStation(QStringLiteral("tb4"));
+        QVERIFY(!drop(window, stationIdData(QStringLiteral("tb4"))));
+        QVERIFY(!toolbarHolds(QStringLiteral("tb4")));
     }
 
 private:

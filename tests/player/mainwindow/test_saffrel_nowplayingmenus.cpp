@@ -27,7 +27,7 @@ AppStream* lastFMStation(Saffrel& window, const QStringList& songs)
         slot->SetArtist(songs.at(i).section(QStringLiteral(" - "), 0, 0));
         slot->SetTitle(songs.at(i).section(QStringLiteral(" - "), 1));
     }
-    window.setCurrentStream(stream, false);
+    window.streamManager().setCurrentStream(stream);
     return stream;
 }
 
@@ -142,9 +142,12 @@ private slots:
         QTRY_VERIFY(!window.lblTrack->text().isEmpty());
         window.stopStation(streams.first(), false, false);
         QTRY_COMPARE(window.lastTrackName(), QStringLiteral("Nina - Sinnerman"));
+        const QList<AppStream*> next = play(window, 1);
+        QCOMPARE(next.size(), 1);
         PopupMenuHelper menu;
         QVERIFY(menu.run([&] { window.showStationMenu(nullptr, kAt, true); }));
-        QVERIFY(menu.texts().contains(QStringLiteral("Copy last track name")));
+        QCOMPARE(menu.texts().mid(0, 2), (QStringList {"Add to playlist", "Copy last track name"}));
+        next.first()->stopStream(false);
     }
 
     // The tenth is chosen with the 0 key; an eleventh is not offered.

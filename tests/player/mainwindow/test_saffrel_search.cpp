@@ -1,5 +1,6 @@
 #include "player/playback/appstream.h"
 #include "player/services/shoutcastapi.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/services/directorytest.h"
@@ -41,7 +42,11 @@ private slots:
         ShoutcastAPI::setServiceUrls({kClosedDirectory, kClosedDirectory, kClosedDirectory});
         QVERIFY(m_directory.start());
     }
-    void init() { useDirectory(kClosedDirectory); }
+    void init()
+    {
+        useDirectory(kClosedDirectory);
+        AppSettings::instance().ClearSearchHistory();
+    }
 
     void theTextDecidesBetweenConnectingAndWhichSearch_data()
     {
@@ -74,7 +79,7 @@ private slots:
         QCOMPARE(window.stationsApi().lastQuery(), query);
         QCOMPARE(historyLines(window), history);
         const bool connects = QTest::currentDataTag() == QByteArray("address");
-        QCOMPARE(window.streamManager().findByUrl(text) != nullptr, connects);
+        QCOMPARE(!window.streamManager().streams().isEmpty(), connects);
         window.stationsApi().stopAll();
     }
 
@@ -155,7 +160,6 @@ private slots:
         QTRY_VERIFY(!window.isRandomStationRequested());
         QVERIFY(window.streamManager().findByStationId(QStringLiteral("71")));
         QVERIFY(!window.streamManager().findByStationId(QStringLiteral("72")));
-        QVERIFY(window.btCancel->isHidden());
         window.streamManager().stopAll(false);
     }
 

@@ -121,6 +121,13 @@ inline bool startDirectory(TestSupport::LocalHttpServer& server)
     return true;
 }
 
+// The SQL text a query request carries in its "&sql=" item.
+inline QString sentQuery(const QByteArray& target)
+{
+    const QString item = QString::fromLatin1(target).section("&sql=", 1).section('&', 0, 0);
+    return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromPercentEncoding(item.toLatin1())));
+}
+
 // The directory's station list path.
 inline const QByteArray kListPath = "/radiostations3xml.aspx";
 

@@ -6,16 +6,6 @@
 using TestSupport::HttpRoute;
 using namespace DirectoryTest;
 
-namespace {
-
-QString sentQuery(const QByteArray& target)
-{
-    const QString item = QString::fromLatin1(target).section("&sql=", 1).section('&', 0, 0);
-    return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromPercentEncoding(item.toLatin1())));
-}
-
-} // namespace
-
 // The directory's random stations: two rows of a genre, a country or the
 // whole directory, in the order the service shuffles them.
 class TestBrontalRadioAPIRandom : public QObject
