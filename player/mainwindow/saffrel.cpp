@@ -55,6 +55,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     setupUi(this);
     loadLists();
     m_savedSize = size();
+    initIcons();
     createPanels();
     initMainWindow();
     initVolumeAndOptions();
@@ -115,6 +116,7 @@ void Saffrel::initTaskBar()
 // An existing ".bak" stays: it is the copy from before the settings went wrong.
 void Saffrel::saveWindowState()
 {
+    hideTrayIcon();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);
