@@ -75,6 +75,7 @@ PopupInfo::PopupInfo(QWidget* parent)
 void PopupInfo::showInfo(const QPixmap* picture, const QString& text, AppStream* stream)
 {
     QTimer::singleShot(kShowMs, this, &PopupInfo::slot_widgetPopup);
+    m_textSource = text;
     m_text->setText(text);
     if (!picture)
         m_picture->clear();
@@ -84,11 +85,6 @@ void PopupInfo::showInfo(const QPixmap* picture, const QString& text, AppStream*
         m_picture->setPixmap(picture->scaled(m_pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_stream = stream;
     show();
-}
-
-QString PopupInfo::text() const
-{
-    return m_text->toHtml();
 }
 
 QPixmap PopupInfo::picture() const

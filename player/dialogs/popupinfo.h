@@ -27,7 +27,8 @@ public:
     // the radio-station picture. The stream is not owned.
     void showInfo(const QPixmap* picture, const QString& text, AppStream* stream);
     AppStream* stream() const { return m_stream; }
-    QString text() const;
+    // The text as given.
+    QString text() const { return m_textSource; }
     // The shown picture; null when none.
     QPixmap picture() const;
     QSize pictureSize() const { return m_pictureSize; }
@@ -50,6 +51,7 @@ private:
     void activate();
 
     AppStream* m_stream = nullptr;
+    QString m_textSource;
     QLabel* m_picture = nullptr;
     QTextBrowser* m_text = nullptr;
     QSize m_pictureSize;

@@ -1,0 +1,76 @@
+#include "player/dialogs/traymenu.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/testmain.h"
+#include "tests/support/trayhost.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSystemTrayIcon>
+
+using TestSupport::TrayHost;
+
+// The tray icon in a real notification area (trayer on a private X server),
+// clicked through the X server as a user clicks it.
+class TestSaffrelTrayHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+        if (!m_host.start())
+            QSKIP("No X display with a notification area (Xvfb and trayer)");
+    }
+    void cleanup() { AppSettings::instance().SetMinimizeToTray(false); }
+
+    void theIconShowsWithItsMenuLettered()
+    {
+        Saffrel window;
+        QVERIFY(window.trayIcon()->isVisible());
+        const QStringList letters = WindowTesting::mnemonics(window.trayMenu());
+        const QStringList entries =
+            WindowTesting::menuEntries(window.trayMenu()).filter(QRegularExpression(QStringLiteral("^[^—]")));
+        QCOMPARE(letters.size(), entries.size());
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
+    }
+
+    void aClickOnTheIconBringsTheWindowBack_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("click") << 1;
+        QTest::newRow("double click") << 2;
+    }
+
+    void aClickOnTheIconBringsTheWindowBack()
+    {
+        QFETCH(int, clicks);
+        Saffrel window;
+        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
+        window.hide();
+        QVERIFY(!window.isVisible());
+
+        TrayHost::click(window.trayIcon()->geometry().center(), clicks);
+
+        QTRY_VERIFY(window.isVisible());
+    }
+
+    void minimizingToTheTrayHidesTheWindowWhenTheOptionIsOn()
+    {
+        Saffrel window;
+        window.show();
+        QVERIFY(!window.canHideToTray(true));
+        QVERIFY(window.isVisible());
+
+        AppSettings::instance().SetMinimizeToTray(true);
+        QVERIFY(window.canHideToTray(true));
+        QVERIFY(!window.isVisible());
+    }
+
+private:
+    TrayHost m_host;
+};
+
+VELMORA_TEST_MAIN_X11(TestSaffrelTrayHost)
+#include "test_saffrel_trayhost.moc"
