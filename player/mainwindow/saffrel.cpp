@@ -55,6 +55,8 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     setupUi(this);
     loadLists();
     m_savedSize = size();
+    createQuickPresetsMenu();
+    setupToolBars();
     initIcons();
     createPanels();
     initMainWindow();

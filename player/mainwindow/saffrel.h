@@ -50,6 +50,8 @@ class AppAction;
 class BusyCursor;
 class ColorInfo;
 class QAbstractButton;
+class QDropEvent;
+class QToolBar;
 class QCloseEvent;
 class QHideEvent;
 class QShowEvent;
@@ -90,6 +92,7 @@ class Schedule;
 
 namespace QT_EXT {
 class IPCSocket;
+class QtToolBarManager;
 }
 
 // Velmora's main window: the owner of the program's long-lived objects and
@@ -929,6 +932,98 @@ private:
     bool m_miniMode = false;
     bool m_treeMenuActive = false;
     LineEditLabel* m_quickSearch = nullptr;
+
+// Quick presets menus, tool bars and station buttons (saffrel_quickpresets.cpp,
+// saffrel_toolbars.cpp, saffrel_stationbuttons.cpp).
+public:
+    // Action data up to this value never denotes a station.
+    static const quint64 kLastNonStationData = 20;
+
+    // The quick presets menu plays a station; its entries carry their
+    // station's address and the station records its entry.
+    void createQuickPresetsMenu();
+    QMenu* quickPresetsMenu() const { return m_quickPresetsMenu; }
+    // "Set quick preset": one entry per slot, its position as data; not
+    // made while the quick presets are the most played favourites.
+    void createSetPresetsMenu();
+    void rebuildSetPresetsMenu() { createSetPresetsMenu(); }
+    QMenu* setPresetsMenu();
+    void dropStalePresetActions();
+    static void setPresetActionText(QAction* action, const Preset& preset);
+    static void setPresetActionIcon(QAction* action, const Preset& preset);
+    bool isInQuickPresets(const Preset& preset) const;
+    bool isInQuickPresetsById(const QString& stationId) const;
+    // The station an action's data refers to while that record is still in
+    // the quick presets, the tool bar presets or the top stations; else null.
+    Preset* stationOfAction(const QAction* action) const;
+    // Ctrl held: the station lists scroll to it; else it plays, as the
+    // favourite of the same id when there is one.
+    void playToolbarStation(Preset* preset);
+
+    void setupToolBars();
+    // True when the user accepted the customisation.
+    bool showToolBarDialog(QWidget* parent = nullptr);
+    void getToolBars(QList<QToolBar*>& list) const;
+    QT_EXT::QtToolBarManager* toolBarManager() const { return m_toolBarManager; }
+    QAction* presetMenuAction() const { return m_presetMenuAction; }
+    void createStationButtons();
+    void addTopStationButtons();
+    const QList<Preset::PresetPtr>& topStations() const { return m_topStations; }
+    void removeStationButtons(bool topOnly);
+    void removeStationButton(const QString& stationId);
+    void removeActionFromToolBars(QAction* action);
+    bool isStationOnToolbar(const QString& stationId) const;
+    bool isActionOnToolBars(QAction* action) const;
+    QToolBar* toolBarByName(const QString& name) const;
+    void requestButtonLogo(QAction* action, Preset* preset);
+    // A "text/station_id" drop: the tool bar that takes the dropped
+    // stations, or null (not on a tool bar, or a button moved within its
+    // own tool bar, which is done here).
+    virtual QToolBar* stationDropToolBar(QDropEvent* event);
+    // The same for a drag from the source widget (null: another program)
+    // dropped at the window position.
+    QToolBar* stationDropTarget(QObject* source, const QPoint& position);
+    // A button for the station on the tool bar and the station in the tool
+    // bar presets; with checkDuplicate a station that has a button already
+    // is refused. True when the button was added.
+    bool addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkDuplicate);
+
+public slots:
+    void slot_presetPlayActionTriggered(QAction* action);
+    void slot_presetSetActionTriggered(QAction* action);
+    void slot_presetButtonTriggered();
+    void slot_setPresetMenuShow() { m_setPresetMenuShowing = true; }
+    void slot_setPresetMenuHide() { m_setPresetMenuShowing = false; }
+    bool isSetPresetMenuShowing() const { return m_setPresetMenuShowing; }
+    void slot_sortQuickPresetMenu();
+    void slot_toolBarTriggered(QAction* action);
+    void slot_configureToolBars();
+    void slot_iconSizeChangedMainTB(const QSize& size);
+    // Shrinks the navigation area by the height of the tool bar rows.
+    void slot_orientationChanged(Qt::Orientation orientation);
+
+private:
+    void fillMostPopularPresets();
+    void refreshPresetMenus();
+    QString quickPresetLabel(const Preset& preset) const;
+    // The station of the current stream, else the selected one.
+    Preset stationToActOn();
+    // Before the given action, else at the end.
+    QAction* addStationButton(QToolBar* toolBar, Preset* preset, const QString& name, QAction* before);
+    void createShareMenu();
+    void createStopAllMenu();
+    void createRandomStationMenu();
+    void showButtonLogo(HttpLogo* loader, const QPixmap& logo);
+
+    QMenu* m_quickPresetsMenu = nullptr;
+    QMenu* m_setPresetsMenu = nullptr;
+    QAction* m_nothingFoundAction = nullptr;
+    QAction* m_presetMenuAction = nullptr;
+    bool m_presetsSorted = true;
+    bool m_setPresetMenuShowing = false;
+    QT_EXT::QtToolBarManager* m_toolBarManager = nullptr;
+    QList<Preset::PresetPtr> m_topStations;
+
 // Tray icon and tray menu (saffrel_tray.cpp, saffrel_traypopup.cpp,
 // saffrel_traylists.cpp, saffrel_icons.cpp).
 public:
@@ -948,7 +1043,7 @@ public:
     // Unless forced: only with the option on, a tray, the window not active
     // and the mini player not showing the stream.
     void showNewTrackPopup(AppStream* stream, const QPixmap* logo, bool force);
-    // Stop, record and mute entries: usable while a stream plays.
+    // Stop, record, mute and set-preset entries: usable while a stream plays.
     void enableTrayStreamEntries(bool enable);
     void enableTrayBookmarkAction(bool enable);
     void setTrayFavoriteActionsState(bool cannotAdd);
@@ -978,6 +1073,8 @@ public:
     QAction* trayAddFavoriteAction = nullptr;
     QAction* trayRemoveFavoriteAction = nullptr;
     QAction* trayExitAction = nullptr;
+    // The "Set quick preset" entry: the window's own set menu.
+    QAction* traySetPresetAction = nullptr;
     // Made once, in the File menu; it survives tray rebuilds.
     QAction* minimizeTrayAction = nullptr;
     // The placeholder of the favourites and day menus.
@@ -1009,6 +1106,7 @@ private:
     void createTrayActions();
     void createTrayMenus();
     void fillTrayMenu();
+    void addPresetMenusToTray();
     void placeMinimizeEntry(QAction* separator);
     void connectTrayOptions();
     void deleteTray();

@@ -204,21 +204,6 @@ void Saffrel::createNowPlayingActions()
     copyLastTrackAction = make(QStringLiteral("copy.ico"), tr("Copy last track name"));
 }
 
-// Quick presets edited by hand only while they are not the most played
-// favourites.
-void Saffrel::createPresetEntries()
-{
-    menuConfigure->addSeparator();
-    if (!AppSettings::instance().GetQuickPresetsAsMostPopular()) {
-        menuConfigure->addSeparator();
-        menuConfigure->addAction(action_Edit_Presets);
-    }
-    menuConfigure->addSeparator();
-    editToolbarStationsAction = new QAction(tr("Edit toolbar stations"), this);
-    editToolbarStationsAction->setStatusTip(tr("Edit toolbar stations that have been dragged to a toolbar"));
-    menuConfigure->addAction(editToolbarStationsAction);
-}
-
 void Saffrel::slot_MultipleStreams()
 {
     multipleStreamsAction->setChecked(AppSettings::instance().ToggleMultipleStreams());

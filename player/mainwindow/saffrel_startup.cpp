@@ -55,6 +55,7 @@ void Saffrel::slot_selectFavs()
 bool Saffrel::startUp()
 {
     AppSettings& settings = AppSettings::instance();
+    slot_orientationChanged(Qt::Horizontal);
     createPanes();
     applyAppFont(appFont());
     createPaneViewEntries();
@@ -70,6 +71,7 @@ bool Saffrel::startUp()
     showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
     recentStations().load(true);
     favoriteStations().load();
+    fillMostPopularPresets();
     m_centralRect.moveTopLeft(kCentralOrigin);
     checkCentralOrigin();
     showPane(TreeTabsFrame::FavoritesPane, false);

@@ -104,11 +104,13 @@ void Saffrel::showStationFlag(AppStream* stream)
     lblFlag->setControlClickUrl(link);
 }
 
-// A logo that arrives for a stream's station. Tool bar buttons and the
-// favourites' views ask for logos of their own; neither is built yet.
+// A logo that arrives for a stream's station or for a station button or
+// preset entry. The favourites' views ask for logos of their own; they
+// are not built yet.
 void Saffrel::slot_logoFound(HttpLogo* loader, const QString& stationId, AppStream* stream, const QPixmap& logo)
 {
-    Q_UNUSED(loader)
+    if (!stream)
+        showButtonLogo(loader, logo);
     if (!stream || logo.isNull())
         return;
     // A reply for the station the stream played before it was reused.

@@ -158,7 +158,6 @@ void Saffrel::createTrayMenus()
     connect(trayRecentMenu, &QMenu::triggered, this, &Saffrel::slot_recentStationMenu);
 }
 
-// The quick presets sub-menus come with the presets menus of the window.
 void Saffrel::fillTrayMenu()
 {
     m_trayMenu = new TrayMenu(this);
@@ -173,6 +172,7 @@ void Saffrel::fillTrayMenu()
     m_trayMenu->addSeparator();
     m_trayMenu->addActions({trayAddFavoriteAction, trayRemoveFavoriteAction});
     m_trayMenu->addSeparator();
+    addPresetMenusToTray();
     m_trayMenu->addSeparator();
     m_trayMenu->addMenu(trayFavoritesMenu);
     m_trayMenu->addMenu(trayRecentMenu);
@@ -186,6 +186,18 @@ void Saffrel::fillTrayMenu()
     m_trayMenu->addAction(minimizeTrayAction);
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(trayExitAction);
+}
+
+// The window's own presets menus; the set menu's entry waits for a stream.
+void Saffrel::addPresetMenusToTray()
+{
+    if (QMenu* quick = quickPresetsMenu())
+        m_trayMenu->addMenu(quick);
+    traySetPresetAction = nullptr;
+    if (QMenu* set = setPresetsMenu()) {
+        traySetPresetAction = m_trayMenu->addMenu(set);
+        traySetPresetAction->setEnabled(false);
+    }
 }
 
 // The File menu's entry sits before Exit, after its own separator.
@@ -219,7 +231,8 @@ void Saffrel::updateTrayToolTip(AppStream* stream)
 
 void Saffrel::enableTrayStreamEntries(bool enable)
 {
-    for (QAction* action : {static_cast<QAction*>(trayMuteAction), trayStopAction, trayRecordAction}) {
+    for (QAction* action :
+         {static_cast<QAction*>(trayMuteAction), trayStopAction, trayRecordAction, traySetPresetAction}) {
         if (action)
             action->setEnabled(enable);
     }

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kStationIcon = QStringLiteral(":/Saffrel/Resources/RadioStation.ico");
-
 quint64 addressOf(const Preset* preset)
 {
     return quint64(reinterpret_cast<quintptr>(preset));
@@ -72,7 +70,8 @@ QAction* Saffrel::addRecentStationAction(QMenu* menu, const Preset::PresetPtr& p
 {
     QString text = preset->stationName();
     shortenMenuText(text, 0);
-    QAction* action = menu->addAction(QIcon(kStationIcon), text);
+    QAction* action = menu->addAction(text);
+    setPresetActionIcon(action, *preset);
     action->setData(addressOf(preset.data()));
     return action;
 }
@@ -121,7 +120,8 @@ QAction* Saffrel::addFavoriteAction(QMenu* menu, const Preset* preset)
 {
     QString text = preset->stationName();
     shortenMenuText(text, 0);
-    QAction* action = menu->addAction(QIcon(kStationIcon), text);
+    QAction* action = menu->addAction(text);
+    setPresetActionIcon(action, *preset);
     action->setData(preset->stationId());
     return action;
 }

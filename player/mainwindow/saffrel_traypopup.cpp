@@ -9,6 +9,7 @@
 #include "player/dialogs/traymenu.h"
 #include "player/music/appaction.h"
 #include "player/playback/appstream.h"
+#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -53,6 +54,8 @@ void Saffrel::slot_popupMenu()
     for (AppStream* stream : qAsConst(streams)) {
         auto* action = new QAction(QIcon(QStringLiteral(":/Saffrel/Resources/RadioStation.ico")),
                                    stream->GetStationName(kNameLength), this);
+        if (const Preset::PresetPtr cached = PresetCache::find(stream->GetStationID()))
+            setPresetActionIcon(action, *cached);
         action->setData(addressOf(stream));
         if (stream == current) {
             QFont bold = action->font();

@@ -4,7 +4,9 @@
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/preset.h"
 
+#include <QAction>
 #include <QFile>
 #include <QUrl>
 
@@ -42,7 +44,7 @@ bool HttpLogo::getLogo(AppStream* stream, const QString& logoUrl)
             emitLogo(cached);
             return false;
         }
-        url = BrontalRadioAPI::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
+        url = directoryLogoUrl(stationId);
     }
     download(url);
     return true;
@@ -66,16 +68,75 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (m_droppedRequests.remove(record->id))
         return;
+    if (m_actionRequests.contains(record->id)) {
+        takeActionReply(m_actionRequests.take(record->id), record);
+        return;
+    }
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty()) {
         emitLogo(m_defaultLogo);
         return;
     }
     QPixmap logo;
     logo.loadFromData(record->data);
-    QFile file(cacheFilePath(m_logoUrl));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(record->data);
+    writeCacheFile(cacheFilePath(m_logoUrl), record->data);
     emitLogo(logo);
+}
+
+void HttpLogo::writeCacheFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(data);
+}
+
+QString HttpLogo::directoryLogoUrl(const QString& stationId)
+{
+    return BrontalRadioAPI::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
+}
+
+bool HttpLogo::requestLogo(QAction* action, Preset* preset)
+{
+    if (!action || !preset)
+        return false;
+    ActionRequest request {action, preset->stationId(), preset->logoPath(false)};
+    if (request.url.isEmpty()) {
+        if (request.stationId.isEmpty())
+            return false;
+        request.url = directoryLogoUrl(request.stationId);
+    }
+    QPixmap cached;
+    if (cached.load(cacheFilePath(QUrl(request.url))) || (QFile::exists(request.url) && cached.load(request.url))) {
+        emitActionLogo(request, cached);
+        return false;
+    }
+    if (!request.url.startsWith(QLatin1String("http")))
+        return false;
+    const int id = m_http.get(request.url, false);
+    if (id == 0)
+        return false;
+    m_actionRequests.insert(id, request);
+    return true;
+}
+
+void HttpLogo::takeActionReply(const ActionRequest& request, const QT_EXT::QHttpExt::httpInfo* record)
+{
+    if (record->error || !record->errorText.isEmpty() || record->data.isEmpty())
+        return;
+    QPixmap logo;
+    logo.loadFromData(record->data);
+    writeCacheFile(cacheFilePath(QUrl(request.url)), record->data);
+    emitActionLogo(request, logo);
+}
+
+// An action gone since its request hears nothing.
+void HttpLogo::emitActionLogo(const ActionRequest& request, const QPixmap& logo)
+{
+    if (!request.action)
+        return;
+    m_action = request.action;
+    m_logo = logo;
+    emit signal_logoFound(this, request.stationId, nullptr, logo);
+    m_action = nullptr;
 }
 
 void HttpLogo::clearLogo()

@@ -2,13 +2,17 @@
 
 #include "qtextlib/qhttpext.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 
 class AppStream;
+class Preset;
+class QAction;
 
 // Finds station logos in the Logos folder of the data folder, where every
 // downloaded logo is cached, and keeps the last logo found for its owner (a
@@ -24,6 +28,14 @@ public:
     // directory logo). False when answered at once or a request for this
     // stream is pending; true when a download was started.
     bool getLogo(AppStream* stream, const QString& logoUrl);
+    // The logo of the preset's station for an action that shows it (a tool
+    // bar button, a menu entry). Each request keeps its own action, so
+    // that several may run at once; its signal carries no stream, and
+    // action() names the action while the signal is emitted. A failed
+    // download reports nothing: the action keeps its icon. False when
+    // answered at once or there is nothing to fetch.
+    bool requestLogo(QAction* action, Preset* preset);
+    QAction* action() const { return m_action; }
     // The cached logo of url at once, else a request for it; always true.
     virtual bool download(const QString& url);
 
@@ -49,7 +61,18 @@ signals:
     void signal_logoFound(HttpLogo* loader, QString stationId, AppStream* stream, QPixmap logo);
 
 private:
+    struct ActionRequest
+    {
+        QPointer<QAction> action;
+        QString stationId;
+        QString url;
+    };
+
     virtual void emitLogo(const QPixmap& logo);
+    void emitActionLogo(const ActionRequest& request, const QPixmap& logo);
+    void takeActionReply(const ActionRequest& request, const QT_EXT::QHttpExt::httpInfo* record);
+    static QString directoryLogoUrl(const QString& stationId);
+    static void writeCacheFile(const QString& path, const QByteArray& data);
 
     QString m_stationId;
     QUrl m_logoUrl;
@@ -61,4 +84,6 @@ private:
     // ignored (asked for before the owner was reset).
     int m_requestId = 0;
     QSet<int> m_droppedRequests;
+    QHash<int, ActionRequest> m_actionRequests;
+    QAction* m_action = nullptr;
 };

@@ -251,7 +251,10 @@ int Presets::setAt(int position, const Preset& preset)
     const PresetPtr stored = position >= 0 && position < count() ? presetAt(position) : PresetPtr();
     if (!stored)
         return -1;
+    // The slot keeps its position whatever list the station came from.
+    const int index = stored->index();
     *stored = preset;
+    stored->setIndex(index);
     save();
     return position;
 }

@@ -147,7 +147,8 @@ private slots:
                                    << QStringList{"Customize toolbars...", s, "Change application font...", s,
                                                   "Settings...", s, "Folders...", s, "Toggle volume mute", "Volume",
                                                   s, "Scrobble to LastFM", s, "Normalize volume", s,
-                                                  "Multiple streams", s, "Equalizer", s, "Edit presets...", s,
+                                                  "Multiple streams", s, "Equalizer", s, "Quick Presets", s,
+                                                  "Set quick preset", s, "Edit presets...", s,
                                                   "Edit toolbar stations..."};
         QTest::newRow("recordings") << "menuRecordings"
                                     << QStringList{"Edit scheduled recordings...", s, "Change recording folder...",

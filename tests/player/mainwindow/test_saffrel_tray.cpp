@@ -149,13 +149,17 @@ private slots:
         QCOMPARE(menuEntries(window.trayMenu()),
                  (QStringList{"Restore", "Toggle volume mute", s, "Stop playing", "Start recording",
                               "Bookmark Song", "Next track", s, "Add to Favorites", "Remove from favorites", s,
+                              window.quickPresetsMenu()->title(), window.setPresetsMenu()->title(), s,
                               "Favorites", "Recently played", "Choose tray icon", s, "Minimize to tray", s,
                               "Exit"}));
+        QCOMPARE(window.traySetPresetAction, window.setPresetsMenu()->menuAction());
         for (QAction* action : {static_cast<QAction*>(window.trayMuteAction), window.trayStopAction,
                                 window.trayRecordAction, window.trayNextTrackAction, window.trayBookmarkAction,
-                                window.trayAddFavoriteAction, window.trayRemoveFavoriteAction})
+                                window.trayAddFavoriteAction, window.trayRemoveFavoriteAction,
+                                window.traySetPresetAction})
             QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-        for (QAction* action : {window.trayRestoreAction, window.trayFavoritesMenu->menuAction(),
+        for (QAction* action : {window.trayRestoreAction, window.quickPresetsMenu()->menuAction(),
+                                window.trayFavoritesMenu->menuAction(),
                                 window.trayRecentMenu->menuAction(), window.trayIconMenu->menuAction(),
                                 window.minimizeTrayAction, window.trayExitAction})
             QVERIFY2(action->isEnabled(), qPrintable(action->text()));
@@ -285,6 +289,7 @@ private slots:
         QVERIFY(window.trayStopAction->isEnabled());
         QVERIFY(window.trayMuteAction->isEnabled());
         QVERIFY(window.trayRecordAction->isEnabled());
+        QVERIFY(window.traySetPresetAction->isEnabled());
         stream->GetSong().SetArtist(QStringLiteral("A"));
         stream->GetSong().SetTitle(QStringLiteral("B"));
 
@@ -296,6 +301,7 @@ private slots:
         QTRY_VERIFY(!window.trayStopAction->isEnabled());
         QVERIFY(!window.trayMuteAction->isEnabled());
         QVERIFY(!window.trayRecordAction->isEnabled());
+        QVERIFY(!window.traySetPresetAction->isEnabled());
     }
 
     void aRecordingStreamShowsTheRecordingPicture()

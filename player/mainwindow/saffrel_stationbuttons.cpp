@@ -1,0 +1,308 @@
+// Station buttons on the tool bars: the stations of the tool bar presets
+// list, the most played favourites, buttons moved or dropped, and the
+// drop-down menus of the share, stop-all and random station buttons.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/dialogs/apptoolbarbutton.h"
+#include "player/services/httplogo.h"
+#include "player/services/randomstationgenres.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/ccountriesfile.h"
+#include "player/storage/clangmanager.h"
+#include "player/storage/presets.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/qttoolbarmanager.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kStationButton = QStringLiteral("StationButton");
+const QString kTopStationButton = QStringLiteral("TopStationButton");
+const int kMostPlayedCount = 20;
+const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+
+QToolButton* menuLessButton(QToolBar* toolBar, QAction* action)
+{
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    return button && !button->menu() ? button : nullptr;
+}
+
+} // namespace
+
+QAction* Saffrel::addStationButton(QToolBar* toolBar, Preset* preset, const QString& name, QAction* before)
+{
+    auto* button = new AppToolBarButton(toolBar);
+    button->setPreset(preset);
+    QAction* action = before ? toolBar->insertWidget(before, button) : toolBar->addWidget(button);
+    action->setVisible(true);
+    action->setObjectName(name);
+    action->setData(quint64(quintptr(preset)));
+    preset->setUserData(action);
+    setPresetActionText(action, *preset);
+    setPresetActionIcon(action, *preset);
+    return action;
+}
+
+void Saffrel::createStationButtons()
+{
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    for (QToolBar* toolBar : qAsConst(toolBars)) {
+        Presets::PresetList stations;
+        toolbarPresets().listForToolbar(toolBar, stations);
+        for (const Preset::PresetPtr& preset : qAsConst(stations)) {
+            if (QToolBar* target = toolBarByName(preset->toolbar()))
+                requestButtonLogo(addStationButton(target, preset.data(), kStationButton, nullptr), preset.data());
+        }
+    }
+    createShareMenu();
+    createStopAllMenu();
+    createRandomStationMenu();
+}
+
+void Saffrel::createShareMenu()
+{
+    QToolButton* button = menuLessButton(mainToolBar, actionShare);
+    if (!button)
+        return;
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->addAction(QIcon(kResources + QStringLiteral("facebook.png")), tr("Facebook"));
+    menu->addSeparator();
+    menu->addAction(QIcon(kResources + QStringLiteral("twitter.png")), tr("Twitter"));
+    menu->addSeparator();
+    menu->addAction(QIcon(kResources + QStringLiteral("like.png")), tr("Like"));
+    button->setMenu(menu);
+}
+
+void Saffrel::createStopAllMenu()
+{
+    QToolButton* button = menuLessButton(mainToolBar, actionStop_All);
+    if (!button)
+        return;
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(new QMenu(button));
+    updateActiveStationsMenu();
+}
+
+void Saffrel::createRandomStationMenu()
+{
+    QToolButton* button = menuLessButton(mainToolBar, actionPlay_random_station);
+    if (!button)
+        return;
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(button);
+    menu->addAction(QIcon(kResources + QStringLiteral("Favorites.png")), tr("Favorites"));
+    menu->addSeparator();
+    QStringList genres;
+    randomStationGenres(genres);
+    const QIcon genreIcon(kResources + QStringLiteral("Track.png"));
+    for (const QString& genre : qAsConst(genres))
+        menu->addAction(genreIcon, genre)->setData(genre);
+    // The stored country only: a look-up would hold up the window's construction.
+    const QString country = AppSettings::instance().GetAppCountry();
+    if (!country.isEmpty()) {
+        menu->addSeparator();
+        const NS_COUNTRIES::CountryApp* known = AppSettings::instance().countriesFile().findCountry(country);
+        const QIcon flag = known ? known->GetFlag() : QIcon(kResources + QStringLiteral("Globe.png"));
+        menu->addAction(flag, CLangManager::instance().countryToLocal(country))->setData(country);
+    }
+    button->setMenu(menu);
+}
+
+// The most played favourites that have no button of their own.
+void Saffrel::addTopStationButtons()
+{
+    const AppSettings& settings = AppSettings::instance();
+    if (!settings.GetAddTopStationsToolbar() || !mainToolBar)
+        return;
+    const int count = int(settings.GetTopStationsToolbar());
+    m_topStations.clear();
+    QList<Preset*> mostPlayed;
+    StationFavoritesDatabase::instance().mostPlayed(mostPlayed, kMostPlayedCount);
+    QList<Preset::PresetPtr> stations;
+    for (Preset* preset : qAsConst(mostPlayed))
+        stations.append(Preset::PresetPtr(preset));
+    mainToolBar->addSeparator()->setObjectName(kTopStationButton);
+    for (const Preset::PresetPtr& preset : qAsConst(stations)) {
+        if (m_topStations.size() >= count)
+            break;
+        if (toolbarPresets().contains(preset->stationId()))
+            continue;
+        QAction* action = addStationButton(mainToolBar, preset.data(), kTopStationButton, nullptr);
+        m_topStations.append(preset);
+        requestButtonLogo(action, preset.data());
+    }
+    mainToolBar->addSeparator()->setObjectName(kTopStationButton);
+}
+
+// The buttons go with their actions; the stations stay in their lists.
+void Saffrel::removeStationButtons(bool topOnly)
+{
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    QList<QPair<QToolBar*, QAction*>> found;
+    for (QToolBar* toolBar : qAsConst(toolBars)) {
+        const QList<QAction*> actions = toolBar->actions();
+        for (QAction* action : actions) {
+            const bool match = topOnly ? action->objectName().startsWith(kTopStationButton)
+                                       : toolbarPresets().containsUserData(action);
+            if (match)
+                found.append({toolBar, action});
+        }
+    }
+    for (const auto& entry : qAsConst(found)) {
+        entry.first->removeAction(entry.second);
+        entry.second->deleteLater();
+    }
+}
+
+void Saffrel::removeStationButton(const QString& stationId)
+{
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    for (QToolBar* toolBar : qAsConst(toolBars)) {
+        const QList<QAction*> actions = toolBar->actions();
+        for (QAction* action : actions) {
+            Preset* preset = stationOfAction(action);
+            if (!preset || preset->stationId() != stationId)
+                continue;
+            removeActionFromToolBars(action);
+            action->deleteLater();
+            toolbarPresets().clearAt(toolbarPresets().indexOf(*preset), false);
+            toolbarPresets().save();
+            return;
+        }
+    }
+}
+
+bool Saffrel::isStationOnToolbar(const QString& stationId) const
+{
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    for (const QToolBar* toolBar : qAsConst(toolBars)) {
+        const QList<QAction*> actions = toolBar->actions();
+        for (const QAction* action : actions) {
+            const Preset* preset = stationOfAction(action);
+            if (preset && preset->stationId() == stationId)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A Last.fm station has no logo of its own to fetch.
+void Saffrel::requestButtonLogo(QAction* action, Preset* preset)
+{
+    if (!httpLogo || !preset)
+        return;
+    if (QFileInfo::exists(HttpLogo::localLogoPath(preset->logoPath(false))) ||
+        preset->stationName().contains(QLatin1String("lastfm"), Qt::CaseInsensitive))
+        return;
+    httpLogo->requestLogo(action, preset);
+}
+
+// The logo of a button or preset entry whose station is still listed.
+void Saffrel::showButtonLogo(HttpLogo* loader, const QPixmap& logo)
+{
+    Preset* preset = stationOfAction(loader->action());
+    if (!preset || logo.isNull())
+        return;
+    preset->setLogo(logo);
+    setPresetActionIcon(loader->action(), *preset);
+}
+
+QToolBar* Saffrel::stationDropToolBar(QDropEvent* event)
+{
+    return stationDropTarget(event->source(), event->pos());
+}
+
+QToolBar* Saffrel::stationDropTarget(QObject* source, const QPoint& position)
+{
+    QWidget* under = childAt(position);
+    if (qobject_cast<QToolButton*>(under))
+        under = under->parentWidget();
+    auto* toolBar = qobject_cast<QToolBar*>(under);
+    if (!toolBar)
+        return nullptr;
+    Preset* moved = nullptr;
+    if (auto* button = qobject_cast<AppToolBarButton*>(source)) {
+        moved = button->preset();
+        source = button->parentWidget();
+    }
+    if (source != toolBar)
+        return toolBar;
+    QAction* destination = toolBar->actionAt(toolBar->mapFrom(this, position));
+    // A place without a station gives no position to take.
+    const Preset* station = stationOfAction(destination);
+    if (!station || !moved)
+        return nullptr;
+    qDebug().noquote() << "action_dest " << station->stationName();
+    QAction* action = addStationButton(toolBar, moved, kStationButton, destination);
+    action->setChecked(false);
+    moved->setToolbar(toolBar->objectName());
+    moved->setIndex(station->index() - 1);
+    toolbarPresets().save();
+    return nullptr;
+}
+
+bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkDuplicate)
+{
+    if (!toolBar || !preset || preset->isEmpty(true))
+        return false;
+    if (checkDuplicate && isStationOnToolbar(preset->stationId())) {
+        QT_EXT::showInformation(QStringLiteral(" <b>%1</b> ").arg(preset->stationName().toHtmlEscaped()) +
+                                    tr("has already been added as a toolbar button"),
+                                nullptr, this);
+        return false;
+    }
+    Preset copy(*preset);
+    copy.setToolbar(toolBar->objectName());
+    copy.setIndex(toolbarPresets().count());
+    copy.setUserData(nullptr);
+    qDebug().noquote() << "Dropped on toolbar " << copy.toolbar();
+    toolbarPresets().add(copy);
+    // The button holds the list's own record, which lives as long as the list.
+    const Preset::PresetPtr stored = toolbarPresets().findPreset(copy);
+    if (!stored)
+        return false;
+    QAction* action = addStationButton(toolBar, stored.data(), kStationButton, nullptr);
+    action->setChecked(false);
+    requestButtonLogo(action, stored.data());
+    if (!isFavorite(stored->stationId()) && !AppSettings::instance().GetQuickPresetsAsMostPopular() &&
+        QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
+            QMessageBox::Yes)
+        setFavorite(stored.data(), true);
+    if (!isInQuickPresets(*stored) && presets().setAt(-1, *stored) >= 0)
+        refreshPresetMenus();
+    focusCurrentPane();
+    return true;
+}
+
+void Saffrel::slot_toolBarTriggered(QAction* action)
+{
+    const QString name = action->objectName();
+    if (!name.startsWith(kStationButton) && !name.startsWith(kTopStationButton))
+        return;
+    if (Preset* preset = stationOfAction(action))
+        playToolbarStation(preset);
+}
+
+void Saffrel::playToolbarStation(Preset* preset)
+{
+    // Ctrl asks the station lists to show the station instead of playing.
+    if (isControlHeld())
+        return;
+    const Preset::PresetPtr favorite = favoritePreset(preset->stationId());
+    connectStation(favorite ? *favorite : *preset, true, true, nullptr, false, false, nullptr);
+}

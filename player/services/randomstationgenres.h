@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// The genres the directory picks random stations from, in menu order.
+void randomStationGenres(QStringList& list);
