@@ -244,12 +244,17 @@ void Saffrel::enableTrayBookmarkAction(bool enable)
         trayBookmarkAction->setEnabled(enable);
 }
 
+// Only a favourite playing now can be removed: "cannot add" alone is also
+// true while nothing plays or a track list plays.
 void Saffrel::setTrayFavoriteActionsState(bool cannotAdd)
 {
     if (trayAddFavoriteAction)
         trayAddFavoriteAction->setEnabled(!cannotAdd);
+    AppStream* current = currentStream();
+    const bool favoritePlaying =
+        current && current->GetHChannel() && isFavorite(current->GetStationConst().GetStationID());
     if (trayRemoveFavoriteAction)
-        trayRemoveFavoriteAction->setEnabled(cannotAdd);
+        trayRemoveFavoriteAction->setEnabled(cannotAdd && favoritePlaying);
 }
 
 void Saffrel::updateTrayMuteIcon(const QIcon& icon)

@@ -40,6 +40,16 @@ QImage resourceImage(const QString& file)
     return smallImage(QIcon(kResources + file));
 }
 
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+bool popUpShown(const Saffrel& window)
+{
+    return window.popupInfo() && window.popupInfo()->isVisible();
+}
+
 QStringList checkedEntries(const QMenu* menu)
 {
     QStringList checked;
@@ -131,10 +141,14 @@ private slots:
         Saffrel window;
         const QPointer<QAction> oldStop = window.trayStopAction;
         QAction* minimize = window.minimizeTrayAction;
+        ModalBoxHelper boxes;
 
         window.createTrayIcon();
         window.createTrayIcon();
 
+        // Asked for after start-up, a tray that cannot show is reported.
+        const QString noTray = QStringLiteral("Tray icon not supported on this operating system");
+        QCOMPARE(boxes.texts(), (QStringList{noTray, noTray}));
         QCOMPARE(window.findChildren<QSystemTrayIcon*>().size(), 1);
         QCOMPARE(window.findChildren<TrayMenu*>().size(), 1);
         QVERIFY(oldStop.isNull());
@@ -149,7 +163,7 @@ private slots:
         QCOMPARE(menuEntries(window.trayMenu()),
                  (QStringList{"Restore", "Toggle volume mute", s, "Stop playing", "Start recording",
                               "Bookmark Song", "Next track", s, "Add to Favorites", "Remove from favorites", s,
-                              window.quickPresetsMenu()->title(), window.setPresetsMenu()->title(), s,
+                              plain(window.quickPresetsMenu()->title()), plain(window.setPresetsMenu()->title()), s,
                               "Favorites", "Recently played", "Choose tray icon", s, "Minimize to tray", s,
                               "Exit"}));
         QCOMPARE(window.traySetPresetAction, window.setPresetsMenu()->menuAction());
@@ -290,6 +304,8 @@ private slots:
         QVERIFY(window.trayMuteAction->isEnabled());
         QVERIFY(window.trayRecordAction->isEnabled());
         QVERIFY(window.traySetPresetAction->isEnabled());
+        QVERIFY(window.trayAddFavoriteAction->isEnabled());
+        QVERIFY(!window.trayRemoveFavoriteAction->isEnabled());
         stream->GetSong().SetArtist(QStringLiteral("A"));
         stream->GetSong().SetTitle(QStringLiteral("B"));
 
@@ -302,6 +318,21 @@ private slots:
         QVERIFY(!window.trayMuteAction->isEnabled());
         QVERIFY(!window.trayRecordAction->isEnabled());
         QVERIFY(!window.traySetPresetAction->isEnabled());
+    }
+
+    void aPlayingFavoriteCanOnlyBeRemoved()
+    {
+        const Preset favorite = station(QStringLiteral("Kept Radio"), {m_radio.url(QStringLiteral("/")).toString()});
+        Saffrel::favoriteStations().addStation(favorite);
+        Saffrel window;
+        AppStream* stream = window.connectStation(favorite, true, true, nullptr, false, false, nullptr);
+        QVERIFY(stream && waitForPlaying(stream));
+
+        QVERIFY(!window.trayAddFavoriteAction->isEnabled());
+        QVERIFY(window.trayRemoveFavoriteAction->isEnabled());
+        window.stopStation(stream, false, false);
+        QTRY_VERIFY(!window.trayRemoveFavoriteAction->isEnabled());
+        QVERIFY(!window.trayAddFavoriteAction->isEnabled());
     }
 
     void aRecordingStreamShowsTheRecordingPicture()
@@ -388,6 +419,8 @@ private slots:
                                                   nullptr, false, false, nullptr);
         QVERIFY(stream && waitForPlaying(stream));
         QCOMPARE(window.currentStream(), stream);
+        // Offered when the stream became current, the window being inactive.
+        QVERIFY(popUpShown(window));
         stream->GetSong().SetArtist(QStringLiteral("A"));
         stream->GetSong().SetTitle(QStringLiteral("B <live>"));
 
@@ -410,12 +443,14 @@ private slots:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (window.popupInfo())
+            window.popupInfo()->hide();
 
         window.showNewTrackPopup(stream, nullptr, false);
-        QVERIFY(!window.popupInfo());
+        QVERIFY(!popUpShown(window));
 
         window.showNewTrackPopup(stream, nullptr, true);
-        QVERIFY(window.popupInfo() && window.popupInfo()->isVisible());
+        QVERIFY(popUpShown(window));
         window.slot_stopAll();
     }
 
@@ -428,9 +463,11 @@ private slots:
         QVERIFY(!window.newTrackMessageOn);
         QVERIFY(!window.actionShow_New_Track_Message->isChecked());
         QVERIFY(!AppSettings::instance().GetShowNewTrackMessage());
+        if (window.popupInfo())
+            window.popupInfo()->hide();
 
         window.showNewTrackPopup(stream, nullptr, false);
-        QVERIFY(!window.popupInfo());
+        QVERIFY(!popUpShown(window));
         window.slot_stopAll();
     }
 

@@ -1,13 +1,16 @@
 #include "player/dialogs/traymenu.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/trayhost.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSystemTrayIcon>
 
+using TestSupport::ModalBoxHelper;
 using TestSupport::TrayHost;
 
 // The tray icon in a real notification area (trayer on a private X server),
@@ -68,7 +71,36 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    void theCleanUpReportIsABalloonOfTheIcon()
+    {
+        Saffrel window;
+        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
+        ModalBoxHelper boxes;
+
+        window.slot_cleanupRecsFinished(3, true);
+
+        QWidget* balloon = nullptr;
+        QTRY_VERIFY((balloon = shownBalloon()) != nullptr);
+        QStringList texts;
+        const QList<QLabel*> labels = balloon->findChildren<QLabel*>();
+        for (const QLabel* label : labels)
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("3 recordings deleted")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Information")));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
 private:
+    static QWidget* shownBalloon()
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (window->inherits("QBalloonTip") && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
     TrayHost m_host;
 };
 
