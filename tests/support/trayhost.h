@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 
 namespace TestSupport {
@@ -23,6 +24,10 @@ public:
     bool start();
     // Left button clicks at a point of the screen: one, or two in a row.
     static void click(const QPoint& global, int clicks);
+    // Where the host put the program's tray icon on the screen, asked of
+    // the X server (Qt knows only the icon's place inside the host); empty
+    // when no icon is embedded.
+    static QRect iconArea();
 
 private:
     QProcess m_trayer;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 
 using TestSupport::ModalBoxHelper;
@@ -36,7 +37,7 @@ private slots:
             WindowTesting::menuEntries(window.trayMenu()).filter(QRegularExpression(QStringLiteral("^[^—]")));
         QCOMPARE(letters.size(), entries.size());
         QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
-        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
+        QTRY_VERIFY(TrayHost::iconArea().isValid());
     }
 
     void aClickOnTheIconBringsTheWindowBack_data()
@@ -50,11 +51,16 @@ private slots:
     {
         QFETCH(int, clicks);
         Saffrel window;
-        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
         window.hide();
         QVERIFY(!window.isVisible());
 
-        TrayHost::click(window.trayIcon()->geometry().center(), clicks);
+        QRect icon;
+        QTRY_VERIFY((icon = TrayHost::iconArea()).isValid() && icon.topLeft() != QPoint(0, 0));
+        QSignalSpy activated(window.trayIcon(), &QSystemTrayIcon::activated);
+
+        TrayHost::click(icon.center(), clicks);
+
+        QTRY_VERIFY(!activated.isEmpty());
 
         QTRY_VERIFY(window.isVisible());
     }
@@ -74,7 +80,7 @@ private slots:
     void theCleanUpReportIsABalloonOfTheIcon()
     {
         Saffrel window;
-        QTRY_VERIFY(window.trayIcon()->geometry().isValid());
+        QTRY_VERIFY(TrayHost::iconArea().isValid());
         ModalBoxHelper boxes;
 
         window.slot_cleanupRecsFinished(3, true);
