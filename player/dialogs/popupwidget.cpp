@@ -1,9 +1,9 @@
 #include "player/dialogs/popupwidget.h"
 
-#include <QGuiApplication>
+#include "player/dialogs/workareacorner.h"
+
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,17 +27,7 @@ PopupWidget::PopupWidget(QWidget* parent)
     layout->addWidget(m_title);
     layout->addWidget(m_text);
     setFixedSize(kSize);
-    placeAtCorner();
-}
-
-// One pixel inside the bottom-right corner of the work area.
-void PopupWidget::placeAtCorner()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.right() - width(), area.bottom() - height());
+    placeAtWorkAreaCorner(this);
 }
 
 void PopupWidget::showMessage(const QString& html, const QString& title, int msecs, int identifier)

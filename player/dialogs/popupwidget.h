@@ -33,8 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeAtCorner();
-
     QLabel* m_title = nullptr;
     QTextBrowser* m_text = nullptr;
     int m_identifier = 0;

@@ -57,6 +57,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     m_savedSize = size();
     createQuickPresetsMenu();
     setupToolBars();
+    initIcons();
     createPanels();
     initMainWindow();
     connectMenuAndSearchSignals();
@@ -118,6 +119,7 @@ void Saffrel::initTaskBar()
 // An existing ".bak" stays: it is the copy from before the settings went wrong.
 void Saffrel::saveWindowState()
 {
+    hideTrayIcon();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);

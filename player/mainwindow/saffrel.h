@@ -42,6 +42,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
 #include <initializer_list>
 
@@ -63,6 +64,7 @@ class LogDlg;
 class LabelClick;
 class LineEditLabel;
 class MiniPanel;
+class PopupInfo;
 class PopupWidget;
 class Presets;
 class QLabel;
@@ -75,6 +77,7 @@ class ScheduleList;
 class TreeBase;
 class TreeLibrary;
 class TreeTabsFrame;
+class TrayMenu;
 class UploadFile;
 
 namespace BASS {
@@ -1101,6 +1104,103 @@ private:
     QString m_droppedName;
     QString m_droppedText;
     QString m_spotifyLookupUrl;
+// Tray icon and tray menu (saffrel_tray.cpp, saffrel_traypopup.cpp,
+// saffrel_traylists.cpp, saffrel_icons.cpp).
+public:
+    // Builds the tray menu and the tray icon, deleting those of an earlier
+    // build first; without a notification area the icon stays hidden.
+    void createTrayIcon();
+    // The normal and recording pictures of a tray icon set (1 for any
+    // number but 2 to 4), shown at once.
+    void setTrayIconSet(int set);
+    // Once: the stored tray icon set and the program-wide icons.
+    void initIcons();
+    // The recording picture while the stream records, else the normal one.
+    void updateTrayIcon(AppStream* stream);
+    void updateTrayToolTip(AppStream* stream);
+    // True when minimizing goes to the tray; hide also hides the window.
+    bool canHideToTray(bool hide);
+    // Unless forced: only with the option on, a tray, the window not active
+    // and the mini player not showing the stream.
+    void showNewTrackPopup(AppStream* stream, const QPixmap* logo, bool force);
+    // Stop, record, mute and set-preset entries: usable while a stream plays.
+    void enableTrayStreamEntries(bool enable);
+    void enableTrayBookmarkAction(bool enable);
+    void setTrayFavoriteActionsState(bool cannotAdd);
+    void updateTrayMuteIcon(const QIcon& icon);
+    // The tray's part of a new title: tool tip and new-track pop-up.
+    void showTrayTitle(AppStream* stream);
+    // The new-track pop-up with the stream's logo.
+    void offerNewTrackPopup(AppStream* stream);
+    // Tool tip, picture and entries for a stream that started or stopped.
+    void showTrayStarted(AppStream* stream);
+    void showTrayStopped(AppStream* stream);
+    // A balloon of the tray icon; an information box without a shown icon.
+    void showTrayInformation(const QString& text);
+    void hideTrayIcon();
+    // The stream of the address when it is still one of the playing ones.
+    AppStream* playingStreamAt(quint64 address) const;
+    static QChar menuLetter(const QString& text);
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    TrayMenu* trayMenu() const { return m_trayMenu; }
+    // Null until the first new-track pop-up.
+    PopupInfo* popupInfo() const { return m_popupInfo; }
+
+    QAction* trayBookmarkAction = nullptr;
+    QAction* trayStopAction = nullptr;
+    AppAction* trayMuteAction = nullptr;
+    QAction* trayRestoreAction = nullptr;
+    QAction* trayAddFavoriteAction = nullptr;
+    QAction* trayRemoveFavoriteAction = nullptr;
+    QAction* trayExitAction = nullptr;
+    // The "Set quick preset" entry: the window's own set menu.
+    QAction* traySetPresetAction = nullptr;
+    // Made once, in the File menu; it survives tray rebuilds.
+    QAction* minimizeTrayAction = nullptr;
+    // The placeholder of the favourites and day menus.
+    QAction* trayEmptyAction = nullptr;
+    QMenu* trayIconMenu = nullptr;
+    QMenu* trayFavoritesMenu = nullptr;
+    QMenu* trayRecentMenu = nullptr;
+    // Today first.
+    QList<QMenu*> trayDayMenus;
+
+public slots:
+    void slot_iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void slot_messageClicked();
+    void slot_chooseTrayIcon(QAction* action);
+    void slot_popupMenu();
+    void slot_popupActivated(AppStream* stream, QSystemTrayIcon::ActivationReason reason);
+    void slot_minimizeToSystemTray();
+    void slot_showNewTrackMessage();
+    void slot_sendToLiveMessenger();
+    void slot_showNewTrackMessageHorizontally();
+    void slot_recentAboutToShow();
+    void slot_recentStationMenu(QAction* action);
+    void slot_favsAboutToShow();
+    void slot_Favorite(QAction* action);
+    void slot_incVolume();
+    void slot_decVolume();
+
+private:
+    void createTrayActions();
+    void createTrayMenus();
+    void fillTrayMenu();
+    void addPresetMenusToTray();
+    void placeMinimizeEntry(QAction* separator);
+    void connectTrayOptions();
+    void deleteTray();
+    QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
+    QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
+    void reportNoTray();
+
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    TrayMenu* m_trayMenu = nullptr;
+    PopupInfo* m_popupInfo = nullptr;
+    // Everything a tray build made, deleted by the next build.
+    QList<QPointer<QObject>> m_trayParts;
+    QMap<QChar, QMenu*> m_favoriteLetterMenus;
+    bool m_recentMenuBuilt = false;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -80,12 +80,8 @@ void Saffrel::showActiveStationsMenu(const QPoint& globalPosition)
     QAction* chosen = QMenu::exec(actions, globalPosition, nullptr, this);
     // The stream may have stopped while the menu was open.
     if (chosen) {
-        QList<AppStream*> open;
-        m_streamManager.activeStreams(open, false);
-        for (AppStream* stream : qAsConst(open)) {
-            if (quint64(reinterpret_cast<quintptr>(stream)) == chosen->data().value<quint64>())
-                setCurrentStream(stream, false);
-        }
+        if (AppStream* stream = playingStreamAt(chosen->data().value<quint64>()))
+            setCurrentStream(stream, false);
     }
     qDeleteAll(actions);
 }

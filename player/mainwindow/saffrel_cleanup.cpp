@@ -71,7 +71,7 @@ void Saffrel::slot_cleanUpLinkClicked(const QString& link)
 void Saffrel::slot_cleanupRecsFinished(int deleted, bool reportResult)
 {
     if (reportResult)
-        QT_EXT::showInformation(QStringLiteral("%1 %2").arg(deleted).arg(tr("recordings deleted")));
+        showTrayInformation(QStringLiteral("%1 %2").arg(deleted).arg(tr("recordings deleted")));
     if (!m_cleanUpLink)
         return;
     m_cleanUpLink->clear();

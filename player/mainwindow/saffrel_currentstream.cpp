@@ -67,6 +67,7 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     if (stream->isBackground())
         stream->setBackground(false);
     updateActiveStationsLabel(false);
+    offerNewTrackPopup(stream);
 }
 
 void Saffrel::openStreamForUrl(const QString& url)
@@ -124,6 +125,7 @@ void Saffrel::updateFavoriteActions(AppStream* stream)
 void Saffrel::setFavoriteActionsState(bool cannotAdd)
 {
     actionAdd_Favorite->setEnabled(!cannotAdd);
+    setTrayFavoriteActionsState(cannotAdd);
 }
 
 QIcon Saffrel::streamTypeIcon(int type)

@@ -84,6 +84,7 @@ void Saffrel::slot_popupWidgetClicked(int identifier)
 void Saffrel::enableBookmarkActions(bool enable)
 {
     actionBookmark_Song->setEnabled(enable);
+    enableTrayBookmarkAction(enable);
 }
 
 void Saffrel::applyInfoPanelStyles(const ColorInfo& colors)

@@ -94,6 +94,7 @@ void Saffrel::createFileAndHelpEntries()
     sleepTimerAction = new QAction(tr("Sleep timer"), menuFile);
     menuFile->insertAction(actionExit, sleepTimerAction);
     QAction* separator = separatorAction(this);
+    placeMinimizeEntry(separator);
     restartAction = new QAction(tr("Restart"), menuHelp);
     restartAction->setStatusTip(tr("Restart application"));
     menuHelp->insertAction(actionAbout, restartAction);

@@ -25,6 +25,7 @@ void Saffrel::showNewTitle(AppStream* stream)
     clearTrackDisplay(stream);
     showTrackInfo(stream);
     showStatusMessage(text, 0);
+    showTrayTitle(stream);
     requestCoverArt(stream);
 }
 

@@ -67,6 +67,7 @@ void Saffrel::createPanels()
                              settings.GetPeakBarColorBottom());
     styleFormLabels();
     createStatusFields();
+    createTrayIcon();
 
     quickTimer = new QTimer(this);
     quickTimer->start(kQuickTimerMs);

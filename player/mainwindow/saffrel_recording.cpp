@@ -69,6 +69,7 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
         stream->setStopRecordingAfterSong(currentSongOnly);
     }
     updateTrayRecordAction(stream);
+    updateTrayIcon(stream);
     updateRecordControls(stream);
     return stream->IsRecording();
 }
@@ -161,6 +162,7 @@ void Saffrel::onRecordingStopped(AppStream* stream)
 {
     clearRecordingLabels();
     frameInfo->restoreBarColors();
+    updateTrayIcon(stream);
     updateRecordControls(stream);
 }
 

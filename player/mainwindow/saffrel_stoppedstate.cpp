@@ -47,7 +47,7 @@ void Saffrel::showStoppedState(AppStream* stream, bool stopped)
 void Saffrel::resetPlayer(AppStream* stream, bool stopped)
 {
     m_taskBar.setThumbnailTooltip(QStringLiteral("Velmora"));
-    actionBookmark_Song->setEnabled(false);
+    enableBookmarkActions(false);
     btRecord->hide();
     // A Last.fm station plays on between its tracks under the same station.
     const bool lastFM = stream->isLastFMStation();
@@ -67,6 +67,7 @@ void Saffrel::resetPlayer(AppStream* stream, bool stopped)
     m_currentTrackEntry = nullptr;
     m_trackListPath.clear();
     actionAdd_Favorite->setEnabled(false);
+    showTrayStopped(stream);
     updateNowPlaying(stream);
     QTimer::singleShot(kResetSchedulesMs, this, &Saffrel::slot_resetSchedules);
     showBusy(false);

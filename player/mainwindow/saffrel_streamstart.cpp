@@ -96,6 +96,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
         setFavoriteActionsState(false);
     setStreamState(stream, 1, justConnected);
     updateRecordControls(stream);
+    showTrayStarted(stream);
     showCoverArt(stream);
     btRecord->show();
 }

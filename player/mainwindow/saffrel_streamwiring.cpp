@@ -65,6 +65,7 @@ void Saffrel::updateMuteButton()
     m_shownMuteState = state;
     if (volumeMuteAction)
         volumeMuteAction->setIcon(icon);
+    updateTrayMuteIcon(icon);
 }
 
 void Saffrel::slot_volumeMute()

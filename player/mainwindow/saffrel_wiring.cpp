@@ -46,6 +46,7 @@ void Saffrel::initMainWindow()
     createRecordingMenus();
     connectRecordingActions();
     connectPanelLabels();
+    connectTrayOptions();
     createPresetEntries();
     applyMiniToolbarSetting();
     AppSettings& settings = AppSettings::instance();

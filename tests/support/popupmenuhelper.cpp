@@ -48,7 +48,8 @@ void PopupMenuHelper::answer(QMenu* menu, const QString& choose)
             m_entries.append({QString(), true, false, false});
             continue;
         }
-        m_entries.append({plainText(action), false, action->isCheckable(), action->isChecked()});
+        m_entries.append(
+            {plainText(action), false, action->isCheckable(), action->isChecked(), action->font().bold()});
         if (!choose.isEmpty() && plainText(action) == choose)
             chosen = action;
     }

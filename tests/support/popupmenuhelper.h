@@ -23,6 +23,7 @@ public:
         bool separator = false;
         bool checkable = false;
         bool checked = false;
+        bool bold = false;
     };
 
     // Runs `open`; when it shows a menu, the entry whose text (without "&")

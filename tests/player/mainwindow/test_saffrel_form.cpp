@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("file") << "menuFile"
                               << QStringList{"Stop All", s, "Add new station...", s, "URL or search...", s,
                                              "Convert file...", s, "Clear cache", s, "Import...", "Export", s,
-                                             "Sleep timer...", s, "Exit"};
+                                             "Sleep timer...", s, "Minimize to tray", s, "Exit"};
         QTest::newRow("view") << "menu_View"
                               << QStringList{"MiniVEL", s, "Connect Log...", s, "Task Scheduler", s, "Group by", s,
                                              "Show favorites station panel", s, "Themes"};

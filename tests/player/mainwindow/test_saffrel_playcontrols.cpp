@@ -191,6 +191,11 @@ private slots:
     void withoutATrayTheButtonsStillFollow()
     {
         Saffrel window;
+        // A window whose tray menu is gone.
+        delete window.trayRecordAction;
+        window.trayRecordAction = nullptr;
+        delete window.trayNextTrackAction;
+        window.trayNextTrackAction = nullptr;
         QVERIFY(!window.trayRecordAction && !window.trayNextTrackAction);
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);

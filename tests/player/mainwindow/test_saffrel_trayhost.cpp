@@ -1,0 +1,114 @@
+#include "player/dialogs/traymenu.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+#include "tests/support/trayhost.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+
+using TestSupport::ModalBoxHelper;
+using TestSupport::TrayHost;
+
+// The tray icon in a real notification area (trayer on a private X server),
+// clicked through the X server as a user clicks it.
+class TestSaffrelTrayHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+        if (!m_host.start())
+            QSKIP("No X display with a notification area (Xvfb and trayer)");
+    }
+    void cleanup() { AppSettings::instance().SetMinimizeToTray(false); }
+
+    void theIconShowsWithItsMenuLettered()
+    {
+        Saffrel window;
+        QVERIFY(window.trayIcon()->isVisible());
+        const QStringList letters = WindowTesting::mnemonics(window.trayMenu());
+        const QStringList entries =
+            WindowTesting::menuEntries(window.trayMenu()).filter(QRegularExpression(QStringLiteral("^[^—]")));
+        QCOMPARE(letters.size(), entries.size());
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+        QTRY_VERIFY(TrayHost::iconArea().isValid());
+    }
+
+    void aClickOnTheIconBringsTheWindowBack_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("click") << 1;
+        QTest::newRow("double click") << 2;
+    }
+
+    void aClickOnTheIconBringsTheWindowBack()
+    {
+        QFETCH(int, clicks);
+        Saffrel window;
+        window.hide();
+        QVERIFY(!window.isVisible());
+
+        QRect icon;
+        QTRY_VERIFY((icon = TrayHost::iconArea()).isValid() && icon.topLeft() != QPoint(0, 0));
+        QSignalSpy activated(window.trayIcon(), &QSystemTrayIcon::activated);
+
+        TrayHost::click(icon.center(), clicks);
+
+        QTRY_VERIFY(!activated.isEmpty());
+
+        QTRY_VERIFY(window.isVisible());
+    }
+
+    void minimizingToTheTrayHidesTheWindowWhenTheOptionIsOn()
+    {
+        Saffrel window;
+        window.show();
+        QVERIFY(!window.canHideToTray(true));
+        QVERIFY(window.isVisible());
+
+        AppSettings::instance().SetMinimizeToTray(true);
+        QVERIFY(window.canHideToTray(true));
+        QVERIFY(!window.isVisible());
+    }
+
+    void theCleanUpReportIsABalloonOfTheIcon()
+    {
+        Saffrel window;
+        QTRY_VERIFY(TrayHost::iconArea().isValid());
+        ModalBoxHelper boxes;
+
+        window.slot_cleanupRecsFinished(3, true);
+
+        QWidget* balloon = nullptr;
+        QTRY_VERIFY((balloon = shownBalloon()) != nullptr);
+        QStringList texts;
+        const QList<QLabel*> labels = balloon->findChildren<QLabel*>();
+        for (const QLabel* label : labels)
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("3 recordings deleted")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Information")));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+private:
+    static QWidget* shownBalloon()
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (window->inherits("QBalloonTip") && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    TrayHost m_host;
+};
+
+VELMORA_TEST_MAIN_X11(TestSaffrelTrayHost)
+#include "test_saffrel_trayhost.moc"
