@@ -83,3 +83,10 @@ inline bool isShoutcastYpUrl(const QString& url)
 {
     return url.contains(kShoutcastBaseUrl);
 }
+
+// The maker's support address, which the report-a-problem mail goes to;
+// [Services] SupportMail replaces it.
+inline const QString kSupportMailAddress = QStringLiteral("support@ondrel.com");
+// The web translation service that the help window hands its page to;
+// [Services] Translation replaces it.
+inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.ondrel.net");
