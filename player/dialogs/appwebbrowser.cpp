@@ -23,6 +23,14 @@ AppWebBrowser::AppWebBrowser(QWidget* parent)
     connect(page, &QWebPage::linkHovered, this, &AppWebBrowser::slot_linkHovered);
 }
 
+// The page ends a running load while it is destroyed, after this part of
+// the view has gone: its signals must not reach the view's slots then.
+AppWebBrowser::~AppWebBrowser()
+{
+    disconnect(this, nullptr, this, nullptr);
+    page()->disconnect(this);
+}
+
 void AppWebBrowser::slot_LoadStarted()
 {
     emit signal_PageLoadStarted(this);

@@ -15,6 +15,7 @@ class AppWebBrowser : public QWebView
     Q_OBJECT
 public:
     explicit AppWebBrowser(QWidget* parent = nullptr);
+    ~AppWebBrowser() override;
 
     // The label belongs to the owner.
     void setStatusLabel(QLabel* label) { m_statusLabel = label; }

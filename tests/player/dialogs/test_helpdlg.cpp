@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 const QByteArray kHelpPath = "/velmora/help/Velmora.html";
@@ -77,6 +79,21 @@ private slots:
         QCOMPARE(button->text(), QString("Translate"));
         QTRY_COMPARE(targets(m_server, kHelpPath).size(), 2);
         StorageTest::settings().SetLangFile(QString());
+    }
+
+    // The page ends its load while it goes; the view must not hear of it.
+    void closingDuringALoadIsSafe()
+    {
+        m_server.route("/slow.html", [] {
+            TestSupport::HttpRoute route = TestSupport::HttpRoute::text(QByteArray(4000, 'x'), "text/html");
+            route.pieceSize = 100;
+            route.pieceDelayMs = 50;
+            return route;
+        }());
+        auto dialog = std::make_unique<HelpDlg>(nullptr, m_server.url("/slow.html").toString());
+        QTRY_COMPARE(targets(m_server, "/slow.html").size(), 1);
+        QVERIFY(!dialog->view()->isLoaded());
+        dialog.reset();
     }
 
     void theTranslationLanguageComesFromTheLanguageFile_data()

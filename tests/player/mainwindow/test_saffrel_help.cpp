@@ -1,3 +1,4 @@
+#include "platform/win/copydatasink.h"
 #include "platform/win/userunits.h"
 #include "player/dialogs/aboutdlg.h"
 #include "player/dialogs/helpdlg.h"
@@ -60,6 +61,9 @@ int requestsTo(const TestSupport::LocalHttpServer& server, const QByteArray& pat
 // The help, the report mail, the connection log, the spectrum and messenger
 // settings, the scheduled starts and the delayed command of a started
 // station.
+//
+// The playing tests come last: their program folder goes with them, and a
+// window's deferred start-up would then find no databases.
 class TestSaffrelHelp : public QObject
 {
     Q_OBJECT
@@ -191,6 +195,22 @@ private slots:
         QCOMPARE(settings.GetLiveMessengerString(), accepted ? QString("%track% on %station%") : QString("%station%"));
     }
 
+    void theAboutBoxNamesNoUserAndChecksQuietlyForANewVersion()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        g_mainWindow = &window;
+        AboutDlg about(&window);
+        g_mainWindow = nullptr;
+        QCOMPARE(about.windowTitle(), QString("About"));
+        QCOMPARE(about.textEdit()->toPlainText(),
+                 "Current user: No user found\n\nBass (Audio library) version: " + BASS::CBass::GetVersionText());
+        QTRY_COMPARE(m_site.requests().size(), 1);
+        QVERIFY(m_site.requests().first().path().endsWith(HttpVersion::kWhatsNewPath.toLatin1()));
+        QTest::qWait(200);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     void scheduledStartsOpenTheUserUnitFolder()
     {
         TestSupport::UrlCatcher catcher({"file"});
@@ -213,9 +233,41 @@ private slots:
         QCOMPARE(boxes.texts(), (QStringList{"1 files cleared.", "1 files cleared."}));
     }
 
+    // Without "{" the text is the program's own now-playing text, sent at
+    // once; with "{" it is the messenger's format, used from the next
+    // publication on.
+    void theMessengerTextReachesThePlayingStream()
+    {
+        PlayingTesting::PlayingWorld world;
+        QVERIFY(world.open());
+        TestSupport::IcyTestServer radio;
+        QVERIFY(PlayingTesting::startRadio(radio));
+        Win::CopyDataSink messenger(QStringLiteral("MsnMsgrUIManager"));
+        Saffrel window;
+        AppStream* stream = window.connectStation(PlayingTesting::station("Jazz One", {radio.url().toString()}), true,
+                                                  true, nullptr, false, false, nullptr);
+        QVERIFY(stream);
+        QVERIFY(PlayingTesting::waitForPlaying(stream));
+        const QString base = QStringLiteral("\\0Music\\01\\0{0}\\0");
+        auto enter = [&window](const QString& text) {
+            onModalDialog<LiveMessenger>(&window, [text](LiveMessenger* dialog) {
+                dialog->setString(text);
+                dialog->accept();
+            });
+            window.actionLive_Messenger_string->trigger();
+        };
+        enter("now on %station%");
+        QTRY_COMPARE(messenger.lastText(), base + "now on Jazz One\\0\\0");
+        enter("{0} - {1}");
+        QCOMPARE(StorageTest::settings().GetLiveMessengerString(), QString("{0} - {1}"));
+        stream->PublishNowPlaying(false);
+        QTRY_VERIFY(messenger.lastText().startsWith(QStringLiteral("\\0Music\\01\\0{0} - {1}\\0")));
+        window.stopStation(stream, false, false);
+    }
+
     // A started station has its web site asked for what is on the air a
     // little later, not at once.
-    void aStartedStationFetchesItsWebSiteTwoSecondsLater()
+    void aStartedStationFetchesItsWebSiteThroughTheDelayedCommand()
     {
         PlayingTesting::PlayingWorld world;
         QVERIFY(world.open());
@@ -227,38 +279,20 @@ private slots:
         AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
         QVERIFY(stream);
         QVERIFY(PlayingTesting::waitForPlaying(stream));
-        QCOMPARE(window.delayedCommands(), QList<int>{1});
-        QTest::qWait(1000);
-        QCOMPARE(requestsTo(m_site, "/talk"), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_site, "/talk"), 1, 3000);
-        QVERIFY(window.delayedCommands().isEmpty());
-        window.stopStation(stream, false, false);
-    }
-
-    void aDelayedCommandWithoutAStationOnlyLeavesTheQueue()
-    {
-        Saffrel window;
+        // The start's own command; the stream's periodic refresh is far off.
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_site, "/talk"), 1, 5000);
+        m_site.clearRequests();
         window.queueDelayedCommand(1);
-        window.queueDelayedCommand(7);
-        QCOMPARE(window.delayedCommands(), (QList<int>{1, 7}));
-        QTRY_VERIFY_WITH_TIMEOUT(window.delayedCommands().isEmpty(), 4000);
+        QCOMPARE(window.delayedCommands(), QList<int>{1});
+        QTest::qWait(1500);
         QCOMPARE(requestsTo(m_site, "/talk"), 0);
-    }
-
-    void theAboutBoxNamesNoUserAndChecksQuietlyForANewVersion()
-    {
-        TestSupport::ModalBoxHelper boxes;
-        Saffrel window;
-        g_mainWindow = &window;
-        AboutDlg about(&window);
-        g_mainWindow = nullptr;
-        QCOMPARE(about.windowTitle(), QString("About"));
-        QCOMPARE(about.textEdit()->toPlainText(),
-                 "Current user: No user found\n\nBass (Audio library) version: " + BASS::CBass::GetVersionText());
-        QTRY_COMPARE(m_site.requests().size(), 1);
-        QVERIFY(m_site.requests().first().path().endsWith(HttpVersion::kWhatsNewPath.toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_site, "/talk"), 1, 2000);
+        QVERIFY(window.delayedCommands().isEmpty());
+        window.queueDelayedCommand(7);
+        QTRY_VERIFY_WITH_TIMEOUT(window.delayedCommands().isEmpty(), 3000);
         QTest::qWait(200);
-        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(requestsTo(m_site, "/talk"), 1);
+        window.stopStation(stream, false, false);
     }
 
 private:

@@ -41,6 +41,8 @@ bool isRestartQuestion(const QString& text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(AppSettings&)>)
+
 // The settings dialog from the main window: what changed is applied in
 // place, or the program offers to restart; and the data folder commands.
 class TestSaffrelSettings : public QObject
@@ -110,9 +112,7 @@ private slots:
     {
         QFETCH(bool, withRestart);
         TestSupport::ModalBoxHelper boxes;
-        QTemporaryDir recordings;
         AppSettings& settings = StorageTest::settings();
-        settings.SetRecordingFolder(recordings.path());
         Saffrel window;
         editSettingsAndPressOk(window, [withRestart](AppSettings& s) {
             s.SetCleanUpOldRecordingsDays(30);
