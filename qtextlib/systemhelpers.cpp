@@ -144,9 +144,9 @@ void openUrl(const QString& url)
     QDesktopServices::openUrl(address);
 }
 
-void openLocalFile(const QString& path)
+bool openLocalFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void waitMilliseconds(int milliseconds, bool processEvents)

@@ -36,8 +36,9 @@ QAction* popupMenuAtCursor(const QList<QAction*>& actions, QObject* unused, int 
 // Opens http, https and mailto addresses with the desktop's handler; any
 // other address is refused (local files go through openLocalFile).
 void openUrl(const QString& url);
-// Opens a file with its program, or a folder in the file manager.
-void openLocalFile(const QString& path);
+// Opens a file with its program, or a folder in the file manager; false
+// when no program took it.
+bool openLocalFile(const QString& path);
 
 // Sleeps in steps of 100 ms, processing the GUI's events between steps
 // when asked; 150 ms thus sleeps 200 ms.

@@ -59,6 +59,7 @@ class QHideEvent;
 class QShowEvent;
 class AppStream;
 class FavoriteStations;
+class HelpDlg;
 class HttpLogo;
 class LogDlg;
 class LabelClick;
@@ -416,6 +417,19 @@ public:
     QMenu* equalizerMenu() const { return m_equalizerMenu; }
     bool isVolumeChanged() const { return m_volumeChanged; }
 
+    // Settings panel, data folder, backups, help and tool commands
+    void showCountryFlag(bool visible);
+    void setCoverArtVisible(bool visible);
+    // The bookmark backup dialog, importing from its files.
+    void openRestoreDialog();
+    // The manual with its program, or the help window (made once, kept).
+    void showHelp(bool local);
+    HelpDlg* helpDialog() const { return m_helpDlg; }
+    // Runs the command 2000 ms later; code 1 fetches the current station's
+    // web site.
+    void queueDelayedCommand(int code);
+    const QList<int>& delayedCommands() const { return m_delayedCommands; }
+
 public slots:
     void slot_bassEvent(BASS::BassQt* stream, uint code, uint param);
     void slot_bassConnectFinished(BASS::BassQt* stream);
@@ -448,6 +462,26 @@ public slots:
     void slot_createNewUser();
     // Asks for the password first when this run has not seen it.
     void slot_changePassword();
+    // Settings panel, data folder, backups, help and tool commands
+    void slot_showSettingsPanel();
+    void slot_settingsChanged(bool restartRequired);
+    void slot_openDataFolder();
+    void slot_changeDataFolder();
+    void slot_resetDataFolder();
+    void slot_backupSettingsFile();
+    void slot_restoreSettingsFile();
+    void slot_Backup();
+    void slot_Restore();
+    void slot_onlineHelp();
+    void slot_localHelp();
+    void slot_addComment();
+    void slot_ConnectLog();
+    void slot_setSpectrumBars();
+    void slot_configureLiveMessengerString();
+    void slot_clearLocalCache();
+    void slot_clearCache();
+    void slot_taskScheduler();
+    void slot_processDelayedCommand();
 
 protected:
     bool event(QEvent* event) override;
@@ -574,6 +608,24 @@ private:
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
     bool m_stopping = false;
+
+    // Settings panel, data folder, backups, help and tool commands
+    void connectSettingsAndHelpActions();
+    // The settings that cannot all be applied in place, as the settings
+    // dialog found them when it opened.
+    struct SettingsSnapshot
+    {
+        QString proxy;
+        bool sortQuickPresets = false;
+        bool presetsAsMostPopular = false;
+        bool favoriteLogos = false;
+        bool weather = false;
+        double miniOpacity = 0;
+        int cleanUpDays = 0;
+    };
+    SettingsSnapshot m_settingsSnapshot;
+    HelpDlg* m_helpDlg = nullptr;
+    QList<int> m_delayedCommands;
 
 // Recording control: starting and stopping recordings, the Record
 // button's menus, the format check marks and the log window

@@ -74,6 +74,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     btForward->setVisible(stream->isPlaylistTrack() || stream->isLastFMStation());
     updateTrayRecordAction(stream);
     if (justConnected) {
+        queueDelayedCommand(1);
         if (!BASS::CBass::IsMuted())
             stream->storeVolume();
         updateActiveStationsLabel(true);

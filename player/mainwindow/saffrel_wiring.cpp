@@ -36,6 +36,7 @@ void Saffrel::initMainWindow()
     createFileAndHelpEntries();
     connectExitActions();
     connectAccountActions();
+    connectSettingsAndHelpActions();
     createVolumeEntries();
     createScrobbleEntry();
     createViewOptionEntries();

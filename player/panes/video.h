@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 // One video of the video site: the bookmarked videos, the videos the
 // video player reports and the download queue keep these.
@@ -35,4 +36,13 @@ public:
 
 private:
     DownloadVideo m_record;
+
+public:
+    // The video list file: one UTF-8 line per video, "id|url|thumbnail|
+    // title|duration". A file that cannot be written or read is reported in
+    // an error box and gives false; the old file then stays as it was.
+    static bool saveList(const QVector<Video*>& videos, const QString& path);
+    // Appends a new video without parent per line, an empty line too; the
+    // caller owns them.
+    static bool loadList(QVector<Video*>& videos, const QString& path);
 };

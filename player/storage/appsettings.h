@@ -147,6 +147,10 @@ public:
     // built-in ones), the latter with its "%1" replaced by a language code.
     QString placeSearchUrl() const;
     QString encyclopediaUrl(const QString& language) const;
+    // The support mail address and the web translation service's root
+    // ([Services] SupportMail and Translation, else the built-in ones).
+    QString supportMailAddress() const;
+    QString translationServiceUrl() const;
 
     // ---- structured settings ---------------------------------------------
 

@@ -63,6 +63,9 @@ const QString kPublicBroadcasterNameKey = QStringLiteral("Services/PublicBroadca
 const QString kPublicBroadcasterSiteKey = QStringLiteral("Services/PublicBroadcasterSite");
 const QString kTalkStationNameKey = QStringLiteral("Services/TalkStationName");
 const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
+// The report-a-problem mail's address and the help window's translation service.
+const QString kSupportMailKey = QStringLiteral("Services/SupportMail");
+const QString kTranslationKey = QStringLiteral("Services/Translation");
 
 } // namespace
 
@@ -90,6 +93,16 @@ QString AppSettings::placeSearchUrl() const
 QString AppSettings::encyclopediaUrl(const QString& language) const
 {
     return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
+}
+
+QString AppSettings::supportMailAddress() const
+{
+    return serviceValue(kSupportMailKey, kSupportMailAddress);
+}
+
+QString AppSettings::translationServiceUrl() const
+{
+    return serviceValue(kTranslationKey, kTranslationServiceUrl);
 }
 
 void AppSettings::applyServiceOverrides()

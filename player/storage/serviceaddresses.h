@@ -98,3 +98,9 @@ inline const QString kYouTubeDomain = QStringLiteral("youtube.com");
 // The music service's track look-up; a dropped "spotify:track:" link
 // follows "?uri=".
 inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/lookup/1/?uri=");
+// The maker's support address, which the report-a-problem mail goes to;
+// [Services] SupportMail replaces it.
+inline const QString kSupportMailAddress = QStringLiteral("support@ondrel.com");
+// The web translation service that the help window hands its page to;
+// [Services] Translation replaces it.
+inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.ondrel.net");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "qtextlib/basedialog.h"
+
+// A page of the settings dialog: filled once when the dialog is built,
+// checked (canAccept) and saved when OK is pressed. A tab raises the
+// restart flag in its save when a change only applies in a new run.
+// GUI thread only.
+class BaseSettingsTab : public QT_EXT::BaseDialog
+{
+    Q_OBJECT
+public:
+    explicit BaseSettingsTab(QWidget* parent = nullptr);
+
+    virtual bool isModified() const { return m_modified; }
+    virtual bool isRestartRequired() const { return m_restartRequired; }
+    virtual void loadSettings() {}
+    virtual void saveSettings() {}
+    virtual void updateControls() {}
+
+protected:
+    void setModified(bool modified) { m_modified = modified; }
+    void requireRestart() { m_restartRequired = true; }
+
+private:
+    bool m_restartRequired = false;
+    bool m_modified = false;
+};

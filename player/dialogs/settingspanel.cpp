@@ -1,0 +1,49 @@
+#include "player/dialogs/settingspanel.h"
+
+#include "player/dialogs/basesettingstab.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QTabWidget>
+
+SettingsPanel::SettingsPanel(QWidget* parent)
+    : QT_EXT::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("SettingsPanelClass"));
+    resize(666, 499);
+    setMaximumSize(1024, 1024);
+    auto* layout = new QGridLayout(this);
+    m_tabWidget = new QTabWidget(this);
+    m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    layout->addWidget(m_tabWidget, 0, 0);
+    layout->addWidget(m_buttonBox, 1, 0);
+    // The base keeps the geometry under the object name.
+    setButtonBox(m_buttonBox);
+    setWindowTitle(tr("Settings"));
+}
+
+void SettingsPanel::addTab(BaseSettingsTab* tab, const QString& title)
+{
+    tab->loadSettings();
+    m_tabWidget->addTab(tab, title);
+}
+
+// Every page's flag is read after its save, so a page that learns only
+// while saving that a restart is needed still reaches the signal.
+bool SettingsPanel::canAccept()
+{
+    bool restart = false;
+    for (int i = 0; i < m_tabWidget->count(); ++i) {
+        auto* tab = qobject_cast<BaseSettingsTab*>(m_tabWidget->widget(i));
+        if (!tab)
+            continue;
+        if (!tab->canAccept())
+            return false;
+        tab->saveSettings();
+        restart = restart || tab->isRestartRequired();
+    }
+    emit signal_settingsChanged(restart);
+    return true;
+}

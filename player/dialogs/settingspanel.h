@@ -1,0 +1,29 @@
+#pragma once
+
+#include "qtextlib/basedialog.h"
+
+class BaseSettingsTab;
+class QDialogButtonBox;
+class QTabWidget;
+
+// The settings dialog: one page per group of options. OK saves the pages in
+// order and reports once, with whether the program must restart; Cancel
+// saves nothing. Lives for one modal run. GUI thread only.
+class SettingsPanel : public QT_EXT::BaseDialog
+{
+    Q_OBJECT
+public:
+    explicit SettingsPanel(QWidget* parent = nullptr);
+
+    // The page is loaded, then added under the title.
+    void addTab(BaseSettingsTab* tab, const QString& title);
+    QTabWidget* tabWidget() const { return m_tabWidget; }
+    bool canAccept() override;
+
+signals:
+    void signal_settingsChanged(bool restartRequired);
+
+private:
+    QTabWidget* m_tabWidget = nullptr;
+    QDialogButtonBox* m_buttonBox = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "player/dialogs/basesettingstab.h"
+#include "player/dialogs/settingspanel.h"
+#include "tests/support/testmain.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+namespace {
+
+// A page that logs its save and may refuse OK or ask for a restart.
+class RecordingTab : public BaseSettingsTab
+{
+public:
+    RecordingTab(QWidget* parent, QStringList& log, const QString& name, bool refuse, bool restartOnSave)
+        : BaseSettingsTab(parent)
+        , m_log(log)
+        , m_name(name)
+        , m_refuse(refuse)
+        , m_restartOnSave(restartOnSave)
+    {
+    }
+
+    void loadSettings() override { m_log << m_name + " load"; }
+    void saveSettings() override
+    {
+        m_log << m_name + " save";
+        if (m_restartOnSave)
+            requireRestart();
+    }
+    bool canAccept() override { return !m_refuse; }
+
+private:
+    QStringList& m_log;
+    QString m_name;
+    bool m_refuse;
+    bool m_restartOnSave;
+};
+
+void pressOk(SettingsPanel& panel)
+{
+    panel.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+// The settings dialog's frame: OK saves the pages in order and reports
+// once; a page may stop OK; Cancel saves nothing.
+class TestSettingsPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theFrameIsTheSettingsWindowWithOkAndCancel()
+    {
+        SettingsPanel panel;
+        QCOMPARE(panel.objectName(), QString("SettingsPanelClass"));
+        QCOMPARE(panel.windowTitle(), QString("Settings"));
+        QCOMPARE(panel.size(), QSize(666, 499));
+        QCOMPARE(panel.maximumSize(), QSize(1024, 1024));
+        QVERIFY(panel.findChild<QTabWidget*>("tabWidget"));
+        QCOMPARE(panel.findChild<QDialogButtonBox*>("buttonBox")->standardButtons(),
+                 QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    }
+
+    void okSavesEveryPageAndReportsOnce_data()
+    {
+        QTest::addColumn<bool>("restartOnSecond");
+        QTest::newRow("no restart") << false;
+        QTest::newRow("the last page needs a restart") << true;
+    }
+
+    void okSavesEveryPageAndReportsOnce()
+    {
+        QFETCH(bool, restartOnSecond);
+        QStringList log;
+        SettingsPanel panel;
+        panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
+        panel.addTab(new RecordingTab(&panel, log, "Sound", false, restartOnSecond), "Sound");
+        QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
+        panel.show();
+        pressOk(panel);
+        QCOMPARE(log, (QStringList{"General load", "Sound load", "General save", "Sound save"}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toBool(), restartOnSecond);
+        QCOMPARE(panel.result(), int(QDialog::Accepted));
+        QCOMPARE(panel.tabWidget()->tabText(1), QString("Sound"));
+    }
+
+    void aPageThatRefusesKeepsTheDialogOpenWithoutReport()
+    {
+        QStringList log;
+        SettingsPanel panel;
+        panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
+        panel.addTab(new RecordingTab(&panel, log, "Recording", true, false), "Recording");
+        panel.addTab(new RecordingTab(&panel, log, "Sound", false, false), "Sound");
+        QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
+        panel.show();
+        pressOk(panel);
+        QCOMPARE(log.filter("save"), QStringList{"General save"});
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(panel.isVisible());
+    }
+
+    void cancelSavesNothingAndReportsNothing()
+    {
+        QStringList log;
+        SettingsPanel panel;
+        panel.addTab(new RecordingTab(&panel, log, "General", false, true), "General");
+        QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
+        panel.show();
+        panel.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(log, QStringList{"General load"});
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(panel.result(), int(QDialog::Rejected));
+    }
+};
+
+VELMORA_TEST_MAIN(TestSettingsPanel)
+#include "test_settingspanel.moc"
