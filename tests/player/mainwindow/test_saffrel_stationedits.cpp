@@ -9,7 +9,9 @@
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <memory>
@@ -106,9 +108,16 @@ private slots:
         Preset shown = favourite;
         answers.reject();
         window.showStationProperties(&shown, false);
-        answers.acceptAfter(editForm([](StationProperties* dialog) { dialog->teStationName->setText("Renamed"); }));
+        bool okEnabled = true;
+        // Its OK button is off; even an accepted view-only editor is not applied.
+        answers.acceptAfter(editForm([&okEnabled](StationProperties* dialog) {
+            okEnabled = dialog->buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+            dialog->teStationName->setText("Renamed");
+            dialog->accept();
+        }));
         window.showStationProperties(&shown, true);
         QCOMPARE(answers.seen().size(), 2);
+        QVERIFY(!okEnabled);
         QCOMPARE(shown.stationName(), QStringLiteral("Kept Radio"));
         QCOMPARE(storedFavourite(favourite.stationId()).stationName(), QStringLiteral("Kept Radio"));
     }
@@ -120,6 +129,8 @@ private slots:
         Saffrel window;
         AppStream* stream = window.connectStation(playing, true, true, nullptr, false, false, nullptr);
         QVERIFY(stream && waitForPlaying(stream));
+        // The deferred start-up sets the saved volume again.
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 10000);
         window.setVolumeChanged(50, true);
         DialogAnswers answers;
         const auto volume = [](int value) {

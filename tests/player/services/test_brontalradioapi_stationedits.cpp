@@ -77,6 +77,7 @@ private slots:
         QCOMPARE(field(body, "station_id"), preset.stationId());
     }
 
+    // Without a stream address there is nothing to make a station id from.
     void aNewStationWithoutStreamsSendsOnlyTheStationFields()
     {
         m_server.route(kListPath, HttpRoute::text("<return>ok</return>"));
@@ -85,7 +86,7 @@ private slots:
         api.addStation(preset);
         QCOMPARE(fieldNames(m_server.lastRequest().body),
                  QStringList({"action", "app_version", "city", "comment", "country", "country_state", "genre", "key",
-                              "station_id", "station_name", "token", "website"}));
+                              "station_name", "token", "website"}));
     }
 
     void theStatusReplyTellsTheOutcome_data()
