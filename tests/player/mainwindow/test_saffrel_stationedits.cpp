@@ -1,5 +1,8 @@
 #include "player/panes/stationproperties.h"
+#include "player/services/addstationdlg.h"
+#include "player/services/ftplogin.h"
 #include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -20,6 +23,7 @@ using namespace PlayingTesting;
 using TestSupport::DialogAnswers;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
+using TestSupport::ModalBoxHelper;
 
 namespace {
 
@@ -213,6 +217,29 @@ private slots:
 
         QVERIFY(!found);
         QCOMPARE(storedFavourite(favourite.stationId()).currentUrl(), QStringLiteral("http://127.0.0.1:9/lost"));
+    }
+
+    void ctrlWithAnFtpAccountOpensTheOnlineEditorWithoutBlocking()
+    {
+        FtpLogin login {QStringLiteral("127.0.0.1"), QStringLiteral("editor"), QStringLiteral("secret")};
+        AppSettings::instance().SetFtpLogin(login);
+        const Preset favourite = storeFavourite(QStringLiteral("Online Radio"), "http://127.0.0.1:9/o");
+        Saffrel window;
+        ModalBoxHelper boxes;
+        Preset shown = favourite;
+        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
+        window.showStationProperties(&shown, false);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        AppSettings::instance().SetFtpLogin(FtpLogin());
+
+        QCOMPARE(boxes.texts(), QStringList{"Not available"});
+        AddStationDlg* editor = window.addStationDialog();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QVERIFY(!editor->isModal());
+        QCOMPARE(editor->teName->text(), QStringLiteral("Online Radio"));
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Update Station"));
+        editor->hide();
     }
 
 private:
