@@ -25,6 +25,7 @@
 #include "ui_saffrel.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -46,6 +47,7 @@
 
 #include <initializer_list>
 
+class AddStationDlg;
 class AppAction;
 class BusyCursor;
 class ColorInfo;
@@ -1253,6 +1255,44 @@ private:
     QList<QPointer<QObject>> m_trayParts;
     QMap<QChar, QMenu*> m_favoriteLetterMenus;
     bool m_recentMenuBuilt = false;
+// Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
+public:
+    // Copies an edited station into its cached record, its favourite record
+    // and the favourites database.
+    void updateStation(Preset* preset, bool refreshAll);
+    // True when the directory found the station; its changes then reach
+    // every copy. Interactive shows the request and its outcome.
+    bool updateFavorite(Preset* preset, bool interactive);
+    // Null edits a new station; viewOnly shows one that cannot be changed.
+    void showStationProperties(Preset* preset, bool viewOnly);
+    bool addFavorite(Preset* preset);
+    bool removeFavorite(Preset* preset);
+    bool isFavoriteStation(const QString& stationId) const;
+    static FavoriteStations& favoriteStations2();
+    void addStationSchedule(Preset* preset);
+    // Nothing opens for a station without schedules.
+    void editStationSchedules(Preset* preset);
+    void resetPlayCount(Preset* preset);
+    // The list's entry of the station takes its current stream; the list
+    // is saved then.
+    void updatePresetStream(Presets& list, Preset* preset);
+    // Left unchanged unless the recent stations hold a usable entry.
+    void recentLastPlayed(const QString& stationId, QDateTime& lastPlayed) const;
+    // Null until the online station editor was first opened.
+    AddStationDlg* addStationDialog() const { return m_addStationDlg; }
+
+public slots:
+    // The station of the current stream; unchanged without one.
+    void slot_GetCurrentStream(Preset& preset);
+    // The online station editor's stream test.
+    void slot_TestStreamURL(const QString& url);
+
+private:
+    void applyStationProperties(Preset* preset, const Preset& edited, int oldVolume);
+    void addNewStation(Preset station);
+    // Made once, shown without blocking.
+    void openAddStationDialog(const Preset* preset);
+    AddStationDlg* m_addStationDlg = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -129,6 +129,14 @@ QString BrontalRadioAPI::appendCommonParams(const QString& url) const
         + QStringLiteral("&key=") + unsignedKey(token);
 }
 
+void BrontalRadioAPI::addCommonFields(QMap<QString, QString>& fields) const
+{
+    const QString token = QString::number(QDateTime::currentSecsSinceEpoch());
+    fields.insert(QStringLiteral("app_version"), AppSettings::appTitle());
+    fields.insert(QStringLiteral("token"), token);
+    fields.insert(QStringLiteral("key"), unsignedKey(token));
+}
+
 QString BrontalRadioAPI::directoryUrl() const
 {
     return appendCommonParams(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));

@@ -100,6 +100,12 @@ public:
     // Parses a station list text at once without any signal; the station it
     // completes stays in getStation().
     void parseStationsText(const QString& text);
+    // Looks the station up by id or name, inside the call (the download
+    // dialog shown when interactive), and brings its website and streams up
+    // to date; answers the number of records the directory found. With
+    // interactive the outcome is shown in a box.
+    virtual int refreshStation(Preset* preset, bool interactive);
+    static QString stationRefreshQuery(const Preset& preset);
 
     bool isSignedIn() const;
     // The reply being read came from a cache or another local answer.
@@ -138,6 +144,27 @@ public:
     QString newAccountUrl() override;
     QString changePasswordUrl() override;
     QString newPasswordUrl() override;
+
+    // ---- station edits ---------------------------------------------------------
+
+    // Each posts one form and returns when it ended; the outcome is
+    // stationEditFailed() with lastMessage(). A station or stream without
+    // id gets one first.
+    void addStation(Preset& preset);
+    void updateStation(Preset& preset);
+    void deleteStation(Preset& preset);
+    void addStream(const QString& stationId, PresetStream& stream);
+    void updateStream(const QString& stationId, PresetStream& stream);
+    void deleteStream(const QString& stationId, PresetStream& stream);
+    void updateStationLogo(Preset& preset);
+    // The forms, field names in ascending order.
+    static QMap<QString, QString> newStationFields(Preset& preset);
+    static QMap<QString, QString> updateStationFields(Preset& preset);
+    static QMap<QString, QString> deleteStationFields(Preset& preset);
+    static QMap<QString, QString> newStreamFields(const QString& stationId, PresetStream& stream);
+    static QMap<QString, QString> updateStreamFields(const QString& stationId, PresetStream& stream);
+    static QMap<QString, QString> deleteStreamFields(PresetStream& stream);
+    static QMap<QString, QString> updateLogoFields(Preset& preset);
 
     // ---- caches --------------------------------------------------------------
 
@@ -188,6 +215,8 @@ protected:
 
     // The common parameters "&app_version=", "&token=" and "&key=".
     QString appendCommonParams(const QString& url) const;
+    // The same as form fields.
+    void addCommonFields(QMap<QString, QString>& fields) const;
 
     int parseCachedStations(const QString& text);
     int parseCachedGenres(const QString& text);
@@ -234,6 +263,13 @@ private:
     void applyComment(DirectoryParseState& state, const QString& comment);
     QDateTime lastPlayedOf(const QString& stationId, const QString& text) const;
     static const Presets* recentStations();
+    static QMap<QString, QString> stationFields(Preset& preset);
+    static QMap<QString, QString> streamFields(PresetStream& stream);
+    static QMap<QString, QString> stationStreamFields(const QString& stationId, PresetStream& stream);
+    // Emits the local request's start and finish around the POST.
+    void postStationEdit(QMap<QString, QString> fields, const QString& heading);
+    // The parsed record's changes go into the preset; 0 when there was none.
+    static int refreshFromStation(Preset& preset, const BASS::Station& station, QString& message);
 
     QString userIdOverride;
     // The account of the running account request.

@@ -19,12 +19,17 @@ DialogAnswers::DialogAnswers(QObject* parent)
 
 void DialogAnswers::accept(int value)
 {
-    m_answers.enqueue({true, value});
+    m_answers.enqueue({true, value, {}});
+}
+
+void DialogAnswers::acceptAfter(const std::function<void(QDialog*)>& fill)
+{
+    m_answers.enqueue({true, 0, fill});
 }
 
 void DialogAnswers::reject()
 {
-    m_answers.enqueue({false, 0});
+    m_answers.enqueue({false, 0, {}});
 }
 
 void DialogAnswers::slot_poll()
@@ -50,6 +55,8 @@ void DialogAnswers::handle(QDialog* dialog)
     const Answer answer = m_answers.isEmpty() ? Answer() : m_answers.dequeue();
     if (input && answer.accept)
         input->setIntValue(answer.value);
+    if (answer.fill)
+        answer.fill(dialog);
     // As the user would: through the dialog's own buttons where it has them.
     const QDialogButtonBox::StandardButton which = answer.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
     auto* box = dialog->findChild<QDialogButtonBox*>();

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 namespace TestSupport {
 
 // Answers the dialogs the code under test opens, other than message boxes
@@ -22,6 +24,8 @@ public:
     explicit DialogAnswers(QObject* parent = nullptr);
 
     void accept(int value = 0);
+    // Fills the dialog's form as a user would, then accepts it.
+    void acceptAfter(const std::function<void(QDialog*)>& fill);
     void reject();
 
     // Each dialog seen, in order: its class name, and for an input dialog
@@ -36,6 +40,7 @@ private:
     {
         bool accept = false;
         int value = 0;
+        std::function<void(QDialog*)> fill;
     };
 
     void handle(QDialog* dialog);

@@ -1,0 +1,199 @@
+// Station edits from the main window: the properties editor, the refresh
+// from the directory, favourites and play counts. A station lives in several
+// copies at once (cache, favourites, their database, the preset lists); the
+// operations here keep them in step.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/panes/stationproperties.h"
+#include "player/services/addstationdlg.h"
+#include "player/playback/appstream.h"
+#include "player/services/ftplogin.h"
+#include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presets.h"
+#include "player/storage/recentstationlist.h"
+#include "player/storage/stationfavoritesdatabase.h"
+
+#include <QDialog>
+
+namespace {
+
+// Insert or update, the play count kept.
+const int kSaveWithUpdate = 1;
+
+bool hasFtpAccount()
+{
+    FtpLogin login;
+    AppSettings::instance().GetFtpLogin(login);
+    return !login.isEmpty();
+}
+
+} // namespace
+
+FavoriteStations& Saffrel::favoriteStations2()
+{
+    return favoriteStations();
+}
+
+bool Saffrel::isFavoriteStation(const QString& stationId) const
+{
+    return !favoriteStations().findStation(stationId).isNull();
+}
+
+bool Saffrel::addFavorite(Preset* preset)
+{
+    return setFavorite(preset, true);
+}
+
+bool Saffrel::removeFavorite(Preset* preset)
+{
+    return setFavorite(preset, false);
+}
+
+// The station views and the Favorites pane follow once they exist.
+void Saffrel::updateStation(Preset* preset, bool refreshAll)
+{
+    Q_UNUSED(refreshAll)
+    if (!preset)
+        return;
+    if (const Preset::PresetPtr cached = PresetCache::find(preset->stationId()))
+        *cached = *preset;
+    if (!preset->isFavorite())
+        return;
+    if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
+        *favorite = *preset;
+    StationFavoritesDatabase::instance().saveStation(preset, kSaveWithUpdate);
+}
+
+bool Saffrel::updateFavorite(Preset* preset, bool interactive)
+{
+    if (!preset)
+        return false;
+    Preset copy = *preset;
+    if (preset->isFavorite())
+        if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
+            copy = *favorite;
+    if (m_radioApi.refreshStation(&copy, interactive) < 1)
+        return false;
+    updateStation(&copy, false);
+    return true;
+}
+
+void Saffrel::showStationProperties(Preset* preset, bool viewOnly)
+{
+    if (hasFtpAccount() && isControlHeld()) {
+        // The online editor changes nothing online but for the directory's
+        // maintainers.
+        if (preset)
+            showNotAvailable();
+        openAddStationDialog(preset);
+        return;
+    }
+    if (!viewOnly && preset && preset->isFavorite())
+        if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
+            *preset = *favorite;
+    StationProperties dialog(this, viewOnly);
+    if (preset)
+        dialog.setPreset(preset);
+    const int oldVolume = preset ? preset->volume() : 0;
+    if (dialog.exec() != QDialog::Accepted || viewOnly)
+        return;
+    if (preset)
+        applyStationProperties(preset, dialog.preset(), oldVolume);
+    else
+        addNewStation(dialog.preset());
+}
+
+void Saffrel::openAddStationDialog(const Preset* preset)
+{
+    if (!m_addStationDlg) {
+        m_addStationDlg = new AddStationDlg(this);
+        connect(m_addStationDlg, &AddStationDlg::signal_TestStreamURL, this, &Saffrel::slot_TestStreamURL);
+        connect(m_addStationDlg, &AddStationDlg::signal_GetCurrent, this, &Saffrel::slot_GetCurrentStream,
+            Qt::DirectConnection);
+    }
+    if (preset)
+        m_addStationDlg->setStation(preset, false);
+    else
+        m_addStationDlg->newStation();
+    m_addStationDlg->show();
+    m_addStationDlg->raise();
+}
+
+void Saffrel::slot_TestStreamURL(const QString& url)
+{
+    connectStreamUrl(url, nullptr);
+}
+
+void Saffrel::applyStationProperties(Preset* preset, const Preset& result, int oldVolume)
+{
+    if (result.volume() != oldVolume && isCurrentStation(preset->stationId()))
+        setVolumeChanged(result.volume(), true);
+    Preset edited = result;
+    const bool folderChanged = edited.folder() != preset->folder();
+    updateStation(&edited, false);
+    if (const Preset::PresetPtr favorite = favoritePreset(edited.stationId()))
+        *favorite = edited;
+    *preset = edited;
+    if (!folderChanged)
+        return;
+    updateStation(preset, true);
+    PresetCache::addFolder(preset->folder());
+}
+
+void Saffrel::addNewStation(Preset station)
+{
+    station.ensureStationId();
+    station.setDateAdded(QDateTime::currentDateTime());
+    station.setFavorite(true);
+    addFavorite(&station);
+}
+
+void Saffrel::resetPlayCount(Preset* preset)
+{
+    if (!preset)
+        return;
+    if (const Preset::PresetPtr cached = PresetCache::find(preset->stationId()))
+        cached->setPlayCount(0);
+    StationFavoritesDatabase::instance().updatePlayCount(preset->stationId(), preset->playCount());
+}
+
+void Saffrel::updatePresetStream(Presets& list, Preset* preset)
+{
+    if (!preset)
+        return;
+    const Preset::PresetPtr entry = list.findPreset(*preset);
+    const Preset::StreamPtr stream = preset->currentStream();
+    if (!entry || !stream)
+        return;
+    entry->updateStream(*stream, true);
+    list.save();
+}
+
+void Saffrel::recentLastPlayed(const QString& stationId, QDateTime& lastPlayed) const
+{
+    const Preset::PresetPtr recent = recentStations().find(stationId);
+    if (recent && !recent->isEmpty(true))
+        lastPlayed = recent->lastPlayed();
+}
+
+void Saffrel::slot_GetCurrentStream(Preset& preset)
+{
+    AppStream* stream = currentStream();
+    if (!stream)
+        return;
+    preset.fromStation(stream->GetStation());
+    const QString genre = stream->GetStreamHeaderInfo().GetGenre();
+    if (!genre.isEmpty())
+        preset.setGenre(genre);
+    const QString serverName = stream->GetStreamHeaderInfo().GetName();
+    if (!serverName.isEmpty() && !serverName.contains(QStringLiteral("://")))
+        preset.setStationName(serverName);
+    const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
+    if (!logo.isNull())
+        preset.setLogo(logo);
+    if (!stream->GetSong().IsEmpty())
+        preset.setCurrentMetadata(true);
+}

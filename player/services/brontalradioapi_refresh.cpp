@@ -1,0 +1,120 @@
+// The directory client's refresh of one station: a query by station id or
+// name, answered inside the call, whose record brings the preset's website
+// and streams up to date.
+#include "player/services/brontalradioapi.h"
+
+#include "bassqt/station.h"
+#include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/messageboxes.h"
+
+namespace {
+
+const QString kStationQuery = QStringLiteral(
+    "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
+    "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,\n\t\tRadioStations.City,"
+    "\n\t\tRadioStations.Comment,\n\t\tRadioStations.Network,\n\t\tRadioStations.Tags,\n\t\tRadioStations.Logo,"
+    "\n\t\tRadioStations.PlayCount,\n\t\tRadioStations.NationalOnly,\n\t\tRadioStations.DateAdded,"
+    "\n\t\t(SELECT RadioStreams.StreamID,\n\t\tRadioStreams.URL,\n\t\tRadioStreams.Bitrate,"
+    "\n\t\tRadioStreams.StreamType,\n\t\tRadioStreams.Metadata,\n\t\tRadioStreams.OpenAsWebsite,"
+    "\n\t\tRadioStreams.CustomTag,\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams "
+    "WHERE RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations"
+    "\n\t\tINNER JOIN RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, "
+    "ELEMENTS");
+
+const QString kDeletedMark = QStringLiteral("To be deleted");
+
+// A quote in a station name would end the literal and change the query.
+QString sqlLiteral(QString text)
+{
+    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+bool needsUpdate(const Preset& preset, const BASS::Station& station)
+{
+    if (preset.streamCount() != station.GetStreams().size())
+        return true;
+    for (const StationStream* stream : station.GetStreams())
+        if (!preset.hasStreamUrl(stream->GetURL()))
+            return true;
+    for (const Preset::StreamPtr& stream : preset.streams())
+        if (stream->isTypeUnknown() || stream->bitrateValue() == 0)
+            return true;
+    return false;
+}
+
+// The streams the user added stay; the directory's replace the others.
+void takeStreams(Preset& preset, const BASS::Station& station)
+{
+    const int currentType = preset.currentStreamOrNew()->streamTypeCode();
+    preset.clearStreams(false);
+    bool first = true;
+    for (const StationStream* source : station.GetStreams()) {
+        PresetStream stream;
+        stream.setUrl(source->GetURL());
+        stream.setBitrate(source->GetBitrateText());
+        stream.setStreamTypeCode(source->GetType());
+        stream.setMetadata(source->HasMetadata());
+        preset.addStreamCopy(stream, first || source->GetType() == currentType);
+        first = false;
+    }
+}
+
+} // namespace
+
+QString BrontalRadioAPI::stationRefreshQuery(const Preset& preset)
+{
+    const QString where = QStringLiteral("WHERE RadioStations.StationID='%1' OR RadioStations.StationName=N'%2'")
+                              .arg(sqlLiteral(preset.stationId()), sqlLiteral(preset.stationName()));
+    return QString(kStationQuery)
+        .replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 1"))
+        .replace(QStringLiteral("{SQL_WHERE}"), where);
+}
+
+int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
+{
+    if (!preset)
+        return 0;
+    const QString heading = QStringLiteral("<b>%1</b> ").arg(preset->stationName().toHtmlEscaped());
+    QT_EXT::HttpDownloadDlg dialog;
+    QMap<QString, QString> fields = sqlPostFields(stationRefreshQuery(*preset));
+    addCommonFields(fields);
+    QString url = directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx");
+    dialog.setUrlIsEncoded(false);
+    dialog.setShowErrors(interactive);
+    dialog.setHeading(heading);
+    dialog.setPostFields(url, fields, true);
+    int found = 0;
+    QString message;
+    if (dialog.exec(interactive) == QDialog::Accepted && !dialog.hasError()) {
+        parseStationsText(dialog.result());
+        found = refreshFromStation(*preset, *getStation(), message);
+    } else {
+        message = tr("No changes found in the online database");
+    }
+    qDebug() << "BrontalRadioAPI::refreshStation " << preset->stationId() << found << message;
+    if (interactive && !message.isEmpty())
+        QT_EXT::showInformation(heading + message);
+    return found;
+}
+
+int BrontalRadioAPI::refreshFromStation(Preset& preset, const BASS::Station& station, QString& message)
+{
+    if (station.IsStationIDEmpty() && station.GetStreams().isEmpty()) {
+        message = tr("No changes found in the online database");
+        return 0;
+    }
+    if (station.GetComment().contains(kDeletedMark)) {
+        message = tr("Has probably been deleted from the online database");
+        return 1;
+    }
+    const bool usable = !station.GetStreams().isEmpty() && !station.GetStreams().first()->IsURLEmpty();
+    bool changed = false;
+    if (usable) {
+        changed = preset.website() != station.GetWebsite() || needsUpdate(preset, station);
+        preset.setWebsite(station.GetWebsite());
+        if (changed)
+            takeStreams(preset, station);
+    }
+    message = changed ? tr("Has been updated from the online database") : tr("No changes found in the online database");
+    return 1;
+}
