@@ -147,6 +147,11 @@ public:
     // built-in ones), the latter with its "%1" replaced by a language code.
     QString placeSearchUrl() const;
     QString encyclopediaUrl(const QString& language) const;
+    // The video site, its search feed and the TuneIn site, scheme and host
+    // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones).
+    QString youTubeSiteUrl() const;
+    QString videoFeedUrl() const;
+    QString tuneInSiteUrl() const;
 
     // ---- structured settings ---------------------------------------------
 

@@ -51,6 +51,10 @@ const QString kCoverArtLastFMKeyKey = QStringLiteral("Services/CoverArtLastFMKey
 // Scheme and host of the flag's place search and of the encyclopedia.
 const QString kPlaceSearchKey = QStringLiteral("Services/PlaceSearch");
 const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
+// Scheme and host of the video site, its search feed and the TuneIn site.
+const QString kYouTubeKey = QStringLiteral("Services/YouTube");
+const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
+const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 // The now-playing services: Last.fm radio, the track-file search and the
 // station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
@@ -90,6 +94,21 @@ QString AppSettings::placeSearchUrl() const
 QString AppSettings::encyclopediaUrl(const QString& language) const
 {
     return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
+}
+
+QString AppSettings::youTubeSiteUrl() const
+{
+    return serviceValue(kYouTubeKey, kYouTubeSite);
+}
+
+QString AppSettings::videoFeedUrl() const
+{
+    return serviceValue(kVideoFeedKey, kVideoFeedUrl);
+}
+
+QString AppSettings::tuneInSiteUrl() const
+{
+    return serviceValue(kTuneInKey, kTuneInSiteUrl);
 }
 
 void AppSettings::applyServiceOverrides()
