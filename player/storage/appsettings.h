@@ -148,7 +148,8 @@ public:
     QString placeSearchUrl() const;
     QString encyclopediaUrl(const QString& language) const;
     // The video site, its search feed and the TuneIn site, scheme and host
-    // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones).
+    // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
+    // without a trailing "/".
     QString youTubeSiteUrl() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;

@@ -68,6 +68,14 @@ const QString kPublicBroadcasterSiteKey = QStringLiteral("Services/PublicBroadca
 const QString kTalkStationNameKey = QStringLiteral("Services/TalkStationName");
 const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
 
+// The callers append paths that begin with "/".
+QString withoutTrailingSlash(QString url)
+{
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url;
+}
+
 } // namespace
 
 QString AppSettings::serviceValue(const QString& key, const QString& builtIn) const
@@ -98,17 +106,17 @@ QString AppSettings::encyclopediaUrl(const QString& language) const
 
 QString AppSettings::youTubeSiteUrl() const
 {
-    return serviceValue(kYouTubeKey, kYouTubeSite);
+    return withoutTrailingSlash(serviceValue(kYouTubeKey, kYouTubeSite));
 }
 
 QString AppSettings::videoFeedUrl() const
 {
-    return serviceValue(kVideoFeedKey, kVideoFeedUrl);
+    return withoutTrailingSlash(serviceValue(kVideoFeedKey, kVideoFeedUrl));
 }
 
 QString AppSettings::tuneInSiteUrl() const
 {
-    return serviceValue(kTuneInKey, kTuneInSiteUrl);
+    return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
 }
 
 void AppSettings::applyServiceOverrides()
