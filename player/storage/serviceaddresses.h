@@ -84,10 +84,9 @@ inline bool isShoutcastYpUrl(const QString& url)
     return url.contains(kShoutcastBaseUrl);
 }
 
-// The video site and the look-ups around it: the site (watch and results
-// pages, video information), its search feed, and the TuneIn station
-// search page; [Services] YouTube, VideoFeed and TuneIn replace them. The
-// window appends the paths ("/watch", "/results", "/oembed",
-// "/feeds/api/videos/", "/Search.aspx").
+// The video site's search feed and the TuneIn site. They, and the video
+// site above (watch and results pages, video information), are replaced by
+// [Services] VideoFeed, TuneIn and YouTube. The window appends the paths
+// ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
 inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
 inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
