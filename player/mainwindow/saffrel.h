@@ -40,6 +40,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSharedPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,7 @@ class TreeLibrary;
 class TreeTabsFrame;
 class TrayMenu;
 class UploadFile;
+class Video;
 
 namespace BASS {
 class BassQt;
@@ -96,6 +98,7 @@ class Schedule;
 }
 
 namespace QT_EXT {
+class HttpDownloadDlg;
 class IPCSocket;
 class QtToolBarManager;
 }
@@ -1293,6 +1296,91 @@ private:
     // Made once, shown without blocking.
     void openAddStationDialog(const Preset* preset);
     AddStationDlg* m_addStationDlg = nullptr;
+// Wish lists, web searches, tracks, playlist and track history
+// (saffrel_wishlist.cpp, saffrel_websearch.cpp, saffrel_tracks.cpp, saffrel_trackhistory.cpp).
+public:
+    using TrackHistory = QList<QSharedPointer<BASS::TrackInfo>>;
+
+    // The song wish list: bookmarking needs the track's id.
+    void addToWishList(const BASS::TrackInfo& track);
+    // False without a current track that names an artist.
+    bool bookmarkCurrentTrack();
+    // By id, else by the artist-and-title text in any case.
+    bool isSongBookmarked(const BASS::TrackInfo& track) const;
+
+    // The video wish list; the map is read from the application database
+    // on first need, and the database also answers for videos bookmarked
+    // while the Bookmarks pane was closed.
+    const AppDatabase::VideoMap& videoBookmarks() const { return m_videoBookmarks; }
+    bool isVideoInWishList(const QString& id);
+    // Looks the video up on the video site first.
+    void addVideoToWishList(const QString& id);
+    void addVideoFromJson(const QString& json);
+    void addVideoBookmark(const QSharedPointer<Video>& video);
+    void removeVideoFromWishList(const QString& id);
+    void updateVideoBookmarkTitle(Video* video);
+    void addVideoBookmarkOnline(Video* video);
+    void removeVideoBookmarkOnline(const QString& id);
+
+    // Looking videos and stations up. Modes: 1 the desktop browser, 2 the
+    // video player, 3 VLC; any other does nothing. False for an empty
+    // address or id.
+    static QString watchPageUrl(const QString& videoId);
+    // The text after the first "v=" up to the next "&".
+    static QString videoIdOfUrl(const QString& url);
+    bool openVideoUrl(const QString& url, int mode);
+    bool playVideo(const QString& id, int mode);
+    void searchYouTube(const QString& text, bool useCompanion);
+    // The track, else the current song; Ctrl held leaves the video player out.
+    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion);
+    // Without Ctrl in the outside browser; with it on the TuneIn page,
+    // nothing while that page is closed.
+    void openTuneInUrl(const QString& url);
+    void searchRadioTime(const Preset& preset);
+
+    // Songs played as one-track stations from the file the track-file
+    // search finds for "artist - title"; Ctrl held lets the user choose.
+    AppStream* playTrack(const QString& text, bool chooseFile);
+    AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
+    AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
+    // The bookmarked songs as the track list of a stream of their own.
+    void playWishList();
+    // A playlist entry: a local file, a video for the video player, or a
+    // song found by the track-file search. The entry is marked handled.
+    void playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record);
+
+    // The tracks the streams announced in this run, oldest first, at most
+    // MaxTrackHistory of them.
+    void addToTrackHistory(AppStream* stream);
+    void updateHistoryBookmark(const BASS::TrackInfo* track);
+    bool isTrackHistoryPaneCurrent() const;
+    TrackHistory historyEntriesWithKey(const QString& key) const;
+    const TrackHistory& trackHistory() const { return m_trackHistory; }
+    // The history changed while its pane was not shown.
+    bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
+
+public slots:
+    void slot_addToWishList(const BASS::TrackInfo* track);
+    // Stops the open track-list stream and plays the file as a station.
+    void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
+
+private:
+    void loadVideoBookmarks();
+    // False when the Track History pane is not the current pane.
+    bool showTrackHistory();
+    // The video of the feed's first embeddable entry for the text; false
+    // when the request failed or no entry could play.
+    bool playFirstFeedVideo(const QString& text);
+    void showVideoLookupError();
+
+    AppDatabase::VideoMap m_videoBookmarks;
+    bool m_videoBookmarksLoaded = false;
+    // Guards against looking the same video up twice at once.
+    QString m_videoBeingAdded;
+    TrackHistory m_trackHistory;
+    bool m_trackHistoryChanged = false;
+    // Made at the first video look-up of a playlist entry.
+    QT_EXT::HttpDownloadDlg* m_videoLookup = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

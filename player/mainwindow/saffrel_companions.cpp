@@ -5,7 +5,6 @@
 
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
-#include "player/storage/serviceaddresses.h"
 #include "qtextlib/ipcsocket.h"
 #include "qtextlib/messageboxes.h"
 
@@ -15,8 +14,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -68,17 +65,6 @@ void waitForCompanion()
 QString errorText(const char* message, const QString& path, const char* separator = "\n")
 {
     return Saffrel::tr(message) + QLatin1String(separator) + path;
-}
-
-// The watch page of a video; the id is percent-encoded, as it comes from
-// another program.
-QString watchPageUrl(const QString& videoId)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("v"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
-    QUrl url(kYouTubeSite + QStringLiteral("/watch"));
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
 }
 
 Win::CopyData browserRecord(quintptr kind, const QByteArray& data)

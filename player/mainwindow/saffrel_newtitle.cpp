@@ -24,6 +24,7 @@ void Saffrel::showNewTitle(AppStream* stream)
         return;
     clearTrackDisplay(stream);
     showTrackInfo(stream);
+    addToTrackHistory(stream);
     showStatusMessage(text, 0);
     showTrayTitle(stream);
     requestCoverArt(stream);

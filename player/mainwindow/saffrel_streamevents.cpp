@@ -7,6 +7,7 @@
 #include "player/mainwindow/eventconnectpreset.h"
 #include "player/mainwindow/eventconnecturl.h"
 #include "player/mainwindow/eventsavetodatabase.h"
+#include "player/mainwindow/eventtrackfile.h"
 #include "player/playback/appstream.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
@@ -43,6 +44,9 @@ bool Saffrel::event(QEvent* event)
             startStreamRecording(stream, false, AppSettings::instance().GetSplitRecordings(), nullptr);
         break;
     }
+    case EventTrackFile::kType:
+        playTrackAsStation(&static_cast<EventTrackFile*>(event)->file());
+        break;
     default:
         break;
     }

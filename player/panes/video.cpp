@@ -1,12 +1,17 @@
 #include "player/panes/video.h"
 
+#include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QVariantMap>
+#include <QXmlStreamReader>
 
 Video::Video(QObject* parent)
     : QObject(parent)
@@ -102,4 +107,92 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
         videos.append(video);
     }
     return true;
+}
+
+void Video::readFeed(const QByteArray& xml, QList<QSharedPointer<Video>>& videos)
+{
+    QXmlStreamReader reader(xml);
+    bool inFeed = false;
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (!inFeed) {
+            inFeed = reader.name() == QLatin1String("feed");
+            continue;
+        }
+        if (reader.name() != QLatin1String("entry"))
+            continue;
+        DownloadVideo record;
+        readEntry(reader, record);
+        auto video = QSharedPointer<Video>::create();
+        video->setRecord(record);
+        videos.append(video);
+    }
+}
+
+void Video::readEntry(QXmlStreamReader& reader, DownloadVideo& record)
+{
+    static const QString kFeedSuffix = QStringLiteral("&feature=youtube_gdata");
+    static const QString kMediaNamespace = QStringLiteral("http://search.yahoo.com/mrss/");
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("entry"))
+            return;
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("group") && reader.namespaceUri() == kMediaNamespace) {
+            readMediaGroup(reader, record);
+            continue;
+        }
+        qDebug() << "Video::readEntry" << name;
+        if (name == QLatin1String("link") && attributes.value(QLatin1String("rel")) == QLatin1String("alternate")
+            && attributes.value(QLatin1String("type")) == QLatin1String("text/html"))
+            record.url = attributes.value(QLatin1String("href")).toString().remove(kFeedSuffix);
+        else if (name == QLatin1String("accessControl")
+                 && attributes.value(QLatin1String("action")) == QLatin1String("embed"))
+            record.embeddingAllowed = attributes.value(QLatin1String("permission")) == QLatin1String("allowed");
+    }
+}
+
+void Video::readMediaGroup(QXmlStreamReader& reader, DownloadVideo& record)
+{
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("group"))
+            return;
+        if (!reader.isStartElement())
+            continue;
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("thumbnail"))
+            record.thumbnail = reader.attributes().value(QLatin1String("url")).toString();
+        else if (name == QLatin1String("duration"))
+            record.duration = reader.attributes().value(QLatin1String("seconds")).toString();
+        else if (name == QLatin1String("title"))
+            record.title = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+}
+
+void Video::fromJson(const QString& json)
+{
+    const QVariantMap members = QT_EXT::parseJson(json).toMap();
+    m_record.id.clear();
+    const QHash<QString, QString DownloadVideo::*> fields = {
+        {QStringLiteral("id"), &DownloadVideo::id},
+        {QStringLiteral("title"), &DownloadVideo::title},
+        {QStringLiteral("url"), &DownloadVideo::url},
+        {QStringLiteral("thumbnail"), &DownloadVideo::thumbnail},
+        {QStringLiteral("duration"), &DownloadVideo::duration},
+    };
+    for (auto member = members.cbegin(); member != members.cend(); ++member) {
+        const auto field = fields.constFind(member.key());
+        if (field == fields.cend())
+            continue;
+        QString text = member.value().toString();
+        QT_EXT::unescapeHtmlEntities(text);
+        m_record.*(field.value()) = text;
+    }
+    m_record.data = json;
 }

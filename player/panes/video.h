@@ -2,9 +2,14 @@
 
 #include "player/panes/downloadvideo.h"
 
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
+
+class QByteArray;
+class QXmlStreamReader;
 
 // One video of the video site: the bookmarked videos, the videos the
 // video player reports and the download queue keep these.
@@ -34,7 +39,18 @@ public:
     void setTitle(const QString& title) { m_record.title = title; }
     void setStatus(int status) { m_record.status = status; }
 
+    // Appends one video per entry of the video site's search feed, in feed
+    // order, up to the first XML error. Feed entries carry no id.
+    static void readFeed(const QByteArray& xml, QList<QSharedPointer<Video>>& videos);
+    // Takes the members of one video's JSON object; the id is cleared
+    // first, other fields without a member stay.
+    void fromJson(const QString& json);
+
 private:
+    // Reads from after an entry's start tag up to its end.
+    static void readEntry(QXmlStreamReader& reader, DownloadVideo& record);
+    static void readMediaGroup(QXmlStreamReader& reader, DownloadVideo& record);
+
     DownloadVideo m_record;
 
 public:

@@ -151,6 +151,12 @@ public:
     // ([Services] SupportMail and Translation, else the built-in ones).
     QString supportMailAddress() const;
     QString translationServiceUrl() const;
+    // The video site, its search feed and the TuneIn site, scheme and host
+    // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
+    // without a trailing "/".
+    QString youTubeSiteUrl() const;
+    QString videoFeedUrl() const;
+    QString tuneInSiteUrl() const;
 
     // ---- structured settings ---------------------------------------------
 

@@ -51,6 +51,10 @@ const QString kCoverArtLastFMKeyKey = QStringLiteral("Services/CoverArtLastFMKey
 // Scheme and host of the flag's place search and of the encyclopedia.
 const QString kPlaceSearchKey = QStringLiteral("Services/PlaceSearch");
 const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
+// Scheme and host of the video site, its search feed and the TuneIn site.
+const QString kYouTubeKey = QStringLiteral("Services/YouTube");
+const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
+const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 // The now-playing services: Last.fm radio, the track-file search and the
 // station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
@@ -66,6 +70,14 @@ const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
 // The report-a-problem mail's address and the help window's translation service.
 const QString kSupportMailKey = QStringLiteral("Services/SupportMail");
 const QString kTranslationKey = QStringLiteral("Services/Translation");
+
+// The callers append paths that begin with "/".
+QString withoutTrailingSlash(QString url)
+{
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url;
+}
 
 } // namespace
 
@@ -103,6 +115,21 @@ QString AppSettings::supportMailAddress() const
 QString AppSettings::translationServiceUrl() const
 {
     return serviceValue(kTranslationKey, kTranslationServiceUrl);
+}
+
+QString AppSettings::youTubeSiteUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kYouTubeKey, kYouTubeSite));
+}
+
+QString AppSettings::videoFeedUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kVideoFeedKey, kVideoFeedUrl));
+}
+
+QString AppSettings::tuneInSiteUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
 }
 
 void AppSettings::applyServiceOverrides()

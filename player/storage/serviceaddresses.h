@@ -104,3 +104,9 @@ inline const QString kSupportMailAddress = QStringLiteral("support@ondrel.com");
 // The web translation service that the help window hands its page to;
 // [Services] Translation replaces it.
 inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.ondrel.net");
+// The video site's search feed and the TuneIn site. They, and the video
+// site above (watch and results pages, video information), are replaced by
+// [Services] VideoFeed, TuneIn and YouTube. The window appends the paths
+// ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
+inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
+inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");

@@ -43,6 +43,8 @@ private slots:
         writeIni(settingsFile, "Services/TalkStationSite", "127.0.0.1:8087/talk");
         writeIni(settingsFile, "Services/PlaceSearch", "http://127.0.0.1:8088");
         writeIni(settingsFile, "Services/Encyclopedia", "http://127.0.0.1:8089/%1");
+        writeIni(settingsFile, "Services/YouTube", "http://127.0.0.1:8090/");
+        writeIni(settingsFile, "Services/VideoFeed", "http://127.0.0.1:8091");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -67,6 +69,10 @@ private slots:
         QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);
         QCOMPARE(settings().placeSearchUrl(), QStringLiteral("http://127.0.0.1:8088"));
         QCOMPARE(settings().encyclopediaUrl(QStringLiteral("es")), QStringLiteral("http://127.0.0.1:8089/es"));
+        // Without the trailing "/" the paths are appended to; TuneIn is left out.
+        QCOMPARE(settings().youTubeSiteUrl(), QStringLiteral("http://127.0.0.1:8090"));
+        QCOMPARE(settings().videoFeedUrl(), QStringLiteral("http://127.0.0.1:8091"));
+        QCOMPARE(settings().tuneInSiteUrl(), QStringLiteral("http://radiotime.com"));
     }
 
     void serviceSettingsReplaceTheNowPlayingServices()

@@ -1,0 +1,172 @@
+// Songs played as one-track stations: a song named "artist - title" is
+// looked up with the track-file search and its file plays like a station;
+// the bookmarked songs play as a track list; playlist entries play as
+// files, videos or found songs.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/song.h"
+#include "bassqt/trackinfo.h"
+#include "player/mainwindow/eventtrackfile.h"
+#include "player/music/tracksdlg.h"
+#include "player/panes/video.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/preset.h"
+#include "qtextlib/httpdownloaddlg.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMap>
+#include <QScopeGuard>
+#include <QUrl>
+
+namespace {
+
+const QString kWishListUrl = QStringLiteral("WishList");
+const QString kTrackCountry = QStringLiteral("UK");
+const QString kFeedPath = QStringLiteral("/feeds/api/videos/?max-results=5&start-index=1&orderby=relevance&v=2&q=");
+const int kVideoPlayerMode = 2;
+const int kRecordWhenPlaying = 1;
+
+} // namespace
+
+AppStream* Saffrel::playTrack(const QString& text, bool chooseFile)
+{
+    chooseFile = chooseFile || isControlHeld();
+    const LastFMTracks::TrackFile* file = nullptr;
+    if (chooseFile) {
+        TracksDlg dialog(this);
+        connect(&dialog, &TracksDlg::signal_trackFileActivated, this, &Saffrel::slot_trackFileActivated);
+        m_lastFMTracks.searchTrackFiles(text, false);
+        dialog.fillTrackFiles(&m_lastFMTracks);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        file = dialog.selectedFile();
+    } else {
+        setStreamStatus(nullptr, tr("Downloading") + QStringLiteral("..."), false);
+        m_lastFMTracks.searchTrackFiles(text, false);
+        setStreamStatus(nullptr, m_emptyText, false);
+        if (m_lastFMTracks.trackFilesEmpty())
+            return nullptr;
+    }
+    if (!file)
+        file = m_lastFMTracks.findTrack(text);
+    return playTrackAsStation(file);
+}
+
+// A file without an address has nothing to play.
+AppStream* Saffrel::playTrackAsStation(const LastFMTracks::TrackFile* file)
+{
+    if (!file || file->url.isEmpty())
+        return nullptr;
+    Preset record;
+    record.setTrack(true);
+    record.setStationName(file->artist);
+    record.setCountry(kTrackCountry);
+    record.setCurrentUrl(file->url);
+    BASS::Song song;
+    song.ParseArtistTitle(file->artist + QStringLiteral(" - ") + file->title);
+    return connectStation(record, true, true, &song, false, false, nullptr);
+}
+
+AppStream* Saffrel::playDiscoveredTrack(const LastFMTracks::Track* track)
+{
+    if (!track)
+        return nullptr;
+    QString title = track->name;
+    const int bracket = title.indexOf(QLatin1Char('('));
+    if (bracket > 0)
+        title = title.left(bracket).trimmed();
+    return playTrack(track->artist.name + QStringLiteral(" - ") + title, false);
+}
+
+void Saffrel::playWishList()
+{
+    if (m_songBookmarks.isEmpty() || m_streamManager.findByUrl(kWishListUrl) || m_streamManager.findTrackListStream())
+        return;
+    showCancelButton(true);
+    const auto hideCancel = qScopeGuard([this] { showCancelButton(false); });
+    openStreamForUrl(kWishListUrl);
+    setStreamStatus(nullptr, tr("Downloading") + QStringLiteral("..."), false);
+    AppStream* stream = m_streamManager.connectingStream();
+    if (!stream) {
+        setStreamStatus(nullptr, m_emptyText, false);
+        return;
+    }
+    QMap<int, BASS::TrackInfo*> tracks;
+    for (const QSharedPointer<BASS::TrackInfo>& bookmark : qAsConst(m_songBookmarks))
+        tracks.insert(tracks.size() + 1, bookmark.data());
+    stream->trackList().fillFromTracks(tracks, 0);
+    if (const LastFMTracks::Track* first = stream->trackList().trackAt(0))
+        playDiscoveredTrack(first);
+}
+
+void Saffrel::playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record)
+{
+    if (!track)
+        return;
+    if (track->IsVideo()) {
+        if (!track->IsVideoIDEmpty())
+            playVideo(track->GetVideoID(), kVideoPlayerMode);
+        else if (!playFirstFeedVideo(track->GetArtistTitle(true)))
+            showVideoLookupError();
+        track->SetHasVideoLink(true);
+        return;
+    }
+    if (AppStream* playing = m_streamManager.findPlaylistTrackStream())
+        stopStation(playing, false, true);
+    if (!track->GetFile().isEmpty()) {
+        if (AppStream* stream = connectStreamUrl(track->GetFile(), nullptr)) {
+            stream->setPlaylistTrack(true);
+            btForward->show();
+        }
+        return;
+    }
+    AppStream* stream = playTrack(track->GetArtistTitle(false), false);
+    if (!stream)
+        return;
+    stream->setPlaylistTrackFlag(byUser);
+    track->SetHasVideoLink(true);
+    if (record)
+        stream->SetRecordRequest(kRecordWhenPlaying);
+    stream->setPlaylistTrack(true);
+}
+
+bool Saffrel::playFirstFeedVideo(const QString& text)
+{
+    if (!m_videoLookup)
+        m_videoLookup = new QT_EXT::HttpDownloadDlg(this);
+    m_videoLookup->setGetUrl(AppSettings::instance().videoFeedUrl() + kFeedPath
+                             + QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    m_videoLookup->setShowErrors(false);
+    showCancelButton(true);
+    m_videoLookup->exec(false);
+    showCancelButton(false);
+    if (m_videoLookup->hasError())
+        return false;
+    QList<QSharedPointer<Video>> videos;
+    Video::readFeed(m_videoLookup->resultData(), videos);
+    for (const QSharedPointer<Video>& video : qAsConst(videos)) {
+        const QString id = videoIdOfUrl(video->url());
+        if (video->isEmbeddingAllowed() && !id.isEmpty())
+            return playVideo(id, kVideoPlayerMode);
+    }
+    return false;
+}
+
+// A feed that answered without a playable entry leaves no error text of
+// its own.
+void Saffrel::showVideoLookupError()
+{
+    const QString error = m_videoLookup->http()->lastError();
+    showInfoLine(error.isEmpty() ? tr("Video not found") : error);
+}
+
+void Saffrel::slot_trackFileActivated(const LastFMTracks::TrackFile* file)
+{
+    AppStream* open = m_streamManager.findTrackListStream();
+    if (open)
+        open->stopStream(true);
+    QCoreApplication::postEvent(this, new EventTrackFile(open, file));
+}

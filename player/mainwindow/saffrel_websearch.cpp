@@ -1,0 +1,120 @@
+// Looking videos and stations up: on the video site in the desktop
+// browser, in the video player or VLC, and on TuneIn in the outside
+// browser. Search texts and ids are percent-encoded into the addresses.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/song.h"
+#include "bassqt/trackinfo.h"
+#include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/json.h"
+#include "qtextlib/systemhelpers.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+
+const int kBrowserMode = 1;
+const int kVideoPlayerMode = 2;
+const int kVlcMode = 3;
+const uint kPlayVideoCommand = 3;
+const uint kSearchCommand = 20;
+
+QString encoded(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString youTubeResultsUrl(const QString& text)
+{
+    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/results?search_query=") + encoded(text);
+}
+
+QString tuneInSearchUrl(const QString& stationName)
+{
+    return AppSettings::instance().tuneInSiteUrl() + QStringLiteral("/Search.aspx?query=") + encoded(stationName);
+}
+
+} // namespace
+
+QString Saffrel::watchPageUrl(const QString& videoId)
+{
+    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/watch?v=") + encoded(videoId);
+}
+
+QString Saffrel::videoIdOfUrl(const QString& url)
+{
+    const int start = url.indexOf(QLatin1String("v="));
+    if (start < 0)
+        return QString();
+    return url.mid(start + 2).section(QLatin1Char('&'), 0, 0);
+}
+
+bool Saffrel::openVideoUrl(const QString& url, int mode)
+{
+    if (url.isEmpty())
+        return false;
+    if (mode == kBrowserMode)
+        QT_EXT::openUrl(url);
+    else if (mode == kVlcMode)
+        openInVlc(url);
+    else if (mode == kVideoPlayerMode)
+        playVideo(videoIdOfUrl(url), kVideoPlayerMode);
+    return true;
+}
+
+bool Saffrel::playVideo(const QString& id, int mode)
+{
+    if (id.isEmpty())
+        return false;
+    if (mode == kVideoPlayerMode)
+        sendPlayerCommand(kPlayVideoCommand, id, true);
+    else
+        openVideoUrl(watchPageUrl(id), mode);
+    return true;
+}
+
+// There is no YouTube page in the window yet: the video player searches,
+// or, left out, the desktop browser shows the results page. A video player
+// not linked yet is only started.
+void Saffrel::searchYouTube(const QString& text, bool useCompanion)
+{
+    if (!useCompanion) {
+        QT_EXT::openUrl(youTubeResultsUrl(text));
+        return;
+    }
+    if (!m_playerServer) {
+        sendPlayerCommand(kPlayVideoCommand, QString(), true);
+        return;
+    }
+    QVariantMap search;
+    search.insert(QStringLiteral("Command"), QStringLiteral("Search"));
+    search.insert(QStringLiteral("Title"), text);
+    sendPlayerCommand(kSearchCommand, QT_EXT::serializeJson(search), true);
+}
+
+void Saffrel::searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
+{
+    QString text;
+    if (track)
+        text = track->GetArtistTitle(false);
+    else if (AppStream* stream = currentStream())
+        text = stream->GetSong().GetArtistTitle();
+    if (text.isEmpty())
+        return;
+    searchYouTube(text, useCompanion && !isControlHeld());
+}
+
+void Saffrel::openTuneInUrl(const QString& url)
+{
+    if (!isControlHeld())
+        openInCompanionBrowser(url);
+}
+
+void Saffrel::searchRadioTime(const Preset& preset)
+{
+    if (!isControlHeld())
+        openInCompanionBrowser(tuneInSearchUrl(preset.stationName()));
+}

@@ -1,0 +1,226 @@
+#include "bassqt/trackinfo.h"
+#include "player/panes/video.h"
+#include "player/storage/appdatabase.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/companionprograms.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/companionserver.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QSettings>
+#include <QUrlQuery>
+
+using namespace WindowTesting;
+using TestSupport::CompanionServer;
+using TestSupport::HttpRoute;
+using TestSupport::LocalHttpServer;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+const QByteArray kOembed = "<oembed><title>Blue in Green</title>"
+                           "<thumbnail_url>http://img.test/v1.jpg</thumbnail_url></oembed>";
+
+AppDatabase::VideoMap storedVideos()
+{
+    AppDatabase::VideoMap videos;
+    AppDatabase::instance().wishListVideos(videos);
+    return videos;
+}
+
+// The bookmark service's requests to one script, with their parameters.
+QList<QUrlQuery> requestsTo(const LocalHttpServer& server, const QByteArray& path)
+{
+    QList<QUrlQuery> queries;
+    const QList<TestSupport::HttpRequest> requests = server.requests();
+    for (const TestSupport::HttpRequest& request : requests) {
+        if (request.path() == path)
+            queries << QUrlQuery(QString::fromLatin1(request.query()));
+    }
+    return queries;
+}
+
+BASS::TrackInfo song(const QString& artist, const QString& title)
+{
+    BASS::TrackInfo track;
+    track.SetArtistTitle(artist + QStringLiteral(" - ") + title, false);
+    return track;
+}
+
+} // namespace
+
+// The wish lists of songs and videos the window keeps: the application
+// database, the online bookmark service and the video player's caption.
+class TestSaffrelWishList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useInstalledProgram();
+        QVERIFY(m_site.start());
+        m_site.route("/oembed", HttpRoute::text(kOembed, "text/xml"));
+        m_site.route("/add_bookmark.php", HttpRoute::text("OK"));
+        m_site.route("/remove_bookmark.php", HttpRoute::text("OK"));
+        // Read once, at the settings' first use.
+        QSettings shared(StorageTest::defaultDataFolder() + "/Ondrel/Velmora.ini", QSettings::IniFormat);
+        shared.setValue("Services/WebSite", m_site.url().toString());
+        shared.setValue("Services/YouTube", m_site.url().toString());
+        shared.sync();
+    }
+
+    void init()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        AppDatabase::instance().clearWishLists();
+        m_site.clearRequests();
+    }
+
+    void cleanup() { StorageTest::settings().setAccount(QString(), QString()); }
+
+    void aVideoAddedTwiceIsStoredOnceAndTheSecondTimeReported()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoToWishList(QStringLiteral("v1"));
+        window.addVideoToWishList(QStringLiteral("v1"));
+        QCOMPARE(boxes.texts(), QStringList({"Video already exists in your wish list"}));
+        const AppDatabase::VideoMap stored = storedVideos();
+        QCOMPARE(QStringList(stored.keys()), QStringList({"v1"}));
+        QCOMPARE(stored.value("v1")->title(), QStringLiteral("Blue in Green"));
+        QCOMPARE(stored.value("v1")->thumbnail(), QStringLiteral("http://img.test/v1.jpg"));
+        QCOMPARE(requestsTo(m_site, "/oembed").size(), 1);
+    }
+
+    // The Bookmarks pane was never opened: the database and the service
+    // get the video, the video player its new caption, the map nothing.
+    void aBookmarkedVideoGoesToDatabaseServiceAndVideoPlayer()
+    {
+        const QString folder = StorageTest::installedProgramFolder();
+        CompanionPrograms::installArgumentWriter(folder, QStringLiteral("corvane"));
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("x"), true));
+        window.addVideoToWishList(QStringLiteral("v7"));
+        QVERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v7")));
+        QTRY_COMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
+        const QUrlQuery added = requestsTo(m_site, "/add_bookmark.php").first();
+        QCOMPARE(added.queryItemValue("trackid"), QStringLiteral("v7"));
+        QCOMPARE(added.queryItemValue("type"), QStringLiteral("1"));
+        QVERIFY(videoPlayer.waitForMessages(2));
+        QCOMPARE(videoPlayer.messages().last(), QStringLiteral("11|Remove from bookmarks"));
+        QVERIFY(window.videoBookmarks().isEmpty());
+        QFile::remove(QDir(folder).filePath(QStringLiteral("corvane")));
+    }
+
+    void aLookUpWithoutInformationAddsNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("empty answer: said so") << 200 << false;
+        // The download dialog has told why; nothing more is said.
+        QTest::newRow("failed request") << 500 << true;
+    }
+
+    void aLookUpWithoutInformationAddsNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, failed);
+        HttpRoute empty = HttpRoute::withStatus(status);
+        empty.body.clear();
+        m_site.route("/oembed", empty);
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoToWishList(QStringLiteral("v2"));
+        m_site.route("/oembed", HttpRoute::text(kOembed, "text/xml"));
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(boxes.texts().first() != QLatin1String("No video information found"), failed);
+        QVERIFY(storedVideos().isEmpty());
+        QVERIFY(requestsTo(m_site, "/add_bookmark.php").isEmpty());
+    }
+
+    void removingAVideo_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("bookmarked") << "v3" << QStringList() << QStringList();
+        QTest::newRow("unknown") << "zz" << QStringList({"v3"}) << QStringList({"Video not found in your wish list"});
+    }
+
+    void removingAVideo()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, messages);
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoFromJson(QStringLiteral(R"({"id":"v3","title":"So What"})"));
+        m_site.clearRequests();
+        window.removeVideoFromWishList(id);
+        QCOMPARE(boxes.texts(), messages);
+        QCOMPARE(QStringList(storedVideos().keys()), left);
+        QCOMPARE(window.isVideoInWishList(QStringLiteral("v3")), !left.isEmpty());
+        if (left.isEmpty())
+            QTRY_COMPARE(requestsTo(m_site, "/remove_bookmark.php").value(0).queryItemValue("trackid"), id);
+    }
+
+    void aVideoFromJsonNeedsAnId()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoFromJson(QStringLiteral(R"({"title":"No id"})"));
+        QCOMPARE(boxes.texts(), QStringList({"Video not found"}));
+        window.addVideoFromJson(QStringLiteral(R"({"id":"v4","title":"Freddie &amp; Co"})"));
+        window.addVideoFromJson(QStringLiteral(R"({"id":"v4","title":"Again"})"));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Video already exists in your wish list"));
+        QCOMPARE(storedVideos().value("v4")->title(), QStringLiteral("Freddie & Co"));
+        QCOMPARE(requestsTo(m_site, "/oembed").size(), 0);
+    }
+
+    void aBookmarkedVideosTitleIsStored()
+    {
+        Saffrel window;
+        window.addVideoFromJson(QStringLiteral(R"({"id":"v5","title":"Old"})"));
+        Video video;
+        video.fromJson(QStringLiteral(R"({"id":"v5","title":"New title"})"));
+        window.updateVideoBookmarkTitle(&video);
+        QCOMPARE(storedVideos().value("v5")->title(), QStringLiteral("New title"));
+    }
+
+    void aSongIsBookmarkedOnce()
+    {
+        Saffrel window;
+        const BASS::TrackInfo track = song(QStringLiteral("Miles Davis"), QStringLiteral("So What"));
+        window.addToWishList(track);
+        window.addToWishList(track);
+        QVERIFY(AppDatabase::instance().isTrackInWishList(track));
+        QVERIFY(window.songBookmarks().value(track.GetID())->IsWishList());
+        QTRY_COMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
+        QCOMPARE(requestsTo(m_site, "/add_bookmark.php").first().queryItemValue("type"), QStringLiteral("0"));
+        QTest::qWait(200);
+        QCOMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
+
+        QVERIFY(window.isSongBookmarked(track));
+        QVERIFY(window.isSongBookmarked(song(QStringLiteral("MILES DAVIS"), QStringLiteral("so what"))));
+        QVERIFY(!window.isSongBookmarked(song(QStringLiteral("Miles Davis"), QStringLiteral("Blue in Green"))));
+    }
+
+    void aSongWithoutIdIsNotBookmarked()
+    {
+        Saffrel window;
+        BASS::TrackInfo track;
+        track.SetArtist(QStringLiteral("Nobody"));
+        window.addToWishList(track);
+        QVERIFY(window.songBookmarks().isEmpty());
+        QVERIFY(!window.bookmarkCurrentTrack());
+    }
+
+private:
+    LocalHttpServer m_site;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelWishList)
+#include "test_saffrel_wishlist.moc"
