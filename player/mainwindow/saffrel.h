@@ -945,7 +945,8 @@ public:
     // stops; else the current station plays when nothing plays or
     // connects, or the current stream stops.
     void togglePlay(bool controlStopsAll);
-    // Action 5 of the keyboard shortcuts raises the volume.
+    // A keyboard-shortcut action runs the command of its default key
+    // (action 5, F9: volume up; by 1 with Ctrl held).
     void runShortcutAction(int action);
 
 public slots:
@@ -961,6 +962,7 @@ private:
     bool runHotkey(int id);
     void runApplicationCommand(int key);
     void receiveCopyData(const Win::CopyData& record);
+    bool runKey(int key, Qt::KeyboardModifiers modifiers);
     void playFavoriteByNumber(int digit);
     bool runControlKey(int key);
     bool runAnyModifierKey(int key, bool control);

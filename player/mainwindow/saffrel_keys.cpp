@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QSlider>
 #include <QWheelEvent>
 
@@ -21,7 +22,6 @@ namespace {
 
 const int kVolumeStep = 5;
 const int kFineVolumeStep = 1;
-const int kRaiseVolumeAction = 5;
 
 } // namespace
 
@@ -29,23 +29,30 @@ void Saffrel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     qDebug() << "Saffrel::keyPressEvent key=" << key;
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
-    // Ctrl+Shift+R: the random station comes with the directory searches.
-    if (control && shift && key == Qt::Key_R)
-        return;
-    if ((control || keypad) && key >= Qt::Key_0 && key <= Qt::Key_9) {
-        playFavoriteByNumber(key - Qt::Key_0);
+    if (runKey(key, event->modifiers())) {
         event->accept();
         return;
     }
-    if (control && runControlKey(key))
-        return;
-    if (runAnyModifierKey(key, control))
-        return;
     qDebug() << "QMainWindow::keyPressEvent key=" << key;
     QWidget::keyPressEvent(event);
+}
+
+// True when the key is consumed.
+bool Saffrel::runKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    // Ctrl+Shift+R: the random station comes with the directory searches.
+    if (control && shift && key == Qt::Key_R)
+        return true;
+    if ((control || keypad) && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        playFavoriteByNumber(key - Qt::Key_0);
+        return true;
+    }
+    if (control && runControlKey(key))
+        return true;
+    return runAnyModifierKey(key, control);
 }
 
 // 1 to 9: the favourite of that number in name order.
@@ -168,8 +175,15 @@ void Saffrel::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+// The shortcut actions hold the window's own keys (F2, F3, F7, F8, ...) by
+// default and take them before the key handling sees them, so each runs
+// the command of its default key; action 5 is F9, the volume up.
 void Saffrel::runShortcutAction(int action)
 {
-    if (action == kRaiseVolumeAction)
-        changeVolumeBy(isControlHeld() ? kFineVolumeStep : kVolumeStep);
+    const QKeySequence keys(AppSettings::defaultKeyboardShortcut(action));
+    if (keys.isEmpty())
+        return;
+    const int combination = keys[0];
+    const Qt::KeyboardModifiers held = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    runKey(combination & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(combination & Qt::KeyboardModifierMask) | held);
 }

@@ -251,31 +251,40 @@ private slots:
         QVERIFY(log.indexOf(QStringLiteral("QMainWindow::keyPressEvent key= %1").arg(int(Qt::Key_A))) >= 0);
     }
 
-    void theShortcutActionFiveRaisesTheVolume()
+    // The shortcut actions hold F8, F9, ... and take them from the key
+    // handling: each runs the command of its default key.
+    void shortcutActionsRunTheCommandsOfTheirDefaultKeys_data()
     {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("volume");
+        QTest::newRow("5, F9") << 5 << 55;
+        QTest::newRow("4, F8") << 4 << 45;
+        QTest::newRow("no such action") << 11 << 50;
+    }
+
+    void shortcutActionsRunTheCommandsOfTheirDefaultKeys()
+    {
+        QFETCH(int, action);
         Saffrel window;
         window.setVolumeChanged(50, true);
-        window.runShortcutAction(4);
-        QCOMPARE(globalVolume(), 50);
-        window.runShortcutAction(5);
+        window.runShortcutAction(action);
+        QTEST(globalVolume(), "volume");
+    }
+
+    void anActiveWindowsF9ShortcutRaisesTheVolume()
+    {
+        Saffrel window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(window.scheduleTimer());
+        window.setVolumeChanged(50, true);
+        QTest::keyClick(&window, Qt::Key_F9);
         QCOMPARE(globalVolume(), 55);
     }
 
 private:
-    QList<AppStream*> play(Saffrel& window, int count)
-    {
-        QList<AppStream*> streams;
-        for (int index = 0; index < count; ++index) {
-            const QString url = m_radio.url(QStringLiteral("/%1").arg(index)).toString();
-            AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}), true, true,
-                                                      nullptr, false, false, nullptr);
-            if (!stream || !waitForPlaying(stream))
-                return {};
-            streams << stream;
-        }
-        QTest::qWait(50);
-        return streams;
-    }
+    QList<AppStream*> play(Saffrel& window, int count) { return playStations(window, m_radio, count); }
 
     std::unique_ptr<PlayingWorld> m_world;
     TestSupport::IcyTestServer m_radio;
