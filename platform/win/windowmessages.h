@@ -17,19 +17,23 @@ struct CopyData
     QByteArray data;
 };
 
-// Linux has no windows of other programs that take WM_COPYDATA: a window of
-// a class exists only while it is registered (MessageWindow, CopyDataSink),
-// and sending to it calls its receiver on the sender's thread, synchronously
-// as SendMessageW does. The top-level windows are walked in the order they
-// were registered; every look-up goes through that walk, so windows another
-// process announces can join it. Any thread may call these.
+// Linux has no windows of other programs that take WM_COPYDATA: a window
+// exists while a program registers it (MessageWindow, CopyDataSink). The
+// windows of the user's other programs are reached through their local
+// sockets (WindowServer); programs of other users are never seen. The
+// top-level windows are walked in the order they were registered, over all
+// of the user's programs. A send waits until the receiver has run, as
+// SendMessageW does: in this program on the sender's thread, in another on
+// that program's GUI thread, giving up after a time-out. Any thread may
+// call these.
 
 // The first window of the class still registered (FindWindowExW with no
 // parent and no child to start after).
 WindowHandle findWindow(const QString& className);
 // FindWindowExW(0, after, className, title): the next top-level window
 // after the given one (0: from the first) whose class is className (empty:
-// any) and whose title is title (null: any); 0 when there is none.
+// any) and whose title is title (null: any); 0 when there is none or the
+// given window is gone.
 WindowHandle findWindowEx(WindowHandle after, const QString& className, const QString& title = QString());
 bool isWindow(WindowHandle window);
 // GetWindowTextW with a buffer of maxCount characters: the title cut to
@@ -38,7 +42,8 @@ QString windowText(WindowHandle window, int maxCount);
 // SetWindowTextW; false when there is no such window.
 bool setWindowText(WindowHandle window, const QString& title);
 // SendMessageW(window, WM_COPYDATA, sender, &record); false when there is no
-// such window. A window without a receiver takes the record and ignores it.
+// such window or its program did not answer in time. A window without a
+// receiver takes the record and ignores it.
 bool sendCopyData(WindowHandle window, const CopyData& record, WindowHandle sender = 0);
 // SendMessageW(window, WM_CLOSE, 0, 0); false when there is no such window.
 bool sendClose(WindowHandle window);
@@ -47,8 +52,9 @@ bool sendClose(WindowHandle window);
 using CopyDataReceiver = std::function<void(WindowHandle sender, const CopyData& record)>;
 
 // For MessageWindow: the receivers run under the registry's lock, so they
-// must not call back into these functions. Either receiver may be empty:
-// the window then ignores its records or WM_CLOSE.
+// must not call back into these functions (queue such work instead). Either
+// receiver may be empty: the window then ignores its records or WM_CLOSE.
+// The first registration starts this program's socket for the others.
 WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver = {},
                             std::function<void()> closeReceiver = {});
 void unregisterWindow(WindowHandle window);

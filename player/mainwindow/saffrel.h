@@ -59,6 +59,8 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QMimeData;
 class QHideEvent;
+class QKeyEvent;
+class QWheelEvent;
 class QShowEvent;
 class AppStream;
 class FavoriteStations;
@@ -585,7 +587,7 @@ private:
     bool m_lastFMLoggedIn = false;
     // The window as other copies of the program find it; its title follows
     // the window title.
-    Win::MessageWindow m_nativeWindow {QStringLiteral("QWidget")};
+    Win::MessageWindow m_nativeWindow {QStringLiteral("QWidget"), this};
 
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
@@ -1381,6 +1383,46 @@ private:
     bool m_trackHistoryChanged = false;
     // Made at the first video look-up of a playlist entry.
     QT_EXT::HttpDownloadDlg* m_videoLookup = nullptr;
+// Window messages, hot keys, keys and stream switching (saffrel_messages.cpp,
+// saffrel_keys.cpp, saffrel_streamselection.cpp).
+public:
+    // The native message hook as event handling: global hot keys, media keys
+    // (application commands) and other programs' WM_COPYDATA records; true
+    // when the event is consumed.
+    bool winEvent(QEvent* event);
+    // Record 100's UTF-16 text "name|genre|location|logo|stream|..." as a
+    // station, the first stream current; false for fewer than 5 fields.
+    static bool presetFromStationRecord(const QByteArray& data, Preset& preset);
+    // The next or previous playing stream becomes current; nothing while busy.
+    void selectNextStream();
+    void selectPrevStream();
+    // With controlStopsAll and Ctrl held every stream but the current one
+    // stops; else the current station plays when nothing plays or
+    // connects, or the current stream stops.
+    void togglePlay(bool controlStopsAll);
+    // A keyboard-shortcut action runs the command of its default key
+    // (action 5, F9: volume up; by 1 with Ctrl held).
+    void runShortcutAction(int action);
+
+public slots:
+    void slot_Forward();
+    void slot_PrevStream();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // False for an id the window does not know.
+    bool runHotkey(int id);
+    void runApplicationCommand(int key);
+    void receiveCopyData(const Win::CopyData& record);
+    bool runKey(int key, Qt::KeyboardModifiers modifiers);
+    void playFavoriteByNumber(int digit);
+    bool runControlKey(int key);
+    bool runAnyModifierKey(int key, bool control);
+    void togglePauseOfFile();
+    void changeVolumeBy(int step);
 };
 
 // The one main window; set by main once the window exists, null before

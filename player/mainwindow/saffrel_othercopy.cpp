@@ -6,6 +6,8 @@
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
 
+#include <QDebug>
+
 namespace {
 
 const QString kWindowClass = QStringLiteral("QWidget");
@@ -16,6 +18,7 @@ const int kTitleLength = 260;
 
 void Saffrel::notifyOtherCopy(uint number)
 {
+    qDebug() << "Saffrel::notifyOtherCopy" << number;
     const QString title = AppSettings::appTitle();
     Win::WindowHandle window = 0;
     while ((window = Win::findWindowEx(window, kWindowClass)) != 0) {

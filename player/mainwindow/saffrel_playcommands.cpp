@@ -38,14 +38,5 @@ void Saffrel::slot_Play()
 
 void Saffrel::slot_TogglePlay()
 {
-    if (isControlHeld()) {
-        stopStreams(true, true);
-        return;
-    }
-    AppStream* current = currentStream();
-    const bool playing = current && current->IsPlaying();
-    if (!playing && !m_streamManager.connectingStream())
-        startPlaying(true);
-    else
-        stopCurrent(true);
+    togglePlay(true);
 }

@@ -114,6 +114,6 @@ void Saffrel::slot_resetSchedules()
 
 void Saffrel::slot_NextStream()
 {
-    if (AppStream* next = m_streamManager.nextStream())
-        setCurrentStream(next, true);
+    if (!m_busy)
+        setCurrentStream(m_streamManager.nextStream(), true);
 }

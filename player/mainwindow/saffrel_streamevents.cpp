@@ -18,6 +18,8 @@
 
 bool Saffrel::event(QEvent* event)
 {
+    if (winEvent(event))
+        return true;
     switch (int(event->type())) {
     case QEvent::LayoutRequest:
         if (!m_busy)

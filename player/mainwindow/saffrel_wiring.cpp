@@ -57,6 +57,7 @@ void Saffrel::initMainWindow()
     updateAccountActions();
     m_keyboardShortcuts.createActions();
     addActions(m_keyboardShortcuts.actions());
+    connect(&m_keyboardShortcuts, &KeyboardShortcuts::signal_shortcut, this, &Saffrel::runShortcutAction);
     createEqualizerMenu();
     updateEqualizerState();
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);

@@ -712,9 +712,12 @@ void AppSettings::saveSplitterPanes(QSplitter* splitter, const QList<QPair<int, 
 QString AppSettings::GetKeyboardShortcut(int n) const
 {
     const QString keys = readValue(kShortcutKey.arg(n)).toString();
-    if (keys.isEmpty() && n >= 1 && n <= kShortcutCount)
-        return QString::fromLatin1(kDefaultShortcuts[n - 1]);
-    return keys;
+    return keys.isEmpty() ? defaultKeyboardShortcut(n) : keys;
+}
+
+QString AppSettings::defaultKeyboardShortcut(int n)
+{
+    return n >= 1 && n <= kShortcutCount ? QString::fromLatin1(kDefaultShortcuts[n - 1]) : QString();
 }
 
 void AppSettings::SetKeyboardShortcut(int n, const QString& keys)

@@ -182,6 +182,8 @@ public:
     void saveSplitterPanes(QSplitter* splitter, const QList<QPair<int, bool>>& panes);
 
     QString GetKeyboardShortcut(int n) const;
+    // The key of shortcut n (1 to 10) when the user set none; empty for others.
+    static QString defaultKeyboardShortcut(int n);
     void SetKeyboardShortcut(int n, const QString& keys);
     QString GetEQPresetBands(const QString& preset) const;
     void SetEQPresetBands(const QString& preset, const QString& bands);

@@ -1,11 +1,11 @@
 #include "platform/win/globalhotkeys.h"
 #include "tests/support/testmain.h"
+#include "tests/support/xtestkeys.h"
 
 #include <QX11Info>
 #include <QWidget>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -25,19 +25,6 @@ public:
     QList<int> ids;
 };
 
-// Presses and releases a key with the modifiers held, as the user would.
-void press(const QList<KeySym>& modifiers, KeySym key)
-{
-    Display* display = QX11Info::display();
-    for (KeySym modifier : modifiers)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, 0);
-    for (KeySym modifier : modifiers)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, 0);
-    XFlush(display);
-}
-
 } // namespace
 
 class TestGlobalHotkeys : public QObject
@@ -54,10 +41,10 @@ private slots:
     {
         HotkeyWindow window;
         QVERIFY(Win::registerHotKey(&window, 7, Win::ModControl | Win::ModShift, kKeyS));
-        press({XK_Control_L, XK_Shift_L}, XK_s);
+        TestSupport::pressX11Key({XK_Control_L, XK_Shift_L}, XK_s);
         QTRY_COMPARE(window.ids, QList<int>{7});
 
-        press({XK_Control_L}, XK_s);
+        TestSupport::pressX11Key({XK_Control_L}, XK_s);
         QTest::qWait(200);
         QCOMPARE(window.ids, QList<int>{7});
         QVERIFY(Win::unregisterHotKey(&window, 7));
@@ -67,7 +54,7 @@ private slots:
     {
         HotkeyWindow window;
         QVERIFY(Win::registerHotKey(&window, 3, Win::ModWin, kKeyF9));
-        press({XK_Super_L}, XK_F9);
+        TestSupport::pressX11Key({XK_Super_L}, XK_F9);
         QTRY_COMPARE(window.ids, QList<int>{3});
         Win::unregisterHotKey(&window, 3);
     }

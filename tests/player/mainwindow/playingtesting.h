@@ -76,6 +76,22 @@ inline bool waitForPlaying(AppStream* stream, int timeoutMs = 20000)
     return stream->GetStatus() == 1;
 }
 
+// Stations "Radio 0", "Radio 1", ... playing at once, each on its own
+// address of the test radio (MultipleStreams on); empty when one failed.
+inline QList<AppStream*> playStations(Saffrel& window, TestSupport::IcyTestServer& radio, int count)
+{
+    QList<AppStream*> streams;
+    for (int index = 0; index < count; ++index) {
+        const QString url = radio.url(QStringLiteral("/%1").arg(index)).toString();
+        AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}), true, true,
+                                                  nullptr, false, false, nullptr);
+        if (!stream || !waitForPlaying(stream))
+            return {};
+        streams << stream;
+    }
+    return streams;
+}
+
 // The status line as the window showed it after each engine event of a
 // stream, distinct texts in order, beginning with the text it shows now.
 class StatusRecorder : public QObject

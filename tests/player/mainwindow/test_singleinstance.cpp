@@ -36,19 +36,24 @@ private slots:
         QCOMPARE(first.terminate(), 0);
     }
 
-    // The id is the program file, so a copy elsewhere runs beside the first.
-    void copyOfTheProgramElsewhereIsAnInstanceOfItsOwn()
+    // The id is the program file, so a copy elsewhere starts as an instance
+    // of its own; its start-up announces it to the first, which tells it
+    // to go, and it ends half a second later while the first runs on.
+    void copyOfTheProgramElsewhereStartsAndThenGivesWay()
     {
         QTemporaryDir folder;
         const QString copy = folder.filePath("velmora");
         QVERIFY(QFile::copy(VELMORA_PROGRAM, copy));
 
         VelmoraProcess first({});
-        QVERIFY(first.waitForOutput(kShown));
+        QVERIFY(first.waitForOutput(QStringLiteral("Saffrel::notifyOtherCopy 1")));
         VelmoraProcess second({}, copy);
         QVERIFY(second.waitForOutput(kShown));
+        QVERIFY(second.waitForOutput(QStringLiteral("Saffrel::receiveCopyData 2")));
+        QCOMPARE(second.waitForExit(), 0);
+        QVERIFY(first.waitForOutput(QStringLiteral("Saffrel::receiveCopyData 1")));
         QVERIFY(!first.output().contains(kMessage));
-        QCOMPARE(second.terminate(), 0);
+        QVERIFY(first.isRunning());
         QCOMPARE(first.terminate(), 0);
     }
 };
