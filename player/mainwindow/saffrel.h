@@ -1007,6 +1007,7 @@ private:
     Preset stationToActOn();
     // Before the given action, else at the end.
     QAction* addStationButton(QToolBar* toolBar, Preset* preset, const QString& name, QAction* before);
+    void placeStationBefore(QToolBar* toolBar, Preset* moved, const Preset* station);
     void createShareMenu();
     void createStopAllMenu();
     void createRandomStationMenu();
