@@ -1017,7 +1017,6 @@ private:
     QMenu* m_setPresetsMenu = nullptr;
     QAction* m_nothingFoundAction = nullptr;
     QAction* m_presetMenuAction = nullptr;
-    bool m_presetsSorted = true;
     bool m_setPresetMenuShowing = false;
     QT_EXT::QtToolBarManager* m_toolBarManager = nullptr;
     QList<Preset::PresetPtr> m_topStations;

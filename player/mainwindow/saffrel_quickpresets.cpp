@@ -87,9 +87,9 @@ void Saffrel::createQuickPresetsMenu()
     }
     m_quickPresetsMenu->clear();
     const AppSettings& settings = AppSettings::instance();
-    m_presetsSorted = settings.GetSortQuickPresetMenu() && !settings.GetQuickPresetsAsMostPopular();
+    const bool sorted = settings.GetSortQuickPresetMenu() && !settings.GetQuickPresetsAsMostPopular();
     Presets::PresetList list;
-    if (m_presetsSorted)
+    if (sorted)
         presets().sortedList(list);
     else
         presets().listByPlayCount(list);
