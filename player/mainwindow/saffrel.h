@@ -1071,6 +1071,7 @@ private:
     Preset stationToActOn();
     // Before the given action, else at the end.
     QAction* addStationButton(QToolBar* toolBar, Preset* preset, const QString& name, QAction* before);
+    void placeStationBefore(QToolBar* toolBar, Preset* moved, const Preset* station);
     void createShareMenu();
     void createStopAllMenu();
     void createRandomStationMenu();
@@ -1080,7 +1081,6 @@ private:
     QMenu* m_setPresetsMenu = nullptr;
     QAction* m_nothingFoundAction = nullptr;
     QAction* m_presetMenuAction = nullptr;
-    bool m_presetsSorted = true;
     bool m_setPresetMenuShowing = false;
     QT_EXT::QtToolBarManager* m_toolBarManager = nullptr;
     QList<Preset::PresetPtr> m_topStations;

@@ -87,9 +87,9 @@ void Saffrel::createQuickPresetsMenu()
     }
     m_quickPresetsMenu->clear();
     const AppSettings& settings = AppSettings::instance();
-    m_presetsSorted = settings.GetSortQuickPresetMenu() && !settings.GetQuickPresetsAsMostPopular();
+    const bool sorted = settings.GetSortQuickPresetMenu() && !settings.GetQuickPresetsAsMostPopular();
     Presets::PresetList list;
-    if (m_presetsSorted)
+    if (sorted)
         presets().sortedList(list);
     else
         presets().listByPlayCount(list);
@@ -233,19 +233,24 @@ bool Saffrel::isInQuickPresets(const Preset& preset) const
     return false;
 }
 
+// A record freed with its list may be followed by a new one at the same
+// address: the record must also name the action as its own.
 Preset* Saffrel::stationOfAction(const QAction* action) const
 {
     const quint64 address = action ? action->data().toULongLong() : 0;
     if (address <= kLastNonStationData)
         return nullptr;
+    auto isStation = [action, address](const Preset::PresetPtr& preset) {
+        return stationAddress(preset.data()) == address && preset->userData() == action;
+    };
     for (Presets* list : {&presets(), &toolbarPresets()}) {
         for (const Preset::PresetPtr& preset : qAsConst(list->presetMap())) {
-            if (stationAddress(preset.data()) == address)
+            if (isStation(preset))
                 return preset.data();
         }
     }
     for (const Preset::PresetPtr& preset : m_topStations) {
-        if (stationAddress(preset.data()) == address)
+        if (isStation(preset))
             return preset.data();
     }
     return nullptr;

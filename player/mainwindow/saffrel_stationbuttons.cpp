@@ -24,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kStationButton = QStringLiteral("StationButton");
@@ -251,9 +253,34 @@ QToolBar* Saffrel::stationDropTarget(QObject* source, const QPoint& position)
     QAction* action = addStationButton(toolBar, moved, kStationButton, destination);
     action->setChecked(false);
     moved->setToolbar(toolBar->objectName());
-    moved->setIndex(station->index() - 1);
+    placeStationBefore(toolBar, moved, station);
     toolbarPresets().save();
     return nullptr;
+}
+
+// The bar's stations keep their set of positions in the new order, so that
+// the next build shows them as the user left them; the other bars' stay.
+void Saffrel::placeStationBefore(QToolBar* toolBar, Preset* moved, const Preset* station)
+{
+    Presets::PresetList stations;
+    toolbarPresets().listForToolbar(toolBar, stations);
+    QList<int> positions;
+    Preset::PresetPtr movedEntry;
+    for (const Preset::PresetPtr& entry : qAsConst(stations)) {
+        positions << entry->index();
+        if (entry.data() == moved)
+            movedEntry = entry;
+    }
+    if (!movedEntry)
+        return;
+    stations.removeOne(movedEntry);
+    int before = 0;
+    while (before < stations.size() && stations.at(before).data() != station)
+        ++before;
+    stations.insert(before, movedEntry);
+    std::sort(positions.begin(), positions.end());
+    for (int i = 0; i < stations.size(); ++i)
+        stations.at(i)->setIndex(positions.at(i));
 }
 
 bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkDuplicate)

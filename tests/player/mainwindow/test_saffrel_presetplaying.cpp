@@ -1,0 +1,176 @@
+#include "player/dialogs/apptoolbarbutton.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/presets.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include <memory>
+
+using namespace PlayingTesting;
+
+namespace {
+
+const int kSlots = 26;
+
+AppToolBarButton* buttonOf(QAction* action)
+{
+    auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+    return widgetAction ? qobject_cast<AppToolBarButton*>(widgetAction->defaultWidget()) : nullptr;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
+{
+    const QPoint at = widget->rect().center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+QAction* entryNamed(const QMenu* menu, const QString& text)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The stream of the station, once it connects; null when none does.
+AppStream* streamOf(Saffrel& window, const QString& stationId, int timeoutMs = 3000)
+{
+    AppStream* found = nullptr;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            AppStream* stream = window.currentStream();
+            if (stream && stream->GetStationID() == stationId)
+                found = stream;
+            return found != nullptr;
+        },
+        timeoutMs);
+    return arrived ? found : nullptr;
+}
+
+} // namespace
+
+// Station buttons and quick presets play their stations against a
+// loopback radio.
+class TestSaffrelPresetPlaying : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_radio));
+    }
+    void cleanupTestCase() { m_world.reset(); }
+    void init()
+    {
+        Saffrel::toolbarPresets().clear();
+        Saffrel::toolbarPresets().save();
+        Saffrel::presets().createEmpty(kSlots);
+        AppSettings::instance().SetQuickPresetsAsMostPopular(false);
+    }
+
+    // A shaking click still plays; a button dragged a little plays nothing.
+    void aClickOnAStationButtonPlaysIt_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("click") << int(Qt::LeftButton) << 0 << true;
+        QTest::newRow("one move") << int(Qt::LeftButton) << 1 << true;
+        QTest::newRow("two moves") << int(Qt::LeftButton) << 2 << false;
+        QTest::newRow("right click") << int(Qt::RightButton) << 0 << false;
+    }
+
+    void aClickOnAStationButtonPlaysIt()
+    {
+        QFETCH(int, button);
+        QFETCH(int, moves);
+        QFETCH(bool, plays);
+        Saffrel window;
+        g_mainWindow = &window;
+        TestSupport::ModalBoxHelper boxes;
+        Preset preset = station(QStringLiteral("Button Radio %1").arg(QTest::currentDataTag()), {radioUrl()});
+        QVERIFY(window.addStationToToolBar(window.mainToolBar, &preset, true));
+        QAction* action = window.mainToolBar->actions().last();
+        AppToolBarButton* stationButton = buttonOf(action);
+        QVERIFY(stationButton);
+        const auto mouseButton = Qt::MouseButton(button);
+        sendMouse(stationButton, QEvent::MouseButtonPress, mouseButton);
+        for (int i = 0; i < moves; ++i)
+            sendMouse(stationButton, QEvent::MouseMove, Qt::NoButton);
+        sendMouse(stationButton, QEvent::MouseButtonRelease, mouseButton);
+        QCOMPARE(streamOf(window, preset.stationId(), plays ? 5000 : 500) != nullptr, plays);
+        g_mainWindow = nullptr;
+    }
+
+    void aTriggeredStationActionPlaysItsStation()
+    {
+        Saffrel window;
+        TestSupport::ModalBoxHelper boxes;
+        Preset preset = station(QStringLiteral("Action Radio"), {radioUrl()});
+        QVERIFY(window.addStationToToolBar(window.mainToolBar, &preset, false));
+        emit window.mainToolBar->actionTriggered(window.mainToolBar->actions().last());
+        QVERIFY(streamOf(window, preset.stationId(), 5000));
+    }
+
+    void aQuickPresetEntryPlaysItsStation()
+    {
+        Saffrel window;
+        Preset preset = station(QStringLiteral("Preset Radio"), {radioUrl()});
+        QCOMPARE(Saffrel::presets().setAt(0, preset), 0);
+        window.createQuickPresetsMenu();
+        QAction* entry = entryNamed(window.quickPresetsMenu(), "Preset Radio");
+        QVERIFY(entry);
+        entry->trigger();
+        QVERIFY(streamOf(window, preset.stationId(), 5000));
+    }
+
+    // The playing station goes into the first free slot after a Yes; a
+    // second time it is refused.
+    void thePresetButtonAddsThePlayingStation()
+    {
+        Saffrel window;
+        Preset preset = station(QStringLiteral("Playing Radio"), {radioUrl()});
+        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        QVERIFY(stream);
+        QVERIFY(waitForPlaying(stream));
+        QCOMPARE(Saffrel::presets().setAt(0, station(QStringLiteral("Taken"), {radioUrl()})), 0);
+        const int free = Saffrel::presets().firstFreeIndex();
+        QVERIFY(free > 0);
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        window.presetMenuAction()->trigger();
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().first(), QString("This will add <b>Playing Radio</b> to your presets. Continue?"));
+        QCOMPARE(Saffrel::presets().presetAt(free)->stationId(), preset.stationId());
+        QCOMPARE(Saffrel::presets().presetAt(free)->index(), free);
+        QVERIFY(window.isInQuickPresets(preset));
+        QVERIFY(entryNamed(window.quickPresetsMenu(), "Playing Radio"));
+
+        window.presetMenuAction()->trigger();
+        QVERIFY(boxes.waitForBoxes(2));
+        QCOMPARE(boxes.texts().last(),
+                 QString("Playing Radio<br><br>The station already exists in your quick presets."));
+    }
+
+private:
+    QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
+
+    std::unique_ptr<PlayingWorld> m_world;
+    TestSupport::IcyTestServer m_radio;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelPresetPlaying)
+#include "test_saffrel_presetplaying.moc"
