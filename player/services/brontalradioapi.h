@@ -263,7 +263,7 @@ private:
     void applyComment(DirectoryParseState& state, const QString& comment);
     QDateTime lastPlayedOf(const QString& stationId, const QString& text) const;
     static const Presets* recentStations();
-    static QMap<QString, QString> stationFields(Preset& preset);
+    static QMap<QString, QString> stationFormFields(Preset& preset);
     static QMap<QString, QString> streamFields(PresetStream& stream);
     static QMap<QString, QString> stationStreamFields(const QString& stationId, PresetStream& stream);
     // Emits the local request's start and finish around the POST.

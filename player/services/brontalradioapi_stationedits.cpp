@@ -13,7 +13,7 @@ const QString kAction = QStringLiteral("action");
 
 } // namespace
 
-Fields BrontalRadioAPI::stationFields(Preset& preset)
+Fields BrontalRadioAPI::stationFormFields(Preset& preset)
 {
     preset.ensureStationId();
     return {{QStringLiteral("station_id"), preset.stationId()}, {QStringLiteral("station_name"), preset.stationName()},
@@ -41,7 +41,7 @@ Fields BrontalRadioAPI::stationStreamFields(const QString& stationId, PresetStre
 
 Fields BrontalRadioAPI::newStationFields(Preset& preset)
 {
-    Fields fields = stationFields(preset);
+    Fields fields = stationFormFields(preset);
     const Preset::StreamPtr current = preset.currentStream();
     if (current && !current->url().isEmpty())
         fields.insert(streamFields(*current));
@@ -51,14 +51,14 @@ Fields BrontalRadioAPI::newStationFields(Preset& preset)
 
 Fields BrontalRadioAPI::updateStationFields(Preset& preset)
 {
-    Fields fields = stationFields(preset);
+    Fields fields = stationFormFields(preset);
     fields.insert(kAction, QStringLiteral("update_station"));
     return fields;
 }
 
 Fields BrontalRadioAPI::deleteStationFields(Preset& preset)
 {
-    Fields fields = stationFields(preset);
+    Fields fields = stationFormFields(preset);
     fields.insert(kAction, QStringLiteral("delete_station"));
     return fields;
 }
