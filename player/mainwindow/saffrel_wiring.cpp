@@ -57,6 +57,7 @@ void Saffrel::initMainWindow()
     addActions(m_keyboardShortcuts.actions());
     createEqualizerMenu();
     updateEqualizerState();
+    connectViewActions();
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 
