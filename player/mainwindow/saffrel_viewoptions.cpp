@@ -20,8 +20,6 @@
 
 namespace {
 
-// The stream event of an ended stream.
-const uint kStreamFinishedEvent = 0x8070;
 const int kNowPlayingPane = 8;
 
 bool isModifierHeld(Qt::KeyboardModifier modifier)
@@ -198,7 +196,7 @@ void Saffrel::slot_About()
     }
     if (isModifierHeld(Qt::ShiftModifier)) {
         if (AppStream* current = currentStream())
-            slot_bassEvent(current, kStreamFinishedEvent, 0);
+            slot_bassEvent(current, BASS::WM_BASS_FINISHED, 0);
     }
 }
 
