@@ -341,6 +341,14 @@ private slots:
         QCOMPARE(window.currentPaneType(), type);
     }
 
+    void openingTheViewMenuIsNoted()
+    {
+        Saffrel window;
+        QVERIFY(!window.isViewMenuOpened());
+        emit window.menu_View->aboutToShow();
+        QVERIFY(window.isViewMenuOpened());
+    }
+
     void spectrumBarsFollowTheirSetting()
     {
         Saffrel window;
