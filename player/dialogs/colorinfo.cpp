@@ -3,6 +3,16 @@
 #include <QPalette>
 #include <QWidget>
 
+namespace {
+
+// An invalid colour is black.
+QString colorName(const QColor& color)
+{
+    return color.isValid() ? color.name() : QStringLiteral("#000000");
+}
+
+} // namespace
+
 ColorInfo::ColorInfo(const ColorInfo& other)
     : QObject()
     , background(other.background)
@@ -19,25 +29,22 @@ ColorInfo& ColorInfo::operator=(const ColorInfo& other)
     return *this;
 }
 
-void ColorInfo::styleSheet(QWidget* widget, int radius, bool gradient) const
+void ColorInfo::styleSheet(QWidget* widget, int radius) const
 {
     if (!widget || isEmpty())
         return;
-    QString sheet = QStringLiteral("#%1 { ").arg(widget->objectName());
-    if (background.isValid() && gradient)
-        sheet += QStringLiteral("background: qconicalgradient(cx:0.5, cy:0.5, angle:90, stop:0 %1, stop:1 %2); ")
-                     .arg(background.lighter(130).name(), background.name());
-    else if (background.isValid())
-        sheet += QStringLiteral("background-color: %1; ").arg(background.name());
-    if (foreground.isValid())
-        sheet += QStringLiteral("color: %1; ").arg(foreground.name());
-    if (radius > 0)
-        sheet += QStringLiteral("border-width: 0px; padding: 0px; border-style: solid; border-radius: %1px; ").arg(radius);
-    sheet += QLatin1Char('}');
+    const QString name = widget->objectName();
+    QString sheet = QStringLiteral("QWidget#%1 { background-color: %2; color: %3; link-color: %4; ")
+                        .arg(name, colorName(background), colorName(foreground), colorName(foreground));
+    if (radius != 0)
+        sheet += QStringLiteral("\n\t\tborder-width: 0px;\n\t\tpadding: 0px;\n\t\tborder-style: solid;"
+                                "\n\t\tborder-radius: %1px;")
+                     .arg(radius);
+    sheet += QStringLiteral(" }");
+    sheet += QStringLiteral(" QToolTip#%1 { background-color: blue; color: white; }").arg(name);
     widget->setStyleSheet(sheet);
-    if (foreground.isValid()) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Link, foreground);
-        widget->setPalette(palette);
-    }
+    // Style sheets cannot colour the links of rich text: the palette does.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Link, QColor(colorName(foreground)));
+    widget->setPalette(palette);
 }

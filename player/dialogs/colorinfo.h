@@ -18,11 +18,11 @@ public:
     // The third colour does not count.
     bool isEmpty() const { return !background.isValid() && !foreground.isValid(); }
 
-    // Gives the widget a style sheet for its object name alone: the
-    // background (a conical gradient when asked), text and link in the
-    // foreground; a radius above 0 also rounds a borderless frame. Empty
-    // colours leave the widget as it is.
-    void styleSheet(QWidget* widget, int radius, bool gradient) const;
+    // Replaces the widget's style sheet with one for its object name alone:
+    // the background, text and link in the foreground, and blue tool tips;
+    // a radius other than 0 also rounds a borderless frame. Empty colours
+    // leave the widget as it is.
+    void styleSheet(QWidget* widget, int radius) const;
 
     QColor background;
     QColor foreground;

@@ -51,6 +51,7 @@
 class AddStationDlg;
 class AppAction;
 class BusyCursor;
+class ColorBars;
 class ColorInfo;
 class QAbstractButton;
 class QDropEvent;
@@ -436,6 +437,15 @@ public:
     // web site.
     void queueDelayedCommand(int code);
     const QList<int>& delayedCommands() const { return m_delayedCommands; }
+    // View options, fonts, colours, themes, languages and the update check
+    void applySpectrumBarsVisibility();
+    void applyMiniSpectrumBarsVisibility();
+    // The "Language" sub-menu of the View menu, one entry per ".lng" file of
+    // the Languages folder and English; none without such a file.
+    virtual void createLanguageMenu();
+    QMenu* languageMenu() const { return m_languageMenu; }
+    const QStringList& languageFiles() const { return m_languageFiles; }
+    bool isViewMenuOpened() const { return m_viewMenuOpened; }
 
 public slots:
     void slot_bassEvent(BASS::BassQt* stream, uint code, uint param);
@@ -489,6 +499,34 @@ public slots:
     void slot_clearCache();
     void slot_taskScheduler();
     void slot_processDelayedCommand();
+    // View options, fonts, colours, themes, languages and the update check
+    void slot_toggleSaveHistory();
+    void slot_toggleShowCountryFlag();
+    void slot_alwaysOnTop();
+    void slot_showMiniToolbarInStationList();
+    void slot_showFavoritesStationPanel();
+    void slot_showFavoritesCoverFlow();
+    void slot_showMiniPanel();
+    void slot_menuViewAboutToShow();
+    void slot_Themes(QAction* action);
+    void slot_changeAppFont();
+    void slot_Colors();
+    void slot_About();
+    void slot_helpDlgFinished(int result);
+    void slot_workingDlgCanceled();
+    void slot_showFavorites();
+    void slot_showQuickSearch();
+    void slot_nowPlaying();
+    void slot_Library();
+    void slot_win7ToolBar();
+    void slot_showSearchBox();
+    void slot_showCoverArt();
+    void slot_statusTips();
+    void slot_langMenu(QAction* action);
+    void slot_Lang();
+    void slot_autoCheckNewVersion();
+    void slot_CheckNewVersion();
+    void slot_newVersion(const QString& version, const QString& text, bool manual);
 
 protected:
     bool event(QEvent* event) override;
@@ -633,6 +671,12 @@ private:
     SettingsSnapshot m_settingsSnapshot;
     HelpDlg* m_helpDlg = nullptr;
     QList<int> m_delayedCommands;
+    // View options, fonts, colours, themes, languages and the update check
+    void connectViewActions();
+    void storeAndApplyColors(ColorBars& dialog);
+    QStringList m_languageFiles;
+    QMenu* m_languageMenu = nullptr;
+    bool m_viewMenuOpened = false;
 
 // Recording control: starting and stopping recordings, the Record
 // button's menus, the format check marks and the log window

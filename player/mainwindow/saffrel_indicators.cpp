@@ -89,7 +89,7 @@ void Saffrel::enableBookmarkActions(bool enable)
 
 void Saffrel::applyInfoPanelStyles(const ColorInfo& colors)
 {
-    colors.styleSheet(frameInfo, 4, false);
+    colors.styleSheet(frameInfo, 4);
     for (QWidget* label : std::initializer_list<QWidget*>{lblInfo, lblStreamType, lblTrack})
-        colors.styleSheet(label, 0, false);
+        colors.styleSheet(label, 0);
 }

@@ -60,6 +60,7 @@ void Saffrel::initMainWindow()
     connect(&m_keyboardShortcuts, &KeyboardShortcuts::signal_shortcut, this, &Saffrel::runShortcutAction);
     createEqualizerMenu();
     updateEqualizerState();
+    connectViewActions();
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 

@@ -1,5 +1,6 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/dialogs/colorinfo.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -55,6 +56,27 @@ const PaneKind kPaneKinds[] = {
     {TreeTabsFrame::KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard")},
 };
+
+// An invalid colour gives no declaration.
+QString declaration(const char* property, const QColor& color)
+{
+    return color.isValid() ? QStringLiteral("%1: %2; ").arg(QLatin1String(property), color.name()) : QString();
+}
+
+QString colorDeclarations(const ColorInfo& colors)
+{
+    return declaration("background-color", colors.background) + declaration("color", colors.foreground);
+}
+
+// Scoped to the list, so that the panes around it keep their own look.
+QString stationListSheet(const QString& name, const ColorInfo& list, const ColorInfo& alternate,
+                         const ColorInfo& header)
+{
+    return QStringLiteral("QTreeView#%1 { %2%3} QTreeView#%1::item:alternate { %4} "
+                          "QTreeView#%1 QHeaderView::section { %5}")
+        .arg(name, colorDeclarations(list), declaration("alternate-background-color", alternate.background),
+             colorDeclarations(alternate), colorDeclarations(header));
+}
 
 const PaneKind* paneKind(int typeId)
 {
@@ -139,6 +161,15 @@ void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& ti
     m_openTitles.insert(typeId, title);
     addPane(list, title, typeId, QString(), QString());
     list->setHeaderSignalsEnabled(true);
+}
+
+void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
+                                         const ColorInfo&)
+{
+    for (QWidget* pane : qAsConst(m_paneOfType)) {
+        if (qobject_cast<TreeBase*>(pane) && pane->objectName().startsWith(QLatin1String("TreeBaseStations")))
+            pane->setStyleSheet(stationListSheet(pane->objectName(), list, alternate, header));
+    }
 }
 
 bool TreeTabsFrame::isPaneDisallowed(int typeId) const

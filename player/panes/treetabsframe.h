@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+class ColorInfo;
 class QAction;
 class QListWidget;
 class QSplitter;
@@ -74,6 +75,11 @@ public:
     // kept by the frame and appended to actions. Run once.
     void paneViewActions(QList<QAction*>& actions);
     bool isPaneViewAction(const QAction* action) const;
+    // Colours the station lists: their rows, alternate rows and header. The
+    // names' colours are for lists with a name column of their own, which
+    // the plain station lists do not have.
+    void setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
+                              const ColorInfo& names);
 
 signals:
     void signal_selectionChanged(uint typeId, bool doubleClicked);

@@ -17,6 +17,8 @@ public:
     enum Encoding { Latin1, UnicodeUTF8 };
 
     static CLangManager& instance();
+    // The interface's own language, which needs no file.
+    static inline const QString kEnglishFile = QStringLiteral("English.lng");
 
     CLangManager(const CLangManager&) = delete;
     CLangManager& operator=(const CLangManager&) = delete;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 
@@ -31,6 +33,26 @@ void ModalBoxHelper::answerFileDialog(const QString& path)
     m_fileAnswers.enqueue(path);
 }
 
+void ModalBoxHelper::answerColorDialog(const QColor& color)
+{
+    m_colorAnswers.enqueue(color);
+}
+
+void ModalBoxHelper::answerFontDialog(const QFont& font)
+{
+    m_fontAnswers.enqueue(font);
+}
+
+void ModalBoxHelper::cancelFontDialog()
+{
+    m_fontAnswers.enqueue(QFont(QString()));
+}
+
+void ModalBoxHelper::onDialog(const QString& objectName, std::function<void(QDialog*)> action)
+{
+    m_dialogActions.append({objectName, std::move(action)});
+}
+
 bool ModalBoxHelper::waitForBoxes(int count, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -53,6 +75,11 @@ void ModalBoxHelper::clear()
     m_fileDialogs.clear();
     m_answers.clear();
     m_fileAnswers.clear();
+    m_colorAnswers.clear();
+    m_colorDialogs.clear();
+    m_fontAnswers.clear();
+    m_fontDialogs.clear();
+    m_dialogActions.clear();
 }
 
 void ModalBoxHelper::slot_poll()
@@ -62,15 +89,86 @@ void ModalBoxHelper::slot_poll()
         if (!w->isVisible() || m_seen.contains(w))
             continue;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            m_seen.insert(w);
-            connect(w, &QObject::destroyed, this, [this, w] { m_seen.remove(w); });
+            watch(w);
             handle(box);
         } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-            m_seen.insert(w);
-            connect(w, &QObject::destroyed, this, [this, w] { m_seen.remove(w); });
+            watch(w);
             handle(dialog);
+        } else if (auto* colorDialog = qobject_cast<QColorDialog*>(w)) {
+            watch(w);
+            handle(colorDialog);
+        } else if (auto* fontDialog = qobject_cast<QFontDialog*>(w)) {
+            watch(w);
+            handle(fontDialog);
+        } else if (handleOther(w)) {
+            watch(w);
         }
     }
+}
+
+void ModalBoxHelper::watch(QWidget* widget)
+{
+    m_seen.insert(widget);
+    connect(widget, &QObject::destroyed, this, [this, widget] { m_seen.remove(widget); });
+}
+
+void ModalBoxHelper::handle(QColorDialog* dialog)
+{
+    m_colorDialogs.append(dialog->currentColor());
+    if (m_passive)
+        return;
+    const QColor color = m_colorAnswers.isEmpty() ? QColor() : m_colorAnswers.dequeue();
+    QPointer<QColorDialog> guard(dialog);
+    QTimer::singleShot(0, dialog, [guard, color] {
+        if (!guard)
+            return;
+        if (!color.isValid()) {
+            guard->reject();
+            return;
+        }
+        guard->setCurrentColor(color);
+        guard->accept();
+    });
+}
+
+void ModalBoxHelper::handle(QFontDialog* dialog)
+{
+    m_fontDialogs.append(dialog->currentFont());
+    if (m_passive)
+        return;
+    const QFont font = m_fontAnswers.isEmpty() ? QFont(QString()) : m_fontAnswers.dequeue();
+    QPointer<QFontDialog> guard(dialog);
+    QTimer::singleShot(0, dialog, [guard, font] {
+        if (!guard)
+            return;
+        if (font.family().isEmpty()) {
+            guard->reject();
+            return;
+        }
+        guard->setCurrentFont(font);
+        guard->accept();
+    });
+}
+
+// A dialog the test waits for by name, acted on from the event loop that
+// runs it.
+bool ModalBoxHelper::handleOther(QWidget* widget)
+{
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog || m_passive)
+        return false;
+    for (int i = 0; i < m_dialogActions.size(); ++i) {
+        if (m_dialogActions.at(i).first != dialog->objectName())
+            continue;
+        const std::function<void(QDialog*)> action = m_dialogActions.takeAt(i).second;
+        QPointer<QDialog> guard(dialog);
+        QTimer::singleShot(0, dialog, [guard, action] {
+            if (guard)
+                action(guard);
+        });
+        return true;
+    }
+    return false;
 }
 
 void ModalBoxHelper::handle(QMessageBox* box)

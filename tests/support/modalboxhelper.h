@@ -1,19 +1,30 @@
 #pragma once
 
+#include <QColor>
 #include <QFileDialog>
+#include <QFont>
 #include <QMessageBox>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QQueue>
 #include <QSet>
 #include <QTimer>
 
+#include <functional>
+
+class QColorDialog;
+class QDialog;
+class QFontDialog;
+
 namespace TestSupport {
 
-// Watches for message boxes and file dialogs that the code under test opens
-// (modal or not), records them and answers them from a queue of answers.
-// A box with no queued answer is closed with its escape button (else its
-// default button); a file dialog with none is cancelled.
+// Watches for message boxes and file, colour and font dialogs that the code
+// under test opens (modal or not), records them and answers them from a
+// queue of answers. A box with no queued answer is closed with its escape
+// button (else its default button); a file, colour or font dialog with none
+// is cancelled. Other dialogs are handed to an action the test gives for
+// their object name.
 class ModalBoxHelper : public QObject
 {
     Q_OBJECT
@@ -46,6 +57,13 @@ public:
     void answerWithText(const QString& buttonText);
     // The next file dialog accepts this path; an empty path cancels it.
     void answerFileDialog(const QString& path);
+    // The next colour dialog accepts this colour; an invalid one cancels it.
+    void answerColorDialog(const QColor& color);
+    // The next font dialog accepts this font.
+    void answerFontDialog(const QFont& font);
+    void cancelFontDialog();
+    // Runs once for the next shown dialog of that object name.
+    void onDialog(const QString& objectName, std::function<void(QDialog*)> action);
     // Stops answering: boxes are recorded and left open.
     void setPassive(bool passive) { m_passive = passive; }
 
@@ -53,6 +71,9 @@ public:
     // The main text of every box seen, in order.
     QStringList texts() const;
     QList<FileDialog> fileDialogs() const { return m_fileDialogs; }
+    // The colour or font each colour or font dialog opened with.
+    QList<QColor> colorDialogs() const { return m_colorDialogs; }
+    QList<QFont> fontDialogs() const { return m_fontDialogs; }
     // Processes events until `count` boxes were seen.
     bool waitForBoxes(int count, int timeoutMs = 5000);
     void clear();
@@ -69,6 +90,10 @@ private:
 
     void handle(QMessageBox* box);
     void handle(QFileDialog* dialog);
+    void handle(QColorDialog* dialog);
+    void handle(QFontDialog* dialog);
+    bool handleOther(QWidget* widget);
+    void watch(QWidget* widget);
     static QAbstractButton* fallbackButton(QMessageBox* box);
 
     QTimer m_timer;
@@ -77,6 +102,12 @@ private:
     QQueue<QString> m_fileAnswers;
     QList<Box> m_boxes;
     QList<FileDialog> m_fileDialogs;
+    QQueue<QColor> m_colorAnswers;
+    QList<QColor> m_colorDialogs;
+    // An invalid font (no family) cancels.
+    QQueue<QFont> m_fontAnswers;
+    QList<QFont> m_fontDialogs;
+    QList<QPair<QString, std::function<void(QDialog*)>>> m_dialogActions;
     bool m_passive = false;
 };
 

@@ -10,44 +10,48 @@ class TestColorInfo : public QObject
 private slots:
     void sheetIsScopedToTheWidgetsName_data()
     {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("foreground");
         QTest::addColumn<int>("radius");
-        QTest::addColumn<bool>("gradient");
-        QTest::addColumn<QStringList>("rules");
-        QTest::addColumn<QStringList>("absent");
-        QTest::newRow("plain") << 0 << false << QStringList{"#lblInfo {", "background-color: #006ca2;", "color: #ffffff;"}
-                               << QStringList{"border-radius", "gradient"};
-        QTest::newRow("rounded") << 4 << false
-                                 << QStringList{"border-width: 0px;", "padding: 0px;", "border-style: solid;",
-                                                "border-radius: 4px;"}
-                                 << QStringList{"gradient"};
-        QTest::newRow("gradient") << 0 << true << QStringList{"background: qconicalgradient(", "stop:1 #006ca2"}
-                                  << QStringList{"background-color"};
+        QTest::addColumn<QString>("sheet");
+        const QString tip = QStringLiteral(" QToolTip#lblInfo { background-color: blue; color: white; }");
+        QTest::newRow("plain") << QColor(0, 108, 162) << QColor(Qt::white) << 0
+                               << "QWidget#lblInfo { background-color: #006ca2; color: #ffffff; "
+                                  "link-color: #ffffff;  }" + tip;
+        QTest::newRow("rounded") << QColor(0, 108, 162) << QColor(Qt::white) << 4
+                                 << "QWidget#lblInfo { background-color: #006ca2; color: #ffffff; "
+                                    "link-color: #ffffff; \n\t\tborder-width: 0px;\n\t\tpadding: 0px;"
+                                    "\n\t\tborder-style: solid;\n\t\tborder-radius: 4px; }" + tip;
+        QTest::newRow("only a background: black text")
+            << QColor(Qt::yellow) << QColor() << 0
+            << "QWidget#lblInfo { background-color: #ffff00; color: #000000; link-color: #000000;  }" + tip;
     }
 
     void sheetIsScopedToTheWidgetsName()
     {
+        QFETCH(QColor, background);
+        QFETCH(QColor, foreground);
         QFETCH(int, radius);
-        QFETCH(bool, gradient);
-        QFETCH(QStringList, rules);
-        QFETCH(QStringList, absent);
+        QFETCH(QString, sheet);
         QLabel label;
         label.setObjectName("lblInfo");
+        label.setStyleSheet("QLabel { color: red; }");
         ColorInfo colors;
-        colors.background = QColor(0, 108, 162);
-        colors.foreground = Qt::white;
-        colors.styleSheet(&label, radius, gradient);
-        for (const QString& rule : rules)
-            QVERIFY2(label.styleSheet().contains(rule), qPrintable(label.styleSheet()));
-        for (const QString& text : absent)
-            QVERIFY2(!label.styleSheet().contains(text), qPrintable(label.styleSheet()));
-        QCOMPARE(label.palette().color(QPalette::Link), QColor(Qt::white));
+        colors.background = background;
+        colors.foreground = foreground;
+        colors.styleSheet(&label, radius);
+        QCOMPARE(label.styleSheet(), sheet);
+        QCOMPARE(label.palette().color(QPalette::Link), foreground.isValid() ? foreground : QColor(Qt::black));
     }
 
+    // The third colour alone does not make a pair.
     void emptyColoursLeaveTheWidgetAlone()
     {
         QLabel label;
         label.setStyleSheet("QLabel { color: red; }");
-        ColorInfo().styleSheet(&label, 4, false);
+        ColorInfo colors;
+        colors.third = Qt::green;
+        colors.styleSheet(&label, 4);
         QCOMPARE(label.styleSheet(), QString("QLabel { color: red; }"));
     }
 };
