@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/aboutdlg.h"
 #include "player/dialogs/colorbars.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
@@ -67,7 +68,7 @@ void Saffrel::slot_toggleShowCountryFlag()
 {
     const bool show = AppSettings::instance().ToggleShowCountryFlag();
     actionShow_Country_Flag->setChecked(show);
-    lblFlag->setVisible(show);
+    showCountryFlag(show);
 }
 
 // The mini player stores the option itself when it is there.
@@ -197,7 +198,10 @@ void Saffrel::slot_About()
     if (isModifierHeld(Qt::ShiftModifier)) {
         if (AppStream* current = currentStream())
             slot_bassEvent(current, BASS::WM_BASS_FINISHED, 0);
+        return;
     }
+    AboutDlg dialog(this);
+    dialog.exec();
 }
 
 void Saffrel::slot_helpDlgFinished(int) {}
