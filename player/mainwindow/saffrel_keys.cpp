@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -43,9 +44,10 @@ bool Saffrel::runKey(int key, Qt::KeyboardModifiers modifiers)
     const bool control = modifiers.testFlag(Qt::ControlModifier);
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
-    // Ctrl+Shift+R: the random station comes with the directory searches.
-    if (control && shift && key == Qt::Key_R)
+    if (control && shift && key == Qt::Key_R) {
+        playRandomStation(false);
         return true;
+    }
     if ((control || keypad) && key >= Qt::Key_0 && key <= Qt::Key_9) {
         playFavoriteByNumber(key - Qt::Key_0);
         return true;
@@ -55,17 +57,19 @@ bool Saffrel::runKey(int key, Qt::KeyboardModifiers modifiers)
     return runAnyModifierKey(key, control);
 }
 
-// 1 to 9: the favourite of that number in name order.
+// 1 to 9: the favourite of that number in name order; 0 or a number
+// without a favourite opens the numbered favourites menu instead.
 void Saffrel::playFavoriteByNumber(int digit)
 {
-    if (digit == 0)
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FavoriteStations::PresetList stations;
     favoriteStations().sortedStations(stations, true);
-    if (digit <= stations.size())
+    const bool found = digit > 0 && digit <= stations.size();
+    if (found)
         QCoreApplication::postEvent(this, new EventConnectPreset(*stations.at(digit - 1), 0, false));
     QApplication::restoreOverrideCursor();
+    if (!found)
+        showFavoritesKeyMenu(this, QCursor::pos());
 }
 
 bool Saffrel::runControlKey(int key)
@@ -90,6 +94,8 @@ bool Saffrel::runControlKey(int key)
         showPane(TreeTabsFrame::FavoritesPane, true);
         break;
     case Qt::Key_H:
+        showRecentStationsKeyMenu(this, QCursor::pos());
+        break;
     case Qt::Key_Q:
         break;
     case Qt::Key_W:

@@ -98,7 +98,9 @@ bool Saffrel::runHotkey(int id)
     case 105:
         slot_Forward();
         break;
-    case 106: // the tray's pop-up menu
+    case 106:
+        slot_popupMenu();
+        break;
     case 107: // monitor off and on: nothing registers these here
     case 108:
         break;

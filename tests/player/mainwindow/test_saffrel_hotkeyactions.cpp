@@ -1,6 +1,7 @@
 #include "platform/win/globalhotkeys.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/xtestkeys.h"
 
@@ -44,6 +45,23 @@ private slots:
         QTRY_COMPARE(window.currentStream(), streams.at(1));
         window.unregisterHotkeys();
         window.stopStreams(false, false);
+    }
+
+    void theMenuHotkeyOpensTheTrayMenuAtThePointer()
+    {
+        AppSettings::instance().SetMenuHotkey(QStringLiteral("Win+S"));
+        Saffrel window;
+        window.registerHotkeys();
+        QVERIFY(window.hotkeyIds().contains(106));
+        TestSupport::PopupMenuHelper menus;
+        // The menu runs inside the wait, where the hot key arrives.
+        const bool opened = menus.run([] {
+            pressX11Key({XK_Super_L}, XK_s);
+            QTest::qWait(1500);
+        });
+        window.unregisterHotkeys();
+        QVERIFY(opened);
+        QVERIFY(menus.texts().contains(QStringLiteral("Exit")));
     }
 
     void volumeHotkeysChangeTheVolumeByFive_data()

@@ -2,8 +2,10 @@
 #include "player/mainwindow/eventconnectpreset.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/recentstationlist.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QKeyEvent>
@@ -67,31 +69,54 @@ private slots:
         m_world.reset();
     }
 
+    // A number with no favourite there opens the numbered favourites menu.
     void aNumberPlaysTheFavouriteOfThatPlaceByName_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("connected");
+        QTest::addColumn<bool>("menuOpened");
         const QStringList third {"Cedar"};
-        QTest::newRow("Ctrl+3") << int(Qt::Key_3) << int(Qt::ControlModifier) << third;
-        QTest::newRow("keypad 3") << int(Qt::Key_3) << int(Qt::KeypadModifier) << third;
-        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << QStringList {"Alder"};
-        QTest::newRow("Ctrl+7 of five") << int(Qt::Key_7) << int(Qt::ControlModifier) << QStringList();
-        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << QStringList();
-        QTest::newRow("3 alone") << int(Qt::Key_3) << int(Qt::NoModifier) << QStringList();
+        QTest::newRow("Ctrl+3") << int(Qt::Key_3) << int(Qt::ControlModifier) << third << false;
+        QTest::newRow("keypad 3") << int(Qt::Key_3) << int(Qt::KeypadModifier) << third << false;
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << QStringList {"Alder"} << false;
+        QTest::newRow("Ctrl+7 of five") << int(Qt::Key_7) << int(Qt::ControlModifier) << QStringList() << true;
+        QTest::newRow("Ctrl+0") << int(Qt::Key_0) << int(Qt::ControlModifier) << QStringList() << true;
+        QTest::newRow("3 alone") << int(Qt::Key_3) << int(Qt::NoModifier) << QStringList() << false;
     }
 
     void aNumberPlaysTheFavouriteOfThatPlaceByName()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(bool, menuOpened);
         addFavorites({"Elm", "Birch", "Alder", "Dogwood", "Cedar"});
         Saffrel window;
         ConnectCatcher catcher;
         window.installEventFilter(&catcher);
-        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCoreApplication::processEvents();
+        TestSupport::PopupMenuHelper menus;
+        const bool opened = menus.run([&] {
+            QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCoreApplication::processEvents();
+        });
         QTEST(catcher.names, "connected");
+        QCOMPARE(opened, menuOpened);
+        if (opened)
+            QCOMPARE(menus.texts().first(), QStringLiteral("1. Alder"));
+    }
+
+    void controlHOpensTheNumberedRecentStationsMenu()
+    {
+        const QString url = m_radio.url(QStringLiteral("/")).toString();
+        auto recent = Preset::PresetPtr::create(station(QStringLiteral("Recent Radio"), {url}));
+        recent->setLastPlayed(QDateTime::currentDateTime());
+        Saffrel::recentStations().insert(recent);
+        Saffrel window;
+        TestSupport::PopupMenuHelper menus;
+        const bool opened = menus.run([&] { QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier); });
+        Saffrel::recentStations().clear();
+        QVERIFY(opened);
+        QCOMPARE(menus.texts(), QStringList {QStringLiteral("1. Recent Radio")});
     }
 
     void functionKeysChangeTheVolume_data()
