@@ -1142,6 +1142,8 @@ public:
     // At most ten stations, "1. NAME" to "0. NAME"; the chosen one connects.
     void showRecentStationsKeyMenu(QWidget* parent, const QPoint& globalPosition);
     void showFavoritesKeyMenu(QWidget* parent, const QPoint& globalPosition);
+    // The tray menu in place, its mute entry following the current stream.
+    void execInfoPanelMenu(const QPoint& globalPosition);
     // The last track heard before playback stopped.
     const QString& lastTrackName() const { return m_lastTrackName; }
     void rememberLastTrack(AppStream* stream);
@@ -1169,6 +1171,7 @@ public:
 public slots:
     void slot_infoPanelMouseLeftButton(const QPoint& globalPosition);
     void slot_lblCoverArtMouseLeftButton(QWidget* label, const QPoint& globalPosition);
+    void slot_infoPanelMouseRightButton(QWidget* label, const QPoint& globalPosition);
     void slot_LastFMMenu(QAction* action);
     void slot_searchMenuTriggered(QAction* action);
     // A random favourite with Ctrl held, else one of the directory.

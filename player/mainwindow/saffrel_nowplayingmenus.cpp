@@ -5,6 +5,8 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/songs.h"
+#include "player/dialogs/traymenu.h"
+#include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
@@ -41,6 +43,20 @@ void Saffrel::slot_infoPanelMouseLeftButton(const QPoint& globalPosition)
 void Saffrel::slot_lblCoverArtMouseLeftButton(QWidget* label, const QPoint& globalPosition)
 {
     showNowPlayingMenu(label, globalPosition);
+}
+
+void Saffrel::slot_infoPanelMouseRightButton(QWidget*, const QPoint& globalPosition)
+{
+    execInfoPanelMenu(globalPosition);
+}
+
+void Saffrel::execInfoPanelMenu(const QPoint& globalPosition)
+{
+    if (!m_trayMenu)
+        return;
+    if (AppStream* stream = currentStream())
+        trayMuteAction->setEnabled(stream->GetHChannel() != 0);
+    m_trayMenu->exec(globalPosition);
 }
 
 void Saffrel::showNowPlayingMenu(QWidget*, const QPoint& globalPosition)

@@ -34,6 +34,7 @@ void Saffrel::connectMenuAndSearchSignals()
     connect(actionPlay_random_station, &QAction::triggered, this, &Saffrel::slot_randomStation);
     connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &Saffrel::slot_infoPanelMouseLeftButton);
     connect(lblCoverArt, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_lblCoverArtMouseLeftButton);
+    connect(lblTrack, &TickerLabel::signal_mouseButtonRight, this, &Saffrel::slot_infoPanelMouseRightButton);
 }
 
 // The address is connected as typed; the search takes the simplified text.

@@ -1,3 +1,4 @@
+#include "player/music/appaction.h"
 #include "player/storage/favoritestations.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/popupmenuhelper.h"
@@ -106,6 +107,20 @@ private slots:
         PopupMenuHelper menu;
         QVERIFY(menu.run([&] { window.showNowPlayingMenu(nullptr, kAt); }));
         QCOMPARE(menu.texts().value(0), QStringLiteral("Add to playlist"));
+        streams.first()->stopStream(false);
+    }
+
+    // Its mute entry follows whether the current stream has sound.
+    void aRightClickOnTheTrackLineRunsTheTrayMenuInPlace()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        window.trayMuteAction->setEnabled(false);
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { emit window.lblTrack->signal_mouseButtonRight(window.lblTrack, kAt); }));
+        QVERIFY(menu.texts().contains(QStringLiteral("Exit")));
+        QVERIFY(window.trayMuteAction->isEnabled());
         streams.first()->stopStream(false);
     }
 
