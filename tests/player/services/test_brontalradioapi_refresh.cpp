@@ -39,7 +39,7 @@ QStringList streamUrls(const Preset& preset)
 }
 
 // The SQL text a form request carried.
-QString sentQuery(const QByteArray& body)
+QString sentFormQuery(const QByteArray& body)
 {
     const QUrlQuery form(QString::fromLatin1(body));
     return QString::fromUtf8(QByteArray::fromBase64(form.queryItemValue("sql", QUrl::FullyDecoded).toLatin1()));
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().method, QByteArray("POST"));
         QCOMPARE(requests.first().path(), kListPath);
-        const QString sql = sentQuery(requests.first().body);
+        const QString sql = sentFormQuery(requests.first().body);
         QVERIFY(sql.startsWith("SELECT TOP 1 \n\t\tRadioStations.StationID,"));
         QVERIFY(sql.endsWith("WHERE RadioStations.StationID='st-1' OR RadioStations.StationName=N'Rock ''n'' Roll FM' "
                              "FOR XML AUTO, ELEMENTS"));
