@@ -97,7 +97,7 @@ void Saffrel::slot_newVersion(const QString& version, const QString& text, bool 
     if (!manual) {
         if (version == settings.GetCheckedVersion())
             return;
-        if (findChild<QSystemTrayIcon*>()) {
+        if (m_trayIcon && m_trayIcon->isVisible()) {
             showPopupMessage(version, tr("New Version Available"), kNewVersionNoticeMs, kNewVersionNoticeId);
             return;
         }

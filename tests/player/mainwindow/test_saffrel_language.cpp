@@ -157,8 +157,9 @@ private slots:
         QFETCH(bool, dialog);
         AppSettings::instance().SetCheckedVersion(checked);
         Saffrel window;
+        // Without a system tray the window's icon stays hidden.
         if (tray)
-            new QSystemTrayIcon(&window);
+            window.trayIcon()->show();
         ModalBoxHelper helper;
         ShownDialogs shown;
         watchNewVersionDialog(helper, shown);
@@ -192,7 +193,7 @@ private slots:
         QFETCH(bool, checks);
         AppSettings::instance().SetCheckedVersion("1.81");
         Saffrel window;
-        new QSystemTrayIcon(&window);
+        window.trayIcon()->show();
         ModalBoxHelper helper;
         ShownDialogs shown;
         watchNewVersionDialog(helper, shown);
