@@ -3,9 +3,36 @@
 
 set(VELMORA_ROOT ${CMAKE_SOURCE_DIR})
 
-# velmora_library(<target> [RECURSIVE] [EXCLUDE <regex>...] LINK <libs>...)
+# Precompiled headers. On these machines a compile pays dearly for every page
+# it touches, so a header set of the classes most files use beats Qt's module
+# headers (which are four times bigger to load than to parse what a file needs).
+# Each set is compiled once and shared by every target that uses it; the
+# targets that share one have the same compiler options.
+set(VELMORA_WIDGETS_PCH
+  <QAction> <QApplication> <QByteArray> <QCoreApplication> <QDateTime> <QDebug> <QDialog>
+  <QDialogButtonBox> <QDir> <QFile> <QFileInfo> <QGridLayout> <QHash> <QIcon> <QLabel> <QLineEdit>
+  <QList> <QMap> <QMenu> <QMessageBox> <QMutex> <QObject> <QPainter> <QPixmap> <QPointer>
+  <QProcess> <QPushButton> <QSharedPointer> <QString> <QStringList> <QThread> <QTimer> <QUrl>
+  <QWidget> <functional> <memory>)
+set(VELMORA_TEST_PCH ${VELMORA_WIDGETS_PCH}
+  <QComboBox> <QElapsedTimer> <QImage> <QListWidget> <QRegularExpression> <QSettings> <QSignalSpy>
+  <QSpinBox> <QTemporaryDir> <QTest> <QUrlQuery>)
+
+# velmora_shared_pch(<target> <set>): the target uses the header set <set>
+# (a variable name), compiled by the first target that asked for it.
+function(velmora_shared_pch target set)
+  get_property(owner GLOBAL PROPERTY VELMORA_PCH_OWNER_${set})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${${set}})
+    set_property(GLOBAL PROPERTY VELMORA_PCH_OWNER_${set} ${target})
+  endif()
+endfunction()
+
+# velmora_library(<target> [RECURSIVE] [WIDGETS_PCH] [EXCLUDE <regex>...] LINK <libs>...)
 function(velmora_library target)
-  cmake_parse_arguments(ARG "RECURSIVE" "" "EXCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE;WIDGETS_PCH" "" "EXCLUDE;LINK" ${ARGN})
   set(patterns *.cpp *.h *.qrc *.ui)
   list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   if(ARG_RECURSIVE)
@@ -27,6 +54,9 @@ function(velmora_library target)
   add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  if(ARG_WIDGETS_PCH)
+    velmora_shared_pch(${target} VELMORA_WIDGETS_PCH)
+  endif()
   velmora_rescan_moc_on_new_files(${target} "${sources}")
 endfunction()
 
@@ -39,10 +69,6 @@ function(velmora_rescan_moc_on_new_files target sources)
     set(VELMORA_SOURCES_${target} ${sources_hash} CACHE INTERNAL "")
   endif()
 endfunction()
-
-# Qt's module headers, parsed once per test program instead of once per test
-# file: parsing them is most of a test file's compile time.
-set(VELMORA_TEST_PCH <QtCore> <QtGui> <QtWidgets> <QtNetwork> <QtSql> <QtTest> <functional> <memory>)
 
 # velmora_tests(LINK <libs>...): one executable <folder>_tests for the
 # test_*.cpp files of this folder, each file registered with CTest under
@@ -59,7 +85,7 @@ function(velmora_tests)
   add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
   target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
   target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
-  target_precompile_headers(${exe} PRIVATE ${VELMORA_TEST_PCH})
+  velmora_shared_pch(${exe} VELMORA_TEST_PCH)
   velmora_rescan_moc_on_new_files(${exe} "${tests}")
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
