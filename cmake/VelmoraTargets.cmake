@@ -52,6 +52,9 @@ function(velmora_library target)
     return()
   endif()
   add_library(${target} SHARED ${sources})
+  # Nothing reads the export macro, and a define of its own in every library
+  # would stop them from sharing a precompiled header.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${target} PUBLIC ${VELMORA_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   if(ARG_WIDGETS_PCH)
