@@ -19,7 +19,9 @@ set(VELMORA_TEST_PCH ${VELMORA_WIDGETS_PCH}
   <QSpinBox> <QTemporaryDir> <QTest> <QUrlQuery>)
 
 # velmora_shared_pch(<target> <set>): the target uses the header set <set>
-# (a variable name), compiled by the first target that asked for it.
+# (a variable name), compiled by the first target that asked for it. GCC
+# takes a precompiled header only where every macro defined while it was
+# compiled is defined alike, so that first target must define the fewest.
 function(velmora_shared_pch target set)
   get_property(owner GLOBAL PROPERTY VELMORA_PCH_OWNER_${set})
   if(owner)
@@ -28,6 +30,26 @@ function(velmora_shared_pch target set)
     target_precompile_headers(${target} PRIVATE ${${set}})
     set_property(GLOBAL PROPERTY VELMORA_PCH_OWNER_${set} ${target})
   endif()
+endfunction()
+
+# The test programs' header, compiled with their options and the Qt modules
+# every one of them has, by a target of its own (test programs add macros).
+# Called once, before the first test program.
+function(velmora_test_pch_owner)
+  # CMake compiles a target's header only beside a source of its own.
+  set(anchor ${CMAKE_CURRENT_BINARY_DIR}/velmora_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${anchor} CONTENT "")
+  add_library(velmora_test_pch OBJECT ${anchor})
+  velmora_test_options(velmora_test_pch)
+  target_link_libraries(velmora_test_pch PRIVATE Qt5::Test Qt5::Widgets Qt5::Network Qt5::Sql)
+  velmora_shared_pch(velmora_test_pch VELMORA_TEST_PCH)
+endfunction()
+
+# Test code is light and its failures name their lines themselves: it builds
+# with little optimisation and no debug information, which spares a third of
+# its compile time.
+function(velmora_test_options target)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
 endfunction()
 
 # velmora_library(<target> [RECURSIVE] [WIDGETS_PCH] [EXCLUDE <regex>...] LINK <libs>...)
@@ -76,9 +98,7 @@ endfunction()
 # velmora_tests(LINK <libs>...): one executable <folder>_tests for the
 # test_*.cpp files of this folder, each file registered with CTest under
 # <folder>/<name>. A folder's executable links once, so a library change does
-# not relink a program per test. Test code is light and its failures name
-# their lines themselves: it builds with little optimisation and no debug
-# information, which spares a third of its compile time.
+# not relink a program per test.
 function(velmora_tests)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -86,7 +106,7 @@ function(velmora_tests)
   string(REPLACE "/" "_" prefix "${folder}")
   set(exe ${prefix}_tests)
   add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
-  target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
+  velmora_test_options(${exe})
   target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
   velmora_shared_pch(${exe} VELMORA_TEST_PCH)
   velmora_rescan_moc_on_new_files(${exe} "${tests}")
