@@ -3,20 +3,19 @@
 
 set(VELMORA_ROOT ${CMAKE_SOURCE_DIR})
 
-# Precompiled headers. On these machines a compile pays dearly for every page
-# it touches, so a header set of the classes most files use beats Qt's module
-# headers (which are four times bigger to load than to parse what a file needs).
-# Each set is compiled once and shared by every target that uses it; the
-# targets that share one have the same compiler options.
+# Precompiled headers, each compiled once and shared by every target that
+# uses it (the targets that share one have the same compiler options). The
+# libraries' set holds the classes most of their files use: on these
+# machines a compile pays dearly for every page it touches, and Qt's module
+# headers cost more to load than a library file's own includes cost to parse.
+# Test files include far more of Qt, so theirs holds the module headers.
 set(VELMORA_WIDGETS_PCH
   <QAction> <QApplication> <QByteArray> <QCoreApplication> <QDateTime> <QDebug> <QDialog>
   <QDialogButtonBox> <QDir> <QFile> <QFileInfo> <QGridLayout> <QHash> <QIcon> <QLabel> <QLineEdit>
   <QList> <QMap> <QMenu> <QMessageBox> <QMutex> <QObject> <QPainter> <QPixmap> <QPointer>
   <QProcess> <QPushButton> <QSharedPointer> <QString> <QStringList> <QThread> <QTimer> <QUrl>
   <QWidget> <functional> <memory>)
-set(VELMORA_TEST_PCH ${VELMORA_WIDGETS_PCH}
-  <QComboBox> <QElapsedTimer> <QImage> <QListWidget> <QRegularExpression> <QSettings> <QSignalSpy>
-  <QSpinBox> <QTemporaryDir> <QTest> <QUrlQuery>)
+set(VELMORA_TEST_PCH <QtCore> <QtGui> <QtWidgets> <QtNetwork> <QtSql> <QtTest> <functional> <memory>)
 
 # velmora_shared_pch(<target> <set>): the target uses the header set <set>
 # (a variable name), compiled by the first target that asked for it. GCC
