@@ -86,6 +86,8 @@ private:
     void headerComplete();
     // `offsets`: where in `audio` each title's block came.
     void deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets);
+    // Waits a little while the buffer holds enough; an abort ends the wait.
+    void gather();
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);
