@@ -302,6 +302,8 @@ size_t NetworkStream::onData(char* data, size_t size, size_t count, void* self)
 // of the buffered sound at most, so the decoder never runs dry meanwhile.
 void NetworkStream::gather()
 {
+    if (!m_gathering)
+        return;
     const qint64 capacity = m_buffer->capacity();
     const qint64 bufferedMs = capacity > 0 ? m_buffer->buffered() * m_request.bufferMs / capacity : 0;
     const qint64 ms = qMin(kGatherMs, bufferedMs / 4);
