@@ -1,107 +1,145 @@
-// CPU time of recording a minute of sound to MP3 through the layer (the
-// channel decoded, its samples fed to lame on its input, lame's output taken
-// by the encoder callback), beside lame encoding the same WAV file alone.
-// Both count lame's own time. Goal: layer / lame <= 1.1.
+// CPU time of recording ten minutes of sound to MP3 through the layer (the
+// WAV file decoded, its samples fed to lame on its input, lame's output
+// taken by the encoder callback), against the same lame command line run
+// alone on the same samples, read from a file on its input, in the same
+// iteration. Both count lame's own time; the ratio is their quotient.
+// Goal: ratio <= 1.1.
 
 #include "bench/audiolib/benchmain.h"
+#include "bench/support/processusage.h"
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
 #include "tests/support/mediafixtures.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 using TestSupport::MediaFixtures;
 using TestSupport::ToneSignal;
 
 namespace {
 
-const QString kLameOptions = "-V 4 -t";
+const QStringList kLameArguments {"-V", "4", "-t", "-r", "-s", "44.1", "-"};
+constexpr int kWavHeaderBytes = 44;
 
-QString minuteOfWav()
+QString tenMinutesOfWav()
 {
     ToneSignal signal;
-    signal.seconds = 60;
+    signal.seconds = 600;
     return MediaFixtures::path(MediaFixtures::Wav, signal);
 }
 
-double seconds(const timeval& time)
+// The WAV file's samples without its header: what the layer writes to lame.
+bool writeRawSamples(const QString& wavPath, const QString& rawPath)
 {
-    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    QFile wav(wavPath);
+    QFile raw(rawPath);
+    if (!wav.open(QIODevice::ReadOnly) || !raw.open(QIODevice::WriteOnly) || !wav.seek(kWavHeaderBytes))
+        return false;
+    while (!wav.atEnd()) {
+        if (raw.write(wav.read(1 << 20)) < 0)
+            return false;
+    }
+    return true;
 }
 
-// CPU seconds of this process and of its children that have ended.
-struct CpuTime
+double ownCpuSeconds()
 {
-    double own = 0.0;
-    double children = 0.0;
-
-    static CpuTime now()
-    {
-        rusage self {};
-        rusage ended {};
-        getrusage(RUSAGE_SELF, &self);
-        getrusage(RUSAGE_CHILDREN, &ended);
-        return {seconds(self.ru_utime) + seconds(self.ru_stime), seconds(ended.ru_utime) + seconds(ended.ru_stime)};
-    }
-};
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    return double(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+        + double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+}
 
 void countOutput(HENCODE, DWORD, const void*, DWORD length, void* user)
 {
     *static_cast<qint64*>(user) += length;
 }
 
-void recordThroughLayer(benchmark::State& state)
+struct Run
 {
-    const QString path = minuteOfWav();
-    BASS_Init(0, 44100, 0, nullptr, nullptr);
-    const QString command = "lame " + kLameOptions + " -r -s 44.1 -";
+    double ownSeconds = 0.0;
+    double lameSeconds = 0.0;
+    qint64 mp3Bytes = -1; // -1: failed
+};
+
+Run throughLayer(const QString& wavPath)
+{
+    Run run;
+    const QString command = "lame " + kLameArguments.join(' ');
     QByteArray buffer(64 * 1024, '\0');
-    for (auto _ : state) {
-        const CpuTime start = CpuTime::now();
-        qint64 encoded = 0;
-        const HSTREAM stream = BASS_StreamCreateFile(FALSE, path.utf16(), 0, 0,
-                                                     BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
-        const HENCODE encoder = BASS_Encode_Start(stream, command.utf16(),
-                                                  BASS_UNICODE | BASS_ENCODE_FP_16BIT | BASS_ENCODE_NOHEAD, countOutput,
-                                                  &encoded);
-        if (!encoder) {
-            state.SkipWithError("cannot start lame");
-            break;
-        }
-        while (BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size())) != DWORD(-1)) {
-        }
-        BASS_Encode_Stop(encoder);
-        BASS_StreamFree(stream);
-        const CpuTime end = CpuTime::now();
-        state.SetIterationTime(end.own - start.own + end.children - start.children);
-        state.counters["layer_ms"] = (end.own - start.own) * 1000.0;
-        state.counters["mp3_bytes"] = double(encoded);
+    const double ownBefore = ownCpuSeconds();
+    const double childrenBefore = BenchSupport::endedChildrenCpuSeconds();
+    qint64 encoded = 0;
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, wavPath.utf16(), 0, 0,
+                                                 BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+    const HENCODE encoder = BASS_Encode_Start(stream, command.utf16(),
+                                              BASS_UNICODE | BASS_ENCODE_FP_16BIT | BASS_ENCODE_NOHEAD, countOutput,
+                                              &encoded);
+    if (!encoder)
+        return run;
+    while (BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size())) != DWORD(-1)) {
     }
+    BASS_Encode_Stop(encoder);
+    BASS_StreamFree(stream);
+    run.ownSeconds = ownCpuSeconds() - ownBefore;
+    run.lameSeconds = BenchSupport::endedChildrenCpuSeconds() - childrenBefore;
+    run.mp3Bytes = encoded;
+    return run;
 }
 
-void lameAlone(benchmark::State& state)
+Run lameAlone(const QString& rawPath, const QString& mp3Path)
 {
-    const QString path = minuteOfWav();
+    Run run;
+    const double before = BenchSupport::endedChildrenCpuSeconds();
+    QProcess lame;
+    lame.setStandardInputFile(rawPath);
+    lame.setStandardOutputFile(mp3Path);
+    lame.setStandardErrorFile(QProcess::nullDevice());
+    lame.start("lame", kLameArguments);
+    if (!lame.waitForFinished(-1) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0)
+        return run;
+    run.lameSeconds = BenchSupport::endedChildrenCpuSeconds() - before;
+    run.mp3Bytes = QFile(mp3Path).size();
+    return run;
+}
+
+void recordThroughLayerAgainstLameAlone(benchmark::State& state)
+{
+    BASS_Init(0, 44100, 0, nullptr, nullptr);
+    const QString wavPath = tenMinutesOfWav();
     QTemporaryDir folder;
-    for (auto _ : state) {
-        const double start = CpuTime::now().children;
-        QProcess lame;
-        lame.setStandardErrorFile(QProcess::nullDevice());
-        lame.start("lame", kLameOptions.split(' ') + QStringList {path, folder.filePath("alone.mp3")});
-        if (!lame.waitForFinished(-1) || lame.exitCode() != 0) {
-            state.SkipWithError("lame failed");
-            break;
-        }
-        state.SetIterationTime(CpuTime::now().children - start);
-        state.counters["mp3_bytes"] = double(QFileInfo(folder.filePath("alone.mp3")).size());
+    const QString rawPath = folder.filePath("samples.raw");
+    if (wavPath.isEmpty() || !writeRawSamples(wavPath, rawPath)) {
+        state.SkipWithError("cannot make the samples");
+        return;
     }
+    Run layerTotal;
+    Run aloneTotal;
+    for (auto _ : state) {
+        const Run alone = lameAlone(rawPath, folder.filePath("alone.mp3"));
+        const Run layer = throughLayer(wavPath);
+        if (alone.mp3Bytes <= 0 || layer.mp3Bytes <= 0) {
+            state.SkipWithError("lame failed");
+            return;
+        }
+        layerTotal.ownSeconds += layer.ownSeconds;
+        layerTotal.lameSeconds += layer.lameSeconds;
+        aloneTotal.lameSeconds += alone.lameSeconds;
+        state.SetIterationTime(layer.ownSeconds + layer.lameSeconds);
+        state.counters["mp3_bytes_layer"] = double(layer.mp3Bytes);
+        state.counters["mp3_bytes_alone"] = double(alone.mp3Bytes);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["layer_own_ms"] = layerTotal.ownSeconds * 1000.0 / iterations;
+    state.counters["lame_in_layer_ms"] = layerTotal.lameSeconds * 1000.0 / iterations;
+    state.counters["lame_alone_ms"] = aloneTotal.lameSeconds * 1000.0 / iterations;
+    state.counters["ratio"] = (layerTotal.ownSeconds + layerTotal.lameSeconds) / aloneTotal.lameSeconds;
 }
 
 } // namespace
 
-BENCHMARK(recordThroughLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(lameAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(recordThroughLayerAgainstLameAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 VELMORA_BENCHMARK_MAIN()

@@ -1,6 +1,9 @@
-// Sixteen radio streams from the local ICY server playing on device 0 for
-// 30 seconds: CPU time of the layer's threads and resident memory, per stream.
-// The server runs in this process too; its thread is left out of the CPU sum.
+// Thirty-two radio streams from the local ICY server playing on device 0 for
+// 60 seconds, the layer alone (the engine's recording is in
+// bench/bassqt/bench_stations): CPU time of the layer's threads as a
+// percentage of one core, measured once all of them play, and resident
+// memory per stream. The server runs in this process too; its thread is left
+// out of the CPU sum.
 
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
@@ -15,10 +18,10 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-constexpr int kStreams = 16;
-constexpr int kSeconds = 30;
+constexpr int kStreams = 32;
+constexpr int kSeconds = 60;
 
-void sixteenStreams(benchmark::State& state)
+void thirtyTwoStreams(benchmark::State& state)
 {
     BASS_Init(0, 44100, 0, nullptr, nullptr);
     BASS_SetConfig(BASS_CONFIG_NET_PREBUF, 0);
@@ -52,7 +55,7 @@ void sixteenStreams(benchmark::State& state)
             BASS_StreamFree(stream);
         state.SetIterationTime(cpu);
         state.counters["playing"] = playing;
-        state.counters["cpu_percent_total"] = cpu * 100.0 / kSeconds;
+        state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
         state.counters["cpu_ms_per_stream_second"] = cpu * 1000.0 / kStreams / kSeconds;
         state.counters["rss_mb_per_stream"] = memory / kStreams;
     }
@@ -60,6 +63,6 @@ void sixteenStreams(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(sixteenStreams)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(thirtyTwoStreams)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 VELMORA_BENCHMARK_MAIN()

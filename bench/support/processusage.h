@@ -28,7 +28,7 @@ inline QList<QByteArray> statFields(const QString& path, QByteArray* name = null
 }
 
 // User and system seconds of this process's threads, without the Qt threads
-// (the test servers run there).
+// and the loopback servers' threads (the test servers run there).
 inline double ownCpuSeconds()
 {
     double ticks = 0;
@@ -36,7 +36,7 @@ inline double ownCpuSeconds()
     for (const QString& task : tasks) {
         QByteArray name;
         const QList<QByteArray> fields = statFields("/proc/self/task/" + task + "/stat", &name);
-        if (name.startsWith("QThread") || name.startsWith("Qt"))
+        if (name.startsWith("QThread") || name.startsWith("Qt") || name.startsWith("LoopbackServer"))
             continue;
         ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
     }

@@ -64,27 +64,32 @@ void DecodedStream::prepare()
     m_ring->waitForFill(m_network ? kNetworkFillWaitMs : kFileFillWaitMs);
 }
 
+// Fills the ring, then sleeps until half of it has played.
 void DecodedStream::decodeAhead()
 {
     std::vector<float> chunk(size_t(kChunkFrames * m_decoder->channels()));
+    const qint64 refill = qMax<qint64>(1, qint64(m_decoder->sampleRate()) * kAheadMs / 1000 / 2);
     while (!m_stop) {
-        m_ring->waitForRoom();
-        if (m_stop)
-            break;
-        int generation;
-        qint64 count;
-        bool end;
-        {
-            std::lock_guard<std::mutex> lock(m_decoderMutex);
-            CpuMeter::Measure measure;
-            generation = m_ring->generation();
-            count = m_decoder->decode(chunk.data(), kChunkFrames);
-            end = m_decoder->atEnd();
+        qint64 room = m_ring->waitForRoom(refill);
+        CpuMeter::Measure measure;
+        while (!m_stop && room > 0) {
+            int generation;
+            qint64 count;
+            bool end;
+            {
+                std::lock_guard<std::mutex> lock(m_decoderMutex);
+                generation = m_ring->generation();
+                count = m_decoder->decode(chunk.data(), qMin(room, kChunkFrames));
+                end = m_decoder->atEnd();
+            }
+            if (count > 0)
+                m_ring->push(chunk.data(), count, generation);
+            if (end) {
+                m_ring->markEnded(generation);
+                break;
+            }
+            room -= count;
         }
-        if (count > 0)
-            m_ring->push(chunk.data(), count, generation);
-        if (end)
-            m_ring->markEnded(generation);
     }
 }
 

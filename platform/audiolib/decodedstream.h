@@ -16,10 +16,10 @@ class SampleRing;
 class TitleMarks;
 
 // A decoder as a channel's source. For playback a decoding thread keeps the
-// sample ring filled ahead of the output thread; a decoding channel reads the
-// decoder directly. m_decoderMutex serialises the decoder between the
-// decoding thread, seeks and direct reads; the ring and the title marks have
-// their own locks.
+// sample ring between half full and full ahead of the output thread; a
+// decoding channel reads the decoder directly. m_decoderMutex serialises the
+// decoder between the decoding thread, seeks and direct reads; the ring and
+// the title marks have their own locks.
 class DecodedStream : public StreamSource
 {
 public:

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kAssumedKbps = 128; // until the header or the decoder tells
 constexpr int kMaxRedirects = 10;
+constexpr qint64 kGatherMs = 250;
+constexpr qint64 kShortestGatherMs = 10;
 
 qint64 bufferBytes(int ms, int kbps)
 {
@@ -290,7 +292,25 @@ size_t NetworkStream::onData(char* data, size_t size, size_t count, void* self)
     QList<int> offsets;
     stream->m_icy->feed(data, int(length), &audio, &titles, &offsets);
     stream->deliver(audio, titles, offsets);
+    stream->gather();
     return stream->m_aborted ? 0 : length;
+}
+
+// Servers send a stream in small packets, often one every few milliseconds.
+// While the buffer holds plenty, the thread lets them gather in the socket
+// for a while and takes them together, instead of waking for each; a quarter
+// of the buffered sound at most, so the decoder never runs dry meanwhile.
+void NetworkStream::gather()
+{
+    if (!m_gathering)
+        return;
+    const qint64 capacity = m_buffer->capacity();
+    const qint64 bufferedMs = capacity > 0 ? m_buffer->buffered() * m_request.bufferMs / capacity : 0;
+    const qint64 ms = qMin(kGatherMs, bufferedMs / 4);
+    if (ms < kShortestGatherMs)
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_aborted.load(); });
 }
 
 // The titles are marked before the audio after them is written, so that the

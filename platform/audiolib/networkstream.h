@@ -67,6 +67,9 @@ public:
     // a container), or from `fallbackKbps` when they cannot be measured.
     void measureBitrate(int frameCodec, int fallbackKbps);
     void setEventSink(EventSink sink);
+    // Once the stream is created (its buffer filled) the download may let
+    // packets gather before it takes them; until then every packet counts.
+    void allowGathering() { m_gathering = true; }
     // Stops the download without waiting; the destructor waits.
     void abort();
     // Waits for the download thread after abort().
@@ -86,6 +89,8 @@ private:
     void headerComplete();
     // `offsets`: where in `audio` each title's block came.
     void deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets);
+    // Waits a little while the buffer holds enough; an abort ends the wait.
+    void gather();
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<IcyMetaParser> m_icy;
     QList<QByteArray> m_headerLines;
     std::atomic<bool> m_aborted {false};
+    std::atomic<bool> m_gathering {false};
     std::thread m_thread;
     std::mutex m_joinMutex;
 

@@ -22,7 +22,12 @@ bool SampleRing::push(const float* frames, qint64 count, int generation)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (count > 0) {
-        m_changed.wait(lock, [&] { return m_closed || m_generation != generation || m_count < m_capacity; });
+        const auto ready = [&] { return m_closed || m_generation != generation || m_count < m_capacity; };
+        if (!ready()) {
+            m_roomWanted = 1;
+            m_changed.wait(lock, ready);
+            m_roomWanted = 0;
+        }
         if (m_closed || m_generation != generation)
             return false;
         const qint64 write = (m_read + m_count) % m_capacity;
@@ -55,7 +60,7 @@ qint64 SampleRing::pull(float* out, qint64 count)
         m_count -= take;
         done += take;
     }
-    if (done > 0)
+    if (m_roomWanted > 0 && m_capacity - m_count >= m_roomWanted)
         m_changed.notify_all();
     return done;
 }
@@ -108,11 +113,20 @@ void SampleRing::waitForFill(int ms) const
                        [this] { return m_closed || m_ended || m_count >= m_capacity; });
 }
 
-void SampleRing::waitForRoom() const
+qint64 SampleRing::waitForRoom(qint64 frames)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const int generation = m_generation;
-    m_changed.wait(lock, [&] { return m_closed || m_generation != generation || (!m_ended && m_count < m_capacity); });
+    const qint64 wanted = qBound<qint64>(1, frames, m_capacity);
+    const auto ready = [&] {
+        return m_closed || m_generation != generation || (!m_ended && m_capacity - m_count >= wanted);
+    };
+    if (!ready()) {
+        m_roomWanted = wanted;
+        m_changed.wait(lock, ready);
+        m_roomWanted = 0;
+    }
+    return m_capacity - m_count;
 }
 
 } // namespace AudioLib

@@ -9,7 +9,10 @@ namespace AudioLib {
 
 // Decoded float frames between a channel's decoding thread (writer) and the
 // output thread (reader, never waits). clear() starts a new generation, so
-// frames decoded before a seek are dropped. Guarded by m_mutex.
+// frames decoded before a seek are dropped. The writer says how much room it
+// waits for, and the reader wakes it only once that much is free: a wake-up
+// for every period of output would cost more than the decoding. Guarded by
+// m_mutex.
 class SampleRing
 {
 public:
@@ -29,8 +32,9 @@ public:
     void close();
     // Waits until the ring is full, ended, or `ms` passed.
     void waitForFill(int ms) const;
-    // Waits (writer side) until it has room, a new generation or is closed.
-    void waitForRoom() const;
+    // Waits (writer side) until `frames` frames are free (or all of them, if
+    // fewer), a new generation or the ring is closed; returns the free frames.
+    qint64 waitForRoom(qint64 frames);
 
 private:
     const int m_channels;
@@ -43,6 +47,7 @@ private:
     int m_generation = 0;
     bool m_ended = false;
     bool m_closed = false;
+    qint64 m_roomWanted = 0; // by a waiting writer; 0: none waits
 };
 
 } // namespace AudioLib

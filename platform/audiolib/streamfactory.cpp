@@ -261,6 +261,7 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
         return failNetwork(parts, buffer->timedOut() ? BASS_ERROR_TIMEOUT : LibraryError::code());
     buffer->clearReadDeadline();
     buffer->waitForFill(buffer->capacity() * config.netPrebufPercent() / 100, DownloadBuffer::Clock::now() + timeout);
+    parts.network->allowGathering();
     return handle;
 }
 

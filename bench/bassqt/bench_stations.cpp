@@ -1,0 +1,124 @@
+// Thirty-two MP3 stations from the local ICY server playing on device 0 and
+// recorded by copy (the received bytes written unchanged) for 60 seconds,
+// through the engine as the player runs them: the CPU of the engine's
+// threads as a percentage of one core, measured once all of them play, and
+// the resident memory each added station costs. The second run has the
+// server change the title every 15 seconds of audio and records one file
+// per song. The server runs in this process too; its thread is left out of
+// the CPU sum. The GUI thread runs its event loop meanwhile.
+
+#include "bassqt/stream.h"
+#include "bench/audiolib/benchmain.h"
+#include "bench/support/processusage.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/mediafixtures.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using TestSupport::IcyTestServer;
+using TestSupport::MediaFixtures;
+using TestSupport::ToneSignal;
+
+namespace {
+
+constexpr int kStations = 32;
+constexpr int kSeconds = 60;
+constexpr int kSongSeconds = 15;
+constexpr int kBytesPerSecond = 16000; // 128 kbps
+constexpr int kMp3 = 1;
+
+enum class Mode
+{
+    Continuous,
+    SplitPerSong,
+};
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool startRecording(BASS::Stream& stream, const QString& folder, Mode mode)
+{
+    return mode == Mode::Continuous ? stream.StartRecordingContinuous(folder, kMp3)
+                                    : stream.StartRecordingSplit(folder, kMp3);
+}
+
+void recordStations(benchmark::State& state, Mode mode)
+{
+    BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
+    ToneSignal signal;
+    signal.seconds = 2 * kSongSeconds;
+    IcyTestServer server;
+    IcyTestServer::Options options;
+    options.bytesPerSecond = kBytesPerSecond;
+    options.burstBytes = 32000;
+    if (mode == Mode::SplitPerSong)
+        options.titles = {{0, "Artist - First Song"}, {qint64(kSongSeconds) * kBytesPerSecond, "Artist - Second Song"}};
+    server.start(MediaFixtures::contents(MediaFixtures::Mp3, signal), options);
+    server.setTitle("Artist - Title");
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const double memoryBefore = BenchSupport::residentMegabytes();
+        std::vector<std::unique_ptr<BASS::Stream>> streams;
+        for (int i = 0; i < kStations; ++i) {
+            auto stream = std::make_unique<BASS::Stream>();
+            if (!stream->ConnectURL(server.url("/").toString(), 0) || !startRecording(*stream, folder.path(), mode)) {
+                state.SkipWithError("cannot connect or record");
+                return;
+            }
+            streams.push_back(std::move(stream));
+        }
+        // Settled: every station's buffers are full before the memory counts.
+        runEventLoop(2000);
+        const double memory = BenchSupport::residentMegabytes() - memoryBefore;
+        quint64 bytes = 0;
+        for (auto& stream : streams)
+            bytes -= stream->GetRecordedBytes();
+        const double cpuBefore = BenchSupport::ownCpuSeconds();
+        runEventLoop(kSeconds * 1000);
+        const double cpu = BenchSupport::ownCpuSeconds() - cpuBefore;
+        int playing = 0;
+        int recording = 0;
+        for (auto& stream : streams) {
+            playing += BASS_ChannelIsActive(stream->GetHChannel()) == BASS_ACTIVE_PLAYING ? 1 : 0;
+            recording += stream->IsRecording() ? 1 : 0;
+            bytes += stream->GetRecordedBytes();
+            stream->StopRecording();
+        }
+        streams.clear();
+        state.SetIterationTime(cpu);
+        state.counters["playing"] = playing;
+        state.counters["recording"] = recording;
+        state.counters["files"] = QDir(folder.path()).entryList(QDir::Files).size();
+        state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
+        state.counters["rss_mb_per_station"] = memory / kStations;
+        state.counters["kbit_per_s_written"] = double(bytes) * 8 / 1000 / kSeconds / kStations;
+    }
+    BASS::CBass::Free();
+}
+
+void stationsCopied(benchmark::State& state)
+{
+    recordStations(state, Mode::Continuous);
+}
+
+void stationsCopiedSplitPerSong(benchmark::State& state)
+{
+    recordStations(state, Mode::SplitPerSong);
+}
+
+} // namespace
+
+BENCHMARK(stationsCopied)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(stationsCopiedSplitPerSong)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+VELMORA_BENCHMARK_MAIN()
