@@ -64,7 +64,9 @@ void DecodedStream::prepare()
     m_ring->waitForFill(m_network ? kNetworkFillWaitMs : kFileFillWaitMs);
 }
 
-// Fills the ring, then sleeps until half of it has played.
+// Fills the ring, then sleeps until half of it has played. The output takes
+// frames while a refill decodes, so the refill goes on until the ring is
+// full: one left short would hold up prepare() until its time-out.
 void DecodedStream::decodeAhead()
 {
     std::vector<float> chunk(size_t(kChunkFrames * m_decoder->channels()));
@@ -72,7 +74,7 @@ void DecodedStream::decodeAhead()
     while (!m_stop) {
         qint64 room = m_ring->waitForRoom(refill);
         CpuMeter::Measure measure;
-        while (!m_stop && room > 0) {
+        for (; !m_stop && room > 0; room = m_ring->room()) {
             int generation;
             qint64 count;
             bool end;
@@ -88,7 +90,6 @@ void DecodedStream::decodeAhead()
                 m_ring->markEnded(generation);
                 break;
             }
-            room -= count;
         }
     }
 }

@@ -106,6 +106,12 @@ void SampleRing::close()
     m_changed.notify_all();
 }
 
+qint64 SampleRing::room() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_capacity - m_count;
+}
+
 void SampleRing::waitForFill(int ms) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);

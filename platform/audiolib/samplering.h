@@ -28,6 +28,7 @@ public:
     bool ended() const; // the source ended and every frame was taken
     bool reachedEnd() const; // the source ended, frames may remain
     bool isFull() const;
+    qint64 room() const; // free frames
     void clear();
     void close();
     // Waits until the ring is full, ended, or `ms` passed.
