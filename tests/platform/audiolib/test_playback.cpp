@@ -185,8 +185,13 @@ private slots:
         const double elapsed = resumed.elapsed() / 1000.0;
         const double moved = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE) - paused);
         QVERIFY2(moved > 0 && moved < elapsed + 0.3, qPrintable(QString("%1 s in %2 s").arg(moved).arg(elapsed)));
+        QElapsedTimer restarted;
+        restarted.start();
         QVERIFY(BASS_ChannelPlay(stream, TRUE));
-        QVERIFY(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE)) < 0.2);
+        // From the start again: no further than the time since the restart.
+        const double sinceStart = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, BASS_POS_BYTE));
+        QVERIFY2(sinceStart < restarted.elapsed() / 1000.0 + 0.2,
+                 qPrintable(QString("%1 s in %2 ms").arg(sinceStart).arg(restarted.elapsed())));
         BASS_StreamFree(stream);
     }
 
