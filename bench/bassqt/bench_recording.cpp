@@ -1,8 +1,8 @@
-// Eight stations from the local ICY server playing on device 0 and recorded
-// to MP3 for 60 seconds: the CPU of the engine's threads and of the encoder
-// programs, and the memory of both. An MP3 station is copied as it comes;
-// an Ogg station goes through the MP3 encoder. The server runs in this
-// process too; its thread is left out of the CPU sum.
+// Eight Ogg stations from the local ICY server playing on device 0 and
+// recorded to MP3 through the encoder for 60 seconds: the CPU of the
+// engine's threads and of the encoder programs, and the memory of both.
+// (Stations copied as they come are bench_stations'.) The server runs in
+// this process too; its thread is left out of the CPU sum.
 
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
@@ -81,11 +81,6 @@ void recordEightStations(benchmark::State& state, MediaFixtures::Format format, 
     BASS::CBass::Free();
 }
 
-void mp3StationsCopied(benchmark::State& state)
-{
-    recordEightStations(state, MediaFixtures::Mp3, "audio/mpeg");
-}
-
 void oggStationsThroughTheMp3Encoder(benchmark::State& state)
 {
     recordEightStations(state, MediaFixtures::OggVorbis, "application/ogg");
@@ -93,7 +88,6 @@ void oggStationsThroughTheMp3Encoder(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(mp3StationsCopied)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(oggStationsThroughTheMp3Encoder)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 VELMORA_BENCHMARK_MAIN()
