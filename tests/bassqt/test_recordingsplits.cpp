@@ -65,13 +65,16 @@ private slots:
         // which is the second song's by the time the recording starts.
         QTest::addColumn<int>("firstSong");
         QTest::addColumn<int>("files");
-        const QList<int> songs {6, 3, 3, 3};
+        // The last file's song is long, so that a busy machine stopping late
+        // does not reach the next one.
+        const QList<int> songs {6, 3, 8, 3};
         QTest::newRow("MP3 station as Ogg Vorbis") << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3;
         QTest::newRow("AAC station as AAC") << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3;
-        QTest::newRow("MP3 station copied") << int(MediaFixtures::Mp3) << 1 << "mp3" << songs << 1 << 3;
+        QTest::newRow("MP3 station copied")
+            << int(MediaFixtures::Mp3) << 1 << "mp3" << QList<int> {6, 3, 3, 8} << 1 << 3;
         // Two titles and more wait for their sound at once.
         QTest::newRow("MP3 station of short songs as FLAC")
-            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 2} << 0 << 4;
+            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 8} << 0 << 4;
     }
 
     void eachSongsFileHoldsItsSongFromStartToEnd()
@@ -96,7 +99,7 @@ private slots:
         // ends its input at once but takes a while to finish.
         const double startSeconds = playedUpTo(stream);
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 15000);
-        QTest::qWait(1500);
+        QTest::qWait(1500); // the last file's song at least this long
         const double playedSeconds = playedUpTo(stream) - startSeconds;
         stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));

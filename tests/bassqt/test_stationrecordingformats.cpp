@@ -67,8 +67,9 @@ private slots:
         QTest::qWait(kRecordMs);
         stream.CheckEncoder();
         QVERIFY(stream.IsRecording());
-        stream.StopRecording();
+        // The file ends where the stop begins; the encoder may take a while to finish.
         const double recordedSeconds = clock.elapsed() / 1000.0;
+        stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
         QVERIFY(!stream.IsRecording());
 

@@ -24,7 +24,7 @@ struct Received
     QMutex mutex;
     QList<QByteArray> blocks; // the header block is marked with a leading "H:"
     QByteArray data;
-    std::atomic<int> metas {0};
+    QList<QByteArray> titles; // the title tag at each title sync
     std::atomic<int> stalls {0};
     std::atomic<int> resumes {0};
     std::atomic<int> ends {0};
@@ -34,6 +34,11 @@ struct Received
     {
         QMutexLocker lock(&mutex);
         return data;
+    }
+    QList<QByteArray> titlesSeen()
+    {
+        QMutexLocker lock(&mutex);
+        return titles;
     }
 };
 
@@ -49,11 +54,16 @@ void onDownload(const void* buffer, DWORD length, void* user)
     }
 }
 
-void onSync(HSYNC, DWORD, DWORD data, void* user, DWORD type)
+void onSync(HSYNC, DWORD channel, DWORD data, void* user, DWORD type)
 {
     auto* received = static_cast<Received*>(user);
     switch (type) {
-    case BASS_SYNC_META: ++received->metas; break;
+    case BASS_SYNC_META: {
+        const QByteArray title(BASS_ChannelGetTags(channel, BASS_TAG_META));
+        QMutexLocker lock(&received->mutex);
+        received->titles << title;
+        break;
+    }
     case BASS_SYNC_STALL: ++(data ? received->resumes : received->stalls); break;
     case BASS_SYNC_END: ++received->ends; break;
     default: ++received->downloadEnds; break;
@@ -284,12 +294,16 @@ private slots:
         QVERIFY(stream);
         QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), QByteArray("StreamTitle='Artist - One';"));
         server.setTitle("Artist - Two");
-        QTRY_VERIFY(received.metas >= 1);
-        QTRY_COMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), QByteArray("StreamTitle='Artist - Two';"));
-        const int seen = received.metas;
+        const QByteArray two("StreamTitle='Artist - Two';");
+        QTRY_VERIFY(received.titlesSeen().contains(two));
+        QCOMPARE(QByteArray(BASS_ChannelGetTags(stream, BASS_TAG_META)), two);
         QTest::qWait(1500); // a dozen more metadata blocks, all empty
-        QCOMPARE(received.metas.load(), seen);
         BASS_StreamFree(stream);
+        // The first title may be read before the syncs were set, or after.
+        const QList<QByteArray> titles = received.titlesSeen();
+        QCOMPARE(titles.count(two), 1);
+        QCOMPARE(titles.last(), two);
+        QVERIFY2(titles.size() <= 2, titles.join(", ").constData());
     }
 
     // The title comes seconds before its sound, which the library still has

@@ -94,6 +94,8 @@ inline QList<AppStream*> playStations(Saffrel& window, TestSupport::IcyTestServe
 
 // The status line as the window showed it after each engine event of a
 // stream, distinct texts in order, beginning with the text it shows now.
+// Buffering texts are left out: whether a connect shows them depends on how
+// fast the machine fills the buffer.
 class StatusRecorder : public QObject
 {
 public:
@@ -110,7 +112,7 @@ private:
     void take()
     {
         const QString text = m_window.lblStatus->text();
-        if (texts.last() != text)
+        if (texts.last() != text && !text.startsWith(QLatin1String("Buffering")))
             texts << text;
     }
     Saffrel& m_window;
