@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr auto kFullPipeWait = std::chrono::milliseconds(5);
+// A program that neither takes input nor gives output for this long is stuck.
 constexpr int kStopTimeoutMs = 10000;
 constexpr int kReadBytes = 32 * 1024;
 // A decoding channel waits beyond this; a playing one drops beyond the larger
@@ -130,6 +131,7 @@ bool Encoder::writeAll(const QByteArray& bytes)
         const ssize_t written = ::write(m_input, bytes.constData() + done, size_t(bytes.size() - done));
         if (written > 0) {
             done += written;
+            ++m_progress;
             continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EINTR)
@@ -161,6 +163,7 @@ void Encoder::readOutput()
             continue;
         if (got <= 0)
             break;
+        ++m_progress;
         const bool delivered = m_guard.run([&] {
             m_setup.proc(m_setup.handle, m_setup.channel, buffer.data(), DWORD(got), m_setup.user);
         });
@@ -184,11 +187,18 @@ void Encoder::stop()
     m_guard.close();
 }
 
+// A slow program (a busy machine, a long backlog) is waited for as long as
+// it works: killing it would lose what it has not written yet.
 void Encoder::finish()
 {
-    if (!m_process.waitForExit(kStopTimeoutMs)) {
-        qDebug() << "Encoder::finish the program did not end; it is killed";
-        m_process.kill();
+    quint64 seen = m_progress;
+    while (!m_process.waitForExit(kStopTimeoutMs)) {
+        if (m_progress == seen) {
+            qDebug() << "Encoder::finish the program is stuck; it is killed";
+            m_process.kill();
+            break;
+        }
+        seen = m_progress;
     }
     m_programEnded = true;
     if (m_writer.joinable())

@@ -80,6 +80,8 @@ private:
     std::thread m_reader;
     std::atomic<std::thread::id> m_readerId {};
     std::atomic<bool> m_programEnded {false};
+    // Writes and reads so far, to tell a slow program from a stuck one.
+    std::atomic<quint64> m_progress {0};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_queue;

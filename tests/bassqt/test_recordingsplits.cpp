@@ -113,7 +113,8 @@ private slots:
         }
         QStringList sortedNames = names;
         sortedNames.sort();
-        QCOMPARE(filesIn(folder.path()), sortedNames);
+        const QStringList made = filesIn(folder.path());
+        QVERIFY2(made == sortedNames, qPrintable(made.join(", ")));
 
         double recordedSeconds = 0.0;
         for (int i = 0; i < paths.size(); ++i) {

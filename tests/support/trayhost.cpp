@@ -70,4 +70,18 @@ QRect TrayHost::iconArea()
     return QRect();
 }
 
+QRect TrayHost::settledIconArea(int timeoutMs)
+{
+    QRect settled;
+    const auto placed = [&settled] {
+        const QRect before = iconArea();
+        if (!before.isValid() || before.topLeft() == QPoint(0, 0))
+            return false;
+        QTest::qWait(kSettleMs);
+        settled = iconArea();
+        return settled == before;
+    };
+    return QTest::qWaitFor(placed, timeoutMs) ? settled : QRect();
+}
+
 } // namespace TestSupport

@@ -28,6 +28,10 @@ public:
     // the X server (Qt knows only the icon's place inside the host); empty
     // when no icon is embedded.
     static QRect iconArea();
+    // The icon's area once the host has placed it (not at the screen's
+    // corner, and still there a moment later); empty when that takes
+    // longer than the time-out.
+    static QRect settledIconArea(int timeoutMs = 20000);
 
 private:
     QProcess m_trayer;

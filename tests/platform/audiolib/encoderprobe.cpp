@@ -1,6 +1,8 @@
 // A stand-in encoder program for the encoder tests.
 //   encoderprobe <folder> echo [more...]   copies its input to its output and to <folder>/input
 //   encoderprobe <folder> exit-after <n>  reads n bytes, then ends with status 3
+//   encoderprobe <folder> trickle <n>     reads its input, then writes n bytes, one a second
+//   encoderprobe <folder> hang            reads its input, then neither writes nor ends
 // Either way it first writes its arguments, each ended by a zero byte, to <folder>/arguments.
 
 #include <cstdio>
@@ -49,6 +51,19 @@ int main(int argc, char** argv)
             left -= got;
         }
         return 3;
+    }
+    if (std::strcmp(argv[2], "trickle") == 0 || std::strcmp(argv[2], "hang") == 0) {
+        while (read(0, buffer, sizeof buffer) > 0) {
+        }
+        if (argv[2][0] == 'h')
+            for (;;)
+                pause();
+        for (long left = argc > 3 ? std::atol(argv[3]) : 0; left > 0; --left) {
+            sleep(1);
+            if (!writeAll(1, "x", 1))
+                return 1;
+        }
+        return 0;
     }
     FILE* copy = std::fopen((folder + "/input").c_str(), "wb");
     for (;;) {

@@ -288,6 +288,32 @@ private slots:
         QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
     }
 
+    // A busy machine can make a program finish slowly: its output is all kept.
+    void aStopWaitsForAProgramAsLongAsItGivesOutput()
+    {
+        QTemporaryDir folder;
+        Output output;
+        const HSTREAM stream = decodingFixture();
+        const HENCODE encoder = startEncoder(stream, probeCommand(folder.path(), "trickle 12"), 0, &output);
+        QVERIFY(encoder);
+        pump(stream);
+        QVERIFY(BASS_Encode_Stop(encoder));
+        QCOMPARE(output.bytes, QByteArray(12, 'x'));
+        BASS_StreamFree(stream);
+    }
+
+    void aStopEndsAProgramThatNeitherWritesNorEnds()
+    {
+        QTemporaryDir folder;
+        const HSTREAM stream = decodingFixture();
+        const HENCODE encoder = startEncoder(stream, probeCommand(folder.path(), "hang"), 0, nullptr);
+        QVERIFY(encoder);
+        pump(stream);
+        QVERIFY(BASS_Encode_Stop(encoder));
+        QCOMPARE(BASS_Encode_IsActive(encoder), DWORD(0));
+        BASS_StreamFree(stream);
+    }
+
     void stoppingFromTheEncoderCallbackEndsTheOutput()
     {
         QTemporaryDir folder;

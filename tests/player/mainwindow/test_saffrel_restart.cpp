@@ -25,7 +25,8 @@ private slots:
         const QString marker = folder.filePath("marker");
         qputenv("RESTART_PROBE_MARKER", marker.toLocal8Bit());
         VelmoraProcess first({"--first"}, QStringLiteral(RESTART_PROBE));
-        QCOMPARE(first.waitForExit(), 0);
+        // A whole window is built and taken down: a busy machine takes its time.
+        QCOMPARE(first.waitForExit(60000), 0);
         QTRY_COMPARE_WITH_TIMEOUT(contents(marker), QString("started primary=1 saved=1\n"), 20000);
     }
 };

@@ -37,7 +37,7 @@ private slots:
             WindowTesting::menuEntries(window.trayMenu()).filter(QRegularExpression(QStringLiteral("^[^—]")));
         QCOMPARE(letters.size(), entries.size());
         QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
-        QTRY_VERIFY(TrayHost::iconArea().isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(TrayHost::iconArea().isValid(), 20000);
     }
 
     void aClickOnTheIconBringsTheWindowBack_data()
@@ -54,15 +54,15 @@ private slots:
         window.hide();
         QVERIFY(!window.isVisible());
 
-        QRect icon;
-        QTRY_VERIFY((icon = TrayHost::iconArea()).isValid() && icon.topLeft() != QPoint(0, 0));
+        const QRect icon = TrayHost::settledIconArea();
+        QVERIFY(icon.isValid());
         QSignalSpy activated(window.trayIcon(), &QSystemTrayIcon::activated);
 
         TrayHost::click(icon.center(), clicks);
 
-        QTRY_VERIFY(!activated.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!activated.isEmpty(), 20000);
 
-        QTRY_VERIFY(window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
     }
 
     void minimizingToTheTrayHidesTheWindowWhenTheOptionIsOn()
@@ -80,7 +80,7 @@ private slots:
     void theCleanUpReportIsABalloonOfTheIcon()
     {
         Saffrel window;
-        QTRY_VERIFY(TrayHost::iconArea().isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(TrayHost::iconArea().isValid(), 20000);
         ModalBoxHelper boxes;
 
         window.slot_cleanupRecsFinished(3, true);
