@@ -27,7 +27,12 @@ using TestSupport::ModalBoxHelper;
 namespace {
 
 const int kMp3 = 1;
-const double kAheadSeconds = 4.0;
+// How far a copy may run ahead of the sound: the network buffer (a busy
+// machine's playback lags until it is full), the decoded ring and the device.
+double aheadSeconds()
+{
+    return BASS::CBass::GetConfig(BASS_CONFIG_NET_BUFFER) / 1000.0 + 1.0;
+}
 const QString kFailedLine = QStringLiteral("Failed to create recording path.<br><b>%1</b>");
 
 // A station of songs at 320 kbit/s: an MP3 station keeps a finished song's
@@ -165,7 +170,7 @@ private slots:
         }
         // A copy starts with what was received ahead of the sound: the
         // burst and the network buffer, a few seconds at most.
-        QVERIFY2(total > recordedSeconds - 1 && total < recordedSeconds + kAheadSeconds,
+        QVERIFY2(total > recordedSeconds - 1 && total < recordedSeconds + aheadSeconds(),
                  qPrintable(QStringLiteral("%1 s in files, %2 s recorded").arg(total).arg(recordedSeconds)));
         stream->stopStream(false);
     }

@@ -40,6 +40,16 @@ QString sizeText(qint64 bytes)
     return text;
 }
 
+// Whether text is how the window shows a size from low to high bytes.
+bool isSizeBetween(const QString& text, qint64 low, qint64 high)
+{
+    for (qint64 bytes = low; bytes < high; bytes += 256) {
+        if (sizeText(bytes) == text)
+            return true;
+    }
+    return sizeText(high) == text;
+}
+
 // The encoder processes this test process started, by name.
 QList<pid_t> childProcesses(const QByteArray& name)
 {
@@ -112,12 +122,18 @@ private slots:
         QList<qint64> sizes;
         QString shownSize;
         for (int tick = 0; tick < 4; ++tick) {
+            const qint64 sizeBefore = size;
             QVERIFY(nextTick(window));
             QCOMPARE(window.timePlayingLabel->text(), playing);
             QCOMPARE(window.timeRecordedLabel->text(), recorded);
             // An empty file (the encoder has written nothing yet) keeps the label.
-            if (size != 0)
-                shownSize = sizeText(size);
+            if (size != 0) {
+                // The file grows while the tick runs: the window read it
+                // after the tick before and before the test.
+                shownSize = window.recordingFileLabel->text();
+                QVERIFY2(isSizeBetween(shownSize, sizeBefore, size),
+                         qPrintable(QString("%1 outside %2..%3").arg(shownSize).arg(sizeBefore).arg(size)));
+            }
             QCOMPARE(window.recordingFileLabel->text(), shownSize);
             recordedTexts << recorded;
             sizes << size;
