@@ -1,10 +1,10 @@
 #include "platform/audiolib/encoder.h"
 
 #include "platform/audiolib/jobqueue.h"
+#include "platform/audiolib/logcategories.h"
 #include "platform/audiolib/sampleformat.h"
 #include "platform/audiolib/wavheader.h"
 
-#include <QDebug>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -51,7 +51,7 @@ int Encoder::start(const QStringList& command)
 {
     const int error = m_process.start(command, &m_input, m_setup.proc ? &m_output : nullptr);
     if (error) {
-        qDebug() << "Encoder::start" << command.value(0) << std::strerror(error);
+        qCWarning(lcAudio) << "Encoder::start" << command.value(0) << std::strerror(error);
         return BASS_ERROR_FILEOPEN;
     }
     if (m_setup.header)
@@ -79,7 +79,7 @@ void Encoder::queue(QByteArray bytes)
         return;
     if (m_queued > kDropQueueBytes) {
         if (!m_dropReported)
-            qDebug() << "Encoder::queue the program does not keep up; samples are dropped";
+            qCWarning(lcAudio) << "Encoder::queue the program does not keep up; samples are dropped";
         m_dropReported = true;
         return;
     }
@@ -187,7 +187,7 @@ void Encoder::stop()
 void Encoder::finish()
 {
     if (!m_process.waitForExit(kStopTimeoutMs)) {
-        qDebug() << "Encoder::finish the program did not end; it is killed";
+        qCWarning(lcAudio) << "Encoder::finish the program did not end; it is killed";
         m_process.kill();
     }
     m_programEnded = true;
