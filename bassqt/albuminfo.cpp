@@ -1,6 +1,7 @@
 #include "bassqt/albuminfo.h"
 
-#include <QDebug>
+#include "bassqt/logcategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +10,10 @@ namespace BASS {
 
 AlbumInfo::AlbumInfo()
 {
-    qDebug() << "AlbumInfo()";
     Clear();
 }
 
-AlbumInfo::~AlbumInfo()
-{
-    qDebug() << "~AlbumInfo()";
-}
+AlbumInfo::~AlbumInfo() = default;
 
 void AlbumInfo::Clear()
 {
@@ -65,7 +62,7 @@ void AlbumInfo::deleteCachedImageFile() const
     const QFileInfo file(m_imageFile);
     const QString folder = file.absoluteDir().canonicalPath();
     if (cache.isEmpty() || folder.isEmpty() || !(folder == cache || folder.startsWith(cache + QLatin1Char('/')))) {
-        qDebug() << "AlbumInfo::Clear image file outside the cache folder kept:" << m_imageFile;
+        qCDebug(lcCoverArt) << "AlbumInfo::Clear image file outside the cache folder kept:" << m_imageFile;
         return;
     }
     QFile::remove(folder + QLatin1Char('/') + file.fileName());

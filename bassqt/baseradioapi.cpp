@@ -1,10 +1,9 @@
 #include "bassqt/baseradioapi.h"
 
 #include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/qttextparse.h"
-
-#include <QDebug>
 
 #include <utility>
 
@@ -18,7 +17,7 @@ BaseRadioAPI::User g_signedInUser;
 // their request kind must provide them.
 void notProvided(const char* operation)
 {
-    qWarning("BaseRadioAPI::%s is not provided by this client (%s)", operation, __FILE__);
+    qCWarning(QT_EXT::lcNetwork, "BaseRadioAPI::%s is not provided by this client (%s)", operation, __FILE__);
     Q_ASSERT_X(false, operation, "the directory client must provide this operation");
 }
 
@@ -69,7 +68,7 @@ QSharedPointer<BaseRadioXmlRequest> BaseRadioAPI::findRequest(int id) const
 
 bool BaseRadioAPI::isBusy() const
 {
-    qDebug() << "xmlRequests.count = " << xmlRequests.size();
+    qCDebug(QT_EXT::lcNetwork) << "xmlRequests.count = " << xmlRequests.size();
     for (const auto& request : xmlRequests) {
         if (!request->isFinished())
             return true;
@@ -83,7 +82,7 @@ void BaseRadioAPI::stopRequest(BaseRadioXmlRequest* request)
         return;
     const int id = request->getId();
     finishRequest(id, false);
-    qDebug() << "stopRequest " << id;
+    qCDebug(QT_EXT::lcNetwork) << "stopRequest " << id;
     request->stop();
 }
 

@@ -1,9 +1,9 @@
 #include "bassqt/baseradioapi.h"
 
 #include "bassqt/digesthelpers.h"
+#include "qtextlib/logcategories.h"
 
 #include <QDataStream>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -36,7 +36,7 @@ void BaseRadioAPI::saveCache(const QString& text, const QString& fileName)
         path.replace(path.size() - kXmlSuffix.size(), kXmlSuffix.size(), kCacheSuffix);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "BaseRadioAPI::saveCache cannot write " << path;
+        qCWarning(QT_EXT::lcNetwork) << "BaseRadioAPI::saveCache cannot write " << path;
         return;
     }
     QDataStream out(&file);
@@ -44,7 +44,7 @@ void BaseRadioAPI::saveCache(const QString& text, const QString& fileName)
     // A short write (a full disk) shows only when the buffer is flushed:
     // commit would put the cut file in place of the old one.
     if (out.status() != QDataStream::Ok || !file.flush() || !file.commit())
-        qDebug() << "BaseRadioAPI::saveCache cannot write " << path;
+        qCWarning(QT_EXT::lcNetwork) << "BaseRadioAPI::saveCache cannot write " << path;
 }
 
 // A damaged file counts as missing, so that the client fetches the list again.

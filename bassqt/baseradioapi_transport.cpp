@@ -1,10 +1,10 @@
 #include "bassqt/baseradioapi.h"
 
 #include "bassqt/constants.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
-#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -174,7 +174,7 @@ bool BaseRadioAPI::getHttp(BaseRadioXmlRequest* request, int)
     int id = 0;
     if (holdsAfterStart(text, g_sServiceDomain)) {
         const QString path = url.path(QUrl::FullyEncoded);
-        qDebug() << "BaseRadioAPI::getHttp path " << path;
+        qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::getHttp path " << path;
         id = http->request(getHeader(path, url, true), formBody(text, url));
     } else {
         id = http->request(getHeader(plainPath(text, url), url, false));

@@ -1,11 +1,11 @@
 #include "bassqt/baseradioxmlrequest.h"
 
 #include "bassqt/baseradioapi.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextCodec>
@@ -147,7 +147,7 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
     if (!reply || reply != m_reply)
         return;
     const bool error = reply->error() != QNetworkReply::NoError;
-    qDebug() << "BaseRadioAPI::replyFinished id,error " << m_id << error;
+    qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished id,error " << m_id << error;
     if (!m_owner->isIncrementalParsing()) {
         m_data = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString(); // closed when aborted
         m_reader.addData(m_data);
@@ -158,7 +158,7 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
         finishParsing();
     }
     if (m_stopped)
-        qDebug() << "BaseRadioAPI::replyFinished canceled";
+        qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished canceled";
     // Ended before it is reported: a handler that asks for the same URL
     // again must not find it still running.
     markFinished();
@@ -173,14 +173,14 @@ void BaseRadioXmlRequest::slot_requestStarted(int id)
 
 void BaseRadioXmlRequest::slot_readResponse(int id, bool error)
 {
-    qDebug() << "BaseRadioAPI::readResponse id,error " << id << error;
+    qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::readResponse id,error " << id << error;
     if (id != m_id)
         return;
     if (m_stopped) {
-        qDebug() << "BaseRadioAPI::readResponse canceled";
+        qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::readResponse canceled";
         error = false;
     } else {
-        qDebug() << "BaseRadioAPI::readResponse not canceled";
+        qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::readResponse not canceled";
         // A refused status with no body never reached slot_readData.
         const QT_EXT::QHttpResponseHeader response = m_http->lastResponse();
         if (!error && !m_statusRejected && response.isValid())
@@ -209,7 +209,7 @@ void BaseRadioXmlRequest::slot_readData(const QT_EXT::QHttpResponseHeader& heade
 
 void BaseRadioXmlRequest::slot_readProgress(int done, int total)
 {
-    qDebug() << "BaseRadioAPI::readProgress: " << done << total;
+    qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::readProgress: " << done << total;
     if (total != 0)
         m_owner->reportHttpProgress(done, total, int(qint64(done) * 100 / total));
 }
@@ -217,7 +217,7 @@ void BaseRadioXmlRequest::slot_readProgress(int done, int total)
 // A server that does not tell the size sends -1: no share can be given.
 void BaseRadioXmlRequest::slot_downloadProgress(qint64 received, qint64 total)
 {
-    qDebug() << "BaseRadioAPI::downloadProgress: " << received << total;
+    qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::downloadProgress: " << received << total;
     if (total > 0)
         m_owner->reportNetworkProgress(received, total, int(received * 100 / total));
 }
@@ -225,7 +225,7 @@ void BaseRadioXmlRequest::slot_downloadProgress(qint64 received, qint64 total)
 void BaseRadioXmlRequest::slot_sslErrors(const QList<QSslError>& errors)
 {
     for (const QSslError& error : errors)
-        qDebug() << "BaseRadioAPI::slot_sslErrors " << error.errorString();
+        qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::slot_sslErrors " << error.errorString();
 }
 
 void BaseRadioXmlRequest::stop()

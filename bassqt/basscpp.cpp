@@ -3,10 +3,10 @@
 
 #include "bassqt/basscpp.h"
 
+#include "bassqt/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 
 namespace BASS {
@@ -76,8 +76,8 @@ void CBass::ReleaseChannel()
 bool CBass::Check(bool condition, const char* text, const char* where)
 {
     if (!condition)
-        qDebug().noquote() << QStringLiteral("CBass::%1 check failed: %2").arg(QLatin1String(where),
-                                                                                 QLatin1String(text));
+        qCDebug(lcEngine).noquote()
+            << QStringLiteral("CBass::%1 check failed: %2").arg(QLatin1String(where), QLatin1String(text));
     return condition;
 }
 

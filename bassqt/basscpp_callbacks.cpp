@@ -3,7 +3,8 @@
 
 #include "bassqt/basscpp.h"
 
-#include <QDebug>
+#include "bassqt/logcategories.h"
+
 #include <QMutexLocker>
 
 namespace BASS {
@@ -265,7 +266,7 @@ void CBass::EstimateBitrate()
         kbps /= 1000;
     if (kbps == m_station.GetStream().GetBitrate())
         return;
-    qDebug().noquote() << QStringLiteral("CheckBitrate is %1").arg(kbps);
+    qCDebug(lcEngine).noquote() << QStringLiteral("CheckBitrate is %1").arg(kbps);
     m_station.EditStream().SetBitrate(int(kbps));
     m_bitrateMark = m_bitrateSeconds;
 }

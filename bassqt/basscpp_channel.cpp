@@ -6,8 +6,7 @@
 #include "bassqt/cbasscompressorhigh.h"
 #include "bassqt/cbasscompressorlow.h"
 #include "bassqt/cbasscompressormedium.h"
-
-#include <QDebug>
+#include "bassqt/logcategories.h"
 
 namespace BASS {
 
@@ -74,7 +73,7 @@ BOOL CBass::ChannelGetAttribute(DWORD attribute, float* value)
         return FALSE;
     const BOOL ok = BASS_ChannelGetAttribute(m_hStream, attribute, value);
     if (attribute == BASS_ATTRIB_VOL && value)
-        qDebug() << "ChannelGetAttribute Volume" << *value;
+        qCDebug(lcEngine) << "ChannelGetAttribute Volume" << *value;
     return ok;
 }
 

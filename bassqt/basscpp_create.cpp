@@ -3,9 +3,8 @@
 
 #include "bassqt/basscpp.h"
 
+#include "bassqt/logcategories.h"
 #include "platform/audiolib/bassaddons.h"
-
-#include <QDebug>
 
 namespace BASS {
 
@@ -46,7 +45,7 @@ const QString kFLACPattern = QStringLiteral("%1 FLAC %2");
 
 void CBass::AddLog(const QString& text)
 {
-    qDebug().noquote() << QStringLiteral("CBass::AddLog ") + text;
+    qCDebug(lcEngine).noquote() << QStringLiteral("CBass::AddLog ") + text;
 }
 
 // Reported before the library call, so a creation that then fails has been announced too.

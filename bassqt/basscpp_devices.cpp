@@ -3,7 +3,7 @@
 
 #include "bassqt/basscpp.h"
 
-#include <QDebug>
+#include "bassqt/logcategories.h"
 
 namespace BASS {
 
@@ -39,7 +39,7 @@ int CBass::GetGlobalStreamVolume()
 
 void CBass::SetVolume(unsigned percent)
 {
-    qDebug() << "CBass::SetVolume" << percent;
+    qCDebug(lcEngine) << "CBass::SetVolume" << percent;
     SetConfig(BASS_CONFIG_GVOL_STREAM, percent * kVolumeStep);
 }
 
@@ -76,7 +76,7 @@ void CBass::ToggleMute()
 
 void CBass::SetWaveVolume(float volume)
 {
-    qDebug() << "CBass::SetWaveVolume" << volume;
+    qCDebug(lcEngine) << "CBass::SetWaveVolume" << volume;
     BASS_SetVolume(volume);
 }
 

@@ -3,9 +3,8 @@
 
 #include "bassqt/basscpp.h"
 
+#include "bassqt/logcategories.h"
 #include "platform/audiolib/bassaddons.h"
-
-#include <QDebug>
 
 #include <iterator>
 
@@ -130,7 +129,7 @@ BOOL CBass::Free()
 BOOL CBass::SetConfig(DWORD option, DWORD value)
 {
     if (option == BASS_CONFIG_NET_AGENT || option == BASS_CONFIG_NET_PROXY) {
-        qDebug() << "CBass::SetConfig option" << option << "takes a text: use SetConfigPtr";
+        qCWarning(lcEngine) << "CBass::SetConfig option" << option << "takes a text: use SetConfigPtr";
         return FALSE;
     }
     return BASS_SetConfig(option, value);

@@ -3,10 +3,9 @@
 
 #include "bassqt/bassqt.h"
 
+#include "bassqt/logcategories.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
-
-#include <QDebug>
 
 namespace BASS {
 
@@ -39,7 +38,7 @@ void appendAddress(QStringList& urls, const QString& address, const char* parser
     if (isNetworkAddress(trimmed))
         urls << trimmed;
     else
-        qDebug().noquote() << QStringLiteral("BassQt::%1 skipped \"%2\"").arg(QLatin1String(parser), trimmed);
+        qCDebug(lcEngine).noquote() << QStringLiteral("BassQt::%1 skipped \"%2\"").arg(QLatin1String(parser), trimmed);
 }
 
 // An M3U line is a candidate when it holds "://" after its first character.

@@ -3,10 +3,10 @@
 
 #include "bassqt/bassqt.h"
 
+#include "bassqt/logcategories.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
 
-#include <QDebug>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSharedPointer>
@@ -64,7 +64,7 @@ bool matches(const ExclusionRule& rule, const QString& title)
 
 void logRejection(const char* text)
 {
-    qDebug().noquote() << QStringLiteral("BassQt::") + QLatin1String(text);
+    qCDebug(lcEngine).noquote() << QStringLiteral("BassQt::") + QLatin1String(text);
 }
 
 // The built-in title templates, chosen by what the announcement holds.
@@ -229,8 +229,8 @@ void BassQt::AddMetaDataListItem(const MetaDataListItem* item)
     if (item->GetType() == QLatin1String("RegEx")) {
         rule.pattern.setPattern(QStringLiteral("(*LIMIT_MATCH=%1)").arg(kPatternMatchLimit) + item->GetText());
         if (!rule.pattern.isValid()) {
-            qDebug().noquote() << QStringLiteral("BassQt::AddMetaDataListItem bad pattern %1: %2")
-                                      .arg(item->GetText(), rule.pattern.errorString());
+            qCDebug(lcEngine).noquote() << QStringLiteral("BassQt::AddMetaDataListItem bad pattern %1: %2")
+                                               .arg(item->GetText(), rule.pattern.errorString());
             return;
         }
         rule.pattern.optimize();
@@ -264,7 +264,7 @@ bool BassQt::ProcessMetaData(const CMetaData& fields)
     QString artist;
     QString song;
     if (!raw.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("BassQt::ProcessMetaData called with title: ") + title;
+        qCDebug(lcEngine).noquote() << QStringLiteral("BassQt::ProcessMetaData called with title: ") + title;
         QString titleTemplate = GetStationConst().GetCustomTag();
         if (titleTemplate.isEmpty())
             titleTemplate = builtInTemplate(raw);

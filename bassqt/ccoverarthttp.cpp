@@ -1,10 +1,10 @@
 #include "bassqt/ccoverarthttp.h"
 
+#include "bassqt/logcategories.h"
 #include "qtextlib/constants.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QTimer>
 #include <QUrl>
 
@@ -63,7 +63,7 @@ int CCoverArtHttp::get(const QString& url, bool readable, qint64 maxBytes)
 {
     if (url.isEmpty())
         return 0;
-    qDebug() << "URL:" << QT_EXT::addressForLog(url);
+    qCDebug(lcCoverArt) << "URL:" << QT_EXT::addressForLog(url);
     auto record = QSharedPointer<httpInfo>::create();
     const int requestId = sendRequest(url, readable);
     if (requestId == 0)
@@ -112,17 +112,17 @@ void CCoverArtHttp::abort()
 
 void CCoverArtHttp::slot_requestStarted(int id)
 {
-    qDebug() << "CCoverArtHttp::requestStarted" << id;
+    qCDebug(lcCoverArt) << "CCoverArtHttp::requestStarted" << id;
 }
 
 void CCoverArtHttp::slot_stateChanged(int state)
 {
-    qDebug() << "CCoverArtHttp::statechanged" << state;
+    qCDebug(lcCoverArt) << "CCoverArtHttp::statechanged" << state;
 }
 
 void CCoverArtHttp::slot_readData(const QT_EXT::QHttpResponseHeader&)
 {
-    qDebug() << "CCoverArtHttp::readData";
+    qCDebug(lcCoverArt) << "CCoverArtHttp::readData";
     httpInfo* record = findByRequestId(m_http->currentId());
     if (record && m_http->bytesAvailable() > record->maxBytes)
         dropOversizedReply(record);
@@ -130,8 +130,7 @@ void CCoverArtHttp::slot_readData(const QT_EXT::QHttpResponseHeader&)
 
 void CCoverArtHttp::slot_readResponseHeader(const QT_EXT::QHttpResponseHeader& response)
 {
-    qDebug() << "CCoverArtHttp::readResponseHeader " << response.statusCode();
-    qDebug() << "responseHeader.toString() " << response.toString();
+    qCDebug(lcCoverArt) << "CCoverArtHttp::readResponseHeader " << response.statusCode();
     httpInfo* record = findByRequestId(m_http->currentId());
     if (!record)
         return;
@@ -142,20 +141,20 @@ void CCoverArtHttp::slot_readResponseHeader(const QT_EXT::QHttpResponseHeader& r
 
 void CCoverArtHttp::slot_requestFinished(int id, bool error)
 {
-    qDebug() << "CCoverArtHttp::requestFinished: " << id << error;
+    qCDebug(lcCoverArt) << "CCoverArtHttp::requestFinished: " << id << error;
     httpInfo* record = findByRequestId(id);
     if (!record)
         return;
     record->error = error;
     if (error) {
-        qDebug() << "slot_requestFinished Error: " << errorString();
+        qCDebug(lcCoverArt) << "slot_requestFinished Error: " << errorString();
     } else {
         record->data = m_http->readAll();
         record->text = QString::fromUtf8(record->data);
         if (record->text.isEmpty())
             record->redirect = true;
     }
-    qDebug() << "CCoverArtHttp::sig_Finished";
+    qCDebug(lcCoverArt) << "CCoverArtHttp::sig_Finished";
     if (record->redirect) {
         record->redirect = false;
         if (record->redirectCount < kMaxRedirects) {
@@ -169,7 +168,7 @@ void CCoverArtHttp::slot_requestFinished(int id, bool error)
 
 void CCoverArtHttp::slot_Redirect()
 {
-    qDebug() << "CCoverArtHttp::sig_finished - checking redirect";
+    qCDebug(lcCoverArt) << "CCoverArtHttp::sig_finished - checking redirect";
     if (m_pendingRedirects.isEmpty())
         return;
     httpInfo* record = findByRequestId(m_pendingRedirects.takeFirst());
@@ -177,14 +176,14 @@ void CCoverArtHttp::slot_Redirect()
         return;
     QString target = record->location;
     if (target.isEmpty()) {
-        qDebug() << "CCoverArtHttp::slot_Redirect - nothing found";
+        qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect - nothing found";
         finish(record);
         return;
     }
     // A relative "Location" names a place on the server that answered.
     if (QUrl(target).isRelative())
         target = QUrl(record->url).resolved(QUrl(target)).toString(QUrl::FullyEncoded);
-    qDebug() << "CCoverArtHttp::slot_Redirect redirecting url: " << QT_EXT::addressForLog(target);
+    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect redirecting url: " << QT_EXT::addressForLog(target);
     const int requestId = sendRequest(target, true);
     if (requestId == 0) {
         finish(record);
@@ -196,8 +195,8 @@ void CCoverArtHttp::slot_Redirect()
     record->url = target;
     record->readable = true;
     record->location.clear();
-    qDebug() << "CCoverArtHttp::slot_Redirect new id: " << requestId;
-    qDebug() << "CCoverArtHttp::slot_Redirect redirect count: " << record->redirectCount;
+    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect new id: " << requestId;
+    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect redirect count: " << record->redirectCount;
 }
 
 int CCoverArtHttp::sendRequest(const QString& text, bool readable)
@@ -222,7 +221,7 @@ int CCoverArtHttp::sendRequest(const QString& text, bool readable)
     const int port = url.port(0);
     m_http->setHost(url.host(QUrl::FullyEncoded),
                     https ? QT_EXT::QHttp::ConnectionModeHttps : QT_EXT::QHttp::ConnectionModeHttp, quint16(port));
-    qDebug() << "host: " << url.host() << "path: " << path;
+    qCDebug(lcCoverArt) << "host: " << url.host() << "path: " << path;
     return m_http->request(header);
 }
 
@@ -245,8 +244,8 @@ bool CCoverArtHttp::isQueued(const httpInfo& record) const
 // oversized one are sent again.
 void CCoverArtHttp::dropOversizedReply(httpInfo* record)
 {
-    qDebug() << "CCoverArtHttp::readData reply larger than" << record->maxBytes
-             << "bytes, dropped:" << QT_EXT::addressForLog(record->url);
+    qCDebug(lcCoverArt) << "CCoverArtHttp::readData reply larger than" << record->maxBytes
+                        << "bytes, dropped:" << QT_EXT::addressForLog(record->url);
     QList<QSharedPointer<httpInfo>> queued;
     std::copy_if(m_records.cbegin(), m_records.cend(), std::back_inserter(queued),
                  [this](const QSharedPointer<httpInfo>& other) { return isQueued(*other); });

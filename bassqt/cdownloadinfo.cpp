@@ -1,11 +1,6 @@
 #include "bassqt/cdownloadinfo.h"
 
-#include <QDebug>
-
-CDownloadInfo::CDownloadInfo()
-{
-    qDebug() << "CDownloadInfo";
-}
+CDownloadInfo::CDownloadInfo() = default;
 
 CDownloadInfo::CDownloadInfo(const CDownloadInfo& other)
     : BASS::Song(other)
@@ -14,7 +9,6 @@ CDownloadInfo::CDownloadInfo(const CDownloadInfo& other)
     , m_forwards(other.m_forwards)
     , m_kind(other.m_kind)
 {
-    qDebug() << "CDownloadInfo";
 }
 
 CDownloadInfo& CDownloadInfo::operator=(const BASS::Song& song)
@@ -23,7 +17,4 @@ CDownloadInfo& CDownloadInfo::operator=(const BASS::Song& song)
     return *this;
 }
 
-CDownloadInfo::~CDownloadInfo()
-{
-    qDebug() << "~CDownloadInfo";
-}
+CDownloadInfo::~CDownloadInfo() = default;

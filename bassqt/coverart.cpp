@@ -2,8 +2,8 @@
 
 #include "bassqt/constants.h"
 #include "bassqt/lastfm.h"
+#include "bassqt/logcategories.h"
 
-#include <QDebug>
 #include <QPixmap>
 #include <QTimer>
 
@@ -55,7 +55,6 @@ CoverArt::CoverArt()
 
 CoverArt::~CoverArt()
 {
-    qDebug() << "~CoverArt";
     delete coverArtHttp;
 }
 
@@ -111,7 +110,7 @@ void CoverArt::DownloadAlbumInfo(const CDownloadInfo& info)
         return;
     SendCoverArtEvent(COVER_ART_SEARCH_START);
     ResetSearch();
-    qDebug() << "Start DownloadAlbumInfo";
+    qCDebug(lcCoverArt) << "Start DownloadAlbumInfo";
     const QString address = GetSourceUrl(info.GetSource(), info.GetArtist(), info.GetTitle(true));
     SetStatus(STATUS_SEARCHING_COVER_ART);
     const int id = coverArtHttp->get(address, false, CCoverArtHttp::kMaxPageBytes);
@@ -158,7 +157,7 @@ bool CoverArt::GetCoverArtFile()
 {
     bool started = false;
     while (!started) {
-        qDebug() << "CoverArt::GetCoverArtFile()";
+        qCDebug(lcCoverArt) << "CoverArt::GetCoverArtFile()";
         if (m_albums.isEmpty() || m_fileAlbum < 0 || m_fileAlbum >= m_albums.size())
             break;
         m_currentAlbum = m_albums.at(m_fileAlbum);
@@ -168,7 +167,7 @@ bool CoverArt::GetCoverArtFile()
         else
             ++m_fileAlbum;
     }
-    qDebug() << "CoverArt::GetCoverArtFile() returning " << started;
+    qCDebug(lcCoverArt) << "CoverArt::GetCoverArtFile() returning " << started;
     return started;
 }
 
@@ -186,14 +185,14 @@ bool CoverArt::DownloadCoverArtFile(const QString& address)
     auto image = QSharedPointer<CDownloadInfo>::create();
     image->SetKind(KIND_IMAGE);
     m_imageDownloads.insert(id, image);
-    qDebug() << "Inserting httpID into DownloadInfo " << id;
+    qCDebug(lcCoverArt) << "Inserting httpID into DownloadInfo " << id;
     return true;
 }
 
 void CoverArt::slot_coverArtFinished(const CCoverArtHttp::httpInfo* record)
 {
     if (record->error)
-        qDebug() << "slot_coverArtFinished Error: " << coverArtHttp->errorString();
+        qCDebug(lcCoverArt) << "slot_coverArtFinished Error: " << coverArtHttp->errorString();
     // Processed from the event loop, never inside the downloader's signal.
     m_finishedIds.append(record->id);
     QTimer::singleShot(kFinishDelayMs, this, &CoverArt::slot_coverArtEnd);
@@ -208,13 +207,13 @@ void CoverArt::slot_coverArtEnd()
     if (!info)
         info = FindImageDownload(id);
     if (!info) {
-        qDebug() << "DownloadInfo not found for http id " << id;
+        qCDebug(lcCoverArt) << "DownloadInfo not found for http id " << id;
         coverArtHttp->removeById(id);
         SendCoverArtEvent(COVER_ART_NOT_FOUND);
         SendCoverArtEvent(COVER_ART_STEP_END);
         return;
     }
-    qDebug() << "slot_coverArtFinished http id " << id;
+    qCDebug(lcCoverArt) << "slot_coverArtFinished http id " << id;
     bool imageStarted = false;
     switch (info->GetKind()) {
     case KIND_ALBUM_SEARCH:
@@ -254,7 +253,7 @@ bool CoverArt::LoadImage(int id)
 
 void CoverArt::SendCoverArtEvent(int event)
 {
-    qDebug() << "CoverArt::SendCoverArtEvent " << event;
+    qCDebug(lcCoverArt) << "CoverArt::SendCoverArtEvent " << event;
     emit sig_coverArtProcess(static_cast<coverArtType>(event));
 }
 

@@ -3,13 +3,13 @@
 #include "bassqt/coverart.h"
 
 #include "bassqt/lastfm.h"
+#include "bassqt/logcategories.h"
 #include "qtextlib/googleimages.h"
 #include "qtextlib/htmlsanitizer.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QUrl>
 
 namespace BASS {
@@ -87,7 +87,7 @@ void CoverArt::ParseCoverArt(int id)
     const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
     if (!info)
         return;
-    qDebug() << "CoverArt::ParseCoverArt id,country " << id << info->GetSource();
+    qCDebug(lcCoverArt) << "CoverArt::ParseCoverArt id,country " << id << info->GetSource();
     if (info->GetSource() == SOURCE_IMAGES_SMALL || info->GetSource() == SOURCE_IMAGES_ANY)
         ParseGoogleImages(id);
     else if (info->GetSource() == SOURCE_LASTFM)
@@ -100,10 +100,10 @@ void CoverArt::ParseLastFMImages(int id)
     const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
     if (!record || !info)
         return;
-    qDebug() << "Start ParseLastFMImages";
+    qCDebug(lcCoverArt) << "Start ParseLastFMImages";
     const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
     if (!album) {
-        qDebug() << "ParseLastFM Failed";
+        qCDebug(lcCoverArt) << "ParseLastFM Failed";
         return;
     }
     QT_EXT::QtTextParse reply(record->text);
@@ -113,7 +113,7 @@ void CoverArt::ParseLastFMImages(int id)
         elementText = reply.readTo(QStringLiteral("</album>"), false);
     }
     if (elementText.isEmpty()) {
-        qDebug() << "ParseLastFM - no album details found!";
+        qCDebug(lcCoverArt) << "ParseLastFM - no album details found!";
         return;
     }
     QT_EXT::QtTextParse element(elementText);
@@ -121,18 +121,18 @@ void CoverArt::ParseLastFMImages(int id)
     const QString songArtist = info->GetArtist();
     if (albumArtist.isEmpty()
         || !(songArtist.contains(albumArtist, Qt::CaseInsensitive) || albumArtist.contains(songArtist, Qt::CaseInsensitive))) {
-        qDebug() << "ParseLastFM - wrong artist! " << albumArtist;
+        qCDebug(lcCoverArt) << "ParseLastFM - wrong artist! " << albumArtist;
         return;
     }
     album->SetArtist(albumArtist);
-    qDebug() << "ParseLastFM - Artist " << albumArtist;
+    qCDebug(lcCoverArt) << "ParseLastFM - Artist " << albumArtist;
     if (element.contains(QStringLiteral("title"), false)) {
         album->SetTitle(tagText(element, QStringLiteral("title")));
-        qDebug() << "ParseLastFM - Album " << album->GetTitle();
+        qCDebug(lcCoverArt) << "ParseLastFM - Album " << album->GetTitle();
     }
     if (element.contains(QStringLiteral("mbid"), false)) {
         album->SetDetail(tagText(element, QStringLiteral("mbid")));
-        qDebug() << "ParseLastFM - MBID " << album->GetDetail();
+        qCDebug(lcCoverArt) << "ParseLastFM - MBID " << album->GetDetail();
     }
     struct ImageSize
     {
@@ -152,10 +152,10 @@ void CoverArt::ParseLastFMImages(int id)
             continue;
         element.moveAfter(opening, true, false);
         const QString address = element.readTo(QStringLiteral("</image>"), false);
-        qDebug() << QStringLiteral("ParseLastFM - %1 Image URL ").arg(QLatin1String(size.name))
-                 << QT_EXT::addressForLog(address);
+        qCDebug(lcCoverArt) << QStringLiteral("ParseLastFM - %1 Image URL ").arg(QLatin1String(size.name))
+                            << QT_EXT::addressForLog(address);
         if (address.contains(QLatin1String("noimage"), Qt::CaseInsensitive))
-            qDebug() << QStringLiteral("ParseLastFM - %1 Image URL not found").arg(QLatin1String(size.name));
+            qCDebug(lcCoverArt) << QStringLiteral("ParseLastFM - %1 Image URL not found").arg(QLatin1String(size.name));
         else
             ((*album).*size.set)(address);
     }
@@ -167,13 +167,13 @@ void CoverArt::ParseGoogleImages(int id)
     const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
     if (!record || !info)
         return;
-    qDebug() << "Start ParseGoogleImages";
+    qCDebug(lcCoverArt) << "Start ParseGoogleImages";
     QT_EXT::GoogleImages images;
     images.parseResults(record->text);
     QList<QT_EXT::GoogleImageResult*> results;
     images.results(results);
     for (const QT_EXT::GoogleImageResult* result : qAsConst(results)) {
-        qDebug() << "ParseGoogleImages URL=" << QT_EXT::addressForLog(result->unescapedUrl);
+        qCDebug(lcCoverArt) << "ParseGoogleImages URL=" << QT_EXT::addressForLog(result->unescapedUrl);
         const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
         if (!album)
             break;
@@ -182,7 +182,7 @@ void CoverArt::ParseGoogleImages(int id)
         album->SetLargeImageUrl(result->unescapedUrl);
         album->SetTitle(info->GetArtistTitle(false));
     }
-    qDebug() << "End ParseGoogleImages";
+    qCDebug(lcCoverArt) << "End ParseGoogleImages";
 }
 
 void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)
@@ -196,7 +196,7 @@ void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)
 
 void CoverArt::DownloadArtistInfoPage(const CDownloadInfo& info, const QString& address)
 {
-    qDebug() << "Start Download Artist Info " << QT_EXT::addressForLog(address);
+    qCDebug(lcCoverArt) << "Start Download Artist Info " << QT_EXT::addressForLog(address);
     SetStatus(STATUS_SEARCHING_ARTIST_INFO);
     SendCoverArtEvent(COVER_ART_ARTIST_INFO_START);
     const int id = coverArtHttp->get(address, false, CCoverArtHttp::kMaxPageBytes);
@@ -207,7 +207,7 @@ void CoverArt::DownloadArtistInfoPage(const CDownloadInfo& info, const QString& 
     auto page = QSharedPointer<CDownloadInfo>::create(info);
     page->SetKind(KIND_ARTIST_PAGE);
     m_pageDownloads.insert(id, page);
-    qDebug() << "Inserting httpID into DownloadInfo " << id;
+    qCDebug(lcCoverArt) << "Inserting httpID into DownloadInfo " << id;
 }
 
 void CoverArt::ParseArtistInfo(int id)
@@ -216,15 +216,15 @@ void CoverArt::ParseArtistInfo(int id)
     const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
     if (!record || !info)
         return;
-    qDebug() << "Start Parse Artist Info";
+    qCDebug(lcCoverArt) << "Start Parse Artist Info";
     m_artistInfo.clear();
     const bool forward = isForwardPage(record->text);
     if (forward && info->GetForwards() < kMaxForwards) {
-        qDebug() << "Artist Info Redirecting...";
+        qCDebug(lcCoverArt) << "Artist Info Redirecting...";
         const QString target = ForwardTarget(record->text, id);
         if (target.isEmpty())
             return;
-        qDebug() << "Artist info redirecting to " << QT_EXT::addressForLog(target);
+        qCDebug(lcCoverArt) << "Artist info redirecting to " << QT_EXT::addressForLog(target);
         CDownloadInfo next(*info);
         next.SetForwards(info->GetForwards() + 1);
         DownloadArtistInfoPage(next, target);
@@ -234,13 +234,13 @@ void CoverArt::ParseArtistInfo(int id)
     if (!forward)
         m_artistInfo = ArtistInfoFromPage(record->text);
     if (m_artistInfo.isEmpty()) {
-        qDebug() << "Artist Info Not Found";
+        qCDebug(lcCoverArt) << "Artist Info Not Found";
         m_artistInfo = NotFoundHtml(info->GetArtist());
     } else {
         SetStatus(STATUS_ARTIST_INFO_FOUND);
     }
     SendCoverArtEvent(COVER_ART_ARTIST_INFO_END);
-    qDebug() << "End Parse Artist Info";
+    qCDebug(lcCoverArt) << "End Parse Artist Info";
 }
 
 // The address after the page's first "url=", up to a double quote; one
@@ -262,7 +262,7 @@ QString CoverArt::ArtistInfoFromPage(const QString& page) const
     QT_EXT::QtTextParse parse(page);
     if (!parse.contains(rule.start, false))
         return QString();
-    qDebug() << "Artist Info Found";
+    qCDebug(lcCoverArt) << "Artist Info Found";
     parse.moveAfter(rule.start, true, false);
     if (!rule.secondMarker.isEmpty())
         parse.moveAfter(rule.secondMarker, true, false);

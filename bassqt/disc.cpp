@@ -1,21 +1,15 @@
 #include "bassqt/disc.h"
 
-#include <QDebug>
-
 #include <algorithm>
 
 namespace BASS {
 
 Disc::Disc()
 {
-    qDebug() << "~Dic()";
     Clear();
 }
 
-Disc::~Disc()
-{
-    qDebug() << "~Disc(";
-}
+Disc::~Disc() = default;
 
 void Disc::SetTrack(const QString& name, int number)
 {

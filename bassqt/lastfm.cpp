@@ -3,13 +3,13 @@
 #include "bassqt/constants.h"
 #include "bassqt/digesthelpers.h"
 #include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -166,7 +166,7 @@ void LastFM::slot_httpExt_Finished(const QT_EXT::QHttpExt::httpInfo* record)
     const int kind = m_pendingCalls.take(record->id);
     if (record->error) {
         m_lastError = record->errorText;
-        qDebug() << "LastFM::slot_httpExt_Finished call of kind" << kind << "failed:" << m_lastError;
+        qCDebug(QT_EXT::lcNetwork) << "LastFM::slot_httpExt_Finished call of kind" << kind << "failed:" << m_lastError;
     }
 }
 

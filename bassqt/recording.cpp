@@ -1,8 +1,8 @@
 #include "bassqt/recording.h"
 
+#include "bassqt/logcategories.h"
 #include "platform/win/filebuffers.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
 
@@ -34,13 +34,13 @@ void CRecording::EmptyBuffer()
 {
     m_used = 0;
     ResetBufferedSeconds();
-    qDebug() << "CRecording::ResetBuffer()";
+    qCDebug(lcEngine) << "CRecording::ResetBuffer()";
 }
 
 bool CRecording::Open(const QString& fileName)
 {
     if (fileName.isEmpty()) {
-        qDebug() << "CRecording::Open check failed: false";
+        qCWarning(lcEngine) << "CRecording::Open check failed: false";
         return false;
     }
     QMutexLocker lock(&m_mutex);
@@ -50,7 +50,7 @@ bool CRecording::Open(const QString& fileName)
     // the system once written: a crash loses nothing received.
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        qDebug() << "CRecording::Open" << fileName << file->errorString();
+        qCWarning(lcEngine) << "CRecording::Open" << fileName << file->errorString();
         return false;
     }
     m_file = std::move(file);

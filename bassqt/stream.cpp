@@ -1,10 +1,10 @@
 #include "bassqt/stream.h"
 
 #include "bassqt/ccompressor.h"
+#include "bassqt/logcategories.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QTimer>
 
 namespace BASS {
@@ -128,9 +128,9 @@ void Stream::ApplyEqualizerBand(int band, float gain)
     parameters.fCenter = kBands[band].centre > limit ? float(limit) : kBands[band].centre;
     parameters.fBandwidth = kBandwidthSemitones;
     parameters.fGain = gain;
-    qDebug() << "Stream::ApplyEqualizerBand fBandwidth " << parameters.fBandwidth;
-    qDebug() << "Stream::ApplyEqualizerBand fCenter " << parameters.fCenter;
-    qDebug() << "Stream::ApplyEqualizerBand fGain " << parameters.fGain;
+    qCDebug(lcEngine) << "Stream::ApplyEqualizerBand fBandwidth " << parameters.fBandwidth;
+    qCDebug(lcEngine) << "Stream::ApplyEqualizerBand fCenter " << parameters.fCenter;
+    qCDebug(lcEngine) << "Stream::ApplyEqualizerBand fGain " << parameters.fGain;
     BASS_FXSetParameters(m_eqFx[band], &parameters);
 }
 
@@ -167,7 +167,7 @@ void Stream::ApplyPresetByName(const QString& name)
 void Stream::ApplyPreamp(float db)
 {
     m_preampGain = db >= 0 ? db / kPreampUnityDb : (db + kPreampUnityDb) / kPreampUnityDb / 2;
-    qDebug() << "Stream::ApplyPreamp(float db)" << m_preampGain.load();
+    qCDebug(lcEngine) << "Stream::ApplyPreamp(float db)" << m_preampGain.load();
     SetPreampEnabled(true);
 }
 
@@ -202,7 +202,7 @@ void Stream::SetDynamicAmp(const BASS_BFX_DAMP& parameters)
     if (!Check(GetHChannel() != 0, "GetHChannel()!=0", "SetDynamicAmp"))
         return;
     RemoveDynamicAmp();
-    qDebug() << "Stream::SetDynamicAmp";
+    qCDebug(lcEngine) << "Stream::SetDynamicAmp";
     m_dampFx = BASS_ChannelSetFX(GetHChannel(), BASS_FX_BFX_DAMP, 0);
     BASS_FXSetParameters(m_dampFx, &parameters);
 }
@@ -211,7 +211,7 @@ void Stream::RemoveDynamicAmp()
 {
     if (!m_dampFx || !Check(GetHChannel() != 0, "GetHChannel()!=0", "RemoveDynamicAmp"))
         return;
-    qDebug() << "Stream::RemoveDynamicAmp";
+    qCDebug(lcEngine) << "Stream::RemoveDynamicAmp";
     BASS_ChannelRemoveFX(GetHChannel(), m_dampFx);
     m_dampFx = 0;
 }
@@ -305,13 +305,13 @@ void Stream::slot_downloadPlaylistFile()
 
 int Stream::GetURLs(const QString& url)
 {
-    qDebug() << "Stream::GetURLs " << QT_EXT::addressForLog(url);
+    qCDebug(lcEngine) << "Stream::GetURLs " << QT_EXT::addressForLog(url);
     return SendRequest(m_urlHttp, url);
 }
 
 int Stream::sendStopEvent(const QString& url)
 {
-    qDebug() << "Stream::sendStopEvent " << QT_EXT::addressForLog(url);
+    qCDebug(lcEngine) << "Stream::sendStopEvent " << QT_EXT::addressForLog(url);
     return SendRequest(m_eventHttp, url);
 }
 
@@ -344,7 +344,7 @@ void Stream::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)
 {
     if (!info)
         return;
-    qDebug() << "Stream::requestFinished: " << info->id << info->error;
+    qCDebug(lcEngine) << "Stream::requestFinished: " << info->id << info->error;
     if (sender() == &m_eventHttp)
         return;
     if (info->error) {

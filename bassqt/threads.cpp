@@ -1,6 +1,6 @@
 #include "bassqt/threads.h"
 
-#include <QDebug>
+#include "bassqt/logcategories.h"
 
 namespace BASS {
 
@@ -8,14 +8,10 @@ QtBassConnectThread::QtBassConnectThread(BassQt* stream, QObject* parent)
     : QThread(parent)
     , m_stream(stream)
 {
-    qDebug() << "QtBassConnectThread()";
     connect(this, &QThread::finished, this, &QtBassConnectThread::slot_Finished);
 }
 
-QtBassConnectThread::~QtBassConnectThread()
-{
-    qDebug() << "~QtBassConnectThread()";
-}
+QtBassConnectThread::~QtBassConnectThread() = default;
 
 void QtBassConnectThread::start(QThread::Priority priority)
 {
@@ -43,7 +39,7 @@ void QtBassConnectThread::slot_Finished()
 void QtBassConnectThread::run()
 {
     if (!m_stream) {
-        qDebug() << "QtBassConnectThread::run check failed: stream";
+        qCDebug(lcEngine) << "QtBassConnectThread::run check failed: stream";
         return;
     }
     const QStringList addresses = m_stream->GetPlaylistURLs();

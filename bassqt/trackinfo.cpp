@@ -1,10 +1,10 @@
 #include "bassqt/trackinfo.h"
 
+#include "bassqt/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhash.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -80,7 +80,6 @@ QString xmlWritable(const QString& text)
 TrackInfo::TrackInfo(QObject* parent)
     : QObject(parent)
 {
-    qDebug() << "TrackInfo::TrackInfo";
     Clear();
 }
 
@@ -96,10 +95,7 @@ TrackInfo& TrackInfo::operator=(const TrackInfo& other)
     return *this;
 }
 
-TrackInfo::~TrackInfo()
-{
-    qDebug() << "TrackInfo::~TrackInfo";
-}
+TrackInfo::~TrackInfo() = default;
 
 void TrackInfo::Clear()
 {
@@ -285,7 +281,7 @@ bool TrackInfo::ReadTracksFile(const QString& path, TrackInfoHash& tracks)
             tracks.insert(track->GetID(), track);
     }
     if (reader.hasError())
-        qDebug() << "TrackInfo::ReadTracksFile" << path << reader.errorString();
+        qCWarning(lcEngine) << "TrackInfo::ReadTracksFile" << path << reader.errorString();
     return true;
 }
 

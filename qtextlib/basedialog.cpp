@@ -1,10 +1,10 @@
 #include "qtextlib/basedialog.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/settings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QTimer>
 
@@ -35,13 +35,13 @@ void BaseDialog::setSettings(Settings* settings)
 
 void BaseDialog::restoreSize()
 {
-    qDebug().noquote() << "void BaseDialog::restoreSize() " + objectName();
+    qCDebug(lcUi).noquote() << "void BaseDialog::restoreSize() " + objectName();
     Settings::restoreWindow(this);
 }
 
 void BaseDialog::onSaveSize()
 {
-    qDebug().noquote() << "void BaseDialog::onSaveSize() " + objectName();
+    qCDebug(lcUi).noquote() << "void BaseDialog::onSaveSize() " + objectName();
     Settings::saveWindow(this);
 }
 

@@ -1,11 +1,11 @@
 #include "qtextlib/cookiejar.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/settings.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
@@ -46,7 +46,7 @@ QDataStream& operator>>(QDataStream& stream, QList<QNetworkCookie>& cookies)
         stream >> raw;
         const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(raw);
         if (parsed.isEmpty() && !raw.isEmpty())
-            qWarning() << "CookieJar: Unable to parse saved cookie of" << raw.size() << "bytes";
+            qCWarning(QT_EXT::lcNetwork) << "CookieJar: Unable to parse saved cookie of" << raw.size() << "bytes";
         cookies += parsed;
     }
     return stream;
@@ -149,7 +149,8 @@ bool CookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QU
     const QDateTime limit = QDateTime::currentDateTime().addDays(kTimeLimitDays);
     bool added = false;
     for (QNetworkCookie cookie : cookies) {
-        qDebug() << "CookieJar::setCookiesFromUrl Network Cookie domain" << cookie.domain() << "name" << cookie.name();
+        qCDebug(lcNetwork) << "CookieJar::setCookiesFromUrl Network Cookie domain" << cookie.domain() << "name"
+                           << cookie.name();
         if (m_keepPolicy == KeepUntilTimeLimit && !cookie.isSessionCookie() && cookie.expirationDate() > limit)
             cookie.setExpirationDate(limit);
         if (QNetworkCookieJar::setCookiesFromUrl({cookie}, url))
@@ -289,7 +290,7 @@ void CookieJar::save()
         file.endGroup();
         file.sync();
         if (file.status() != QSettings::NoError)
-            qDebug() << "CookieJar::save cannot write" << m_cookieFile;
+            qCWarning(lcNetwork) << "CookieJar::save cannot write" << m_cookieFile;
     }
     QSettings settings;
     Settings::prepareIniWrite(settings.fileName());

@@ -2,8 +2,6 @@
 
 #include "qtextlib/imageinfo.h"
 
-#include <QDebug>
-
 namespace QT_EXT {
 
 CoverFlowModel::CoverFlowModel(const QList<ImageInfo*>* slides, const QSize& iconSize)
@@ -18,7 +16,6 @@ int CoverFlowModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid())
         return 0;
     const int count = m_slides ? m_slides->size() : 0;
-    qDebug() << "CoverFlowModel::rowCount: " << count;
     return count;
 }
 

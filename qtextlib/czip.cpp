@@ -1,6 +1,7 @@
 #include "qtextlib/czip.h"
 
-#include <QDebug>
+#include "qtextlib/logcategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ bool CZip::unzipAll(const QString& folder, bool overwrite)
 bool CZip::extractCurrent(const QString& folder, const QString& name, bool overwrite)
 {
     if (!staysInside(name)) {
-        qDebug() << "CZip::extractCurrent refused the entry" << name;
+        qCWarning(lcSettings) << "CZip::extractCurrent refused the entry" << name;
         return false;
     }
     const QString target = QDir(folder).filePath(QDir::cleanPath(name));

@@ -2,8 +2,8 @@
 
 #include "qtextlib/constants.h"
 #include "qtextlib/json.h"
+#include "qtextlib/logcategories.h"
 
-#include <QDebug>
 #include <QHash>
 
 namespace QT_EXT {
@@ -145,7 +145,7 @@ void GoogleImages::visit(const QString& name, const QVariant& value)
             visit(QString(), element);
         return;
     case QVariant::String:
-        qDebug() << "GoogleImages::visit ParseJson string:" << name + QLatin1Char('=') + value.toString();
+        qCDebug(lcNetwork) << "GoogleImages::visit ParseJson string:" << name + QLatin1Char('=') + value.toString();
         return;
     default:
         return;

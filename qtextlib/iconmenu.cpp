@@ -1,11 +1,11 @@
 #include "qtextlib/iconmenu.h"
 
 #include "qtextlib/iconmenuitem.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/minitoolbar.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QDebug>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSize>
@@ -27,12 +27,10 @@ QHeaderView* headerOf(QAbstractItemView* view)
 IconMenu::IconMenu(QObject* parent)
     : QObject(parent)
 {
-    qDebug() << "IconMenu::IconMenu";
 }
 
 IconMenu::~IconMenu()
 {
-    qDebug() << "IconMenu::~IconMenu";
     if (m_bar)
         m_bar->setMenu(nullptr);
 }
@@ -89,7 +87,7 @@ bool IconMenu::mouseMove(QAbstractItemView* view, QMouseEvent* event)
     if (index == m_hoveredIndex)
         return true;
 
-    qDebug() << "Tree New Row " << index.row();
+    qCDebug(lcUi) << "Tree New Row " << index.row();
     m_hoveredIndex = index;
     restoreCursor(view);
     placeBar(QRect(m_rect.left(), barTop(view, index), m_rect.width(), m_rect.height()));
@@ -120,7 +118,7 @@ bool IconMenu::followsColumn(QAbstractItemView* view, int mouseX)
     const QHeaderView* header = headerOf(view);
     const int column = header ? header->logicalIndexAt(mouseX) : 0;
     if (column >= 0 && column != m_lastColumn) {
-        qDebug() << "TreeStations New Column " << column;
+        qCDebug(lcUi) << "TreeStations New Column " << column;
         m_lastColumn = column;
         if (!m_anyColumn)
             hideBar();

@@ -1,18 +1,12 @@
 #include "qtextlib/iconmenuitem.h"
 
-#include <QDebug>
-
 namespace QT_EXT {
 
 IconMenuItem::IconMenuItem(QObject* parent)
     : QObject(parent)
 {
-    qDebug() << "IconMenuItem::IconMenuItem";
 }
 
-IconMenuItem::~IconMenuItem()
-{
-    qDebug() << "IconMenuItem::~IconMenuItem";
-}
+IconMenuItem::~IconMenuItem() = default;
 
 } // namespace QT_EXT

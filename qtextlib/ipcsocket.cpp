@@ -1,9 +1,9 @@
 #include "qtextlib/ipcsocket.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/userruntimepath.h"
 
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -86,13 +86,13 @@ bool IPCSocket::writeToServer(const QString& message, const QString& serverName,
 void IPCSocket::listen(const QString& path)
 {
     if (serverAnswers(path)) {
-        qDebug() << "IPCSocket::listen another program listens as" << path;
+        qCDebug(Win::lcPlatform) << "IPCSocket::listen another program listens as" << path;
         return;
     }
     // A file left there belongs to a program that ended without closing its server.
     QLocalServer::removeServer(path);
     if (!m_server->listen(path))
-        qDebug() << "IPCSocket::listen" << path << m_server->errorString();
+        qCWarning(Win::lcPlatform) << "IPCSocket::listen" << path << m_server->errorString();
 }
 
 void IPCSocket::slot_IPC_NewConnection()
@@ -117,7 +117,7 @@ void IPCSocket::readIncoming(QLocalSocket* connection)
     data += connection->readAll();
     if (data.size() <= kMaxMessageBytes)
         return;
-    qDebug() << "IPCSocket::readIncoming message longer than" << kMaxMessageBytes << "bytes dropped";
+    qCDebug(Win::lcPlatform) << "IPCSocket::readIncoming message longer than" << kMaxMessageBytes << "bytes dropped";
     m_incoming.removeAt(index);
     closeConnection(connection, this);
     queueFinishedMessages();

@@ -1,10 +1,11 @@
 #include "qtextlib/labelexprivate.h"
 
 #include "qtextlib/labelex.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -90,12 +91,13 @@ void LabelExPrivate::slot_Finished(const QHttpExt::httpInfo* record)
 {
     if (!m_requests.contains(record->id))
         return;
-    qDebug() << "LabelEx::slot_Finished url: " << (record->reply ? record->reply->url().toString() : record->url);
+    qCDebug(lcNetwork) << "LabelEx::slot_Finished url: "
+                       << (record->reply ? addressForLog(record->reply->url()) : addressForLog(record->url));
     const QString address = m_requests.take(record->id);
     if (record->error) {
         m_label->setText(record->errorText);
         emit m_label->signal_setImageError(record->errorText);
-        qDebug() << "LabelEx::slot_Finished http error - " << record->errorText;
+        qCDebug(lcNetwork) << "LabelEx::slot_Finished http error - " << record->errorText;
     } else {
         showDownloaded(record->data);
     }
@@ -109,7 +111,7 @@ void LabelExPrivate::showDownloaded(const QByteArray& bytes)
         const QString text = LabelEx::tr("Failed to load image");
         m_label->setText(text);
         emit m_label->signal_setImageError(text);
-        qDebug() << "LabelEx::slot_Finished pixmap failed to load";
+        qCDebug(lcNetwork) << "LabelEx::slot_Finished pixmap failed to load";
         return;
     }
     m_label->setPixmap(picture);

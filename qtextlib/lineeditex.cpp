@@ -3,7 +3,6 @@
 #include "qtextlib/edithelpers.h"
 
 #include <QContextMenuEvent>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -37,7 +36,6 @@ void LineEditEx::setSearchDelay(int milliseconds)
 
 void LineEditEx::updateAccessibleText(const QString& text)
 {
-    qDebug() << "updateAccessibleText " << text;
     setAccessibleDescriptionText(this, text);
     emit signal_updateAccessibleText(text);
 }

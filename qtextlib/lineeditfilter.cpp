@@ -6,7 +6,6 @@
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/searchbutton.h"
 
-#include <QDebug>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -134,7 +133,6 @@ void LineEditFilter::slot_Clear()
 
 void LineEditFilter::slot_updateAccessibleText(const QString& text)
 {
-    qDebug() << "LineEditFilter::updateAccessibleText " << text;
     setAccessibleDescriptionText(this, text);
 }
 

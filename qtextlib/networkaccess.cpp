@@ -1,10 +1,10 @@
 #include "qtextlib/networkaccess.h"
 
 #include "qtextlib/constants.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/networkreply.h"
 #include "qtextlib/qhttpext.h"
 
-#include <QDebug>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -40,7 +40,7 @@ NetworkReply* NetworkAccess::head(const QUrl& url)
 QNetworkReply* NetworkAccess::request(QNetworkAccessManager::Operation operation, const QUrl& url)
 {
     if (operation != QNetworkAccessManager::GetOperation && operation != QNetworkAccessManager::HeadOperation) {
-        qDebug() << "Unknown operation:" << operation;
+        qCWarning(lcNetwork) << "Unknown operation:" << operation;
         return nullptr;
     }
     QNetworkRequest request(url);
@@ -62,7 +62,7 @@ void NetworkAccess::error(QNetworkReply::NetworkError code)
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply) {
-        qDebug() << "Cannot get sender";
+        qCWarning(lcNetwork) << "Cannot get sender";
         return;
     }
     if (reply->isFinished())
@@ -70,7 +70,7 @@ void NetworkAccess::error(QNetworkReply::NetworkError code)
     else
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     if (reply->operation() != QNetworkAccessManager::HeadOperation)
-        qDebug() << "Network error:" << reply->errorString() << code;
+        qCDebug(lcNetwork) << "Network error:" << reply->errorString() << code;
 }
 
 } // namespace QT_EXT

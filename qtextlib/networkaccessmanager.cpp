@@ -1,11 +1,11 @@
 #include "qtextlib/networkaccessmanager.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -80,9 +80,9 @@ void NetworkAccessManager::requestFinished(QNetworkReply* reply)
         ++m_secureCount;
     if (m_requestCount % 10 != 0)
         return;
-    qDebug("STATS [%lli requests total] [%3.2f%% from cache] [%3.2f%% pipelined] [%3.2f%% SSL/TLS]",
-           m_requestCount, percentOf(m_fromCacheCount, m_requestCount),
-           percentOf(m_pipelinedCount, m_requestCount), percentOf(m_secureCount, m_requestCount));
+    qCDebug(lcNetwork, "STATS [%lli requests total] [%3.2f%% from cache] [%3.2f%% pipelined] [%3.2f%% SSL/TLS]",
+            m_requestCount, percentOf(m_fromCacheCount, m_requestCount), percentOf(m_pipelinedCount, m_requestCount),
+            percentOf(m_secureCount, m_requestCount));
     QCoreApplication::processEvents();
 }
 
@@ -110,8 +110,7 @@ void NetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy&, QAu
 void NetworkAccessManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
     for (const QSslError& error : errors)
-        qDebug() << "NetworkAccessManager::sslErrors" << addressForLog(reply->url())
-                 << error.errorString();
+        qCWarning(lcNetwork) << "NetworkAccessManager::sslErrors" << addressForLog(reply->url()) << error.errorString();
 }
 
 } // namespace QT_EXT

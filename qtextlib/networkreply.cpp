@@ -1,10 +1,10 @@
 #include "qtextlib/networkreply.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccess.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QNetworkRequest>
 #include <QTimer>
 
@@ -43,7 +43,7 @@ void NetworkReply::finished()
     emit data(m_reply->isOpen() ? m_reply->readAll() : QByteArray());
     emit finished(m_reply);
     if (!m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
-        qDebug() << "NetworkReply::finished" << addressForLog(m_reply->url());
+        qCDebug(lcNetwork) << "NetworkReply::finished" << addressForLog(m_reply->url());
     m_reply->deleteLater();
 }
 

@@ -3,13 +3,13 @@
 
 #include "qtextlib/coverflowmodel.h"
 #include "qtextlib/imageinfo.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/pictureflowprivate.h"
 #include "qtextlib/pictureflowsoftwarerenderer.h"
 #include "qtextlib/picturelistview.h"
 #include "qtextlib/slideanimator.h"
 #include "qtextlib/slidelayout.h"
 
-#include <QDebug>
 #include <QItemSelectionModel>
 
 namespace QT_EXT {
@@ -166,7 +166,6 @@ void PictureFlow::addSlide(const QImage& image, const QString& text, const QVari
 
 void PictureFlow::addSlide(const QPixmap& picture, const QString& text, const QVariant& userData)
 {
-    qDebug() << "Allocating new ImageInfo: " << d->layout->slides.size() + 1;
     auto* s = new ImageInfo;
     s->picture = picture.isNull() ? d->renderer->defaultImage : picture;
     s->text = text;
@@ -255,7 +254,7 @@ void PictureFlow::triggerRender()
 
 void PictureFlow::clearCache()
 {
-    qDebug() << "PictureFlow clearing cache...";
+    qCDebug(lcUi) << "PictureFlow clearing cache...";
     d->renderer->init();
 }
 

@@ -5,7 +5,6 @@
 #include "qtextlib/picturelistview.h"
 #include "qtextlib/slidelayout.h"
 
-#include <QDebug>
 #include <QItemSelectionModel>
 
 namespace QT_EXT {
@@ -48,7 +47,6 @@ void PictureFlow::createListView()
 
 void PictureFlow::refreshListModel()
 {
-    qDebug() << "Allocating new image model";
     QAbstractItemModel* oldModel = d->listView->model();
     QItemSelectionModel* oldSelection = d->listView->selectionModel();
     auto* model = new CoverFlowModel(&d->layout->slides, slideSize());

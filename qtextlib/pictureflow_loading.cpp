@@ -1,12 +1,12 @@
 // PictureFlow: fetching slide pictures from the web or from files.
 #include "qtextlib/imageinfo.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/pictureflowprivate.h"
 #include "qtextlib/pictureflowsoftwarerenderer.h"
 #include "qtextlib/slidelayout.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QImageReader>
 #include <QPainter>
 
@@ -41,7 +41,7 @@ bool PictureFlow::loadSlide(int index)
     if (!s || s->loading)
         return false;
     s->loading = true;
-    qDebug() << "Loading slide: " << index;
+    qCDebug(lcUi) << "Loading slide: " << index;
     if (!s->url.isEmpty())
         fetchPicture(s, s->url);
     return true;
@@ -67,7 +67,7 @@ void PictureFlow::fetchPicture(ImageInfo* slide, const QString& url)
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull())
-        qDebug() << "PictureFlow::loadSlide cannot read " << url << reader.errorString();
+        qCDebug(lcUi) << "PictureFlow::loadSlide cannot read " << url << reader.errorString();
     else
         slide->picture = QPixmap::fromImage(image);
     d->renderer->invalidateSlide(d->layout->slides.indexOf(slide));
@@ -91,18 +91,18 @@ void PictureFlow::slot_Finished(const QHttpExt::httpInfo* record)
         return;
     ImageInfo* slide = it.value();
     d->pendingRequests.erase(it);
-    qDebug() << "PictureFlow::slot_Finished url: " << addressForLog(record->url);
+    qCDebug(lcNetwork) << "PictureFlow::slot_Finished url: " << addressForLog(record->url);
 
     if (record->error) {
-        qDebug() << "PictureFlow::slot_Finished http error - " << record->errorText;
+        qCDebug(lcNetwork) << "PictureFlow::slot_Finished http error - " << record->errorText;
         drawErrorText(slide->picture, record->errorText, font());
     } else {
         QPixmap picture;
         if (picture.loadFromData(record->data)) {
             slide->picture = picture;
-            qDebug() << "PictureFlow::slot_Finished pixmap loaded with size " << record->data.size();
+            qCDebug(lcNetwork) << "PictureFlow::slot_Finished pixmap loaded with size " << record->data.size();
         } else {
-            qDebug() << "PictureFlow::slot_Finished pixmap failed to load";
+            qCDebug(lcNetwork) << "PictureFlow::slot_Finished pixmap failed to load";
         }
     }
     d->renderer->invalidateSlide(d->layout->slides.indexOf(slide));

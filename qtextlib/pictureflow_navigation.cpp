@@ -1,13 +1,13 @@
 // PictureFlow: moving between slides with keys, mouse and wheel, and the
 // slide size that follows the widget's height.
 #include "qtextlib/imageinfo.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/pictureflowprivate.h"
 #include "qtextlib/picturelistview.h"
 #include "qtextlib/slideanimator.h"
 #include "qtextlib/slidelayout.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -147,7 +147,7 @@ void PictureFlow::keyPressInList(QKeyEvent* event)
 
 void PictureFlow::keyPressInCover(QKeyEvent* event)
 {
-    qDebug() << "PictureFlow::keyPressEvent";
+    qCDebug(lcUi) << "PictureFlow::keyPressEvent";
     const bool control = event->modifiers() == Qt::ControlModifier;
     if (event->key() == Qt::Key_Left) {
         if (control)

@@ -2,10 +2,10 @@
 
 #include "qtextlib/fixedpoint.h"
 #include "qtextlib/imageinfo.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/slidelayout.h"
 
-#include <QDebug>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -334,7 +334,7 @@ QImage* PictureFlowSoftwareRenderer::surface(int index)
         return m_surfaceCache.object(index);
     auto* prepared = new QImage(prepareSurface(record->picture, state->slideWidth, state->slideHeight, m_bgColor,
                                                state->reflectionEffect));
-    qDebug() << "Inserting into image cache " << index << " count: " << m_surfaceCache.count();
+    qCDebug(lcUi) << "Inserting into image cache " << index << " count: " << m_surfaceCache.count();
     m_surfaceCache.insert(index, prepared, 1);
     m_imageHash.insert(index, key);
     return prepared;
@@ -378,7 +378,6 @@ QImage PictureFlowSoftwareRenderer::prepareSurface(const QPixmap& picture, int w
     const int hofs = h / 3;
     QImage result(hs, w, QImage::Format_RGB32);
     result.fill(bg);
-    qDebug() << "Allocating new QImage";
     turnInto(img, result, hofs);
     if (effect == 0)
         return result;

@@ -2,11 +2,11 @@
 
 #include "qtextlib/constants.h"
 #include "qtextlib/httpauthform.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -433,7 +433,7 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
 {
     httpInfo* record = findInfoByReply(reply);
     if (!record) {
-        qDebug() << "QHttpExt::slot_replyFinished - failed to find reply";
+        qCDebug(lcNetwork) << "QHttpExt::slot_replyFinished - failed to find reply";
         removeFinishedInfos();
         emit sig_Finished(nullptr);
         emit signal_Finished(nullptr);
@@ -442,7 +442,7 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
     QNetworkReply::NetworkError code = reply->error();
     if (code == QNetworkReply::NoError && handleRedirect(record, &code))
         return;
-    qDebug() << "QHttpExt::slot_replyFinished " << record->id;
+    qCDebug(lcNetwork) << "QHttpExt::slot_replyFinished " << record->id;
     if (record->file) {
         if (code == QNetworkReply::NoError)
             writeToFile(record, reply);
@@ -484,27 +484,27 @@ void QHttpExt::slot_ReadyRead()
     // The body of a redirection answer does not belong in the file.
     if (!record || !record->file || isRedirectStatus(statusOf(reply)))
         return;
-    qDebug() << "QHttpExt::slot_ReadyRead writing to file...";
+    qCDebug(lcNetwork) << "QHttpExt::slot_ReadyRead writing to file...";
     writeToFile(record, reply);
 }
 
 void QHttpExt::slot_Error(QNetworkReply::NetworkError code)
 {
-    qDebug() << "QHttpExt::slot_Error " << code;
+    qCDebug(lcNetwork) << "QHttpExt::slot_Error " << code;
 }
 
 // Certificates are verified: an error that reaches this point stops the
 // request with the handshake error.
 void QHttpExt::slot_NAM_sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
-    qDebug() << "QHttpExt::slot_NAM_sslErrors refused" << addressForLog(reply->url())
-             << errors.size() << "certificate errors";
+    qCWarning(lcNetwork) << "QHttpExt::slot_NAM_sslErrors refused" << addressForLog(reply->url()) << errors.size()
+                         << "certificate errors";
 }
 
 void QHttpExt::slot_SSLErrors(const QList<QSslError>& errors)
 {
     for (const QSslError& error : errors)
-        qDebug() << "QHttpExt::slot_sslErrors " << error.errorString();
+        qCDebug(lcNetwork) << "QHttpExt::slot_sslErrors " << error.errorString();
 }
 
 void QHttpExt::slot_authenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
@@ -642,7 +642,7 @@ void QHttpExt::removeFinishedInfos()
         }
     }
     if (removed)
-        qDebug() << "Deleting HttpInfo - remaining: " << m_httpInfos.size();
+        qCDebug(lcNetwork) << "Deleting HttpInfo - remaining: " << m_httpInfos.size();
 }
 
 // A text whose first "%" follows its first character, and which holds no

@@ -2,6 +2,8 @@
 // per custom tool bar with its button style, icon size and action names.
 #include "qtextlib/qtfulltoolbarmanager.h"
 
+#include "qtextlib/logcategories.h"
+
 #include <QAction>
 #include <QDataStream>
 #include <QToolBar>
@@ -48,9 +50,10 @@ void QtFullToolBarManager::saveToolBar(QDataStream& stream, QToolBar* toolBar, b
     if (custom) {
         stream << toolBar->objectName() << toolBar->windowTitle();
     } else if (toolBar->objectName().isEmpty()) {
-        qWarning("QtToolBarManager::saveState(): 'objectName' not set for QToolBar %p '%s', using 'windowTitle' "
-                 "instead",
-                 static_cast<const void*>(toolBar), local(toolBar->windowTitle()).constData());
+        qCWarning(lcUi,
+                  "QtToolBarManager::saveState(): 'objectName' not set for QToolBar %p '%s', using 'windowTitle' "
+                  "instead",
+                  static_cast<const void*>(toolBar), local(toolBar->windowTitle()).constData());
         stream << toolBar->windowTitle();
     } else {
         stream << toolBar->objectName();
@@ -66,8 +69,9 @@ void QtFullToolBarManager::saveActions(QDataStream& stream, const QList<QAction*
         if (!action) {
             stream << QString();
         } else if (action->objectName().isEmpty()) {
-            qWarning("QtToolBarManager::saveState(): 'objectName' not set for QAction %p '%s', using 'text' instead",
-                     static_cast<const void*>(action), local(action->text()).constData());
+            qCWarning(lcUi,
+                      "QtToolBarManager::saveState(): 'objectName' not set for QAction %p '%s', using 'text' instead",
+                      static_cast<const void*>(action), local(action->text()).constData());
             stream << action->text();
         } else {
             stream << action->objectName();
@@ -153,15 +157,16 @@ QAction* QtFullToolBarManager::findAction(const QString& name) const
         if (action->objectName() == name)
             return action;
     }
-    qWarning("QtToolBarManager::restoreState(): cannot find a QAction named '%s', trying to match using 'text' "
-             "instead.",
-             local(name).constData());
+    qCWarning(lcUi,
+              "QtToolBarManager::restoreState(): cannot find a QAction named '%s', trying to match using 'text' "
+              "instead.",
+              local(name).constData());
     for (QAction* action : m_allActions) {
         if (action->text() == name)
             return action;
     }
-    qWarning("QtToolBarManager::restoreState(): cannot find a QAction with matching 'text' (looking for '%s').",
-             local(name).constData());
+    qCWarning(lcUi, "QtToolBarManager::restoreState(): cannot find a QAction with matching 'text' (looking for '%s').",
+              local(name).constData());
     return nullptr;
 }
 
@@ -171,16 +176,18 @@ QToolBar* QtFullToolBarManager::findDefaultToolBar(const QString& name) const
         if (it.key()->objectName() == name)
             return it.key();
     }
-    qWarning("QtToolBarManager::restoreState(): cannot find a QToolBar named '%s', trying to match using "
-             "'windowTitle' instead.",
-             local(name).constData());
+    qCWarning(lcUi,
+              "QtToolBarManager::restoreState(): cannot find a QToolBar named '%s', trying to match using "
+              "'windowTitle' instead.",
+              local(name).constData());
     for (auto it = m_defaultToolBars.cbegin(); it != m_defaultToolBars.cend(); ++it) {
         if (it.key()->windowTitle() == name)
             return it.key();
     }
-    qWarning("QtToolBarManager::restoreState(): cannot find a QToolBar with matching 'windowTitle' (looking for "
-             "'%s').",
-             local(name).constData());
+    qCWarning(lcUi,
+              "QtToolBarManager::restoreState(): cannot find a QToolBar with matching 'windowTitle' (looking for "
+              "'%s').",
+              local(name).constData());
     return nullptr;
 }
 

@@ -1,11 +1,11 @@
 #include "qtextlib/qtsingleapplication.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/userruntimepath.h"
 #include "qtextlib/ipcsocket.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QLockFile>
 #include <QThread>
 #include <QWidget>
@@ -49,7 +49,7 @@ void QtSingleApplication::start(const QString& id)
     if (!m_lock->tryLock()) {
         if (m_lock->error() == QLockFile::LockFailedError)
             return;
-        qDebug() << "QtSingleApplication::start cannot create the lock file, running without one";
+        qCWarning(Win::lcPlatform) << "QtSingleApplication::start cannot create the lock file, running without one";
     }
     m_socket = new IPCSocket(this, m_serverName);
     connect(m_socket, &IPCSocket::signal_messageReceived, this, &QtSingleApplication::slot_messageReceived);

@@ -2,10 +2,10 @@
 
 #include "platform/win/globalhotkeys.h"
 #include "qtextlib/lineeditex.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/widgethelpers.h"
 
-#include <QDebug>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -90,7 +90,7 @@ void SetHotkeyDlg::slot_clear()
 
 void SetHotkeyDlg::slot_textTextChanged(const QString& text)
 {
-    qDebug() << "SetHotkeyDlg::slot_textTextChanged" << text;
+    qCDebug(lcUi) << "SetHotkeyDlg::slot_textTextChanged" << text;
     teKey->setText(text.toUpper());
 }
 

@@ -2,11 +2,11 @@
 
 #include "platform/win/programfolder.h"
 #include "qtextlib/filehelpers.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,9 +107,9 @@ void Settings::prepareIniWrite(const QString& path)
         return;
     const QString copy = keepDamagedCopy(path);
     if (copy.isEmpty())
-        qDebug() << "Settings::prepareIniWrite cannot copy aside the unreadable lines of" << path;
+        qCWarning(lcSettings) << "Settings::prepareIniWrite cannot copy aside the unreadable lines of" << path;
     else
-        qDebug() << "Settings::prepareIniWrite" << path << "does not read cleanly; kept as" << copy;
+        qCDebug(lcSettings) << "Settings::prepareIniWrite" << path << "does not read cleanly; kept as" << copy;
 }
 
 // A default sets only the family and the point size.

@@ -2,6 +2,7 @@
 
 #include "platform/win/autostart.h"
 #include "platform/win/foregroundwindow.h"
+#include "platform/win/logcategories.h"
 #include "platform/win/osversion.h"
 #include "platform/win/shellexecute.h"
 #include "qtextlib/urlhelpers.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMutex>
@@ -109,7 +109,7 @@ bool isWow64()
 
 void bringToFront(QWidget* window)
 {
-    qDebug() << "QT_EXT::bringToFront" << window;
+    qCDebug(Win::lcPlatform) << "QT_EXT::bringToFront" << window;
     window->show();
     window->activateWindow();
     window->raise();
@@ -138,7 +138,7 @@ void openUrl(const QString& url)
     const QUrl address(url);
     const QString scheme = address.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
-        qDebug() << "QT_EXT::openUrl refused" << addressForLog(address);
+        qCWarning(Win::lcPlatform) << "QT_EXT::openUrl refused" << addressForLog(address);
         return;
     }
     QDesktopServices::openUrl(address);

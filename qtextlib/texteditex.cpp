@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -20,7 +19,6 @@ TextEditEx::TextEditEx(QWidget* parent)
 
 void TextEditEx::updateAccessibleText(const QString& text)
 {
-    qDebug() << "updateAccessibleText " << text;
     setAccessibleDescriptionText(this, text);
 }
 

@@ -1,10 +1,10 @@
 #include "qtextlib/texttospeech.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/speechvoice.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -113,18 +113,18 @@ bool TextToSpeech::processVoiceEvents()
     while (s.voice->takeEvent(id)) {
         switch (id) {
         case Win::SpeechVoice::StartInputStream:
-            qDebug() << "SPEI_START_INPUT_STREAM";
+            qCDebug(Win::lcPlatform) << "SPEI_START_INPUT_STREAM";
             s.finished = false;
             break;
         case Win::SpeechVoice::EndInputStream:
-            qDebug() << "SPEI_END_INPUT_STREAM";
+            qCDebug(Win::lcPlatform) << "SPEI_END_INPUT_STREAM";
             s.finished = true;
             break;
         case Win::SpeechVoice::SoundStart:
-            qDebug() << "SPEI_SOUND_START";
+            qCDebug(Win::lcPlatform) << "SPEI_SOUND_START";
             break;
         case Win::SpeechVoice::SoundEnd:
-            qDebug() << "SPEI_SOUND_END";
+            qCDebug(Win::lcPlatform) << "SPEI_SOUND_END";
             break;
         default:
             continue;

@@ -1,14 +1,12 @@
 #include "qtextlib/toolbarbase.h"
 
 #include <QContextMenuEvent>
-#include <QDebug>
 
 namespace QT_EXT {
 
 ToolBarBase::ToolBarBase(const QString& title, QWidget* parent)
     : QToolBar(title, parent)
 {
-    qDebug() << "ToolBarBase::ToolBarBase";
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ToolBarBase::slot_customContextMenuRequested);
 }
@@ -16,13 +14,9 @@ ToolBarBase::ToolBarBase(const QString& title, QWidget* parent)
 ToolBarBase::ToolBarBase(QWidget* parent)
     : QToolBar(parent)
 {
-    qDebug() << "ToolBarBase::ToolBarBase";
 }
 
-ToolBarBase::~ToolBarBase()
-{
-    qDebug() << "ToolBarBase::~ToolBarBase";
-}
+ToolBarBase::~ToolBarBase() = default;
 
 void ToolBarBase::showContextMenu(const QPoint&)
 {

@@ -1,12 +1,12 @@
 #include "qtextlib/treewidgetbase.h"
 
 #include "qtextlib/iconmenuitem.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDebug>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSettings>
@@ -163,7 +163,7 @@ void TreeWidgetBase::connectSignals()
 void TreeWidgetBase::restoreState()
 {
     if (objectName().isEmpty()) {
-        qDebug() << "TreeWidgetBase::restoreState view without an object name";
+        qCDebug(lcUi) << "TreeWidgetBase::restoreState view without an object name";
         return;
     }
     QSettings settings;

@@ -1,5 +1,6 @@
 #include "qtextlib/webbrowser.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDebug>
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkReply>
@@ -56,7 +56,7 @@ bool attachmentFileName(const QNetworkReply* reply, QString* name)
         return false;
     const QStringList parts = disposition.split(QLatin1Char(';'));
     for (int i = 1; i < parts.size(); ++i) {
-        qDebug() << "WebBrowser::slot_startDownload" << parts.at(i);
+        qCDebug(lcNetwork) << "WebBrowser::slot_startDownload" << parts.at(i);
         if (parts.at(i).startsWith(kFileNameField)) {
             *name = cleanAttachmentName(parts.at(i).mid(kFileNameField.size() + 1));
             break;
@@ -106,7 +106,7 @@ void WebBrowser::setUserAgent(const QString& agent)
 {
     auto* webPage = qobject_cast<WebPage*>(page());
     if (!webPage) {
-        qDebug() << "WebBrowser::setUserAgent the page is no WebPage";
+        qCDebug(lcNetwork) << "WebBrowser::setUserAgent the page is no WebPage";
         return;
     }
     webPage->setUserAgent(agent);
@@ -253,7 +253,7 @@ void WebBrowser::slot_startDownload(QNetworkReply* reply)
 
 void WebBrowser::onLoadStarted()
 {
-    qDebug() << "WebBrowser::onLoadStarted()" << addressForLog(url());
+    qCDebug(lcNetwork) << "WebBrowser::onLoadStarted()" << addressForLog(url());
     showStatusText(tr("Loading..."), kLoadStatusTimeoutMs);
 }
 

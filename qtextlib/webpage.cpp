@@ -1,8 +1,8 @@
 #include "qtextlib/webpage.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QNetworkReply>
 
 namespace QT_EXT {
@@ -17,7 +17,7 @@ WebPage::WebPage(QObject* parent)
 // Owners that want the content (downloads) connect to unsupportedContent themselves.
 void WebPage::slot_unsupportedContent(QNetworkReply* reply)
 {
-    qDebug() << "WebPage::slot_unsupportedContent " << reply->errorString();
+    qCDebug(lcNetwork) << "WebPage::slot_unsupportedContent " << reply->errorString();
 }
 
 // Only clicked links are offered to the owner; typed addresses and forms are not.
@@ -28,7 +28,7 @@ bool WebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& r
         emit signal_acceptNavigationRequest(frame, request, type, accept);
     if (accept)
         accept = QWebPage::acceptNavigationRequest(frame, request, type);
-    qDebug() << "WebPage::acceptNavigationRequest " << addressForLog(request.url());
+    qCDebug(lcNetwork) << "WebPage::acceptNavigationRequest " << addressForLog(request.url());
     return accept;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/audiolib/bytesource.h"
 #include "platform/audiolib/formatfamilies.h"
+#include "platform/audiolib/logcategories.h"
 #include "platform/audiolib/tagstore.h"
 
-#include <QDebug>
 #include <cstring>
 
 extern "C" {
@@ -341,7 +341,7 @@ bool Decoder::configureResampler(const AVFrame* frame)
                                            AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     if (result < 0 || swr_init(m_resampler) < 0) {
-        qDebug() << "Decoder::configureResampler cannot convert" << layout;
+        qCWarning(lcAudio) << "Decoder::configureResampler cannot convert" << layout;
         swr_free(&m_resampler);
         return false;
     }

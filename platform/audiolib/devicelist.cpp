@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/nosoundsink.h"
 #include "platform/audiolib/portaudiosink.h"
+#include "platform/audiolib/soundsystemmessages.h"
 
 #include <portaudio.h>
 
@@ -24,6 +25,7 @@ void DeviceList::enumerate()
     if (m_enumerated)
         return;
     m_enumerated = true;
+    SoundSystemMessages::route();
     m_paInitialised = Pa_Initialize() == paNoError;
     const PaDeviceIndex defaultInput = m_paInitialised ? Pa_GetDefaultInputDevice() : paNoDevice;
     m_inputs.push_back({kDefaultInputName, "", defaultInput, true});

@@ -1,10 +1,10 @@
 #include "platform/audiolib/encoder.h"
 
 #include "platform/audiolib/jobqueue.h"
+#include "platform/audiolib/logcategories.h"
 #include "platform/audiolib/sampleformat.h"
 #include "platform/audiolib/wavheader.h"
 
-#include <QDebug>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -52,7 +52,7 @@ int Encoder::start(const QStringList& command)
 {
     const int error = m_process.start(command, &m_input, m_setup.proc ? &m_output : nullptr);
     if (error) {
-        qDebug() << "Encoder::start" << command.value(0) << std::strerror(error);
+        qCWarning(lcAudio) << "Encoder::start" << command.value(0) << std::strerror(error);
         return BASS_ERROR_FILEOPEN;
     }
     if (m_setup.header)
@@ -80,7 +80,7 @@ void Encoder::queue(QByteArray bytes)
         return;
     if (m_queued > kDropQueueBytes) {
         if (!m_dropReported)
-            qDebug() << "Encoder::queue the program does not keep up; samples are dropped";
+            qCWarning(lcAudio) << "Encoder::queue the program does not keep up; samples are dropped";
         m_dropReported = true;
         return;
     }
@@ -194,7 +194,7 @@ void Encoder::finish()
     quint64 seen = m_progress;
     while (!m_process.waitForExit(kStopTimeoutMs)) {
         if (m_progress == seen) {
-            qDebug() << "Encoder::finish the program is stuck; it is killed";
+            qCWarning(lcAudio) << "Encoder::finish the program is stuck; it is killed";
             m_process.kill();
             break;
         }

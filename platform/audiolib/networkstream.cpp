@@ -4,10 +4,10 @@
 #include "platform/audiolib/callbackguard.h"
 #include "platform/audiolib/downloadbuffer.h"
 #include "platform/audiolib/icymetaparser.h"
+#include "platform/audiolib/logcategories.h"
 #include "platform/audiolib/tagstore.h"
 #include "platform/audiolib/titlemarks.h"
 
-#include <QDebug>
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -183,7 +183,7 @@ void NetworkStream::run()
 
     const CURLcode result = curl_easy_perform(curl);
     if (result != CURLE_OK && result != CURLE_WRITE_ERROR && !m_aborted)
-        qDebug() << "NetworkStream::run" << curl_easy_strerror(result);
+        qCDebug(lcAudio) << "NetworkStream::run" << curl_easy_strerror(result);
     switch (result) {
     case CURLE_OK:
     case CURLE_WRITE_ERROR: // we stopped it

@@ -1,6 +1,7 @@
 #include "platform/audiolib/portaudioinput.h"
 
-#include <QDebug>
+#include "platform/audiolib/logcategories.h"
+
 #include <portaudio.h>
 
 namespace AudioLib {
@@ -49,7 +50,7 @@ bool PortAudioInput::tryOpen(int rate, int channels)
     if (error == paNoError)
         error = Pa_StartStream(m_stream);
     if (error != paNoError) {
-        qDebug() << "PortAudioInput::open" << Pa_GetErrorText(error);
+        qCWarning(lcAudio) << "PortAudioInput::open" << Pa_GetErrorText(error);
         if (m_stream)
             Pa_CloseStream(m_stream);
         m_stream = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/audiolib/portaudiosink.h"
 
-#include <QDebug>
+#include "platform/audiolib/logcategories.h"
+
 #include <portaudio.h>
 
 namespace AudioLib {
@@ -37,7 +38,7 @@ bool PortAudioSink::open()
     const PaError error = Pa_OpenStream(&m_stream, nullptr, &output, m_rate, paFramesPerBufferUnspecified,
                                         paNoFlag, nullptr, nullptr);
     if (error != paNoError) {
-        qDebug() << "PortAudioSink::open" << Pa_GetErrorText(error);
+        qCWarning(lcAudio) << "PortAudioSink::open" << Pa_GetErrorText(error);
         m_stream = nullptr;
         return false;
     }

@@ -2,12 +2,11 @@
 
 #include "platform/audiolib/callbackguard.h"
 #include "platform/audiolib/channel.h"
+#include "platform/audiolib/logcategories.h"
 #include "platform/audiolib/mixresampler.h"
 #include "platform/audiolib/portaudioinput.h"
 #include "platform/audiolib/recorddevice.h"
 #include "platform/audiolib/sampleformat.h"
-
-#include <QDebug>
 
 namespace AudioLib {
 
@@ -56,7 +55,7 @@ void RecordSource::capture(DWORD handle)
     while (!m_stop) {
         const qint64 frames = nextFrames();
         if (frames < 0)
-            qDebug() << "RecordSource::capture the input device failed";
+            qCWarning(lcAudio) << "RecordSource::capture the input device failed";
         if (frames < 0 || (frames > 0 && !hand(handle, frames))) {
             m_stopped(handle);
             return;

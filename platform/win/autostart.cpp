@@ -1,6 +1,7 @@
 #include "platform/win/autostart.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -81,7 +82,7 @@ QString desktopExecLine(const QString& program, const QStringList& arguments)
 bool writeAutostartEntry(const QString& name, const QString& program, const QStringList& arguments)
 {
     if (!isPlainName(name) || !QDir().mkpath(autostartFolder())) {
-        qDebug() << "Win::writeAutostartEntry cannot write" << name;
+        qCWarning(lcPlatform) << "Win::writeAutostartEntry cannot write" << name;
         return false;
     }
     QSaveFile file(entryPath(name));

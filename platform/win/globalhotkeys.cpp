@@ -1,10 +1,10 @@
 #include "platform/win/globalhotkeys.h"
 
 #include "platform/win/keyboardlayout.h"
+#include "platform/win/logcategories.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QList>
 #include <QWidget>
 #include <QX11Info>
@@ -172,7 +172,7 @@ private:
 bool registerHotKey(QWidget* window, int id, int modifiers, int virtualKey)
 {
     if (!window || !QX11Info::isPlatformX11() || !QX11Info::connection()) {
-        qDebug() << "Win::registerHotKey no X display";
+        qCDebug(lcPlatform) << "Win::registerHotKey no X display";
         return false;
     }
     // A shift state in the high byte is no key RegisterHotKey takes.

@@ -1,11 +1,12 @@
 #include "platform/win/loginmanager.h"
 
+#include "platform/win/logcategories.h"
+
 #include <QAtomicInt>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDateTime>
-#include <QDebug>
 
 namespace Win {
 
@@ -94,7 +95,7 @@ bool LoginManager::connectBus()
         return true;
     const QDBusConnection bus = QDBusConnection::connectToBus(busAddress(), m_connectionName);
     if (!bus.isConnected()) {
-        qDebug().noquote() << "LoginManager::connectBus" << bus.lastError().message();
+        qCWarning(lcPlatform).noquote() << "LoginManager::connectBus" << bus.lastError().message();
         QDBusConnection::disconnectFromBus(m_connectionName);
         return false;
     }
@@ -110,7 +111,7 @@ bool LoginManager::call(const QString& method, const QList<QVariant>& arguments,
     message.setArguments(arguments);
     const QDBusMessage reply = QDBusConnection(m_connectionName).call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        qDebug().noquote() << "LoginManager::call" << method << reply.errorMessage();
+        qCWarning(lcPlatform).noquote() << "LoginManager::call" << method << reply.errorMessage();
         return false;
     }
     if (answer)

@@ -3,7 +3,8 @@
 
 #include "platform/win/sessionend.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -29,7 +30,7 @@ SessionEnd::SessionEnd(QObject* parent)
     : QObject(parent)
 {
     if (g_signalSockets[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0) {
-        qDebug() << "SessionEnd::SessionEnd no signal channel; the session end is not followed";
+        qCDebug(lcPlatform) << "SessionEnd::SessionEnd no signal channel; the session end is not followed";
         return;
     }
     m_notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, this);

@@ -1,6 +1,7 @@
 #include "platform/win/shellexecute.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,7 +29,7 @@ bool shellExecute(const QString& program, const QStringList& arguments, bool ele
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     const QString target = absoluteProgram(program);
     if (pkexec.isEmpty() || target.isEmpty()) {
-        qDebug() << "Win::shellExecute cannot elevate" << program;
+        qCWarning(lcPlatform) << "Win::shellExecute cannot elevate" << program;
         return false;
     }
     return QProcess::startDetached(pkexec, QStringList{target} + arguments);

@@ -1,7 +1,8 @@
 #include "platform/win/speechvoice.h"
 
+#include "platform/win/logcategories.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,7 +40,7 @@ std::unique_ptr<SpeechVoice> SpeechVoice::create()
     QTextToSpeech* engine = workingEngine();
     const QString espeak = engine ? QString() : QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
     if (!engine && espeak.isEmpty()) {
-        qDebug() << "SpeechVoice::create no speech engine";
+        qCDebug(lcPlatform) << "SpeechVoice::create no speech engine";
         return nullptr;
     }
     return std::unique_ptr<SpeechVoice>(new SpeechVoice(engine, espeak));

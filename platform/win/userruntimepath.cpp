@@ -1,6 +1,7 @@
 #include "platform/win/userruntimepath.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -16,7 +17,7 @@ QString runtimeFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!folder.isEmpty())
         return folder;
-    qDebug() << "Win::userRuntimePath no private runtime folder, using" << QDir::tempPath();
+    qCDebug(lcPlatform) << "Win::userRuntimePath no private runtime folder, using" << QDir::tempPath();
     return QDir::tempPath();
 }
 

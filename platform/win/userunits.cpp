@@ -1,6 +1,7 @@
 #include "platform/win/userunits.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -74,7 +75,7 @@ bool runUserSystemctl(const QStringList& arguments)
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qDebug() << "Win::runUserSystemctl" << arguments << process.readAll().trimmed();
+        qCWarning(lcPlatform) << "Win::runUserSystemctl" << arguments << process.readAll().trimmed();
         return false;
     }
     return true;

@@ -1,8 +1,8 @@
 #include "platform/win/windowserver.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/userruntimepath.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -56,7 +56,7 @@ private:
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         if (path.size() >= int(sizeof(address.sun_path))) {
-            qDebug() << "Win::WindowServer socket path too long" << path;
+            qCWarning(lcPlatform) << "Win::WindowServer socket path too long" << path;
             return -1;
         }
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
@@ -67,7 +67,7 @@ private:
         ::unlink(path.constData());
         if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
             || ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(descriptor, 16) != 0) {
-            qDebug() << "Win::WindowServer cannot listen at" << path << std::strerror(errno);
+            qCWarning(lcPlatform) << "Win::WindowServer cannot listen at" << path << std::strerror(errno);
             ::close(descriptor);
             return -1;
         }
@@ -90,7 +90,7 @@ private:
     void serve(const std::shared_ptr<WindowSocket>& connection)
     {
         if (!connection->isPeerSameUser()) {
-            qDebug() << "Win::WindowServer refused a program of user" << connection->peerUserId();
+            qCWarning(lcPlatform) << "Win::WindowServer refused a program of user" << connection->peerUserId();
             return;
         }
         QByteArray request;
@@ -151,7 +151,7 @@ QString WindowServer::folder()
     if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return QString();
     if (!isPrivateFolder(name)) {
-        qDebug() << "Win::WindowServer::folder not private to the user:" << path;
+        qCWarning(lcPlatform) << "Win::WindowServer::folder not private to the user:" << path;
         return QString();
     }
     return path;

@@ -1,6 +1,7 @@
 #include "platform/win/windowsocket.h"
 
-#include <QDebug>
+#include "platform/win/logcategories.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -74,7 +75,7 @@ std::unique_ptr<WindowSocket> WindowSocket::connectTo(const QString& path, int t
             return nullptr;
     }
     if (!socket->isPeerSameUser()) {
-        qDebug() << "Win::WindowSocket::connectTo refused" << path << "of user" << socket->peerUserId();
+        qCWarning(lcPlatform) << "Win::WindowSocket::connectTo refused" << path << "of user" << socket->peerUserId();
         return nullptr;
     }
     return socket;

@@ -1,8 +1,8 @@
 #include "player/dialogs/appvolume.h"
 
 #include "player/dialogs/wheeldirection.h"
+#include "qtextlib/logcategories.h"
 
-#include <QDebug>
 #include <QWheelEvent>
 
 AppVolume::AppVolume(QWidget* parent)
@@ -12,7 +12,7 @@ AppVolume::AppVolume(QWidget* parent)
 
 void AppVolume::wheelEvent(QWheelEvent* event)
 {
-    qDebug() << "AppVolume::wheelEvent delta=" << event->angleDelta().y();
+    qCDebug(QT_EXT::lcUi) << "AppVolume::wheelEvent delta=" << event->angleDelta().y();
     if (!(event->modifiers() & Qt::ControlModifier)) {
         QSlider::wheelEvent(event);
         return;

@@ -2,8 +2,7 @@
 
 #include "player/dialogs/stylesheets.h"
 #include "player/storage/appsettings.h"
-
-#include <QDebug>
+#include "qtextlib/logcategories.h"
 
 AudioFileSlider::AudioFileSlider(QWidget* parent)
     : QSlider(parent)
@@ -23,17 +22,17 @@ void AudioFileSlider::emitPosition(int seconds)
 
 void AudioFileSlider::slot_valueChanged(int value)
 {
-    qDebug() << "AudioFileSlider::slot_sliderChanged() " << value;
+    qCDebug(QT_EXT::lcUi) << "AudioFileSlider::slot_sliderChanged() " << value;
     emitPosition(value);
 }
 
 void AudioFileSlider::slot_sliderMoved(int value)
 {
-    qDebug() << "AudioFileSlider::slot_sliderMoved() " << value;
+    qCDebug(QT_EXT::lcUi) << "AudioFileSlider::slot_sliderMoved() " << value;
     emitPosition(value);
 }
 
 void AudioFileSlider::slot_sliderReleased()
 {
-    qDebug() << "AudioFileSlider::slot_sliderReleased()";
+    qCDebug(QT_EXT::lcUi) << "AudioFileSlider::slot_sliderReleased()";
 }

@@ -1,8 +1,8 @@
 #include "player/dialogs/lineeditlabel.h"
 
 #include "qtextlib/lineeditex.h"
+#include "qtextlib/logcategories.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 
 LineEditLabel::LineEditLabel(QWidget* parent)
@@ -13,7 +13,7 @@ LineEditLabel::LineEditLabel(QWidget* parent)
 
 void LineEditLabel::slot_contextMenuEvent(QContextMenuEvent*)
 {
-    qDebug() << "LineEditLabel::slot_contextMenuEvent";
+    qCDebug(QT_EXT::lcUi) << "LineEditLabel::slot_contextMenuEvent";
     m_menu = true;
 }
 
@@ -37,10 +37,10 @@ void LineEditLabel::keyPressEvent(QKeyEvent* event)
 void LineEditLabel::focusOutEvent(QFocusEvent* event)
 {
     if (m_menu) {
-        qDebug() << "LineEditLabel::focusOutEvent m_menu=false";
+        qCDebug(QT_EXT::lcUi) << "LineEditLabel::focusOutEvent m_menu=false";
         m_menu = false;
     } else {
-        qDebug() << "LineEditLabel::focusOutEvent hiding";
+        qCDebug(QT_EXT::lcUi) << "LineEditLabel::focusOutEvent hiding";
         hide();
     }
     QT_EXT::LineEditFilter::focusOutEvent(event);
@@ -48,7 +48,7 @@ void LineEditLabel::focusOutEvent(QFocusEvent* event)
 
 void LineEditLabel::contextMenuEvent(QContextMenuEvent* event)
 {
-    qDebug() << "LineEditLabel::contextMenuEvent";
+    qCDebug(QT_EXT::lcUi) << "LineEditLabel::contextMenuEvent";
     m_menu = true;
     QT_EXT::LineEditFilter::contextMenuEvent(event);
 }

@@ -4,11 +4,11 @@
 #include "platform/win/userruntimepath.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qtsingleapplication.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLockFile>
 #include <QMessageBox>
 
@@ -65,7 +65,7 @@ int ProgramStart::run(QT_EXT::QtSingleApplication& app) const
         return 0;
     }
     if (app.sendMessage(m_startMessage, kSendTimeoutMs)) {
-        qDebug() << "ProgramStart::run handed over to the running copy";
+        qCDebug(lcWindow) << "ProgramStart::run handed over to the running copy";
         return 0;
     }
     // Held until the program ends; nothing waits on it.
@@ -86,10 +86,10 @@ int ProgramStart::runWindow(QT_EXT::QtSingleApplication& app) const
     Win::SessionEnd sessionEnd;
     QObject::connect(&sessionEnd, &Win::SessionEnd::signal_sessionEnding, &app, &QCoreApplication::quit);
     if (isScheduled() && AppSettings::instance().GetHideMainWindowScheduled()) {
-        qDebug() << "ProgramStart::runWindow started hidden";
+        qCDebug(lcWindow) << "ProgramStart::runWindow started hidden";
         window.setStartHidden(true);
     } else {
-        qDebug() << "ProgramStart::runWindow shown";
+        qCDebug(lcWindow) << "ProgramStart::runWindow shown";
         window.show();
     }
     return app.exec();

@@ -5,8 +5,7 @@
 
 #include "player/panes/treebase.h"
 #include "player/panes/treetabsframe.h"
-
-#include <QDebug>
+#include "player/storage/logcategories.h"
 
 #include <algorithm>
 
@@ -49,7 +48,8 @@ QList<TreeBase*> Saffrel::otherStationLists(QObject* sourceList, std::initialize
 
 void Saffrel::updateTreeStationsColumnWidths(QObject* sourceList, int section, int size)
 {
-    qDebug().noquote() << "updateTreeStationsColumnWidths " + (sourceList ? sourceList->objectName() : QString());
+    qCDebug(lcWindow).noquote() << "updateTreeStationsColumnWidths "
+                                       + (sourceList ? sourceList->objectName() : QString());
     for (TreeBase* list : otherStationLists(sourceList, {18, 19, 21}))
         list->resizeHeaderSection(section, size);
     m_columnsChanged = true;
@@ -58,7 +58,8 @@ void Saffrel::updateTreeStationsColumnWidths(QObject* sourceList, int section, i
 void Saffrel::updateTreeStationsColumnMoved(QObject* sourceList, int logicalIndex, int oldVisualIndex,
                                            int newVisualIndex)
 {
-    qDebug().noquote() << "updateTreeStationsColumnMoved " + (sourceList ? sourceList->objectName() : QString());
+    qCDebug(lcWindow).noquote() << "updateTreeStationsColumnMoved "
+                                       + (sourceList ? sourceList->objectName() : QString());
     for (TreeBase* list : otherStationLists(sourceList, {21}))
         list->moveHeaderSection(logicalIndex, oldVisualIndex, newVisualIndex);
     m_columnsChanged = true;

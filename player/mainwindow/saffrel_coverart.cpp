@@ -11,9 +11,9 @@
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMovie>
 #include <QTimer>
 
@@ -188,7 +188,7 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
             ++m_coverArtRetries;
             stream->DownloadCoverArt(BASS::CoverArt::SOURCE_LASTFM);
         } else {
-            qDebug() << "Trying CoverArt - Giving Up!";
+            qCDebug(lcWindow) << "Trying CoverArt - Giving Up!";
             showNoCoverArt(stream);
         }
         break;

@@ -3,7 +3,8 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include <QDebug>
+#include "player/storage/logcategories.h"
+
 #include <QTimer>
 
 namespace {
@@ -16,14 +17,14 @@ const int kRelayoutDelayMs = 500;
 
 void Saffrel::slot_oneInstance(const QString& message)
 {
-    qDebug() << "Saffrel::slot_oneInstance" << message;
+    qCDebug(lcWindow) << "Saffrel::slot_oneInstance" << message;
     if (!message.contains(kScheduledMessage))
         restoreWindow();
 }
 
 void Saffrel::restoreWindow()
 {
-    qDebug() << "Saffrel::restoreWindow";
+    qCDebug(lcWindow) << "Saffrel::restoreWindow";
     if (isMaximized())
         showMaximized();
     else

@@ -9,11 +9,11 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/logcategories.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QSlider>
@@ -29,12 +29,12 @@ const int kFineVolumeStep = 1;
 void Saffrel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    qDebug() << "Saffrel::keyPressEvent key=" << key;
+    qCDebug(lcWindow) << "Saffrel::keyPressEvent key=" << key;
     if (runKey(key, event->modifiers())) {
         event->accept();
         return;
     }
-    qDebug() << "QMainWindow::keyPressEvent key=" << key;
+    qCDebug(lcWindow) << "QMainWindow::keyPressEvent key=" << key;
     QWidget::keyPressEvent(event);
 }
 

@@ -4,8 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treetabsframe.h"
-
-#include <QDebug>
+#include "player/storage/logcategories.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void Saffrel::relayoutPanels(int dw, int dh)
     growLibraryArea(dw, dh);
 
     const QRect statusRect = statusBar->geometry();
-    qDebug() << "rcStatusBar.top() " << statusRect.top();
+    qCDebug(lcWindow) << "rcStatusBar.top() " << statusRect.top();
     QRect library = swLibrary->geometry();
     library.setBottom(statusRect.top() - library.top() + kLibraryOverlap);
     swLibrary->setGeometry(library);
@@ -93,11 +92,11 @@ void Saffrel::checkCentralOrigin()
     const int dl = centralWidget->x() - m_centralRect.left();
     const int dt = centralWidget->y() - m_centralRect.top();
     if (dl != 0) {
-        qDebug() << "left " << dl;
+        qCDebug(lcWindow) << "left " << dl;
         relayoutPanels(-dl, 0);
     }
     if (dt != 0) {
-        qDebug() << "top " << dt;
+        qCDebug(lcWindow) << "top " << dt;
         relayoutPanels(0, -dt);
     }
 }

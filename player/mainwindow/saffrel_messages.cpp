@@ -7,10 +7,10 @@
 #include "platform/win/copydataevent.h"
 #include "platform/win/globalhotkeys.h"
 #include "player/mainwindow/eventconnectpreset.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presetstream.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
@@ -140,7 +140,7 @@ void Saffrel::runApplicationCommand(int key)
 // again (the answer to another copy) or may take long (a connect) is queued.
 void Saffrel::receiveCopyData(const Win::CopyData& record)
 {
-    qDebug() << "Saffrel::receiveCopyData" << record.dwData;
+    qCDebug(lcWindow) << "Saffrel::receiveCopyData" << record.dwData;
     switch (record.dwData) {
     case kAnotherCopyStarted:
         QTimer::singleShot(0, this, [this] { notifyOtherCopy(kExitRequest); });

@@ -7,8 +7,8 @@
 #include "bassqt/song.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 
 namespace {
@@ -40,8 +40,8 @@ bool Saffrel::isTitleAccepted(AppStream* stream, const QString& text)
     const QRegularExpressionMatch match = filter.match(text);
     if (!match.hasMatch())
         return true;
-    qDebug() << "WM_BASS_METADATA - pos: " << match.capturedStart() << " cap 0: " << match.captured(0)
-             << " cap 1: " << match.captured(1) << " ignoring data " << text;
+    qCDebug(lcWindow) << "WM_BASS_METADATA - pos: " << match.capturedStart() << " cap 0: " << match.captured(0)
+                      << " cap 1: " << match.captured(1) << " ignoring data " << text;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/recentstationlist.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -84,13 +85,13 @@ void Saffrel::addNowPlayingSongItems(QMenu& menu, AppStream* stream)
 {
     BASS::Songs songs(false);
     stream->lastFM().remainingSongs(songs);
-    qDebug() << "showLastFMMenu songs " << songs.count();
+    qCDebug(lcWindow) << "showLastFMMenu songs " << songs.count();
     for (int i = 0; i < songs.count() && i < recentTrackActions.size(); ++i) {
         QAction* action = recentTrackActions.at(i);
         action->setData(addressData(songs.at(i)));
         action->setObjectName(QStringLiteral("%1%2").arg(kSongItemName).arg(i + 1));
         action->setText(songText(*songs.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        qDebug() << "showLastFMMenu text " << action->text();
+        qCDebug(lcWindow) << "showLastFMMenu text " << action->text();
         menu.addAction(action);
     }
     if (songs.count() > 0)

@@ -5,8 +5,7 @@
 
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
-
-#include <QDebug>
+#include "player/storage/logcategories.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ const int kTitleLength = 260;
 
 void Saffrel::notifyOtherCopy(uint number)
 {
-    qDebug() << "Saffrel::notifyOtherCopy" << number;
+    qCDebug(lcWindow) << "Saffrel::notifyOtherCopy" << number;
     const QString title = AppSettings::appTitle();
     Win::WindowHandle window = 0;
     while ((window = Win::findWindowEx(window, kWindowClass)) != 0) {

@@ -7,12 +7,12 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presets.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDebug>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QWidgetAction>
@@ -96,7 +96,7 @@ void Saffrel::createQuickPresetsMenu()
     for (const Preset::PresetPtr& preset : qAsConst(list)) {
         if (preset->isEmpty(true))
             continue;
-        qDebug().noquote() << "createQuickPresetsMenu()" << preset->stationName();
+        qCDebug(lcWindow).noquote() << "createQuickPresetsMenu()" << preset->stationName();
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("%1_%2").arg(kPresetActionName, preset->stationId()));
         setPresetActionIcon(action, *preset);
@@ -151,7 +151,7 @@ void Saffrel::createSetPresetsMenu()
     m_setPresetsMenu->setTitle(tr("Set quick preset"));
     Presets::PresetList positions;
     presets().listByPosition(positions);
-    qDebug() << "Presets count=" << positions.size();
+    qCDebug(lcWindow) << "Presets count=" << positions.size();
     for (int position = 0; position < positions.size(); ++position) {
         const Preset& preset = *positions.at(position);
         auto* action = new QAction(this);
@@ -161,7 +161,7 @@ void Saffrel::createSetPresetsMenu()
             // The slot's letter is its mnemonic, and no other letter.
             label.prepend(QLatin1Char('&'));
         } else {
-            qDebug().noquote() << "createSetPresetsMenu()" << preset.stationName();
+            qCDebug(lcWindow).noquote() << "createSetPresetsMenu()" << preset.stationName();
             setPresetActionIcon(action, preset);
             label = cutMenuText(preset.stationName());
         }

@@ -10,13 +10,13 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttoolbarmanager.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -249,7 +249,7 @@ QToolBar* Saffrel::stationDropTarget(QObject* source, const QPoint& position)
     const Preset* station = stationOfAction(destination);
     if (!station || !moved)
         return nullptr;
-    qDebug().noquote() << "action_dest " << station->stationName();
+    qCDebug(lcWindow).noquote() << "action_dest " << station->stationName();
     QAction* action = addStationButton(toolBar, moved, kStationButton, destination);
     action->setChecked(false);
     moved->setToolbar(toolBar->objectName());
@@ -297,7 +297,7 @@ bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkD
     copy.setToolbar(toolBar->objectName());
     copy.setIndex(toolbarPresets().count());
     copy.setUserData(nullptr);
-    qDebug().noquote() << "Dropped on toolbar " << copy.toolbar();
+    qCDebug(lcWindow).noquote() << "Dropped on toolbar " << copy.toolbar();
     toolbarPresets().add(copy);
     // The button holds the list's own record, which lives as long as the list.
     const Preset::PresetPtr stored = toolbarPresets().findPreset(copy);

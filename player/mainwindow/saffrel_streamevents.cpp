@@ -11,9 +11,9 @@
 #include "player/playback/appstream.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
-#include <QDebug>
 #include <QScopedValueRollback>
 
 bool Saffrel::event(QEvent* event)
@@ -62,15 +62,15 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         return;
     switch (code) {
     case BASS::WM_BASS_CONNECTING:
-        qDebug() << "WM_BASS_CONNECTING";
+        qCDebug(lcWindow) << "WM_BASS_CONNECTING";
         setStreamState(stream, 3, true);
         break;
     case BASS::WM_BASS_CONNECTED:
-        qDebug() << "WM_BASS_CONNECTED";
+        qCDebug(lcWindow) << "WM_BASS_CONNECTED";
         setStreamState(stream, 4, true);
         break;
     case BASS::WM_BASS_STOPPED:
-        qDebug() << "WM_BASS_STOPPED";
+        qCDebug(lcWindow) << "WM_BASS_STOPPED";
         setStreamState(stream, 0, true);
         showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
         refreshStreamStatus(stream);

@@ -12,13 +12,13 @@
 #include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/stringhelpers.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -35,10 +35,10 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
 {
     updatePlayButton(stream);
     if (stream != currentStream()) {
-        qDebug() << "Returning from streamStarted";
+        qCDebug(lcWindow) << "Returning from streamStarted";
         return;
     }
-    qDebug() << "streamStarted";
+    qCDebug(lcWindow) << "streamStarted";
     updateFavoriteActions(stream);
     if (!justConnected)
         stream->MuteChannel(false, 0);

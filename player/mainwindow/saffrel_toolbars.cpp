@@ -6,11 +6,11 @@
 
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "qtextlib/qttoolbardialog.h"
 #include "qtextlib/qttoolbarmanager.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QFontMetrics>
 #include <QToolBar>
 
@@ -103,7 +103,7 @@ void Saffrel::slot_orientationChanged(Qt::Orientation orientation)
         const int top = toolBar->geometry().top();
         if (top == lastTop && (rows > 0 || top == 0))
             continue;
-        qDebug().noquote() << "Toolbar: " << toolBar->windowTitle() << toolBar->objectName();
+        qCDebug(lcWindow).noquote() << "Toolbar: " << toolBar->windowTitle() << toolBar->objectName();
         if (toolBar->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
             extra += QFontMetrics(toolBar->font()).height() + 2;
         if (rows > 0)

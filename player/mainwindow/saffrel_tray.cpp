@@ -10,10 +10,10 @@
 #include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QMenu>
 #include <QWheelEvent>
 
@@ -73,7 +73,7 @@ void Saffrel::createTrayIcon()
 // Asked for by the user, the tray that cannot be shown is reported.
 void Saffrel::reportNoTray()
 {
-    qDebug() << "createTrayIcon no notification area";
+    qCDebug(lcWindow) << "createTrayIcon no notification area";
     if (m_initialized)
         QT_EXT::showInformation(tr("Tray icon not supported on this operating system"));
 }

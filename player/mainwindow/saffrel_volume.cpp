@@ -6,8 +6,8 @@
 #include "bassqt/stream.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 
-#include <QDebug>
 #include <QSlider>
 
 namespace {
@@ -21,7 +21,7 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
 {
     if (BASS::CBass::IsMuted() || volume < 0)
         return;
-    qDebug() << "Saffrel::setVolumeChanged " << volume;
+    qCDebug(lcWindow) << "Saffrel::setVolumeChanged " << volume;
     BASS::CBass::SetVolume(unsigned(volume));
     const QString text = QStringLiteral("%1: %2%").arg(tr("Volume")).arg(volume);
     sldVolume->setToolTip(text);

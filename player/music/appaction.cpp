@@ -1,8 +1,8 @@
 #include "player/music/appaction.h"
 
 #include "player/dialogs/wheeldirection.h"
+#include "qtextlib/logcategories.h"
 
-#include <QDebug>
 #include <QWheelEvent>
 
 AppAction::AppAction(QObject* parent)
@@ -17,7 +17,7 @@ AppAction::AppAction(const QString& text, QObject* parent)
 
 void AppAction::wheelEvent(QWheelEvent* event)
 {
-    qDebug() << "AppAction::wheelEvent(QWheelEvent* event) " << event->angleDelta().y();
+    qCDebug(QT_EXT::lcUi) << "AppAction::wheelEvent(QWheelEvent* event) " << event->angleDelta().y();
     if (isWheelTowardsUser(event))
         emit signal_mouseWheelUp(event);
     else

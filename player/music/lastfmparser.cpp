@@ -2,12 +2,12 @@
 
 #include "bassqt/digesthelpers.h"
 #include "player/storage/serviceaddresses.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -276,10 +276,13 @@ void LastFMParser::parseScrobblerHandshake(const QString& text)
     g_sScrobbleSession2 = lines.value(1);
     g_sNowPlayingURL = lines.value(2);
     g_sSubmissionURL = lines.value(3);
-    qDebug().noquote() << QStringLiteral("g_sScrobbleSession2=")
-                              + (g_sScrobbleSession2.isEmpty() ? QStringLiteral("(none)") : QStringLiteral("(set)"));
-    qDebug().noquote() << QStringLiteral("g_sNowPlayingURL=") + QT_EXT::addressForLog(g_sNowPlayingURL);
-    qDebug().noquote() << QStringLiteral("g_sSubmissionURL=") + QT_EXT::addressForLog(g_sSubmissionURL);
+    qCDebug(QT_EXT::lcNetwork).noquote() << QStringLiteral("g_sScrobbleSession2=")
+                                                + (g_sScrobbleSession2.isEmpty() ? QStringLiteral("(none)")
+                                                                                 : QStringLiteral("(set)"));
+    qCDebug(QT_EXT::lcNetwork).noquote() << QStringLiteral("g_sNowPlayingURL=")
+                                                + QT_EXT::addressForLog(g_sNowPlayingURL);
+    qCDebug(QT_EXT::lcNetwork).noquote() << QStringLiteral("g_sSubmissionURL=")
+                                                + QT_EXT::addressForLog(g_sSubmissionURL);
     traceReply(g_sScrobbleSession2);
     setStatus(StatusLoggedIn);
 }
@@ -297,7 +300,7 @@ void LastFMParser::parseConnect(const QString& text)
     const QString marker = QStringLiteral("stationname=");
     const int found = text.indexOf(marker);
     const QString stationName = found < 0 ? QString() : text.mid(found + marker.size()).trimmed();
-    qDebug().noquote() << QStringLiteral("LastFMParser::parseConnect station_name= ") + stationName;
+    qCDebug(QT_EXT::lcNetwork).noquote() << QStringLiteral("LastFMParser::parseConnect station_name= ") + stationName;
     requestPlaylist(radioUrl() + QStringLiteral("/radio/xspf.php?sk=") + g_sRadioSession
                     + QStringLiteral("&discovery=0&desktop=") + kClientVersion + QStringLiteral("&time=")
                     + nowSeconds());

@@ -1,11 +1,11 @@
 #include "player/panes/treerecordingfiles.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/timetexts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -96,7 +96,7 @@ void TreeRecordingFiles::search(const QString& folder, const FileTest& test)
 
 bool TreeRecordingFiles::searchFolder(const QString& folder, const FileTest& test, QList<QFileInfo>& found)
 {
-    qDebug() << "TreeRecordingFiles::searchFolder" << folder;
+    qCDebug(QT_EXT::lcUi) << "TreeRecordingFiles::searchFolder" << folder;
     const QFileInfoList files = QDir(folder).entryInfoList(audioFilters(), QDir::Files, QDir::NoSort);
     for (const QFileInfo& file : files) {
         if (m_cancel)

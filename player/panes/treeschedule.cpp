@@ -2,10 +2,10 @@
 
 #include "player/mainwindow/saffrel.h"
 #include "player/playback/scheduledlg.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/timetexts.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTreeWidgetItem>
@@ -53,7 +53,7 @@ void TreeSchedule::fillSchedules(const QList<Dravik::Schedule*>& schedules, bool
 
 void TreeSchedule::addRow(Dravik::Schedule* schedule)
 {
-    qDebug() << "Schedule" << schedule->preset.stationName();
+    qCDebug(QT_EXT::lcUi) << "Schedule" << schedule->preset.stationName();
     QString duration;
     QT_EXT::secondsToTimeText(schedule->duration, duration);
     auto* item = new QTreeWidgetItem(this);

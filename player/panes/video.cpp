@@ -1,10 +1,10 @@
 #include "player/panes/video.h"
 
 #include "qtextlib/json.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QByteArray>
-#include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -147,7 +147,7 @@ void Video::readEntry(QXmlStreamReader& reader, DownloadVideo& record)
             readMediaGroup(reader, record);
             continue;
         }
-        qDebug() << "Video::readEntry" << name;
+        qCDebug(QT_EXT::lcUi) << "Video::readEntry" << name;
         if (name == QLatin1String("link") && attributes.value(QLatin1String("rel")) == QLatin1String("alternate")
             && attributes.value(QLatin1String("type")) == QLatin1String("text/html"))
             record.url = attributes.value(QLatin1String("href")).toString().remove(kFeedSuffix);

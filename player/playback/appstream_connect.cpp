@@ -4,11 +4,11 @@
 
 #include "player/playback/appstream.h"
 
+#include "player/storage/logcategories.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace {
 
@@ -24,7 +24,7 @@ bool AppStream::ConnectURL(const QString& address, DWORD flags)
         emit signal_LastFMConnect();
         return true;
     }
-    qDebug().noquote() << QStringLiteral("AppStream::ConnectURL: ") + QT_EXT::addressForLog(address);
+    qCDebug(lcPlayback).noquote() << QStringLiteral("AppStream::ConnectURL: ") + QT_EXT::addressForLog(address);
     if (!Stream::ConnectURL(address, flags))
         return false;
     if (isLive365Url(address))

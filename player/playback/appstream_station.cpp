@@ -4,9 +4,8 @@
 
 #include "player/panes/treestationitem.h"
 #include "player/playback/appstation.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
-
-#include <QDebug>
 
 // A preset volume of 0 is none: the stream keeps its own.
 AppStream& AppStream::operator=(const Preset& preset)
@@ -17,7 +16,7 @@ AppStream& AppStream::operator=(const Preset& preset)
     m_isTrack = preset.isTrack();
     m_dynamicBoost = preset.dynamicBoost();
     if (m_dynamicBoost)
-        qDebug() << "AppStream::operator=(const Preset& preset setDynamicBoost=yes";
+        qCDebug(lcPlayback) << "AppStream::operator=(const Preset& preset setDynamicBoost=yes";
     m_equalizer = preset.equalizer();
     return *this;
 }

@@ -3,11 +3,11 @@
 
 #include "player/playback/appstream.h"
 
+#include "player/storage/logcategories.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/json.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDebug>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -165,7 +165,7 @@ void AppStream::downloadWebsite()
     if (!website.contains(websites().broadcasterName) && !website.contains(websites().talkName))
         return;
     const QString address = ApplyWebsiteRules(website, station.GetStationID());
-    qDebug().noquote() << QStringLiteral("AppStream::downloadWebsite ") + address;
+    qCDebug(lcPlayback).noquote() << QStringLiteral("AppStream::downloadWebsite ") + QT_EXT::addressForLog(address);
     const QUrl url(address);
     if (address.isEmpty() || url.host().isEmpty())
         return;

@@ -1,10 +1,10 @@
 #include "player/playback/cleanuprecordings.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/filehelpers.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 namespace {
@@ -65,7 +65,7 @@ int CleanupRecordings::deleteOldRecordings()
     if (days <= 0)
         return 0;
     const QDate cutOff = m_today().addDays(-days);
-    qDebug().noquote() << "CleanupRecordings::deleteOldRecordings Date Then: " + textDate(cutOff);
+    qCDebug(lcPlayback).noquote() << "CleanupRecordings::deleteOldRecordings Date Then: " + textDate(cutOff);
     QStringList files;
     QT_EXT::findFiles(files, settings.GetMusicRecordingsFolder(), kRecordingFilters);
     int moved = 0;

@@ -1,10 +1,11 @@
 #include "player/playback/recmetadatabin.h"
 
 #include "bassqt/crecord.h"
+#include "player/storage/logcategories.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,10 +69,7 @@ bool readText(QIODevice& device, QString& text)
 
 // ---- entries ----------------------------------------------------------------------
 
-RecMetaDataBin::Metadata::Metadata()
-{
-    qDebug() << "RecMetaDataBin::Metadata()";
-}
+RecMetaDataBin::Metadata::Metadata() = default;
 
 RecMetaDataBin::Metadata::Metadata(const Metadata& other)
     : start(other.start)
@@ -86,13 +84,9 @@ RecMetaDataBin::Metadata::Metadata(const Metadata& other)
     , m_cover(other.m_cover)
     , m_coverDecoded(other.m_coverDecoded)
 {
-    qDebug() << "RecMetaDataBin::Metadata()";
 }
 
-RecMetaDataBin::Metadata::~Metadata()
-{
-    qDebug() << "RecMetaDataBin::~Metadata()";
-}
+RecMetaDataBin::Metadata::~Metadata() = default;
 
 void RecMetaDataBin::Metadata::clear()
 {
@@ -205,7 +199,8 @@ void RecMetaDataBin::WriteCoverArt()
     out << qint32(picture.size());
     out.writeRawData(picture.constData(), picture.size());
     append(bytes);
-    qDebug().noquote() << "RecMetaDataBin::WriteCoverArt() url, len " << url << picture.size();
+    qCDebug(lcPlayback).noquote() << "RecMetaDataBin::WriteCoverArt() url, len " << QT_EXT::addressForLog(url)
+                                  << picture.size();
 }
 
 void RecMetaDataBin::writeLyrics()

@@ -1,10 +1,10 @@
 #include "player/playback/schedule.h"
 
+#include "player/storage/logcategories.h"
 #include "qtextlib/stringhash.h"
 #include "qtextlib/timetexts.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLocale>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -178,7 +178,7 @@ void Schedule::readToXml(QXmlStreamReader& reader)
         if (reader.isEndElement() && reader.name() == QLatin1String("schedule"))
             return;
         if (reader.isStartElement()) {
-            qDebug() << "Schedule::readToXml elem_name" << reader.name();
+            qCDebug(lcPlayback) << "Schedule::readToXml elem_name" << reader.name();
             readElement(reader);
         }
     }
@@ -221,7 +221,7 @@ void Schedule::readDays(QXmlStreamReader& reader)
 {
     while (!reader.atEnd()) {
         reader.readNext();
-        qDebug() << "Schedule::readDays elem_name" << reader.name();
+        qCDebug(lcPlayback) << "Schedule::readDays elem_name" << reader.name();
         if (reader.isEndElement() && reader.name() == QLatin1String("days"))
             return;
         if (reader.isStartElement() && reader.name() == QLatin1String("day"))

@@ -4,13 +4,13 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presets.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/taskscheduler.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -78,12 +78,12 @@ void ScheduleList::save()
     const QString path = filePath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "ScheduleList::save cannot write" << path << file.errorString();
+        qCWarning(lcPlayback) << "ScheduleList::save cannot write" << path << file.errorString();
         return;
     }
     writeXml(&file);
     if (!file.commit())
-        qDebug() << "ScheduleList::save failed:" << path << file.errorString();
+        qCWarning(lcPlayback) << "ScheduleList::save failed:" << path << file.errorString();
 }
 
 QString ScheduleList::readXml(QIODevice* device)
@@ -250,7 +250,7 @@ bool ScheduleList::checkSchedules()
             continue;
         // Tried again at the next check; the schedules after it still get their turn.
         if (!resolveStation(schedule)) {
-            qDebug() << "ScheduleList::checkSchedules station not found:" << schedule.preset.stationId();
+            qCDebug(lcPlayback) << "ScheduleList::checkSchedules station not found:" << schedule.preset.stationId();
             continue;
         }
         fire(i, now);

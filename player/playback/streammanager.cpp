@@ -1,10 +1,9 @@
 #include "player/playback/streammanager.h"
 
 #include "player/playback/appstream.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
-
-#include <QDebug>
 
 StreamManager::StreamManager(QObject* parent)
     : QObject(parent)
@@ -13,7 +12,7 @@ StreamManager::StreamManager(QObject* parent)
 
 StreamManager::~StreamManager()
 {
-    qDebug().noquote() << QStringLiteral("~StreamManager() stream count %1").arg(m_allStreams.size());
+    qCDebug(lcPlayback).noquote() << QStringLiteral("~StreamManager() stream count %1").arg(m_allStreams.size());
 }
 
 bool StreamManager::hasChannel(AppStream* stream)

@@ -1,8 +1,7 @@
 #include "player/playback/systemshutdown.h"
 
+#include "player/storage/logcategories.h"
 #include "qtextlib/timetexts.h"
-
-#include <QDebug>
 
 SystemShutdown::SystemShutdown(QObject* parent)
     : QObject(parent)
@@ -79,8 +78,8 @@ bool SystemShutdown::shutdown(const QString& message, bool forceAppsClosed, bool
     Q_UNUSED(forceAppsClosed)
     if (!enablePrivilege(Win::LoginManager::Action::PowerOff))
         return false;
-    qDebug().noquote() << "SystemShutdown::shutdown"
-                       << (message.isEmpty() ? tr("Shutting down the computer") : message);
+    qCDebug(lcPlayback).noquote() << "SystemShutdown::shutdown"
+                                  << (message.isEmpty() ? tr("Shutting down the computer") : message);
     return m_loginManager.scheduleShutdown(rebootAfterShutdown, timeout);
 }
 

@@ -6,10 +6,10 @@
 #include "player/services/directoryparsestate.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/countryapp.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/waitcursor.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -75,9 +75,9 @@ bool BrontalRadioAPI::isCacheExpired(const QString& path) const
     const QDateTime lastModified = QFileInfo(path).lastModified();
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 days = lastModified.daysTo(now);
-    qDebug() << "BrontalRadioAPI::loadCache dt_last_modified " << lastModified;
-    qDebug() << "BrontalRadioAPI::loadCache dt_now " << now;
-    qDebug() << "BrontalRadioAPI::loadCache days to " << days;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::loadCache dt_last_modified " << lastModified;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::loadCache dt_now " << now;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::loadCache days to " << days;
     return days > kStationCacheDays;
 }
 

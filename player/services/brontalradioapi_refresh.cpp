@@ -5,6 +5,7 @@
 
 #include "bassqt/station.h"
 #include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
 namespace {
@@ -91,7 +92,7 @@ int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
     } else {
         message = tr("No changes found in the online database");
     }
-    qDebug() << "BrontalRadioAPI::refreshStation " << preset->stationId() << found << message;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::refreshStation " << preset->stationId() << found << message;
     if (interactive && !message.isEmpty())
         QT_EXT::showInformation(heading + message);
     return found;

@@ -2,9 +2,8 @@
 
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/qttextparse.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -122,15 +121,15 @@ void Live365MetaData::parsePlaylist(const QString& text)
 
 void Live365MetaData::slot_metaDataTimerUpdate()
 {
-    qDebug() << "Live365MetaData::slot_metaDataTimerUpdate metaDataSeconds" << m_metaDataSeconds;
+    qCDebug(QT_EXT::lcNetwork) << "Live365MetaData::slot_metaDataTimerUpdate metaDataSeconds" << m_metaDataSeconds;
     if (m_refreshSeconds == 0)
         return;
     if (m_durationSeconds > 0)
         --m_durationSeconds;
     if (m_refreshSeconds > 0)
         --m_refreshSeconds;
-    qDebug() << "Live365MetaData::slot_metaDataTimerUpdate refreshTimer, durationTimer" << m_refreshSeconds
-             << m_durationSeconds;
+    qCDebug(QT_EXT::lcNetwork) << "Live365MetaData::slot_metaDataTimerUpdate refreshTimer, durationTimer"
+                               << m_refreshSeconds << m_durationSeconds;
     if (m_refreshSeconds == 0)
         requestPlaylist();
 }

@@ -8,9 +8,9 @@
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/czip.h"
 #include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,7 +163,7 @@ bool UploadFile::postFile(const QString& path)
 
 void UploadFile::slot_UploadProgress(qint64 sent, qint64 total)
 {
-    qDebug() << "UploadFile::slot_UploadProgress " << sent << total;
+    qCDebug(QT_EXT::lcNetwork) << "UploadFile::slot_UploadProgress " << sent << total;
     if (total == 0)
         return;
     emit signal_Progress(tr("Uploading") + QStringLiteral(" %1%").arg(sent * 100 / total));

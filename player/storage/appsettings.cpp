@@ -7,6 +7,7 @@
 #include "player/dialogs/stylesheets.h"
 #include "player/services/ftplogin.h"
 #include "player/storage/textdate.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/settings.h"
@@ -14,7 +15,6 @@
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -433,7 +433,7 @@ void AppSettings::deleteRecursively(const QString& path, bool onlyEmptyFolder)
     if (path.isEmpty())
         return;
     if (isProtectedFolder(path)) {
-        qDebug() << "AppSettings::deleteRecursively refused" << path;
+        qCWarning(QT_EXT::lcSettings) << "AppSettings::deleteRecursively refused" << path;
         return;
     }
     if (onlyEmptyFolder) {
@@ -1122,7 +1122,7 @@ bool AppSettings::GetRefreshDate(QDate& date) const
     if (!stored.isValid())
         return false;
     const QString text = stored.toString();
-    qDebug() << "AppSettings::GetRefreshDate" << text;
+    qCDebug(QT_EXT::lcSettings) << "AppSettings::GetRefreshDate" << text;
     date = dateFromText(text);
     return date.isValid();
 }

@@ -1,9 +1,9 @@
 #include "player/storage/clangmanager.h"
 
+#include "qtextlib/logcategories.h"
 #include "qtextlib/waitcursor.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QLocale>
 #include <QTextStream>
@@ -125,7 +125,7 @@ void CLangManager::addEntry(const QString& id, const QString& text, bool inCount
         m_countriesToLocal.insert(id.toLower(), text);
         m_countriesToEnglish.insert(text.toLower(), id);
     } else if (inGenres) {
-        qDebug().noquote() << "CLangManager::addEntry sID, sText" << id << text;
+        qCDebug(QT_EXT::lcSettings).noquote() << "CLangManager::addEntry sID, sText" << id << text;
         m_genresToLocal.insert(id, text);
         m_genresToEnglish.insert(text, id);
     } else {

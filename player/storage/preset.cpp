@@ -12,7 +12,6 @@
 #include "qtextlib/widgethelpers.h"
 
 #include <QCollator>
-#include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
@@ -105,7 +104,6 @@ const Preset::TextFields& Preset::xmlTexts()
 
 Preset::Preset()
 {
-    qDebug() << "Preset::Preset";
     init();
 }
 
@@ -115,10 +113,7 @@ Preset::Preset(const Preset& other)
     *this = other;
 }
 
-Preset::~Preset()
-{
-    qDebug() << "Preset::~Preset";
-}
+Preset::~Preset() = default;
 
 Preset& Preset::operator=(const Preset& other)
 {

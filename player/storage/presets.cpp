@@ -5,9 +5,9 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "qtextlib/filehelpers.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -93,7 +93,7 @@ void Presets::saveTo(const QString& path)
     }
     writeXml(&file);
     if (!file.commit()) {
-        qDebug() << "Presets::saveTo failed:" << path << file.errorString();
+        qCWarning(QT_EXT::lcSettings) << "Presets::saveTo failed:" << path << file.errorString();
         return;
     }
     if (m_backup && !partlyRead)
@@ -106,10 +106,11 @@ bool Presets::keepPartlyRead(const QString& path)
         return true;
     const QString copy = QT_EXT::keepDamagedCopy(path);
     if (copy.isEmpty()) {
-        qDebug() << "Presets::saveTo cannot copy aside the file that was read in part; left as it is:" << path;
+        qCWarning(QT_EXT::lcSettings)
+            << "Presets::saveTo cannot copy aside the file that was read in part; left as it is:" << path;
         return false;
     }
-    qDebug() << "Presets::saveTo kept the file that was read in part as" << copy;
+    qCDebug(QT_EXT::lcSettings) << "Presets::saveTo kept the file that was read in part as" << copy;
     m_partlyReadKept = true;
     return true;
 }
@@ -192,7 +193,7 @@ QString Presets::readDocument(QIODevice* device, bool clearFirst)
     while (!m_reader.atEnd()) {
         m_reader.readNext();
         if (m_reader.isStartElement()) {
-            qDebug() << "elem_name: " << m_reader.name();
+            qCDebug(QT_EXT::lcSettings) << "elem_name: " << m_reader.name();
             readElement(clearFirst, position);
         } else if (m_reader.isEndElement() && m_reader.name() == QLatin1String("Preset")) {
             if (++position > count())

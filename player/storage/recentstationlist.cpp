@@ -1,9 +1,8 @@
 #include "player/storage/recentstationlist.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/stationhistorydatabase.h"
-
-#include <QDebug>
 
 #include <algorithm>
 
@@ -26,7 +25,7 @@ void RecentStationList::load(bool clearFirst)
             continue;
         }
         ++taken;
-        qDebug() << "Station History:" << preset->stationName();
+        qCDebug(lcDatabase) << "Station History:" << preset->stationName();
         insert(PresetPtr(preset));
     }
 }

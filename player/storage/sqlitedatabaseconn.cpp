@@ -1,9 +1,9 @@
 #include "player/storage/sqlitedatabaseconn.h"
 
+#include "player/storage/logcategories.h"
 #include "player/storage/sqlitedatabase.h"
 #include "player/storage/sqliteexception.h"
 
-#include <QDebug>
 #include <QSqlError>
 
 namespace {
@@ -24,7 +24,7 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
 {
     owner.clearError();
     m_path = owner.filePath();
-    qDebug() << "SqliteDatabaseConn Open: " << m_path;
+    qCDebug(lcDatabase) << "SqliteDatabaseConn Open: " << m_path;
     const QString name = QLatin1String(QSqlDatabase::defaultConnection);
     if (QSqlDatabase::contains(name))
         m_database = QSqlDatabase::database(name, false);
@@ -33,7 +33,7 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
     m_database.close();
     m_database.setDatabaseName(m_path);
     const bool opened = m_database.open() && m_database.isOpen() && !m_database.isOpenError();
-    qDebug() << "SqliteDatabaseConn added database: " << m_database.connectionName();
+    qCDebug(lcDatabase) << "SqliteDatabaseConn added database: " << m_database.connectionName();
     // The shared connection keeps the error of an earlier failed open, so
     // only this open's own result counts.
     const QSqlError error = opened ? readError(m_database) : m_database.lastError();
@@ -47,14 +47,14 @@ SqliteDatabaseConn::~SqliteDatabaseConn()
 {
     if (m_inTransaction)
         m_database.rollback();
-    qDebug() << "SqliteDatabaseConn Close: " << m_path;
+    qCDebug(lcDatabase) << "SqliteDatabaseConn Close: " << m_path;
     m_database.close();
 }
 
 QSqlQuery SqliteDatabaseConn::exec(const QString& text)
 {
     QSqlQuery query(m_database);
-    qDebug() << "SqliteDatabaseConn Sql: " << text;
+    qCDebug(lcDatabase) << "SqliteDatabaseConn Sql: " << text;
     if (text.isEmpty())
         return query;
     // A failing statement yields no rows; only trouble with the
@@ -73,7 +73,7 @@ void SqliteDatabaseConn::exec(QSqlQuery& query)
 QSqlQuery SqliteDatabaseConn::prepare(const QString& text, const QVariantList& values)
 {
     QSqlQuery query(m_database);
-    qDebug() << "SqliteDatabaseConn Sql: " << text;
+    qCDebug(lcDatabase) << "SqliteDatabaseConn Sql: " << text;
     if (!text.isEmpty())
         query.prepare(text);
     for (const QVariant& value : values)

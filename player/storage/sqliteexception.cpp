@@ -1,8 +1,7 @@
 #include "player/storage/sqliteexception.h"
 
+#include "player/storage/logcategories.h"
 #include "qtextlib/messageboxes.h"
-
-#include <QDebug>
 
 SqliteException::SqliteException(const QSqlError& error)
     : m_error(error)
@@ -16,7 +15,9 @@ QString SqliteException::text() const
 
 void SqliteException::log(const QString& message) const
 {
-    qDebug() << "SqliteException: " << text() << " mess: " << message;
+    qCDebug(lcDatabase) << "SqliteException: " << text() << " mess: " << message;
+    // The statement may hold the user's data: only the debug line shows it.
+    qCWarning(lcDatabase) << "Database error:" << text();
 }
 
 void SqliteException::show(const QString& message) const

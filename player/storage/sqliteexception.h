@@ -14,7 +14,8 @@ public:
 
     // The SQLite library's message.
     virtual QString text() const;
-    // "SqliteException: <text> mess: <message>" in the debug log.
+    // "SqliteException: <text> mess: <message>" in the debug log, and the
+    // SQLite message alone as a warning.
     void log(const QString& message) const;
     // An information box: the message, a blank line and the SQLite
     // message, or the SQLite message alone.

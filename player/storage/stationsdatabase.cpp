@@ -1,11 +1,11 @@
 #include "player/storage/stationsdatabase.h"
 
 #include "player/services/brontalradioapi.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
 #include "qtextlib/json.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -463,14 +463,14 @@ void StationsDatabase::updatePlayCount(const QString& stationId)
     const int rows = writeOnce(withTable(QStringLiteral("update {1} set PlayCount=PlayCount+1 where StationID=?"),
                                          kStations),
                                {stationId});
-    qDebug() << "StationsDatabase::updatePlayCount rows affected: " << rows;
+    qCDebug(lcDatabase) << "StationsDatabase::updatePlayCount rows affected: " << rows;
 }
 
 void StationsDatabase::updatePlayCount(const QString& stationId, int count)
 {
     const int rows = writeOnce(withTable(QStringLiteral("update {1} set PlayCount=? where StationID=?"), kStations),
                                {count, stationId});
-    qDebug() << "StationsDatabase::updatePlayCount rows affected: " << rows;
+    qCDebug(lcDatabase) << "StationsDatabase::updatePlayCount rows affected: " << rows;
 }
 
 void StationsDatabase::increasePlayCount(Preset* preset)

@@ -1,4 +1,5 @@
 #include "bassqt/bassqt.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/testmain.h"
 
 #include <atomic>
@@ -24,6 +25,7 @@ class TestTitleExclusion : public QObject
 private slots:
     void initTestCase()
     {
+        TestSupport::DebugTrace trace;
         addRule(QStringLiteral("Abs Band - Tune"), QStringLiteral("Abs"));
         addRule(QStringLiteral("advert"), QString());
         addRule(QString(), QString());

@@ -1,4 +1,5 @@
 #include "bassqt/bassqt.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/testmain.h"
 
 using BASS::BassQt;
@@ -108,6 +109,7 @@ private slots:
     }
     void rejectedTitlesLeaveTheSongAndSayWhy()
     {
+        TestSupport::DebugTrace trace;
         QFETCH(QString, raw);
         QFETCH(QString, title);
         QFETCH(QString, stationTemplate);
@@ -139,6 +141,7 @@ private slots:
     }
     void aRepeatIsRejected()
     {
+        TestSupport::DebugTrace trace;
         QFETCH(QString, first);
         QFETCH(QString, second);
         BassQt stream;

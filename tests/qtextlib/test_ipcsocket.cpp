@@ -2,6 +2,7 @@
 
 #include "platform/win/userruntimepath.h"
 #include "qtextlib/ipcsocket.h"
+#include "tests/support/debugtrace.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -167,6 +168,7 @@ private slots:
 
     void oversizedMessageIsDroppedAndLaterOnesArrive()
     {
+        TestSupport::DebugTrace trace;
         IPCSocket sender(nullptr, "Sender");
         Receiver receiver("Receiver");
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^IPCSocket::readIncoming .* dropped$"));

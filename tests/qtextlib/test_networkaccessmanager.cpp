@@ -1,6 +1,7 @@
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/settings.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
@@ -153,6 +154,7 @@ private slots:
 
     void everyTenthReplyLogsTheStatistics()
     {
+        TestSupport::DebugTrace trace;
         QTemporaryDir cacheFolder;
         NetworkAccessManager manager;
         manager.setCacheDirectory(cacheFolder.path());

@@ -1,4 +1,5 @@
 #include "qtextlib/settings.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
@@ -75,6 +76,7 @@ private slots:
     // An organisation of its own: its file was never written in this run.
     void savingKeepsAnUnreadableApplicationFileFirst()
     {
+        TestSupport::DebugTrace trace;
         Settings other(nullptr, "Velmora", "Damaged");
         const QString path = QSettings().fileName();
         const QByteArray damaged = "[General]\nAppFont=Serif\nlost line\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/debugtrace.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,8 @@
 
 namespace TestSupport {
 
-// Collects the debug lines written while it lives, from any thread; one at
-// a time.
+// Collects the lines written while it lives, from any thread, with the
+// program's debug lines turned on; one at a time.
 class LogCapture
 {
 public:
@@ -28,6 +30,7 @@ public:
 private:
     static void capture(QtMsgType, const QMessageLogContext&, const QString& message);
 
+    DebugTrace m_trace;
     mutable QMutex m_mutex;
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;

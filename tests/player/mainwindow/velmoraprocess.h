@@ -15,12 +15,17 @@ class VelmoraProcess
 {
 public:
     // Installed unless a program folder is given: settings and data then
-    // live in the test's home.
+    // live in the test's home. Every debug line is on unless other logging
+    // rules are given; empty ones leave the program's own.
     explicit VelmoraProcess(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_PROGRAM),
-                            const QString& programFolder = StorageTest::installedProgramFolder())
+                            const QString& programFolder = StorageTest::installedProgramFolder(),
+                            const QString& loggingRules = QStringLiteral("*.debug=true"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+        if (loggingRules.isEmpty())
+            environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        else
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), programFolder);
         QDir().mkpath(programFolder);

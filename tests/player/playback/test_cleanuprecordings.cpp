@@ -2,6 +2,7 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/filehelpers.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/testmain.h"
 
 #include <QDeadlineTimer>
@@ -193,6 +194,7 @@ private slots:
 
     void theCutOffIsLoggedAsATextDate()
     {
+        TestSupport::DebugTrace trace;
         settings().SetCleanUpOldRecordingsDays(30);
         CleanupRecordings cleanup;
         cleanup.setClock([] { return QDate(2012, 5, 22); });

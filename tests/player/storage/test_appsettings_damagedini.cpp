@@ -1,4 +1,5 @@
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/debugtrace.h"
 #include "tests/support/testmain.h"
 
 using namespace StorageTest;
@@ -27,6 +28,7 @@ private slots:
 
     void unreadableFileIsKeptAsideBeforeTheFirstWrite()
     {
+        TestSupport::DebugTrace trace;
         const QByteArray damaged = "[General]\nVolume=5\nStationVolume true\n[Fonts\nAppFont=Serif\n";
         QVERIFY(writeFile(sharedFile(), damaged));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not read cleanly; kept as .*Velmora_damaged\\.ini"));
