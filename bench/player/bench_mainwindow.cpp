@@ -9,6 +9,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 
 #include <QApplication>
@@ -37,12 +38,12 @@ Preset favorite(int i)
 }
 
 // An installed program with the shipped databases, whose favourites
-// database holds the stations.
+// template holds the stations: the user's copy and an account's start
+// from it.
 bool prepareDataFolder()
 {
-    const QString program = QDir::homePath() + QStringLiteral(VELMORA_INSTALL_PREFIX "/bin");
-    TestSupport::TempHome::setProgramFolder(program);
-    const QString folder = program + QStringLiteral("/Database");
+    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
     if (QFile::exists(folder))
         return true;
     QDir().mkpath(folder);
@@ -59,6 +60,7 @@ bool prepareDataFolder()
     for (Preset& preset : presets)
         list.append(&preset);
     StationFavoritesDatabase db;
+    db.setDatabaseFile(folder + QStringLiteral("/stationfavorites.sqlite"));
     return db.saveStations(list, 1);
 }
 

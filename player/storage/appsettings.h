@@ -78,6 +78,9 @@ public:
     QString dataFilePath(const QString& name) const;
     QString appFolder() const;
     QString appFilePath(const QString& name, bool quoted = false) const;
+    // A file shipped with the program: beside it, or in share/velmora of an
+    // installed tree (languages, HTML, help, database templates).
+    QString shippedFilePath(const QString& name) const;
     QString languagesFolder() const;
     QString languageFilePath(const QString& name) const;
     QString htmlFolder() const;
@@ -101,8 +104,9 @@ public:
     QString downloadFilePath(const QString& name) const;
     QString databaseFolder() const;
     QString databaseFilePath(const QString& name) const;
-    // The shipped template without an account; the account's copy of it
-    // otherwise, made on first use and never overwritten.
+    // The shipped template without an account in a portable copy; else the
+    // account's (or, installed, the user's) copy of it in the database
+    // folder, made on first use and never overwritten.
     QString databaseFile(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
