@@ -38,8 +38,7 @@ Preset favorite(int i)
 }
 
 // An installed program with the shipped databases, whose favourites
-// template holds the stations: the user's copy and an account's start
-// from it.
+// database holds the stations.
 bool prepareDataFolder()
 {
     TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
@@ -60,7 +59,6 @@ bool prepareDataFolder()
     for (Preset& preset : presets)
         list.append(&preset);
     StationFavoritesDatabase db;
-    db.setDatabaseFile(folder + QStringLiteral("/stationfavorites.sqlite"));
     return db.saveStations(list, 1);
 }
 

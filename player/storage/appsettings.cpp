@@ -353,25 +353,36 @@ QString AppSettings::databaseFilePath(const QString& name) const
     return joinPath(databaseFolder(), name);
 }
 
-// An installed copy never writes into its installation: without an account
-// it works on a copy in the data folder, as an account does on its own.
-// QFile::copy writes a temporary file and renames it, so a failed copy
-// leaves no file behind and the next call tries again.
 QString AppSettings::databaseFile(const QString& name) const
 {
-    const QString shipped = shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+    const QString shipped = databaseTemplate(name);
     const QString account = accountFolderName();
-    if (account.isEmpty() && m_portable)
+    if (account.isEmpty())
         return shipped;
-    const QString fileName = account.isEmpty() ? QStringLiteral("%1.sqlite").arg(name)
-                                               : QStringLiteral("%1_%2.sqlite").arg(account, name);
-    const QString path = databaseFilePath(fileName);
+    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
+}
+
+// An installed copy never writes into its installation: the user's copy of
+// the shipped file stands in for it, used without an account and copied
+// for each account, as the shipped file itself is in a portable copy.
+QString AppSettings::databaseTemplate(const QString& name) const
+{
+    const QString shipped = shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+    if (m_portable)
+        return shipped;
+    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+}
+
+// QFile::copy writes a temporary file and renames it, so a failed copy
+// leaves no file behind and the next call tries again.
+QString AppSettings::copyDatabaseOnce(const QString& source, const QString& path) const
+{
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(databaseFolder());
-    if (!QFile::copy(shipped, path)) {
+    if (!QFile::copy(source, path)) {
         QT_EXT::showErrorMessage(QCoreApplication::translate("AppSettings", "Failed to copy database") +
-                                 QLatin1Char('\n') + shipped + QLatin1Char('\n') + path);
+                                 QLatin1Char('\n') + source + QLatin1Char('\n') + path);
     }
     return path;
 }

@@ -104,9 +104,9 @@ public:
     QString downloadFilePath(const QString& name) const;
     QString databaseFolder() const;
     QString databaseFilePath(const QString& name) const;
-    // The shipped template without an account in a portable copy; else the
-    // account's (or, installed, the user's) copy of it in the database
-    // folder, made on first use and never overwritten.
+    // Without an account the shipped template (in an installed copy the
+    // user's copy of it); with one the account's copy of that. Copies are
+    // made on first use and never overwritten.
     QString databaseFile(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
@@ -445,6 +445,11 @@ private:
     static QString startupFilePath();
     QString sharedFilePath() const;
     QString accountFolderName() const;
+    // The file a database is used from without an account, and copied from
+    // for an account.
+    QString databaseTemplate(const QString& name) const;
+    // The path; the source is copied there unless a file is there already.
+    QString copyDatabaseOnce(const QString& source, const QString& path) const;
     // Creates the account's file from the shared one the first time.
     void prepareAccountFile(const QString& folder) const;
 

@@ -80,17 +80,26 @@ private slots:
         QCOMPARE(path, expected);
     }
 
-    // Nothing is written into the installation, whoever may write there.
-    void withoutAccountTheDatabaseIsACopyOfTheShippedOne()
+    // Nothing is written into the installation, whoever may write there:
+    // the user's copy of a shipped database stands in for it, and an
+    // account's copy starts from the user's.
+    void databasesAreCopiesOfTheShippedOnes()
     {
-        QVERIFY(writeFile(installedFilesFolder() + QStringLiteral("/Database/favorites.sqlite"), "template"));
+        const QString shipped = installedFilesFolder() + QStringLiteral("/Database/favorites.sqlite");
+        QVERIFY(writeFile(shipped, "template"));
         const QString copy = defaultDataFolder() + QStringLiteral("/Database/favorites.sqlite");
         QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), copy);
         QCOMPARE(readFile(copy), QByteArray("template"));
         QVERIFY(writeFile(copy, "the user's own data"));
         QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), copy);
         QCOMPARE(readFile(copy), QByteArray("the user's own data"));
-        QCOMPARE(readFile(installedFilesFolder() + QStringLiteral("/Database/favorites.sqlite")), QByteArray("template"));
+
+        settings().setAccount(QStringLiteral("42"), QStringLiteral("Ann"));
+        const QString account = defaultDataFolder() + QStringLiteral("/Database/Ann_favorites.sqlite");
+        QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), account);
+        settings().setAccount(QString(), QString());
+        QCOMPARE(readFile(account), QByteArray("the user's own data"));
+        QCOMPARE(readFile(shipped), QByteArray("template"));
     }
 
     void recordingDefaultsAreTheUsersMusicAndVideosFolders()
