@@ -4,6 +4,7 @@
 #include "bassqt/basscpp.h"
 
 #include "bassqt/logcategories.h"
+#include "platform/win/programfolder.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QCoreApplication>
@@ -16,10 +17,12 @@ bool CBass::s_inputOpen = false;
 bool CBass::s_muted = false;
 int CBass::s_savedVolume = -1;
 
+// Our encoder stand-ins lie beside the program, or with the shipped files
+// of an installed tree (not in its bin, where they would hide real ones).
 CBass::CBass()
 {
     if (s_encoderFolder.isEmpty())
-        s_encoderFolder = QCoreApplication::applicationDirPath();
+        s_encoderFolder = Win::shippedFilesFolder(QCoreApplication::applicationDirPath());
     CBass::Reset();
 }
 

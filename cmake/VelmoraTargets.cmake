@@ -130,12 +130,14 @@ function(velmora_benchmarks)
   endforeach()
 endfunction()
 
-# velmora_encoder_programs(<folder>): copies our stand-ins for the encoder
-# programs Debian lacks (bassqt/encoders) into the folder, so that the
-# programs built there find them in their default encoder folder.
+# Our stand-ins for the encoder programs Debian lacks.
+file(GLOB VELMORA_ENCODER_PROGRAMS CONFIGURE_DEPENDS ${VELMORA_ROOT}/bassqt/encoders/*)
+
+# velmora_encoder_programs(<folder>): copies the encoder stand-ins into the
+# folder, so that the programs built there find them in their default
+# encoder folder.
 function(velmora_encoder_programs folder)
-  file(GLOB programs CONFIGURE_DEPENDS ${VELMORA_ROOT}/bassqt/encoders/*)
-  foreach(program IN LISTS programs)
+  foreach(program IN LISTS VELMORA_ENCODER_PROGRAMS)
     get_filename_component(name ${program} NAME)
     configure_file(${program} ${folder}/${name} COPYONLY)
   endforeach()

@@ -9,6 +9,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 
 #include <QApplication>
@@ -40,9 +41,8 @@ Preset favorite(int i)
 // database holds the stations.
 bool prepareDataFolder()
 {
-    const QString program = QDir::homePath() + QStringLiteral(VELMORA_INSTALL_PREFIX "/bin");
-    TestSupport::TempHome::setProgramFolder(program);
-    const QString folder = program + QStringLiteral("/Database");
+    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
     if (QFile::exists(folder))
         return true;
     QDir().mkpath(folder);

@@ -1,6 +1,7 @@
 #include "platform/win/specialfolders.h"
 
-#include <QDir>
+#include "platform/win/programfolder.h"
+
 #include <QStandardPaths>
 
 namespace Win {
@@ -17,7 +18,7 @@ QString SHGetSpecialFolderPath(int csidl)
     case CSIDL_INTERNET_CACHE:
         return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     case CSIDL_PROGRAM_FILES:
-        return QDir::cleanPath(QStringLiteral(VELMORA_INSTALL_PREFIX));
+        return installationFolder(programFolder());
     default:
         return QString();
     }

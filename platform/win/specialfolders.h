@@ -14,10 +14,11 @@ enum SpecialFolder : int {
 };
 
 // The folder's path with "/" separators and no trailing one; empty for a
-// number not listed above. On Linux: program files is the install prefix
-// (a program started from anywhere else is portable), application data the
-// XDG config folder, music and videos the XDG user folders, the internet
-// cache the XDG cache folder.
+// number not listed above. On Linux: program files is the root of the
+// installed tree the program runs from, empty for a build tree or an
+// unpacked folder (installationFolder); application data the XDG config
+// folder, music and videos the XDG user folders, the internet cache the XDG
+// cache folder.
 QString SHGetSpecialFolderPath(int csidl);
 
 } // namespace Win

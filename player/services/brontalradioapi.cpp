@@ -164,7 +164,7 @@ QString BrontalRadioAPI::userParams(bool withPassword) const
     QString params = QStringLiteral("&user_id=") + QT_EXT::percentEncode(userId) + QStringLiteral("&username=") + QT_EXT::percentEncode(userName);
     if (withPassword)
         params += QStringLiteral("&password=") + QT_EXT::percentEncode(user.passwordHash);
-    if (QFileInfo::exists(AppSettings::instance().appFilePath(QStringLiteral("custom_logo.png"))))
+    if (QFileInfo::exists(AppSettings::instance().shippedFilePath(QStringLiteral("custom_logo.png"))))
         params += QStringLiteral("&custom=true");
     return params;
 }

@@ -187,11 +187,11 @@ AppSettings::AppSettings()
         QDir().mkpath(folder);
 }
 
-// Case-sensitive, as the program-files folder of Windows is compared there.
+// Only an installed tree has a program-files folder, told by its layout
+// wherever it lies; a build tree or an unpacked folder is portable.
 void AppSettings::detectPortable()
 {
-    const QString programFiles = QDir::toNativeSeparators(Win::SHGetSpecialFolderPath(Win::CSIDL_PROGRAM_FILES));
-    m_portable = !QDir::toNativeSeparators(appFolder()).contains(programFiles);
+    m_portable = Win::SHGetSpecialFolderPath(Win::CSIDL_PROGRAM_FILES).isEmpty();
 }
 
 QString AppSettings::defaultDataFolder() const
@@ -238,9 +238,14 @@ QString AppSettings::appFilePath(const QString& name, bool quoted) const
     return quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path;
 }
 
+QString AppSettings::shippedFilePath(const QString& name) const
+{
+    return joinPath(Win::shippedFilesFolder(appFolder()), name);
+}
+
 QString AppSettings::languagesFolder() const
 {
-    return appFilePath(QStringLiteral("Languages"));
+    return shippedFilePath(QStringLiteral("Languages"));
 }
 
 QString AppSettings::languageFilePath(const QString& name) const
@@ -250,7 +255,7 @@ QString AppSettings::languageFilePath(const QString& name) const
 
 QString AppSettings::htmlFolder() const
 {
-    return appFilePath(QStringLiteral("html"));
+    return shippedFilePath(QStringLiteral("html"));
 }
 
 QString AppSettings::htmlFilePath(const QString& name) const
@@ -260,7 +265,7 @@ QString AppSettings::htmlFilePath(const QString& name) const
 
 QString AppSettings::helpFolder() const
 {
-    return appFilePath(QStringLiteral("help"));
+    return shippedFilePath(QStringLiteral("help"));
 }
 
 QString AppSettings::helpFilePath(const QString& name) const
@@ -348,21 +353,36 @@ QString AppSettings::databaseFilePath(const QString& name) const
     return joinPath(databaseFolder(), name);
 }
 
-// QFile::copy writes a temporary file and renames it, so a failed copy
-// leaves no file behind and the next call tries again.
 QString AppSettings::databaseFile(const QString& name) const
 {
-    const QString shipped = appFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+    const QString shipped = databaseTemplate(name);
     const QString account = accountFolderName();
     if (account.isEmpty())
         return shipped;
-    const QString path = databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name));
+    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
+}
+
+// An installed copy never writes into its installation: the user's copy of
+// the shipped file stands in for it, used without an account and copied
+// for each account, as the shipped file itself is in a portable copy.
+QString AppSettings::databaseTemplate(const QString& name) const
+{
+    const QString shipped = shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+    if (m_portable)
+        return shipped;
+    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+}
+
+// QFile::copy writes a temporary file and renames it, so a failed copy
+// leaves no file behind and the next call tries again.
+QString AppSettings::copyDatabaseOnce(const QString& source, const QString& path) const
+{
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(databaseFolder());
-    if (!QFile::copy(shipped, path)) {
+    if (!QFile::copy(source, path)) {
         QT_EXT::showErrorMessage(QCoreApplication::translate("AppSettings", "Failed to copy database") +
-                                 QLatin1Char('\n') + shipped + QLatin1Char('\n') + path);
+                                 QLatin1Char('\n') + source + QLatin1Char('\n') + path);
     }
     return path;
 }

@@ -78,6 +78,9 @@ public:
     QString dataFilePath(const QString& name) const;
     QString appFolder() const;
     QString appFilePath(const QString& name, bool quoted = false) const;
+    // A file shipped with the program: beside it, or in share/velmora of an
+    // installed tree (languages, HTML, help, database templates).
+    QString shippedFilePath(const QString& name) const;
     QString languagesFolder() const;
     QString languageFilePath(const QString& name) const;
     QString htmlFolder() const;
@@ -101,8 +104,9 @@ public:
     QString downloadFilePath(const QString& name) const;
     QString databaseFolder() const;
     QString databaseFilePath(const QString& name) const;
-    // The shipped template without an account; the account's copy of it
-    // otherwise, made on first use and never overwritten.
+    // Without an account the shipped template (in an installed copy the
+    // user's copy of it); with one the account's copy of that. Copies are
+    // made on first use and never overwritten.
     QString databaseFile(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
@@ -441,6 +445,11 @@ private:
     static QString startupFilePath();
     QString sharedFilePath() const;
     QString accountFolderName() const;
+    // The file a database is used from without an account, and copied from
+    // for an account.
+    QString databaseTemplate(const QString& name) const;
+    // The path; the source is copied there unless a file is there already.
+    QString copyDatabaseOnce(const QString& source, const QString& path) const;
     // Creates the account's file from the shared one the first time.
     void prepareAccountFile(const QString& folder) const;
 

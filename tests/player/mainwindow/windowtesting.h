@@ -20,7 +20,7 @@ const QString kSeparator = QStringLiteral("—");
 // The program's shipped databases, which every account's copy starts from.
 inline void installDatabaseTemplates()
 {
-    const QString folder = StorageTest::installedProgramFolder() + QStringLiteral("/Database");
+    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
     QDir().mkpath(folder);
     const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
     for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/win/specialfolders.h"
 #include "player/storage/appsettings.h"
 
 #include <QDir>
@@ -19,23 +18,32 @@ inline AppSettings& settings()
     return AppSettings::instance();
 }
 
-// Outside the install prefix: the program runs portable.
+// Not an installed tree: the program runs portable.
 inline QString portableProgramFolder()
 {
     return QDir::homePath() + QStringLiteral("/Velmora");
 }
 
-// A copy of the install prefix inside the test's home: the prefix test,
-// a text comparison, takes it for an installed program.
 // The settings file of a portable install, shared by every user.
 inline QString sharedFile()
 {
     return portableProgramFolder() + QStringLiteral("/Ondrel/Velmora.ini");
 }
 
+// An installed tree inside the test's home, laid out as `cmake --install`
+// does (which is how the program tells it is installed): the programs in
+// bin, the shipped files in share/velmora. Made on request.
 inline QString installedProgramFolder()
 {
-    return QDir::homePath() + Win::SHGetSpecialFolderPath(Win::CSIDL_PROGRAM_FILES) + QStringLiteral("/bin");
+    const QString root = QDir::homePath() + QStringLiteral("/installed");
+    QDir(root).mkpath(QStringLiteral("bin"));
+    QDir(root).mkpath(QStringLiteral("share/velmora"));
+    return root + QStringLiteral("/bin");
+}
+
+inline QString installedFilesFolder()
+{
+    return QFileInfo(installedProgramFolder()).path() + QStringLiteral("/share/velmora");
 }
 
 inline QString startupFile()

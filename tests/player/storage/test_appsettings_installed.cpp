@@ -3,8 +3,7 @@
 
 using namespace StorageTest;
 
-// First start of a program installed under the install prefix, with no
-// start-up file.
+// First start of a program in an installed tree, with no start-up file.
 class TestAppSettingsInstalled : public QObject
 {
     Q_OBJECT
@@ -51,6 +50,7 @@ private slots:
     {
         const QString data = defaultDataFolder();
         const QString program = installedProgramFolder();
+        const QString shipped = installedFilesFolder();
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::newRow("data file") << settings().dataFilePath("presets.xml") << data + "/presets.xml";
@@ -61,13 +61,13 @@ private slots:
         QTest::newRow("download") << settings().downloadFilePath("v.mp4") << data + "/Downloads/v.mp4";
         QTest::newRow("database file") << settings().databaseFilePath("x.sqlite") << data + "/Database/x.sqlite";
         QTest::newRow("wish list") << settings().wishListFilePath() << data + "/_wishlist.xml";
-        QTest::newRow("language") << settings().languageFilePath("German.lng") << program + "/Languages/German.lng";
-        QTest::newRow("html") << settings().htmlFilePath("info.html") << program + "/html/info.html";
-        QTest::newRow("start help") << settings().startHelpFilePath() << program + "/help/starthelp.htm";
-        QTest::newRow("help chm") << settings().helpChmFilePath() << program + "/help/Help.chm";
-        QTest::newRow("manual") << settings().manualFilePath() << program + "/help/Velmora.pdf";
+        QTest::newRow("language") << settings().languageFilePath("German.lng") << shipped + "/Languages/German.lng";
+        QTest::newRow("html") << settings().htmlFilePath("info.html") << shipped + "/html/info.html";
+        QTest::newRow("start help") << settings().startHelpFilePath() << shipped + "/help/starthelp.htm";
+        QTest::newRow("help chm") << settings().helpChmFilePath() << shipped + "/help/Help.chm";
+        QTest::newRow("manual") << settings().manualFilePath() << shipped + "/help/Velmora.pdf";
         QTest::newRow("quoted") << settings().appFilePath("lame", true) << '"' + program + "/lame\"";
-        QTest::newRow("shipped database") << settings().databaseFile("favorites") << program + "/Database/favorites.sqlite";
+        QTest::newRow("shipped file") << settings().shippedFilePath("custom_logo.png") << shipped + "/custom_logo.png";
         QTest::newRow("resource") << AppSettings::resourcePath("countries.txt") << ":/Saffrel/Resources/countries.txt";
         QTest::newRow("web cache") << settings().webCacheFolder()
                                    << qEnvironmentVariable("XDG_CACHE_HOME") + "/Ondrel/Velmora";
@@ -78,6 +78,28 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(path, expected);
+    }
+
+    // Nothing is written into the installation, whoever may write there:
+    // the user's copy of a shipped database stands in for it, and an
+    // account's copy starts from the user's.
+    void databasesAreCopiesOfTheShippedOnes()
+    {
+        const QString shipped = installedFilesFolder() + QStringLiteral("/Database/favorites.sqlite");
+        QVERIFY(writeFile(shipped, "template"));
+        const QString copy = defaultDataFolder() + QStringLiteral("/Database/favorites.sqlite");
+        QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), copy);
+        QCOMPARE(readFile(copy), QByteArray("template"));
+        QVERIFY(writeFile(copy, "the user's own data"));
+        QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), copy);
+        QCOMPARE(readFile(copy), QByteArray("the user's own data"));
+
+        settings().setAccount(QStringLiteral("42"), QStringLiteral("Ann"));
+        const QString account = defaultDataFolder() + QStringLiteral("/Database/Ann_favorites.sqlite");
+        QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), account);
+        settings().setAccount(QString(), QString());
+        QCOMPARE(readFile(account), QByteArray("the user's own data"));
+        QCOMPARE(readFile(shipped), QByteArray("template"));
     }
 
     void recordingDefaultsAreTheUsersMusicAndVideosFolders()
