@@ -126,7 +126,7 @@ void BaseRadioAPI::finishRequest(int id, bool error)
     emit signal_requestFinished(id, error);
 }
 
-BaseRadioAPI::User& BaseRadioAPI::getUser()
+const BaseRadioAPI::User& BaseRadioAPI::getUser()
 {
     return g_signedInUser;
 }
@@ -139,6 +139,12 @@ void BaseRadioAPI::currentUser(User& user)
 void BaseRadioAPI::setUser(const User& user)
 {
     g_signedInUser = user;
+}
+
+void BaseRadioAPI::forgetPassword()
+{
+    g_signedInUser.password.clear();
+    g_signedInUser.passwordHash.clear();
 }
 
 int BaseRadioAPI::requestKey(const QString& text)
@@ -176,12 +182,7 @@ bool BaseRadioAPI::dialogRequest(const QString& url, int type, const QString& he
 
 bool BaseRadioAPI::checkUserLogin(const User& user, bool visible)
 {
-    const User signedIn = g_signedInUser;
-    setUser(user);
-    QString message;
-    const bool received = checkLogin(message, visible);
-    setUser(signedIn);
-    return received;
+    return dialogRequest(loginUrl(user), RequestLogin, tr("Checking") + tr("..."), visible);
 }
 
 int BaseRadioAPI::searchStations(const QString& text, bool)
@@ -318,7 +319,7 @@ int BaseRadioAPI::searchByUrl(const QString& url)
 
 bool BaseRadioAPI::checkLogin(QString& message, bool visible)
 {
-    if (!dialogRequest(loginUrl(), RequestLogin, tr("Checking") + tr("..."), visible))
+    if (!checkUserLogin(getUser(), visible))
         return false;
     message = m_parseRequest.getMessage();
     return true;
@@ -484,7 +485,7 @@ QString BaseRadioAPI::cacheFilePath(const QString&)
     return QString();
 }
 
-QString BaseRadioAPI::loginUrl()
+QString BaseRadioAPI::loginUrl(const User&)
 {
     notProvided("loginUrl");
     return QString();

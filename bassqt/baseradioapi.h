@@ -105,9 +105,12 @@ public:
     void setIncrementalParsing(bool on) { m_incrementalParsing = on; }
     bool isIncrementalParsing() const { return m_incrementalParsing; }
 
-    static User& getUser();
+    // The signed-in user, changed only through the setters.
+    static const User& getUser();
     static void currentUser(User& user);
     static void setUser(const User& user);
+    // The password and its digest are no proof any more (after a change).
+    static void forgetPassword();
     static int requestKey(const QString& text);
     static QString toBase64(const char* bytes, int length);
 
@@ -177,7 +180,8 @@ public:
     virtual void parseStatusReply(BaseRadioXmlRequest* request);
     virtual void parseLoginReply(BaseRadioXmlRequest* request);
     virtual QString cacheFilePath(const QString& fileName);
-    virtual QString loginUrl();
+    // The sign-in check of that user's account.
+    virtual QString loginUrl(const User& user);
     virtual QString searchUrl(const QString& text, bool encode);
     virtual QString countriesUrl();
     virtual QString genresUrl();

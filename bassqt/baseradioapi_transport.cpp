@@ -2,10 +2,11 @@
 
 #include "bassqt/constants.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/settings.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -132,21 +133,20 @@ BaseRadioXmlRequest* BaseRadioAPI::get(const QString& url, int type)
     return request;
 }
 
+// On the program's shared manager, whose transfer time-out ends a silent request.
 bool BaseRadioAPI::startNetworkRequest(BaseRadioXmlRequest* request, int)
 {
-    if (!request->m_manager) {
-        request->m_manager = new QNetworkAccessManager;
-        request->connectSignals();
-    }
     const QString text = request->getUrl();
     const QUrl url = text.indexOf(QLatin1Char('%')) > 0 ? QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode)
                                                          : QUrl(text);
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("User-Agent", QByteArray(kRadioApiUserAgent));
     QT_EXT::QHttpExt::applyCaCertificates(networkRequest);
-    QNetworkReply* reply = request->m_manager->get(networkRequest);
+    QT_EXT::NetworkAccessManager::markClientRequest(networkRequest);
+    QNetworkReply* reply = QT_EXT::Settings::networkAccessManager()->get(networkRequest);
     if (!reply)
         return false;
+    connect(reply, &QNetworkReply::finished, request, [request, reply] { request->slot_replyFinished(reply); });
     connect(reply, &QNetworkReply::downloadProgress, request, &BaseRadioXmlRequest::slot_downloadProgress);
     connect(reply, &QNetworkReply::readyRead, request, &BaseRadioXmlRequest::slot_readyRead);
     connect(reply, &QNetworkReply::sslErrors, request, &BaseRadioXmlRequest::slot_sslErrors);

@@ -2,11 +2,11 @@
 
 #include "bassqt/baseradioapi.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextCodec>
 #include <QTimer>
@@ -56,8 +56,7 @@ BaseRadioXmlRequest::~BaseRadioXmlRequest()
 QList<QObject*> BaseRadioXmlRequest::transports() const
 {
     QList<QObject*> present;
-    for (QObject* transport : {static_cast<QObject*>(m_reply), static_cast<QObject*>(m_http),
-                               static_cast<QObject*>(m_manager)}) {
+    for (QObject* transport : {static_cast<QObject*>(m_reply), static_cast<QObject*>(m_http)}) {
         if (transport)
             present.append(transport);
     }
@@ -102,7 +101,7 @@ void BaseRadioXmlRequest::addData(const QString& text)
 QString BaseRadioXmlRequest::errorString() const
 {
     if (m_reply)
-        return QT_EXT::QHttpExt::networkErrorText(m_reply->error());
+        return QT_EXT::QHttpExt::networkErrorText(QT_EXT::NetworkAccessManager::replyError(m_reply));
     if (m_http)
         return m_http->errorString();
     return QString();
@@ -110,8 +109,6 @@ QString BaseRadioXmlRequest::errorString() const
 
 void BaseRadioXmlRequest::connectSignals()
 {
-    if (m_manager)
-        connect(m_manager, &QNetworkAccessManager::finished, this, &BaseRadioXmlRequest::slot_replyFinished);
     if (!m_http)
         return;
     using QT_EXT::QHttp;
@@ -241,7 +238,7 @@ void BaseRadioXmlRequest::abortTransfer()
     if (m_http)
         QTimer::singleShot(0, m_http, &QT_EXT::QHttp::abort);
     if (m_reply)
-        QTimer::singleShot(0, m_reply, &QNetworkReply::abort);
+        QTimer::singleShot(0, m_reply, [reply = m_reply] { QT_EXT::NetworkAccessManager::abortReply(reply); });
 }
 
 void BaseRadioXmlRequest::feedReader(bool all)

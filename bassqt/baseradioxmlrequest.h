@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace QT_EXT {
@@ -23,8 +22,8 @@ namespace BASS {
 
 class BaseRadioAPI;
 
-// One web request of a directory client: owns its transport (a network
-// manager with its reply, or a QHttp), collects the reply text and feeds it
+// One web request of a directory client: owns its transport (a reply of the
+// program's shared network manager, or a QHttp), collects the reply text and feeds it
 // to an XML reader as it arrives, and carries the request's id, type,
 // status message and code. Its API owns it (see BaseRadioAPI).
 // While data arrives, the reader gets the text up to the last end tag, so
@@ -78,7 +77,7 @@ protected slots:
     void slot_sslErrors(const QList<QSslError>& errors);
 
 private:
-    // Reply, QHttp and manager, those that exist.
+    // Reply and QHttp, those that exist.
     QList<QObject*> transports() const;
     // No transport signal reaches the request any more.
     void disconnectTransports();
@@ -95,7 +94,6 @@ private:
     QString m_message;
     int m_code = 0;
     QT_EXT::QHttp* m_http = nullptr;
-    QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_reply = nullptr;
     int m_id = 0;
     bool m_stopped = false;

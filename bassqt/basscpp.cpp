@@ -17,12 +17,8 @@ bool CBass::s_inputOpen = false;
 bool CBass::s_muted = false;
 int CBass::s_savedVolume = -1;
 
-// Our encoder stand-ins lie beside the program, or with the shipped files
-// of an installed tree (not in its bin, where they would hide real ones).
 CBass::CBass()
 {
-    if (s_encoderFolder.isEmpty())
-        s_encoderFolder = Win::shippedFilesFolder(QCoreApplication::applicationDirPath());
     CBass::Reset();
 }
 
@@ -101,8 +97,11 @@ QString CBass::GetErrorText()
     return QCoreApplication::translate("QObject", m_errorText.toUtf8().constData());
 }
 
-void CBass::ShowError(const QString&, bool)
+// The engine has no display of its own, but no error goes unseen: each
+// reaches the log, also one that no user is to see.
+void CBass::ShowError(const QString& message, bool)
 {
+    qCWarning(lcEngine).noquote() << QStringLiteral("CBass::ShowError:") << message;
 }
 
 void CBass::ShowRecordingError(int code, const QString& detail)
@@ -256,8 +255,12 @@ void CBass::StopFX()
     m_hFX = 0;
 }
 
+// Our encoder stand-ins lie beside the program, or with the shipped files
+// of an installed tree (not in its bin, where they would hide real ones).
 QString CBass::GetEncoderFolder()
 {
+    if (s_encoderFolder.isEmpty())
+        return Win::shippedFilesFolder(QCoreApplication::applicationDirPath());
     return s_encoderFolder;
 }
 

@@ -45,9 +45,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 
 // The audio engine of one stream: the audio library's channel it plays,
 // with everything that belongs to it (channel information, title and server
-// texts, the station, the now-playing song, the recording job). Nearly all
-// operations are virtual and are called through the object, so that the
-// stream classes built on it can replace single steps; their order is fixed.
+// texts, the station, the now-playing song, the recording job). The stream
+// classes built on it replace single steps through the few virtual
+// operations listed first ("extension points").
 // An operation that needs an open channel and finds none calls nothing and
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
@@ -71,187 +71,211 @@ public:
     CBass();
     ~CBass() override;
 
+    // ---- extension points ------------------------------------------------------
+    // The only virtual operations: the engine calls them through the object,
+    // so an override takes effect inside its own sequences. BassQt replaces
+    // Reset, ShowError, the two event hooks, ProcessMetaData and OnStopped;
+    // Stream replaces Reset, OnDSP and OnStopping; the player's AppStream
+    // replaces Reset, ConnectURL, the connect and play hooks and the
+    // recording steps, its CheckStream and ConversionStream OnStreamConnected
+    // and ShowError; test engines replace single steps (AddLog,
+    // ChannelGetInfo, StartEncoder, OverrideEncoderCommandLine, OnStreamProc).
     virtual void Reset();
-    virtual QString GetErrorText();
-    virtual QString GetOutputFilePath();
-    virtual QString GetOutputFileName();
-    virtual bool IsCancelRequested();
-    virtual void ClearCancelRequest();
-    virtual void RequestCancel();
+    // Logs the message as a warning; show says whether a user should see it
+    // (BassQt shows it in a box).
     virtual void ShowError(const QString& message, bool show);
-    virtual void ShowRecordingError(int code, const QString& detail);
-    virtual bool ConnectFile(const QString& path, DWORD flags, bool notify);
-    virtual bool ConnectURL(const QString& address, DWORD flags);
-    virtual bool ConnectURLList(const QStringList& addresses, bool reverse, int unused);
-    virtual bool OpenDecodeFile(const QString& path);
-    virtual bool IsPlainCodec();
-    virtual bool IsWMACodec();
-    virtual bool IsAACCodec();
-    virtual void SetFlagged();
-    virtual bool IsFlagged();
-    virtual void ClearRecordRequest();
-    virtual int GetRecordRequest();
-    virtual void SetRecordRequest(int request);
-    virtual bool HasRecordRequest();
-    virtual QString GetChannelTypeText();
-    virtual QString GetChannelModeText();
-    virtual bool IsPlaying();
-    virtual bool IsPaused();
-    virtual bool IsStalled();
-    virtual bool IsChannelMuted();
-    virtual DWORD ChannelIsActive();
-    virtual DWORD GetChannelState();
-    virtual bool IsActive();
-    virtual DWORD GetVersion();
-    virtual quint64 GetDownloadedBytes();
-    virtual BOOL SetDevice(DWORD device);
-    virtual DWORD GetDevice();
-    virtual BOOL GetInfo(BASS_INFO* info);
-    virtual BOOL Update(DWORD milliseconds);
-    virtual float GetCPU();
-    virtual BOOL StartOutput();
-    virtual BOOL StopOutput();
-    virtual BOOL TogglePause();
-    virtual void StartDSP();
-    virtual void StopDSP();
-    virtual void StopFX();
-    virtual void CheckEncoder();
-    virtual int BytesToBitrate(quint64 bytes);
-    virtual int GetBytesPerMillisecond();
-    virtual bool CanRecordByCopy(int streamType, int recordingType);
-    virtual int FileBytesToSeconds(quint64 bytes);
-    virtual int FileBytesToBitrate(quint64 bytes);
-    virtual bool RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device, int unused);
-    virtual double ChannelBytes2Seconds(QWORD bytes);
-    virtual QWORD ChannelSeconds2Bytes(float seconds);
-    virtual DWORD ChannelGetDevice();
-    virtual BOOL ChannelSetDevice(DWORD device);
-    virtual BOOL ChannelGetInfo(BASS_CHANNELINFO* info);
-    virtual BOOL UpdateChannelInfo();
-    virtual const char* ChannelGetTags(DWORD tags);
-    virtual BOOL ChannelSetAttribute(DWORD attribute, float value);
-    virtual BOOL ChannelGetAttribute(DWORD attribute, float* value);
-    virtual bool PlayDefault();
-    virtual bool Play(int fadeMs);
-    virtual bool StopDefault();
-    virtual bool Stop(int fadeMs);
-    virtual bool Pause();
-    virtual void MuteChannel(bool mute, int fadeMs);
-    virtual BOOL ChannelSlideAttribute(DWORD attribute, float value, DWORD milliseconds);
-    virtual BOOL ChannelIsSliding(DWORD attribute);
-    virtual BOOL ChannelSet3DAttributes(int mode, float min, float max, int innerAngle, int outerAngle,
-                                        float outerVolume);
-    virtual BOOL ChannelGet3DAttributes(DWORD* mode, float* min, float* max, DWORD* innerAngle, DWORD* outerAngle,
-                                        float* outerVolume);
-    virtual BOOL ChannelSet3DPosition(const BASS_3DVECTOR* position, const BASS_3DVECTOR* orientation,
-                                      const BASS_3DVECTOR* velocity);
-    virtual BOOL ChannelGet3DPosition(BASS_3DVECTOR* position, BASS_3DVECTOR* orientation, BASS_3DVECTOR* velocity);
-    virtual QWORD ChannelGetLength(DWORD mode);
-    virtual BOOL ChannelSetPosition(QWORD position, DWORD mode);
-    virtual QWORD ChannelGetPosition(DWORD mode);
-    virtual DWORD ChannelGetLevel();
-    virtual DWORD ChannelGetData(void* buffer, DWORD length);
-    virtual HSYNC ChannelSetSync(DWORD type, QWORD parameter, SYNCPROC* callback, void* user);
-    virtual BOOL ChannelRemoveSync(HSYNC sync);
-    virtual HDSP GetDSPHandle();
-    virtual HDSP ChannelSetDSP(DSPPROC* callback, void* user, int priority);
-    virtual HDSP SetDSP();
-    virtual BOOL ChannelRemoveDSP(HDSP dsp);
-    virtual BOOL RemoveDSP();
-    virtual BOOL ChannelSetLink(DWORD other);
-    virtual BOOL ChannelRemoveLink(DWORD other);
-    virtual HFX GetFXHandle();
-    virtual HFX ChannelSetFX(DWORD type, int priority);
-    virtual BOOL ChannelRemoveFX(HFX fx);
-    virtual BOOL RemoveFX();
-    virtual DWORD GetHChannel();
-    virtual void SetMetaSyncs();
-    virtual void SetStallSync();
-    virtual void SetEndSync();
-    virtual QString GetStationName(int maxLength);
-    virtual QString GetStreamName();
-    virtual QString GetChannelDescription();
-    virtual QString GetChannelShortDescription();
-    virtual QString GetBitrateLabel();
-    virtual QString GetBitrateText();
-    virtual QString GetStreamTypeName();
-    virtual int GetBitrate();
-    virtual int ReportConnectFailure(bool ask);
-    virtual void ReadTags();
-    virtual void EnableMetaData();
-    virtual void ReadMetaTags();
-    virtual void ParseMetaTags(const char* tags);
-    virtual void ReadHeaderTags();
-    virtual bool ParseOggTitle(const char* tags);
-    virtual bool ReadOggTags();
-    virtual bool ParseIcyHeaders(const char* tags);
-    virtual bool ReadIcyHeaders();
-    virtual bool ParseWMAAttributes(const char* tags);
-    virtual bool ReadWMATags();
-    virtual bool ParseTextMeta(const char* tags);
-    virtual bool ParseStreamTitle(const char* tags);
-    virtual bool ParseOggComments(const char* tags);
+    virtual void AddLog(const QString& text);
     virtual void PostBassEvent(uint code, uint param);
     virtual void SendBassEvent(uint code, uint param);
-    virtual bool IsRecording();
-    virtual bool IsRecordingFileOnly();
-    virtual bool RestartRecording();
-    virtual void GetRecordingFileName(QString& path, int mode);
-    virtual bool StartRecording(const QString& folder, int recordingType);
-    virtual bool StartRecordingSplit(const QString& folder, int recordingType);
-    virtual bool StartRecordingContinuous(const QString& folder, int recordingType);
-    virtual bool StartRecordingFile(QString& path, int mode, int recordingType);
-    virtual bool StartRecordingFileSplit(QString& path, int recordingType);
-    virtual bool StartRecordingFileContinuous(QString& path, int recordingType);
-    virtual bool StartStreamCopy(const QString& path, int mode);
-    virtual void StopRecording();
-    virtual quint64 GetRecordedBytes();
-    virtual void SetURL(const QString& url);
-    virtual QString GetURL();
-    virtual void PublishNowPlaying(bool clear);
-    virtual QString GetEncoderProgram(int recordingType);
-    virtual void WaitMilliseconds(int milliseconds);
-    virtual DWORD GetEncoderFlags(int recordingType);
-    virtual ENCODEPROC* GetEncodeProc(int recordingType);
-    virtual bool StartFlacEncoder(const QString& path);
-    virtual bool StartWMAEncoder(const QString& path);
-    virtual bool StartLameEncoder(const QString& path);
-    virtual bool StartAacPlusEncoder(const QString& path);
-    virtual bool StartFaacEncoder(const QString& path);
-    virtual bool StartOggEncoder(const QString& path);
-    virtual bool StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int recordingType);
-    virtual bool CheckEncoderProgram(const QString& path);
-    virtual QString GetRecordingFileExtension(bool withDot);
-    virtual const char* GetCodePageName();
-    virtual QString GetRecordingErrorText(int code);
+    virtual bool ConnectURL(const QString& address, DWORD flags);
     virtual void OnStreamConnected();
-    virtual void OnDownloadData(const void* buffer, DWORD length);
-    virtual void OnMetaData(HSYNC sync, DWORD channel, DWORD data);
-    virtual void OnStall(HSYNC sync, DWORD channel, DWORD data);
-    virtual void OnEnd(HSYNC sync, DWORD channel, DWORD data);
-    virtual void OnDSP(HDSP dsp, DWORD channel, float* buffer, DWORD length);
-    virtual DWORD OnStreamProc(HSTREAM stream, void* buffer, DWORD length);
-    virtual bool OnEncodeData(HENCODE encoder, const void* buffer, DWORD length);
-    virtual bool OnRecordData(HRECORD record, const void* buffer, DWORD length);
-    virtual void SpareHook1(DWORD first, DWORD second);
-    virtual void SpareHook2(DWORD first, DWORD second);
-    virtual bool ProcessMetaData(const CMetaData& fields);
+    virtual void WaitForConnection();
+    virtual void OnPlay();
+    virtual void CheckBitrate();
     virtual void OnStopping();
     virtual void OnStopped();
-    virtual void OnRecordingStarted();
-    virtual void OnStoppingRecording();
-    virtual void OnRecordingStopped();
-    virtual void OnPlay();
-    virtual void OnConnectFailed();
-    virtual void CheckBitrate();
-    virtual void OverrideEncoderCommandLine(QString& options, int recordingType);
-    virtual void AdjustWMAEncoderParams(CEncoderParams* params);
+    virtual BOOL ChannelGetInfo(BASS_CHANNELINFO* info);
+    virtual bool ProcessMetaData(const CMetaData& fields);
     virtual void OnTrackChanged(const Song& previous);
-    virtual void SplitRecording();
-    virtual void AddLog(const QString& text);
-    virtual DWORD GetEncoderHandle();
-    virtual void UpdateLastError();
-    virtual void WaitForConnection();
+    virtual void OnDSP(HDSP dsp, DWORD channel, float* buffer, DWORD length);
+    virtual DWORD OnStreamProc(HSTREAM stream, void* buffer, DWORD length);
+    virtual bool StartRecording(const QString& folder, int recordingType);
+    virtual void GetRecordingFileName(QString& path, int mode);
+    virtual void OverrideEncoderCommandLine(QString& options, int recordingType);
+    virtual bool StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int recordingType);
+    virtual void StopRecording();
+    virtual void OnRecordingStopped();
+
+    // ---- errors ------------------------------------------------------------------
+    QString GetErrorText();
+    void UpdateLastError();
+    void ShowRecordingError(int code, const QString& detail);
+    QString GetRecordingErrorText(int code);
+    int ReportConnectFailure(bool ask);
+
+    // ---- connecting ----------------------------------------------------------------
+    bool ConnectFile(const QString& path, DWORD flags, bool notify);
+    bool ConnectURLList(const QStringList& addresses, bool reverse, int unused);
+    bool OpenDecodeFile(const QString& path);
+    void OnConnectFailed();
+    void SetURL(const QString& url);
+    QString GetURL();
+    bool IsPlainCodec();
+    bool IsWMACodec();
+    bool IsAACCodec();
+    bool IsCancelRequested();
+    void ClearCancelRequest();
+    void RequestCancel();
+
+    // ---- flags of the stream --------------------------------------------------------
+    void SetFlagged();
+    bool IsFlagged();
+    void ClearRecordRequest();
+    int GetRecordRequest();
+    void SetRecordRequest(int request);
+    bool HasRecordRequest();
+    quint64 GetDownloadedBytes();
+
+    // ---- the library's output and the channel's state ------------------------------
+    DWORD GetVersion();
+    BOOL SetDevice(DWORD device);
+    DWORD GetDevice();
+    BOOL GetInfo(BASS_INFO* info);
+    BOOL Update(DWORD milliseconds);
+    float GetCPU();
+    BOOL StartOutput();
+    BOOL StopOutput();
+    bool IsPlaying();
+    bool IsPaused();
+    bool IsStalled();
+    bool IsChannelMuted();
+    DWORD ChannelIsActive();
+    DWORD GetChannelState();
+    bool IsActive();
+    QString GetChannelTypeText();
+    QString GetChannelModeText();
+
+    // ---- playing, pausing, stopping and muting --------------------------------------
+    bool PlayDefault();
+    bool Play(int fadeMs);
+    bool StopDefault();
+    bool Stop(int fadeMs);
+    bool Pause();
+    BOOL TogglePause();
+    void MuteChannel(bool mute, int fadeMs);
+    void WaitMilliseconds(int milliseconds);
+
+    // ---- the channel ------------------------------------------------------------------
+    DWORD GetHChannel();
+    double ChannelBytes2Seconds(QWORD bytes);
+    QWORD ChannelSeconds2Bytes(float seconds);
+    DWORD ChannelGetDevice();
+    BOOL ChannelSetDevice(DWORD device);
+    BOOL UpdateChannelInfo();
+    const char* ChannelGetTags(DWORD tags);
+    BOOL ChannelSetAttribute(DWORD attribute, float value);
+    BOOL ChannelGetAttribute(DWORD attribute, float* value);
+    BOOL ChannelSlideAttribute(DWORD attribute, float value, DWORD milliseconds);
+    BOOL ChannelIsSliding(DWORD attribute);
+    BOOL ChannelSet3DAttributes(int mode, float min, float max, int innerAngle, int outerAngle, float outerVolume);
+    BOOL ChannelGet3DAttributes(DWORD* mode, float* min, float* max, DWORD* innerAngle, DWORD* outerAngle,
+                                float* outerVolume);
+    BOOL ChannelSet3DPosition(const BASS_3DVECTOR* position, const BASS_3DVECTOR* orientation,
+                              const BASS_3DVECTOR* velocity);
+    BOOL ChannelGet3DPosition(BASS_3DVECTOR* position, BASS_3DVECTOR* orientation, BASS_3DVECTOR* velocity);
+    QWORD ChannelGetLength(DWORD mode);
+    BOOL ChannelSetPosition(QWORD position, DWORD mode);
+    QWORD ChannelGetPosition(DWORD mode);
+    DWORD ChannelGetLevel();
+    DWORD ChannelGetData(void* buffer, DWORD length);
+    HSYNC ChannelSetSync(DWORD type, QWORD parameter, SYNCPROC* callback, void* user);
+    BOOL ChannelRemoveSync(HSYNC sync);
+    HDSP GetDSPHandle();
+    HDSP ChannelSetDSP(DSPPROC* callback, void* user, int priority);
+    HDSP SetDSP();
+    BOOL ChannelRemoveDSP(HDSP dsp);
+    BOOL RemoveDSP();
+    void StartDSP();
+    void StopDSP();
+    BOOL ChannelSetLink(DWORD other);
+    BOOL ChannelRemoveLink(DWORD other);
+    HFX GetFXHandle();
+    HFX ChannelSetFX(DWORD type, int priority);
+    BOOL ChannelRemoveFX(HFX fx);
+    BOOL RemoveFX();
+    void StopFX();
+    void SetMetaSyncs();
+    void SetStallSync();
+    void SetEndSync();
+
+    // ---- what the windows show about the channel -------------------------------------
+    QString GetStationName(int maxLength);
+    QString GetStreamName();
+    QString GetChannelDescription();
+    QString GetChannelShortDescription();
+    QString GetBitrateLabel();
+    QString GetBitrateText();
+    QString GetStreamTypeName();
+    int GetBitrate();
+    int BytesToBitrate(quint64 bytes);
+    int GetBytesPerMillisecond();
+    int FileBytesToSeconds(quint64 bytes);
+    int FileBytesToBitrate(quint64 bytes);
+
+    // ---- tags ---------------------------------------------------------------------------
+    void ReadTags();
+    void EnableMetaData();
+    void ReadMetaTags();
+    void ParseMetaTags(const char* tags);
+    void ReadHeaderTags();
+    bool ParseOggTitle(const char* tags);
+    bool ReadOggTags();
+    bool ParseIcyHeaders(const char* tags);
+    bool ReadIcyHeaders();
+    bool ParseWMAAttributes(const char* tags);
+    bool ReadWMATags();
+    bool ParseTextMeta(const char* tags);
+    bool ParseStreamTitle(const char* tags);
+    bool ParseOggComments(const char* tags);
+    const char* GetCodePageName();
+
+    // ---- what the library's callbacks hand over -------------------------------------------
+    void OnDownloadData(const void* buffer, DWORD length);
+    void OnMetaData(HSYNC sync, DWORD channel, DWORD data);
+    void OnStall(HSYNC sync, DWORD channel, DWORD data);
+    void OnEnd(HSYNC sync, DWORD channel, DWORD data);
+    bool OnEncodeData(HENCODE encoder, const void* buffer, DWORD length);
+    bool OnRecordData(HRECORD record, const void* buffer, DWORD length);
+
+    // ---- recording -------------------------------------------------------------------------
+    bool IsRecording();
+    bool IsRecordingFileOnly();
+    bool RestartRecording();
+    bool StartRecordingSplit(const QString& folder, int recordingType);
+    bool StartRecordingContinuous(const QString& folder, int recordingType);
+    bool StartRecordingFile(QString& path, int mode, int recordingType);
+    bool StartRecordingFileSplit(QString& path, int recordingType);
+    bool StartRecordingFileContinuous(QString& path, int recordingType);
+    bool StartStreamCopy(const QString& path, int mode);
+    bool RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device, int unused);
+    bool CanRecordByCopy(int streamType, int recordingType);
+    void SplitRecording();
+    void CheckEncoder();
+    quint64 GetRecordedBytes();
+    QString GetOutputFilePath();
+    QString GetOutputFileName();
+    QString GetRecordingFileExtension(bool withDot);
+    QString GetEncoderProgram(int recordingType);
+    bool CheckEncoderProgram(const QString& path);
+    DWORD GetEncoderFlags(int recordingType);
+    ENCODEPROC* GetEncodeProc(int recordingType);
+    DWORD GetEncoderHandle();
+    bool StartFlacEncoder(const QString& path);
+    bool StartWMAEncoder(const QString& path);
+    bool StartLameEncoder(const QString& path);
+    bool StartAacPlusEncoder(const QString& path);
+    bool StartFaacEncoder(const QString& path);
+    bool StartOggEncoder(const QString& path);
 
     // Library start-up, configuration and errors (process-wide).
     struct ConfigSetting
@@ -277,6 +301,7 @@ public:
     static HPLUGIN PluginLoad(const QString& file, DWORD flags);
     // Whole seconds of a local audio file, 0 when it does not open.
     static int GetFileSeconds(const QString& path);
+    // An empty folder stands for the shipped-files folder beside the program.
     static QString GetEncoderFolder();
     static void SetEncoderFolder(const QString& folder);
     // The extension of a recording of that stream type, without a dot.
@@ -353,6 +378,7 @@ public:
     void SetEncoderParameters(int recordingType, const QString& text) { m_encoderParameters[recordingType] = text; }
 
     // The now-playing text for the instant messenger.
+    void PublishNowPlaying(bool clear);
     void SetMessengerNowPlaying(bool on);
     void SetMessengerFormat(const QString& format);
     void SetMessengerTemplate(const QString& text);
@@ -564,6 +590,10 @@ protected:
     quint64 m_bitrateMark = 0;
 
 private:
+    // Process-wide, as the audio library is: the folder of the
+    // installation's encoder programs (empty: the shipped-files folder),
+    // whether the library's sound-card input is open, and the mute of the
+    // library's global stream volume.
     static QString s_encoderFolder;
     static bool s_inputOpen;
     static bool s_muted;

@@ -1,4 +1,4 @@
-// The library's callbacks, which hand their calls to the engine's virtual
+// The library's callbacks, which hand their calls to the engine's
 // operations, and the event hooks.
 
 #include "bassqt/basscpp.h"
@@ -111,14 +111,6 @@ void CBass::OnEnd(HSYNC, DWORD, DWORD data)
 DWORD CBass::OnStreamProc(HSTREAM, void*, DWORD)
 {
     return 0;
-}
-
-void CBass::SpareHook1(DWORD, DWORD)
-{
-}
-
-void CBass::SpareHook2(DWORD, DWORD)
-{
 }
 
 bool CBass::ProcessMetaData(const CMetaData&)

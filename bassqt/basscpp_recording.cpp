@@ -5,6 +5,7 @@
 
 #include "bassqt/encoderoptions.h"
 #include "bassqt/encoderprogram.h"
+#include "bassqt/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhelpers.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+
+#include <exception>
 
 namespace BASS {
 
@@ -68,6 +71,18 @@ void chooseWmaBitrate(CEncoderParams& params)
     }
     if (params.bitrate == 0)
         params.bitrate = fallback;
+}
+
+// What the exception being handled says, for the log.
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("an exception of unknown type");
+    }
 }
 
 } // namespace
@@ -174,23 +189,11 @@ QString CBass::GetRecordingErrorText(int code)
     return text;
 }
 
-void CBass::OnRecordingStarted()
-{
-}
-
-void CBass::OnStoppingRecording()
-{
-}
-
 void CBass::OnRecordingStopped()
 {
 }
 
 void CBass::OverrideEncoderCommandLine(QString&, int)
-{
-}
-
-void CBass::AdjustWMAEncoderParams(CEncoderParams*)
 {
 }
 
@@ -225,9 +228,7 @@ bool CBass::StartRecordingFile(QString& path, int mode, int recordingType)
         started = StartStreamCopy(path, mode);
     else if (kEncodedTypes.contains(recordingType))
         started = byCopy ? StartStreamCopy(path, mode) : StartEncoderOfType(recordingType, path);
-    if (started)
-        OnRecordingStarted();
-    else
+    if (!started)
         StopRecording();
     return started;
 }
@@ -273,7 +274,6 @@ bool CBass::StartStreamCopy(const QString& path, int mode)
 
 void CBass::StopRecording()
 {
-    OnStoppingRecording();
     if (m_hRecord) {
         BASS_ChannelStop(m_hRecord);
         m_hRecord = 0;
@@ -332,7 +332,7 @@ bool CBass::CheckEncoderProgram(const QString& path)
 bool CBass::StartProgramEncoder(int recordingType, const QString& path, const OptionsBuilder& buildOptions)
 {
     const QString parameters = m_encoderParameters.value(recordingType);
-    QString folder = s_encoderFolder;
+    QString folder = GetEncoderFolder();
     QT_EXT::addTrailingSlash(folder);
     const QString program = EncoderProgram::Find(folder + GetEncoderProgram(recordingType));
     if (!CheckEncoderProgram(program))
@@ -404,6 +404,9 @@ bool CBass::StartEncoder(const QString& commandLine, const QString& path, DWORD 
     const HENCODE encoder = BASS_Encode_Start(GetEncoderHandle(), nativeLine.utf16(), flags,
                                               GetEncodeProc(recordingType), this);
     if (!encoder) {
+        // No message of its own: the start fails, and the stop follows.
+        qCWarning(lcEngine).noquote() << QStringLiteral("CBass::StartEncoder: the encoder did not start:")
+                                      << GetLibraryErrorText(0) << nativeLine;
         m_record.GetRecording().Close();
         QFile::remove(path);
         return false;
@@ -430,7 +433,6 @@ bool CBass::StartWMAEncoder(const QString& path)
             params.bitrate *= 1000;
         chooseWmaBitrate(params);
         StartDSP();
-        AdjustWMAEncoderParams(&params);
         const HWMENCODE encoder = BASS_WMA_EncodeOpenFile(DWORD(params.sampleRate), DWORD(params.channels),
                                                           GetEncoderFlags(2), DWORD(params.bitrate),
                                                           QDir::toNativeSeparators(path).utf16());
@@ -442,6 +444,7 @@ bool CBass::StartWMAEncoder(const QString& path)
         m_record.GetRecording().SetFileName(path);
         return true;
     } catch (...) {
+        qCWarning(lcEngine).noquote() << QStringLiteral("CBass::StartWMAEncoder:") << currentExceptionText();
         ShowRecordingError(0, QString());
         return false;
     }

@@ -43,10 +43,11 @@ void BassQt::Reset()
     m_playlistUrls.clear();
 }
 
-// Any thread may report an error; the box appears on the stream's thread,
-// one per message, oldest first.
+// Any thread may report an error; it goes to the log at once, and the box
+// appears on the stream's thread, one per message, oldest first.
 void BassQt::ShowError(const QString& message, bool show)
 {
+    CBass::ShowError(message, show);
     if (!show)
         return;
     {

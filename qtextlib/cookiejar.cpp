@@ -288,15 +288,15 @@ void CookieJar::save()
         file.setValue(kAllowKey, m_allowedHosts);
         file.setValue(kAllowForSessionKey, m_allowedForSessionHosts);
         file.endGroup();
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            qCWarning(lcNetwork) << "CookieJar::save cannot write" << m_cookieFile;
+        Settings::finishIniWrite(file);
     }
     QSettings settings;
     Settings::prepareIniWrite(settings.fileName());
     settings.beginGroup(kPolicyGroup);
     settings.setValue(kAcceptPolicyKey, policyName(m_acceptPolicy));
     settings.setValue(kKeepPolicyKey, policyName(m_keepPolicy));
+    settings.endGroup();
+    Settings::finishIniWrite(settings);
 }
 
 void CookieJar::scheduleSave()

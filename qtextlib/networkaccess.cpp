@@ -2,24 +2,15 @@
 
 #include "qtextlib/constants.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/networkreply.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/settings.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
 
 namespace QT_EXT {
-
-namespace {
-
-// No proxy of its own, no cache, no cookie jar.
-QNetworkAccessManager* sharedManager()
-{
-    static auto* manager = new QNetworkAccessManager;
-    return manager;
-}
-
-} // namespace
 
 NetworkAccess* NetworkAccess::instance()
 {
@@ -50,8 +41,13 @@ QNetworkReply* NetworkAccess::request(QNetworkAccessManager::Operation operation
     request.setRawHeader("Accept-Language", "en-us,en;q=0.5");
     request.setRawHeader("Connection", "Keep-Alive");
     QHttpExt::applyCaCertificates(request);
-    QNetworkReply* reply = operation == QNetworkAccessManager::GetOperation ? sharedManager()->get(request)
-                                                                            : sharedManager()->head(request);
+    NetworkAccessManager::markClientRequest(request);
+    // The web pages' cookies are not for the suggestion services.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QNetworkAccessManager* manager = Settings::networkAccessManager();
+    QNetworkReply* reply = operation == QNetworkAccessManager::GetOperation ? manager->get(request)
+                                                                            : manager->head(request);
     connect(reply, &QNetworkReply::errorOccurred, this, &NetworkAccess::error);
     return reply;
 }

@@ -11,8 +11,8 @@ namespace QT_EXT {
 class NetworkReply;
 
 // The process-wide starter of simple GET requests (type-ahead suggestions):
-// browser-like headers, one plain manager shared by all requests, each
-// request watched by a NetworkReply. GUI thread only.
+// browser-like headers, on the program's shared manager without its
+// cookies, each request watched by a NetworkReply. GUI thread only.
 class NetworkAccess : public QObject
 {
     Q_OBJECT

@@ -25,6 +25,8 @@ const QString kProxyUserKey = QStringLiteral("proxy_username");
 const QString kProxyPasswordKey = QStringLiteral("proxy_password");
 constexpr int kSocks5ProxyType = 0;
 constexpr int kDefaultProxyPort = 1080;
+const auto kClientRequestAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+const char kAbortedProperty[] = "velmoraAborted";
 
 double percentOf(qint64 part, qint64 whole)
 {
@@ -41,7 +43,34 @@ NetworkAccessManager::NetworkAccessManager(QObject* parent)
             &NetworkAccessManager::authenticationRequired);
     connect(this, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &NetworkAccessManager::proxyAuthenticationRequired);
+    setTransferTimeout(kDefaultTransferTimeoutMs);
     loadSettings();
+}
+
+void NetworkAccessManager::markClientRequest(QNetworkRequest& request)
+{
+    request.setAttribute(kClientRequestAttribute, true);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+}
+
+bool NetworkAccessManager::isClientRequest(const QNetworkRequest& request)
+{
+    return request.attribute(kClientRequestAttribute).toBool();
+}
+
+void NetworkAccessManager::abortReply(QNetworkReply* reply)
+{
+    reply->setProperty(kAbortedProperty, true);
+    reply->abort();
+}
+
+QNetworkReply::NetworkError NetworkAccessManager::replyError(const QNetworkReply* reply)
+{
+    const QNetworkReply::NetworkError code = reply->error();
+    if (code == QNetworkReply::OperationCanceledError && !reply->property(kAbortedProperty).toBool()
+        && reply->request().transferTimeout() > 0)
+        return QNetworkReply::TimeoutError;
+    return code;
 }
 
 // Without the group, or with the proxy off, the application-wide proxy applies.
@@ -91,14 +120,16 @@ QNetworkReply* NetworkAccessManager::createRequest(Operation operation, const QN
 {
     QNetworkRequest copy(request);
     copy.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
-    copy.setAttribute(QNetworkRequest::CacheLoadControlAttribute, m_cacheLoadControl);
+    if (!isClientRequest(copy))
+        copy.setAttribute(QNetworkRequest::CacheLoadControlAttribute, m_cacheLoadControl);
     QHttpExt::applyCaCertificates(copy);
     return QNetworkAccessManager::createRequest(operation, copy, outgoingData);
 }
 
-void NetworkAccessManager::authenticationRequired(QNetworkReply*, QAuthenticator*)
+void NetworkAccessManager::authenticationRequired(QNetworkReply* reply, QAuthenticator*)
 {
-    showError(QStringLiteral("Authentication Required"));
+    if (!isClientRequest(reply->request()))
+        showError(QStringLiteral("Authentication Required"));
 }
 
 void NetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy&, QAuthenticator*)
@@ -109,6 +140,8 @@ void NetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy&, QAu
 // Certificates are verified: the request ends with the handshake error.
 void NetworkAccessManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
+    if (isClientRequest(reply->request()))
+        return;
     for (const QSslError& error : errors)
         qCWarning(lcNetwork) << "NetworkAccessManager::sslErrors" << addressForLog(reply->url()) << error.errorString();
 }

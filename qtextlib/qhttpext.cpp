@@ -4,6 +4,8 @@
 #include "qtextlib/httpauthform.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <QTime>
 
 #include <functional>
+#include <utility>
 
 namespace QT_EXT {
 
@@ -179,29 +182,26 @@ void QHttpExt::httpInfo::clear()
     startHost.clear();
     fileError.clear();
     redirects = 0;
-    storedCredentialsTried = false;
+    storedCredentialsTried = credentialsGiven = false;
     resumeFrom = keepSize = bodyBytes = 0;
 }
 
 QHttpExt::QHttpExt(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_manager, &QNetworkAccessManager::finished, this, &QHttpExt::slot_replyFinished);
-    connect(&m_manager, &QNetworkAccessManager::authenticationRequired, this,
-            &QHttpExt::slot_authenticationRequired);
-    connect(&m_manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-            &QHttpExt::slot_proxyAuthenticationRequired);
-    connect(&m_manager, &QNetworkAccessManager::sslErrors, this, &QHttpExt::slot_NAM_sslErrors);
 }
 
-// Requests still running end silently; a download cut short this way keeps
-// only what its file held before.
+// Requests still running end silently (a reply deleted unfinished is
+// aborted); a download cut short this way keeps only what its file held
+// before.
 QHttpExt::~QHttpExt()
 {
-    m_manager.disconnect(this);
-    const auto replies = m_manager.findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies)
-        reply->disconnect(this);
+    if (m_ownManager)
+        m_ownManager->disconnect(this);
+    for (httpInfo* record : qAsConst(m_httpInfos)) {
+        if (record->reply)
+            record->reply->disconnect(this);
+    }
     for (httpInfo* record : qAsConst(m_httpInfos)) {
         if (!record->finished && record->file) {
             record->file->close();
@@ -295,7 +295,7 @@ void QHttpExt::abortAll()
     }
     for (const QPointer<QNetworkReply>& reply : qAsConst(running)) {
         if (reply)
-            reply->abort();
+            NetworkAccessManager::abortReply(reply);
     }
 }
 
@@ -322,27 +322,64 @@ void QHttpExt::removeInfo(httpInfo* record)
         delete record;
 }
 
+// Qt reports a reply's end from the event loop, never inside get(), so the
+// loop always sees it.
 bool QHttpExt::fetchPixmap(const QString& url, QPixmap* target)
 {
-    QNetworkAccessManager manager;
-    connect(&manager, &QNetworkAccessManager::finished, this, &QHttpExt::slot_downloadImageFinished);
+    QNetworkRequest request {QUrl(url)};
+    applyCaCertificates(request);
+    NetworkAccessManager::markClientRequest(request);
+    QNetworkReply* reply = networkManager()->get(request);
+    if (!reply)
+        return false;
     QEventLoop loop;
-    bool done = false;
-    connect(&manager, &QNetworkAccessManager::finished, &loop, [&] {
-        done = true;
+    QNetworkReply::NetworkError code = QNetworkReply::NoError;
+    connect(reply, &QNetworkReply::finished, &loop, [&] {
+        code = NetworkAccessManager::replyError(reply);
+        slot_downloadImageFinished(reply);
         loop.quit();
     });
-    QNetworkRequest request{QUrl(url)};
-    applyCaCertificates(request);
     m_pixmapTarget = target;
-    const QNetworkReply* reply = manager.get(request);
-    if (reply) {
-        QCoreApplication::processEvents();
-        if (!done)
-            loop.exec();
-    }
+    loop.exec();
     m_pixmapTarget = nullptr;
-    return reply != nullptr;
+    m_lastError = code == QNetworkReply::NoError ? QString() : networkErrorText(code);
+    return code == QNetworkReply::NoError;
+}
+
+// The shared manager belongs to the GUI thread; a client elsewhere, or with
+// a proxy of its own, has a manager of its own, with the default time-out.
+QNetworkAccessManager* QHttpExt::networkManager()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (m_proxy.hostName().isEmpty() && app && thread() == app->thread())
+        return sharedManager();
+    if (!m_ownManager) {
+        m_ownManager = new QNetworkAccessManager(this);
+        m_ownManager->setTransferTimeout(NetworkAccessManager::kDefaultTransferTimeoutMs);
+        connectManager(m_ownManager);
+        connect(m_ownManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+                &QHttpExt::slot_proxyAuthenticationRequired);
+    }
+    if (!m_proxy.hostName().isEmpty())
+        m_ownManager->setProxy(m_proxy);
+    return m_ownManager;
+}
+
+// The shared manager answers a proxy's questions itself.
+QNetworkAccessManager* QHttpExt::sharedManager()
+{
+    QNetworkAccessManager* shared = Settings::networkAccessManager();
+    if (!m_sharedConnected) {
+        connectManager(shared);
+        m_sharedConnected = true;
+    }
+    return shared;
+}
+
+void QHttpExt::connectManager(QNetworkAccessManager* manager)
+{
+    connect(manager, &QNetworkAccessManager::authenticationRequired, this, &QHttpExt::slot_authenticationRequired);
+    connect(manager, &QNetworkAccessManager::sslErrors, this, &QHttpExt::slot_NAM_sslErrors);
 }
 
 QString QHttpExt::urlEncode(const QString& text)
@@ -405,6 +442,8 @@ void QHttpExt::setCaCertificates(const QList<QSslCertificate>& certificates)
     g_trustedCertificates.clear();
     if (!certificates.isEmpty())
         g_trustedCertificates = QSslConfiguration::systemCaCertificates() + certificates;
+    // A kept-open connection keeps the trust it was made with.
+    Settings::networkAccessManager()->clearConnectionCache();
 }
 
 // Set on the request: Qt ignores an SSL configuration given to a reply.
@@ -439,7 +478,9 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
         emit signal_Finished(nullptr);
         return;
     }
-    QNetworkReply::NetworkError code = reply->error();
+    if (std::exchange(record->credentialsGiven, false))
+        forgetCredentials(reply);
+    QNetworkReply::NetworkError code = NetworkAccessManager::replyError(reply);
     if (code == QNetworkReply::NoError && handleRedirect(record, &code))
         return;
     qCDebug(lcNetwork) << "QHttpExt::slot_replyFinished " << record->id;
@@ -497,6 +538,8 @@ void QHttpExt::slot_Error(QNetworkReply::NetworkError code)
 // request with the handshake error.
 void QHttpExt::slot_NAM_sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
+    if (!findInfoByReply(reply))
+        return;
     qCWarning(lcNetwork) << "QHttpExt::slot_NAM_sslErrors refused" << addressForLog(reply->url()) << errors.size()
                          << "certificate errors";
 }
@@ -507,9 +550,13 @@ void QHttpExt::slot_SSLErrors(const QList<QSslError>& errors)
         qCDebug(lcNetwork) << "QHttpExt::slot_sslErrors " << error.errorString();
 }
 
+// The shared manager asks every client: only the reply's own answers.
 void QHttpExt::slot_authenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator)
 {
     httpInfo* record = findInfoByReply(reply);
+    if (!record)
+        return;
+    record->credentialsGiven = true;
     if (storedCredentialsFor(record, reply)) {
         record->storedCredentialsTried = true;
         authenticator->setUser(m_authenticator->user());
@@ -517,6 +564,14 @@ void QHttpExt::slot_authenticationRequired(QNetworkReply* reply, QAuthenticator*
         return;
     }
     askCredentials(authenticator, reply->url().toString(QUrl::RemovePassword));
+}
+
+// The manager would offer a client's credentials to every later request
+// to that site, also to other clients' requests: they are a client's own.
+void QHttpExt::forgetCredentials(QNetworkReply* reply)
+{
+    if (QNetworkAccessManager* manager = reply->manager())
+        manager->clearAccessCache();
 }
 
 void QHttpExt::slot_proxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator)
@@ -532,7 +587,7 @@ void QHttpExt::slot_readProgress64(qint64 received, qint64 total)
 void QHttpExt::slot_downloadImageFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    if (m_pixmapTarget)
+    if (m_pixmapTarget && reply->error() == QNetworkReply::NoError)
         m_pixmapTarget->loadFromData(reply->readAll());
 }
 
@@ -557,16 +612,16 @@ int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showError
 {
     emit sig_Initializing(request);
     m_rangeHeader.clear();
-    if (!m_proxy.hostName().isEmpty())
-        m_manager.setProxy(m_proxy);
     applyCaCertificates(request);
+    NetworkAccessManager::markClientRequest(request);
+    QNetworkAccessManager* manager = networkManager();
     QNetworkReply* reply = nullptr;
     if (m_postData.isEmpty()) {
-        reply = m_manager.get(request);
+        reply = manager->get(request);
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kFormContentType));
         request.setHeader(QNetworkRequest::ContentLengthHeader, m_postData.size());
-        reply = m_manager.post(request, m_postData);
+        reply = manager->post(request, m_postData);
     }
     m_postData.clear();
     if (!reply)
@@ -727,8 +782,10 @@ QHttpExt::httpInfo* QHttpExt::createInfo(QFile* file, bool showErrors, const QUr
     return record;
 }
 
+// The shared manager's end signal is every client's: each reply reports its own.
 void QHttpExt::connectReply(QNetworkReply* reply)
 {
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { slot_replyFinished(reply); });
     connect(reply, &QNetworkReply::readyRead, this, &QHttpExt::slot_ReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &QHttpExt::slot_readProgress64);
     connect(reply, &QNetworkReply::errorOccurred, this, &QHttpExt::slot_Error);
@@ -748,7 +805,7 @@ void QHttpExt::writeToFile(httpInfo* record, QNetworkReply* reply)
         return;
     if (record->file->write(bytes) != bytes.size()) {
         record->fileError = record->file->errorString();
-        reply->abort();
+        NetworkAccessManager::abortReply(reply);
     }
 }
 

@@ -20,13 +20,18 @@ class QPixmap;
 namespace QT_EXT {
 
 // The HTTP client of the three programs: GET, form POST, query GET and file
-// downloads (with resume) through a manager of its own. Each started request
+// downloads (with resume) through the program's shared network manager
+// (Settings::networkAccessManager), whose transfer time-out ends a request
+// that stays silent with TimeoutError. Each started request
 // returns an id and ends with exactly one sig_Finished carrying its record.
 // TLS certificates are verified against the system's authorities plus the
 // program-wide extra list (caCertificates). At most kMaxRedirects
 // redirections are followed, never from https to http.
 //
-// Threads: everything, the static values included, belongs to the GUI thread.
+// Threads: a client and its records belong to the thread it lives on; the
+// shared manager serves the clients on the GUI thread, a client on another
+// thread has a manager of its own. The static values belong to the GUI
+// thread.
 class QHttpExt : public QObject
 {
     Q_OBJECT
@@ -63,6 +68,7 @@ public:
         QString startHost;              // stored credentials go to this host only
         int redirects = 0;
         bool storedCredentialsTried = false;
+        bool credentialsGiven = false;  // the shared manager must forget them at the end
         qint64 resumeFrom = 0;          // bytes asked to be skipped ("Range")
         qint64 keepSize = 0;            // bytes the file held before this download
         qint64 bodyBytes = 0;           // body bytes of the current reply seen so far
@@ -99,8 +105,11 @@ public:
     void showReplyHeaders(const httpInfo* record);
     void removeInfoById(int id);
     void removeInfo(httpInfo* record);
-    // Blocks in a local event loop until the image arrived.
+    // Blocks in a local event loop until the image arrived; false, with the
+    // reason in lastError, when it did not.
     bool fetchPixmap(const QString& url, QPixmap* target);
+    // The manager its requests go through.
+    QNetworkAccessManager* networkManager();
 
     static QString urlEncode(const QString& text);
     static int urlHash(const QString& text);
@@ -156,9 +165,13 @@ private:
     void writeToFile(httpInfo* record, QNetworkReply* reply);
     void discardDownload(httpInfo* record);
     bool storedCredentialsFor(httpInfo* record, QNetworkReply* reply) const;
+    static void forgetCredentials(QNetworkReply* reply);
     static void askCredentials(QAuthenticator* authenticator, const QString& site);
+    QNetworkAccessManager* sharedManager();
+    void connectManager(QNetworkAccessManager* manager);
 
-    QNetworkAccessManager m_manager;
+    QNetworkAccessManager* m_ownManager = nullptr; // a child
+    bool m_sharedConnected = false;
     QString m_lastError;
     QByteArray m_postData;
     QString m_rangeHeader;

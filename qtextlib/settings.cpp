@@ -37,6 +37,7 @@ void writeValue(const QString& key, const QVariant& value)
     QSettings settings;
     Settings::prepareIniWrite(settings.fileName());
     settings.setValue(key, value);
+    Settings::finishIniWrite(settings);
 }
 
 // QSettings keeps what it parsed of a file for later objects on the same
@@ -110,6 +111,22 @@ void Settings::prepareIniWrite(const QString& path)
         qCWarning(lcSettings) << "Settings::prepareIniWrite cannot copy aside the unreadable lines of" << path;
     else
         qCDebug(lcSettings) << "Settings::prepareIniWrite" << path << "does not read cleanly; kept as" << copy;
+}
+
+bool Settings::finishIniWrite(QSettings& file)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        return true;
+    const QMutexLocker lock(&mutex);
+    if (!reported.contains(file.fileName())) {
+        reported.insert(file.fileName());
+        qCWarning(lcSettings) << "Settings::finishIniWrite cannot write" << file.fileName()
+                              << "- its changes are kept only in memory, for a later write";
+    }
+    return false;
 }
 
 // A default sets only the family and the point size.

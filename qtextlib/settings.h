@@ -5,6 +5,7 @@
 
 class QFont;
 class QNetworkCookieJar;
+class QSettings;
 class QWidget;
 
 namespace QT_EXT {
@@ -37,6 +38,10 @@ public:
     // about to be written, one that does not read cleanly is copied aside
     // (keepDamagedCopy) and the copy's path logged. Any thread.
     static void prepareIniWrite(const QString& path);
+    // Call after writing: puts the file on disk and tells whether that
+    // worked. A file that cannot be written is reported once a run, as a
+    // warning, however often it is written to. Any thread.
+    static bool finishIniWrite(QSettings& file);
 
     bool isPortable() const { return m_portable; }
     static QString programFolder();

@@ -3,12 +3,12 @@
 #include "bassqt/digesthelpers.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/json.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -67,26 +67,20 @@ QString LastFMTracks::trackSearchUrl()
 void LastFMTracks::startRequest(const QString& url, int kind, bool returnAtOnce)
 {
     QNetworkRequest request(QUrl::fromEncoded(url.toUtf8()));
+    QT_EXT::NetworkAccessManager::markClientRequest(request);
     m_requestKind = kind;
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        connect(m_manager, &QNetworkAccessManager::finished, this, &LastFMTracks::slot_downloadFinished);
-    }
     emit signal_Started(kind);
-    m_pendingReply = m_manager->get(request);
+    QNetworkReply* reply = QT_EXT::Settings::networkAccessManager()->get(request);
+    // A request ends with its client.
+    reply->setParent(this);
+    m_pendingReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { slot_downloadFinished(reply); });
     if (returnAtOnce)
         return;
-    // A reply that finishes while events are processed has quit no loop yet.
-    bool finished = false;
+    // Qt reports a reply's end from the event loop, never inside get().
     QEventLoop loop;
-    const QMetaObject::Connection done = connect(m_manager, &QNetworkAccessManager::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QCoreApplication::processEvents();
-    if (!finished)
-        loop.exec();
-    disconnect(done);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
     m_pendingReply = nullptr;
 }
 

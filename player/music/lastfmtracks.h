@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QVector>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // Music discovery: one question at a time about artists, tags and albums,
@@ -138,5 +137,4 @@ private:
     QMap<int, QSharedPointer<Track>> m_tracks;
     QList<QSharedPointer<TrackFile>> m_trackFiles;
     QNetworkReply* m_pendingReply = nullptr;
-    QNetworkAccessManager* m_manager = nullptr;
 };

@@ -116,8 +116,8 @@ public:
     // The account endpoint with the common parameters.
     QString dravikDirectoryUrl() const;
     // "&username=" and "&password=" (the digest) of the signed-in user.
-    QString userLoginParams() const;
-    QString loginUrl() override;
+    QString userLoginParams(const User& user) const;
+    QString loginUrl(const User& user) override;
     // The SQL text as a GET of the directory and as form fields of a POST.
     QString sqlUrl(const QString& sql, bool percentEncode) const;
     QMap<QString, QString> sqlPostFields(const QString& sql) const;

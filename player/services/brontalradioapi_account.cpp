@@ -23,16 +23,15 @@ QString BrontalRadioAPI::dravikDirectoryUrl() const
     return appendCommonParams(directoryBaseUrl() + QStringLiteral("dravikstationsxml.aspx?"));
 }
 
-QString BrontalRadioAPI::userLoginParams() const
+QString BrontalRadioAPI::userLoginParams(const User& user) const
 {
-    const User& user = getUser();
     return QStringLiteral("&username=") + encoded(user.userName) + QStringLiteral("&password=")
         + encoded(user.passwordHash);
 }
 
-QString BrontalRadioAPI::loginUrl()
+QString BrontalRadioAPI::loginUrl(const User& user)
 {
-    return dravikDirectoryUrl() + QStringLiteral("&login=check") + userLoginParams();
+    return dravikDirectoryUrl() + QStringLiteral("&login=check") + userLoginParams(user);
 }
 
 bool BrontalRadioAPI::createUser(const User& user)

@@ -56,10 +56,9 @@ void NewPasswordDlg::slot_Accepted()
         QT_EXT::showInformation(tr("You must be signed in to use this option"));
         return;
     }
-    BASS::BaseRadioAPI::User& signedIn = BASS::BaseRadioAPI::getUser();
     BASS::BaseRadioAPI::User account;
     account.userName = AppSettings::instance().accountUserId();
-    account.accountText0 = signedIn.passwordHash;
+    account.accountText0 = BASS::BaseRadioAPI::getUser().passwordHash;
     account.password = tePassword->text();
     account.accountText1 = md5HexUtf8(account.password);
     BrontalRadioAPI api;
@@ -71,8 +70,6 @@ void NewPasswordDlg::slot_Accepted()
     }
     QT_EXT::showInformation(tr("Password has been changed"));
     AppSettings::instance().setAccount(QString(), QString());
-    // The old digest is no proof any more.
-    signedIn.password.clear();
-    signedIn.passwordHash.clear();
+    BASS::BaseRadioAPI::forgetPassword();
     accept();
 }

@@ -42,7 +42,7 @@ void ShoutcastAPI::setServiceUrls(const ServiceUrls& services)
     urls() = services;
 }
 
-QString ShoutcastAPI::loginUrl()
+QString ShoutcastAPI::loginUrl(const User&)
 {
     return QString();
 }

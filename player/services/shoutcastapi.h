@@ -30,7 +30,7 @@ public:
 
     void parseStations(BASS::BaseRadioXmlRequest* request) override;
     // The directory has no account: the sign-in check asks nothing.
-    QString loginUrl() override;
+    QString loginUrl(const User& user) override;
 
 protected:
     QString searchUrl(const QString& query, bool encode) override;

@@ -10,11 +10,12 @@
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -151,12 +152,14 @@ bool UploadFile::postFile(const QString& path)
     }
     const QByteArray body = formBody(path, file.readAll());
     m_finished = false;
-    auto* manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &UploadFile::slot_ServerReply);
     QNetworkRequest request(QUrl(backupService() + QStringLiteral("/station.aspx")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + kBoundary);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    QNetworkReply* reply = manager->post(request, body);
+    QT_EXT::NetworkAccessManager::markClientRequest(request);
+    QNetworkReply* reply = QT_EXT::Settings::networkAccessManager()->post(request, body);
+    // An upload ends with its uploader.
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { slot_ServerReply(reply); });
     connect(reply, &QNetworkReply::uploadProgress, this, &UploadFile::slot_UploadProgress);
     return true;
 }

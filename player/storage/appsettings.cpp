@@ -109,7 +109,9 @@ void writeToFile(const QString& path, const QString& key, const QVariant& value)
     }
     makeOwnerOnly(path);
     QT_EXT::Settings::prepareIniWrite(path);
-    QSettings(path, QSettings::IniFormat).setValue(key, value);
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(key, value);
+    QT_EXT::Settings::finishIniWrite(file);
 }
 
 // Other code reads the application's default QSettings, which follows the
@@ -600,7 +602,9 @@ void AppSettings::removeValue(const QString& key)
     if (!QFileInfo::exists(path))
         return;
     QT_EXT::Settings::prepareIniWrite(path);
-    QSettings(path, QSettings::IniFormat).remove(key);
+    QSettings file(path, QSettings::IniFormat);
+    file.remove(key);
+    QT_EXT::Settings::finishIniWrite(file);
 }
 
 QVariant AppSettings::readShared(const QString& key) const

@@ -15,7 +15,9 @@
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/constants.h"
 #include "qtextlib/googleimages.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
+#include "qtextlib/settings.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -33,6 +35,9 @@ const QString kBackupKey = QStringLiteral("Services/Backup");
 // Milliseconds; a request gives up when connecting or a silence takes longer.
 const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
 const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
+// Milliseconds; a request of the shared network manager fails when no byte moves that long
+// (built in: NetworkAccessManager::kDefaultTransferTimeoutMs).
+const QString kHttpTransferTimeoutKey = QStringLiteral("Services/HttpTransferTimeout");
 // Host (and port) of the image search.
 const QString kImageSearchKey = QStringLiteral("Services/ImageSearch");
 // Scheme and host of the look-up services, and the location service's key.
@@ -77,6 +82,14 @@ QString withoutTrailingSlash(QString url)
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     return url;
+}
+
+// 0 for a value that is no number above 0: the built-in one stands.
+int positiveNumber(const QVariant& value)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok && number > 0 ? number : 0;
 }
 
 } // namespace
@@ -145,13 +158,12 @@ void AppSettings::applyServiceOverrides()
     const QString backup = readShared(kBackupKey).toString();
     if (!backup.isEmpty())
         UploadFile::setServiceUrl(backup);
-    bool ok = false;
-    const int connectTimeout = readShared(kHttpConnectTimeoutKey).toInt(&ok);
-    if (ok && connectTimeout > 0)
+    if (const int connectTimeout = positiveNumber(readShared(kHttpConnectTimeoutKey)))
         QT_EXT::QHttp::setConnectTimeout(connectTimeout);
-    const int silenceTimeout = readShared(kHttpSilenceTimeoutKey).toInt(&ok);
-    if (ok && silenceTimeout > 0)
+    if (const int silenceTimeout = positiveNumber(readShared(kHttpSilenceTimeoutKey)))
         QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
+    if (const int transferTimeout = positiveNumber(readShared(kHttpTransferTimeoutKey)))
+        QT_EXT::Settings::networkAccessManager()->setTransferTimeout(transferTimeout);
 
     QT_EXT::GoogleImages::setHost(serviceValue(kImageSearchKey, QString::fromLatin1(QT_EXT::kImageSearchHost)));
     BASS::BaseRadioAPI::LookupServices lookups;

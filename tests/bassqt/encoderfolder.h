@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bassqt/basscpp.h"
+
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +14,21 @@ public:
     {
         for (const QString& name : programs)
             addProgram(name);
+    }
+    // The engines' folder is process-wide: it goes back to the default with this one.
+    ~EncoderFolder()
+    {
+        if (m_used)
+            BASS::CBass::SetEncoderFolder(QString());
+    }
+    EncoderFolder(const EncoderFolder&) = delete;
+    EncoderFolder& operator=(const EncoderFolder&) = delete;
+
+    // Makes it the folder the engines take their encoders from.
+    void use()
+    {
+        BASS::CBass::SetEncoderFolder(path());
+        m_used = true;
     }
 
     QString path() const { return m_folder.path(); }
@@ -31,4 +48,5 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    bool m_used = false;
 };

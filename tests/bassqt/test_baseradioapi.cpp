@@ -228,7 +228,9 @@ private slots:
         user.passwordHash = "hash";
         BaseRadioAPI::setUser(user);
         QCOMPARE(BaseRadioAPI::getUser().userName, QString("anna"));
-        BaseRadioAPI::getUser().city = "Graz";
+        BaseRadioAPI::User moved = BaseRadioAPI::getUser();
+        moved.city = "Graz";
+        BaseRadioAPI::setUser(moved);
         BaseRadioAPI::User copy;
         BaseRadioAPI::currentUser(copy);
         QCOMPARE(copy.userId, QString("17"));

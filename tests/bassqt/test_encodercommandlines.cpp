@@ -63,7 +63,7 @@ class TestEncoderCommandLines : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { CBass::SetEncoderFolder(m_folder.path()); }
+    void initTestCase() { m_folder.use(); }
 
     void theCommandLineOfEachEncoder_data()
     {

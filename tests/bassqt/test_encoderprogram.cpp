@@ -76,7 +76,7 @@ private slots:
     {
         EncoderFolder folder;
         const PathVariable path(folder.path());
-        CBass::SetEncoderFolder(folder.path());
+        folder.use();
         EngineProbe engine;
         QTemporaryDir target;
         QString file = target.filePath("x");

@@ -1,3 +1,4 @@
+#include "tests/bassqt/encoderfolder.h"
 #include "tests/bassqt/engineprobe.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
@@ -90,14 +91,18 @@ private slots:
         QCOMPARE(member.read(engine), afterReset);
     }
 
-    void theFirstEngineKeepsTheProgramFolderForEncoders()
+    // Engines made before and after the change see the same folder.
+    void encodersComeFromTheProgramFolderUntilAnotherIsSet()
     {
         const EngineProbe engine;
         QCOMPARE(CBass::GetEncoderFolder(), QCoreApplication::applicationDirPath());
-        CBass::SetEncoderFolder("/opt/encoders");
-        const EngineProbe another;
-        QCOMPARE(CBass::GetEncoderFolder(), QString("/opt/encoders"));
-        CBass::SetEncoderFolder(QCoreApplication::applicationDirPath());
+        {
+            EncoderFolder folder;
+            folder.use();
+            const EngineProbe another;
+            QCOMPARE(CBass::GetEncoderFolder(), folder.path());
+        }
+        QCOMPARE(CBass::GetEncoderFolder(), QCoreApplication::applicationDirPath());
     }
 
     void libraryErrorTexts_data()

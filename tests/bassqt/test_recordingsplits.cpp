@@ -51,7 +51,6 @@ class TestRecordingSplits : public QObject
 private slots:
     void initTestCase() { QVERIFY(CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr)); }
     void cleanupTestCase() { CBass::Free(); }
-    void init() { CBass::SetEncoderFolder(QCoreApplication::applicationDirPath()); }
 
     void eachSongsFileHoldsItsSongFromStartToEnd_data()
     {

@@ -20,7 +20,6 @@ class TestStationRecording : public QObject
 private slots:
     void initTestCase() { QVERIFY(CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr)); }
     void cleanupTestCase() { CBass::Free(); }
-    void init() { CBass::SetEncoderFolder(QCoreApplication::applicationDirPath()); }
 
     void anMp3StationRecordedAsMp3IsItsOwnDataByteForByte()
     {
@@ -113,7 +112,7 @@ private slots:
     {
         EncoderFolder encoders;
         QVERIFY(encoders.addScript("lame", "head -c 4096 > /dev/null\nexit 3\n"));
-        CBass::SetEncoderFolder(encoders.path());
+        encoders.use();
 
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::OggVorbis));
@@ -135,7 +134,7 @@ private slots:
         EncoderFolder encoders;
         // Takes all it is given, writes its result at the end and is slow to exit.
         QVERIFY(encoders.addScript("oggenc", "cat > /dev/null\nprintf encoded\nsleep 1\n"));
-        CBass::SetEncoderFolder(encoders.path());
+        encoders.use();
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;

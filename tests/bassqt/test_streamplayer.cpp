@@ -1,4 +1,6 @@
+#include "tests/bassqt/encoderfolder.h"
 #include "tests/bassqt/streamprobe.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -6,6 +8,7 @@
 #include <thread>
 
 using BASS::BassQt;
+using TestSupport::LogCapture;
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 
@@ -78,6 +81,24 @@ private slots:
         QVERIFY(boxes.waitForBoxes(1));
         QTest::qWait(300);
         QCOMPARE(boxes.texts(), QStringList {"loud"});
+    }
+
+    // The error after it shows that nothing else was queued for the failed start.
+    void aRecordingStartWithoutItsEncoderShowsItsErrorOnceAndLogsIt()
+    {
+        EncoderFolder noEncoders;
+        noEncoders.use();
+        QTemporaryDir folder;
+        ModalBoxHelper boxes;
+        LogCapture log;
+        BassQt stream;
+        QVERIFY(!stream.StartRecordingSplit(folder.path(), 3));
+        stream.ShowError(QStringLiteral("next"), true);
+        QVERIFY(boxes.waitForBoxes(2));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().first().startsWith("Recording failed - Missing encoder\n"), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("next"));
+        QCOMPARE(log.linesStartingWith("CBass::ShowError: Recording failed - Missing encoder").size(), 1);
     }
 
     void anErrorQueuedByAGoneStreamShowsNothing()

@@ -82,9 +82,9 @@ public:
     }
 
     QString cacheFilePath(const QString& fileName) override { return cacheFolder + QLatin1Char('/') + fileName; }
-    QString loginUrl() override
+    QString loginUrl(const User& user) override
     {
-        loginUser = getUser().userName;
+        loginUser = user.userName;
         return urls.value(RequestLogin);
     }
     QString searchUrl(const QString& text, bool) override { return urls.value(RequestSearch).arg(text); }

@@ -3,6 +3,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
 
 #include <QNetworkReply>
 #include <QSettings>
@@ -347,6 +348,21 @@ private slots:
         QVERIFY2(log.contains("sid"), qPrintable(log));
         QVERIFY2(log.contains("Unable to parse saved cookie"), qPrintable(log));
         QVERIFY2(!log.contains("secret"), qPrintable(log));
+    }
+
+    void aCookieFileThatCannotBeWrittenIsReportedOnce()
+    {
+        setPolicies("AcceptAlways", "KeepUntilExpire");
+        LogCapture capture;
+        {
+            const UnwritableFolder unwritable(m_folder->path());
+            for (const QByteArray& cookie : {QByteArray("a=1"), QByteArray("b=1")}) {
+                const auto jar = openJar();
+                QVERIFY(jar->setCookiesFromUrl(cookies(cookie + expiringIn(3600)), site("example.test")));
+            }
+        }
+        const QStringList reports = capture.linesStartingWith("Settings::finishIniWrite cannot write");
+        QCOMPARE(reports.filter("cookies.ini").size(), 1);
     }
 
     void folderThatCannotBeCreatedKeepsCookiesInMemory()

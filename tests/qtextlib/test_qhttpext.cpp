@@ -1,4 +1,6 @@
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/settings.h"
 #include "tests/qtextlib/httprecorder.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
@@ -8,6 +10,7 @@
 #include "tests/support/tlsfixture.h"
 
 #include <QPixmap>
+#include <QThread>
 
 using QT_EXT::QHttpExt;
 using TestHttp::HttpRecorder;
@@ -544,6 +547,31 @@ private slots:
         QPixmap pixmap;
         QVERIFY(http.fetchPixmap(server.url("/logo.png").toString(), &pixmap));
         QCOMPARE(pixmap.size(), QSize(3, 2));
+    }
+
+    // The shared manager serves the GUI thread's clients without a proxy of their own.
+    void aClientElsewhereOrWithItsOwnProxyHasItsOwnManager()
+    {
+        QNetworkAccessManager* shared = QT_EXT::Settings::networkAccessManager();
+        QHttpExt plain;
+        QCOMPARE(plain.networkManager(), shared);
+
+        QHttpExt proxied;
+        proxied.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 1));
+        QVERIFY(proxied.networkManager() != shared);
+        QCOMPARE(proxied.networkManager()->proxy().port(), quint16(1));
+
+        QThread worker;
+        worker.start();
+        auto* elsewhere = new QHttpExt;
+        elsewhere->moveToThread(&worker);
+        QNetworkAccessManager* used = nullptr;
+        QMetaObject::invokeMethod(elsewhere, [&] { used = elsewhere->networkManager(); }, Qt::BlockingQueuedConnection);
+        QVERIFY(used != shared);
+        QCOMPARE(used->thread(), &worker);
+        QMetaObject::invokeMethod(elsewhere, [elsewhere] { delete elsewhere; }, Qt::BlockingQueuedConnection);
+        worker.quit();
+        QVERIFY(worker.wait(5000));
     }
 };
 

@@ -1,7 +1,9 @@
 #include "qtextlib/settings.h"
 #include "tests/support/debugtrace.h"
 #include "tests/support/filecontents.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
 
 #include <QFont>
 #include <QSettings>
@@ -71,6 +73,24 @@ private slots:
         QCOMPARE(QFileInfo::exists(copy), kept);
         if (kept)
             QCOMPARE(TestSupport::fileContents(copy), content);
+    }
+
+    void aFileThatCannotBeWrittenIsReportedOnceARun()
+    {
+        QTemporaryDir dir;
+        QSettings file(dir.filePath("app.ini"), QSettings::IniFormat);
+        file.setValue("A", 1);
+        QVERIFY(Settings::finishIniWrite(file));
+        TestSupport::LogCapture log;
+        {
+            const TestSupport::UnwritableFolder unwritable(dir.path());
+            for (int value = 2; value <= 3; ++value) {
+                file.setValue("A", value);
+                QVERIFY(!Settings::finishIniWrite(file));
+            }
+        }
+        QCOMPARE(log.linesStartingWith("Settings::finishIniWrite cannot write").size(), 1);
+        QVERIFY(TestSupport::fileContents(dir.filePath("app.ini")).contains("A=1"));
     }
 
     // An organisation of its own: its file was never written in this run.

@@ -81,8 +81,11 @@ private slots:
     void changingThePasswordAsksForTheOldOneFirstAfterARestart()
     {
         QFETCH(bool, typedInThisRun);
-        if (typedInThisRun)
-            BASS::BaseRadioAPI::getUser().passwordHash = md5HexUtf8(QStringLiteral("old"));
+        if (typedInThisRun) {
+            BASS::BaseRadioAPI::User signedIn = BASS::BaseRadioAPI::getUser();
+            signedIn.passwordHash = md5HexUtf8(QStringLiteral("old"));
+            BASS::BaseRadioAPI::setUser(signedIn);
+        }
         Saffrel window;
         DialogCloser closer;
         window.actionChange_your_password->trigger();

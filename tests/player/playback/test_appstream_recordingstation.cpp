@@ -61,7 +61,6 @@ private slots:
     void cleanupTestCase() { BASS::CBass::Free(); }
     void init()
     {
-        BASS::CBass::SetEncoderFolder(QCoreApplication::applicationDirPath());
         AppSettings::instance().SetSaveAudioTags(true);
         AppSettings::instance().SetCleanUpSmallRecordingsSecs(20);
     }

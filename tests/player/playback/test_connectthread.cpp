@@ -329,10 +329,12 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, pattern);
-        BASS::BaseRadioAPI::getUser().userName = user;
+        BASS::BaseRadioAPI::User signedIn;
+        signedIn.userName = user;
+        BASS::BaseRadioAPI::setUser(signedIn);
         ConnectThread worker;
         const CheckRun run = runCheck(worker, {station({m_good})});
-        BASS::BaseRadioAPI::getUser().userName.clear();
+        BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
         QCOMPARE(run.finished, QList<int> {0});
         const QStringList files = reportFiles();
         QCOMPARE(files.size(), 1);

@@ -1,5 +1,6 @@
 #include "player/playback/saveaudiofiledlg.h"
 #include "player/storage/appsettings.h"
+#include "tests/bassqt/encoderfolder.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/filecontents.h"
@@ -8,7 +9,6 @@
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -76,7 +76,6 @@ private slots:
 
     void init()
     {
-        BASS::CBass::SetEncoderFolder(QCoreApplication::applicationDirPath());
         m_folder.reset(new QTemporaryDir);
         QVERIFY(m_folder->isValid());
     }
@@ -283,8 +282,8 @@ private slots:
 
     void aMissingEncoderIsNamedInTheStatus()
     {
-        QTemporaryDir emptyFolder;
-        BASS::CBass::SetEncoderFolder(emptyFolder.path());
+        EncoderFolder emptyFolder;
+        emptyFolder.use();
         QVERIFY(writeFile(path("one.mp3"), m_tone));
         SaveAudioFileDlg dialog;
         dialog.addFiles({path("one.mp3")});

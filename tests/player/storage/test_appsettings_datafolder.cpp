@@ -2,7 +2,9 @@
 #include "player/music/lastfmtracks.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
+#include "qtextlib/settings.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -34,6 +36,7 @@ private slots:
         writeIni(settingsFile, "Services/StationReports", "https://127.0.0.1:8082/");
         writeIni(settingsFile, "Services/HttpConnectTimeout", 4000);
         writeIni(settingsFile, "Services/HttpSilenceTimeout", 9000);
+        writeIni(settingsFile, "Services/HttpTransferTimeout", 5000);
         writeIni(settingsFile, "Services/LastFMRadio", "127.0.0.1:8083");
         writeIni(settingsFile, "Services/LastFMHandshake", "http://127.0.0.1:8084");
         writeIni(settingsFile, "Services/TrackSearch", "http://127.0.0.1:8085");
@@ -67,6 +70,7 @@ private slots:
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
         QCOMPARE(QT_EXT::QHttp::connectTimeout(), 4000);
         QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);
+        QCOMPARE(QT_EXT::Settings::networkAccessManager()->transferTimeout(), 5000);
         QCOMPARE(settings().placeSearchUrl(), QStringLiteral("http://127.0.0.1:8088"));
         QCOMPARE(settings().encyclopediaUrl(QStringLiteral("es")), QStringLiteral("http://127.0.0.1:8089/es"));
         // Without the trailing "/" the paths are appended to; TuneIn is left out.

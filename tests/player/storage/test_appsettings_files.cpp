@@ -1,5 +1,7 @@
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
 
 #include <sys/stat.h>
 
@@ -96,6 +98,21 @@ private slots:
         QVERIFY(isOwnerOnly(settings().settingsFilePath()));
         const QDir folder = QFileInfo(settings().settingsFilePath()).dir();
         QVERIFY(folder.entryList({QStringLiteral("Velmora.ini?*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    void aSettingsFileThatCannotBeWrittenIsReportedOnce()
+    {
+        settings().SetVolume(5);
+        TestSupport::LogCapture log;
+        {
+            const TestSupport::UnwritableFolder unwritable(QFileInfo(settings().settingsFilePath()).path());
+            settings().SetVolume(6);
+            settings().SetVolume(7);
+        }
+        QCOMPARE(log.linesStartingWith("Settings::finishIniWrite cannot write").size(), 1);
+        // The old file stays whole; Qt may write the kept change once it can.
+        const QString written = readFile(settings().settingsFilePath());
+        QVERIFY2(written.contains("Volume=5") || written.contains("Volume=7"), qPrintable(written));
     }
 
     void deletionRemovesTheTreeAndEmptyParents()
