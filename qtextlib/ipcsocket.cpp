@@ -1,6 +1,7 @@
 #include "qtextlib/ipcsocket.h"
 
 #include "platform/win/logcategories.h"
+#include "platform/win/peeruser.h"
 #include "platform/win/userruntimepath.h"
 
 #include <QDeadlineTimer>
@@ -18,12 +19,26 @@ constexpr int kDispatchDelayMs = 100;
 // Far above any command text; a peer that sends more is not one of ours.
 constexpr int kMaxMessageBytes = 1024 * 1024;
 
+// The other end of a connection that another user made, or a server that
+// another user runs, is no program of ours: nothing is said or taken.
+bool isOwnPeer(const QLocalSocket& socket, const QString& path)
+{
+    if (Win::isPeerSameUser(socket.socketDescriptor()))
+        return true;
+    qCWarning(Win::lcPlatform) << "IPCSocket refused" << path << "of user" << Win::peerUserId(socket.socketDescriptor());
+    return false;
+}
+
 bool connectToServer(QLocalSocket& socket, const QString& path, int timeoutMs)
 {
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         socket.connectToServer(path, QIODevice::ReadWrite);
-        if (socket.waitForConnected(timeoutMs))
-            return true;
+        if (socket.waitForConnected(timeoutMs)) {
+            if (isOwnPeer(socket, path))
+                return true;
+            socket.abort();
+            return false;
+        }
         socket.abort();
     }
     return false;
@@ -33,7 +48,7 @@ bool serverAnswers(const QString& path)
 {
     QLocalSocket probe;
     probe.connectToServer(path);
-    return probe.waitForConnected(kTimeoutMs);
+    return probe.waitForConnected(kTimeoutMs) && isOwnPeer(probe, path);
 }
 
 // A message ends at its first zero byte, if it has one.
@@ -100,6 +115,10 @@ void IPCSocket::slot_IPC_NewConnection()
     if (!m_server->hasPendingConnections())
         return;
     QLocalSocket* connection = m_server->nextPendingConnection();
+    if (!isOwnPeer(*connection, m_server->fullServerName())) {
+        closeConnection(connection, this);
+        return;
+    }
     m_incoming.append(Incoming{connection, {}});
     connect(connection, &QLocalSocket::readyRead, this, [this, connection] { readIncoming(connection); });
     connect(connection, &QLocalSocket::disconnected, this, [this, connection] { finishIncoming(connection); });

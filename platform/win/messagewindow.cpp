@@ -26,7 +26,7 @@ MessageWindow::MessageWindow(const QString& className, QWidget* widget)
                 QCoreApplication::postEvent(widget, new CopyDataEvent(sender, record));
             }
         },
-        // Closing may tear windows down, which the registry's lock forbids now.
+        // Closing tears this window down while its receiver runs: later.
         [widget] { QMetaObject::invokeMethod(widget, [widget] { widget->close(); }, Qt::QueuedConnection); })
 {
 }

@@ -3,6 +3,7 @@
 #include "platform/win/userunits.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
@@ -12,12 +13,15 @@ namespace Win {
 
 namespace {
 
+// The first line of every unit a task writes: only such units are removed.
+const QByteArray kUnitMarker = QByteArrayLiteral("# Velmora scheduled task");
+
 bool writeFile(const QString& path, const QString& text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    file.write(kUnitMarker + '\n' + text.toUtf8());
     return file.commit();
 }
 
@@ -89,6 +93,12 @@ HResult ScheduledTask::save()
     if (!runUserSystemctl({QStringLiteral("enable"), QStringLiteral("--now"), m_unit + QLatin1String(".timer")}))
         return kUnspecifiedError;
     return kOk;
+}
+
+bool ScheduledTask::isOwnUnit(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readLine(kUnitMarker.size() + 2).trimmed() == kUnitMarker;
 }
 
 QString ScheduledTask::servicePath() const

@@ -37,6 +37,10 @@ public:
     QString servicePath() const;
     QString timerPath() const;
 
+    // Whether the unit file at the path is one that a task wrote: it opens
+    // with the program's marker line.
+    static bool isOwnUnit(const QString& path);
+
 private:
     QString serviceText(const QString& program) const;
     QString timerText() const;

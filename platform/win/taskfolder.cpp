@@ -1,5 +1,6 @@
 #include "platform/win/taskfolder.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/scheduledtask.h"
 #include "platform/win/userunits.h"
 
@@ -18,7 +19,7 @@ HResult TaskFolder::newWorkItem(const QString& name, std::unique_ptr<ScheduledTa
         return kInvalidArgument;
     if (QFile::exists(unitPath(name, ".service")) || QFile::exists(unitPath(name, ".timer")))
         return kFileExists;
-    task = std::make_unique<ScheduledTask>(m_folder, unitName(name));
+    task = std::make_unique<ScheduledTask>(m_folder, unitOf(name));
     return kOk;
 }
 
@@ -30,9 +31,15 @@ HResult TaskFolder::deleteItem(const QString& name)
     const QString timer = unitPath(name, ".timer");
     if (!QFile::exists(service) && !QFile::exists(timer))
         return kFileNotFound;
+    for (const QString& path : {timer, service}) {
+        if (QFile::exists(path) && !ScheduledTask::isOwnUnit(path)) {
+            qCWarning(lcPlatform) << "Win::TaskFolder::deleteItem left alone a unit it did not write:" << path;
+            return kAccessDenied;
+        }
+    }
     // Without a service manager nothing was enabled: removing the files is all.
     const bool managed =
-        runUserSystemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitName(name) + QLatin1String(".timer")});
+        runUserSystemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitOf(name) + QLatin1String(".timer")});
     bool removed = true;
     for (const QString& path : {timer, service}) {
         if (QFile::exists(path) && !QFile::remove(path))
@@ -43,9 +50,14 @@ HResult TaskFolder::deleteItem(const QString& name)
     return removed ? kOk : kAccessDenied;
 }
 
+QString TaskFolder::unitOf(const QString& name)
+{
+    return QLatin1String("velmora-") + unitName(name);
+}
+
 QString TaskFolder::unitPath(const QString& name, const char* suffix) const
 {
-    return m_folder + QLatin1Char('/') + unitName(name) + QLatin1String(suffix);
+    return m_folder + QLatin1Char('/') + unitOf(name) + QLatin1String(suffix);
 }
 
 } // namespace Win

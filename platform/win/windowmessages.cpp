@@ -1,5 +1,6 @@
 #include "platform/win/windowmessages.h"
 
+#include "platform/win/logcategories.h"
 #include "platform/win/windowserver.h"
 #include "platform/win/windowsocket.h"
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -29,13 +31,28 @@ static_assert(sizeof(WindowHandle) >= 8, "a window handle holds a process id and
 constexpr int kListTimeoutMs = 1000;
 constexpr int kSendTimeoutMs = 5000;
 
+// No program has this many windows; an entry is at least its handle, its
+// order and two string lengths.
+constexpr quint32 kMaxEntries = 4096;
+constexpr quint32 kSmallestEntryBytes = 8 + 8 + 4 + 4;
+
 enum Operation : quint8 { kList = 1, kCopyData = 2, kClose = 3, kSetText = 4 };
+
+// A window's receivers run outside the registry's lock, so the window
+// server and the other threads are not held up by a long record; their own
+// lock lets unregisterWindow wait for a receiver that runs on another thread.
+struct Receivers
+{
+    std::recursive_mutex mutex;
+    bool open = true;
+    CopyDataReceiver receiver;
+    std::function<void()> closeReceiver;
+};
 
 struct Window
 {
     QString className;
-    CopyDataReceiver receiver;
-    std::function<void()> closeReceiver;
+    std::shared_ptr<Receivers> receivers;
     QString title;
     qint64 order;
 };
@@ -109,6 +126,32 @@ QDataStream& operator>>(QDataStream& stream, WindowEntry& entry)
     return stream;
 }
 
+// A reply from another program is read with a bound: a count no list can
+// reach would otherwise reserve memory before a single entry is read.
+QList<WindowEntry> readEntries(const QByteArray& reply)
+{
+    QDataStream stream(reply);
+    quint32 count = 0;
+    stream >> count;
+    const quint32 fitting = quint32(reply.size()) / kSmallestEntryBytes;
+    if (stream.status() != QDataStream::Ok || count > kMaxEntries || count > fitting) {
+        qCWarning(lcPlatform) << "Win::windowmessages ignored a window list of" << count << "entries";
+        return {};
+    }
+    QList<WindowEntry> entries;
+    entries.reserve(int(count));
+    for (quint32 i = 0; i < count; ++i) {
+        WindowEntry entry;
+        stream >> entry;
+        if (stream.status() != QDataStream::Ok) {
+            qCWarning(lcPlatform) << "Win::windowmessages ignored a damaged window list";
+            return {};
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
 QByteArray encode(const Request& request)
 {
     QByteArray bytes;
@@ -161,10 +204,7 @@ QList<WindowEntry> remoteEntries(qint64 process)
     QByteArray reply;
     if (!exchange(process, request, kListTimeoutMs, reply))
         return {};
-    QDataStream stream(reply);
-    QList<WindowEntry> entries;
-    stream >> entries;
-    return stream.status() == QDataStream::Ok ? entries : QList<WindowEntry>();
+    return readEntries(reply);
 }
 
 bool remoteCall(const Request& request, int timeoutMs)
@@ -197,17 +237,26 @@ bool findEntry(WindowHandle window, WindowEntry& found)
     return false;
 }
 
-bool deliverLocally(const Request& request)
+std::shared_ptr<Receivers> receiversOf(WindowHandle window)
 {
     Registry& windows = registry();
     QMutexLocker lock(&windows.mutex);
-    const auto found = windows.windows.find(request.window);
-    if (found == windows.windows.end())
+    const auto found = windows.windows.find(window);
+    return found == windows.windows.end() ? nullptr : found->second.receivers;
+}
+
+bool deliverLocally(const Request& request)
+{
+    const std::shared_ptr<Receivers> receivers = receiversOf(request.window);
+    if (!receivers)
         return false;
-    if (request.operation == kCopyData && found->second.receiver)
-        found->second.receiver(request.sender, request.record);
-    else if (request.operation == kClose && found->second.closeReceiver)
-        found->second.closeReceiver();
+    const std::lock_guard<std::recursive_mutex> lock(receivers->mutex);
+    if (!receivers->open)
+        return false;
+    if (request.operation == kCopyData && receivers->receiver)
+        receivers->receiver(request.sender, request.record);
+    else if (request.operation == kClose && receivers->closeReceiver)
+        receivers->closeReceiver();
     return true;
 }
 
@@ -337,8 +386,10 @@ WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver,
     {
         QMutexLocker lock(&windows.mutex);
         handle = (WindowHandle(::getpid()) << 32) | ++windows.lastNumber;
-        windows.windows[handle] =
-            Window {className, std::move(receiver), std::move(closeReceiver), QString(), registrationTime()};
+        auto receivers = std::make_shared<Receivers>();
+        receivers->receiver = std::move(receiver);
+        receivers->closeReceiver = std::move(closeReceiver);
+        windows.windows[handle] = Window {className, std::move(receivers), QString(), registrationTime()};
     }
     WindowServer::start(answerRequest);
     return handle;
@@ -346,9 +397,17 @@ WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver,
 
 void unregisterWindow(WindowHandle window)
 {
-    Registry& windows = registry();
-    QMutexLocker lock(&windows.mutex);
-    windows.windows.erase(window);
+    const std::shared_ptr<Receivers> receivers = receiversOf(window);
+    if (!receivers)
+        return;
+    {
+        Registry& windows = registry();
+        QMutexLocker lock(&windows.mutex);
+        windows.windows.erase(window);
+    }
+    // A receiver running on another thread ends first; none runs after.
+    const std::lock_guard<std::recursive_mutex> lock(receivers->mutex);
+    receivers->open = false;
 }
 
 } // namespace Win

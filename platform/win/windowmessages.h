@@ -51,10 +51,11 @@ bool sendClose(WindowHandle window);
 // The receiver of a window's WM_COPYDATA records: the sender's handle and the record.
 using CopyDataReceiver = std::function<void(WindowHandle sender, const CopyData& record)>;
 
-// For MessageWindow: the receivers run under the registry's lock, so they
-// must not call back into these functions (queue such work instead). Either
-// receiver may be empty: the window then ignores its records or WM_CLOSE.
-// The first registration starts this program's socket for the others.
+// For MessageWindow: the receivers run outside the registry's lock, one at a
+// time per window; unregistering waits for one that runs on another thread,
+// and none runs afterwards. Either receiver may be empty: the window then
+// ignores its records or WM_CLOSE. The first registration starts this
+// program's socket for the others.
 WindowHandle registerWindow(const QString& className, CopyDataReceiver receiver = {},
                             std::function<void()> closeReceiver = {});
 void unregisterWindow(WindowHandle window);

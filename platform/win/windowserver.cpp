@@ -3,17 +3,22 @@
 #include "platform/win/logcategories.h"
 #include "platform/win/userruntimepath.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,8 +28,17 @@ namespace Win {
 
 namespace {
 
-// A request is short; a connection that sends nothing is dropped.
+// A request is short; a connection that sends nothing is dropped. Requests
+// are read side by side, so a slow or silent program delays nobody else.
 constexpr int kRequestTimeoutMs = 1000;
+constexpr size_t kMaxPendingConnections = 64;
+
+// A connection whose request is still coming in.
+struct PendingRequest
+{
+    std::shared_ptr<WindowSocket> connection;
+    QDeadlineTimer deadline;
+};
 
 // The listening socket and its thread; the socket file goes at exit.
 class Listener
@@ -44,6 +58,11 @@ public:
         const int descriptor = listenAt(m_path);
         if (descriptor < 0)
             return false;
+        if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+            ::close(descriptor);
+            ::unlink(m_path.constData());
+            return false;
+        }
         m_descriptor = descriptor;
         m_handler = std::move(handler);
         m_thread = std::thread([this] { run(); });
@@ -60,7 +79,7 @@ private:
             return -1;
         }
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (descriptor < 0)
             return -1;
         // A socket of an earlier process with the same id is left over.
@@ -76,26 +95,75 @@ private:
 
     void run()
     {
+        std::vector<PendingRequest> pending;
         while (!m_stopping) {
-            const int connection = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (connection < 0) {
-                if (errno == EINTR || errno == ECONNABORTED)
-                    continue;
+            std::vector<pollfd> entries {{m_wake[0], POLLIN, 0}, {m_descriptor, POLLIN, 0}};
+            for (const PendingRequest& request : pending)
+                entries.push_back({request.connection->descriptor(), POLLIN, 0});
+            if (::poll(entries.data(), entries.size(), nextTimeoutMs(pending)) < 0 && errno != EINTR)
                 break;
-            }
-            serve(std::make_shared<WindowSocket>(connection));
+            readRequests(pending, entries);
+            dropExpired(pending);
+            if (entries[1].revents & POLLIN)
+                acceptAll(pending);
         }
     }
 
-    void serve(const std::shared_ptr<WindowSocket>& connection)
+    static int nextTimeoutMs(const std::vector<PendingRequest>& pending)
     {
-        if (!connection->isPeerSameUser()) {
-            qCWarning(lcPlatform) << "Win::WindowServer refused a program of user" << connection->peerUserId();
-            return;
+        qint64 timeout = -1;
+        for (const PendingRequest& request : pending) {
+            const qint64 left = request.deadline.remainingTime();
+            timeout = timeout < 0 ? left : qMin(timeout, left);
         }
-        QByteArray request;
-        if (connection->receive(request, kRequestTimeoutMs))
-            m_handler(connection, request);
+        return int(timeout);
+    }
+
+    void acceptAll(std::vector<PendingRequest>& pending)
+    {
+        for (;;) {
+            const int descriptor = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (descriptor < 0 && errno == EINTR)
+                continue;
+            if (descriptor < 0)
+                return;
+            auto connection = std::make_shared<WindowSocket>(descriptor);
+            if (!connection->isPeerSameUser()) {
+                qCWarning(lcPlatform) << "Win::WindowServer refused a program of user" << connection->peerUserId();
+                continue;
+            }
+            if (pending.size() >= kMaxPendingConnections) {
+                qCWarning(lcPlatform) << "Win::WindowServer dropped a connection: too many requests under way";
+                continue;
+            }
+            pending.push_back({std::move(connection), QDeadlineTimer(kRequestTimeoutMs)});
+        }
+    }
+
+    // entries holds the wake pipe and the listener, then one per pending request.
+    void readRequests(std::vector<PendingRequest>& pending, const std::vector<pollfd>& entries)
+    {
+        std::vector<PendingRequest> kept;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (!entries[i + 2].revents) {
+                kept.push_back(std::move(pending[i]));
+                continue;
+            }
+            QByteArray request;
+            const WindowSocket::Receipt receipt = pending[i].connection->receiveAvailable(request);
+            if (receipt == WindowSocket::Receipt::Complete)
+                m_handler(pending[i].connection, request);
+            else if (receipt == WindowSocket::Receipt::Partial)
+                kept.push_back(std::move(pending[i]));
+        }
+        pending.swap(kept);
+    }
+
+    static void dropExpired(std::vector<PendingRequest>& pending)
+    {
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [](const PendingRequest& request) { return request.deadline.hasExpired(); }),
+                      pending.end());
     }
 
     void stop()
@@ -103,16 +171,21 @@ private:
         if (m_descriptor < 0)
             return;
         m_stopping = true;
-        // Wakes the blocked accept.
-        ::shutdown(m_descriptor, SHUT_RDWR);
+        const char wake = 0;
+        if (::write(m_wake[1], &wake, 1) < 0)
+            qCWarning(lcPlatform) << "Win::WindowServer cannot wake its thread" << std::strerror(errno);
         if (m_thread.joinable())
             m_thread.join();
+        ::close(m_wake[0]);
+        ::close(m_wake[1]);
         ::close(m_descriptor);
         ::unlink(m_path.constData());
     }
 
     QMutex m_mutex;
     int m_descriptor = -1;
+    // Written to when the thread is to end.
+    int m_wake[2] = {-1, -1};
     QByteArray m_path;
     WindowServer::Handler m_handler;
     std::atomic<bool> m_stopping {false};

@@ -1,6 +1,7 @@
 #include "platform/win/windowsocket.h"
 
 #include "platform/win/logcategories.h"
+#include "platform/win/peeruser.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -20,6 +21,7 @@ namespace {
 
 // No record between programs comes near this; a longer length is garbage.
 constexpr quint32 kMaxMessageSize = 64 * 1024 * 1024;
+constexpr int kReadChunk = 64 * 1024;
 
 qint64 deadlineAfter(int timeoutMs)
 {
@@ -83,16 +85,12 @@ std::unique_ptr<WindowSocket> WindowSocket::connectTo(const QString& path, int t
 
 qint64 WindowSocket::peerUserId() const
 {
-    ucred credentials {};
-    socklen_t length = sizeof(credentials);
-    if (::getsockopt(m_descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return -1;
-    return qint64(credentials.uid);
+    return Win::peerUserId(m_descriptor);
 }
 
 bool WindowSocket::isPeerSameUser() const
 {
-    return peerUserId() == qint64(::getuid());
+    return Win::isPeerSameUser(m_descriptor);
 }
 
 bool WindowSocket::send(const QByteArray& message, int timeoutMs)
@@ -111,6 +109,36 @@ bool WindowSocket::receive(QByteArray& message, int timeoutMs)
         return false;
     message.resize(int(size));
     return readAll(message.data(), size, deadline);
+}
+
+WindowSocket::Receipt WindowSocket::receiveAvailable(QByteArray& message)
+{
+    const int lengthBytes = int(sizeof(quint32));
+    for (;;) {
+        int wanted = lengthBytes - m_partial.size();
+        if (wanted <= 0) {
+            quint32 size = 0;
+            std::memcpy(&size, m_partial.constData(), sizeof(size));
+            if (size > kMaxMessageSize)
+                return Receipt::Failed;
+            wanted = lengthBytes + int(size) - m_partial.size();
+            if (wanted == 0) {
+                message = m_partial.mid(lengthBytes);
+                m_partial.clear();
+                return Receipt::Complete;
+            }
+        }
+        // Grows with what arrives, not with what the length claims.
+        wanted = qMin(wanted, kReadChunk);
+        const int had = m_partial.size();
+        m_partial.resize(had + wanted);
+        const ssize_t got = ::recv(m_descriptor, m_partial.data() + had, size_t(wanted), MSG_DONTWAIT);
+        m_partial.resize(had + int(qMax<ssize_t>(got, 0)));
+        if (got == 0 || (got < 0 && errno != EINTR && !isWouldBlock()))
+            return Receipt::Failed;
+        if (got < 0 && isWouldBlock())
+            return Receipt::Partial;
+    }
 }
 
 bool WindowSocket::writeAll(const char* data, qint64 size, qint64 deadline)

@@ -30,12 +30,20 @@ public:
     // False on a time-out, a closed connection or a message over the limit.
     bool receive(QByteArray& message, int timeoutMs);
 
+    enum class Receipt { Partial, Complete, Failed };
+    // Takes what has arrived without waiting; Complete with the message once
+    // all of it is in, Failed as receive fails.
+    Receipt receiveAvailable(QByteArray& message);
+    int descriptor() const { return m_descriptor; }
+
 private:
     bool writeAll(const char* data, qint64 size, qint64 deadline);
     bool readAll(char* data, qint64 size, qint64 deadline);
     bool waitFor(short events, qint64 deadline);
 
     int m_descriptor;
+    // What receiveAvailable has of the message under way, its length first.
+    QByteArray m_partial;
 };
 
 } // namespace Win

@@ -25,6 +25,10 @@ const int kExitDelayMs = 500;
 
 const int kStationRecordFields = 5;
 const int kStationRecordFirstStream = 4;
+// Far above any real station (a handful of streams, short texts): larger
+// records only cost time on the GUI thread.
+const int kStationRecordMaxBytes = 64 * 1024;
+const int kStationRecordMaxStreams = 100;
 
 // Qt's keys for the application commands of keyboards and remote controls.
 bool isApplicationCommand(int key)
@@ -136,8 +140,8 @@ void Saffrel::runApplicationCommand(int key)
     }
 }
 
-// Runs while the window registry is locked: whatever sends window messages
-// again (the answer to another copy) or may take long (a connect) is queued.
+// Whatever sends window messages again (the answer to another copy) or may
+// take long (a connect) is queued: the sender waits for this to return.
 void Saffrel::receiveCopyData(const Win::CopyData& record)
 {
     qCDebug(lcWindow) << "Saffrel::receiveCopyData" << record.dwData;
@@ -161,20 +165,32 @@ void Saffrel::receiveCopyData(const Win::CopyData& record)
 
 bool Saffrel::presetFromStationRecord(const QByteArray& data, Preset& preset)
 {
+    if (data.size() > kStationRecordMaxBytes) {
+        qCWarning(lcWindow) << "Saffrel::presetFromStationRecord refused a record of" << data.size() << "bytes";
+        return false;
+    }
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2);
     const QStringList fields = text.split(QLatin1Char('|'));
     if (fields.size() < kStationRecordFields)
         return false;
+    if (fields.size() - kStationRecordFirstStream > kStationRecordMaxStreams) {
+        qCWarning(lcWindow) << "Saffrel::presetFromStationRecord refused a record of"
+                            << fields.size() - kStationRecordFirstStream << "streams";
+        return false;
+    }
     const QString name = fields.at(0);
     preset.setStationName(name == QLatin1String("No Name") ? QString() : name);
     preset.setGenre(fields.at(1));
     preset.setCountry(fields.at(2));
     preset.setLogoUrl(fields.at(3));
     splitLocation(preset);
+    QList<PresetStream> streams;
     for (int i = kStationRecordFirstStream; i < fields.size(); ++i) {
         PresetStream stream;
         stream.setUrl(fields.at(i));
-        preset.addStreamCopy(stream, i == kStationRecordFirstStream);
+        stream.setCurrent(i == kStationRecordFirstStream);
+        streams << stream;
     }
+    preset.addStreamCopies(streams);
     return true;
 }

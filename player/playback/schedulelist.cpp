@@ -89,6 +89,7 @@ void ScheduleList::save()
 QString ScheduleList::readXml(QIODevice* device)
 {
     m_schedules.clear();
+    m_byId.clear();
     m_reader.setDevice(device);
     while (!m_reader.atEnd()) {
         m_reader.readNext();
@@ -99,7 +100,7 @@ QString ScheduleList::readXml(QIODevice* device)
         // A record without id, or with one taken, would replace another.
         if (schedule.isNew() || find(schedule.id))
             schedule.id = uniqueId();
-        m_schedules.append(SchedulePtr::create(schedule));
+        store(SchedulePtr::create(schedule));
     }
     const QString error = m_reader.hasError() ? m_reader.errorString() : QString();
     m_reader.setDevice(nullptr);
@@ -154,6 +155,7 @@ void ScheduleList::removeSchedule(const Dravik::Schedule& schedule)
     if (!stored->externalname.isEmpty())
         deleteExternalTask(stored->externalname);
     m_schedules.removeOne(stored);
+    m_byId.remove(stored->id);
 }
 
 void ScheduleList::removeSchedules(const QList<Dravik::Schedule*>& schedules)
@@ -171,24 +173,22 @@ void ScheduleList::deleteExternalTask(const QString& taskName)
 
 ScheduleList::SchedulePtr ScheduleList::find(quint32 id) const
 {
-    if (id == 0)
-        return SchedulePtr();
-    for (const SchedulePtr& schedule : m_schedules) {
-        if (schedule->id == id)
-            return schedule;
-    }
-    return SchedulePtr();
+    return id == 0 ? SchedulePtr() : m_byId.value(id);
 }
 
 // Ids come from the time to the second, so two schedules made within one
 // second would share one: the later one moves up to the next free number.
+// Many of them (a list whose records share one id) start past the last one
+// given, instead of counting up from the clock's id each time.
 quint32 ScheduleList::uniqueId() const
 {
     Dravik::Schedule probe;
     probe.createId(m_now());
-    quint32 id = probe.id;
+    quint32 id = probe.id == m_lastProbeId ? m_lastUniqueId + 1 : probe.id;
     while (id == 0 || find(id))
         ++id;
+    m_lastProbeId = probe.id;
+    m_lastUniqueId = id;
     return id;
 }
 
@@ -196,7 +196,13 @@ void ScheduleList::append(const Dravik::Schedule& schedule)
 {
     const auto copy = SchedulePtr::create(schedule);
     copy->id = uniqueId();
-    m_schedules.append(copy);
+    store(copy);
+}
+
+void ScheduleList::store(const SchedulePtr& schedule)
+{
+    m_schedules.append(schedule);
+    m_byId.insert(schedule->id, schedule);
 }
 
 // ---- queries ----------------------------------------------------------------------------
@@ -312,6 +318,7 @@ void ScheduleList::fire(int index, const QDateTime& now)
     m_pending.append(SchedulePtr::create(*schedule));
     if (schedule->frequency == Dravik::Schedule::kOneTime) {
         m_schedules.removeAt(index);
+        m_byId.remove(schedule->id);
         save();
     } else {
         m_firedAt.insert(schedule->id, minuteOf(now));

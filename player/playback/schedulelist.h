@@ -81,6 +81,7 @@ private:
     // A fresh id that no stored schedule has.
     quint32 uniqueId() const;
     void append(const Dravik::Schedule& schedule);
+    void store(const SchedulePtr& schedule);
     void clearPassedRuns(const QDateTime& now);
     static bool isDue(const Dravik::Schedule& schedule, const QDateTime& now);
     // False when its station is neither in the record nor in the cache.
@@ -89,6 +90,11 @@ private:
 
     QString m_filePath;
     QList<SchedulePtr> m_schedules;
+    // The stored schedules by id, which is unique among them.
+    QHash<quint32, SchedulePtr> m_byId;
+    // The clock's id and the id uniqueId gave last.
+    mutable quint32 m_lastProbeId = 0;
+    mutable quint32 m_lastUniqueId = 0;
     QList<SchedulePtr> m_pending;
     // The minute each schedule of the list last fired, by id.
     QHash<quint32, QDateTime> m_firedAt;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <QXmlStreamReader>
@@ -23,6 +24,29 @@
 #include <algorithm>
 
 namespace {
+
+// The ids and urls of a preset's streams, for adding many without a search
+// each (hasStream's rule: by id when the record has one, else by url).
+class StreamKeys
+{
+public:
+    bool has(const PresetStream& stream) const
+    {
+        return stream.streamId().isEmpty() ? m_urls.contains(stream.url()) : m_ids.contains(stream.streamId());
+    }
+
+    void add(const PresetStream& stream)
+    {
+        if (!stream.streamId().isEmpty())
+            m_ids.insert(stream.streamId());
+        if (!stream.url().isEmpty())
+            m_urls.insert(stream.url());
+    }
+
+private:
+    QSet<QString> m_ids;
+    QSet<QString> m_urls;
+};
 
 const QString kStorageDateForm = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kDisplayDateForm = QStringLiteral("dd-MMM-yyyy");
@@ -123,8 +147,11 @@ Preset& Preset::operator=(const Preset& other)
     m_f = other.m_f;
     m_f.shortcut = shortcut;
     m_streams.clear();
+    QList<PresetStream> copies;
+    copies.reserve(other.m_streams.size());
     for (const StreamPtr& stream : other.m_streams)
-        addStream(StreamPtr::create(*stream), false);
+        copies << *stream;
+    appendUniqueCopies(copies);
     return *this;
 }
 
@@ -283,9 +310,8 @@ Preset::StreamPtr Preset::currentStream() const
 {
     if (m_streams.isEmpty())
         return StreamPtr();
-    const auto current =
-        std::find_if(m_streams.cbegin(), m_streams.cend(), [](const StreamPtr& s) { return s->isCurrent(); });
-    return current != m_streams.cend() ? *current : m_streams.first();
+    const StreamPtr current = firstCurrent();
+    return current ? current : m_streams.first();
 }
 
 Preset::StreamPtr Preset::currentStreamOrNew()
@@ -373,13 +399,46 @@ Preset::StreamPtr Preset::addStreamCopy(PresetStream& stream, bool makeCurrent)
     return copy;
 }
 
+QList<Preset::StreamPtr> Preset::addStreamCopies(QList<PresetStream>& streams)
+{
+    for (PresetStream& stream : streams)
+        stream.ensureStreamId();
+    return appendUniqueCopies(streams);
+}
+
+QList<Preset::StreamPtr> Preset::appendUniqueCopies(const QList<PresetStream>& streams)
+{
+    StreamKeys keys;
+    for (const StreamPtr& s : qAsConst(m_streams))
+        keys.add(*s);
+    QList<StreamPtr> added;
+    for (const PresetStream& stream : streams) {
+        if (keys.has(stream))
+            continue;
+        keys.add(stream);
+        added << StreamPtr::create(stream);
+        m_streams << added.last();
+    }
+    keepOneCurrent();
+    return added;
+}
+
+// Only a stream that comes flagged needs a look at the others: adding many
+// stays linear.
 void Preset::appendStream(const StreamPtr& stream, bool makeCurrent)
 {
     m_streams.append(stream);
     if (makeCurrent)
         this->makeCurrent(stream);
-    else
-        keepOneCurrent();
+    else if (stream->isCurrent() && firstCurrent() != stream)
+        stream->setCurrent(false);
+}
+
+Preset::StreamPtr Preset::firstCurrent() const
+{
+    const auto current =
+        std::find_if(m_streams.cbegin(), m_streams.cend(), [](const StreamPtr& s) { return s->isCurrent(); });
+    return current != m_streams.cend() ? *current : StreamPtr();
 }
 
 void Preset::updateStream(const PresetStream& stream, bool makeCurrent)

@@ -199,6 +199,9 @@ public:
     // The record first gets an id from its url when it has none. Null when
     // the preset has the stream, else the appended copy.
     StreamPtr addStreamCopy(PresetStream& stream, bool makeCurrent);
+    // addStreamCopy for many records in one pass (the first flagged one
+    // stays current); answers the appended copies.
+    QList<StreamPtr> addStreamCopies(QList<PresetStream>& streams);
     // Overwrites the stream of the record's id, when there is one.
     void updateStream(const PresetStream& stream, bool makeCurrent);
     void updateStream(const StreamPtr& stream, bool makeCurrent);
@@ -324,6 +327,8 @@ private:
     static const TextFields& xmlTexts();
 
     void appendStream(const StreamPtr& stream, bool makeCurrent);
+    QList<StreamPtr> appendUniqueCopies(const QList<PresetStream>& streams);
+    StreamPtr firstCurrent() const;
     void makeCurrent(const StreamPtr& stream);
     // The first flagged stream stays the current one.
     void keepOneCurrent();

@@ -9,7 +9,12 @@
 #include <QLocalSocket>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using QT_EXT::IPCSocket;
 
@@ -51,6 +56,29 @@ bool writeAll(QLocalSocket& client, const QByteArray& bytes)
             return false;
     }
     return true;
+}
+
+// A listening socket at the server name whose listener is another user:
+// the kernel reports the user that called listen.
+int listenAsAnotherUser(const QString& serverName, uid_t user)
+{
+    const QByteArray path = QFile::encodeName(Win::userRuntimePath(serverName));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::unlink(path.constData());
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+        || ::seteuid(user) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    const bool listening = ::listen(descriptor, 4) == 0;
+    if (::seteuid(0) != 0 || !listening) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -213,6 +241,34 @@ private slots:
         QTRY_VERIFY(first.events.contains("command 7 to the first"));
         QTest::qWait(300);
         QVERIFY(second.events.isEmpty());
+    }
+
+    // Runs as root only: another user's program listens under our name (as
+    // in a shared temporary folder it could). Neither a message nor the
+    // start-up's probe is taken by it.
+    void aServerOfAnotherUserIsNoProgramOfOurs_data()
+    {
+        QTest::addColumn<bool>("probe");
+        QTest::newRow("a message") << false;
+        QTest::newRow("the probe of a starting program") << true;
+    }
+
+    void aServerOfAnotherUserIsNoProgramOfOurs()
+    {
+        QFETCH(bool, probe);
+        if (::getuid() != 0)
+            QSKIP("needs root to listen as another user");
+        const int foreign = listenAsAnotherUser("Receiver", 65534);
+        QVERIFY(foreign >= 0);
+        if (!probe) {
+            QVERIFY(!IPCSocket::writeToServer("1|secret", "Receiver", 1000));
+            ::close(foreign);
+            return;
+        }
+        Receiver receiver("Receiver");
+        ::close(foreign);
+        QVERIFY(IPCSocket::writeToServer("3|ours", "Receiver", 1000));
+        QTRY_VERIFY(receiver.events.contains("command 3 ours"));
     }
 
     void onlyTheUserCanReachTheServer()

@@ -1,3 +1,4 @@
+#include "platform/win/taskfolder.h"
 #include "platform/win/userunits.h"
 #include "qtextlib/schedule.h"
 #include "qtextlib/taskscheduler.h"
@@ -20,7 +21,7 @@ void fill(Schedule& schedule, const QString& creator = "Velmora 1.80")
 
 QString unitFile(const QString& task, const char* suffix)
 {
-    return Win::userUnitFolder() + "/" + Win::unitName(task) + suffix;
+    return Win::userUnitFolder() + "/" + Win::TaskFolder::unitOf(task) + suffix;
 }
 
 QString readFile(const QString& path)

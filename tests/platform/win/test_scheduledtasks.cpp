@@ -1,6 +1,7 @@
 #include "platform/win/scheduledtask.h"
 #include "platform/win/taskfolder.h"
 #include "platform/win/userunits.h"
+#include "tests/support/fakesystemctl.h"
 #include "tests/support/testmain.h"
 
 #include <cstring>
@@ -57,10 +58,10 @@ private slots:
         // No user service manager runs here: written, but not enabled.
         QCOMPARE(task->save(), Win::kSchedulerNotRunning);
 
-        const QString service = readFile(folder.path() + "/Velmora_Unknown_Sat_Mar_2.service");
+        const QString service = readFile(folder.path() + "/velmora-Velmora_Unknown_Sat_Mar_2.service");
         QVERIFY(service.contains("\nDescription=Morning show\n"));
         QVERIFY(service.contains("\nExecStart=\"/opt/velmora/velmora\" \"/scheduled\" \"with blank\"\n"));
-        const QString timer = readFile(folder.path() + "/Velmora_Unknown_Sat_Mar_2.timer");
+        const QString timer = readFile(folder.path() + "/velmora-Velmora_Unknown_Sat_Mar_2.timer");
         QVERIFY(timer.contains("\nOnCalendar=*-*-* 06:30:00\n"));
         QVERIFY(timer.contains("\n[Install]\nWantedBy=timers.target\n"));
         QVERIFY(!timer.contains("RemainAfterElapse"));
@@ -80,7 +81,7 @@ private slots:
         task->setApplicationName("/bin/true");
         QCOMPARE(task->setTrigger(once), Win::kOk);
         task->save();
-        const QString timer = readFile(folder.path() + "/once.timer");
+        const QString timer = readFile(folder.path() + "/velmora-once.timer");
         QVERIFY(timer.contains("\nOnCalendar=2030-01-31 09:00:00\nRemainAfterElapse=no\n"));
     }
 
@@ -143,6 +144,52 @@ private slots:
         task->save();
         QVERIFY(!readFile(task->servicePath()).contains("hunter2"));
         QVERIFY(!readFile(task->timerPath()).contains("hunter2"));
+    }
+
+    // A schedule's task name may come from a restored backup: only units
+    // with the program's prefix that a task wrote are disabled and removed.
+    void onlyUnitsItWroteAreTouched_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("plantedUnit");
+        QTest::addColumn<int>("result");
+        QTest::newRow("another program's timer") << "pipewire" << "pipewire" << int(Win::kFileNotFound);
+        QTest::newRow("a unit under the prefix without the marker") << "planted" << "velmora-planted"
+                                                                    << int(Win::kAccessDenied);
+        QTest::newRow("a unit a task wrote") << "own" << "" << int(Win::kOk);
+    }
+
+    void onlyUnitsItWroteAreTouched()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, plantedUnit);
+        QTemporaryDir folder;
+        const QString units = folder.path() + "/units";
+        QVERIFY(QDir().mkpath(units));
+        const QStringList planted {units + "/" + plantedUnit + ".timer", units + "/" + plantedUnit + ".service"};
+        const QByteArray foreign("[Unit]\nDescription=not ours\n");
+        if (!plantedUnit.isEmpty()) {
+            for (const QString& path : planted) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(foreign);
+            }
+        } else {
+            std::unique_ptr<Win::ScheduledTask> own;
+            QCOMPARE(Win::TaskFolder(units).newWorkItem(task, own), Win::kOk);
+            own->setApplicationName("/bin/true");
+            own->setTrigger(dailyAt(1, 2));
+            own->save();
+        }
+        TestSupport::FakeSystemctl systemctl;
+        QTEST(int(Win::TaskFolder(units).deleteItem(task)), "result");
+        if (plantedUnit.isEmpty()) {
+            QVERIFY(QDir(units).entryList(QDir::Files).isEmpty());
+            return;
+        }
+        for (const QString& path : planted)
+            QCOMPARE(readFile(path).toUtf8(), foreign);
+        QVERIFY(systemctl.calls().isEmpty());
     }
 
     void unitNamesAreEscaped_data()

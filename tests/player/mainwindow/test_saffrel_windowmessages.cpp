@@ -2,6 +2,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/windowpeer.h"
 
@@ -114,14 +115,27 @@ private slots:
         QTest::newRow("three streams") << "a|b|c|d|u1|u2|u3" << true << QStringList {"u1", "u2", "u3"};
         QTest::newRow("a counted terminator") << QStringLiteral("a|b|c|d|u1|u2") + QChar(0) << true
                                                << QStringList {"u1", QStringLiteral("u2") + QChar(0)};
+        QStringList hundred;
+        for (int i = 0; i < 100; ++i)
+            hundred << QStringLiteral("http://127.0.0.1:9/%1").arg(i);
+        QTest::newRow("a hundred streams") << "a|b|c|d|" + hundred.join('|') << true << hundred;
+        // Refused at once, with a line in the log, instead of freezing the window.
+        QTest::newRow("a hundred and one streams") << "a|b|c|d|" + hundred.join('|') + "|u" << false << QStringList();
+        QTest::newRow("64,000 empty fields") << "a|b|c|d" + QString(64000, '|') << false << QStringList();
+        QTest::newRow("a url of 40,000 characters") << "a|b|c|d|" + QString(40000, 'u') << false << QStringList();
+        QTest::newRow("a mebibyte of empty fields") << "a|b|c|d" + QString(512 * 1024, '|') << false << QStringList();
     }
 
     void theFieldsAreTakenAsTheyCome()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, streams);
+        QFETCH(bool, taken);
         Preset preset;
-        QTEST(Saffrel::presetFromStationRecord(utf16(text), preset), "taken");
+        TestSupport::LogCapture log;
+        QCOMPARE(Saffrel::presetFromStationRecord(utf16(text), preset), taken);
+        const bool refused = log.indexOf(QStringLiteral("Saffrel::presetFromStationRecord refused")) >= 0;
+        QCOMPARE(refused, !taken && text.size() > 7);
         QStringList urls;
         for (const Preset::StreamPtr& stream : preset.streams())
             urls << stream->url();

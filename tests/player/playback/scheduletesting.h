@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/taskfolder.h"
 #include "platform/win/userunits.h"
 #include "player/playback/schedule.h"
 #include "qtextlib/schedule.h"
@@ -34,7 +35,7 @@ inline Dravik::Schedule schedule(const QString& station, int frequency, const QD
 
 inline QString unitFile(const QString& task, const char* suffix)
 {
-    return Win::userUnitFolder() + "/" + Win::unitName(task) + suffix;
+    return Win::userUnitFolder() + "/" + Win::TaskFolder::unitOf(task) + suffix;
 }
 
 inline bool hasTask(const QString& task)

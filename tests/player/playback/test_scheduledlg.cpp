@@ -184,7 +184,7 @@ private slots:
                  qPrintable(service));
         QVERIFY(QFileInfo(QCoreApplication::applicationFilePath()).isAbsolute());
         QVERIFY(readFile(ScheduleTesting::unitFile(s.externalname, ".timer")).contains("\nOnCalendar=*-*-* 06:30:00\n"));
-        QVERIFY(systemctl.calls().contains("--user enable --now " + Win::unitName(s.externalname) + ".timer"));
+        QVERIFY(systemctl.calls().contains("--user enable --now " + Win::TaskFolder::unitOf(s.externalname) + ".timer"));
         QVERIFY(QT_EXT::TaskScheduler().deleteTask(s.externalname));
     }
 

@@ -420,6 +420,42 @@ private slots:
         QVERIFY(all.at(2)->id != 0 && all.at(2)->id != all.at(1)->id && all.at(2)->id != 5);
     }
 
+    // A restored list can repeat one id thousands of times: each record
+    // gets a free id without a search through all the others.
+    void manyRecordsSharingAnIdLoadWithIdsOfTheirOwn_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("one id") << QByteArray("<schedule><id>5</id></schedule>");
+        QTest::newRow("no id") << QByteArray("<schedule></schedule>");
+    }
+
+    void manyRecordsSharingAnIdLoadWithIdsOfTheirOwn()
+    {
+        QFETCH(QByteArray, record);
+        const int count = 20000;
+        const QString path = QDir::homePath() + "/shared-ids.xml";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<schedules>" + record.repeated(count) + "</schedules>");
+        file.close();
+        ScheduleList list;
+        list.setFilePath(path);
+        list.setClock([] { return at(0, 12, 0); });
+        QElapsedTimer clock;
+        clock.start();
+        list.load();
+        // A search per record took close to a minute here.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QList<Schedule*> all;
+        list.allSchedules(all);
+        QCOMPARE(all.size(), count);
+        QSet<quint32> ids;
+        for (const Schedule* schedule : qAsConst(all))
+            ids.insert(schedule->id);
+        QCOMPARE(ids.size(), count);
+        QVERIFY(!ids.contains(0));
+    }
+
 private:
     Saffrel* m_window = nullptr;
     ConnectCatcher* m_catcher = nullptr;

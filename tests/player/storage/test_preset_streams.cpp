@@ -1,6 +1,8 @@
 #include "player/storage/preset.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 Preset::StreamPtr stream(const QString& id, const QString& url, bool current = false)
@@ -26,6 +28,19 @@ QStringList urls(const Preset& preset)
     for (const Preset::StreamPtr& s : preset.streams())
         list.append(s->url());
     return list;
+}
+
+QList<PresetStream> parsedRecords(const QStringList& records)
+{
+    QList<PresetStream> streams;
+    for (QString record : records) {
+        PresetStream stream;
+        stream.setCurrent(record.endsWith('*'));
+        record.remove('*');
+        stream.setUrl(record);
+        streams << stream;
+    }
+    return streams;
 }
 
 } // namespace
@@ -272,6 +287,78 @@ private slots:
         Preset target;
         target = source;
         QCOMPARE(urls(target), QStringList{"http://a"});
+    }
+
+    void manyRecordsAddedInOnePassFollowTheRulesOfOne_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("current");
+        // A record is "url" or "url*" (flagged current); its id comes from its url.
+        QTest::newRow("the first flagged stays current") << QStringList() << QStringList {"http://a", "http://b*", "http://c*"}
+                                                        << QStringList {"http://a", "http://b", "http://c"} << "http://b";
+        QTest::newRow("a url twice is added once") << QStringList() << QStringList {"http://a*", "http://a", "http://b"}
+                                                  << QStringList {"http://a", "http://b"} << "http://a";
+        QTest::newRow("a stream the preset has is left out") << QStringList {"http://a*"} << QStringList {"http://b", "http://a*"}
+                                                            << QStringList {"http://a", "http://b"} << "http://a";
+        QTest::newRow("the preset's current stays") << QStringList {"http://a*"} << QStringList {"http://b*"}
+                                                   << QStringList {"http://a", "http://b"} << "http://a";
+        QTest::newRow("empty records are all added") << QStringList() << QStringList {"*", "", ""}
+                                                    << QStringList {"", "", ""} << "";
+    }
+
+    void manyRecordsAddedInOnePassFollowTheRulesOfOne()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, records);
+        Preset preset;
+        QList<PresetStream> existing = parsedRecords(ids);
+        for (PresetStream& record : existing)
+            preset.addStreamCopy(record, record.isCurrent());
+        QList<PresetStream> streams = parsedRecords(records);
+        preset.addStreamCopies(streams);
+        QTEST(urls(preset), "kept");
+        QTEST(preset.currentStream()->url(), "current");
+        QCOMPARE(flaggedCount(preset), 1);
+    }
+
+    // A window message or a list can bring tens of thousands of streams:
+    // each one added must not walk all the others again.
+    void manyStreamsAreAddedWithoutASearchEach_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("empty records one by one") << "one by one";
+        QTest::newRow("distinct urls in one pass") << "one pass";
+        QTest::newRow("a copy of a preset") << "copy";
+    }
+
+    void manyStreamsAreAddedWithoutASearchEach()
+    {
+        QFETCH(QString, how);
+        const int count = 100000;
+        QElapsedTimer clock;
+        clock.start();
+        Preset preset;
+        if (how == QLatin1String("one by one")) {
+            for (int i = 0; i < count; ++i) {
+                PresetStream empty;
+                preset.addStreamCopy(empty, i == 0);
+            }
+        } else {
+            QList<PresetStream> streams;
+            for (int i = 0; i < count; ++i) {
+                streams << PresetStream();
+                streams.last().setUrl(QStringLiteral("http://127.0.0.1:9/%1").arg(i));
+            }
+            preset.addStreamCopies(streams);
+            if (how == QLatin1String("copy"))
+                preset = Preset(preset);
+        }
+        QCOMPARE(preset.streamCount(), count);
+        QCOMPARE(flaggedCount(preset), how == QLatin1String("one by one") ? 1 : 0);
+        // A search per stream takes minutes here; without one, well under a second.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void initKeepsTheDirectoryTextsAndTheDateAdded()
