@@ -3,10 +3,10 @@
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
-#include "player/storage/serviceaddresses.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/czip.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -24,9 +24,9 @@ namespace {
 
 const QByteArray kBoundary = "-----------------------------7d935033608e2";
 
-QString& backupService()
+QT_EXT::FirstUseValue<QString>& backupService()
 {
-    static QString url = QStringLiteral("http://") + kBackupHost;
+    static QT_EXT::FirstUseValue<QString> url([] { return AppSettings::instance().backupUrl(); });
     return url;
 }
 
@@ -86,12 +86,12 @@ void UploadFile::abort()
 
 void UploadFile::setServiceUrl(const QString& url)
 {
-    backupService() = url;
+    backupService().set(url);
 }
 
 QString UploadFile::serviceUrl()
 {
-    return backupService();
+    return backupService().get();
 }
 
 void UploadFile::backupOnlineIfEnabled()
@@ -153,7 +153,7 @@ bool UploadFile::postFile(const QString& path)
     m_finished = false;
     auto* manager = new QNetworkAccessManager(this);
     connect(manager, &QNetworkAccessManager::finished, this, &UploadFile::slot_ServerReply);
-    QNetworkRequest request(QUrl(backupService() + QStringLiteral("/station.aspx")));
+    QNetworkRequest request(QUrl(backupService().get() + QStringLiteral("/station.aspx")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + kBoundary);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     QNetworkReply* reply = manager->post(request, body);
@@ -185,7 +185,7 @@ QString UploadFile::download()
     QFile::remove(path);
     if (!m_downloadDlg)
         m_downloadDlg = new QT_EXT::HttpDownloadDlg;
-    if (m_downloadDlg->setDownloadFile(backupService() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
+    if (m_downloadDlg->setDownloadFile(backupService().get() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
         m_downloadDlg->exec(false);
     return path;
 }

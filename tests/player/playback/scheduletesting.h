@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/win/userunits.h"
-#include "player/playback/schedule.h"
+#include "player/storage/schedule.h"
 #include "qtextlib/schedule.h"
 #include "qtextlib/taskscheduler.h"
 
