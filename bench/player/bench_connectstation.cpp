@@ -12,7 +12,6 @@
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/storage/databasetest.h"
@@ -133,7 +132,7 @@ int main(int argc, char** argv)
     DatabaseTest::ProgramFolder folder;
     // Station logos and the start-up's lists are asked of a directory that
     // answers nothing, never of the maker's.
-    BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+    AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
     if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
         return 1;
     IcyTestServer server;

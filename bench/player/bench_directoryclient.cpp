@@ -4,6 +4,7 @@
 // the stations reported and the process's peak resident memory.
 #include "bench/support/runbenchmarks.h"
 #include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/temphome.h"
 
@@ -61,7 +62,7 @@ struct Directory
         TestSupport::HttpRoute route = TestSupport::HttpRoute::text(reply, "text/xml");
         route.pieceSize = kPieceSize;
         server.route("/radiostations3xml.aspx", route);
-        BrontalRadioAPI::setDirectoryUrl(server.url().toString());
+        AppSettings::setDirectoryUrl(server.url().toString());
     }
 };
 

@@ -5,7 +5,6 @@
 #include "bench/support/processusage.h"
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
@@ -95,7 +94,7 @@ void BM_DeferredStartup(benchmark::State& state)
     AppSettings& settings = AppSettings::instance();
     settings.setAccount(QStringLiteral("1"), QStringLiteral("bench"));
     settings.SetSoundDevice(0);
-    BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+    AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
     for (auto _ : state) {
         state.PauseTiming();
         Saffrel::favoriteStations().stations().clear();

@@ -3,7 +3,7 @@
 #include "bassqt/baseradioapi.h"
 #include "bassqt/basscpp.h"
 #include "player/dialogs/labelclick.h"
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -45,8 +45,8 @@ AboutDlg::AboutDlg(QWidget* parent)
     const QPixmap picture(QStringLiteral(":/Saffrel/Resources/Application.png"));
     if (!picture.isNull())
         m_picture->setPixmap(picture.scaled(64, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    if (g_mainWindow)
-        g_mainWindow->checkNewVersion(false);
+    if (AppWindow* window = AppWindow::instance())
+        window->checkNewVersion(false);
 }
 
 QString AboutDlg::aboutText()

@@ -1,7 +1,6 @@
 #include "player/dialogs/apptoolbarbutton.h"
 
 #include "player/dialogs/apptoolbar.h"
-#include "player/mainwindow/saffrel.h"
 #include "player/storage/preset.h"
 
 #include <QDrag>
@@ -85,8 +84,8 @@ void AppToolBarButton::mouseMoveEvent(QMouseEvent* event)
 
 void AppToolBarButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_moves < kMovesBeforeDrag && m_preset && event->button() == Qt::LeftButton && g_mainWindow)
-        g_mainWindow->playToolbarStation(m_preset);
+    if (m_moves < kMovesBeforeDrag && m_preset && event->button() == Qt::LeftButton)
+        emit signal_play(m_preset);
     m_pressed = false;
     m_moves = 0;
     QToolButton::mouseReleaseEvent(event);

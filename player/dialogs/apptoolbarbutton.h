@@ -24,6 +24,10 @@ public:
 public slots:
     void slot_startDrag();
 
+signals:
+    // A click: the main window plays the station.
+    void signal_play(Preset* preset);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,6 +1,10 @@
 #include "player/dialogs/appwebbrowser.h"
 
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/cookiejar.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
 
 #include <QLabel>
 #include <QWebPage>
@@ -65,14 +69,30 @@ void AppWebBrowser::onLoadFinished(bool /*ok*/)
 {
     if (m_statusLabel)
         m_statusLabel->clear();
-    else if (g_mainWindow)
-        g_mainWindow->showStatusText();
+    else if (AppWindow* window = AppWindow::instance())
+        window->showStatusText();
 }
 
 void AppWebBrowser::showStatusMessage(const QString& text)
 {
     if (m_statusLabel)
         m_statusLabel->setText(text);
-    else if (g_mainWindow)
-        g_mainWindow->showStatusMessage(text, 0);
+    else if (AppWindow* window = AppWindow::instance())
+        window->showStatusMessage(text, 0);
+}
+
+// One jar for the whole run: a new jar per page would drop the session
+// cookies of the pages already open.
+QNetworkAccessManager* webNetworkAccessManager()
+{
+    QT_EXT::NetworkAccessManager* manager = QT_EXT::Settings::networkAccessManager();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        const AppSettings& settings = AppSettings::instance();
+        manager->setCacheDirectory(settings.webCacheFolder());
+        manager->setCookieJar(
+            new QT_EXT::CookieJar(manager, QWebSettings::globalSettings(), settings.cacheFolder()));
+    }
+    return manager;
 }

@@ -5,6 +5,7 @@
 #include <QWebView>
 
 class QLabel;
+class QNetworkAccessManager;
 
 // The program's HTML view: its pages share the window's network manager
 // (one cookie jar, one disk cache); load progress and hovered links are
@@ -40,3 +41,6 @@ private:
     QPointer<QLabel> m_statusLabel;
     bool m_loaded = false;
 };
+
+// The manager every web page shares, with one cookie jar and one disk cache.
+QNetworkAccessManager* webNetworkAccessManager();

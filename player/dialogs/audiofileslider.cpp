@@ -1,7 +1,7 @@
 #include "player/dialogs/audiofileslider.h"
 
-#include "player/dialogs/stylesheets.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stylesheets.h"
 #include "qtextlib/logcategories.h"
 
 AudioFileSlider::AudioFileSlider(QWidget* parent)

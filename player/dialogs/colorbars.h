@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/dialogs/colorinfo.h"
+#include "player/storage/colorinfo.h"
 
 #include <QDialog>
 #include <QMap>

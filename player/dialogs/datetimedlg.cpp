@@ -1,5 +1,8 @@
 #include "player/dialogs/datetimedlg.h"
 
+#include "player/services/brontalradioapi.h"
+#include "qtextlib/messageboxes.h"
+
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -56,3 +59,29 @@ void DateTimeDlg::setDateTime(const QDateTime& when)
 {
     dtFrom->setDateTime(when);
 }
+
+bool DateTimeDlg::askNewStationDays(int maxDays, int& days)
+{
+    for (;;) {
+        DateTimeDlg dialog(QT_EXT::messageBoxParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        days = dialog.daysSince();
+        if (days < 0)
+            days = maxDays;
+        if (days <= maxDays)
+            return true;
+        QT_EXT::showInformation(QStringLiteral("%1 %2.").arg(maxDays).arg(tr("days is maximum. Please try again")));
+    }
+}
+
+namespace {
+
+// Installed when the program's library loads, before any window or test
+// asks the directory for new stations.
+[[maybe_unused]] const bool kAsksForTheDirectory = [] {
+    BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
+    return true;
+}();
+
+} // namespace

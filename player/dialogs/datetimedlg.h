@@ -20,6 +20,11 @@ public:
     QDateTime dateTime() const;
     void setDateTime(const QDateTime& when);
 
+    // Asks until the user cancels (false) or picks a day at most maxDays
+    // back; a day in the future counts as maxDays. The directory client
+    // asks through this.
+    static bool askNewStationDays(int maxDays, int& days);
+
 private:
     QDateTimeEdit* dtFrom;
 };

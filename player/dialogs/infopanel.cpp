@@ -1,6 +1,6 @@
 #include "player/dialogs/infopanel.h"
 
-#include "player/playback/spectrumsettings.h"
+#include "player/storage/spectrumsettings.h"
 
 #include <QMoveEvent>
 

@@ -4,9 +4,8 @@
 #include "player/dialogs/infopanel.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
-#include "player/mainwindow/saffrel.h"
-#include "player/playback/spectrumsettings.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/spectrumsettings.h"
 #include "ui_frmminipanel.h"
 #include "ui_frmminipanelvertical.h"
 
@@ -303,28 +302,24 @@ void MiniPanel::SaveWindowSize()
 // its teardown) the value is only shown.
 void MiniPanel::slot_volumeChanged(int volume)
 {
-    if (g_mainWindow)
-        g_mainWindow->setVolumeChanged(volume, true);
+    emit signal_volumeChanged(volume);
 }
 
 void MiniPanel::slot_volumeMute()
 {
-    if (g_mainWindow)
-        g_mainWindow->slot_volumeMute();
+    emit signal_volumeMute();
     setFocus();
 }
 
 void MiniPanel::slot_addToFavs()
 {
-    if (g_mainWindow)
-        g_mainWindow->showActiveStationsMenu(pointBelow(btAddFav));
+    emit signal_activeStationsMenu(pointBelow(btAddFav));
     setFocus();
 }
 
 void MiniPanel::slot_buttonExit()
 {
-    if (g_mainWindow)
-        g_mainWindow->restoreWindow();
+    emit signal_restoreWindow();
 }
 
 void MiniPanel::closeEvent(QCloseEvent* event)

@@ -85,6 +85,13 @@ public slots:
     // Half a second after a close: the main window comes back.
     void slot_buttonExit();
 
+signals:
+    // What the user asks of the main window, which connects these.
+    void signal_volumeChanged(int volume);
+    void signal_volumeMute();
+    void signal_activeStationsMenu(const QPoint& globalPosition);
+    void signal_restoreWindow();
+
 protected:
     // Closing only hides the mini player; it lives on for the next show.
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "platform/win/crashreport.h"
+#include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/minipanel.h"
+#include "player/playback/appstream.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
@@ -12,18 +14,19 @@
 #include "player/storage/favoritestations.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
-#include "qtextlib/cookiejar.h"
 #include "qtextlib/messageboxes.h"
-#include "qtextlib/networkaccessmanager.h"
-#include "qtextlib/settings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <QWebSettings>
 
 Saffrel* g_mainWindow = nullptr;
+
+AppWindow* AppWindow::instance()
+{
+    return g_mainWindow;
+}
 
 namespace {
 
@@ -131,6 +134,11 @@ AppStream* Saffrel::currentStream() const
     return m_streamManager.currentStream();
 }
 
+bool Saffrel::isCurrentStream(const QObject* stream) const
+{
+    return stream && currentStream() == stream;
+}
+
 Presets& Saffrel::presets()
 {
     static Presets list;
@@ -159,22 +167,6 @@ RecentStationList& Saffrel::recentStations()
 {
     static RecentStationList list;
     return list;
-}
-
-// One jar for the whole run: a new jar per page would drop the session
-// cookies of the pages already open.
-QNetworkAccessManager* webNetworkAccessManager()
-{
-    QT_EXT::NetworkAccessManager* manager = QT_EXT::Settings::networkAccessManager();
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        const AppSettings& settings = AppSettings::instance();
-        manager->setCacheDirectory(settings.webCacheFolder());
-        manager->setCookieJar(
-            new QT_EXT::CookieJar(manager, QWebSettings::globalSettings(), settings.cacheFolder()));
-    }
-    return manager;
 }
 
 void addEllipsisToButton(QAbstractButton* button)

@@ -8,9 +8,9 @@
 #include "player/dialogs/keyboardshortcuts.h"
 #include "player/dialogs/taskbarwin.h"
 #include "player/mainwindow/recordmenuentry.h"
+#include "player/music/appwindow.h"
 #include "player/music/cmediatags.h"
 #include "player/music/lastfmtracks.h"
-#include "player/panes/searchhistory.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/recmetadatabin.h"
 #include "player/playback/streammanager.h"
@@ -21,6 +21,7 @@
 #include "player/services/trackapi.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/preset.h"
+#include "player/storage/searchhistory.h"
 #include "qtextlib/qhttpext.h"
 #include "ui_saffrel.h"
 
@@ -110,7 +111,7 @@ class QtToolBarManager;
 // the receiver of every custom event the streams post. The window grows
 // over several files, one concern each (saffrel_<concern>.cpp).
 // GUI thread only; other threads reach it through posted events.
-class Saffrel : public QMainWindow, public Ui::SaffrelClass
+class Saffrel : public QMainWindow, public Ui::SaffrelClass, public AppWindow
 {
     Q_OBJECT
 public:
@@ -138,22 +139,24 @@ public:
     StreamManager& streamManager() { return m_streamManager; }
     // The stream the window shows; null when none.
     AppStream* currentStream() const;
+    bool isCurrentStream(const QObject* stream) const override;
+    QObject* eventReceiver() override { return this; }
 
     // Appends the stations of the current station pane: favourites, search
     // results or a directory station list; any other pane adds nothing.
-    void currentPaneStations(QList<Preset::PresetPtr>& stations);
+    void currentPaneStations(QList<Preset::PresetPtr>& stations) override;
 
     // Removes the schedules (with their tasks) or adds and updates them,
     // then saves the list.
-    void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove);
+    void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) override;
 
     // The "Group by" sub-menus of the View menu.
     QMenu* searchGroupByMenu() const { return searchGroupMenu; }
     QMenu* favoritesGroupByMenu() const { return favoritesGroupMenu; }
 
     // The status bar: a message for a time (0 until replaced), or none.
-    void showStatusMessage(const QString& text, int milliseconds);
-    void showStatusText();
+    void showStatusMessage(const QString& text, int milliseconds) override;
+    void showStatusText() override;
     // Puts a field into the status bar and shows it, or takes it out and
     // hides it; nothing for a null field.
     void addStatusLabel(QWidget* label);
@@ -236,7 +239,7 @@ public:
     void getUserCountry(QString& country, bool force);
     QString appTitleWithCountry();
     void showNotAvailable();
-    void checkNewVersion(bool showResult);
+    void checkNewVersion(bool showResult) override;
     // Deletes the cached lists (not the exclude list) and the web cache;
     // returns the number of lists deleted.
     int clearLocalCache(bool showMessage);
@@ -251,7 +254,7 @@ public:
     const QList<int>& hotkeyIds() const { return m_hotkeyIds; }
     // Null until the deferred start-up has run.
     QTimer* scheduleTimer() const { return m_scheduleTimer; }
-    const AppDatabase::TrackMap& songBookmarks() const { return m_songBookmarks; }
+    const AppDatabase::TrackMap& songBookmarks() const override { return m_songBookmarks; }
     bool isBusy() const { return m_busy; }
     // Set when the start-up found the directory out of reach and went on
     // without an account.
@@ -406,7 +409,6 @@ public:
     bool isStationOpen(const QString& key) const;
     void updateFavoriteActions(AppStream* stream = nullptr);
     void setFavoriteActionsState(bool cannotAdd);
-    static QIcon streamTypeIcon(int type);
     static void setStreamTypeIcon(QAction* action, int type);
     static void setStreamTypeIconFromText(QAction* action, const QString& typeText);
     static void loadStreamTypePicture(AppStream* stream, QPixmap& picture);
@@ -691,7 +693,7 @@ public:
     // The engine reported that the stream's recording stopped.
     void onRecordingStopped(AppStream* stream);
     // The stream's recording went on in a new file.
-    void markRecordingFileChanged() { m_recordingFileChanged = true; }
+    void markRecordingFileChanged() override { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
     RecordMenuEntry::Ptr recordMenuEntryByAction(QAction* action) const;
     RecordMenuEntry::Ptr recordMenuEntryByKind(int kind) const;
@@ -754,7 +756,7 @@ public:
     // video player, started first when start allows.
     bool sendPlayerCommand(uint command, const QString& text, bool start);
     // The tag writer gets a finished recording's tag job.
-    void sendTagJob(const QString& job);
+    void sendTagJob(const QString& job) override;
     // A command to the tag writer, the link set up first when start allows.
     void connectTagsServer(int command, const QString& text, bool start);
     bool openInCompanionBrowser(const QString& url);
@@ -996,6 +998,8 @@ public:
     void showStoredInfoText();
     // Only while the mini player exists.
     void showMiniPanel();
+    // The mini player's requests reach the window through its signals.
+    void connectMiniPanel();
     void updateNowPlaying(AppStream* stream);
     void updateMiniPanelPlaying(AppStream* stream);
     void updateMiniPanelRecording(AppStream* stream);
@@ -1317,7 +1321,7 @@ public:
     bool updateFavorite(Preset* preset, bool interactive);
     // Null edits a new station; viewOnly shows one that cannot be changed.
     void showStationProperties(Preset* preset, bool viewOnly);
-    bool addFavorite(Preset* preset);
+    bool addFavorite(Preset* preset) override;
     bool removeFavorite(Preset* preset);
     bool isFavoriteStation(const QString& stationId) const;
     static FavoriteStations& favoriteStations2();
@@ -1476,8 +1480,6 @@ private:
 // and after. Events for it are dropped while it is null.
 extern Saffrel* g_mainWindow;
 
-// The manager every web page shares, with one cookie jar and one disk cache.
-QNetworkAccessManager* webNetworkAccessManager();
 // Appends "..." to a button's text unless it holds one.
 void addEllipsisToButton(QAbstractButton* button);
 // Geometry helpers of the hand-made layout.

@@ -4,12 +4,11 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/services/brontalradioapi.h"
-#include "player/services/loginwidgetdlg.h"
-#include "player/services/newpassworddlg.h"
-#include "player/services/newuserdlg.h"
-#include "player/storage/favoritestations.h"
+#include "player/dialogs/loginwidgetdlg.h"
+#include "player/dialogs/newpassworddlg.h"
+#include "player/dialogs/newuserdlg.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QAction>
@@ -28,7 +27,7 @@ const int kReachTimeoutMs = 5000;
 // lists, recordings and schedules still work.
 bool Saffrel::isDirectoryReachable()
 {
-    const QUrl url(BrontalRadioAPI::directoryBaseUrl());
+    const QUrl url(AppSettings::directoryBaseUrl());
     QTcpSocket socket;
     socket.connectToHost(url.host(), quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
     return socket.waitForConnected(kReachTimeoutMs);

@@ -7,7 +7,6 @@
 #include "bassqt/station.h"
 #include "bassqt/stationstream.h"
 #include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/serviceaddresses.h"
@@ -182,11 +181,11 @@ void Saffrel::stopCurrentForNewStream()
 
 void Saffrel::setStationIdFromDirectoryUrl(AppStream* stream, const QString& url)
 {
-    if (!url.contains(BrontalRadioAPI::directoryBaseUrl()))
+    if (!url.contains(AppSettings::directoryBaseUrl()))
         return;
     const QString id = directoryStationId(url);
     if (id.isEmpty())
         return;
     stream->GetStation().SetStationID(id);
-    stream->GetStation().SetLogo(BrontalRadioAPI::stationLogoUrl(id));
+    stream->GetStation().SetLogo(AppSettings::stationLogoUrl(id));
 }

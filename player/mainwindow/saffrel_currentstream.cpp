@@ -19,26 +19,6 @@ namespace {
 
 const QString kResources = QStringLiteral(":/Saffrel/Resources/");
 
-QString typeIconName(int type)
-{
-    switch (type) {
-    case 1:
-    case 7:
-        return QStringLiteral("mp3_stream.png");
-    case 2:
-        return QStringLiteral("wmp.ico");
-    case 3:
-        return QStringLiteral("aacplus.ico");
-    case 4:
-        return QStringLiteral("Ogg.ico");
-    case 8:
-    case 10:
-        return QStringLiteral("ie_small.png");
-    default:
-        return QString();
-    }
-}
-
 } // namespace
 
 void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
@@ -128,15 +108,9 @@ void Saffrel::setFavoriteActionsState(bool cannotAdd)
     setTrayFavoriteActionsState(cannotAdd);
 }
 
-QIcon Saffrel::streamTypeIcon(int type)
-{
-    const QString name = typeIconName(type);
-    return name.isEmpty() ? QIcon() : QIcon(kResources + name);
-}
-
 void Saffrel::setStreamTypeIcon(QAction* action, int type)
 {
-    const QIcon icon = streamTypeIcon(type);
+    const QIcon icon = Preset::streamTypeIcon(type);
     if (!icon.isNull())
         action->setIcon(icon);
 }

@@ -6,8 +6,8 @@
 
 #include "bassqt/bassqt.h"
 #include "player/services/busycursor.h"
-#include "player/services/presetcache.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"

@@ -3,7 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/services/presetcache.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 

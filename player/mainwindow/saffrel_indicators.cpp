@@ -3,8 +3,8 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/dialogs/colorinfo.h"
 #include "player/dialogs/popupwidget.h"
+#include "player/storage/colorinfo.h"
 
 #include <QAction>
 #include <QCursor>

@@ -3,7 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/services/newversiondlg.h"
+#include "player/dialogs/newversiondlg.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/countryapp.h"

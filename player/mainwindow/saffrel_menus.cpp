@@ -3,9 +3,9 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/dialogs/stylesheets.h"
-#include "player/music/appaction.h"
+#include "player/dialogs/appaction.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stylesheets.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QSlider>

@@ -12,9 +12,19 @@
 
 void Saffrel::slot_miniPanel()
 {
-    if (!m_miniPanel)
+    if (!m_miniPanel) {
         m_miniPanel = new MiniPanel(AppSettings::instance().GetMiniPanelOrientation());
+        connectMiniPanel();
+    }
     showMiniPanel();
+}
+
+void Saffrel::connectMiniPanel()
+{
+    connect(m_miniPanel, &MiniPanel::signal_volumeChanged, this, [this](int volume) { setVolumeChanged(volume, true); });
+    connect(m_miniPanel, &MiniPanel::signal_volumeMute, this, &Saffrel::slot_volumeMute);
+    connect(m_miniPanel, &MiniPanel::signal_activeStationsMenu, this, &Saffrel::showActiveStationsMenu);
+    connect(m_miniPanel, &MiniPanel::signal_restoreWindow, this, &Saffrel::restoreWindow);
 }
 
 void Saffrel::showMiniPanel()

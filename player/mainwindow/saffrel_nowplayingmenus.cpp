@@ -5,8 +5,8 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/songs.h"
+#include "player/dialogs/appaction.h"
 #include "player/dialogs/traymenu.h"
-#include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/logcategories.h"

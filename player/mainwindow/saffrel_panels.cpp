@@ -3,11 +3,11 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/dialogs/colorinfo.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/colorinfo.h"
 
 #include <QFont>
 #include <QLabel>

@@ -4,17 +4,16 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/schedulelistdlg.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
-#include "player/playback/schedulelistdlg.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDialog>
 
 ScheduleList& Saffrel::scheduleList()
 {
-    static ScheduleList list;
-    return list;
+    return ScheduleList::instance();
 }
 
 void Saffrel::updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove)

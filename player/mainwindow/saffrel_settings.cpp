@@ -3,10 +3,10 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/backupdlg.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/playback/appstream.h"
-#include "player/services/backupdlg.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"

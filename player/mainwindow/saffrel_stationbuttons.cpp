@@ -45,6 +45,7 @@ QAction* Saffrel::addStationButton(QToolBar* toolBar, Preset* preset, const QStr
 {
     auto* button = new AppToolBarButton(toolBar);
     button->setPreset(preset);
+    connect(button, &AppToolBarButton::signal_play, this, &Saffrel::playToolbarStation);
     QAction* action = before ? toolBar->insertWidget(before, button) : toolBar->addWidget(button);
     action->setVisible(true);
     action->setObjectName(name);
@@ -208,7 +209,7 @@ void Saffrel::requestButtonLogo(QAction* action, Preset* preset)
 {
     if (!httpLogo || !preset)
         return;
-    if (QFileInfo::exists(HttpLogo::localLogoPath(preset->logoPath(false))) ||
+    if (QFileInfo::exists(AppSettings::instance().localLogoPath(preset->logoPath(false))) ||
         preset->stationName().contains(QLatin1String("lastfm"), Qt::CaseInsensitive))
         return;
     httpLogo->requestLogo(action, preset);

@@ -5,13 +5,13 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/addstationdlg.h"
 #include "player/panes/stationproperties.h"
-#include "player/services/addstationdlg.h"
 #include "player/playback/appstream.h"
-#include "player/services/ftplogin.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/ftplogin.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
@@ -95,6 +95,7 @@ void Saffrel::showStationProperties(Preset* preset, bool viewOnly)
         if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
             *preset = *favorite;
     StationProperties dialog(this, viewOnly);
+    connect(&dialog, &StationProperties::signal_GetCurrentStream, this, &Saffrel::slot_GetCurrentStream);
     if (preset)
         dialog.setPreset(preset);
     const int oldVolume = preset ? preset->volume() : 0;

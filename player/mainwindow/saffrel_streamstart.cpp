@@ -9,10 +9,10 @@
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
@@ -142,7 +142,7 @@ QPixmap Saffrel::stationLogo(AppStream* stream)
     if (stream->GetStationID().isEmpty())
         return QPixmap(QStringLiteral(":/Saffrel/Resources/RadioStation.png"));
     HttpLogo* loader = stream->httpLogo();
-    if (loader->hasLogo() || !loader->getLogo(stream, stream->GetStation().GetLogo()))
+    if (loader->hasLogo() || !loader->getLogo(stream, stream->GetStation().GetStationID(), stream->GetStation().GetLogo()))
         return loader->logo();
     return QPixmap();
 }

@@ -4,7 +4,7 @@
 
 #include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
-#include "player/services/presetcache.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/recentstationlist.h"
 
 #include <QCoreApplication>

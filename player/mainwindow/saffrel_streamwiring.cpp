@@ -4,7 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/coverart.h"
-#include "player/music/appaction.h"
+#include "player/dialogs/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/services/busycursor.h"
 #include "player/services/httplogo.h"

@@ -10,7 +10,6 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/labelclick.h"
 #include "player/playback/appstream.h"
-#include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 
@@ -93,7 +92,7 @@ BASS::TrackInfo Saffrel::storeTrackInfo(AppStream* stream)
     const BASS::Station& station = stream->GetStationConst();
     info.SetGenre(station.GetGenre());
     info.SetStation(station.GetName());
-    info.SetFile(HttpLogo::localLogoPath(station.GetLogo()));
+    info.SetFile(AppSettings::instance().localLogoPath(station.GetLogo()));
     info.GenerateUniqueID();
     stream->setTrackInfo(info);
     return info;

@@ -9,10 +9,10 @@
 #include "bassqt/trackinfo.h"
 #include "player/mainwindow/eventtrackfile.h"
 #include "player/music/tracksdlg.h"
-#include "player/panes/video.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
+#include "player/storage/video.h"
 #include "qtextlib/httpdownloaddlg.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/basscpp.h"
+#include "player/dialogs/appaction.h"
 #include "player/dialogs/traymenu.h"
 #include "player/mainwindow/appicons.h"
-#include "player/music/appaction.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"

@@ -4,13 +4,13 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/appaction.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/popupinfo.h"
 #include "player/dialogs/traymenu.h"
-#include "player/music/appaction.h"
 #include "player/playback/appstream.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/presetcache.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QAction>

@@ -9,9 +9,9 @@
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/minipanel.h"
-#include "player/dialogs/peakmeter.h"
-#include "player/playback/appstream.h"
 #include "player/panes/treetabsframe.h"
+#include "player/playback/appstream.h"
+#include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 

@@ -4,9 +4,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/panes/video.h"
 #include "player/playback/appstream.h"
 #include "player/services/httpvideo.h"
+#include "player/storage/video.h"
 #include "qtextlib/messageboxes.h"
 
 namespace {

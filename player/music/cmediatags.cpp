@@ -1,8 +1,8 @@
 #include "player/music/cmediatags.h"
 
-#include "player/mainwindow/saffrel.h"
-#include "player/storage/appsettings.h"
 #include "platform/tags/filetags.h"
+#include "player/music/appwindow.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
 
 #include <QImage>
@@ -82,8 +82,8 @@ void CMediaTags::sendQueuedSongs()
 // Without a main window the job has nobody to deliver it and is dropped.
 void CMediaTags::sendTagJob(const BASS::Song& song)
 {
-    if (g_mainWindow)
-        g_mainWindow->sendTagJob(tagJobText(song));
+    if (AppWindow* window = AppWindow::instance())
+        window->sendTagJob(tagJobText(song));
 }
 
 void CMediaTags::readFileTags(BASS::Song& song, bool withPictureAndLyrics)

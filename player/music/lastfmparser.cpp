@@ -1,7 +1,8 @@
 #include "player/music/lastfmparser.h"
 
 #include "bassqt/digesthelpers.h"
-#include "player/storage/serviceaddresses.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
@@ -25,13 +26,22 @@ const int kParseDelayMs = 100;
 
 struct ServiceUrls
 {
-    QString radio = QStringLiteral("http://") + kLastFMRadioHost;
-    QString handshake = QStringLiteral("http://") + kLastFMHandshakeHost;
+    QString radio;
+    QString handshake;
 };
 
-ServiceUrls& services()
+// A bare host is taken as http.
+ServiceUrls serviceUrls(const QString& radioUrl, const QString& handshakeUrl)
 {
-    static ServiceUrls urls;
+    return {QT_EXT::withHttpScheme(radioUrl), QT_EXT::withHttpScheme(handshakeUrl)};
+}
+
+QT_EXT::FirstUseValue<ServiceUrls>& services()
+{
+    static QT_EXT::FirstUseValue<ServiceUrls> urls([] {
+        const AppSettings& settings = AppSettings::instance();
+        return serviceUrls(settings.lastFMRadioUrl(), settings.lastFMHandshakeUrl());
+    });
     return urls;
 }
 
@@ -91,18 +101,17 @@ LastFMParser::~LastFMParser()
 
 void LastFMParser::setServiceUrls(const QString& radioUrl, const QString& handshakeUrl)
 {
-    services().radio = QT_EXT::withHttpScheme(radioUrl);
-    services().handshake = QT_EXT::withHttpScheme(handshakeUrl);
+    services().set(serviceUrls(radioUrl, handshakeUrl));
 }
 
 QString LastFMParser::radioUrl()
 {
-    return services().radio;
+    return services().get().radio;
 }
 
 QString LastFMParser::handshakeUrl()
 {
-    return services().handshake;
+    return services().get().handshake;
 }
 
 // Without both values there is nothing to sign in with: the sign-in

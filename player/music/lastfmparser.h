@@ -37,7 +37,7 @@ public:
 
     // Base addresses (scheme, host, optional port) of the radio service and
     // of the scrobbler's handshake; a bare host is taken as http. The
-    // settings store sets them at start-up.
+    // settings' at the first use, until these replace them for the run.
     static void setServiceUrls(const QString& radioUrl, const QString& handshakeUrl);
     static QString radioUrl();
     static QString handshakeUrl();

@@ -1,7 +1,8 @@
 #include "player/music/lastfmtracks.h"
 
 #include "bassqt/digesthelpers.h"
-#include "player/storage/serviceaddresses.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/json.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
@@ -21,13 +22,16 @@ const QString kRejectedCredential = QStringLiteral("Invalid application API ID")
 
 struct TrackSearchService
 {
-    QString url = QStringLiteral("http://") + kTrackSearchHost;
-    QStringList credentials = kTrackSearchCredentials;
+    QString url;
+    QStringList credentials;
 };
 
-TrackSearchService& service()
+QT_EXT::FirstUseValue<TrackSearchService>& service()
 {
-    static TrackSearchService search;
+    static QT_EXT::FirstUseValue<TrackSearchService> search([] {
+        const AppSettings& settings = AppSettings::instance();
+        return TrackSearchService{QT_EXT::withHttpScheme(settings.trackSearchUrl()), settings.trackSearchCredentials()};
+    });
     return search;
 }
 
@@ -43,7 +47,7 @@ bool occursIn(const QString& field, const QString& text)
 LastFMTracks::LastFMTracks(QObject* parent)
     : QObject(parent)
 {
-    for (const QString& row : service().credentials)
+    for (const QString& row : service().get().credentials)
         addCredential(row);
     const int weekday = QDate::currentDate().dayOfWeek();
     m_credentialIndex = weekday >= Qt::Saturday ? 1 : weekday;
@@ -53,13 +57,12 @@ LastFMTracks::~LastFMTracks() = default;
 
 void LastFMTracks::setTrackSearchService(const QString& url, const QStringList& credentials)
 {
-    service().url = QT_EXT::withHttpScheme(url);
-    service().credentials = credentials;
+    service().set({QT_EXT::withHttpScheme(url), credentials});
 }
 
 QString LastFMTracks::trackSearchUrl()
 {
-    return service().url;
+    return service().get().url;
 }
 
 // ---- requests ----------------------------------------------------------------------

@@ -76,7 +76,8 @@ public:
 
     // The music search service's base address (a bare host is taken as
     // http) and its credentials, "user id:application id:secret" each. The
-    // settings store sets them at start-up; objects made later use them.
+    // settings' at the first use, until these replace them for the run;
+    // objects made later use them.
     static void setTrackSearchService(const QString& url, const QStringList& credentials);
     static QString trackSearchUrl();
 

@@ -2,15 +2,14 @@
 
 #include "bassqt/iplocation.h"
 #include "bassqt/station.h"
-#include "player/mainwindow/saffrel.h"
-#include "player/panes/comboboxcountries.h"
-#include "player/panes/comboboxcountrystates.h"
-#include "player/panes/comboboxgenres.h"
+#include "player/dialogs/comboboxcountries.h"
+#include "player/dialogs/comboboxcountrystates.h"
+#include "player/dialogs/comboboxgenres.h"
 #include "player/playback/recordingformatdlg.h"
 #include "player/services/brontalradioapi.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/presetcache.h"
 #include "qtextlib/formplacement.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhelpers.h"
@@ -180,8 +179,6 @@ void StationProperties::connectForm()
         [this](int index) { slot_urlCurrentIndexChanged(cbURL->itemText(index)); });
     connect(cbCountries, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &StationProperties::slot_countryCurrentIndexChanged);
-    if (g_mainWindow)
-        connect(this, &StationProperties::signal_GetCurrentStream, g_mainWindow, &Saffrel::slot_GetCurrentStream);
 }
 
 void StationProperties::fillStreamTypes()
@@ -190,7 +187,7 @@ void StationProperties::fillStreamTypes()
         if (code == 0)
             cbStreamTypes->addItem(tr("Undefined"), code);
         else
-            cbStreamTypes->addItem(Saffrel::streamTypeIcon(code), BASS::Station::StreamTypeToString(code), code);
+            cbStreamTypes->addItem(Preset::streamTypeIcon(code), BASS::Station::StreamTypeToString(code), code);
     }
 }
 
@@ -239,7 +236,7 @@ void StationProperties::setPreset(const Preset* station)
 
 void StationProperties::addUrlEntry(const Preset::StreamPtr& stream)
 {
-    cbURL->addItem(Saffrel::streamTypeIcon(stream->streamTypeCode()), stream->url(), streamData(stream));
+    cbURL->addItem(Preset::streamTypeIcon(stream->streamTypeCode()), stream->url(), streamData(stream));
 }
 
 Preset::StreamPtr StationProperties::streamOfEntry(int index) const

@@ -1,8 +1,8 @@
 #include "player/panes/treelibrary.h"
 
-#include "player/dialogs/stylesheets.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stylesheets.h"
 
 #include <QDir>
 #include <QHeaderView>

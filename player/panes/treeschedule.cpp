@@ -1,6 +1,6 @@
 #include "player/panes/treeschedule.h"
 
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
 #include "player/playback/scheduledlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -123,8 +123,8 @@ void TreeSchedule::removeCurrentSchedule()
     takeCurrentSchedule();
     QList<Dravik::Schedule*> removed;
     removedSchedules(removed);
-    if (g_mainWindow)
-        g_mainWindow->updateSchedules(removed, true);
+    if (AppWindow* window = AppWindow::instance())
+        window->updateSchedules(removed, true);
 }
 
 // The row's copy leaves the shown copies too: written back, it would come

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/playback/schedule.h"
+#include "player/storage/schedule.h"
 #include "qtextlib/treewidgetbase.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "player/panes/treetabsframe.h"
 
-#include "player/dialogs/colorinfo.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/colorinfo.h"
 
 #include <QAction>
 #include <QIcon>

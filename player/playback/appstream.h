@@ -8,9 +8,9 @@
 #include "player/music/lastfmapi.h"
 #include "player/music/lastfmtracks.h"
 #include "player/playback/recmetadatabin.h"
-#include "player/playback/schedule.h"
 #include "player/services/httplogo.h"
 #include "player/services/live365metadata.h"
+#include "player/storage/schedule.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
@@ -129,7 +129,7 @@ public:
     const QTimer& lastFMTimer() const { return m_lastFMTimer; }
 
     // ---- station website now-playing ------------------------------------------------
-    // The settings store sets them at start-up.
+    // The settings' at the first use, until these replace them for the run.
     static void setStationWebsites(const StationWebsites& websites);
     static const StationWebsites& stationWebsites();
     // Fetches the programme on air of a known broadcaster's station.

@@ -6,7 +6,7 @@
 #include "player/playback/appstream.h"
 
 #include "bassqt/coverart.h"
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
@@ -165,8 +165,8 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
     PrepareSongTags(ended);
     RestartRecording();
     onGuiThread([] {
-        if (g_mainWindow)
-            g_mainWindow->markRecordingFileChanged();
+        if (AppWindow* window = AppWindow::instance())
+            window->markRecordingFileChanged();
     });
 }
 

@@ -2,10 +2,10 @@
 
 #include "player/playback/appstream.h"
 
-#include "player/panes/treestationitem.h"
 #include "player/playback/appstation.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
+#include "player/storage/treestationitem.h"
 
 // A preset volume of 0 is none: the stream keeps its own.
 AppStream& AppStream::operator=(const Preset& preset)

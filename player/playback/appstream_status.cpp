@@ -2,7 +2,7 @@
 
 #include "player/playback/appstream.h"
 
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/playback/eventstatusmess.h"
 #include "player/storage/appsettings.h"
@@ -18,8 +18,8 @@ const int kTrackCompressorGain = 5;
 // The queue takes the event over; without a main window it is dropped.
 void postToMainWindow(QEvent* event)
 {
-    if (g_mainWindow)
-        QCoreApplication::postEvent(g_mainWindow, event);
+    if (AppWindow* window = AppWindow::instance())
+        QCoreApplication::postEvent(window->eventReceiver(), event);
     else
         delete event;
 }
@@ -29,14 +29,16 @@ void postToMainWindow(QEvent* event)
 // Sending across threads would run the window's handler on this thread.
 void AppStream::SendStatusEvent(const QString& text)
 {
-    if (!g_mainWindow)
+    AppWindow* window = AppWindow::instance();
+    if (!window)
         return;
-    if (QThread::currentThread() != g_mainWindow->thread()) {
+    QObject* receiver = window->eventReceiver();
+    if (QThread::currentThread() != receiver->thread()) {
         postToMainWindow(new EventStatusMess(this, text));
         return;
     }
     EventStatusMess event(this, text);
-    QCoreApplication::sendEvent(g_mainWindow, &event);
+    QCoreApplication::sendEvent(receiver, &event);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -89,5 +91,6 @@ void AppStream::continueRecording(bool& recordOnConnect)
 // stream only on the GUI thread, and a late answer costs one un-mute.
 bool AppStream::isCurrentStream()
 {
-    return g_mainWindow && g_mainWindow->currentStream() == this;
+    AppWindow* window = AppWindow::instance();
+    return window && window->isCurrentStream(this);
 }

@@ -3,8 +3,9 @@
 
 #include "player/playback/appstream.h"
 
+#include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
-#include "player/storage/serviceaddresses.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/json.h"
 #include "qtextlib/urlhelpers.h"
 
@@ -23,11 +24,34 @@ const QList<QPair<QString, int>> kNetworks = {
     {QStringLiteral("radio3"), 24941},   {QStringLiteral("radio4"), 25419},
 };
 
-AppStream::StationWebsites& websites()
+// The two addresses are joined with paths that begin with "/".
+AppStream::StationWebsites withBaseAddresses(AppStream::StationWebsites known)
 {
-    static AppStream::StationWebsites known {kPublicBroadcasterName, kPublicBroadcasterSite, kTalkStationName,
-                                             kTalkStationSite,       kTalkStationRootUrl,    kRadioDirectoryJsonUrl};
+    const auto base = [](const QString& url) {
+        QString address = QT_EXT::withHttpScheme(url);
+        while (address.endsWith(QLatin1Char('/')))
+            address.chop(1);
+        return address;
+    };
+    known.talkRootUrl = base(known.talkRootUrl);
+    known.directoryJsonUrl = base(known.directoryJsonUrl);
     return known;
+}
+
+QT_EXT::FirstUseValue<AppStream::StationWebsites>& knownWebsites()
+{
+    static QT_EXT::FirstUseValue<AppStream::StationWebsites> known([] {
+        const AppSettings& settings = AppSettings::instance();
+        return withBaseAddresses({settings.publicBroadcasterName(), settings.publicBroadcasterSite(),
+                                  settings.talkStationName(), settings.talkStationSite(), settings.talkStationRootUrl(),
+                                  settings.radioDirectoryJsonUrl()});
+    });
+    return known;
+}
+
+const AppStream::StationWebsites& websites()
+{
+    return knownWebsites().get();
 }
 
 // A rule's text counts after the first character of the website only.
@@ -117,18 +141,9 @@ QString cleanTitle(QString title)
 
 } // namespace
 
-// The two addresses are joined with paths that begin with "/".
 void AppStream::setStationWebsites(const StationWebsites& known)
 {
-    const auto base = [](const QString& url) {
-        QString address = QT_EXT::withHttpScheme(url);
-        while (address.endsWith(QLatin1Char('/')))
-            address.chop(1);
-        return address;
-    };
-    websites() = known;
-    websites().talkRootUrl = base(known.talkRootUrl);
-    websites().directoryJsonUrl = base(known.directoryJsonUrl);
+    knownWebsites().set(withBaseAddresses(known));
 }
 
 const AppStream::StationWebsites& AppStream::stationWebsites()

@@ -1,6 +1,6 @@
 #include "player/playback/connectlogdlg.h"
 
-#include "player/mainwindow/saffrel.h"
+#include "player/music/appwindow.h"
 #include "player/playback/connectthread.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
@@ -100,8 +100,8 @@ void ConnectLogDlg::keyPressEvent(QKeyEvent* event)
 
 void ConnectLogDlg::paneStations(Presets::PresetList& stations)
 {
-    if (g_mainWindow)
-        g_mainWindow->currentPaneStations(stations);
+    if (AppWindow* window = AppWindow::instance())
+        window->currentPaneStations(stations);
 }
 
 // ---- running a check ------------------------------------------------------------------

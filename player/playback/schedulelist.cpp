@@ -1,10 +1,10 @@
 #include "player/playback/schedulelist.h"
 
-#include "player/mainwindow/eventconnectschedule.h"
-#include "player/mainwindow/saffrel.h"
-#include "player/services/presetcache.h"
+#include "player/music/appwindow.h"
+#include "player/playback/eventconnectschedule.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
@@ -330,11 +330,17 @@ void ScheduleList::fire(int index, const QDateTime& now)
         slot_sendSchedule();
 }
 
+ScheduleList& ScheduleList::instance()
+{
+    static ScheduleList list;
+    return list;
+}
+
 void ScheduleList::slot_sendSchedule()
 {
     if (m_pending.isEmpty())
         return;
     const SchedulePtr schedule = m_pending.takeFirst();
-    if (g_mainWindow)
-        QCoreApplication::postEvent(g_mainWindow, new EventConnectSchedule(*schedule));
+    if (AppWindow* window = AppWindow::instance())
+        QCoreApplication::postEvent(window->eventReceiver(), new EventConnectSchedule(*schedule));
 }

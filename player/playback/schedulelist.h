@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/playback/schedule.h"
+#include "player/storage/schedule.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,6 +23,9 @@ class ScheduleList : public QObject
 {
     Q_OBJECT
 public:
+    // The program's list; built before first use, gone at exit.
+    static ScheduleList& instance();
+
     using SchedulePtr = QSharedPointer<Dravik::Schedule>;
 
     explicit ScheduleList(QObject* parent = nullptr);

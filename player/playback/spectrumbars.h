@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/playback/spectrumsettings.h"
+#include "player/storage/spectrumsettings.h"
 
 #include <QDialog>
 #include <QString>

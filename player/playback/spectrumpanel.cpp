@@ -1,7 +1,7 @@
 #include "player/playback/spectrumpanel.h"
 
-#include "player/playback/spectrumsettings.h"
 #include "player/playback/spectrumwidget.h"
+#include "player/storage/spectrumsettings.h"
 
 #include <QRect>
 #include <QWidget>

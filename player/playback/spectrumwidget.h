@@ -1,8 +1,8 @@
 #pragma once
 
-#include "player/dialogs/peakmeter.h"
 #include "player/playback/cspectrumdisplay.h"
-#include "player/playback/spectrumsettings.h"
+#include "player/playback/peakmeter.h"
+#include "player/storage/spectrumsettings.h"
 
 #include <QColor>
 #include <QPointer>

@@ -4,29 +4,27 @@
 
 #include "player/services/directoryparsestate.h"
 #include "player/storage/appsettings.h"
-#include "player/storage/serviceaddresses.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHash>
 #include <QUrl>
 
 namespace {
 
-struct ServiceUrls
+QT_EXT::FirstUseValue<QString>& stationReportsUrl()
 {
-    QString directory = QStringLiteral("http://") + kDirectoryHost;
-    QString stationReports = QStringLiteral("http://") + kStationReportHost;
-    QHash<QString, QString> logoUrls; // by station id, for the directory above
-    const Presets* recentStations = nullptr;
-};
+    static QT_EXT::FirstUseValue<QString> url(
+        [] { return QT_EXT::withHttpScheme(AppSettings::instance().stationReportsUrl()); });
+    return url;
+}
 
-ServiceUrls& services()
+const Presets*& recentStationList()
 {
-    static ServiceUrls urls;
-    return urls;
+    static const Presets* recent = nullptr;
+    return recent;
 }
 
 QString withTrailingSlash(QString url)
@@ -46,7 +44,7 @@ BrontalRadioAPI::BrontalRadioAPI(QObject* parent)
 {
     setParent(parent);
     connect(&http, &QT_EXT::QHttpExt::sig_Finished, this, &BrontalRadioAPI::slot_httpReady);
-    setServiceDomain(QUrl(services().directory).host());
+    setServiceDomain(QUrl(AppSettings::directoryBaseUrl()).host());
     applyNetworkManagerSetting();
     setIncrementalParsing(true);
     keepAllStations = AppSettings::instance().GetShowAllStations();
@@ -61,40 +59,14 @@ void BrontalRadioAPI::slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record)
 
 // ---- service addresses --------------------------------------------------------
 
-void BrontalRadioAPI::setDirectoryUrl(const QString& url)
-{
-    services().directory = QT_EXT::withHttpScheme(url);
-    services().logoUrls.clear();
-    setServiceDomain(QUrl(services().directory).host());
-}
-
 void BrontalRadioAPI::setStationReportUrl(const QString& url)
 {
-    services().stationReports = QT_EXT::withHttpScheme(url);
-}
-
-QString BrontalRadioAPI::directoryBaseUrl()
-{
-    return withTrailingSlash(services().directory);
+    stationReportsUrl().set(QT_EXT::withHttpScheme(url));
 }
 
 QString BrontalRadioAPI::stationReportBaseUrl()
 {
-    return withTrailingSlash(services().stationReports);
-}
-
-QString BrontalRadioAPI::imagesBaseUrl()
-{
-    return directoryBaseUrl() + QStringLiteral("images/");
-}
-
-QString BrontalRadioAPI::stationLogoUrl(const QString& stationId)
-{
-    QHash<QString, QString>& logoUrls = services().logoUrls;
-    auto known = logoUrls.constFind(stationId);
-    if (known == logoUrls.constEnd())
-        known = logoUrls.insert(stationId, imagesBaseUrl() + QStringLiteral("logos/") + QT_EXT::percentEncode(stationId) + QStringLiteral(".jpg"));
-    return known.value();
+    return withTrailingSlash(stationReportsUrl().get());
 }
 
 QStringList BrontalRadioAPI::defaultGenres()
@@ -117,7 +89,7 @@ void BrontalRadioAPI::applyNetworkManagerSetting()
 
 void BrontalRadioAPI::setRecentStations(const Presets* recent)
 {
-    services().recentStations = recent;
+    recentStationList() = recent;
 }
 
 // ---- parameters ------------------------------------------------------------------
@@ -139,7 +111,7 @@ void BrontalRadioAPI::addCommonFields(QMap<QString, QString>& fields) const
 
 QString BrontalRadioAPI::directoryUrl() const
 {
-    return appendCommonParams(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
+    return appendCommonParams(AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
 }
 
 QString BrontalRadioAPI::sqlUrl(const QString& sql, bool percentEncode) const
@@ -200,5 +172,5 @@ QString BrontalRadioAPI::externalFavoritesFileName() const
 
 const Presets* BrontalRadioAPI::recentStations()
 {
-    return services().recentStations;
+    return recentStationList();
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct DirectoryParseState;
 
 namespace NS_COUNTRIES {
@@ -53,17 +55,13 @@ public:
 
     // ---- service addresses ---------------------------------------------------
 
-    // Base URLs (scheme, host, optional port) of the directory and of the
-    // site that takes station reports; a bare host is taken as http. The
-    // settings store sets them at start-up.
-    static void setDirectoryUrl(const QString& url);
+    // The directory's addresses are the settings' (AppSettings::directoryBaseUrl).
+    // The base URL (scheme, host, optional port) of the site that takes
+    // station reports: the settings' until this replaces it for the run; a
+    // bare host is taken as http.
     static void setStationReportUrl(const QString& url);
-    // The directory's base URL with a trailing "/".
-    static QString directoryBaseUrl();
+    // With a trailing "/".
     static QString stationReportBaseUrl();
-    static QString imagesBaseUrl();
-    // Built once per station id and kept for the rest of the run.
-    static QString stationLogoUrl(const QString& stationId);
     static QStringList defaultGenres();
     // The network access manager unless the setting UseOldNetworkManager is on.
     static void applyNetworkManagerSetting();
@@ -84,8 +82,13 @@ public:
     // The user's own stations; 1 while nobody is signed in.
     int getExternalFavorites(bool refresh);
     // Without useDays every new station; with useDays and 0 days the user
-    // picks the first day.
+    // picks the first day through the asker (nothing is listed without one).
     int getNewStations(bool useDays, int days);
+    // Asks for the days back, at most maxDays, into days; false when the
+    // user cancels. The dialog that asks lives above the web clients and
+    // installs itself here.
+    using DaysAsker = std::function<bool(int maxDays, int& days)>;
+    static void setNewStationDaysAsker(DaysAsker asker);
     int getExcludeList(bool refresh);
     int getCountryStates(const QString& country);
     // Two stations in random order: of the genre (or tag) when one is
@@ -230,6 +233,7 @@ protected:
     virtual void parseExcludeList(BASS::BaseRadioXmlRequest* request);
 
 private:
+    static DaysAsker& newStationDaysAsker();
     using ParseStatePtr = QSharedPointer<DirectoryParseState>;
 
     // The state of the reply the request carries, made on first use and

@@ -3,6 +3,7 @@
 // value is percent-encoded: a password may hold "&", "#" or "+".
 #include "player/services/brontalradioapi.h"
 
+#include "player/storage/appsettings.h"
 #include "qtextlib/stringhelpers.h"
 
 namespace {
@@ -20,7 +21,7 @@ QString encoded(const QString& value)
 
 QString BrontalRadioAPI::dravikDirectoryUrl() const
 {
-    return appendCommonParams(directoryBaseUrl() + QStringLiteral("dravikstationsxml.aspx?"));
+    return appendCommonParams(AppSettings::directoryBaseUrl() + QStringLiteral("dravikstationsxml.aspx?"));
 }
 
 QString BrontalRadioAPI::userLoginParams(const User& user) const

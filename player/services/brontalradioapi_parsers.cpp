@@ -5,8 +5,9 @@
 #include "player/services/brontalradioapi.h"
 
 #include "player/services/directoryparsestate.h"
-#include "player/services/presetcache.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "qtextlib/qttextparse.h"
 
@@ -356,7 +357,7 @@ void BrontalRadioAPI::readAttributeStream(DirectoryParseState& state, BaseRadioX
     stream.SetBitrateText(parser->attribute(QStringLiteral("Bitrate")));
     stream.SetType(int(parser->attribute(QStringLiteral("StreamType")).toUInt()));
     stream.SetCustomTag(parser->attribute(QStringLiteral("CustomTag")));
-    stream.SetListenURL(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
+    stream.SetListenURL(AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
     const bool first = state.station.GetStreams().isEmpty();
     state.station.AddStream(stream, first || stream.GetType() == kCurrentStreamType);
     if ((stream.GetType() == kNotPlayableType || stream.GetType() == kWebsiteType) && !keepAllStations)

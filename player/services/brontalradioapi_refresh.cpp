@@ -4,6 +4,7 @@
 #include "player/services/brontalradioapi.h"
 
 #include "bassqt/station.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -79,7 +80,7 @@ int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
     QT_EXT::HttpDownloadDlg dialog;
     QMap<QString, QString> fields = sqlPostFields(stationRefreshQuery(*preset));
     addCommonFields(fields);
-    QString url = directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx");
+    QString url = AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx");
     dialog.setUrlIsEncoded(false);
     dialog.setShowErrors(interactive);
     dialog.setHeading(heading);

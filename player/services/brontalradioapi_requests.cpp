@@ -2,7 +2,6 @@
 // which answer from the cache when they may.
 #include "player/services/brontalradioapi.h"
 
-#include "player/dialogs/datetimedlg.h"
 #include "player/services/directoryparsestate.h"
 #include "player/services/stationfilter.h"
 #include "player/storage/appsettings.h"
@@ -42,24 +41,6 @@ const int kMaxNewStationDays = 7;
 bool shiftHeld()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-// Asks until the user cancels (false) or picks a day at most a week back;
-// a day in the future counts as a week.
-bool askNewStationDays(int& days)
-{
-    for (;;) {
-        DateTimeDlg dialog(QT_EXT::messageBoxParent());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        days = dialog.daysSince();
-        if (days < 0)
-            days = kMaxNewStationDays;
-        if (days <= kMaxNewStationDays)
-            return true;
-        QT_EXT::showInformation(
-            QStringLiteral("%1 %2.").arg(kMaxNewStationDays).arg(DateTimeDlg::tr("days is maximum. Please try again")));
-    }
 }
 
 } // namespace
@@ -116,9 +97,9 @@ QString BrontalRadioAPI::networksUrl()
 QString BrontalRadioAPI::customUrl(int kind)
 {
     if (kind == ExcludeList)
-        return directoryBaseUrl() + QStringLiteral("downloads/excludelist.xml");
+        return AppSettings::directoryBaseUrl() + QStringLiteral("downloads/excludelist.xml");
     if (kind == ExternalStations)
-        return directoryBaseUrl() + QStringLiteral("externalstationsxml.aspx?user_id=") + QT_EXT::percentEncode(getUser().userId);
+        return AppSettings::directoryBaseUrl() + QStringLiteral("externalstationsxml.aspx?user_id=") + QT_EXT::percentEncode(getUser().userId);
     return QString();
 }
 
@@ -168,11 +149,25 @@ int BrontalRadioAPI::requestRecommended(bool refresh)
     return withCacheName(BaseRadioAPI::requestRecommended(refresh), refresh ? QString() : kRecommendedCache);
 }
 
+BrontalRadioAPI::DaysAsker& BrontalRadioAPI::newStationDaysAsker()
+{
+    static DaysAsker asker;
+    return asker;
+}
+
+void BrontalRadioAPI::setNewStationDaysAsker(DaysAsker asker)
+{
+    newStationDaysAsker() = std::move(asker);
+}
+
 int BrontalRadioAPI::getNewStations(bool useDays, int days)
 {
     int picked = days;
-    if (useDays && days == 0 && !askNewStationDays(picked))
-        return 0;
+    if (useDays && days == 0) {
+        const DaysAsker& ask = newStationDaysAsker();
+        if (!ask || !ask(kMaxNewStationDays, picked))
+            return 0;
+    }
     newStationDays = useDays ? picked : 0;
     return BaseRadioAPI::requestNewStations(false);
 }

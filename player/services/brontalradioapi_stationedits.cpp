@@ -3,6 +3,7 @@
 // (stationEditFailed() and lastMessage()).
 #include "player/services/brontalradioapi.h"
 
+#include "player/storage/appsettings.h"
 #include "qtextlib/httpdownloaddlg.h"
 
 namespace {
@@ -138,7 +139,7 @@ void BrontalRadioAPI::postStationEdit(Fields fields, const QString& heading)
     QT_EXT::HttpDownloadDlg dialog;
     dialog.setShowErrors(false);
     dialog.setHeading(heading);
-    dialog.setPostFields(directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx"), fields, true);
+    dialog.setPostFields(AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx"), fields, true);
     if (dialog.exec(false) == QDialog::Accepted && !dialog.hasError()) {
         request->addData(dialog.result());
         parseReply(request);

@@ -1,8 +1,6 @@
 #include "player/services/httplogo.h"
 
 #include "bassqt/station.h"
-#include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 
@@ -24,11 +22,10 @@ HttpLogo::HttpLogo(QObject* parent)
     connect(&m_http, &QT_EXT::QHttpExt::sig_Finished, this, &HttpLogo::slot_Ready);
 }
 
-bool HttpLogo::getLogo(AppStream* stream, const QString& logoUrl)
+bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl)
 {
     if (stream && stream == m_stream)
         return false;
-    const QString stationId = stream ? stream->GetStation().GetStationID() : QString();
     if (logoUrl.isEmpty() && stationId.isEmpty()) {
         emitLogo(m_defaultLogo);
         return false;
@@ -55,7 +52,7 @@ bool HttpLogo::download(const QString& url)
     m_logoUrl = QUrl(url);
     QPixmap cached;
     m_requestId = 0;
-    if (cached.load(cacheFilePath(m_logoUrl)))
+    if (cached.load(AppSettings::instance().logoCacheFilePath(m_logoUrl)))
         emitLogo(cached);
     else
         m_requestId = m_http.get(url, false);
@@ -78,7 +75,7 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
     }
     QPixmap logo;
     logo.loadFromData(record->data);
-    writeCacheFile(cacheFilePath(m_logoUrl), record->data);
+    writeCacheFile(AppSettings::instance().logoCacheFilePath(m_logoUrl), record->data);
     emitLogo(logo);
 }
 
@@ -91,7 +88,7 @@ void HttpLogo::writeCacheFile(const QString& path, const QByteArray& data)
 
 QString HttpLogo::directoryLogoUrl(const QString& stationId)
 {
-    return BrontalRadioAPI::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
+    return AppSettings::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
 }
 
 bool HttpLogo::requestLogo(QAction* action, Preset* preset)
@@ -105,7 +102,7 @@ bool HttpLogo::requestLogo(QAction* action, Preset* preset)
         request.url = directoryLogoUrl(request.stationId);
     }
     QPixmap cached;
-    if (cached.load(cacheFilePath(QUrl(request.url))) || (QFile::exists(request.url) && cached.load(request.url))) {
+    if (cached.load(AppSettings::instance().logoCacheFilePath(QUrl(request.url))) || (QFile::exists(request.url) && cached.load(request.url))) {
         emitActionLogo(request, cached);
         return false;
     }
@@ -124,7 +121,7 @@ void HttpLogo::takeActionReply(const ActionRequest& request, const QT_EXT::QHttp
         return;
     QPixmap logo;
     logo.loadFromData(record->data);
-    writeCacheFile(cacheFilePath(QUrl(request.url)), record->data);
+    writeCacheFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)), record->data);
     emitActionLogo(request, logo);
 }
 
@@ -153,24 +150,4 @@ void HttpLogo::emitLogo(const QPixmap& logo)
     m_logo = logo;
     emit signal_logoFound(this, m_stationId, m_stream, logo);
     m_stream = nullptr;
-}
-
-QString HttpLogo::localLogoPath(const QString& url)
-{
-    if (url.isEmpty() || url.contains(kResourceImages))
-        return url;
-    return cacheFilePath(QUrl(url));
-}
-
-// The name comes from a station's address: cleaned like any outside file
-// name, so that a segment such as ".." cannot leave the Logos folder.
-QString HttpLogo::cacheFilePath(const QUrl& url)
-{
-    QString name = url.path();
-    const int lastSlash = name.lastIndexOf(QLatin1Char('/'));
-    if (lastSlash > 0)
-        name = name.mid(lastSlash + 1);
-    name.remove(QLatin1Char('/'));
-    AppSettings::validFileName(name);
-    return AppSettings::instance().logoFilePath(name);
 }

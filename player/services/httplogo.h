@@ -24,10 +24,11 @@ class HttpLogo : public QObject
 public:
     explicit HttpLogo(QObject* parent);
 
-    // The logo of the stream's station at logoUrl (or, without one, its
-    // directory logo). False when answered at once or a request for this
-    // stream is pending; true when a download was started.
-    bool getLogo(AppStream* stream, const QString& logoUrl);
+    // The logo of the stream's station (its id given by the caller) at
+    // logoUrl (or, without one, its directory logo). False when answered at
+    // once or a request for this stream is pending; true when a download
+    // was started.
+    bool getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl);
     // The logo of the preset's station for an action that shows it (a tool
     // bar button, a menu entry). Each request keeps its own action, so
     // that several may run at once; its signal carries no stream, and
@@ -38,13 +39,6 @@ public:
     QAction* action() const { return m_action; }
     // The cached logo of url at once, else a request for it; always true.
     virtual bool download(const QString& url);
-
-    // The cache file of a logo location: empty for an empty text, a
-    // resource image of the program unchanged.
-    static QString localLogoPath(const QString& url);
-    // The Logos folder's file named by the last segment of the address's
-    // path; the folder itself when the path ends in "/".
-    static QString cacheFilePath(const QUrl& url);
 
     QPixmap logo() const { return m_logo; }
     bool hasLogo() const { return !m_logo.isNull(); }

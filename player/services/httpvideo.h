@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/panes/downloadvideo.h"
+#include "player/storage/downloadvideo.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "player/services/trackapi.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/panes/video.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/video.h"
 
 namespace {
 

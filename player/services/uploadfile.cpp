@@ -3,10 +3,10 @@
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
-#include "player/storage/serviceaddresses.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/czip.h"
+#include "qtextlib/firstusevalue.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -25,9 +25,9 @@ namespace {
 
 const QByteArray kBoundary = "-----------------------------7d935033608e2";
 
-QString& backupService()
+QT_EXT::FirstUseValue<QString>& backupService()
 {
-    static QString url = QStringLiteral("http://") + kBackupHost;
+    static QT_EXT::FirstUseValue<QString> url([] { return AppSettings::instance().backupUrl(); });
     return url;
 }
 
@@ -87,12 +87,12 @@ void UploadFile::abort()
 
 void UploadFile::setServiceUrl(const QString& url)
 {
-    backupService() = url;
+    backupService().set(url);
 }
 
 QString UploadFile::serviceUrl()
 {
-    return backupService();
+    return backupService().get();
 }
 
 void UploadFile::backupOnlineIfEnabled()
@@ -152,7 +152,7 @@ bool UploadFile::postFile(const QString& path)
     }
     const QByteArray body = formBody(path, file.readAll());
     m_finished = false;
-    QNetworkRequest request(QUrl(backupService() + QStringLiteral("/station.aspx")));
+    QNetworkRequest request(QUrl(backupService().get() + QStringLiteral("/station.aspx")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + kBoundary);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     QT_EXT::NetworkAccessManager::markClientRequest(request);
@@ -188,7 +188,7 @@ QString UploadFile::download()
     QFile::remove(path);
     if (!m_downloadDlg)
         m_downloadDlg = new QT_EXT::HttpDownloadDlg;
-    if (m_downloadDlg->setDownloadFile(backupService() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
+    if (m_downloadDlg->setDownloadFile(backupService().get() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
         m_downloadDlg->exec(false);
     return path;
 }

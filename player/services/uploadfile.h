@@ -21,7 +21,8 @@ public:
     explicit UploadFile(QObject* parent = nullptr);
     ~UploadFile() override;
 
-    // Scheme and host of the backup service; tests point it at 127.0.0.1.
+    // Scheme and host of the backup service: the settings' at the first
+    // use, until this replaces it for the run (tests point it at 127.0.0.1).
     static void setServiceUrl(const QString& url);
     static QString serviceUrl();
 

@@ -1,11 +1,11 @@
 #include "player/storage/appdatabase.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/panes/downloadvideo.h"
-#include "player/panes/video.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/downloadvideo.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
+#include "player/storage/video.h"
 
 #include <QDir>
 #include <QSqlError>

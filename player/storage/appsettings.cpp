@@ -3,9 +3,9 @@
 #include "bassqt/digesthelpers.h"
 #include "platform/win/programfolder.h"
 #include "platform/win/specialfolders.h"
-#include "player/dialogs/colorinfo.h"
-#include "player/dialogs/stylesheets.h"
-#include "player/services/ftplogin.h"
+#include "player/storage/colorinfo.h"
+#include "player/storage/ftplogin.h"
+#include "player/storage/stylesheets.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -313,6 +313,26 @@ QString AppSettings::logosFolder() const
 QString AppSettings::logoFilePath(const QString& name) const
 {
     return joinPath(logosFolder(), name);
+}
+
+QString AppSettings::localLogoPath(const QString& url) const
+{
+    if (url.isEmpty() || url.contains(kResourceFolder))
+        return url;
+    return logoCacheFilePath(QUrl(url));
+}
+
+// The name comes from a station's address: cleaned like any outside file
+// name, so that a segment such as ".." cannot leave the Logos folder.
+QString AppSettings::logoCacheFilePath(const QUrl& url) const
+{
+    QString name = url.path();
+    const int lastSlash = name.lastIndexOf(QLatin1Char('/'));
+    if (lastSlash > 0)
+        name = name.mid(lastSlash + 1);
+    name.remove(QLatin1Char('/'));
+    validFileName(name);
+    return logoFilePath(name);
 }
 
 QString AppSettings::audioLogosFolder() const

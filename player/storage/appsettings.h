@@ -1,9 +1,9 @@
 #pragma once
 
-#include "player/panes/searchhistory.h"
-#include "player/playback/spectrumsettings.h"
 #include "player/storage/ccountriesfile.h"
+#include "player/storage/searchhistory.h"
 #include "player/storage/serviceaddresses.h"
+#include "player/storage/spectrumsettings.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -29,6 +29,7 @@ class QFont;
 class QMainWindow;
 class QSplitter;
 class QTreeView;
+class QUrl;
 class QWidget;
 namespace QT_EXT {
 class QtToolBarManager;
@@ -96,6 +97,13 @@ public:
     static QString resourcePath(const QString& name);
     QString logosFolder() const;
     QString logoFilePath(const QString& name) const;
+    // The Logos folder's file that caches the logo at a location: empty for
+    // an empty text, a resource image of the program unchanged. The file
+    // need not exist.
+    QString localLogoPath(const QString& url) const;
+    // The Logos folder's file named by the last segment of the address's
+    // path; the folder itself when the path ends in "/".
+    QString logoCacheFilePath(const QUrl& url) const;
     QString audioLogosFolder() const;
     QString videoLogosFolder() const;
     QString cacheFolder() const;
@@ -161,6 +169,45 @@ public:
     QString youTubeSiteUrl() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The addresses the web clients take at their first use ([Services]
+    // StationReports, Backup, LastFMRadio, LastFMHandshake and TrackSearch,
+    // else the built-in ones).
+    QString stationReportsUrl() const;
+    QString backupUrl() const;
+    QString lastFMRadioUrl() const;
+    QString lastFMHandshakeUrl() const;
+    QString trackSearchUrl() const;
+    // [Services] TrackSearchCredentials without empty entries, else the
+    // built-in list.
+    QStringList trackSearchCredentials() const;
+    // The station websites whose programme on air becomes the song
+    // ([Services] RadioDirectoryJson, TalkStationRoot, PublicBroadcasterName,
+    // PublicBroadcasterSite, TalkStationName and TalkStationSite, else the
+    // built-in ones).
+    QString radioDirectoryJsonUrl() const;
+    QString talkStationRootUrl() const;
+    QString publicBroadcasterName() const;
+    QString publicBroadcasterSite() const;
+    QString talkStationName() const;
+    QString talkStationSite() const;
+
+    // ---- the station directory's addresses ---------------------------------
+
+    // Kept for the whole program, so that the records' logo addresses and
+    // the directory client agree. GUI thread only.
+    //
+    // The directory's base URL (scheme, host, optional port) with a
+    // trailing "/": [Services] Directory, read when the settings are first
+    // used, else the built-in host.
+    static QString directoryBaseUrl();
+    // Replaces the directory for the rest of the run, without writing it;
+    // a bare host is taken as http.
+    static void setDirectoryUrl(const QString& url);
+    // The base URL followed by "images/".
+    static QString imagesBaseUrl();
+    // The directory's logo address of a station, built once per id and
+    // kept while the directory stays.
+    static QString stationLogoUrl(const QString& stationId);
 
     // ---- structured settings ---------------------------------------------
 
@@ -435,12 +482,10 @@ private:
 
     void detectPortable();
     QString defaultDataFolder() const;
-    // Sets every service's address and key from the shared file, the
-    // built-in ones where the file has none.
+    // Gives the libraries below the player the addresses, keys and
+    // time-outs of the shared file, and takes the web site's and the
+    // directory's; the built-in ones stand where the file has none.
     void applyServiceOverrides();
-    // The now-playing services: Last.fm radio, the track-file search and
-    // the station websites.
-    void applyNowPlayingServices();
     QString serviceValue(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();
     QString sharedFilePath() const;

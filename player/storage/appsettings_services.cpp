@@ -1,5 +1,6 @@
 // The addresses and keys of the web services: the built-in ones, or those
-// of [Services] in the shared settings file, applied before any request.
+// of [Services] in the shared settings file. The program's own clients read
+// them; the libraries below get theirs at start, before any request.
 
 #include "player/storage/appsettings.h"
 
@@ -7,19 +8,17 @@
 #include "bassqt/constants.h"
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
-#include "player/music/lastfmparser.h"
-#include "player/music/lastfmtracks.h"
-#include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
-#include "player/services/uploadfile.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/constants.h"
 #include "qtextlib/googleimages.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/settings.h"
+#include "qtextlib/stringhelpers.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QUrl>
 
 namespace {
@@ -75,6 +74,18 @@ const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
 // The report-a-problem mail's address and the help window's translation service.
 const QString kSupportMailKey = QStringLiteral("Services/SupportMail");
 const QString kTranslationKey = QStringLiteral("Services/Translation");
+
+struct Directory
+{
+    QString url = QStringLiteral("http://") + kDirectoryHost;
+    QHash<QString, QString> logoUrls; // by station id, for the url above
+};
+
+Directory& directory()
+{
+    static Directory theDirectory;
+    return theDirectory;
+}
 
 // The callers append paths that begin with "/".
 QString withoutTrailingSlash(QString url)
@@ -145,19 +156,107 @@ QString AppSettings::tuneInSiteUrl() const
     return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
 }
 
+QString AppSettings::stationReportsUrl() const
+{
+    return serviceValue(kStationReportsKey, QStringLiteral("http://") + kStationReportHost);
+}
+
+QString AppSettings::backupUrl() const
+{
+    return serviceValue(kBackupKey, QStringLiteral("http://") + kBackupHost);
+}
+
+QString AppSettings::lastFMRadioUrl() const
+{
+    return serviceValue(kLastFMRadioKey, QStringLiteral("http://") + kLastFMRadioHost);
+}
+
+QString AppSettings::lastFMHandshakeUrl() const
+{
+    return serviceValue(kLastFMHandshakeKey, QStringLiteral("http://") + kLastFMHandshakeHost);
+}
+
+QString AppSettings::trackSearchUrl() const
+{
+    return serviceValue(kTrackSearchKey, QStringLiteral("http://") + kTrackSearchHost);
+}
+
+QStringList AppSettings::trackSearchCredentials() const
+{
+    QStringList credentials = readShared(kTrackSearchCredentialsKey).toStringList();
+    credentials.removeAll(QString());
+    return credentials.isEmpty() ? kTrackSearchCredentials : credentials;
+}
+
+QString AppSettings::radioDirectoryJsonUrl() const
+{
+    return serviceValue(kRadioDirectoryJsonKey, kRadioDirectoryJsonUrl);
+}
+
+QString AppSettings::talkStationRootUrl() const
+{
+    return serviceValue(kTalkStationRootKey, kTalkStationRootUrl);
+}
+
+QString AppSettings::publicBroadcasterName() const
+{
+    return serviceValue(kPublicBroadcasterNameKey, kPublicBroadcasterName);
+}
+
+QString AppSettings::publicBroadcasterSite() const
+{
+    return serviceValue(kPublicBroadcasterSiteKey, kPublicBroadcasterSite);
+}
+
+QString AppSettings::talkStationName() const
+{
+    return serviceValue(kTalkStationNameKey, kTalkStationName);
+}
+
+QString AppSettings::talkStationSite() const
+{
+    return serviceValue(kTalkStationSiteKey, kTalkStationSite);
+}
+
+// ---- the station directory's addresses -------------------------------------------
+
+QString AppSettings::directoryBaseUrl()
+{
+    QString url = directory().url;
+    QT_EXT::addTrailingSlash(url);
+    return url;
+}
+
+// The radio library sends the directory's own requests in its form.
+void AppSettings::setDirectoryUrl(const QString& url)
+{
+    directory().url = QT_EXT::withHttpScheme(url);
+    directory().logoUrls.clear();
+    BASS::BaseRadioAPI::setServiceDomain(QUrl(directory().url).host());
+}
+
+QString AppSettings::imagesBaseUrl()
+{
+    return directoryBaseUrl() + QStringLiteral("images/");
+}
+
+QString AppSettings::stationLogoUrl(const QString& stationId)
+{
+    QHash<QString, QString>& logoUrls = directory().logoUrls;
+    auto known = logoUrls.constFind(stationId);
+    if (known == logoUrls.constEnd())
+        known = logoUrls.insert(stationId, imagesBaseUrl() + QStringLiteral("logos/")
+                                               + QT_EXT::percentEncode(stationId) + QStringLiteral(".jpg"));
+    return known.value();
+}
+
 void AppSettings::applyServiceOverrides()
 {
     m_webSite = serviceValue(kWebSiteKey, m_webSite);
     QCoreApplication::setOrganizationDomain(QUrl(m_webSite).host());
     const QString directory = readShared(kDirectoryKey).toString();
     if (!directory.isEmpty())
-        BrontalRadioAPI::setDirectoryUrl(directory);
-    const QString stationReports = readShared(kStationReportsKey).toString();
-    if (!stationReports.isEmpty())
-        BrontalRadioAPI::setStationReportUrl(stationReports);
-    const QString backup = readShared(kBackupKey).toString();
-    if (!backup.isEmpty())
-        UploadFile::setServiceUrl(backup);
+        setDirectoryUrl(directory);
     if (const int connectTimeout = positiveNumber(readShared(kHttpConnectTimeoutKey)))
         QT_EXT::QHttp::setConnectTimeout(connectTimeout);
     if (const int silenceTimeout = positiveNumber(readShared(kHttpSilenceTimeoutKey)))
@@ -179,23 +278,4 @@ void AppSettings::applyServiceOverrides()
     coverArt.webSearchUrl = serviceValue(kWebSearchKey, QString::fromLatin1(BASS::kWebSearchUrl));
     coverArt.lastFmApiKey = serviceValue(kCoverArtLastFMKeyKey, QString::fromLatin1(BASS::kCoverArtLastFmApiKey));
     BASS::CoverArt::setServices(coverArt);
-    applyNowPlayingServices();
-}
-
-void AppSettings::applyNowPlayingServices()
-{
-    LastFMParser::setServiceUrls(serviceValue(kLastFMRadioKey, LastFMParser::radioUrl()),
-                                 serviceValue(kLastFMHandshakeKey, LastFMParser::handshakeUrl()));
-    QStringList credentials = readShared(kTrackSearchCredentialsKey).toStringList();
-    credentials.removeAll(QString());
-    LastFMTracks::setTrackSearchService(serviceValue(kTrackSearchKey, LastFMTracks::trackSearchUrl()),
-                                        credentials.isEmpty() ? kTrackSearchCredentials : credentials);
-    AppStream::StationWebsites websites = AppStream::stationWebsites();
-    websites.directoryJsonUrl = serviceValue(kRadioDirectoryJsonKey, websites.directoryJsonUrl);
-    websites.talkRootUrl = serviceValue(kTalkStationRootKey, websites.talkRootUrl);
-    websites.broadcasterName = serviceValue(kPublicBroadcasterNameKey, websites.broadcasterName);
-    websites.broadcasterSite = serviceValue(kPublicBroadcasterSiteKey, websites.broadcasterSite);
-    websites.talkName = serviceValue(kTalkStationNameKey, websites.talkName);
-    websites.talkSite = serviceValue(kTalkStationSiteKey, websites.talkSite);
-    AppStream::setStationWebsites(websites);
 }

@@ -1,13 +1,11 @@
 #include "player/storage/preset.h"
 
 #include "bassqt/station.h"
-#include "player/panes/treestationitem.h"
-#include "player/services/brontalradioapi.h"
-#include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/serviceaddresses.h"
 #include "player/storage/textdate.h"
+#include "player/storage/treestationitem.h"
 #include "qtextlib/json.h"
 #include "qtextlib/widgethelpers.h"
 
@@ -47,6 +45,27 @@ private:
     QSet<QString> m_ids;
     QSet<QString> m_urls;
 };
+
+QString typeIconName(int type)
+{
+    switch (type) {
+    case 1:
+    case 7:
+        return QStringLiteral("mp3_stream.png");
+    case 2:
+        return QStringLiteral("wmp.ico");
+    case 3:
+        return QStringLiteral("aacplus.ico");
+    case 4:
+        return QStringLiteral("Ogg.ico");
+    case 8:
+    case 10:
+        return QStringLiteral("ie_small.png");
+    default:
+        return QString();
+    }
+}
+
 
 const QString kStorageDateForm = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kDisplayDateForm = QStringLiteral("dd-MMM-yyyy");
@@ -297,7 +316,7 @@ void Preset::loadLogo()
     } else {
         const bool lastFM = isLastFMUrl(currentUrl());
         if (m_f.logoUrl.isEmpty())
-            m_f.logoUrl = BrontalRadioAPI::stationLogoUrl(m_f.stationId);
+            m_f.logoUrl = AppSettings::stationLogoUrl(m_f.stationId);
         file = lastFM ? kLastFMLogo : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
     }
     if (m_f.logo.isNull())
@@ -621,6 +640,12 @@ Preset& Preset::fromStationItem(const TreeStationItem& row)
     return *this;
 }
 
+QIcon Preset::streamTypeIcon(int type)
+{
+    const QString name = typeIconName(type);
+    return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/Saffrel/Resources/") + name);
+}
+
 // ---- XML --------------------------------------------------------------------
 
 void Preset::writeXml(QXmlStreamWriter& writer)
@@ -722,7 +747,7 @@ QString Preset::sourceIconPath() const
         return QStringLiteral(":/Saffrel/Resources/shoutcast.gif");
     if (m_f.logoUrl.contains(kResourceImages))
         return m_f.logoUrl;
-    const QString cached = HttpLogo::localLogoPath(m_f.logoUrl);
+    const QString cached = AppSettings::instance().localLogoPath(m_f.logoUrl);
     if (QFileInfo(cached).isFile())
         return cached;
     const QString logo = existingLogoPath();

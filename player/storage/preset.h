@@ -3,6 +3,7 @@
 #include "player/storage/presetstream.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -251,6 +252,9 @@ public:
     bool isSpecialSource() const;
     // The source's icon, else the logo file, else the generic radio icon.
     QString sourceIconPath() const;
+    // The small picture of a stream type (a code of BASS::Station); null
+    // for a type without one.
+    static QIcon streamTypeIcon(int type);
     // Name, country, genre, play count and comment; as HTML with the flag
     // of the country and the station's texts escaped.
     QString toolTipHtml(bool html) const;

@@ -1,9 +1,9 @@
 #include "player/storage/presets.h"
 
 #include "bassqt/baseradioapi.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/presetcache.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"

@@ -1,6 +1,6 @@
 #include "player/storage/stationsdatabase.h"
 
-#include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
@@ -525,5 +525,5 @@ void StationsDatabase::renameFolder(const QString& oldFolder, const QString& new
 void StationsDatabase::setDirectoryLogo(const QString& stationId)
 {
     writeOnce(withTable(QStringLiteral("update {1} set Logo=? where StationID=?"), kStations),
-              {BrontalRadioAPI::stationLogoUrl(stationId), stationId});
+              {AppSettings::stationLogoUrl(stationId), stationId});
 }

@@ -1,7 +1,7 @@
 #include "bassqt/digesthelpers.h"
-#include "player/services/loginwidgetdlg.h"
-#include "player/services/newpassworddlg.h"
-#include "player/services/newuserdlg.h"
+#include "player/dialogs/loginwidgetdlg.h"
+#include "player/dialogs/newpassworddlg.h"
+#include "player/dialogs/newuserdlg.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 

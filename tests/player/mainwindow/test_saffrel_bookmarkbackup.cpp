@@ -1,6 +1,6 @@
 #include "bassqt/trackinfo.h"
-#include "player/panes/video.h"
-#include "player/services/backupdlg.h"
+#include "player/dialogs/backupdlg.h"
+#include "player/storage/video.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"

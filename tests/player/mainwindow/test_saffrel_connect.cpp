@@ -1,5 +1,4 @@
 #include "bassqt/station.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
@@ -227,7 +226,7 @@ private slots:
         Saffrel window;
         window.openStreamForUrl(QStringLiteral("about:blank"));
         window.streamManager().connectingStream()->GetStation().SetStationID(QStringLiteral("kept"));
-        AppStream* stream = window.connectStreamUrl(BrontalRadioAPI::directoryBaseUrl() + query, nullptr);
+        AppStream* stream = window.connectStreamUrl(AppSettings::directoryBaseUrl() + query, nullptr);
         QVERIFY(stream);
         QCOMPARE(stream->GetStation().GetStationID(), id);
         window.abortConnecting();

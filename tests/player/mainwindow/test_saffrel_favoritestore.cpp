@@ -1,4 +1,4 @@
-#include "player/services/presetcache.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/logcapture.h"

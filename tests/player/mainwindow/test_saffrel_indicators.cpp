@@ -1,5 +1,5 @@
-#include "player/dialogs/colorinfo.h"
 #include "player/dialogs/popupwidget.h"
+#include "player/storage/colorinfo.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"

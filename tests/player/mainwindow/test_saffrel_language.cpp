@@ -1,5 +1,5 @@
+#include "player/dialogs/newversiondlg.h"
 #include "player/dialogs/popupwidget.h"
-#include "player/services/newversiondlg.h"
 #include "player/storage/clangmanager.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"

@@ -1,4 +1,4 @@
-#include "player/music/appaction.h"
+#include "player/dialogs/appaction.h"
 #include "player/storage/favoritestations.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/popupmenuhelper.h"

@@ -1,7 +1,7 @@
 #include "bassqt/basscpp.h"
 #include "bassqt/digesthelpers.h"
+#include "player/dialogs/loginwidgetdlg.h"
 #include "player/panes/treetabsframe.h"
-#include "player/services/loginwidgetdlg.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"

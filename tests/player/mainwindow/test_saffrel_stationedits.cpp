@@ -1,9 +1,9 @@
+#include "player/dialogs/addstationdlg.h"
 #include "player/panes/stationproperties.h"
-#include "player/services/addstationdlg.h"
-#include "player/services/ftplogin.h"
-#include "player/services/presetcache.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/ftplogin.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
@@ -194,9 +194,9 @@ private slots:
                                           "text/xml"));
         Saffrel window;
         Preset listed = favourite;
-        BrontalRadioAPI::setDirectoryUrl(m_directory.url().toString());
+        AppSettings::setDirectoryUrl(m_directory.url().toString());
         const bool found = window.updateFavorite(&listed, false);
-        BrontalRadioAPI::setDirectoryUrl(WindowTesting::kClosedDirectory);
+        AppSettings::setDirectoryUrl(WindowTesting::kClosedDirectory);
 
         QVERIFY(found);
         const QString after = QStringLiteral("http://127.0.0.1:9/after");
@@ -211,9 +211,9 @@ private slots:
         m_directory.route("/radiostations3xml.aspx", HttpRoute::text("<stations></stations>", "text/xml"));
         Saffrel window;
         Preset listed = favourite;
-        BrontalRadioAPI::setDirectoryUrl(m_directory.url().toString());
+        AppSettings::setDirectoryUrl(m_directory.url().toString());
         const bool found = window.updateFavorite(&listed, false);
-        BrontalRadioAPI::setDirectoryUrl(WindowTesting::kClosedDirectory);
+        AppSettings::setDirectoryUrl(WindowTesting::kClosedDirectory);
 
         QVERIFY(!found);
         QCOMPARE(storedFavourite(favourite.stationId()).currentUrl(), QStringLiteral("http://127.0.0.1:9/lost"));

@@ -1,6 +1,6 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/playback/schedulelist.h"
-#include "player/services/presetcache.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"

@@ -1,5 +1,5 @@
 #include "bassqt/baseradioapi.h"
-#include "player/music/appaction.h"
+#include "player/dialogs/appaction.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
@@ -201,7 +201,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, hasIcon);
-        QCOMPARE(!Saffrel::streamTypeIcon(type).isNull(), hasIcon);
+        QCOMPARE(!Preset::streamTypeIcon(type).isNull(), hasIcon);
     }
 
     void nothingPlayingCannotBeAddedToTheFavourites()

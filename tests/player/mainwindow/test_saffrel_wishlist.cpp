@@ -1,7 +1,7 @@
 #include "bassqt/trackinfo.h"
-#include "player/panes/video.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/video.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"

@@ -1,5 +1,6 @@
 #include "bassqt/baseradioapi.h"
 #include "bassqt/lastfm.h"
+#include "player/dialogs/appwebbrowser.h"
 #include "player/services/brontalradioapi.h"
 #include "qtextlib/googleimages.h"
 #include "tests/player/mainwindow/windowtesting.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/mainwindow/saffrel.h"
-#include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 
@@ -33,7 +33,7 @@ inline const QString kClosedDirectory = QStringLiteral("http://127.0.0.1:9/");
 // The directory the windows of the test process ask.
 inline void useDirectory(const QString& url)
 {
-    BrontalRadioAPI::setDirectoryUrl(url);
+    AppSettings::setDirectoryUrl(url);
 }
 
 // Call before anything reads the settings. The deferred start-up of a

@@ -1,6 +1,5 @@
-#include "player/panes/comboboxcountries.h"
+#include "player/dialogs/comboboxcountries.h"
 #include "player/panes/stationproperties.h"
-#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/temphome.h"
@@ -57,7 +56,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-        BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+        AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
         QDir().mkpath(AppSettings::instance().logoFilePath(QString()));
     }
 

@@ -2,7 +2,7 @@
 
 #include "platform/win/taskfolder.h"
 #include "platform/win/userunits.h"
-#include "player/playback/schedule.h"
+#include "player/storage/schedule.h"
 #include "qtextlib/schedule.h"
 #include "qtextlib/taskscheduler.h"
 

@@ -1,7 +1,7 @@
-#include "player/panes/treestationitem.h"
 #include "player/playback/appstation.h"
 #include "player/playback/appstream.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/treestationitem.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/logcapture.h"

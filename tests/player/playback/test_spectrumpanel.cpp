@@ -1,6 +1,6 @@
 #include "player/dialogs/infopanel.h"
-#include "player/playback/spectrumsettings.h"
 #include "player/playback/spectrumwidget.h"
+#include "player/storage/spectrumsettings.h"
 #include "tests/support/testmain.h"
 
 #include <QPalette>

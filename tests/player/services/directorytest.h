@@ -116,7 +116,7 @@ inline bool startDirectory(TestSupport::LocalHttpServer& server)
     TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
     if (!server.start())
         return false;
-    BrontalRadioAPI::setDirectoryUrl(server.url().toString());
+    AppSettings::setDirectoryUrl(server.url().toString());
     BrontalRadioAPI::setStationReportUrl(server.url().toString());
     return true;
 }

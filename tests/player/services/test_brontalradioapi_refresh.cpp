@@ -1,4 +1,5 @@
 #include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/testmain.h"
 
@@ -136,12 +137,12 @@ private slots:
 
     void aDirectoryOutOfReachFindsNothing()
     {
-        BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+        AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
         Preset preset = storedStation();
         BrontalRadioAPI api;
         QCOMPARE(api.refreshStation(&preset, false), 0);
         QCOMPARE(streamUrls(preset), QStringList({"http://127.0.0.1:9/old*", "http://127.0.0.1:9/mine"}));
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+        AppSettings::setDirectoryUrl(m_server.url().toString());
     }
 
 private:

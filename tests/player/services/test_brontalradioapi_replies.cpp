@@ -1,5 +1,5 @@
 #include "player/services/brontalradioapi.h"
-#include "player/services/presetcache.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/testmain.h"

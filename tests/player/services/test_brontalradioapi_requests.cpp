@@ -1,5 +1,6 @@
 #include "player/dialogs/datetimedlg.h"
 #include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/qhttpext.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/modalboxhelper.h"
@@ -207,18 +208,18 @@ private slots:
 
     void directoryAddressesFollowTheConfiguredBase()
     {
-        BrontalRadioAPI::setDirectoryUrl("https://dir.example:8443");
-        QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QString("https://dir.example:8443/"));
-        QCOMPARE(BrontalRadioAPI::imagesBaseUrl(), QString("https://dir.example:8443/images/"));
-        QCOMPARE(BrontalRadioAPI::stationLogoUrl("42"), QString("https://dir.example:8443/images/logos/42.jpg"));
-        QCOMPARE(BrontalRadioAPI::stationLogoUrl("a/b?c"), QString("https://dir.example:8443/images/logos/a%2Fb%3Fc.jpg"));
-        BrontalRadioAPI::setDirectoryUrl(" dir.example ");
-        QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QString("http://dir.example/"));
+        AppSettings::setDirectoryUrl("https://dir.example:8443");
+        QCOMPARE(AppSettings::directoryBaseUrl(), QString("https://dir.example:8443/"));
+        QCOMPARE(AppSettings::imagesBaseUrl(), QString("https://dir.example:8443/images/"));
+        QCOMPARE(AppSettings::stationLogoUrl("42"), QString("https://dir.example:8443/images/logos/42.jpg"));
+        QCOMPARE(AppSettings::stationLogoUrl("a/b?c"), QString("https://dir.example:8443/images/logos/a%2Fb%3Fc.jpg"));
+        AppSettings::setDirectoryUrl(" dir.example ");
+        QCOMPARE(AppSettings::directoryBaseUrl(), QString("http://dir.example/"));
         BrontalRadioAPI::setStationReportUrl("reports.example:81");
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QString("http://reports.example:81/"));
         BrontalRadioAPI::setStationReportUrl(m_server.url().toString());
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
-        QCOMPARE(BrontalRadioAPI::stationLogoUrl("42"), m_server.url("/images/logos/42.jpg").toString());
+        AppSettings::setDirectoryUrl(m_server.url().toString());
+        QCOMPARE(AppSettings::stationLogoUrl("42"), m_server.url("/images/logos/42.jpg").toString());
     }
 
     // Over either transport the setting UseOldNetworkManager picks; the
@@ -237,15 +238,15 @@ private slots:
             QT_EXT::QHttpExt::setCaCertificates({});
             AppSettings::instance().SetUseOldNetworkManager(false);
             BrontalRadioAPI::applyNetworkManagerSetting();
-            BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+            AppSettings::setDirectoryUrl(m_server.url().toString());
         });
         QT_EXT::QHttpExt::setCaCertificates({TestSupport::TlsFixture::caCertificate()});
         AppSettings::instance().SetUseOldNetworkManager(oldHttpClass);
         LocalHttpServer secure;
         QVERIFY(secure.start(true));
         secure.route(kListPath, HttpRoute::text(stationsReply("Tls", 2).toUtf8(), "text/xml"));
-        BrontalRadioAPI::setDirectoryUrl(secure.url().toString());
-        QVERIFY(BrontalRadioAPI::directoryBaseUrl().startsWith("https://127.0.0.1:"));
+        AppSettings::setDirectoryUrl(secure.url().toString());
+        QVERIFY(AppSettings::directoryBaseUrl().startsWith("https://127.0.0.1:"));
 
         BrontalRadioAPI api;
         QCOMPARE(BASS::BaseRadioAPI::useNetworkManager(), !oldHttpClass);

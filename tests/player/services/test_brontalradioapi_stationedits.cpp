@@ -1,4 +1,5 @@
 #include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/testmain.h"
 
@@ -118,12 +119,12 @@ private slots:
 
     void aFailedRequestEndsWithoutFailureOrMessage()
     {
-        BrontalRadioAPI::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+        AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
         Preset preset = editedStation(true);
         BrontalRadioAPI api;
         Recorder recorder(api);
         api.deleteStation(preset);
-        BrontalRadioAPI::setDirectoryUrl(m_server.url().toString());
+        AppSettings::setDirectoryUrl(m_server.url().toString());
         QVERIFY(!api.stationEditFailed());
         QVERIFY(api.lastMessage().isEmpty());
         QCOMPARE(recorder.lines, QStringList({"started 100", "finished 100 ok"}));

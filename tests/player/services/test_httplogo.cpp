@@ -1,6 +1,5 @@
 #include "bassqt/station.h"
 #include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "tests/support/localhttpserver.h"
@@ -39,7 +38,7 @@ private slots:
         slow.pieceSize = 20;
         slow.pieceDelayMs = 300;
         m_web.route("/logos/earlier.png", slow);
-        BrontalRadioAPI::setDirectoryUrl(m_web.url().toString());
+        AppSettings::setDirectoryUrl(m_web.url().toString());
     }
 
     void init()
@@ -74,8 +73,8 @@ private slots:
         HttpLogo loader(nullptr);
         QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
         const QString url = path.isEmpty() ? QString() : m_web.url(path).toString();
-        QVERIFY(loader.getLogo(&stream, url));
-        QVERIFY2(!loader.getLogo(&stream, url), "a pending stream is not asked for twice");
+        QVERIFY(loader.getLogo(&stream, stream.GetStation().GetStationID(), url));
+        QVERIFY2(!loader.getLogo(&stream, stream.GetStation().GetStationID(), url), "a pending stream is not asked for twice");
         QVERIFY(found.wait(10000));
         QCOMPARE(found.first().at(2).value<AppStream*>(), &stream);
         const QPixmap logo = found.first().at(3).value<QPixmap>();
@@ -93,11 +92,11 @@ private slots:
         AppStream stream;
         HttpLogo loader(nullptr);
         QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
-        QVERIFY(loader.getLogo(&stream, m_web.url(QStringLiteral("/logos/earlier.png")).toString()));
+        QVERIFY(loader.getLogo(&stream, stream.GetStation().GetStationID(), m_web.url(QStringLiteral("/logos/earlier.png")).toString()));
         QTRY_COMPARE(m_web.requests().size(), 1);
 
         loader.clearLogo();
-        QVERIFY(loader.getLogo(&stream, m_web.url(QStringLiteral("/logos/jazz.png")).toString()));
+        QVERIFY(loader.getLogo(&stream, stream.GetStation().GetStationID(), m_web.url(QStringLiteral("/logos/jazz.png")).toString()));
 
         QVERIFY(found.wait(10000));
         QTest::qWait(1500);
@@ -117,7 +116,7 @@ private slots:
         stream.GetStation().SetStationID(QStringLiteral("777"));
         HttpLogo loader(nullptr);
         QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
-        QVERIFY(!loader.getLogo(&stream, QString()));
+        QVERIFY(!loader.getLogo(&stream, stream.GetStation().GetStationID(), QString()));
         QCOMPARE(found.size(), 1);
         QCOMPARE(loader.logo().width(), 5);
         QVERIFY(m_web.requests().isEmpty());
@@ -128,7 +127,7 @@ private slots:
         AppStream stream;
         HttpLogo loader(nullptr);
         QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
-        QVERIFY(!loader.getLogo(&stream, QString()));
+        QVERIFY(!loader.getLogo(&stream, stream.GetStation().GetStationID(), QString()));
         QCOMPARE(found.size(), 1);
         QVERIFY(m_web.requests().isEmpty());
     }
@@ -150,7 +149,7 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, path);
-        QCOMPARE(HttpLogo::localLogoPath(url), path);
+        QCOMPARE(AppSettings::instance().localLogoPath(url), path);
     }
 
 private:

@@ -1,5 +1,4 @@
 #include "player/playback/appstream.h"
-#include "player/services/brontalradioapi.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
@@ -54,7 +53,7 @@ private slots:
         m_web.route("/logos/fast.png", HttpRoute::text(MediaFixtures::png(QSize(9, 9)), "image/png"));
         m_web.route("/images/logos/555.jpg", HttpRoute::text(MediaFixtures::png(QSize(5, 5)), "image/png"));
         m_web.route("/logos/gone.png", HttpRoute::withStatus(404));
-        BrontalRadioAPI::setDirectoryUrl(m_web.url().toString());
+        AppSettings::setDirectoryUrl(m_web.url().toString());
     }
 
     void init()

@@ -1,7 +1,7 @@
 #include "bassqt/trackinfo.h"
-#include "player/panes/downloadvideo.h"
-#include "player/panes/video.h"
 #include "player/services/trackapi.h"
+#include "player/storage/downloadvideo.h"
+#include "player/storage/video.h"
 #include "tests/player/services/websitetest.h"
 #include "tests/support/testmain.h"
 

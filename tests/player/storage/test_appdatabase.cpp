@@ -1,6 +1,6 @@
 #include "bassqt/trackinfo.h"
-#include "player/panes/video.h"
 #include "player/storage/appdatabase.h"
+#include "player/storage/video.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/testmain.h"
 

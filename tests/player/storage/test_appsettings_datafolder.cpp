@@ -2,6 +2,7 @@
 #include "player/music/lastfmtracks.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/settings.h"
@@ -65,8 +66,8 @@ private slots:
     {
         QCOMPARE(settings().helpPageUrl(), QStringLiteral("http://127.0.0.1:8080/velmora/help/Velmora.html"));
         QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(BrontalRadioAPI::directoryBaseUrl(), QStringLiteral("http://127.0.0.1:8081/"));
-        QCOMPARE(BrontalRadioAPI::stationLogoUrl("7"), QStringLiteral("http://127.0.0.1:8081/images/logos/7.jpg"));
+        QCOMPARE(AppSettings::directoryBaseUrl(), QStringLiteral("http://127.0.0.1:8081/"));
+        QCOMPARE(AppSettings::stationLogoUrl("7"), QStringLiteral("http://127.0.0.1:8081/images/logos/7.jpg"));
         QCOMPARE(BrontalRadioAPI::stationReportBaseUrl(), QStringLiteral("https://127.0.0.1:8082/"));
         QCOMPARE(QT_EXT::QHttp::connectTimeout(), 4000);
         QCOMPARE(QT_EXT::QHttp::silenceTimeout(), 9000);

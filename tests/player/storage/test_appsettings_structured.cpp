@@ -1,6 +1,6 @@
 #include "bassqt/digesthelpers.h"
-#include "player/dialogs/colorinfo.h"
-#include "player/services/ftplogin.h"
+#include "player/storage/colorinfo.h"
+#include "player/storage/ftplogin.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/qtextlib/toolbartesting.h"
 #include "tests/support/testmain.h"

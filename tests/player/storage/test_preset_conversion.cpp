@@ -1,7 +1,7 @@
 #include "bassqt/station.h"
-#include "player/panes/treestationitem.h"
-#include "player/services/brontalradioapi.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
+#include "player/storage/treestationitem.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -125,7 +125,7 @@ private slots:
         station.SetStream(directoryStream(QStringLiteral("http://a"), QString()));
         Preset preset;
         preset.fromStation(station);
-        QCOMPARE(preset.logoUrl(), BrontalRadioAPI::stationLogoUrl(QStringLiteral("NOLOGO")));
+        QCOMPARE(preset.logoUrl(), AppSettings::stationLogoUrl(QStringLiteral("NOLOGO")));
         QCOMPARE(preset.logoUrl(), QStringLiteral("http://radio.ondrel.com/images/logos/NOLOGO.jpg"));
         QCOMPARE(preset.currentStream()->streamId(), makeStationId(QStringLiteral("http://a")));
     }

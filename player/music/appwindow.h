@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+class Preset;
+class QObject;
+namespace BASS {
+class TrackInfo;
+}
+namespace Dravik {
+class Schedule;
+}
+
+// What the floors below the main window ask of it. The window implements
+// this; the classes below reach it through instance(), null while no window
+// runs, and never include the window's header. Where they only report
+// something to a window that made them, they emit a signal it connects.
+//
+// GUI thread only, but for isCurrentStream, which a connecting stream asks
+// on its own thread.
+class AppWindow
+{
+public:
+    // The window the program runs (the main window's own global).
+    static AppWindow* instance();
+
+    // The window as the receiver of the custom events of streams and
+    // schedules.
+    virtual QObject* eventReceiver() = 0;
+    // Whether the stream (an AppStream) is the one the window shows.
+    virtual bool isCurrentStream(const QObject* stream) const = 0;
+    virtual void showStatusMessage(const QString& text, int milliseconds) = 0;
+    // The status bar's own text again, after a passing message.
+    virtual void showStatusText() = 0;
+    // A recording went on in a new file.
+    virtual void markRecordingFileChanged() = 0;
+    // Hands a tag job to the tag writer companion.
+    virtual void sendTagJob(const QString& job) = 0;
+    // The stations of the pane that shows.
+    virtual void currentPaneStations(QList<QSharedPointer<Preset>>& stations) = 0;
+    // True when the station became a favourite.
+    virtual bool addFavorite(Preset* preset) = 0;
+    virtual const QHash<QString, QSharedPointer<BASS::TrackInfo>>& songBookmarks() const = 0;
+    // Adds or removes the schedules in the program's list, saves it and
+    // shows the change.
+    virtual void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) = 0;
+    virtual void checkNewVersion(bool showResult) = 0;
+
+protected:
+    AppWindow() = default;
+    ~AppWindow() = default;
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+};

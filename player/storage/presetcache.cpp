@@ -1,0 +1,60 @@
+#include "player/storage/presetcache.h"
+
+#include <QHash>
+
+namespace {
+
+struct Cache
+{
+    QHash<QString, Preset::PresetPtr> presets;
+    QStringList folders;
+};
+
+Cache& cache()
+{
+    static Cache theCache;
+    return theCache;
+}
+
+} // namespace
+
+void PresetCache::insert(const Preset::PresetPtr& preset)
+{
+    if (!preset)
+        return;
+    cache().presets.insert(preset->stationId(), preset);
+    if (preset->hasFolder())
+        addFolder(preset->folder());
+}
+
+Preset::PresetPtr PresetCache::find(const QString& stationId)
+{
+    return cache().presets.value(stationId);
+}
+
+Preset::PresetPtr PresetCache::addOrUpdate(const Preset* preset)
+{
+    if (!preset)
+        return Preset::PresetPtr();
+    Preset::PresetPtr cached = find(preset->stationId());
+    if (cached) {
+        *cached = *preset;
+        if (cached->hasFolder())
+            addFolder(cached->folder());
+        return cached;
+    }
+    cached = Preset::PresetPtr::create(*preset);
+    insert(cached);
+    return cached;
+}
+
+const QStringList& PresetCache::folders()
+{
+    return cache().folders;
+}
+
+void PresetCache::addFolder(const QString& folder)
+{
+    if (!cache().folders.contains(folder))
+        cache().folders.append(folder);
+}

@@ -1,0 +1,198 @@
+#include "player/storage/video.h"
+
+#include "qtextlib/json.h"
+#include "qtextlib/logcategories.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariantMap>
+#include <QXmlStreamReader>
+
+Video::Video(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Video::~Video()
+{
+    delete m_record.image;
+}
+
+Video& Video::operator=(const Video& other)
+{
+    if (this != &other)
+        setRecord(other.m_record);
+    return *this;
+}
+
+void Video::setRecord(const DownloadVideo& record)
+{
+    if (&record == &m_record)
+        return;
+    QByteArray* image = m_record.image;
+    if (record.image) {
+        delete image;
+        image = new QByteArray(*record.image);
+    }
+    m_record = record;
+    m_record.image = image;
+}
+
+namespace {
+
+const QChar kListSeparator = QLatin1Char('|');
+// Stands for a "|" inside a field, which the line format cannot carry:
+// a title holding one would otherwise push its rest into the next field.
+const QChar kSeparatorStandIn = QChar(0x00A6);
+
+QString listField(QString text)
+{
+    return text.replace(kListSeparator, kSeparatorStandIn);
+}
+
+void showListFileError(const QString& path, const QString& reason)
+{
+    QT_EXT::showErrorMessage(path + QLatin1String("\n\n") + reason);
+}
+
+} // namespace
+
+bool Video::saveList(const QVector<Video*>& videos, const QString& path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        out.setGenerateByteOrderMark(false);
+        for (const Video* video : videos) {
+            const DownloadVideo& r = video->m_record;
+            out << QStringList {listField(r.id), listField(r.url), listField(r.thumbnail), listField(r.title),
+                                listField(r.duration)}
+                       .join(kListSeparator)
+                << '\n';
+        }
+        out.flush();
+        if (out.status() == QTextStream::Ok && file.commit())
+            return true;
+    }
+    showListFileError(path, file.errorString());
+    return false;
+}
+
+bool Video::loadList(QVector<Video*>& videos, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        showListFileError(path, file.errorString());
+        return false;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QStringList parts = line.split(kListSeparator);
+        DownloadVideo record;
+        QString* fields[] = {&record.id, &record.url, &record.thumbnail, &record.title, &record.duration};
+        for (int i = 0; i < 5 && i < parts.size(); ++i) {
+            if (!parts.at(i).isEmpty())
+                *fields[i] = parts.at(i);
+        }
+        auto* video = new Video;
+        video->setRecord(record);
+        videos.append(video);
+    }
+    return true;
+}
+
+void Video::readFeed(const QByteArray& xml, QList<QSharedPointer<Video>>& videos)
+{
+    QXmlStreamReader reader(xml);
+    bool inFeed = false;
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (!inFeed) {
+            inFeed = reader.name() == QLatin1String("feed");
+            continue;
+        }
+        if (reader.name() != QLatin1String("entry"))
+            continue;
+        DownloadVideo record;
+        readEntry(reader, record);
+        auto video = QSharedPointer<Video>::create();
+        video->setRecord(record);
+        videos.append(video);
+    }
+}
+
+void Video::readEntry(QXmlStreamReader& reader, DownloadVideo& record)
+{
+    static const QString kFeedSuffix = QStringLiteral("&feature=youtube_gdata");
+    static const QString kMediaNamespace = QStringLiteral("http://search.yahoo.com/mrss/");
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("entry"))
+            return;
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("group") && reader.namespaceUri() == kMediaNamespace) {
+            readMediaGroup(reader, record);
+            continue;
+        }
+        qCDebug(QT_EXT::lcUi) << "Video::readEntry" << name;
+        if (name == QLatin1String("link") && attributes.value(QLatin1String("rel")) == QLatin1String("alternate")
+            && attributes.value(QLatin1String("type")) == QLatin1String("text/html"))
+            record.url = attributes.value(QLatin1String("href")).toString().remove(kFeedSuffix);
+        else if (name == QLatin1String("accessControl")
+                 && attributes.value(QLatin1String("action")) == QLatin1String("embed"))
+            record.embeddingAllowed = attributes.value(QLatin1String("permission")) == QLatin1String("allowed");
+    }
+}
+
+void Video::readMediaGroup(QXmlStreamReader& reader, DownloadVideo& record)
+{
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("group"))
+            return;
+        if (!reader.isStartElement())
+            continue;
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("thumbnail"))
+            record.thumbnail = reader.attributes().value(QLatin1String("url")).toString();
+        else if (name == QLatin1String("duration"))
+            record.duration = reader.attributes().value(QLatin1String("seconds")).toString();
+        else if (name == QLatin1String("title"))
+            record.title = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+}
+
+void Video::fromJson(const QString& json)
+{
+    const QVariantMap members = QT_EXT::parseJson(json).toMap();
+    m_record.id.clear();
+    const QHash<QString, QString DownloadVideo::*> fields = {
+        {QStringLiteral("id"), &DownloadVideo::id},
+        {QStringLiteral("title"), &DownloadVideo::title},
+        {QStringLiteral("url"), &DownloadVideo::url},
+        {QStringLiteral("thumbnail"), &DownloadVideo::thumbnail},
+        {QStringLiteral("duration"), &DownloadVideo::duration},
+    };
+    for (auto member = members.cbegin(); member != members.cend(); ++member) {
+        const auto field = fields.constFind(member.key());
+        if (field == fields.cend())
+            continue;
+        QString text = member.value().toString();
+        QT_EXT::unescapeHtmlEntities(text);
+        m_record.*(field.value()) = text;
+    }
+    m_record.data = json;
+}

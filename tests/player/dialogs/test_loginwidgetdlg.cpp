@@ -1,0 +1,116 @@
+#include "bassqt/digesthelpers.h"
+#include "player/dialogs/loginwidgetdlg.h"
+#include "tests/player/services/directorytest.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/testmain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using TestSupport::HttpRoute;
+
+namespace {
+
+const QByteArray kAccountPath = "/dravikstationsxml.aspx";
+
+QByteArray loginReply(const QString& message)
+{
+    return "<reply><return>ok</return><message>" + message.toUtf8() + "</message></reply>";
+}
+
+} // namespace
+
+// The sign-in dialog: the check with the service, the user id it reads from
+// the reply, and the account it keeps only when the check succeeded.
+class TestLoginWidgetDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(DirectoryTest::startDirectory(m_server)); }
+
+    void init()
+    {
+        m_server.clearRequests();
+        AppSettings::instance().setAccount(QStringLiteral("1"), QStringLiteral("before"));
+        BASS::BaseRadioAPI::User before;
+        before.userId = QStringLiteral("1");
+        before.userName = QStringLiteral("before");
+        BASS::BaseRadioAPI::setUser(before);
+    }
+
+    void userIdIsTheWordAfterTheNextBlank_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("userId");
+        QTest::newRow("colon and blank") << "UserID: 4711" << "4711";
+        QTest::newRow("lower case, more words") << "userid 4711 welcome back" << "4711";
+        QTest::newRow("no blank after the colon") << "UserID:4711 next words" << "next";
+        QTest::newRow("tab") << "UserID:\t42" << "42";
+        QTest::newRow("none") << "Wrong password" << "";
+    }
+
+    void userIdIsTheWordAfterTheNextBlank()
+    {
+        QFETCH(QString, message);
+        QTEST(LoginWidgetDlg::userIdFromMessage(message), "userId");
+    }
+
+    void blankFieldsSendNothing_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("blank user") << "   " << "pw";
+        QTest::newRow("blank password") << "bob" << "  ";
+    }
+
+    void blankFieldsSendNothing()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        LoginWidgetDlg dialog;
+        dialog.teUserName->setEditText(user);
+        dialog.tePassword->setText(password);
+        dialog.slot_CheckUser();
+        QVERIFY(m_server.requests().isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void acceptedCheckSignsTheUserIn()
+    {
+        m_server.route(kAccountPath, HttpRoute::text(loginReply("UserID: 4711"), "text/xml"));
+        LoginWidgetDlg dialog;
+        dialog.teUserName->setEditText(QStringLiteral(" bob "));
+        dialog.tePassword->setText(QStringLiteral(" secret "));
+        dialog.slot_CheckUser();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(m_server.requests().size(), 1);
+        QVERIFY(m_server.requests().first().query().contains("&login=check&username=bob&password="
+                                                              + md5HexUtf8("secret").toLatin1()));
+        QCOMPARE(AppSettings::instance().accountUserId(), QString("4711"));
+        QCOMPARE(AppSettings::instance().accountUserName(), QString("bob"));
+        QCOMPARE(BASS::BaseRadioAPI::getUser().userId, QString("4711"));
+    }
+
+    void replyWithoutAUserIdKeepsTheUserBefore()
+    {
+        m_server.route(kAccountPath, HttpRoute::text(loginReply("Wrong password"), "text/xml"));
+        LoginWidgetDlg dialog;
+        dialog.teUserName->setEditText(QStringLiteral("bob"));
+        dialog.tePassword->setText(QStringLiteral("bad"));
+        dialog.slot_CheckUser();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog.lblHelp->text().startsWith("Wrong password: "));
+        QCOMPARE(dialog.lblHelp->styleSheet(), QString("color: red"));
+        QCOMPARE(AppSettings::instance().accountUserName(), QString("before"));
+        QCOMPARE(BASS::BaseRadioAPI::getUser().userName, QString("before"));
+    }
+
+private:
+    TestSupport::LocalHttpServer m_server;
+};
+
+VELMORA_TEST_MAIN(TestLoginWidgetDlg)
+#include "test_loginwidgetdlg.moc"

@@ -1,0 +1,65 @@
+#include "player/storage/presetcache.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+Preset::PresetPtr station(const QString& id, const QString& folder)
+{
+    auto preset = Preset::PresetPtr::create();
+    preset->setStationId(id);
+    preset->setFolder(folder);
+    return preset;
+}
+
+} // namespace
+
+class TestPresetCache : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsOneRecordPerIdAndEachFolderOnce()
+    {
+        const Preset::PresetPtr first = station(QStringLiteral("C1"), QStringLiteral("Jazz"));
+        const Preset::PresetPtr second = station(QStringLiteral("C1"), QStringLiteral("Rock"));
+        PresetCache::insert(first);
+        PresetCache::insert(second);
+        PresetCache::insert(station(QStringLiteral("C2"), QStringLiteral("Jazz")));
+        PresetCache::insert(station(QStringLiteral("C3"), QString()));
+        PresetCache::insert(Preset::PresetPtr());
+        QCOMPARE(PresetCache::find(QStringLiteral("C1")), second);
+        QVERIFY(PresetCache::find(QStringLiteral("C3")));
+        QVERIFY(PresetCache::find(QStringLiteral("none")).isNull());
+        QCOMPARE(PresetCache::folders(), QStringList({"Jazz", "Rock"}));
+    }
+
+    void addOrUpdateCopiesIntoTheOneRecordOfTheId()
+    {
+        QVERIFY(PresetCache::addOrUpdate(nullptr).isNull());
+        Preset first;
+        first.setStationId(QStringLiteral("U1"));
+        first.setStationName(QStringLiteral("First"));
+        const Preset::PresetPtr added = PresetCache::addOrUpdate(&first);
+        QVERIFY(added && added.data() != &first);
+        QCOMPARE(PresetCache::find(QStringLiteral("U1")), added);
+
+        Preset second = first;
+        second.setStationName(QStringLiteral("Second"));
+        second.setFolder(QStringLiteral("Late"));
+        QCOMPARE(PresetCache::addOrUpdate(&second), added);
+        QCOMPARE(added->stationName(), QStringLiteral("Second"));
+        second.setStationName(QStringLiteral("Changed after"));
+        QCOMPARE(added->stationName(), QStringLiteral("Second"));
+        QVERIFY(PresetCache::folders().contains(QStringLiteral("Late")));
+    }
+
+    void changeThroughOneHolderIsSeenByAll()
+    {
+        const Preset::PresetPtr kept = station(QStringLiteral("S1"), QString());
+        PresetCache::insert(kept);
+        kept->setFavorite(true);
+        QVERIFY(PresetCache::find(QStringLiteral("S1"))->isFavorite());
+    }
+};
+
+VELMORA_TEST_MAIN(TestPresetCache)
+#include "test_presetcache.moc"

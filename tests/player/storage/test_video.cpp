@@ -1,0 +1,120 @@
+#include "player/storage/video.h"
+#include "tests/support/testmain.h"
+
+#include <QByteArray>
+
+namespace {
+
+using VideoList = QList<QSharedPointer<Video>>;
+
+// One entry of the video site's search feed, as its Atom document has it.
+QByteArray entry(const QByteArray& id, const QByteArray& permission, const QByteArray& title)
+{
+    return "<entry><id>tag:feed,2008:video:" + id + "</id>"
+           "<link rel='alternate' type='text/html' href='http://site.test/watch?v=" + id
+           + "&amp;feature=youtube_gdata'/>"
+             "<link rel='self' type='application/atom+xml' href='http://site.test/self/" + id + "'/>"
+             "<yt:accessControl action='comment' permission='denied'/>"
+             "<yt:accessControl action='embed' permission='" + permission + "'/>"
+             "<media:group><media:title type='plain'>" + title + "</media:title>"
+             "<media:thumbnail url='http://img.test/" + id + "/0.jpg'/>"
+             "<media:thumbnail url='http://img.test/" + id + "/1.jpg'/>"
+             "<yt:duration seconds='215'/></media:group></entry>";
+}
+
+QByteArray feed(const QByteArray& entries)
+{
+    return "<?xml version='1.0' encoding='UTF-8'?>"
+           "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:media='http://search.yahoo.com/mrss/' "
+           "xmlns:yt='http://gdata.youtube.com/schemas/2007'><title>Results</title>" + entries + "</feed>";
+}
+
+QStringList urls(const VideoList& videos)
+{
+    QStringList result;
+    for (const QSharedPointer<Video>& video : videos)
+        result << video->url();
+    return result;
+}
+
+} // namespace
+
+// The two text forms a video is read from: the video site's search feed
+// and the JSON object of one video.
+class TestVideo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void eachFeedEntryBecomesAVideoInFeedOrder()
+    {
+        VideoList videos;
+        Video::readFeed(feed(entry("aa1", "allowed", "First &amp; best") + entry("bb2", "denied", "Second")), videos);
+        QCOMPARE(urls(videos), QStringList({"http://site.test/watch?v=aa1", "http://site.test/watch?v=bb2"}));
+        const Video& first = *videos.at(0);
+        QCOMPARE(first.title(), QStringLiteral("First & best"));
+        QCOMPARE(first.thumbnail(), QStringLiteral("http://img.test/aa1/1.jpg"));
+        QCOMPARE(first.duration(), QStringLiteral("215"));
+        QVERIFY(first.isEmbeddingAllowed());
+        QVERIFY(!videos.at(1)->isEmbeddingAllowed());
+        // The entry's own id element is not read.
+        QVERIFY(first.isEmpty());
+    }
+
+    void entriesBeforeTheFeedAreNotReadAndAnXmlErrorKeepsWhatWasRead()
+    {
+        VideoList videos;
+        const QByteArray broken = feed(entry("aa1", "allowed", "One")).replace("</feed>", "<entry><link </feed>");
+        Video::readFeed("<other>" + entry("zz0", "allowed", "Outside") + "</other>", videos);
+        QVERIFY(videos.isEmpty());
+        Video::readFeed(broken, videos);
+        QCOMPARE(urls(videos).value(0), QStringLiteral("http://site.test/watch?v=aa1"));
+    }
+
+    void anEntryWithoutEmbedControlIsNotAllowed()
+    {
+        VideoList videos;
+        Video::readFeed(feed("<entry><link rel='alternate' type='text/html' href='http://site.test/watch?v=x'/>"
+                             "<accessControl action='embed' permission='allowed'/></entry>"
+                             "<entry><link rel='alternate' type='text/html' href='http://site.test/watch?v=y'/></entry>"),
+                        videos);
+        QCOMPARE(videos.size(), 2);
+        QVERIFY(videos.at(0)->isEmbeddingAllowed());
+        QVERIFY(!videos.at(1)->isEmbeddingAllowed());
+    }
+
+    void aJsonObjectSetsTheFieldsItNames_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("fields"); // id, title, url, thumbnail, duration
+        QTest::newRow("every member, entities replaced")
+            << R"({"id":"v1","title":"Rock &amp; Roll &#39;live&#39;","url":"http://v.test/watch?v=v1",)"
+               R"("thumbnail":"http://img.test/v1.jpg","duration":"61","Other":"x"})"
+            << QStringList({"v1", "Rock & Roll 'live'", "http://v.test/watch?v=v1", "http://img.test/v1.jpg", "61"});
+        QTest::newRow("names are compared with case")
+            << R"({"ID":"v1","Title":"T"})" << QStringList({"", "old title", "old url", "old thumb", "old length"});
+        QTest::newRow("no object") << "[1,2]" << QStringList({"", "old title", "old url", "old thumb", "old length"});
+        QTest::newRow("numbers as text") << R"({"id":"v2","duration":125})"
+                                         << QStringList({"v2", "old title", "old url", "old thumb", "125"});
+    }
+
+    void aJsonObjectSetsTheFieldsItNames()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, fields);
+        DownloadVideo old;
+        old.id = QStringLiteral("old id");
+        old.title = QStringLiteral("old title");
+        old.url = QStringLiteral("old url");
+        old.thumbnail = QStringLiteral("old thumb");
+        old.duration = QStringLiteral("old length");
+        Video video;
+        video.setRecord(old);
+        video.fromJson(json);
+        QCOMPARE(QStringList({video.videoId(), video.title(), video.url(), video.thumbnail(), video.duration()}),
+                 fields);
+        QCOMPARE(video.data(), json);
+    }
+};
+
+VELMORA_TEST_MAIN(TestVideo)
+#include "test_video.moc"

@@ -1,0 +1,158 @@
+#include "player/storage/video.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Fields
+{
+    QString id, url, thumbnail, title, duration;
+};
+
+Video* makeVideo(const Fields& f)
+{
+    DownloadVideo record;
+    record.id = f.id;
+    record.url = f.url;
+    record.thumbnail = f.thumbnail;
+    record.title = f.title;
+    record.duration = f.duration;
+    auto* video = new Video;
+    video->setRecord(record);
+    return video;
+}
+
+QStringList fieldsOf(const Video* video)
+{
+    return {video->videoId(), video->url(), video->thumbnail(), video->title(), video->duration()};
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Owns what loadList made.
+struct LoadedVideos
+{
+    QVector<Video*> list;
+    ~LoadedVideos() { qDeleteAll(list); }
+};
+
+} // namespace
+
+// The video list file of the bookmark backup: one "|"-separated UTF-8 line
+// per video.
+class TestVideoListFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void savedVideosReadBackInOrder()
+    {
+        std::vector<std::unique_ptr<Video>> owned;
+        owned.emplace_back(makeVideo({"a1", "https://v/watch?v=a1", "https://i/a1.jpg", "Größe – Live", "215"}));
+        owned.emplace_back(makeVideo({"b2", "https://v/watch?v=b2", "", "Second", ""}));
+        const QVector<Video*> videos {owned[0].get(), owned[1].get()};
+        const QString path = m_dir.filePath("videos.txt");
+        QVERIFY(Video::saveList(videos, path));
+        QCOMPARE(contents(path), QString("a1|https://v/watch?v=a1|https://i/a1.jpg|Größe – Live|215\n"
+                                         "b2|https://v/watch?v=b2||Second|\n")
+                                     .toUtf8());
+        LoadedVideos read;
+        QVERIFY(Video::loadList(read.list, path));
+        QCOMPARE(read.list.size(), 2);
+        QCOMPARE(fieldsOf(read.list[0]), fieldsOf(videos[0]));
+        QCOMPARE(fieldsOf(read.list[1]), fieldsOf(videos[1]));
+        QVERIFY(!read.list[0]->parent());
+    }
+
+    void anEmptyListLeavesAnEmptyFile()
+    {
+        const QString path = m_dir.filePath("empty.txt");
+        QVERIFY(writeBytes(path, "old"));
+        QVERIFY(Video::saveList({}, path));
+        QCOMPARE(contents(path), QByteArray());
+    }
+
+    // The line format has no escape: a "|" in a title would move the rest
+    // of the title into the length.
+    void aSeparatorInsideATitleDoesNotShiftTheFields()
+    {
+        std::unique_ptr<Video> video(makeVideo({"c3", "u", "t", "Left | Right", "60"}));
+        const QString path = m_dir.filePath("bar.txt");
+        QVERIFY(Video::saveList({video.get()}, path));
+        LoadedVideos read;
+        QVERIFY(Video::loadList(read.list, path));
+        QCOMPARE(read.list.size(), 1);
+        QCOMPARE(read.list[0]->title(), QString("Left ¦ Right"));
+        QCOMPARE(read.list[0]->duration(), QString("60"));
+    }
+
+    void linesAreReadAsTheyStand_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("fewer parts") << QByteArray("d4|u\n") << QStringList {"d4", "u", "", "", ""};
+        QTest::newRow("empty line") << QByteArray("\n") << QStringList {"", "", "", "", ""};
+        QTest::newRow("sixth part dropped") << QByteArray("e5|u|t|T|9|extra\n") << QStringList {"e5", "u", "t", "T", "9"};
+        QTest::newRow("no line end") << QByteArray("f6|u|t|T|9") << QStringList {"f6", "u", "t", "T", "9"};
+    }
+
+    void linesAreReadAsTheyStand()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, fields);
+        const QString path = m_dir.filePath("lines.txt");
+        QVERIFY(writeBytes(path, line));
+        LoadedVideos read;
+        QVERIFY(Video::loadList(read.list, path));
+        QCOMPARE(read.list.size(), 1);
+        QCOMPARE(fieldsOf(read.list[0]), fields);
+    }
+
+    void loadingAppendsToTheVideosThereAre()
+    {
+        const QString path = m_dir.filePath("append.txt");
+        QVERIFY(writeBytes(path, "g7|u|t|T|1\n"));
+        LoadedVideos read;
+        read.list.append(makeVideo({"first", "", "", "", ""}));
+        QVERIFY(Video::loadList(read.list, path));
+        QCOMPARE(read.list.size(), 2);
+        QCOMPARE(read.list[0]->videoId(), QString("first"));
+        QCOMPARE(read.list[1]->videoId(), QString("g7"));
+    }
+
+    void aFileThatCannotBeUsedIsReportedWithItsPath()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        const QString missing = m_dir.filePath("missing/videos.txt");
+        LoadedVideos read;
+        QVERIFY(!Video::loadList(read.list, missing));
+        QVERIFY(read.list.isEmpty());
+        std::unique_ptr<Video> video(makeVideo({"h8", "", "", "", ""}));
+        QVERIFY(!Video::saveList({video.get()}, missing));
+        QTRY_COMPARE(boxes.boxes().size(), 2);
+        QVERIFY(boxes.texts().at(0).startsWith(missing + "\n\n"));
+        QVERIFY(boxes.texts().at(1).startsWith(missing + "\n\n"));
+        QVERIFY(!QFile::exists(missing));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+VELMORA_TEST_MAIN(TestVideoListFile)
+#include "test_video_listfile.moc"
