@@ -12,9 +12,30 @@
 
 void Saffrel::slot_miniPanel()
 {
-    if (!m_miniPanel)
+    if (!m_miniPanel) {
         m_miniPanel = new MiniPanel(AppSettings::instance().GetMiniPanelOrientation());
+        connect(m_miniPanel, &MiniPanel::signal_Stop, this, &Saffrel::slot_miniPanelStop);
+        connect(m_miniPanel, &MiniPanel::signal_Record, this, &Saffrel::slot_miniPanelRecord);
+    }
     showMiniPanel();
+}
+
+void Saffrel::slot_miniPanelStop()
+{
+    if (!m_miniPanel || !m_miniPanel->isPlaying())
+        startPlaying(true);
+    else if (isControlHeld())
+        stopStreams(true, true);
+    else
+        stopCurrent(true);
+}
+
+// The mini player records split per song, whatever the setting says.
+void Saffrel::slot_miniPanelRecord()
+{
+    const bool recording = startStreamRecording(nullptr, true, true, nullptr);
+    if (m_miniPanel)
+        m_miniPanel->setRecording(recording);
 }
 
 void Saffrel::showMiniPanel()
@@ -25,7 +46,8 @@ void Saffrel::showMiniPanel()
     m_miniPanel->setSpectrumSettings(AppSettings::instance().GetSpectrumSettingsMP());
     m_miniPanel->activateWindow();
     m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), BASS::CBass::GetMuteState());
-    slot_minimizeToTray();
+    // The mini player stands in for the window, with or without a tray.
+    toggleWindowShown();
     AppStream* current = currentStream();
     updateNowPlaying(current);
     // Titled also while nothing plays.
@@ -89,7 +111,19 @@ void Saffrel::updateMiniPanelTitle(AppStream*)
         QString(windowTitle()).replace(title, title + QStringLiteral(" (Mini)"), Qt::CaseSensitive));
 }
 
+// Without a notification area the window would be out of reach: it stays.
 void Saffrel::slot_minimizeToTray()
+{
+    if (isVisible() && (!m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())) {
+        reportNoTray();
+        return;
+    }
+    if (m_trayIcon)
+        m_trayIcon->show();
+    toggleWindowShown();
+}
+
+void Saffrel::toggleWindowShown()
 {
     if (isVisible())
         hide();

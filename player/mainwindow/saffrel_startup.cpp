@@ -93,12 +93,26 @@ bool Saffrel::startUp()
         QTimer::singleShot(kCleanUpDelayMs, this, &Saffrel::slot_cleanUpOldRecordings);
     // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
-    showOfflineNotice();
+    showStartNotices();
     return true;
 }
 
+// Said once a run; they stay in the status line until something replaces them.
+void Saffrel::showStartNotices()
+{
+    QStringList notices {offlineNotice(), soundDeviceNotice()};
+    notices.removeAll(QString());
+    if (!notices.isEmpty())
+        showStatusMessage(notices.join(QStringLiteral("  ")), 0);
+}
+
+// An address or a file of the command line plays in its place.
 void Saffrel::startLastPlayedStation()
 {
+    if (!m_playItem.isEmpty()) {
+        playDroppedItem(m_playItem);
+        return;
+    }
     const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
     if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
         return;

@@ -1,6 +1,7 @@
 #include "player/panes/treetabsframe.h"
 
 #include "player/dialogs/colorinfo.h"
+#include "player/dialogs/stylesheets.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const int kDarkTheme = 2;
 
 struct PaneKind
 {
@@ -130,6 +133,12 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
 
     m_splitter->setSizes({140, 500, 100});
     AppSettings& settings = AppSettings::instance();
+    // The Dark theme takes in the pane list and the pages, not only the
+    // Playing list; the Light one leaves the pages as the desktop draws them.
+    const int theme = settings.GetStyleTheme();
+    m_paneList->setStyleSheet(settings.styleSheet(StyleSheetListView, theme));
+    if (theme == kDarkTheme)
+        m_pages->setStyleSheet(settings.styleSheet(StyleSheetWidget, theme));
     settings.restoreSplitterState(m_splitter);
     m_disallowed = parseDisallowed(settings.GetTabsDisallowed());
 }
@@ -282,4 +291,6 @@ void TreeTabsFrame::fillPaneList()
         row->setToolTip(m_pages->tabToolTip(index));
         row->setData(Qt::UserRole, index);
     }
+    // No entry is cut, whatever width the splitter comes back with.
+    m_paneList->setMinimumWidth(m_paneList->sizeHintForColumn(0) + 2 * m_paneList->frameWidth());
 }
