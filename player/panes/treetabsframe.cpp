@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QIcon>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,6 +61,19 @@ const PaneKind kPaneKinds[] = {
     {TreeTabsFrame::KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard")},
 };
+
+// Pictures smaller than the list's icon size are centred on a canvas of
+// that size, so that every title starts at the same place.
+QIcon iconFilling(const QIcon& icon, const QSize& size)
+{
+    const QPixmap picture = icon.pixmap(size);
+    QPixmap canvas(size);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+    painter.end();
+    return QIcon(canvas);
+}
 
 // An invalid colour gives no declaration.
 QString declaration(const char* property, const QColor& color)
@@ -287,7 +302,8 @@ void TreeTabsFrame::fillPaneList()
 {
     m_paneList->clear();
     for (int index = 0; index < m_pages->count(); ++index) {
-        auto* row = new QListWidgetItem(m_pages->tabIcon(index), m_pages->tabText(index), m_paneList);
+        auto* row = new QListWidgetItem(iconFilling(m_pages->tabIcon(index), m_paneList->iconSize()),
+                                        m_pages->tabText(index), m_paneList);
         row->setToolTip(m_pages->tabToolTip(index));
         row->setData(Qt::UserRole, index);
     }

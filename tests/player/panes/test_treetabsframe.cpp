@@ -124,6 +124,8 @@ private slots:
         const QListWidget* list = frame.paneList();
         for (int row = 0; row < list->count(); ++row) {
             QVERIFY2(!list->item(row)->icon().isNull(), qPrintable(list->item(row)->text()));
+            QVERIFY2(list->item(row)->icon().actualSize(list->iconSize()) == list->iconSize(),
+                     qPrintable(list->item(row)->text()));
             const int textWidth = list->fontMetrics().horizontalAdvance(list->item(row)->text());
             QVERIFY2(list->minimumWidth() >= textWidth + list->iconSize().width(),
                      qPrintable(list->item(row)->text()));
