@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -28,9 +29,22 @@ namespace {
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
 const int kCleanUpDelayMs = 5000;
+// How long a start notice stays before the next one replaces it.
+const int kStartNoticeMs = 8000;
 const int kMenuHotkeyId = 106;
 const int kStreamHotkeyId = 101;
 const QPoint kCentralOrigin(0, 56);
+
+// One after the other: the status line is too narrow for two.
+void showInTurn(QStatusBar* bar, QStringList notices)
+{
+    if (notices.isEmpty())
+        return;
+    const QString notice = notices.takeFirst();
+    bar->showMessage(notice, notices.isEmpty() ? 0 : kStartNoticeMs);
+    if (!notices.isEmpty())
+        QTimer::singleShot(kStartNoticeMs, bar, [bar, notices] { showInTurn(bar, notices); });
+}
 
 } // namespace
 
@@ -97,13 +111,13 @@ bool Saffrel::startUp()
     return true;
 }
 
-// Said once a run; they stay in the status line until something replaces them.
+// Said once a run; the last stays in the status line until something
+// replaces it.
 void Saffrel::showStartNotices()
 {
     QStringList notices {offlineNotice(), soundDeviceNotice()};
     notices.removeAll(QString());
-    if (!notices.isEmpty())
-        showStatusMessage(notices.join(QStringLiteral("  ")), 0);
+    showInTurn(statusBar, notices);
 }
 
 // An address or a file of the command line plays in its place.
