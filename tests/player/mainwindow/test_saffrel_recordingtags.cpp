@@ -3,6 +3,7 @@
 #include "tests/bassqt/icystation.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/netguard.h"
 #include "tests/support/testmain.h"
 
 #include <QSet>
@@ -61,7 +62,15 @@ private slots:
         settings.SetSplitRecordings(true);
         settings.SetSaveAudioTags(true);
     }
-    void cleanupTestCase() { m_world.reset(); }
+    void cleanupTestCase()
+    {
+        m_world.reset();
+        // Titles start look-ups of web services (cover art, lyrics...): none
+        // may reach a host off loopback.
+        QVERIFY(TestSupport::NetGuard::active());
+        QVERIFY2(TestSupport::NetGuard::refusedAddresses().isEmpty(),
+                 qPrintable(TestSupport::NetGuard::refusedAddresses().join(", ")));
+    }
 
     void threeSongsLeaveThreeJobsWaitingAndTheStopClickEndsAtOnce()
     {
