@@ -61,6 +61,30 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    // The station history keeps the announced name, so the next start's
+    // info panel names the last station rather than its address.
+    void theNextStartShowsTheAnnouncedName()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        const QString url = m_radio.url(QStringLiteral("/mp3")).toString();
+        {
+            Saffrel window;
+            g_mainWindow = &window;
+            AppStream* stream =
+                window.connectStation(station(url, {url}), true, true, nullptr, false, false, nullptr);
+            QVERIFY(stream && waitForPlaying(stream));
+            QTRY_COMPARE(stream->GetStation().GetName(), QStringLiteral("Newcomer MP3"));
+            window.stopStreams(false, false);
+            g_mainWindow = nullptr;
+        }
+        Saffrel window;
+        g_mainWindow = &window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.lblInfo->text(), QStringLiteral("Newcomer MP3"));
+        g_mainWindow = nullptr;
+    }
+
 private:
     std::unique_ptr<PlayingWorld> m_world;
     TestSupport::IcyTestServer m_radio;
