@@ -2,6 +2,9 @@
 
 #include "platform/win/logcategories.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -25,6 +28,16 @@ bool isUnitNameCharacter(char c, bool first)
 QString userUnitFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/systemd/user");
+}
+
+bool makeUserUnitFolder()
+{
+    const QString folder = userUnitFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString unitName(const QString& taskName)

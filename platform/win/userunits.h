@@ -10,6 +10,9 @@ namespace Win {
 // The user's unit folder ($XDG_CONFIG_HOME/systemd/user), which the user's
 // service manager reads.
 QString userUnitFolder();
+// Creates the unit folder, readable by the user alone, when it is missing;
+// false when it does not exist afterwards.
+bool makeUserUnitFolder();
 // A task name as a unit name (without suffix), escaped as systemd-escape does.
 QString unitName(const QString& taskName);
 // One word of an ExecStart line: quoted, escaped, with "%" and "$" kept literal.

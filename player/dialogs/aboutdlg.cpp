@@ -13,13 +13,28 @@
 
 namespace {
 
-QLabel* creditLabel(QWidget* parent, const QString& name, const QString& link, const QString& service)
+// The credits, one a line beside the OK button: the fonts of a Linux
+// desktop are wider than the ones the box was first laid out for.
+const int kCreditPoints = 8;
+const int kCreditLeft = 10;
+const int kCreditWidth = 255;
+const int kCreditHeight = 16;
+const int kLastFMCreditTop = 310;
+const int kEchoNestCreditTop = 328;
+
+QLabel* creditLabel(QWidget* parent, const QString& name, const QString& link, const QString& service, int top)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setText(QStringLiteral("<a href=\"%1\"><span style=\"font-size:8pt; text-decoration: underline; "
+    label->setText(QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: underline; "
                                   "color:#0000ff;\">%2</span></a> %3")
                        .arg(link, service, AboutDlg::tr("All rights reserved.")));
+    QFont font = label->font();
+    font.setPointSize(kCreditPoints);
+    label->setFont(font);
+    label->setGeometry(kCreditLeft, top, kCreditWidth, kCreditHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setOpenExternalLinks(true);
     return label;
 }
 
@@ -94,14 +109,10 @@ void AboutDlg::buildForm()
     m_help = new QLabel(this);
     m_help->setObjectName(QStringLiteral("lblHelp"));
     m_help->setGeometry(10, 290, 350, 16);
-    QLabel* lastFM = creditLabel(this, QStringLiteral("label_4"), QStringLiteral("https://www.last.fm/"),
-                                 QStringLiteral("Last.fm "));
-    lastFM->setGeometry(10, 310, 161, 16);
-    lastFM->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lastFM->setOpenExternalLinks(true);
-    QLabel* echoNest = creditLabel(this, QStringLiteral("label_2"), QStringLiteral("http://the.echonest.com/"),
-                                   QStringLiteral("The Echonest"));
-    echoNest->setGeometry(180, 310, 170, 16);
+    creditLabel(this, QStringLiteral("label_4"), QStringLiteral("https://www.last.fm/"), QStringLiteral("Last.fm"),
+                kLastFMCreditTop);
+    creditLabel(this, QStringLiteral("label_2"), QStringLiteral("http://the.echonest.com/"),
+                QStringLiteral("The Echonest"), kEchoNestCreditTop);
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
     m_buttonBox->setGeometry(270, 330, 80, 30);

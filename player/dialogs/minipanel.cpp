@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTimer>
 
@@ -120,6 +121,29 @@ void MiniPanel::placeAtScreenCorner()
     move(area.right() - width(), area.bottom() - height());
 }
 
+// The frame is known only once the window manager has framed the window,
+// so this runs again after the show has been handled.
+void MiniPanel::keepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint corner = frame.topLeft();
+    corner.setX(qBound(area.left(), corner.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    corner.setY(qBound(area.top(), corner.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    if (corner != frame.topLeft())
+        move(corner);
+}
+
+void MiniPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    keepOnScreen();
+    QTimer::singleShot(0, this, &MiniPanel::keepOnScreen);
+}
+
 void MiniPanel::setUpWidgets()
 {
     sldVolume->setStyleSheet(kSliderStyle);
@@ -155,6 +179,8 @@ void MiniPanel::setUpWidgets()
 // Only the controls whose commands the window offers are connected.
 void MiniPanel::makeConnections()
 {
+    connect(btStop, &QPushButton::clicked, this, &MiniPanel::slot_Stop);
+    connect(btRecord, &QPushButton::clicked, this, &MiniPanel::slot_Record);
     connect(btMuteVolume, &QPushButton::clicked, this, &MiniPanel::slot_volumeMute);
     connect(sldVolume, &QSlider::valueChanged, this, &MiniPanel::slot_volumeChanged);
     connect(btAddFav, &QPushButton::clicked, this, &MiniPanel::slot_addToFavs);
@@ -303,6 +329,18 @@ void MiniPanel::SaveWindowSize()
 void MiniPanel::slot_volumeChanged(int volume)
 {
     emit signal_volumeChanged(volume);
+}
+
+void MiniPanel::slot_Stop()
+{
+    emit signal_Stop();
+    setFocus();
+}
+
+void MiniPanel::slot_Record()
+{
+    emit signal_Record();
+    setFocus();
 }
 
 void MiniPanel::slot_volumeMute()

@@ -7,6 +7,7 @@
 
 class AppStream;
 class QCloseEvent;
+class QShowEvent;
 class InfoPanel;
 class LabelClick;
 class LogoLabel;
@@ -76,9 +77,17 @@ public:
     QPushButton* btAddFav = nullptr;
     QPushButton* btArtistInfo = nullptr;
 
+signals:
+    // The stop button: stop (Ctrl: the others) while playing, else play.
+    void signal_Stop();
+    // The record button: start or stop recording the current stream.
+    void signal_Record();
+
 public slots:
     void GetWindowSize();
     void SaveWindowSize();
+    void slot_Stop();
+    void slot_Record();
     void slot_volumeChanged(int volume);
     void slot_volumeMute();
     void slot_addToFavs();
@@ -95,6 +104,8 @@ signals:
 protected:
     // Closing only hides the mini player; it lives on for the next show.
     void closeEvent(QCloseEvent* event) override;
+    // A window that would reach over the screen's edge opens inside it.
+    void showEvent(QShowEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -107,6 +118,8 @@ private:
     void setUpWidgets();
     void makeConnections();
     void placeAtScreenCorner();
+    // Moves the window, frame included, into the screen's available area.
+    void keepOnScreen();
     // The point below a button's bottom-left corner, on the screen.
     QPoint pointBelow(QPushButton* button) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/win/sessionend.h"
 #include "platform/win/userruntimepath.h"
+#include "platform/win/windowmessages.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -9,10 +10,23 @@
 #include "qtextlib/qtsingleapplication.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
+
+// An address keeps its letters; a "file://" address is the file itself.
+QString playItemOf(const QString& argument)
+{
+    const QUrl url(argument);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (argument.contains(QLatin1String("://")))
+        return argument;
+    return QFileInfo::exists(argument) ? QFileInfo(argument).absoluteFilePath() : QString();
+}
 
 const QString kProductMessage = QStringLiteral("Velmora");
 const QString kScheduledMessage = QStringLiteral("scheduled");
@@ -31,6 +45,9 @@ ProgramStart::ProgramStart(const QStringList& arguments)
 {
     if (arguments.size() < 2)
         return;
+    m_playItem = playItemOf(arguments.at(1));
+    if (!m_playItem.isEmpty())
+        return;
     const QString first = arguments.at(1).toLower();
     if (first.contains(kUninstallSwitch))
         m_uninstall = true;
@@ -38,6 +55,41 @@ ProgramStart::ProgramStart(const QStringList& arguments)
         m_langFile = first.mid(first.indexOf(kLangSwitch) + kLangSwitch.size()) + QStringLiteral(".lng");
     else if (first.contains(kScheduledSwitch))
         m_startMessage = kScheduledMessage;
+}
+
+bool ProgramStart::isHelpRequest(const QStringList& arguments)
+{
+    const QString first = arguments.value(1);
+    return first == QLatin1String("--help") || first == QLatin1String("-h");
+}
+
+QString ProgramStart::helpText()
+{
+    return QCoreApplication::translate("main",
+                                       "Usage: velmora [address | file | switch]\n"
+                                       "\n"
+                                       "  address       a station's address (http://, https://, mms://...) to play\n"
+                                       "  file          a playlist or an audio file to play\n"
+                                       "  /play         play the last played station\n"
+                                       "  /scheduled    a start by a scheduled recording\n"
+                                       "  /lang=<name>  use the language file <name>.lng\n"
+                                       "  /uninstall    delete the data and settings (asks first)\n"
+                                       "  --help        show this text\n"
+                                       "\n"
+                                       "A copy that runs already plays the address or file itself.\n");
+}
+
+bool ProgramStart::handOverPlayItem() const
+{
+    const Win::WindowHandle running = Saffrel::findOtherCopy(0);
+    if (m_playItem.isEmpty() || !running)
+        return false;
+    // "No Name" leaves the name to what the stream announces.
+    const QString record = QStringLiteral("No Name||||") + m_playItem;
+    Win::CopyData data;
+    data.dwData = Saffrel::kStationRecordMessage;
+    data.data = QByteArray(reinterpret_cast<const char*>(record.utf16()), record.size() * 2);
+    return Win::sendCopyData(running, data);
 }
 
 bool ProgramStart::isScheduled() const
@@ -64,6 +116,10 @@ int ProgramStart::run(QT_EXT::QtSingleApplication& app) const
         uninstall();
         return 0;
     }
+    if (handOverPlayItem()) {
+        qCDebug(lcWindow) << "ProgramStart::run handed the address to the running copy";
+        return 0;
+    }
     if (app.sendMessage(m_startMessage, kSendTimeoutMs)) {
         qCDebug(lcWindow) << "ProgramStart::run handed over to the running copy";
         return 0;
@@ -81,6 +137,7 @@ int ProgramStart::runWindow(QT_EXT::QtSingleApplication& app) const
 {
     Saffrel window;
     g_mainWindow = &window;
+    window.setPlayItem(m_playItem);
     app.setActivationWindow(&window, true);
     QObject::connect(&app, &QT_EXT::QtSingleApplication::messageReceived, &window, &Saffrel::slot_oneInstance);
     Win::SessionEnd sessionEnd;

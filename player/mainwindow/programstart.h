@@ -13,8 +13,13 @@ class QtSingleApplication;
 class ProgramStart
 {
 public:
-    // The program's arguments, the program itself first.
+    // The program's arguments, the program itself first. An address (with
+    // a scheme, "://") or an existing file is never taken for a switch.
     explicit ProgramStart(const QStringList& arguments);
+
+    // "--help" or "-h" first: the switches are printed, no window opens.
+    static bool isHelpRequest(const QStringList& arguments);
+    static QString helpText();
 
     bool isUninstall() const { return m_uninstall; }
     // "Velmora", or "scheduled" for a start by a schedule.
@@ -22,6 +27,12 @@ public:
     // Empty, or the language name of "/lang=" with ".lng".
     QString langFile() const { return m_langFile; }
     bool isScheduled() const;
+    // The address or the file (absolute, "file://" addresses as paths) to
+    // play; empty when the first argument is neither.
+    QString playItem() const { return m_playItem; }
+    // Gives the item to a copy that runs already, as the station record of
+    // window message 100; false when no copy runs.
+    bool handOverPlayItem() const;
 
     // Asks first, unless portable, and deletes the data folder on Yes.
     static void uninstall();
@@ -34,4 +45,5 @@ private:
     bool m_uninstall = false;
     QString m_startMessage;
     QString m_langFile;
+    QString m_playItem;
 };

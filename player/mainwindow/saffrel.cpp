@@ -123,6 +123,7 @@ void Saffrel::initTaskBar()
 void Saffrel::saveWindowState()
 {
     hideTrayIcon();
+    storeOutputVolume();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);

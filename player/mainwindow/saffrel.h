@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMovie>
 #include <QNetworkProxy>
+#include <QPair>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -284,6 +285,16 @@ public:
     // window whose title holds the application title: 1 tells a copy that
     // runs already that this one started.
     void notifyOtherCopy(uint number);
+    // The first top-level window but the given one whose title holds the
+    // application title: the window of a copy that runs already; 0 for none.
+    static Win::WindowHandle findOtherCopy(Win::WindowHandle own);
+    // The window message whose record is a station to play.
+    static constexpr quintptr kStationRecordMessage = 100;
+    // An address or a file of the command line, played by the deferred
+    // start-up in place of the last played station.
+    void setPlayItem(const QString& item) { m_playItem = item; }
+    // Plays an address or a file as the same thing dropped on the window.
+    void playDroppedItem(const QString& item);
     // The status bar's link label: a text and one link, in the status bar
     // while a task the user may stop from there runs. The label never opens
     // the link itself: its linkActivated(QString) reaches the window. Made on
@@ -458,10 +469,18 @@ public slots:
     void slot_streamStarted(AppStream* stream);
     void slot_stopAll();
     void slot_stopOther();
+    // An entry of the Stop All button's menu: its stream stops.
+    void slot_stopAllMenu(QAction* action);
     void slot_Play();
     void slot_TogglePlay();
+    void slot_lblPrevStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
+    void slot_lblNextStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_volumeChanged(int volume);
     void slot_volumeMute();
+    // The volume of the Configure menu: the output volume, remembered.
+    void slot_appVolumeChanged(int volume);
+    // The level meters follow the current stream while it plays.
+    void slot_quickTimerUpdate();
 
 public slots:
     void slot_oneInstance(const QString& message);
@@ -509,6 +528,9 @@ public slots:
     void slot_showFavoritesStationPanel();
     void slot_showFavoritesCoverFlow();
     void slot_showMiniPanel();
+    // The mini player's stop and record buttons.
+    void slot_miniPanelStop();
+    void slot_miniPanelRecord();
     void slot_menuViewAboutToShow();
     void slot_Themes(QAction* action);
     void slot_changeAppFont();
@@ -544,6 +566,8 @@ private:
     void createStatusFields();
     void styleFormLabels();
     void initMainWindow();
+    void connectPlayControls();
+    void connectVolumeControls();
     void connectMembers();
     void connectFormActions();
     void finishFormActions();
@@ -566,7 +590,9 @@ private:
     void createPaneViewEntries();
     bool ensureAccount();
     static bool isDirectoryReachable();
-    void showOfflineNotice();
+    QString offlineNotice() const;
+    QString soundDeviceNotice() const;
+    void showStartNotices();
     void focusCurrentPane();
     void loadSongBookmarks();
     void startScheduleTimer();
@@ -609,6 +635,7 @@ private:
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+    QString m_playItem;
     QList<int> m_paneHistory;
     // Set while showPane switches with its flag: the host's report of the
     // switch is then not recorded again.
@@ -640,6 +667,7 @@ private:
     Preset::PresetPtr lastPlayedPreset() const;
     // At start-up, when asked for by the setting or "/play".
     void startLastPlayedStation();
+    void nameStationAsAnnounced(AppStream* stream);
     void storeStationRecord(AppStream* stream);
     QPixmap stationLogo(AppStream* stream);
     // A local file's picture or song, its length on the slider.
@@ -654,7 +682,15 @@ private:
     Preset m_currentPreset;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
+    // Set by every change of the output volume; the setting Volume takes it.
+    bool m_outputVolumeChanged = false;
+    // Copies of ShowSpectrumBars and ShowSpectrumBarsMP for the quick tick.
+    bool m_showSpectrumBars = false;
+    bool m_showSpectrumBarsMP = false;
+    int m_fiveSecondTicks = 0;
     bool m_stopping = false;
+    void storeOutputVolume();
+    void storeStationVolume(AppStream* stream);
 
     // Settings panel, data folder, backups, help and tool commands
     void connectSettingsAndHelpActions();
@@ -757,8 +793,12 @@ public:
     bool sendPlayerCommand(uint command, const QString& text, bool start);
     // The tag writer gets a finished recording's tag job.
     void sendTagJob(const QString& job) override;
-    // A command to the tag writer, the link set up first when start allows.
+    // A command to the tag writer. With start the command is queued and the
+    // link set up, the tag writer started when it does not answer; without,
+    // it goes out only over a link set up already.
     void connectTagsServer(int command, const QString& text, bool start);
+    // The tag jobs no tag writer has taken yet, oldest first.
+    QStringList pendingTagJobs() const;
     bool openInCompanionBrowser(const QString& url);
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
@@ -766,6 +806,8 @@ public:
 public slots:
     void slot_playerCommandReceived(uint command, const QString& text);
     void slot_tagsCommandReceived(uint command, const QString& text);
+    // The started tag writer has had its time: the queue goes to it.
+    void slot_tagWriterStarted();
     void slot_Quit();
     void slot_doExit();
     void slot_restartApp();
@@ -784,7 +826,10 @@ private:
     bool deliverPlayerCommand(uint command, const QString& text, bool start);
     void createPlayerServer();
     void createTagsServer();
-    bool startTagWriter();
+    void deliverTagCommands();
+    void sendQueuedTagCommands();
+    void startTagWriter();
+    void reportTagWriterFailure(const QString& path);
 
     // Velmora's server for the video player's commands; while it exists the
     // video player was started by this run and has not said it closes.
@@ -792,6 +837,11 @@ private:
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
+    // Commands for the tag writer (number and text) it has not taken yet.
+    QList<QPair<uint, QString>> m_tagCommands;
+    // Set while a started tag writer gets its time to start.
+    bool m_tagWriterStarting = false;
+    bool m_tagWriterReported = false;
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
@@ -916,6 +966,12 @@ public:
     // a stored favourite is refused with a message. The preset's favourite
     // flag follows the outcome.
     virtual bool setFavorite(Preset* preset, bool add);
+    // Asks first unless the directory knows the station; refuses a track
+    // list or a single track.
+    void addCurrentToFavorites(bool ask);
+    // A directory station is stored with its id, any other through
+    // setFavorite; false when refused or not stored.
+    bool addToFavorites(Preset* preset, bool ask);
 
     // Starts the clean-up of old recordings with its cancel link in the
     // status bar; a running one is stopped instead.
@@ -932,6 +988,13 @@ public:
     static void emptyPresetLabel(QString& text, int index);
 
 public slots:
+    void slot_addToFavs();
+    void slot_editSchedules();
+    void slot_changeRecordingFolder();
+    void slot_openRecordingFolder();
+    // The recordings dialog: old and small recordings to delete.
+    void slot_cleanUpRecordingFolder();
+    void slot_convertFile();
     void slot_cleanUpOldRecordings();
     void slot_cleanUpLinkClicked(const QString& link);
     void slot_cleanupRecsFinished(int deleted, bool reportResult);
@@ -944,6 +1007,9 @@ private:
     // The display timer's part: once an hour of run time, the clean-up
     // of old recordings when it is due.
     void countCleanUpTick();
+    void connectFavoriteActions();
+    void connectRecordingToolActions();
+    void favoriteAdded(const Preset& preset);
 
     bool m_columnsChanged = false;
     int m_cleanUpTicks = 0;
@@ -985,6 +1051,7 @@ public:
     void showStationNavigation(bool show);
     void showActiveStationsMenu(const QPoint& globalPosition);
     void refreshPlayingLists();
+    void refreshLibraryRow(AppStream* stream);
     void endBusy();
     void endBusyForStream(AppStream* stream);
     // The window owns the job; a job of the same key is replaced.
@@ -1204,6 +1271,7 @@ private:
     void searchStationsOf(int pane, const QString& query);
     bool dropStationOnToolBar(QDropEvent* event);
     bool dropShellFile(const QMimeData* data);
+    bool openDroppedFile(const QString& name);
     bool dropLinks(const QMimeData* data);
     bool dropText(const QString& text);
     int addDroppedStations(const QStringList& lines);
@@ -1303,6 +1371,8 @@ private:
     QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
     QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
     void reportNoTray();
+    // A visible window is hidden, a hidden one restored.
+    void toggleWindowShown();
 
     QSystemTrayIcon* m_trayIcon = nullptr;
     TrayMenu* m_trayMenu = nullptr;

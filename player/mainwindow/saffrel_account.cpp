@@ -98,8 +98,8 @@ void Saffrel::slot_signOut()
     askRestart(false, true);
 }
 
-void Saffrel::showOfflineNotice()
+QString Saffrel::offlineNotice() const
 {
-    if (m_offline)
-        showStatusMessage(tr("The station directory could not be reached; Velmora runs without an account."), 0);
+    return m_offline ? tr("The station directory could not be reached; Velmora runs without an account.")
+                     : QString();
 }

@@ -86,6 +86,13 @@ void Saffrel::showActiveStationsMenu(const QPoint& globalPosition)
     qDeleteAll(actions);
 }
 
+// The row draws the stream's song and recording mark when it is painted.
+void Saffrel::refreshLibraryRow(AppStream* stream)
+{
+    if (libraryTree)
+        libraryTree->updateStream(stream);
+}
+
 void Saffrel::refreshPlayingLists()
 {
     if (!libraryTree)

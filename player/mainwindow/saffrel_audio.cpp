@@ -12,11 +12,13 @@
 #include "qtextlib/messageboxes.h"
 
 #include <QByteArray>
+#include <QSignalBlocker>
 
 namespace {
 
 const unsigned kNetworkTimeoutSeconds = 30;
 const int kDefaultDevice = -1;
+const int kNoSoundDevice = 0;
 const char kAgent[] = "Velmora";
 const int kMaxVolume = 100;
 const int kVolumePageStep = 5;
@@ -45,6 +47,8 @@ void Saffrel::initVolumeAndOptions()
 {
     const AppSettings& settings = AppSettings::instance();
     BASS::CBass::SetVolume(unsigned(settings.GetVolume()));
+    // Setting it up is no change of the volume by the user.
+    const QSignalBlocker quiet(sldVolume);
     sldVolume->setRange(0, kMaxVolume);
     sldVolume->setSingleStep(1);
     sldVolume->setPageStep(kVolumePageStep);
@@ -71,6 +75,15 @@ void Saffrel::initAudio()
     proxyText() = proxy.toLocal8Bit();
     BASS::CBass::SetConfigPtr(BASS_CONFIG_NET_PROXY, proxyText().constData());
     QNetworkProxy::setApplicationProxy(proxyFromText(proxy));
+}
+
+// The "No sound" device stood in for a sound card that is missing or
+// failed, not for one the user chose.
+QString Saffrel::soundDeviceNotice() const
+{
+    const bool silent = BASS_GetDevice() == DWORD(kNoSoundDevice) &&
+                        AppSettings::instance().GetSoundDevice() != kNoSoundDevice;
+    return silent ? tr("No sound device: playing silently") : QString();
 }
 
 // Split at the last "@" and the user at the first ":", so that a password

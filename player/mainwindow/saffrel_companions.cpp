@@ -5,6 +5,7 @@
 
 #include "platform/win/windowmessages.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 #include "qtextlib/ipcsocket.h"
 #include "qtextlib/messageboxes.h"
 
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -45,6 +47,8 @@ const int kCompanionStartMs = 2000;
 const int kBrowserStartMs = 4000;
 const int kVlcStartMs = 2000;
 const int kWaitStepMs = 100;
+// How long a companion's failure stays in the status bar.
+const int kCompanionMessageMs = 10000;
 
 QString programPath(const QString& name)
 {
@@ -124,41 +128,91 @@ void Saffrel::createTagsServer()
 
 void Saffrel::sendTagJob(const QString& job)
 {
-    connectTagsServer(kTagJobCommand, job, true);
+    connectTagsServer(int(kTagJobCommand), job, true);
 }
 
-// The first command of a link is preceded by the handshake that names
-// Velmora's answer server. A tag writer that had to be started hears no
-// handshake: it gets the command after its start-up wait.
+// A command that may start the tag writer waits in the queue until a tag
+// writer takes it: the window never waits for the tag writer, and a missing
+// one never holds up a recording.
 void Saffrel::connectTagsServer(int command, const QString& text, bool start)
 {
     if (uint(command) == kTagWriterQuitCommand)
         Win::sendClose(Win::findWindow(kTagWriterTitle));
-    const bool firstUse = !m_tagsServer;
-    if (start)
-        createTagsServer();
-    if (!m_tagsServer)
+    if (start) {
+        m_tagCommands.append(qMakePair(uint(command), text));
+        if (!m_tagWriterStarting)
+            deliverTagCommands();
         return;
-    if (firstUse && !m_tagsServer->sendCommand(kTagsHandshakeCommand, kTagsServerName, kTagWriterServerName)) {
-        if (!start || !startTagWriter())
-            return;
     }
-    m_tagsServer->sendCommand(uint(command), text, kTagWriterServerName);
+    if (m_tagsServer)
+        m_tagsServer->sendCommand(uint(command), text, kTagWriterServerName);
+}
+
+QStringList Saffrel::pendingTagJobs() const
+{
+    QStringList jobs;
+    for (const QPair<uint, QString>& queued : m_tagCommands) {
+        if (queued.first == kTagJobCommand)
+            jobs.append(queued.second);
+    }
+    return jobs;
+}
+
+// The first command of a link is preceded by the handshake that names
+// Velmora's answer server. A tag writer that had to be started hears no
+// handshake: it gets the commands once it has had the time to start.
+void Saffrel::deliverTagCommands()
+{
+    const bool firstUse = !m_tagsServer;
+    createTagsServer();
+    if (firstUse && !m_tagsServer->sendCommand(kTagsHandshakeCommand, kTagsServerName, kTagWriterServerName)) {
+        startTagWriter();
+        return;
+    }
+    sendQueuedTagCommands();
+}
+
+// What the tag writer does not take stays queued, in order.
+void Saffrel::sendQueuedTagCommands()
+{
+    while (m_tagsServer && !m_tagCommands.isEmpty()) {
+        const QPair<uint, QString> next = m_tagCommands.first();
+        if (!m_tagsServer->sendCommand(next.first, next.second, kTagWriterServerName))
+            return;
+        m_tagCommands.removeFirst();
+    }
 }
 
 // A tag writer that cannot start drops the link, so the next command tries
 // again from the beginning.
-bool Saffrel::startTagWriter()
+void Saffrel::startTagWriter()
 {
     const QString path = programPath(kTagWriterFile);
     if (QProcess::startDetached(path, {QStringLiteral("/visible=hide")})) {
-        waitForCompanion();
-        return m_tagsServer != nullptr;
+        m_tagWriterStarting = true;
+        QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_tagWriterStarted);
+        return;
     }
-    QT_EXT::messageError(errorText("Failed to start Lumaset", path));
+    reportTagWriterFailure(path);
     delete m_tagsServer;
     m_tagsServer = nullptr;
-    return false;
+}
+
+void Saffrel::slot_tagWriterStarted()
+{
+    m_tagWriterStarting = false;
+    sendQueuedTagCommands();
+}
+
+// Once a run: every finished song of a recording would say it again.
+void Saffrel::reportTagWriterFailure(const QString& path)
+{
+    if (m_tagWriterReported)
+        return;
+    m_tagWriterReported = true;
+    const QString text = QStringLiteral("%1 (%2)").arg(tr("Failed to start Lumaset"), path);
+    qCWarning(lcWindow).noquote() << text;
+    showStatusMessage(text, kCompanionMessageMs);
 }
 
 // Commands 1 and 2 say the video player closes: the next command with

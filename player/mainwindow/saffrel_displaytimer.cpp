@@ -8,6 +8,13 @@
 
 #include <QLabel>
 
+namespace {
+
+// Ticks between the stores of a station's own volume.
+const int kFiveSeconds = 5;
+
+} // namespace
+
 void Saffrel::slot_displayTimerUpdate()
 {
     // A stream is being set up or torn down: its displays are not to be read.
@@ -17,11 +24,16 @@ void Saffrel::slot_displayTimerUpdate()
     m_streamManager.tick();
     m_systemShutdown.tick();
     updateSleepTimerButton();
+    storeOutputVolume();
     if (m_columnsChanged)
         saveStationListColumns();
     AppStream* current = currentStream();
     if (!current)
         return;
+    if (++m_fiveSecondTicks >= kFiveSeconds) {
+        m_fiveSecondTicks = 0;
+        storeStationVolume(current);
+    }
     refreshBitrate(current);
     updatePlayTimeLabel(current);
     updateRecordingLabels(current);

@@ -17,6 +17,7 @@
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -152,8 +153,21 @@ bool Saffrel::dropStationOnToolBar(QDropEvent* event)
 bool Saffrel::dropShellFile(const QMimeData* data)
 {
     const QString name = droppedFileName(data);
-    if (name.isEmpty())
-        return false;
+    return !name.isEmpty() && openDroppedFile(name);
+}
+
+// Files play as they would dropped; anything else is an address, connected
+// or, without a scheme, searched for.
+void Saffrel::playDroppedItem(const QString& item)
+{
+    if (QFileInfo::exists(item))
+        openDroppedFile(QFileInfo(item).absoluteFilePath());
+    else
+        searchOrConnect(item, QString(), true);
+}
+
+bool Saffrel::openDroppedFile(const QString& name)
+{
     if (isStream(name)) {
         connectStreamUrl(name, nullptr);
         return true;

@@ -142,9 +142,11 @@ void Saffrel::slot_clearCache()
 void Saffrel::slot_taskScheduler()
 {
     const QString folder = Win::userUnitFolder();
-    QDir().mkpath(folder);
-    if (!QT_EXT::openLocalFile(folder))
-        QT_EXT::showErrorWithReason(QString(), nullptr, this);
+    if (Win::makeUserUnitFolder() && QT_EXT::openLocalFile(folder))
+        return;
+    QT_EXT::showError(tr("The folder of the scheduled starts could not be opened:") + QLatin1Char('\n') +
+                          QDir::toNativeSeparators(folder),
+                      nullptr, this);
 }
 
 void Saffrel::queueDelayedCommand(int code)

@@ -11,6 +11,7 @@
 #include "player/storage/presetstream.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTimer>
@@ -20,7 +21,7 @@ namespace {
 // The WM_COPYDATA record numbers.
 const quintptr kAnotherCopyStarted = 1;
 const quintptr kExitRequest = 2;
-const quintptr kStationRecord = 100;
+const quintptr kStationRecord = Saffrel::kStationRecordMessage;
 const int kExitDelayMs = 500;
 
 const int kStationRecordFields = 5;
@@ -154,7 +155,13 @@ void Saffrel::receiveCopyData(const Win::CopyData& record)
         break;
     case kStationRecord: {
         Preset preset;
-        if (presetFromStationRecord(record.data, preset))
+        if (!presetFromStationRecord(record.data, preset))
+            break;
+        // A file handed over by a later start plays as it would dropped.
+        const QString file = preset.currentUrl();
+        if (preset.stationName().isEmpty() && QFileInfo::exists(file))
+            QTimer::singleShot(0, this, [this, file] { playDroppedItem(file); });
+        else
             QCoreApplication::postEvent(this, new EventConnectPreset(preset, 0, false));
         break;
     }

@@ -25,6 +25,26 @@ void Saffrel::connectMiniPanel()
     connect(m_miniPanel, &MiniPanel::signal_volumeMute, this, &Saffrel::slot_volumeMute);
     connect(m_miniPanel, &MiniPanel::signal_activeStationsMenu, this, &Saffrel::showActiveStationsMenu);
     connect(m_miniPanel, &MiniPanel::signal_restoreWindow, this, &Saffrel::restoreWindow);
+    connect(m_miniPanel, &MiniPanel::signal_Stop, this, &Saffrel::slot_miniPanelStop);
+    connect(m_miniPanel, &MiniPanel::signal_Record, this, &Saffrel::slot_miniPanelRecord);
+}
+
+void Saffrel::slot_miniPanelStop()
+{
+    if (!m_miniPanel || !m_miniPanel->isPlaying())
+        startPlaying(true);
+    else if (isControlHeld())
+        stopStreams(true, true);
+    else
+        stopCurrent(true);
+}
+
+// The mini player records split per song, whatever the setting says.
+void Saffrel::slot_miniPanelRecord()
+{
+    const bool recording = startStreamRecording(nullptr, true, true, nullptr);
+    if (m_miniPanel)
+        m_miniPanel->setRecording(recording);
 }
 
 void Saffrel::showMiniPanel()
@@ -35,7 +55,8 @@ void Saffrel::showMiniPanel()
     m_miniPanel->setSpectrumSettings(AppSettings::instance().GetSpectrumSettingsMP());
     m_miniPanel->activateWindow();
     m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), BASS::CBass::GetMuteState());
-    slot_minimizeToTray();
+    // The mini player stands in for the window, with or without a tray.
+    toggleWindowShown();
     AppStream* current = currentStream();
     updateNowPlaying(current);
     // Titled also while nothing plays.
@@ -99,7 +120,19 @@ void Saffrel::updateMiniPanelTitle(AppStream*)
         QString(windowTitle()).replace(title, title + QStringLiteral(" (Mini)"), Qt::CaseSensitive));
 }
 
+// Without a notification area the window would be out of reach: it stays.
 void Saffrel::slot_minimizeToTray()
+{
+    if (isVisible() && (!m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())) {
+        reportNoTray();
+        return;
+    }
+    if (m_trayIcon)
+        m_trayIcon->show();
+    toggleWindowShown();
+}
+
+void Saffrel::toggleWindowShown()
 {
     if (isVisible())
         hide();

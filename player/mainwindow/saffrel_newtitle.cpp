@@ -19,6 +19,8 @@ const int kImagesAnyProvider = 9;
 
 void Saffrel::showNewTitle(AppStream* stream)
 {
+    // The Playing list draws whatever song the stream has.
+    refreshLibraryRow(stream);
     const QString text = stream->GetSong().GetArtistTitle();
     if (!isTitleAccepted(stream, text))
         return;

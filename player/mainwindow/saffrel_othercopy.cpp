@@ -15,15 +15,21 @@ const int kTitleLength = 260;
 
 } // namespace
 
-void Saffrel::notifyOtherCopy(uint number)
+Win::WindowHandle Saffrel::findOtherCopy(Win::WindowHandle own)
 {
-    qCDebug(lcWindow) << "Saffrel::notifyOtherCopy" << number;
     const QString title = AppSettings::appTitle();
     Win::WindowHandle window = 0;
     while ((window = Win::findWindowEx(window, kWindowClass)) != 0) {
-        if (window != m_nativeWindow.handle() && Win::windowText(window, kTitleLength).contains(title))
-            break;
+        if (window != own && Win::windowText(window, kTitleLength).contains(title))
+            return window;
     }
+    return 0;
+}
+
+void Saffrel::notifyOtherCopy(uint number)
+{
+    qCDebug(lcWindow) << "Saffrel::notifyOtherCopy" << number;
+    const Win::WindowHandle window = findOtherCopy(m_nativeWindow.handle());
     if (!window)
         return;
     Win::CopyData record;

@@ -65,6 +65,8 @@ void Saffrel::createPanels()
     for (PeakMeter* meter : {lblSpectrum1, lblSpectrum2})
         meter->setColorNames(settings.GetPeakBackColor(), settings.GetPeakBarColorTop(),
                              settings.GetPeakBarColorBottom());
+    applySpectrumBarsVisibility();
+    applyMiniSpectrumBarsVisibility();
     styleFormLabels();
     createStatusFields();
     createTrayIcon();
@@ -103,6 +105,8 @@ void Saffrel::createPanels()
     btCancel->setToolTip(tr("Cancel the current operation"));
     btForward->hide();
     btRecord->hide();
+    // The arrows show while two or more stations play, from the start on.
+    showStationNavigation(false);
     actionStations_Grouped_by_Stream_Type->setChecked(settings.GetGroupByStreamType());
     for (LabelClick* field : {timePlayingLabel, timeRecordedLabel, recordingFileLabel})
         field->clearLabel();

@@ -1,11 +1,49 @@
-// The play commands of the window: play again, the play toggle and the
-// last played station.
+// The play commands of the window: the panel's buttons, play again, the
+// play toggle and the last played station.
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/infopanel.h"
+#include "player/dialogs/labelclick.h"
+#include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/recentstationlist.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+
+// The player panel's buttons and arrows, the wheel over the station
+// labels (towards the user: the previous stream), and Stop All.
+void Saffrel::connectPlayControls()
+{
+    connect(btPlay, &QAbstractButton::clicked, this, &Saffrel::slot_TogglePlay);
+    connect(btForward, &QAbstractButton::clicked, this, &Saffrel::slot_Forward);
+    connect(actionStop_All, &QAction::triggered, this, &Saffrel::slot_stopAll);
+    connect(lblPrevStation, &LabelClick::signal_mouseButtonLeft, this,
+            &Saffrel::slot_lblPrevStationMouseButtonLeft);
+    connect(lblNextStation, &LabelClick::signal_mouseButtonLeft, this,
+            &Saffrel::slot_lblNextStationMouseButtonLeft);
+    connect(frameInfo, &InfoPanel::signal_mouseWheelUp, this, &Saffrel::slot_PrevStream);
+    connect(frameInfo, &InfoPanel::signal_mouseWheelDown, this, &Saffrel::slot_NextStream);
+    connect(lblLogo, &LabelClick::signal_mouseWheelUp, this, &Saffrel::slot_PrevStream);
+    connect(lblLogo, &LabelClick::signal_mouseWheelDown, this, &Saffrel::slot_NextStream);
+    connect(lblActiveStations, &LabelClick::signal_mouseWheelUp, this, &Saffrel::slot_PrevStream);
+    connect(lblActiveStations, &LabelClick::signal_mouseWheelDown, this, &Saffrel::slot_NextStream);
+    connect(quickTimer, &QTimer::timeout, this, &Saffrel::slot_quickTimerUpdate);
+}
+
+// Unlike the wheel and the keys, a click on an arrow is taken while busy.
+void Saffrel::slot_lblPrevStationMouseButtonLeft(QWidget*, const QPoint&)
+{
+    setCurrentStream(m_streamManager.prevStream(), true);
+}
+
+void Saffrel::slot_lblNextStationMouseButtonLeft(QWidget*, const QPoint&)
+{
+    setCurrentStream(m_streamManager.nextStream(), true);
+}
 
 void Saffrel::startPlaying(bool resume)
 {
@@ -39,4 +77,13 @@ void Saffrel::slot_Play()
 void Saffrel::slot_TogglePlay()
 {
     togglePlay(true);
+    setFocus();
+}
+
+// The stream may have stopped while the menu was open.
+void Saffrel::slot_stopAllMenu(QAction* action)
+{
+    AppStream* stream = playingStreamAt(action->data().value<quint64>());
+    if (stream && stream->GetHChannel())
+        stopStation(stream, false, true);
 }

@@ -70,7 +70,9 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     }
     updateTrayRecordAction(stream);
     updateTrayIcon(stream);
+    updateNowPlaying(stream);
     updateRecordControls(stream);
+    refreshLibraryRow(stream);
     return stream->IsRecording();
 }
 
@@ -154,6 +156,9 @@ void Saffrel::stopStreamRecording(AppStream* stream, bool ask, QAction* choice)
     // The record controls follow when the engine reports the stop.
     stream->StopRecording();
     frameInfo->restoreBarColors();
+    updateTrayIcon(stream);
+    updateNowPlaying(stream);
+    refreshLibraryRow(stream);
     m_recordingsListStale = true;
     addLogEntry(stream, QStringLiteral("Recording stopped"));
 }
@@ -163,7 +168,9 @@ void Saffrel::onRecordingStopped(AppStream* stream)
     clearRecordingLabels();
     frameInfo->restoreBarColors();
     updateTrayIcon(stream);
+    updateNowPlaying(stream);
     updateRecordControls(stream);
+    refreshLibraryRow(stream);
 }
 
 void Saffrel::slot_Record()

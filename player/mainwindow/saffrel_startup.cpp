@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -28,9 +29,22 @@ namespace {
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
 const int kCleanUpDelayMs = 5000;
+// How long a start notice stays before the next one replaces it.
+const int kStartNoticeMs = 8000;
 const int kMenuHotkeyId = 106;
 const int kStreamHotkeyId = 101;
 const QPoint kCentralOrigin(0, 56);
+
+// One after the other: the status line is too narrow for two.
+void showInTurn(QStatusBar* bar, QStringList notices)
+{
+    if (notices.isEmpty())
+        return;
+    const QString notice = notices.takeFirst();
+    bar->showMessage(notice, notices.isEmpty() ? 0 : kStartNoticeMs);
+    if (!notices.isEmpty())
+        QTimer::singleShot(kStartNoticeMs, bar, [bar, notices] { showInTurn(bar, notices); });
+}
 
 } // namespace
 
@@ -93,12 +107,26 @@ bool Saffrel::startUp()
         QTimer::singleShot(kCleanUpDelayMs, this, &Saffrel::slot_cleanUpOldRecordings);
     // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
-    showOfflineNotice();
+    showStartNotices();
     return true;
 }
 
+// Said once a run; the last stays in the status line until something
+// replaces it.
+void Saffrel::showStartNotices()
+{
+    QStringList notices {offlineNotice(), soundDeviceNotice()};
+    notices.removeAll(QString());
+    showInTurn(statusBar, notices);
+}
+
+// An address or a file of the command line plays in its place.
 void Saffrel::startLastPlayedStation()
 {
+    if (!m_playItem.isEmpty()) {
+        playDroppedItem(m_playItem);
+        return;
+    }
     const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
     if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
         return;

@@ -94,7 +94,9 @@ void Saffrel::createStopAllMenu()
     if (!button)
         return;
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setMenu(new QMenu(button));
+    auto* menu = new QMenu(button);
+    connect(menu, &QMenu::triggered, this, &Saffrel::slot_stopAllMenu);
+    button->setMenu(menu);
     updateActiveStationsMenu();
 }
 

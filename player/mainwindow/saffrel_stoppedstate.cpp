@@ -89,16 +89,14 @@ void Saffrel::resetPlayerDisplay(AppStream* stream)
         label->clearLogo();
         label->setToolTip(m_emptyText);
     }
-    lblPrevStation->hide();
-    lblNextStation->hide();
     showStationNavigation(false);
     showStatusText();
     if (m_miniPanel)
         m_miniPanel->updateStopButton();
     lblSpectrum1->reset();
     lblSpectrum2->reset();
-    for (QWidget* widget : std::initializer_list<QWidget*>{sldVolume, btVolumeMute, btForward})
-        widget->hide();
+    // The volume stays at hand: it is set while nothing plays too.
+    btForward->hide();
     actionShare->setEnabled(false);
     timePlayingLabel->clearLabel();
     updatePlayButtonTexts();

@@ -64,8 +64,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     pendingRecordingOnStart(stream);
     showStationLogo(stream);
     showStationFlag(stream);
-    if (station.GetName().isEmpty())
-        station.SetName(stream->GetStationName(0));
+    nameStationAsAnnounced(stream);
     station.EditStream().SetBitrateText(stream->GetBitrateText());
     station.EditStream().SetType(stream->GetStreamType());
     storeStationRecord(stream);
@@ -100,6 +99,20 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     showTrayStarted(stream);
     showCoverArt(stream);
     btRecord->show();
+}
+
+// A station played from an address has the address for a name until its
+// stream announces one; the recording folder, the history and the new-track
+// pop-up then show that name.
+void Saffrel::nameStationAsAnnounced(AppStream* stream)
+{
+    BASS::Station& station = stream->GetStation();
+    const QString name = station.GetName();
+    if (!name.isEmpty() && !name.contains(QLatin1String("://")))
+        return;
+    const QString announced = stream->GetStreamName();
+    if (!announced.isEmpty())
+        station.SetName(announced);
 }
 
 void Saffrel::showStationLogo(AppStream* stream)

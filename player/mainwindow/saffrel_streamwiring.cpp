@@ -5,6 +5,7 @@
 
 #include "bassqt/coverart.h"
 #include "player/dialogs/appaction.h"
+#include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
 #include "player/services/busycursor.h"
 #include "player/services/httplogo.h"
@@ -55,9 +56,12 @@ void Saffrel::showBusy(bool busy)
         m_busyCursor = new BusyCursor;
 }
 
+// The mini player shows the volume too.
 void Saffrel::updateMuteButton()
 {
     const int state = BASS::CBass::GetMuteState();
+    if (m_miniPanel)
+        m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), state);
     if (state == m_shownMuteState)
         return;
     const QIcon& icon = state == 2 ? m_mutedIcon : m_volumeIcon;
@@ -72,4 +76,5 @@ void Saffrel::slot_volumeMute()
 {
     BASS::CBass::ToggleMute();
     updateMuteButton();
+    setFocus();
 }

@@ -118,6 +118,7 @@ void Saffrel::createTrayActions()
     connect(trayRestoreAction, &QAction::triggered, this, &Saffrel::slot_messageClicked);
     trayEmptyAction = action(QString(), tr("Empty"), true);
     trayAddFavoriteAction = action(QStringLiteral("Add_Favorite.png"), tr("Add to Favorites"), false);
+    connect(trayAddFavoriteAction, &QAction::triggered, this, &Saffrel::slot_addToFavs);
     trayRemoveFavoriteAction = action(QStringLiteral("Remove_Favorite.png"), tr("Remove from favorites"), false);
     trayExitAction = action(QString(), tr("Exit"), true);
     connect(trayExitAction, &QAction::triggered, this, &Saffrel::slot_doExit);

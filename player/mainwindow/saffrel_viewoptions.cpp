@@ -268,16 +268,17 @@ void Saffrel::slot_statusTips()
 
 void Saffrel::applySpectrumBarsVisibility()
 {
-    const bool show = AppSettings::instance().GetShowSpectrumBars();
-    lblSpectrum1->setVisible(show);
-    lblSpectrum2->setVisible(show);
+    m_showSpectrumBars = AppSettings::instance().GetShowSpectrumBars();
+    lblSpectrum1->setVisible(m_showSpectrumBars);
+    lblSpectrum2->setVisible(m_showSpectrumBars);
 }
 
 void Saffrel::applyMiniSpectrumBarsVisibility()
 {
+    m_showSpectrumBarsMP = AppSettings::instance().GetShowSpectrumBarsMP();
     if (!m_miniPanel)
         return;
-    if (AppSettings::instance().GetShowSpectrumBarsMP())
+    if (m_showSpectrumBarsMP)
         m_miniPanel->showSpectrum();
     else
         m_miniPanel->hideSpectrum();

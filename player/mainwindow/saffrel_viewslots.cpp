@@ -117,8 +117,5 @@ void Saffrel::slot_searchEditFinished()
 {
     const QString text = m_quickSearch->lineEdit()->text().trimmed();
     m_quickSearch->hide();
-    if (text.isEmpty())
-        return;
-    showPane(kSearchPane, false);
-    m_stationsApi.search(text, false);
+    searchOrConnect(text, QString(), true);
 }

@@ -4,11 +4,21 @@
 
 #include "bassqt/equalizerpreset.h"
 #include "bassqt/stream.h"
+#include "player/dialogs/appaction.h"
+#include "player/dialogs/appvolume.h"
+#include "player/dialogs/frametrackpanel.h"
+#include "player/dialogs/infopanel.h"
+#include "player/dialogs/minipanel.h"
+#include "player/mainwindow/eventsavetodatabase.h"
 #include "player/playback/appstream.h"
+#include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 
 namespace {
 
@@ -16,6 +26,20 @@ const int kVolumeMessageMs = 2000;
 const int kManualEntry = 1;
 
 } // namespace
+
+// The wheel over the track panel works the other way round from the one
+// over the mute entry: away from the user is louder there.
+void Saffrel::connectVolumeControls()
+{
+    connect(sldVolume, &QSlider::valueChanged, this, &Saffrel::slot_volumeChanged);
+    connect(btVolumeMute, &QAbstractButton::clicked, this, &Saffrel::slot_volumeMute);
+    connect(appVolumeSlider, &QSlider::valueChanged, this, &Saffrel::slot_appVolumeChanged);
+    connect(volumeMuteAction, &QAction::triggered, this, &Saffrel::slot_volumeMute);
+    connect(volumeMuteAction, &AppAction::signal_mouseWheelUp, this, &Saffrel::slot_incVolume);
+    connect(volumeMuteAction, &AppAction::signal_mouseWheelDown, this, &Saffrel::slot_decVolume);
+    connect(frameTrackPanel, &FrameTrackPanel::signal_mouseWheelUp, this, &Saffrel::slot_decVolume);
+    connect(frameTrackPanel, &FrameTrackPanel::signal_mouseWheelDown, this, &Saffrel::slot_incVolume);
+}
 
 void Saffrel::setVolumeChanged(int volume, bool moveSlider)
 {
@@ -27,6 +51,7 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
     sldVolume->setToolTip(text);
     showStatusMessage(text, kVolumeMessageMs);
     m_volumeChanged = true;
+    m_outputVolumeChanged = true;
     if (moveSlider)
         sldVolume->setSliderPosition(volume);
     updateMuteButton();
@@ -38,9 +63,69 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
     }
 }
 
+// The user moves the slider to hear something: a mute ends first.
 void Saffrel::slot_volumeChanged(int volume)
 {
+    BASS::CBass::SetMute(false);
     setVolumeChanged(volume, false);
+}
+
+// It sets what plays now, not only what the next start takes; the
+// output volume set by setVolumeChanged is not set again.
+void Saffrel::slot_appVolumeChanged(int volume)
+{
+    m_outputVolumeChanged = true;
+    updateAppVolumeToolTip();
+    if (!BASS::CBass::IsMuted() && volume == BASS::CBass::GetGlobalStreamVolume())
+        return;
+    BASS::CBass::SetMute(false);
+    setVolumeChanged(volume, true);
+}
+
+// The next start takes the volume last heard.
+void Saffrel::storeOutputVolume()
+{
+    if (!m_outputVolumeChanged || BASS::CBass::IsMuted())
+        return;
+    m_outputVolumeChanged = false;
+    AppSettings::instance().SetVolume(BASS::CBass::GetGlobalStreamVolume());
+}
+
+// Every five seconds at most: a station keeps its own volume, a track list
+// or a local file the volume of its kind.
+void Saffrel::storeStationVolume(AppStream* stream)
+{
+    if (!m_volumeChanged)
+        return;
+    m_volumeChanged = false;
+    AppSettings& settings = AppSettings::instance();
+    const int volume = BASS::CBass::GetGlobalStreamVolume();
+    if (!settings.GetStationVolume()) {
+        settings.SetVolume(volume);
+        return;
+    }
+    if (stream->hasTrackList() || stream->isTrack() || stream->isPlaylistTrack())
+        settings.SetPlaylistVolume(volume);
+    else if (stream->IsLocalFile())
+        settings.SetLocalFileVolume(volume);
+    auto* save = new EventSaveToDatabase(EventSaveToDatabase::kStationVolume);
+    save->text = stream->GetStationID();
+    save->value = stream->volume();
+    QCoreApplication::postEvent(this, save);
+}
+
+void Saffrel::slot_quickTimerUpdate()
+{
+    AppStream* current = currentStream();
+    if (!m_showSpectrumBars || !current || !current->GetHChannel() || !current->IsPlaying())
+        return;
+    if (m_miniPanel && m_miniPanel->isVisible() && m_showSpectrumBarsMP)
+        m_miniPanel->frameInfo->updateSpectrum(current);
+    int left = 0;
+    int right = 0;
+    current->GetLevels(left, right);
+    lblSpectrum1->setLevel(left, true);
+    lblSpectrum2->setLevel(right, true);
 }
 
 void Saffrel::updateAppVolumeToolTip()

@@ -38,6 +38,8 @@ void Saffrel::initMainWindow()
     connectAccountActions();
     connectSettingsAndHelpActions();
     createVolumeEntries();
+    connectVolumeControls();
+    connectPlayControls();
     createScrobbleEntry();
     createViewOptionEntries();
     menuFile->insertSeparator(actionExit);
@@ -46,6 +48,8 @@ void Saffrel::initMainWindow()
     createNowPlayingActions();
     createRecordingMenus();
     connectRecordingActions();
+    connectRecordingToolActions();
+    connectFavoriteActions();
     connectPanelLabels();
     connectTrayOptions();
     createPresetEntries();

@@ -4,16 +4,21 @@
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/stylesheets.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+const int kDarkTheme = 2;
 
 struct PaneKind
 {
@@ -56,6 +61,19 @@ const PaneKind kPaneKinds[] = {
     {TreeTabsFrame::KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard")},
 };
+
+// Pictures smaller than the list's icon size are centred on a canvas of
+// that size, so that every title starts at the same place.
+QIcon iconFilling(const QIcon& icon, const QSize& size)
+{
+    const QPixmap picture = icon.pixmap(size);
+    QPixmap canvas(size);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+    painter.end();
+    return QIcon(canvas);
+}
 
 // An invalid colour gives no declaration.
 QString declaration(const char* property, const QColor& color)
@@ -130,6 +148,12 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
 
     m_splitter->setSizes({140, 500, 100});
     AppSettings& settings = AppSettings::instance();
+    // The Dark theme takes in the pane list and the pages, not only the
+    // Playing list; the Light one leaves the pages as the desktop draws them.
+    const int theme = settings.GetStyleTheme();
+    m_paneList->setStyleSheet(settings.styleSheet(StyleSheetListView, theme));
+    if (theme == kDarkTheme)
+        m_pages->setStyleSheet(settings.styleSheet(StyleSheetWidget, theme));
     settings.restoreSplitterState(m_splitter);
     m_disallowed = parseDisallowed(settings.GetTabsDisallowed());
 }
@@ -278,8 +302,11 @@ void TreeTabsFrame::fillPaneList()
 {
     m_paneList->clear();
     for (int index = 0; index < m_pages->count(); ++index) {
-        auto* row = new QListWidgetItem(m_pages->tabIcon(index), m_pages->tabText(index), m_paneList);
+        auto* row = new QListWidgetItem(iconFilling(m_pages->tabIcon(index), m_paneList->iconSize()),
+                                        m_pages->tabText(index), m_paneList);
         row->setToolTip(m_pages->tabToolTip(index));
         row->setData(Qt::UserRole, index);
     }
+    // No entry is cut, whatever width the splitter comes back with.
+    m_paneList->setMinimumWidth(m_paneList->sizeHintForColumn(0) + 2 * m_paneList->frameWidth());
 }

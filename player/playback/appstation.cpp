@@ -2,12 +2,23 @@
 
 #include "player/storage/clangmanager.h"
 #include "player/storage/preset.h"
+#include "qtextlib/json.h"
 
 AppStation::AppStation() = default;
 
 AppStation::~AppStation() = default;
 
 namespace {
+
+// The engine reads a stream's custom tag as its title template: that is the
+// custom metadata tag part of a stored stream, whose custom tag is a JSON
+// object of its parts; a tag that is no such object (a directory stream's)
+// is the template itself.
+QString titleTemplate(const PresetStream& record)
+{
+    const QString tag = record.customTag();
+    return QT_EXT::parseJson(tag).toMap().isEmpty() ? tag : record.customMetaDataTag();
+}
 
 StationStream stationStream(const PresetStream& record)
 {
@@ -17,7 +28,7 @@ StationStream stationStream(const PresetStream& record)
     stream.SetURL(record.url());
     stream.SetTypeFromString(record.urlText());
     stream.SetBitrateText(record.bitrate());
-    stream.SetCustomTag(record.customTag());
+    stream.SetCustomTag(titleTemplate(record));
     return stream;
 }
 
@@ -32,7 +43,7 @@ void AppStation::copyFromPreset(BASS::Station& station, const Preset& preset)
     for (const Preset::StreamPtr& record : preset.streams())
         station.AddStream(stationStream(*record), record == current);
     station.SetStationID(preset.stationId());
-    station.SetCustomTag(current->customTag());
+    station.SetCustomTag(titleTemplate(*current));
     station.SetExternal(preset.isExternal());
     station.SetName(preset.stationName());
     station.SetCountry(preset.country());

@@ -1,6 +1,7 @@
 #include "tests/support/temphome.h"
 
 #include "platform/win/programfolder.h"
+#include "tests/support/netguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ TempHome::TempHome()
     // No test may reach the machine's system bus (power actions): a private
     // bus of the test replaces this dead address where one is needed.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home() + "/no-system-bus"));
+    NetGuard::logTo(home() + "/netguard.log");
     writeUserDirs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,7 @@
 #include "tests/support/testregistry.h"
 
+#include "tests/support/netguard.h"
+
 #include <QFileInfo>
 #include <QMap>
 #include <QString>
@@ -34,6 +36,7 @@ bool TestRegistry::add(const char* file, Run run)
 
 int TestRegistry::run(int argc, char** argv)
 {
+    NetGuard::ensurePreloaded(argv);
     const auto found = argc > 1 ? registry().constFind(QString::fromLocal8Bit(argv[1])) : registry().constEnd();
     if (found == registry().constEnd()) {
         printNames(argv[0]);

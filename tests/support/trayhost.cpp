@@ -1,20 +1,17 @@
 #include "tests/support/trayhost.h"
 
+#include "tests/support/xtestmouse.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <QX11Info>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace TestSupport {
 
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
-constexpr unsigned int kLeftButton = 1;
 constexpr int kSettleMs = 200;
 
 } // namespace
@@ -42,16 +39,7 @@ bool TrayHost::start()
 
 void TrayHost::click(const QPoint& global, int clicks)
 {
-    Display* display = QX11Info::display();
-    XTestFakeMotionEvent(display, -1, global.x(), global.y(), 0);
-    // The pointer first enters the icon, as a user's hand would.
-    XSync(display, False);
-    QTest::qWait(kSettleMs);
-    for (int i = 0; i < clicks; ++i) {
-        XTestFakeButtonEvent(display, kLeftButton, True, 0);
-        XTestFakeButtonEvent(display, kLeftButton, False, 0);
-    }
-    XFlush(display);
+    clickAt(global, clicks);
 }
 
 QRect TrayHost::iconArea()
@@ -60,12 +48,7 @@ QRect TrayHost::iconArea()
     for (const QWidget* window : windows) {
         if (!window->inherits("QSystemTrayIconSys") || !window->isVisible())
             continue;
-        Display* display = QX11Info::display();
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, Window(window->winId()), DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        return QRect(QPoint(x, y), window->size());
+        return QRect(screenPosition(window, QPoint(0, 0)), window->size());
     }
     return QRect();
 }

@@ -48,8 +48,34 @@ private slots:
     {
         MiniPanel panel(1);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(panel.pos(), QPoint(area.right() - panel.width(), area.bottom() - panel.height()));
+        // The frame, not only the inside, stays on the screen.
+        QTRY_VERIFY(area.contains(panel.frameGeometry()));
+        QVERIFY((area.bottomRight() - panel.frameGeometry().bottomRight()).manhattanLength() <= 2);
         QVERIFY(AppSettings::instance().GetMiniStayOnTop());
+    }
+
+    // A saved place that no longer fits (another screen, a larger panel).
+    void aMiniPlayerThatWouldReachOverTheScreensEdgeOpensInsideIt_data()
+    {
+        QTest::addColumn<QPoint>("shift");
+        QTest::newRow("below the bottom") << QPoint(0, 120);
+        QTest::newRow("beyond the right") << QPoint(90, 0);
+        QTest::newRow("above the top") << QPoint(0, -2000);
+    }
+
+    void aMiniPlayerThatWouldReachOverTheScreensEdgeOpensInsideIt()
+    {
+        QFETCH(QPoint, shift);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            MiniPanel saved(2);
+            saved.move(area.bottomRight() - QPoint(saved.width(), saved.height()) + shift);
+            saved.SaveWindowSize();
+        }
+        MiniPanel panel(2);
+        QVERIFY(panel.isVisible());
+        QTRY_VERIFY2(area.contains(panel.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2").arg(panel.frameGeometry().x()).arg(panel.frameGeometry().y())));
     }
 
     void theVolumeShowsItsPercentAndTheMuteIconFollowsTheState()

@@ -3,6 +3,8 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QUrl>
+
 namespace {
 
 const QString kQuestion = QStringLiteral("Do you wish to delete your data and settings?");
@@ -45,6 +47,47 @@ private slots:
         QTEST(start.isUninstall(), "uninstall");
         QTEST(start.startMessage(), "message");
         QTEST(start.langFile(), "langFile");
+    }
+
+    // An address or an existing file plays; it is never read for a switch.
+    void anAddressOrAFileIsNoSwitch_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("playItem");
+        QTest::addColumn<bool>("uninstall");
+        const QString file = QDir::homePath() + QStringLiteral("/list.m3u");
+        QVERIFY(StorageTest::writeFile(file));
+        QTest::newRow("address holding a switch") << "http://127.0.0.1/uninstall" << "http://127.0.0.1/uninstall"
+                                                  << false;
+        QTest::newRow("mms address") << "mms://127.0.0.1/lang=x" << "mms://127.0.0.1/lang=x" << false;
+        QTest::newRow("existing file") << file << file << false;
+        QTest::newRow("file address") << QUrl::fromLocalFile(file).toString() << file << false;
+        QTest::newRow("switch") << "/uninstall" << "" << true;
+    }
+
+    void anAddressOrAFileIsNoSwitch()
+    {
+        QFETCH(QString, argument);
+        const ProgramStart start({QStringLiteral("velmora"), argument});
+        QTEST(start.playItem(), "playItem");
+        QTEST(start.isUninstall(), "uninstall");
+        QCOMPARE(start.startMessage(), QStringLiteral("Velmora"));
+    }
+
+    void helpIsAskedForFirst_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("long") << QStringList{"velmora", "--help"} << true;
+        QTest::newRow("short") << QStringList{"velmora", "-h"} << true;
+        QTest::newRow("second") << QStringList{"velmora", "/play", "--help"} << false;
+        QTest::newRow("none") << QStringList{"velmora"} << false;
+    }
+
+    void helpIsAskedForFirst()
+    {
+        QFETCH(QStringList, arguments);
+        QTEST(ProgramStart::isHelpRequest(arguments), "help");
     }
 
     void uninstallDeletesTheDataFolderOnlyOnYes_data()

@@ -85,6 +85,27 @@ private slots:
         QCOMPARE(window.lblLogo->geometry().bottom(), window.frameInfo->geometry().bottom());
     }
 
+    // A station's logo, however large, leaves the arrows visible and clickable.
+    void theArrowsStayAboveTheLogoWhileStationsPlay()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<AppStream*> streams = play(window, 2);
+        window.updateActiveStationsLabel(true);
+        QPixmap logo(300, 300);
+        logo.fill(Qt::darkBlue);
+        window.slot_logoFound(nullptr, QString(), window.currentStream(), logo);
+        for (QWidget* arrow : {static_cast<QWidget*>(window.lblPrevStation),
+                               static_cast<QWidget*>(window.lblNextStation)}) {
+            QVERIFY(arrow->isVisible());
+            QVERIFY(!window.lblLogo->geometry().intersects(arrow->geometry()));
+            QCOMPARE(window.frameTrackPanel->childAt(arrow->geometry().center()), arrow);
+        }
+        stopAll(streams);
+    }
+
     void theLibraryDropsTheRowOfAStoppedStream()
     {
         Saffrel window;

@@ -9,6 +9,7 @@
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QStatusBar>
 
 #include <memory>
 #include <thread>
@@ -157,6 +158,8 @@ private slots:
         QCOMPARE(tagWriterWindow.closeCount(), 1);
     }
 
+    // The window goes on at once; the job waits until the tag writer had
+    // the time to start.
     void aTagWriterNotRunningIsStartedHiddenAndGetsTheJobWithoutHandshake()
     {
         install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
@@ -165,10 +168,13 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         window.sendTagJob(QStringLiteral("J"));
-        QVERIFY(clock.elapsed() >= kStartWaitMs);
-        QCOMPARE(waitForLines(log, 2), QStringList({"started /visible=hide", "4|J"}));
+        QVERIFY(clock.elapsed() < kStartWaitMs);
+        QCOMPARE(window.pendingTagJobs(), QStringList{"J"});
+        window.sendTagJob(QStringLiteral("K"));
+        QCOMPARE(waitForLines(log, 3), QStringList({"started /visible=hide", "4|J", "4|K"}));
+        QTRY_VERIFY(window.pendingTagJobs().isEmpty());
         window.connectTagsServer(1, QString(), false);
-        QCOMPARE(waitForLines(log, 3).value(2), QStringLiteral("1|"));
+        QCOMPARE(waitForLines(log, 4).value(3), QStringLiteral("1|"));
     }
 
     void aMissingProgramIsReported_data()
@@ -176,7 +182,6 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("message");
         QTest::newRow("video player") << "corvane" << "Failed to start mini player\n%1/corvane";
-        QTest::newRow("tag writer") << "lumaset" << "Failed to start Lumaset\n%1/lumaset";
         QTest::newRow("VLC") << "vlc" << "Failed to start VLC player.\n%1/missing/vlc";
         QTest::newRow("browser") << "browser" << "Browser could not be found\n\n%1/VelmoraBrowser";
     }
@@ -191,19 +196,37 @@ private slots:
         bool result = true;
         if (program == QLatin1String("corvane"))
             result = window.sendPlayerCommand(3, QStringLiteral("ID"), true);
-        else if (program == QLatin1String("lumaset"))
-            window.sendTagJob(QStringLiteral("J"));
         else if (program == QLatin1String("vlc"))
             result = window.openInVlc(QStringLiteral("http://127.0.0.1/a"));
         else
             result = window.openInCompanionBrowser(QStringLiteral("http://127.0.0.1/a"));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList(message.arg(m_folder)));
-        if (program != QLatin1String("lumaset"))
-            QVERIFY(!result);
-        // A tag writer that could not start leaves no link behind.
+        QVERIFY(!result);
         QCOMPARE(socketCount(window), program == QLatin1String("corvane") ? 1 : 0);
         QVERIFY(!BASS::CBass::IsMuted());
+    }
+
+    // A recording's songs each bring a job: no box stops the window, the
+    // status bar says it once, and the jobs wait for a tag writer.
+    void aMissingTagWriterIsSaidOnceAndItsJobsWait()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        QStringList messages;
+        connect(window.statusBar, &QStatusBar::messageChanged, this, [&messages](const QString& text) {
+            if (!text.isEmpty())
+                messages << text;
+        });
+
+        for (const char* job : {"A", "B", "C"})
+            window.sendTagJob(job);
+
+        QCOMPARE(messages, QStringList{QStringLiteral("Failed to start Lumaset (%1/lumaset)").arg(m_folder)});
+        QCOMPARE(window.pendingTagJobs(), (QStringList{"A", "B", "C"}));
+        QVERIFY(boxes.texts().isEmpty());
+        // Each job tries again from the beginning: no link is left behind.
+        QCOMPARE(socketCount(window), 0);
     }
 
     void theBrowserGetsTheWindowThenTheAddress_data()

@@ -211,13 +211,35 @@ private slots:
         QVERIFY(boxes.texts().isEmpty());
     }
 
+    // The folder does not exist before the first schedule: it is made, for
+    // the user alone.
     void scheduledStartsOpenTheUserUnitFolder()
     {
+        QDir(Win::userUnitFolder()).removeRecursively();
         TestSupport::UrlCatcher catcher({"file"});
         Saffrel window;
         window.actionTask_Scheduler->trigger();
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(Win::userUnitFolder())});
         QVERIFY(QFileInfo(Win::userUnitFolder()).isDir());
+        QCOMPARE(QFile::permissions(Win::userUnitFolder()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+    }
+
+    void aUnitFolderThatCannotBeMadeIsNamedInTheError()
+    {
+        const QString systemd = QFileInfo(Win::userUnitFolder()).absolutePath();
+        QDir(systemd).removeRecursively();
+        QVERIFY(StorageTest::writeFile(systemd));
+        TestSupport::UrlCatcher catcher({"file"});
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+
+        window.actionTask_Scheduler->trigger();
+
+        QVERIFY(catcher.opened.isEmpty());
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains(Win::userUnitFolder()), qPrintable(boxes.texts().first()));
+        QFile::remove(systemd);
     }
 
     void bothCacheCommandsClearTheCache()

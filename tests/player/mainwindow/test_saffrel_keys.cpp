@@ -68,6 +68,9 @@ private slots:
         Saffrel::favoriteStations().stations().clear();
         m_world.reset();
     }
+    // The mute key's case leaves the engine muted, and a muted engine takes
+    // no volume.
+    void init() { BASS::CBass::SetMute(false); }
 
     // A number with no favourite there opens the numbered favourites menu.
     void aNumberPlaysTheFavouriteOfThatPlaceByName_data()

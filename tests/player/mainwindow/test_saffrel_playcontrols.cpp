@@ -1,3 +1,4 @@
+#include "player/dialogs/minipanel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -211,6 +214,106 @@ private slots:
         QVERIFY(window.taskBar().isRecordingState());
         QCOMPARE(window.taskBar().overlay(), TaskBarWin::RecordingOverlay);
         window.slot_stopAll();
+    }
+
+    void thePlayButtonStopsThePlayingStationAndPlaysItAgain()
+    {
+        Saffrel window;
+        QVERIFY(play(window, m_radio));
+
+        QTest::mouseClick(window.btPlay, Qt::LeftButton);
+        QTRY_VERIFY(!window.isStreamPlaying());
+
+        QTest::mouseClick(window.btPlay, Qt::LeftButton);
+        QTRY_VERIFY(window.isStreamPlaying());
+        QVERIFY(window.currentStream() && waitForPlaying(window.currentStream()));
+        window.stopStreams(false, false);
+    }
+
+    // The tool bar's button is split: its left part is the command.
+    void stopAllStopsEveryStation_data()
+    {
+        QTest::addColumn<bool>("fromToolBar");
+        QTest::newRow("tool bar button") << true;
+        QTest::newRow("File menu entry") << false;
+    }
+
+    void stopAllStopsEveryStation()
+    {
+        QFETCH(bool, fromToolBar);
+        Saffrel window;
+        QVERIFY(play(window, m_radio));
+        QVERIFY(play(window, m_second));
+        QCOMPARE(window.streamManager().activeCount(false), 2);
+
+        if (fromToolBar) {
+            QWidget* button = window.mainToolBar->widgetForAction(window.actionStop_All);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() / 3, button->height() / 2));
+        } else {
+            window.actionStop_All->trigger();
+        }
+
+        QTRY_COMPARE(window.streamManager().activeCount(false), 0);
+    }
+
+    void anEntryOfTheStopAllMenuStopsItsStationAlone()
+    {
+        Saffrel window;
+        AppStream* first = play(window, m_radio);
+        AppStream* second = play(window, m_second);
+        QVERIFY(first && second);
+        auto* button = qobject_cast<QToolButton*>(window.mainToolBar->widgetForAction(window.actionStop_All));
+        QVERIFY(button && button->menu());
+        window.updateActiveStationsMenu();
+        QAction* firstEntry = nullptr;
+        for (QAction* entry : button->menu()->actions()) {
+            if (entry->data().value<quint64>() == quint64(quintptr(first)))
+                firstEntry = entry;
+        }
+        QVERIFY(firstEntry);
+
+        firstEntry->trigger();
+
+        QTRY_VERIFY(!first->GetHChannel());
+        QVERIFY(second->GetHChannel());
+        window.stopStreams(false, false);
+    }
+
+    void theMiniPlayersStopButtonStopsAndPlaysAgain()
+    {
+        Saffrel window;
+        QVERIFY(play(window, m_radio));
+        window.slot_miniPanel();
+        MiniPanel* mini = window.miniPanel();
+        QVERIFY(mini && mini->isPlaying());
+
+        QTest::mouseClick(mini->btStop, Qt::LeftButton);
+        QTRY_VERIFY(!window.isStreamPlaying());
+        QVERIFY(!mini->isPlaying());
+
+        QTest::mouseClick(mini->btStop, Qt::LeftButton);
+        QTRY_VERIFY(window.isStreamPlaying());
+        window.stopStreams(false, false);
+    }
+
+    void theMiniPlayersRecordButtonStartsAndStopsTheRecording()
+    {
+        AppSettings::instance().SetMusicRecordingsFolder(m_recordings.path());
+        AppSettings::instance().SetRecordingType(kFlac);
+        Saffrel window;
+        AppStream* stream = play(window, m_radio);
+        QVERIFY(stream);
+        window.slot_miniPanel();
+        MiniPanel* mini = window.miniPanel();
+
+        QTest::mouseClick(mini->btRecord, Qt::LeftButton);
+        QVERIFY(stream->IsRecording());
+        QCOMPARE(mini->btRecord->toolTip(), QStringLiteral("Stop recording"));
+
+        QTest::mouseClick(mini->btRecord, Qt::LeftButton);
+        QVERIFY(!stream->IsRecording());
+        QTRY_COMPARE(mini->btRecord->toolTip(), QStringLiteral("Start recording"));
+        window.stopStreams(false, false);
     }
 
 private:

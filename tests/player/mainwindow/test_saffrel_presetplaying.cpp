@@ -1,6 +1,7 @@
 #include "player/dialogs/apptoolbarbutton.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
+#include "tests/bassqt/icystation.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -14,10 +15,13 @@
 #include <memory>
 
 using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+using TestSupport::MediaFixtures;
 
 namespace {
 
 const int kSlots = 26;
+const int kSongSeconds = 4;
 
 AppToolBarButton* buttonOf(QAction* action)
 {
@@ -71,6 +75,11 @@ private slots:
         m_world.reset(new PlayingWorld);
         QVERIFY(m_world->open());
         QVERIFY(startRadio(m_radio));
+        const SongStation songs = songStation(MediaFixtures::Mp3, {kSongSeconds, kSongSeconds});
+        IcyTestServer::Options options;
+        options.titles = songs.titles;
+        options.burstBytes = 16000;
+        QVERIFY(m_songs.start(songs.audio, options));
     }
     void cleanupTestCase() { m_world.reset(); }
     void init()
@@ -137,6 +146,30 @@ private slots:
         QVERIFY(streamOf(window, preset.stationId(), 5000));
     }
 
+    // The song line and the window title follow the station's titles, the
+    // second one at the latest one title change after the stream began.
+    void aQuickPresetShowsItsSongTitles()
+    {
+        Saffrel window;
+        Preset preset = station(QStringLiteral("Title Radio"), {m_songs.url(QStringLiteral("/")).toString()});
+        QCOMPARE(Saffrel::presets().setAt(0, preset), 0);
+        window.createQuickPresetsMenu();
+        QAction* entry = entryNamed(window.quickPresetsMenu(), "Title Radio");
+        QVERIFY(entry);
+
+        entry->trigger();
+
+        AppStream* stream = streamOf(window, preset.stationId(), 5000);
+        QVERIFY(stream && waitForPlaying(stream));
+        QTRY_VERIFY_WITH_TIMEOUT(!stream->GetSong().GetTitle().isEmpty(), 10000);
+        const QString first = stream->GetSong().GetArtistTitle();
+        QTRY_VERIFY_WITH_TIMEOUT(stream->GetSong().GetArtistTitle() != first, 3 * kSongSeconds * 1000);
+        const QString second = stream->GetSong().GetArtistTitle();
+        QTRY_COMPARE_WITH_TIMEOUT(window.lblTrack->text(), second, kSongSeconds * 1000);
+        QVERIFY2(window.windowTitle().endsWith(QStringLiteral(" - ") + second), qPrintable(window.windowTitle()));
+        window.stopStreams(false, false);
+    }
+
     // The playing station goes into the first free slot after a Yes; a
     // second time it is refused.
     void thePresetButtonAddsThePlayingStation()
@@ -170,6 +203,7 @@ private:
 
     std::unique_ptr<PlayingWorld> m_world;
     TestSupport::IcyTestServer m_radio;
+    TestSupport::IcyTestServer m_songs;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelPresetPlaying)

@@ -1,11 +1,14 @@
+#include "player/dialogs/lineeditlabel.h"
 #include "player/playback/appstream.h"
 #include "player/services/shoutcastapi.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/lineeditex.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/testmain.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace WindowTesting;
@@ -81,6 +84,34 @@ private slots:
         const bool connects = QTest::currentDataTag() == QByteArray("address");
         QCOMPARE(!window.streamManager().streams().isEmpty(), connects);
         window.stationsApi().stopAll();
+    }
+
+    // The line under the info panel (a click there, or F3).
+    void theQuickSearchLineConnectsAnAddressAndSearchesText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("address") << "http://127.0.0.1:9/live" << "" << true;
+        QTest::newRow("text") << "jazz" << "jazz" << false;
+    }
+
+    void theQuickSearchLineConnectsAnAddressAndSearchesText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(bool, connects);
+        Saffrel window;
+        window.slot_lblStatusMouseLeftButton(window.lblStatus, QPoint());
+        QLineEdit* line = window.quickSearchLine()->lineEdit();
+        line->setText(text);
+
+        QTest::keyClick(line, Qt::Key_Return);
+
+        QCOMPARE(window.stationsApi().lastQuery(), query);
+        QCOMPARE(!window.streamManager().streams().isEmpty(), connects);
+        window.stationsApi().stopAll();
+        window.stopStreams(false, false);
     }
 
     void eachSearchIsRememberedOnceAndTheListKeepsThirty()

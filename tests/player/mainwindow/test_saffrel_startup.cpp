@@ -106,8 +106,9 @@ private slots:
 
     void init()
     {
-        StorageTest::settings().SetSoundDevice(0);
+        // The account's own file keeps the device, so the account comes first.
         StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        StorageTest::settings().SetSoundDevice(0);
         useDirectory(kClosedDirectory);
     }
 
@@ -233,6 +234,28 @@ private slots:
         QVERIFY(window.scheduleTimer() && window.scheduleTimer()->isActive());
         QVERIFY(Saffrel::favoriteStations().findStation(favoriteId()));
         QVERIFY(window.statusBar->currentMessage().contains("could not be reached"));
+    }
+
+    // The library already plays on "No sound" while the chosen device is
+    // another: the device was missing. Each notice is shown whole.
+    void startNoticesFollowOneAnotherWhole()
+    {
+        StorageTest::settings().setAccount(QString(), QString());
+        StorageTest::settings().SetSoundDevice(1);
+        Saffrel window;
+        QSignalSpy messages(window.statusBar, &QStatusBar::messageChanged);
+        SignInAnswer answer{QString(), QString()};
+        QCOMPARE(runStartupInEventLoopOrStay(window), -1);
+        QCOMPARE(int(BASS_GetDevice()), 0);
+        const QString offline = QStringLiteral("The station directory could not be reached; Velmora runs without an account.");
+        const QString silent = QStringLiteral("No sound device: playing silently");
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar->currentMessage(), silent, 20000);
+        QStringList shown;
+        for (const QList<QVariant>& message : qAsConst(messages))
+            shown.append(message.first().toString());
+        QCOMPARE(shown.count(offline), 1);
+        QCOMPARE(shown.count(silent), 1);
+        QVERIFY(shown.indexOf(offline) < shown.indexOf(silent));
     }
 
     void acceptedSignInStoresTheAccountAndOffersTheRestart()

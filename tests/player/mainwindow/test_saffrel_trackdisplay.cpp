@@ -81,8 +81,9 @@ private slots:
 
         QTRY_COMPARE(window.windowTitle(), kAppTitle);
         QCOMPARE(window.taskBar().thumbnailToolTip(), QStringLiteral("Velmora"));
-        QVERIFY(window.sldVolume->isHidden());
-        QVERIFY(window.btVolumeMute->isHidden());
+        // The volume stays at hand while nothing plays.
+        QVERIFY(!window.sldVolume->isHidden());
+        QVERIFY(!window.btVolumeMute->isHidden());
         QVERIFY(window.btForward->isHidden());
         // Nothing plays: the play button offers the station again, under
         // the name it announced.

@@ -511,6 +511,20 @@ private slots:
         QVERIFY(!window.trayIcon()->isVisible());
     }
 
+    // Hidden with no tray, the window would be out of reach.
+    void minimizeToTrayWithoutATrayKeepsTheWindowAndSaysWhy()
+    {
+        Saffrel window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ModalBoxHelper boxes;
+
+        window.minimizeTrayAction->trigger();
+
+        QCOMPARE(boxes.texts(), QStringList{"Tray icon not supported on this operating system"});
+        QVERIFY(window.isVisible());
+    }
+
     void theOrientationOptionSwitchesAndRemakesThePopUp_data()
     {
         QTest::addColumn<int>("stored");

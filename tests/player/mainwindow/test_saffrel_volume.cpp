@@ -1,5 +1,6 @@
 #include "bassqt/baseradioapi.h"
 #include "player/dialogs/appaction.h"
+#include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
@@ -24,6 +25,7 @@ private slots:
     {
         m_world.reset(new PlayingWorld);
         QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_radio));
     }
     void cleanupTestCase()
     {
@@ -33,6 +35,7 @@ private slots:
     {
         BASS::CBass::SetMute(false);
         AppSettings::instance().SetStationVolume(true);
+        AppSettings::instance().SetShowSpectrumBars(true);
         AppSettings::instance().SetEqualizerEnabled(false);
         AppSettings::instance().SetEQPreset(QString());
         AppSettings::instance().setAccount(QString(), QString());
@@ -204,6 +207,112 @@ private slots:
         QCOMPARE(!Preset::streamTypeIcon(type).isNull(), hasIcon);
     }
 
+    // Moved by the user, either slider sets what plays, and a mute ends.
+    void eachVolumeSliderSetsTheOutputVolume_data()
+    {
+        QTest::addColumn<bool>("panelSlider");
+        QTest::newRow("panel slider") << true;
+        QTest::newRow("Configure menu slider") << false;
+    }
+
+    void eachVolumeSliderSetsTheOutputVolume()
+    {
+        QFETCH(bool, panelSlider);
+        AppSettings::instance().SetVolume(20);
+        Saffrel window;
+        window.setVolumeChanged(20, true);
+        BASS::CBass::SetMute(true);
+        QSlider* slider = panelSlider ? static_cast<QSlider*>(window.sldVolume) : window.appVolumeSlider;
+
+        slider->setValue(35);
+
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 35);
+        QVERIFY(!BASS::CBass::IsMuted());
+        QCOMPARE(window.sldVolume->value(), 35);
+    }
+
+    void eachMuteControlTogglesTheMute_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("panel button") << true;
+        QTest::newRow("Configure menu entry") << false;
+    }
+
+    void eachMuteControlTogglesTheMute()
+    {
+        QFETCH(bool, button);
+        Saffrel window;
+        const auto toggle = [&] {
+            if (button)
+                QTest::mouseClick(window.btVolumeMute, Qt::LeftButton);
+            else
+                window.volumeMuteAction->trigger();
+        };
+        toggle();
+        QVERIFY(BASS::CBass::IsMuted());
+        toggle();
+        QVERIFY(!BASS::CBass::IsMuted());
+    }
+
+    // The next start takes the volume last set, whether stations keep
+    // volumes of their own or not.
+    void theVolumeSetComesBackAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("stationVolume");
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("station volumes, after a tick") << true << true;
+        QTest::newRow("station volumes, closed at once") << true << false;
+        QTest::newRow("one volume, after a tick") << false << true;
+    }
+
+    void theVolumeSetComesBackAtTheNextStart()
+    {
+        QFETCH(bool, stationVolume);
+        QFETCH(bool, tick);
+        AppSettings::instance().SetStationVolume(stationVolume);
+        AppSettings::instance().SetVolume(20);
+        {
+            Saffrel window;
+            window.sldVolume->setValue(35);
+            if (tick) {
+                window.slot_displayTimerUpdate();
+                QCOMPARE(AppSettings::instance().GetVolume(), 35);
+            }
+        }
+        BASS::CBass::SetVolume(20);
+        Saffrel again;
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 35);
+        QCOMPARE(again.sldVolume->value(), 35);
+    }
+
+    void theLevelMetersMoveWhileAStationPlays_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("switched off") << false;
+    }
+
+    void theLevelMetersMoveWhileAStationPlays()
+    {
+        QFETCH(bool, shown);
+        AppSettings::instance().SetShowSpectrumBars(shown);
+        Saffrel window;
+        QCOMPARE(window.lblSpectrum1->isVisibleTo(&window), shown);
+        QCOMPARE(window.lblSpectrum2->isVisibleTo(&window), shown);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Level Radio"), {radioUrl()}), true, true,
+                                                  nullptr, false, false, nullptr);
+        QVERIFY(stream && waitForPlaying(stream));
+        if (shown) {
+            QTRY_VERIFY(window.lblSpectrum1->level() > 0 && window.lblSpectrum2->level() > 0);
+            QVERIFY(window.lblSpectrum1->isActive());
+        } else {
+            QTest::qWait(300);
+            QVERIFY(!window.lblSpectrum1->isActive());
+        }
+        window.stopStreams(false, false);
+        QTRY_COMPARE(window.lblSpectrum1->level(), 0);
+    }
+
     void nothingPlayingCannotBeAddedToTheFavourites()
     {
         Saffrel window;
@@ -213,7 +322,10 @@ private slots:
     }
 
 private:
+    QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
+
     std::unique_ptr<PlayingWorld> m_world;
+    TestSupport::IcyTestServer m_radio;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelVolume)

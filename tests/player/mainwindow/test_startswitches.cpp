@@ -1,4 +1,5 @@
 #include "tests/player/mainwindow/velmoraprocess.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 
 using namespace VelmoraLog;
@@ -74,6 +75,43 @@ private slots:
         QCOMPARE(program.terminate(), 0);
         QVERIFY(StorageTest::iniKeys(installedIni()).contains("WindowSaffrelClass"));
         QVERIFY(!QFile::exists(temporary));
+    }
+
+    void helpPrintsTheSwitchesWithoutAWindow()
+    {
+        VelmoraProcess program({"--help"});
+        QCOMPARE(program.waitForExit(), 0);
+        const QString output = program.output();
+        QVERIFY2(output.contains("/uninstall") && output.contains("/lang=<name>"), qPrintable(output));
+        QVERIFY(!output.contains(kShown));
+    }
+
+    // The address has the path of a switch; the program starts as usual
+    // and deletes nothing.
+    void anAddressIsPlayedAndNeverTakenForASwitch()
+    {
+        QFile marker(StorageTest::defaultDataFolder() + "/marker.txt");
+        QDir().mkpath(StorageTest::defaultDataFolder());
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        // Without the shipped databases a box would hold the start-up.
+        WindowTesting::installDatabaseTemplates();
+
+        VelmoraProcess program({"http://127.0.0.1:9/uninstall"});
+        QVERIFY(program.waitForOutput("ConnectURL: http://127.0.0.1:9/uninstall", 30000));
+        QCOMPARE(program.terminate(), 0);
+        QVERIFY(QFile::exists(marker.fileName()));
+    }
+
+    void aSecondStartHandsItsAddressToTheRunningCopy()
+    {
+        VelmoraProcess first({});
+        QVERIFY(first.waitForOutput(kShown));
+        VelmoraProcess second({"http://127.0.0.1:9/second"});
+        QCOMPARE(second.waitForExit(), 0);
+        QVERIFY(first.waitForOutput("ConnectURL: http://127.0.0.1:9/second"));
+        QVERIFY(!second.output().contains(kShown));
+        QCOMPARE(first.terminate(), 0);
     }
 
     void languageSwitchForARunningCopyStoresNothing()

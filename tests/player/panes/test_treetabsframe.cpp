@@ -1,11 +1,13 @@
 #include "player/panes/treelibrary.h"
 #include "player/panes/treetabsframe.h"
+#include "player/storage/stylesheets.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabWidget>
 
 using namespace StorageTest;
 
@@ -111,6 +113,44 @@ private slots:
         QCOMPARE(list->item(5)->toolTip(), QStringLiteral("The last 20 songs that were played"));
         for (int row = 0; row < list->count(); ++row)
             QCOMPARE(list->item(row)->data(Qt::UserRole).toInt(), row);
+    }
+
+    // Every entry has its picture and so starts at the same place, and
+    // the list is wide enough for the longest title.
+    void everyPaneEntryHasAPictureAndRoomForItsTitle()
+    {
+        TreeTabsFrame frame;
+        frame.openPanes();
+        const QListWidget* list = frame.paneList();
+        for (int row = 0; row < list->count(); ++row) {
+            QVERIFY2(!list->item(row)->icon().isNull(), qPrintable(list->item(row)->text()));
+            QVERIFY2(list->item(row)->icon().actualSize(list->iconSize()) == list->iconSize(),
+                     qPrintable(list->item(row)->text()));
+            const int textWidth = list->fontMetrics().horizontalAdvance(list->item(row)->text());
+            QVERIFY2(list->minimumWidth() >= textWidth + list->iconSize().width(),
+                     qPrintable(list->item(row)->text()));
+        }
+    }
+
+    void theDarkThemeTakesInThePaneListAndThePages_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("darkPages");
+        QTest::newRow("light") << 1 << false;
+        QTest::newRow("dark") << 2 << true;
+    }
+
+    void theDarkThemeTakesInThePaneListAndThePages()
+    {
+        QFETCH(int, theme);
+        QFETCH(bool, darkPages);
+        settings().SetStyleTheme(theme);
+        TreeTabsFrame frame;
+        settings().SetStyleTheme(1);
+        QCOMPARE(frame.paneList()->styleSheet(), settings().styleSheet(StyleSheetListView, theme));
+        auto* pages = frame.findChild<QTabWidget*>();
+        QVERIFY(pages);
+        QCOMPARE(pages->styleSheet(), darkPages ? settings().styleSheet(StyleSheetWidget, theme) : QString());
     }
 
     void openingReportsTheFirstPaneOnce()

@@ -138,6 +138,35 @@ private slots:
         QCOMPARE(station.GetRecordingFolder(), QStringLiteral("/music/radio"));
     }
 
+    // A stored stream's custom tag is the JSON object of its parts: the
+    // engine gets only the title template among them.
+    void theEngineGetsTheTitleTemplateOfTheCustomTag_data()
+    {
+        QTest::addColumn<QString>("customTag");
+        QTest::addColumn<QString>("titleTemplate");
+        QTest::newRow("stored with a template")
+            << R"({"CustomMetaDataTag":"<Song> by <Artist>","UserDefinedStream":true,"UserDefinedTags":"x"})"
+            << "<Song> by <Artist>";
+        QTest::newRow("stored without one") << R"({"CustomMetaDataTag":"","UserDefinedStream":false,"UserDefinedTags":""})"
+                                            << "";
+        QTest::newRow("a directory stream's tag") << "<Artist> ~ <Song>" << "<Artist> ~ <Song>";
+        QTest::newRow("none") << "" << "";
+    }
+
+    void theEngineGetsTheTitleTemplateOfTheCustomTag()
+    {
+        QFETCH(QString, customTag);
+        QFETCH(QString, titleTemplate);
+        Preset preset = stationPreset({QStringLiteral("http://radio/tagged")});
+        preset.streams().at(0)->setCustomTag(customTag);
+        BASS::Station station;
+
+        AppStation::copyFromPreset(station, preset);
+
+        QCOMPARE(station.GetCustomTag(), titleTemplate);
+        QCOMPARE(station.GetStreams().at(0)->GetCustomTag(), titleTemplate);
+    }
+
     void aRowWithoutAStationChangesNothing()
     {
         AppStream stream;

@@ -1,0 +1,55 @@
+// The Recordings and File menus' tools: the scheduled recordings, the
+// recording folders, the clean-up of the recording folder and the file
+// conversion, each in its own dialog.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/panes/recordingsdlg.h"
+#include "player/panes/schedulelistdlg.h"
+#include "player/playback/changerecordingfolderdlg.h"
+#include "player/playback/saveaudiofiledlg.h"
+#include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/systemhelpers.h"
+
+void Saffrel::connectRecordingToolActions()
+{
+    connect(actionEditSchedules, &QAction::triggered, this, &Saffrel::slot_editSchedules);
+    connect(action_Change_recording_folder, &QAction::triggered, this, &Saffrel::slot_changeRecordingFolder);
+    connect(actionOpen_Recording_folder, &QAction::triggered, this, &Saffrel::slot_openRecordingFolder);
+    connect(actionClean_up, &QAction::triggered, this, &Saffrel::slot_cleanUpRecordingFolder);
+    connect(actionConvert_file, &QAction::triggered, this, &Saffrel::slot_convertFile);
+}
+
+// The station views' schedule marks follow once the views exist.
+void Saffrel::slot_editSchedules()
+{
+    QList<Dravik::Schedule*> schedules;
+    scheduleList().allSchedules(schedules);
+    ScheduleListDlg dialog(this);
+    dialog.setSchedules(schedules);
+    dialog.exec();
+}
+
+void Saffrel::slot_changeRecordingFolder()
+{
+    ChangeRecordingFolderDlg dialog(false, this);
+    dialog.exec();
+}
+
+void Saffrel::slot_openRecordingFolder()
+{
+    QT_EXT::openLocalFile(AppSettings::instance().GetMusicRecordingsFolder());
+}
+
+void Saffrel::slot_cleanUpRecordingFolder()
+{
+    RecordingsDlg dialog(this);
+    dialog.exec();
+}
+
+void Saffrel::slot_convertFile()
+{
+    SaveAudioFileDlg dialog(this);
+    dialog.exec();
+}
