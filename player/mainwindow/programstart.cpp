@@ -136,7 +136,7 @@ int ProgramStart::run(QT_EXT::QtSingleApplication& app) const
 int ProgramStart::runWindow(QT_EXT::QtSingleApplication& app) const
 {
     Saffrel window;
-    g_mainWindow = &window;
+    setMainWindow(&window);
     window.setPlayItem(m_playItem);
     app.setActivationWindow(&window, true);
     QObject::connect(&app, &QT_EXT::QtSingleApplication::messageReceived, &window, &Saffrel::slot_oneInstance);

@@ -23,9 +23,10 @@
 
 Saffrel* g_mainWindow = nullptr;
 
-AppWindow* AppWindow::instance()
+void setMainWindow(Saffrel* window)
 {
-    return g_mainWindow;
+    g_mainWindow = window;
+    AppWindow::setInstance(window);
 }
 
 namespace {
@@ -73,7 +74,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
 Saffrel::~Saffrel()
 {
     if (g_mainWindow == this)
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     delete m_miniPanel;
     m_cleanupRecordings.stop(true);
     closeCompanionBrowser();

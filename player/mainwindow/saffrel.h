@@ -1549,6 +1549,8 @@ private:
 // The one main window; set by main once the window exists, null before
 // and after. Events for it are dropped while it is null.
 extern Saffrel* g_mainWindow;
+// Publishes the window (or none) as g_mainWindow and as AppWindow::instance().
+void setMainWindow(Saffrel* window);
 
 // Appends "..." to a button's text unless it holds one.
 void addEllipsisToButton(QAbstractButton* button);

@@ -24,8 +24,10 @@ class Schedule;
 class AppWindow
 {
 public:
-    // The window the program runs (the main window's own global).
+    // The window the program runs; the window registers itself as it
+    // starts and clears this as it goes.
     static AppWindow* instance();
+    static void setInstance(AppWindow* window);
 
     // The window as the receiver of the custom events of streams and
     // schedules.

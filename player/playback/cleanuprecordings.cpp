@@ -17,9 +17,12 @@ const unsigned long kStopWaitMs = 2000;
 
 CleanupRecordings::CleanupRecordings(QObject* parent)
     : QObject(parent)
-    , m_thread(this)
+    , m_thread([this] { return deleteOldRecordings(); })
     , m_today(&QDate::currentDate)
 {
+    // Direct: the count is kept on the worker, before finished() is queued.
+    connect(&m_thread, &CleanupRecordingsThread::signal_walked, this,
+            [this](int deleted) { m_deletedCount = deleted; }, Qt::DirectConnection);
     connect(&m_thread, &QThread::finished, this, &CleanupRecordings::slot_finished);
 }
 
@@ -87,5 +90,5 @@ bool CleanupRecordings::isOlderThan(const QDateTime& created, const QDateTime& m
 
 void CleanupRecordings::slot_finished()
 {
-    emit signal_finished(m_thread.deletedCount(), m_reportResult);
+    emit signal_finished(m_deletedCount, m_reportResult);
 }

@@ -16,7 +16,8 @@
 // Threads: start, stop, isRunning, setClock and the signal belong to the
 // GUI thread; deleteOldRecordings runs on the worker and reads the clock
 // (set only while idle) and the stop flag, which is atomic because the GUI
-// thread sets it during the walk.
+// thread sets it during the walk. The worker writes the count as the walk
+// ends; the GUI thread reads it only after the thread's finished().
 class CleanupRecordings : public QObject
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ public slots:
 
 private:
     bool m_reportResult = false;
+    int m_deletedCount = 0;
     std::atomic<bool> m_stopRequested {false};
     CleanupRecordingsThread m_thread;
     std::function<QDate()> m_today;

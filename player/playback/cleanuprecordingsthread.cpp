@@ -1,14 +1,11 @@
 #include "player/playback/cleanuprecordingsthread.h"
 
-#include "player/playback/cleanuprecordings.h"
-
-CleanupRecordingsThread::CleanupRecordingsThread(CleanupRecordings* owner)
-    : m_owner(owner)
+CleanupRecordingsThread::CleanupRecordingsThread(std::function<int()> walk)
+    : m_walk(std::move(walk))
 {
 }
 
 void CleanupRecordingsThread::run()
 {
-    if (m_owner)
-        m_deletedCount = m_owner->deleteOldRecordings();
+    emit signal_walked(m_walk());
 }

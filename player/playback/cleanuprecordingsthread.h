@@ -2,23 +2,24 @@
 
 #include <QThread>
 
-class CleanupRecordings;
+#include <functional>
 
-// The worker of the recordings clean-up: runs its owner's walk and keeps
-// the count. deletedCount is written by the worker and read on the owner's
-// thread only after finished().
+// The worker of the recordings clean-up: runs the walk it was given and
+// reports its count through signal_walked, emitted on the worker as the
+// walk ends; finished() follows.
 class CleanupRecordingsThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit CleanupRecordingsThread(CleanupRecordings* owner);
+    // The walk returns how many recordings it moved.
+    explicit CleanupRecordingsThread(std::function<int()> walk);
 
-    int deletedCount() const { return m_deletedCount; }
+signals:
+    void signal_walked(int deleted);
 
 protected:
     void run() override;
 
 private:
-    int m_deletedCount = 0;
-    CleanupRecordings* m_owner;
+    std::function<int()> m_walk;
 };

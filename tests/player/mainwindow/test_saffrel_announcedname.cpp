@@ -42,7 +42,7 @@ private slots:
         QFETCH(QString, expected);
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         const QString url = m_radio.url(QStringLiteral("/mp3")).toString();
         AppStream* stream = window.connectStation(station(namedByAddress ? url : QStringLiteral("My Radio"), {url}),
                                                   true, true, nullptr, false, false, nullptr);
@@ -57,7 +57,7 @@ private slots:
         window.btRecord->click();
         QVERIFY(!stream->IsRecording());
         window.stopStreams(false, false);
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -69,20 +69,20 @@ private slots:
         const QString url = m_radio.url(QStringLiteral("/mp3")).toString();
         {
             Saffrel window;
-            g_mainWindow = &window;
+            setMainWindow(&window);
             AppStream* stream =
                 window.connectStation(station(url, {url}), true, true, nullptr, false, false, nullptr);
             QVERIFY(stream && waitForPlaying(stream));
             QTRY_COMPARE(stream->GetStation().GetName(), QStringLiteral("Newcomer MP3"));
             window.stopStreams(false, false);
-            g_mainWindow = nullptr;
+            setMainWindow(nullptr);
         }
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(window.lblInfo->text(), QStringLiteral("Newcomer MP3"));
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
 private:

@@ -80,7 +80,7 @@ private slots:
 
     void cleanup()
     {
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
         StorageTest::settings().setAccount(QString(), QString());
     }
 
@@ -122,7 +122,7 @@ private slots:
         db.addWishListTrack(song("s2", "Singer", "Two"));
         db.addWishListVideo(*video("v1", "First video"));
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         window.slot_selectFavs();
         QCOMPARE(window.songBookmarks().size(), 2);
         BackupDlg dialog(&window, true, true);
@@ -154,7 +154,7 @@ private slots:
         auto second = video("v3", "Third video");
         QVERIFY(Video::saveList({first.get(), second.get()}, BackupDlg::videoFilePath()));
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         window.slot_selectFavs();
         BackupDlg dialog(&window, false, true);
         dialog.startButton()->click();

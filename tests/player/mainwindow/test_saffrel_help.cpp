@@ -199,9 +199,9 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         AboutDlg about(&window);
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
         QCOMPARE(about.windowTitle(), QString("About"));
         QCOMPARE(about.textEdit()->toPlainText(),
                  "Current user: No user found\n\nBass (Audio library) version: " + BASS::CBass::GetVersionText());

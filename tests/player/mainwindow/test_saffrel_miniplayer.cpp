@@ -42,7 +42,7 @@ private slots:
     {
         Saffrel window;
         // The mini player reaches the window as main does it.
-        g_mainWindow = &window;
+        setMainWindow(&window);
         window.show();
         window.slot_miniPanel();
         QVERIFY(!window.isVisible());
@@ -51,7 +51,7 @@ private slots:
         QVERIFY(mini);
         QVERIFY(!mini->isVisible());
         QTRY_VERIFY(window.isVisible());
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
     void theMiniPlayerIsMadeOnceAndTitledAfterTheWindow()

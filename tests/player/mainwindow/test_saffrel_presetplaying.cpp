@@ -108,7 +108,7 @@ private slots:
         QFETCH(int, moves);
         QFETCH(bool, plays);
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         TestSupport::ModalBoxHelper boxes;
         Preset preset = station(QStringLiteral("Button Radio %1").arg(QTest::currentDataTag()), {radioUrl()});
         QVERIFY(window.addStationToToolBar(window.mainToolBar, &preset, true));
@@ -121,7 +121,7 @@ private slots:
             sendMouse(stationButton, QEvent::MouseMove, Qt::NoButton);
         sendMouse(stationButton, QEvent::MouseButtonRelease, mouseButton);
         QCOMPARE(streamOf(window, preset.stationId(), plays ? 5000 : 500) != nullptr, plays);
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
     void aTriggeredStationActionPlaysItsStation()

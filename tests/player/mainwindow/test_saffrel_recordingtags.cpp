@@ -76,7 +76,7 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         // The start-up runs once the window shows, before the station plays.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -104,7 +104,7 @@ private slots:
             songs << QT_EXT::parseJson(job).toMap().value(QStringLiteral("SongTitle")).toString();
         QCOMPARE(songs.size(), 3);
         window.stopStreams(false, false);
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
 private:

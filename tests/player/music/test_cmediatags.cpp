@@ -73,7 +73,7 @@ private slots:
         QFETCH(QStringList, sent);
         AppSettings::instance().SetSaveAudioTags(saveTags);
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         CompanionServer tagWriter(QStringLiteral("Lumaset"));
         CMediaTags queue;
         for (const char* title : {"One", "Two", "Three"})
@@ -82,7 +82,7 @@ private slots:
         queue.sendQueuedSongs();
         tagWriter.waitForMessages(sent.size() + 1, 2000);
         QCOMPARE(jobTitles(tagWriter), sent);
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
     void aFileIsReadByItsTypeAndRecordsItsTagKind_data()
@@ -123,11 +123,11 @@ private slots:
         queue.queueSong(song(QStringLiteral("Lost")));
         queue.sendQueuedSongs();
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         queue.sendQueuedSongs();
         QTest::qWait(300);
         QVERIFY(tagWriter.messages().isEmpty());
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 };
 

@@ -83,7 +83,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
         TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         m_window = new Saffrel;
-        g_mainWindow = m_window;
+        setMainWindow(m_window);
     }
 
     void cleanupTestCase() { delete m_window; }

@@ -137,7 +137,7 @@ private slots:
     void removingWithoutACurrentRowStillAsksAndRemovesNothing()
     {
         Saffrel window;
-        g_mainWindow = &window;
+        setMainWindow(&window);
         Schedule s = daily("Jazz FM", 600);
         TreeSchedule tree;
         tree.fillSchedules({&s}, false);
@@ -150,7 +150,7 @@ private slots:
         tree.removedSchedules(removed);
         QVERIFY(removed.isEmpty());
         QVERIFY(QFile::exists(Saffrel::scheduleList().filePath()));
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
     }
 
     void aRemovedRowLeavesTheShownCopiesAndIsKept()

@@ -71,8 +71,8 @@ inline float channelVolume(AppStream& stream)
     return volume;
 }
 
-// The main window for the test's length, published as g_mainWindow, with
-// the stream events it receives.
+// The main window for the test's length, published as the program's
+// window, with the stream events it receives.
 class MainWindowEvents : public QObject
 {
 public:
@@ -87,9 +87,9 @@ public:
     MainWindowEvents()
     {
         window.installEventFilter(this);
-        g_mainWindow = &window;
+        setMainWindow(&window);
     }
-    ~MainWindowEvents() override { g_mainWindow = nullptr; }
+    ~MainWindowEvents() override { setMainWindow(nullptr); }
 
     QList<Event> events() const { return m_events; }
     int count(QEvent::Type type) const

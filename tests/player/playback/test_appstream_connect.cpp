@@ -123,7 +123,7 @@ private slots:
     void withoutAMainWindowTheEventsAreDropped()
     {
         MainWindowEvents unpublished;
-        g_mainWindow = nullptr;
+        setMainWindow(nullptr);
         AppStream stream;
         QVERIFY(stream.ConnectURL(m_radio.url().toString(), 0));
         stream.SendStatusEvent(QStringLiteral("Buffering..."));

@@ -110,7 +110,7 @@ private slots:
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         m_window = new Saffrel;
-        g_mainWindow = m_window;
+        setMainWindow(m_window);
         m_catcher = new ConnectCatcher(m_window);
     }
 
