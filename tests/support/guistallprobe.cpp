@@ -1,0 +1,46 @@
+#include "tests/support/guistallprobe.h"
+
+#include <algorithm>
+
+namespace TestSupport {
+
+GuiStallProbe::GuiStallProbe(QObject* parent)
+    : QObject(parent)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &GuiStallProbe::tick);
+}
+
+void GuiStallProbe::start()
+{
+    m_longestMs = 0;
+    m_sinceTick.start();
+    m_timer.start();
+}
+
+void GuiStallProbe::stop()
+{
+    tick();
+    m_timer.stop();
+}
+
+qint64 GuiStallProbe::longestStallMs() const
+{
+    return std::max(m_longestMs, currentGapMs());
+}
+
+void GuiStallProbe::tick()
+{
+    m_longestMs = std::max(m_longestMs, currentGapMs());
+    m_sinceTick.restart();
+}
+
+qint64 GuiStallProbe::currentGapMs() const
+{
+    if (!m_timer.isActive())
+        return 0;
+    return std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace TestSupport {
+
+// Measures how long the GUI thread's event loop goes without turning: a
+// short timer notes every firing, and the longest gap beyond its interval
+// is a stall. Made on the GUI thread; the code measured runs there too.
+class GuiStallProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit GuiStallProbe(QObject* parent = nullptr);
+
+    void start();
+    void stop();
+    // Longest stall in milliseconds since start(), the current one included.
+    qint64 longestStallMs() const;
+
+private:
+    void tick();
+    qint64 currentGapMs() const;
+
+    static constexpr int kIntervalMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+} // namespace TestSupport
