@@ -84,6 +84,7 @@ public:
     // Logs the message as a warning; show says whether a user should see it
     // (BassQt shows it in a box).
     virtual void ShowError(const QString& message, bool show);
+    // Also emitted as sig_logLine, for the connection log the user sees.
     virtual void AddLog(const QString& text);
     virtual void PostBassEvent(uint code, uint param);
     virtual void SendBassEvent(uint code, uint param);
@@ -456,6 +457,10 @@ public:
     BOOL RecordSetInput(int input, DWORD flags, float volume);
     DWORD RecordGetInput(int input, float* volume);
     bool RecordStartChannel(DWORD frequency, DWORD channels, DWORD flags, RECORDPROC* callback, void* user);
+
+signals:
+    // A line of the engine's log; emitted on the thread that wrote it.
+    void sig_logLine(const QString& text);
 
 protected:
     // The library's callbacks; the user value is the engine.

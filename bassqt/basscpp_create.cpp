@@ -46,6 +46,7 @@ const QString kFLACPattern = QStringLiteral("%1 FLAC %2");
 void CBass::AddLog(const QString& text)
 {
     qCDebug(lcEngine).noquote() << QStringLiteral("CBass::AddLog ") + text;
+    emit sig_logLine(text);
 }
 
 // Reported before the library call, so a creation that then fails has been announced too.

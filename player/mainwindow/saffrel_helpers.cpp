@@ -20,6 +20,8 @@ namespace {
 
 const int kShareNameLength = 50;
 const int kSecondsLimit = 1000;
+// The connection log keeps the newest lines only.
+const int kConnectionLogLines = 5000;
 const QString kEnglishFile = QStringLiteral("English.lng");
 const QString kUnknownCountry = QStringLiteral("Unknown");
 const QString kDefaultFonts = QStringLiteral("Segoe UI, Tahoma, Verdana, Arial, Sans-Serif");
@@ -132,6 +134,8 @@ void Saffrel::addLogEntry(AppStream* stream, const QString& text)
     if (stream)
         line += displayName(stream, 0);
     m_connectionLog.append(line);
+    while (m_connectionLog.size() > kConnectionLogLines)
+        m_connectionLog.removeFirst();
 }
 
 void Saffrel::showLoadingStatus()

@@ -12,6 +12,7 @@
 #include "player/storage/appsettings.h"
 
 #include <QDir>
+#include <QPointer>
 
 void Saffrel::connectStreamSignals(AppStream* stream)
 {
@@ -22,6 +23,9 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     if (BASS::CoverArt* coverArt = stream->GetCoverArt())
         coverArt->SetCacheFolder(QDir(settings.cacheFolder()).filePath(QStringLiteral("Cache")));
     connect(stream, &BASS::BassQt::sig_bassEvent, this, &Saffrel::slot_bassEvent);
+    // A line from a connect thread may arrive after its stream has gone.
+    connect(stream, &BASS::CBass::sig_logLine, this,
+            [this, guarded = QPointer<AppStream>(stream)](const QString& text) { addLogEntry(guarded, text); });
     connect(stream, &BASS::Stream::sig_StreamReady, this, &Saffrel::slot_StreamReady);
     connect(stream, &BASS::Stream::sig_StreamError, this, &Saffrel::slot_StreamError);
     connect(stream, &AppStream::signal_ConnectFinished, this, &Saffrel::slot_bassConnectFinished);
@@ -50,7 +54,7 @@ void Saffrel::showBusy(bool busy)
     }
     AppStream* stream = m_streamManager.connectingStream();
     if (stream && !stream->IsLocalFile() &&
-        (stream->IsConnecting() || stream->IsBusy() || stream->GetStatus() == 3 || stream->GetStatus() == 6))
+        (stream->IsConnecting() || stream->IsBusy() || stream->GetStatus() == AppStream::STATUS_CONNECTING || stream->GetStatus() == AppStream::STATUS_DOWNLOADING))
         btCancel->show();
     if (!m_busyCursor)
         m_busyCursor = new BusyCursor;

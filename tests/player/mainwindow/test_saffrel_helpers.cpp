@@ -184,6 +184,16 @@ private slots:
         QVERIFY(QDateTime::fromString(line.left(line.indexOf(" - TEXT")), Qt::TextDate).isValid());
     }
 
+    void theLogKeepsItsNewest5000Lines()
+    {
+        Saffrel window;
+        for (int line = 0; line < 5010; ++line)
+            window.addLogEntry(nullptr, QStringLiteral("line %1").arg(line));
+        QCOMPARE(window.connectionLog().size(), 5000);
+        QVERIFY(window.connectionLog().first().endsWith(QStringLiteral(" - line 10 - ")));
+        QVERIFY(window.connectionLog().last().endsWith(QStringLiteral(" - line 5009 - ")));
+    }
+
     void countryIsLookedUpWhenMissingOrAnAddress_data()
     {
         QTest::addColumn<QString>("stored");
