@@ -74,6 +74,18 @@ public:
     int GetFileBitrate();
 
     // Station data.
+    // The status codes a stream keeps; records and lists store them as numbers.
+    enum StatusCode {
+        STATUS_STOPPED = 0,
+        STATUS_PLAYING = 1,
+        STATUS_BUFFERING = 2,
+        STATUS_CONNECTING = 3,
+        STATUS_CONNECTED = 4,
+        STATUS_CHECKING = 5,
+        STATUS_DOWNLOADING = 6, // a play list
+        STATUS_STOPPING = 7,
+        STATUS_FAILED = 8,      // the connect failed or the stream ended
+    };
     int GetStatus() const { return m_status; }
     void SetStatus(int status) { m_status = status; }
     QString GetStationID();

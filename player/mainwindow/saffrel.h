@@ -371,8 +371,15 @@ public:
     // ---- Playing and stopping stations ------------------------------------
     // A station record; null when nothing connects (an open stream of it
     // reused is returned, wasOpen then true).
-    AppStream* connectStation(const Preset& preset, bool reuseOpen, bool useFavorite, BASS::Song* song,
-                              bool scheduled, bool background, bool* wasOpen);
+    struct ConnectOptions {
+        bool reuseOpen = true;   // an open stream of the station is made current instead
+        bool useFavorite = true; // the favourite's record (streams, settings) replaces the given one
+        BASS::Song* song = nullptr;
+        bool scheduled = false;
+        bool background = false;
+        bool* wasOpen = nullptr; // set when an open stream was reused
+    };
+    AppStream* connectStation(const Preset& preset, const ConnectOptions& options = {});
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
     AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
@@ -389,8 +396,7 @@ public:
     void stopStreamByKey(const QString& key, bool ask);
     void startPlaying(bool resume);
 
-    // Stream status codes: 0 stopped, 1 playing, 2 buffering, 3 connecting,
-    // 4 connected, 5 checking, 6 downloading, 7 stopping, 8 failed.
+    // code: one of BASS::Stream::StatusCode.
     void setStreamState(AppStream* stream, int code, bool show);
     void showStreamStatus(AppStream* stream);
     void showBufferingProgress(AppStream* stream);

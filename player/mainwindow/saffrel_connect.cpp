@@ -42,8 +42,7 @@ QString directoryStationId(const QString& url)
 
 } // namespace
 
-AppStream* Saffrel::connectStation(const Preset& preset, bool reuseOpen, bool useFavorite, BASS::Song* song,
-                                   bool scheduled, bool background, bool* wasOpen)
+AppStream* Saffrel::connectStation(const Preset& preset, const ConnectOptions& options)
 {
     if (preset.isEmpty(false)) {
         const QString text = tr("Failed to start station - ") + preset.stationName() + tr(" - station not found");
@@ -52,11 +51,11 @@ AppStream* Saffrel::connectStation(const Preset& preset, bool reuseOpen, bool us
             QT_EXT::showInformation(text, nullptr, this);
         return nullptr;
     }
-    if (wasOpen)
-        *wasOpen = false;
+    if (options.wasOpen)
+        *options.wasOpen = false;
     Preset copy(preset);
     const Preset::PresetPtr favorite = favoritePreset(copy.stationId());
-    if (useFavorite && favorite) {
+    if (options.useFavorite && favorite) {
         copy = *favorite;
         copy.clearStreams(true);
         for (const Preset::StreamPtr& stream : favorite->streams())
@@ -64,14 +63,14 @@ AppStream* Saffrel::connectStation(const Preset& preset, bool reuseOpen, bool us
         if (const Preset::StreamPtr current = favorite->currentStream())
             copy.setCurrentStream(current->streamId());
     }
-    if (reuseOpen) {
+    if (options.reuseOpen) {
         AppStream* open = m_streamManager.findByUrl(copy.currentUrl());
         if (!open)
             open = m_streamManager.findByStationId(copy.stationId());
         if (open && open->GetHChannel()) {
             setCurrentStream(open, false);
-            if (wasOpen)
-                *wasOpen = true;
+            if (options.wasOpen)
+                *options.wasOpen = true;
             return open;
         }
     }
@@ -97,12 +96,12 @@ AppStream* Saffrel::connectStation(const Preset& preset, bool reuseOpen, bool us
     addLogEntry(nullptr, tr("Connecting") + QStringLiteral("..."));
     addLogEntry(stream, url);
     *stream = copy;
-    stream->GetStation().SetConnectOption(scheduled);
+    stream->GetStation().SetConnectOption(options.scheduled);
     if (preset.scheduleParam() != 0)
         stream->SetRecordRequest(preset.scheduleParam());
-    if (song)
-        stream->setSongAndNotify(*song);
-    stream->setBackground(background);
+    if (options.song)
+        stream->setSongAndNotify(*options.song);
+    stream->setBackground(options.background);
     return connectStreamUrl(url, nullptr);
 }
 
@@ -113,7 +112,11 @@ AppStream* Saffrel::connectStationRecord(const BASS::Station* station, bool reus
         return nullptr;
     Preset preset;
     preset.fromStation(*station);
-    return connectStation(preset, reuseOpen, true, song, scheduled, false, nullptr);
+    ConnectOptions options;
+    options.reuseOpen = reuseOpen;
+    options.song = song;
+    options.scheduled = scheduled;
+    return connectStation(preset, options);
 }
 
 AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song)
@@ -168,7 +171,7 @@ void Saffrel::showStreamDownloading(AppStream* stream)
         name = stream->GetStation().GetURL();
     showStatusMessage(name, 0);
     lblInfo->setAlignment(Qt::AlignCenter);
-    setStreamState(stream, 6, true);
+    setStreamState(stream, AppStream::STATUS_DOWNLOADING, true);
     updatePlayButton(stream);
 }
 

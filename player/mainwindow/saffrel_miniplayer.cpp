@@ -65,7 +65,7 @@ void Saffrel::showMiniPanel()
     updateActiveStationsLabel(false);
     if (current && current->GetHChannel()) {
         const int status = current->GetStatus();
-        if (status == 3 || status == 6) {
+        if (status == AppStream::STATUS_CONNECTING || status == AppStream::STATUS_DOWNLOADING) {
             m_miniPanel->setInfoText(lblInfo->text());
             m_miniPanel->setStatusText(lblTrack->text());
         } else {

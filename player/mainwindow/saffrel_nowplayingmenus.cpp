@@ -241,7 +241,7 @@ void Saffrel::execStationKeyMenu(const QList<Preset::PresetPtr>& stations, const
         return;
     for (const Preset::PresetPtr& station : stations) {
         if (addressData(station.data()) == chosen->data().toULongLong()) {
-            connectStation(*station, true, true, nullptr, false, false, nullptr);
+            connectStation(*station);
             return;
         }
     }

@@ -53,11 +53,11 @@ void Saffrel::startPlaying(bool resume)
         const QString url = current->GetURL();
         m_currentPreset.setCurrentUrl(url);
         m_currentPreset.setCurrentListenUrl(url);
-        connectStation(m_currentPreset, true, true, nullptr, false, false, nullptr);
+        connectStation(m_currentPreset);
         return;
     }
     if (const Preset::PresetPtr last = lastPlayedPreset())
-        connectStation(*last, true, true, nullptr, false, false, nullptr);
+        connectStation(*last);
 }
 
 Preset::PresetPtr Saffrel::lastPlayedPreset() const

@@ -273,7 +273,7 @@ void Saffrel::slot_presetPlayActionTriggered(QAction* action)
         QT_EXT::showInformation(tr("The selected preset failed to load"), nullptr, this);
         return;
     }
-    connectStation(*preset, true, true, nullptr, false, false, nullptr);
+    connectStation(*preset);
 }
 
 void Saffrel::slot_presetButtonTriggered()

@@ -123,7 +123,7 @@ void Saffrel::playRandomStation(bool fromFavorites)
         Preset preset;
         favoriteStations().randomStation(preset);
         if (!preset.stationId().isEmpty())
-            connectStation(preset, true, true, nullptr, false, false, nullptr);
+            connectStation(preset);
         return;
     }
     m_randomStationRequested = true;

@@ -131,7 +131,7 @@ void Saffrel::startLastPlayedStation()
     if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
         return;
     if (const Preset::PresetPtr last = lastPlayedPreset())
-        connectStation(*last, true, true, nullptr, false, false, nullptr);
+        connectStation(*last);
 }
 
 void Saffrel::createPanes()

@@ -334,5 +334,5 @@ void Saffrel::playToolbarStation(Preset* preset)
     if (isControlHeld())
         return;
     const Preset::PresetPtr favorite = favoritePreset(preset->stationId());
-    connectStation(favorite ? *favorite : *preset, true, true, nullptr, false, false, nullptr);
+    connectStation(favorite ? *favorite : *preset);
 }

@@ -53,7 +53,7 @@ void Saffrel::stopStation(AppStream* stream, bool ask, bool fade)
         if (answer != QMessageBox::Yes)
             return;
     }
-    setStreamState(stream, 7, true);
+    setStreamState(stream, AppStream::STATUS_STOPPING, true);
     if (stream->GetHChannel())
         stream->stopStream(fade);
     else

@@ -35,7 +35,7 @@ void Saffrel::showStoppedState(AppStream* stream, bool stopped)
     if (stopped)
         AppSettings::instance().SetLastPlayedStation(stream->GetStationID());
     addLogEntry(stream, tr("Stopped"));
-    setStreamState(stream, 0, true);
+    setStreamState(stream, AppStream::STATUS_STOPPED, true);
     showBusy(false);
     if (!stopped && stream != m_streamManager.connectingStream()) {
         showTrackInfo(stream);

@@ -36,7 +36,9 @@ bool Saffrel::event(QEvent* event)
         break;
     case EventConnectPreset::kType: {
         auto* connectEvent = static_cast<EventConnectPreset*>(event);
-        connectStation(connectEvent->preset(), true, true, nullptr, false, connectEvent->background(), nullptr);
+        ConnectOptions options;
+        options.background = connectEvent->background();
+        connectStation(connectEvent->preset(), options);
         break;
     }
     case EventStartRecording::kType: {
@@ -63,15 +65,15 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
     switch (code) {
     case BASS::WM_BASS_CONNECTING:
         qCDebug(lcWindow) << "WM_BASS_CONNECTING";
-        setStreamState(stream, 3, true);
+        setStreamState(stream, AppStream::STATUS_CONNECTING, true);
         break;
     case BASS::WM_BASS_CONNECTED:
         qCDebug(lcWindow) << "WM_BASS_CONNECTED";
-        setStreamState(stream, 4, true);
+        setStreamState(stream, AppStream::STATUS_CONNECTED, true);
         break;
     case BASS::WM_BASS_STOPPED:
         qCDebug(lcWindow) << "WM_BASS_STOPPED";
-        setStreamState(stream, 0, true);
+        setStreamState(stream, AppStream::STATUS_STOPPED, true);
         showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
         refreshStreamStatus(stream);
         updateActiveStationsLabel(true);
@@ -84,10 +86,10 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
             break;
         if (param != 0)
             stream->resetStallSeconds();
-        setStreamState(stream, param == 0 ? 2 : 1, true);
+        setStreamState(stream, param == 0 ? AppStream::STATUS_BUFFERING : AppStream::STATUS_PLAYING, true);
         break;
     case BASS::WM_BASS_CONNECT_FAILED:
-        setStreamState(stream, 8, true);
+        setStreamState(stream, AppStream::STATUS_FAILED, true);
         break;
     case BASS::WM_BASS_RECORDING_STOPPED:
         onRecordingStopped(stream);
@@ -110,7 +112,7 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
         return;
     endBusy();
     QScopedValueRollback<bool> busy(m_busy, true);
-    setStreamState(stream, 0, true);
+    setStreamState(stream, AppStream::STATUS_STOPPED, true);
     addLogEntry(stream, stream->GetErrorText());
     m_streamManager.removeConnecting(stream, true);
     refreshPlayingLists();
@@ -153,7 +155,7 @@ void Saffrel::endFailedDownload(AppStream* stream, const QString& message)
 {
     endBusyForStream(stream);
     QScopedValueRollback<bool> busy(m_busy, true);
-    setStreamState(stream, 0, false);
+    setStreamState(stream, AppStream::STATUS_STOPPED, false);
     setStreamStatus(stream, message, false);
     m_streamManager.removeConnecting(stream, true);
     refreshPlayingLists();

@@ -24,5 +24,5 @@ bool Saffrel::isStreamConnecting() const
     if (!stream)
         return false;
     const int status = stream->GetStatus();
-    return stream->IsConnecting() || stream->IsBusy() || status == 3 || status == 6;
+    return stream->IsConnecting() || stream->IsBusy() || status == AppStream::STATUS_CONNECTING || status == AppStream::STATUS_DOWNLOADING;
 }

@@ -78,7 +78,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
             stream->storeVolume();
         updateActiveStationsLabel(true);
     } else if (stream->IsStalled()) {
-        setStreamState(stream, 2, true);
+        setStreamState(stream, AppStream::STATUS_BUFFERING, true);
     }
     if (!stream->IsLocalFile() && station.IsStationIDEmpty()) {
         station.SetStationID(makeStationId(station.GetURL()));
@@ -94,7 +94,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
         stream->MuteChannel(false, -1);
     if (stream->hasTrackList() || stream->isTrack())
         setFavoriteActionsState(false);
-    setStreamState(stream, 1, justConnected);
+    setStreamState(stream, AppStream::STATUS_PLAYING, justConnected);
     updateRecordControls(stream);
     showTrayStarted(stream);
     showCoverArt(stream);
@@ -270,7 +270,7 @@ bool Saffrel::downloadPlaylistUrl(AppStream* stream, const QString& url)
 {
     if (!BASS::BassQt::IsPlaylistURL(url))
         return false;
-    setStreamState(stream, 6, true);
+    setStreamState(stream, AppStream::STATUS_DOWNLOADING, true);
     stream->DownloadPlaylistFile(url);
     return true;
 }

@@ -23,7 +23,8 @@ const int kOtherStreamStatusMs = 2000;
 // The codes station records and lists show as the listen state.
 bool isListenState(int code)
 {
-    return code == 0 || code == 1 || code == 3 || code == 4 || code == 6;
+    return code == AppStream::STATUS_STOPPED || code == AppStream::STATUS_PLAYING || code == AppStream::STATUS_CONNECTING ||
+           code == AppStream::STATUS_CONNECTED || code == AppStream::STATUS_DOWNLOADING;
 }
 
 } // namespace
@@ -39,18 +40,18 @@ void Saffrel::showStreamStatus(AppStream* stream)
 {
     const int code = stream->GetStatus();
     switch (code) {
-    case 0:
+    case AppStream::STATUS_STOPPED:
         setStreamStatus(stream, m_emptyText, false);
         break;
-    case 1:
+    case AppStream::STATUS_PLAYING:
         // The track texts clear the status line: "Playing" comes after them.
         showTrackInfo(stream);
         setStreamStatus(stream, tr("Playing"), false);
         break;
-    case 2:
+    case AppStream::STATUS_BUFFERING:
         showBufferingProgress(stream);
         break;
-    case 3: {
+    case AppStream::STATUS_CONNECTING: {
         stream->clearUrlsToTry();
         showBusy(true);
         QString text = tr("Connecting") + kEllipsis + QStringLiteral(" (") + stream->GetStationName(0) +
@@ -58,15 +59,15 @@ void Saffrel::showStreamStatus(AppStream* stream)
         setStreamStatus(stream, text.remove(kEllipsis), true);
         break;
     }
-    case 4:
+    case AppStream::STATUS_CONNECTED:
         showBusy(false);
         setCurrentStream(stream, true);
         break;
-    case 5:
+    case AppStream::STATUS_CHECKING:
         showBusy(true);
         setStreamStatus(stream, tr("Checking") + kEllipsis, false);
         break;
-    case 6: {
+    case AppStream::STATUS_DOWNLOADING: {
         showBusy(true);
         QString text = tr("Downloading") + kEllipsis;
         if (!stream->hasTrackList() && !stream->isTrack() && !stream->isLastFMStation())
@@ -74,10 +75,10 @@ void Saffrel::showStreamStatus(AppStream* stream)
         setStreamStatus(stream, text, false);
         break;
     }
-    case 7:
+    case AppStream::STATUS_STOPPING:
         setStreamStatus(stream, tr("Stopping") + kEllipsis, false);
         break;
-    case 8: {
+    case AppStream::STATUS_FAILED: {
         QScopedValueRollback<bool> busy(m_busy, true);
         showStoppedState(stream, false);
         break;

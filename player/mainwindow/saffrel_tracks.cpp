@@ -67,7 +67,9 @@ AppStream* Saffrel::playTrackAsStation(const LastFMTracks::TrackFile* file)
     record.setCurrentUrl(file->url);
     BASS::Song song;
     song.ParseArtistTitle(file->artist + QStringLiteral(" - ") + file->title);
-    return connectStation(record, true, true, &song, false, false, nullptr);
+    ConnectOptions options;
+    options.song = &song;
+    return connectStation(record, options);
 }
 
 AppStream* Saffrel::playDiscoveredTrack(const LastFMTracks::Track* track)

@@ -85,7 +85,7 @@ void Saffrel::slot_recentStationMenu(QAction* action)
     const Presets::PresetMap& map = recentStations().presetMap();
     for (const Preset::PresetPtr& preset : map) {
         if (addressOf(preset.data()) == address) {
-            connectStation(*preset, true, true, nullptr, false, false, nullptr);
+            connectStation(*preset);
             return;
         }
     }
@@ -133,5 +133,5 @@ void Saffrel::slot_Favorite(QAction* action)
         QT_EXT::showInformation(tr("Nothing found"));
         return;
     }
-    connectStation(*preset, true, true, nullptr, false, false, nullptr);
+    connectStation(*preset);
 }

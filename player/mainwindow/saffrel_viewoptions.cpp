@@ -212,7 +212,7 @@ void Saffrel::slot_workingDlgCanceled()
     AppStream* stream = m_streamManager.connectingStream();
     if (!stream)
         return;
-    setStreamState(stream, 0, true);
+    setStreamState(stream, AppStream::STATUS_STOPPED, true);
     // A stream with a channel was already past its connection.
     if (stream->GetHChannel() != 0)
         return;

@@ -131,7 +131,7 @@ private slots:
         silent.silentRequests = -1;
         m_web->route("/slow.pls", silent);
         Stream stream;
-        stream.SetStatus(3);
+        stream.SetStatus(BASS::Stream::STATUS_CONNECTING);
         QSignalSpy ready(&stream, &Stream::sig_StreamReady);
         stream.GetURLs(address(*m_web, "/slow.pls"));
         QTRY_COMPARE(m_web->requests().size(), 1);

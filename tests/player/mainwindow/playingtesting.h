@@ -66,14 +66,23 @@ inline Preset station(const QString& name, const QStringList& urls, const QStrin
     return preset;
 }
 
-// Waits until the stream plays (status 1) or fails; false on time-out.
+// Connects the record as given, not the favourite of the same station.
+inline Saffrel::ConnectOptions asGiven(bool* wasOpen = nullptr)
+{
+    Saffrel::ConnectOptions options;
+    options.useFavorite = false;
+    options.wasOpen = wasOpen;
+    return options;
+}
+
+// Waits until the stream plays or fails; false on time-out.
 inline bool waitForPlaying(AppStream* stream, int timeoutMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (stream->GetStatus() != 1 && clock.elapsed() < timeoutMs)
+    while (stream->GetStatus() != AppStream::STATUS_PLAYING && clock.elapsed() < timeoutMs)
         QTest::qWait(20);
-    return stream->GetStatus() == 1;
+    return stream->GetStatus() == AppStream::STATUS_PLAYING;
 }
 
 // Stations "Radio 0", "Radio 1", ... playing at once, each on its own
@@ -83,8 +92,7 @@ inline QList<AppStream*> playStations(Saffrel& window, TestSupport::IcyTestServe
     QList<AppStream*> streams;
     for (int index = 0; index < count; ++index) {
         const QString url = radio.url(QStringLiteral("/%1").arg(index)).toString();
-        AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}), true, true,
-                                                  nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}));
         if (!stream || !waitForPlaying(stream))
             return {};
         streams << stream;

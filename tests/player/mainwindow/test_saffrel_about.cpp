@@ -53,8 +53,7 @@ private slots:
         const QList<IcyTestServer*> servers = {&m_first, &m_second};
         for (int i = 0; i < playing; ++i) {
             const QString name = i == 0 ? QStringLiteral("First Radio") : QStringLiteral("Second Radio");
-            AppStream* stream = window.connectStation(station(name, {servers.at(i)->url("/").toString()}), true,
-                                                      true, nullptr, false, false, nullptr);
+            AppStream* stream = window.connectStation(station(name, {servers.at(i)->url("/").toString()}));
             QVERIFY(stream && waitForPlaying(stream));
         }
         QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);

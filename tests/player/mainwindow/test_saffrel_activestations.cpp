@@ -265,7 +265,7 @@ private:
         QList<AppStream*> streams;
         for (const QString& name : names) {
             const QString url = m_radio.url(QStringLiteral("/") + QString::number(streams.size())).toString();
-            AppStream* stream = window.connectStation(station(name, {url}), true, true, nullptr, false, false, nullptr);
+            AppStream* stream = window.connectStation(station(name, {url}));
             if (!stream || !waitForPlaying(stream))
                 return {};
             streams << stream;

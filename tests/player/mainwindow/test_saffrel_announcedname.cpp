@@ -44,8 +44,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const QString url = m_radio.url(QStringLiteral("/mp3")).toString();
-        AppStream* stream = window.connectStation(station(namedByAddress ? url : QStringLiteral("My Radio"), {url}),
-                                                  true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(namedByAddress ? url : QStringLiteral("My Radio"), {url}));
         QVERIFY(stream && waitForPlaying(stream));
         QTRY_COMPARE(stream->GetStation().GetName(), expected);
 
@@ -71,7 +70,7 @@ private slots:
             Saffrel window;
             setMainWindow(&window);
             AppStream* stream =
-                window.connectStation(station(url, {url}), true, true, nullptr, false, false, nullptr);
+                window.connectStation(station(url, {url}));
             QVERIFY(stream && waitForPlaying(stream));
             QTRY_COMPARE(stream->GetStation().GetName(), QStringLiteral("Newcomer MP3"));
             window.stopStreams(false, false);

@@ -91,7 +91,7 @@ private slots:
         Saffrel::favoriteStations().addStation(favourite);
         Saffrel window;
 
-        AppStream* stream = window.connectStation(favourite, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(favourite);
         QVERIFY(stream);
         StatusRecorder status(window, stream);
         QVERIFY(waitForPlaying(stream));
@@ -104,18 +104,21 @@ private slots:
         QCOMPARE(playCount(StationHistoryDatabase::instance(), favourite.stationId()), 1);
         QCOMPARE(playCount(StationFavoritesDatabase::instance(), favourite.stationId()), 1);
         QVERIFY(logHas(window, QStringLiteral("Playing started")));
+        // The engine's own lines go to the same log.
+        QVERIFY(logHas(window, QStringLiteral("Attempting connection")));
+        QVERIFY(logHas(window, QStringLiteral("Connection succeeded")));
     }
 
     void theStationThatPlaysIsReusedWithoutALogLine()
     {
         Saffrel window;
         const Preset preset = station(QStringLiteral("Reused Radio"), {radioUrl()});
-        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream && waitForPlaying(stream));
         const int lines = window.connectionLog().size();
 
         bool wasOpen = false;
-        QCOMPARE(window.connectStation(preset, true, false, nullptr, false, false, &wasOpen), stream);
+        QCOMPARE(window.connectStation(preset, asGiven(&wasOpen)), stream);
         QVERIFY(wasOpen);
         QCOMPARE(window.connectionLog().size(), lines);
         QCOMPARE(window.currentStream(), stream);
@@ -125,13 +128,13 @@ private slots:
     {
         Saffrel window;
         const Preset preset = station(QStringLiteral("Stopped Radio"), {radioUrl()});
-        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream && waitForPlaying(stream));
         window.stopStation(stream, false, false);
         QTRY_VERIFY(!stream->GetHChannel());
 
         bool wasOpen = true;
-        AppStream* again = window.connectStation(preset, true, false, nullptr, false, false, &wasOpen);
+        AppStream* again = window.connectStation(preset, asGiven(&wasOpen));
         QVERIFY(again);
         QVERIFY(!wasOpen);
         QVERIFY(waitForPlaying(again));
@@ -147,7 +150,7 @@ private slots:
         const Preset older = station(QStringLiteral("Moved Radio"), {m_web.url(QStringLiteral("/gone")).toString()});
         Saffrel window;
 
-        AppStream* stream = window.connectStation(older, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(older);
         QVERIFY(stream);
         QCOMPARE(stream->GetStation().GetURL(), radioUrl());
         QCOMPARE(stream->GetStation().GetStreams().size(), 2);
@@ -167,8 +170,7 @@ private slots:
         TestSupport::UrlCatcher browser({QStringLiteral("http")});
         Saffrel window;
         const QString site = m_web.url(QStringLiteral("/site")).toString();
-        QVERIFY(!window.connectStation(station(QStringLiteral("Site Radio"), {site}, type), true, true, nullptr, false,
-                                       false, nullptr));
+        QVERIFY(!window.connectStation(station(QStringLiteral("Site Radio"), {site}, type)));
         QCOMPARE(browser.opened, QList<QUrl>{QUrl(site)});
         QVERIFY(!window.streamManager().connectingStream());
     }
@@ -190,15 +192,13 @@ private slots:
         QFETCH(bool, firstPlays);
         AppSettings::instance().SetMultipleStreams(multiple);
         Saffrel window;
-        AppStream* first = window.connectStation(station(QStringLiteral("First Radio"), {radioUrl()}), true, true,
-                                                 nullptr, false, false, nullptr);
+        AppStream* first = window.connectStation(station(QStringLiteral("First Radio"), {radioUrl()}));
         QVERIFY(first && waitForPlaying(first));
 
         if (control)
             QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
         AppStream* second =
-            window.connectStation(station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}),
-                                  true, true, nullptr, false, false, nullptr);
+            window.connectStation(station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}));
         if (control)
             QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
         QVERIFY(second && waitForPlaying(second));
@@ -252,7 +252,7 @@ private slots:
         TestSupport::ModalBoxHelper helper;
         Saffrel window;
 
-        QVERIFY(!window.connectStation(preset, true, true, nullptr, false, false, nullptr));
+        QVERIFY(!window.connectStation(preset));
         const QString text = QStringLiteral("Failed to start station - Ghost Radio - station not found");
         QVERIFY(logHas(window, text));
         QTest::qWait(50);

@@ -201,7 +201,7 @@ private:
     {
         const QString url = server.url(QStringLiteral("/")).toString();
         const Preset preset = station(QStringLiteral("Radio %1").arg(server.url().port()), {url});
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         return stream && waitForPlaying(stream) ? stream : nullptr;
     }
 

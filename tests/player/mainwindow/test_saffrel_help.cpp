@@ -266,8 +266,7 @@ private slots:
         QVERIFY(PlayingTesting::startRadio(radio));
         Win::CopyDataSink messenger(QStringLiteral("MsnMsgrUIManager"));
         Saffrel window;
-        AppStream* stream = window.connectStation(PlayingTesting::station("Jazz One", {radio.url().toString()}), true,
-                                                  true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(PlayingTesting::station("Jazz One", {radio.url().toString()}));
         QVERIFY(stream);
         QVERIFY(PlayingTesting::waitForPlaying(stream));
         const QString base = QStringLiteral("\\0Music\\01\\0{0}\\0");
@@ -298,7 +297,7 @@ private slots:
         Saffrel window;
         Preset preset = PlayingTesting::station("Talk Radio", {radio.url().toString()});
         preset.setWebsite(m_site.url("/talk").toString());
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         QVERIFY(stream);
         QVERIFY(PlayingTesting::waitForPlaying(stream));
         // The start's own command; the stream's periodic refresh is far off.

@@ -229,8 +229,7 @@ private slots:
         Saffrel window;
         m_radio.setTitle("Artist A - Title B");
         AppStream* stream =
-            window.connectStation(station(QStringLiteral("Radio X"), {radioUrl()}), true, false, nullptr, false, false,
-                                  nullptr);
+            window.connectStation(station(QStringLiteral("Radio X"), {radioUrl()}), asGiven());
         QVERIFY(stream);
         QVERIFY(waitForPlaying(stream));
         QTRY_VERIFY_WITH_TIMEOUT(!stream->GetSong().GetArtistTitle().isEmpty(), 15000);
@@ -279,8 +278,7 @@ private slots:
         settings.SetEQPreamp(preamp);
         Saffrel window;
         AppStream* stream =
-            window.connectStation(station(QStringLiteral("Radio EQ"), {radioUrl()}), true, false, nullptr, false, false,
-                                  nullptr);
+            window.connectStation(station(QStringLiteral("Radio EQ"), {radioUrl()}), asGiven());
         QVERIFY(stream);
         QVERIFY(waitForPlaying(stream));
         stream->setEqualizer(ownBands);

@@ -39,7 +39,7 @@ protected:
 
 bool isPlaying(AppStream* stream)
 {
-    return stream && stream->IsPlaying() && stream->GetStatus() == 1;
+    return stream && stream->IsPlaying() && stream->GetStatus() == AppStream::STATUS_PLAYING;
 }
 
 } // namespace

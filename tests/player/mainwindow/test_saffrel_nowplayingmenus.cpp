@@ -191,8 +191,7 @@ private:
         QList<AppStream*> streams;
         for (int index = 0; index < count; ++index) {
             const QString url = m_radio.url(QStringLiteral("/%1").arg(index)).toString();
-            AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}), true,
-                                                      true, nullptr, false, false, nullptr);
+            AppStream* stream = window.connectStation(station(QStringLiteral("Radio %1").arg(index), {url}));
             if (!stream || !waitForPlaying(stream))
                 return {};
             streams << stream;

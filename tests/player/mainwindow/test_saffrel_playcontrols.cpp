@@ -321,7 +321,7 @@ private:
     {
         const Preset preset = station(QStringLiteral("Radio %1").arg(server.url(QStringLiteral("/")).port()),
                                       {server.url(QStringLiteral("/")).toString()});
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         return stream && waitForPlaying(stream) ? stream : nullptr;
     }
 

@@ -176,7 +176,7 @@ private slots:
     {
         Saffrel window;
         Preset preset = station(QStringLiteral("Playing Radio"), {radioUrl()});
-        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream);
         QVERIFY(waitForPlaying(stream));
         QCOMPARE(Saffrel::presets().setAt(0, station(QStringLiteral("Taken"), {radioUrl()})), 0);

@@ -533,7 +533,7 @@ private slots:
         Saffrel window;
         Preset preset = station("Pending Radio", {m_radio.url(QStringLiteral("/")).toString()});
         preset.setScheduleParam(request);
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         QVERIFY(stream);
         QVERIFY(waitForPlaying(stream));
 
@@ -564,8 +564,7 @@ private slots:
 private:
     AppStream* play(Saffrel& window, IcyTestServer& server, const QString& name)
     {
-        AppStream* stream = window.connectStation(station(name, {server.url(QStringLiteral("/")).toString()}), true,
-                                                  true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(name, {server.url(QStringLiteral("/")).toString()}));
         if (!stream || !waitForPlaying(stream))
             return nullptr;
         return stream;

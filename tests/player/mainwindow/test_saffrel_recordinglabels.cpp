@@ -210,8 +210,7 @@ private slots:
 private:
     AppStream* playAndRecord(Saffrel& window)
     {
-        AppStream* stream = window.connectStation(station(QStringLiteral("Recorded Radio"), {radioUrl()}), true,
-                                                  true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Recorded Radio"), {radioUrl()}));
         if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kFlac))
             return nullptr;
         return stream;

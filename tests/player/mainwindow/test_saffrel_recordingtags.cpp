@@ -85,8 +85,7 @@ private slots:
             if (text.startsWith(QLatin1String("Failed to start Lumaset")))
                 failures << text;
         });
-        AppStream* stream = window.connectStation(station(QStringLiteral("Song Radio"), {m_radio.url("/").toString()}),
-                                                  true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Song Radio"), {m_radio.url("/").toString()}));
         QVERIFY(stream && waitForPlaying(stream));
         QTRY_COMPARE(stream->GetSong().GetTitle(), QStringLiteral("Song 1"));
 

@@ -71,8 +71,7 @@ private slots:
     void addToFavoritesStoresThePlayingStation()
     {
         Saffrel window;
-        AppStream* stream = window.connectStation(station(QStringLiteral("Favourite Radio"), {radioUrl()}), true,
-                                                  true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Favourite Radio"), {radioUrl()}));
         QVERIFY(stream && waitForPlaying(stream));
         QVERIFY(window.actionAdd_Favorite->isEnabled());
         const QString id = stream->GetStationID();
@@ -91,8 +90,7 @@ private slots:
     void aNoKeepsTheFavouritesAsTheyWere()
     {
         Saffrel window;
-        AppStream* stream = window.connectStation(station(QStringLiteral("Declined Radio"), {radioUrl()}), true,
-                                                  true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Declined Radio"), {radioUrl()}));
         QVERIFY(stream && waitForPlaying(stream));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::No);

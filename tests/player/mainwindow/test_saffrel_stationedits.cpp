@@ -131,7 +131,7 @@ private slots:
         const Preset playing = storeFavourite(QStringLiteral("Loud Radio"), m_radio.url().toString());
         const Preset other = storeFavourite(QStringLiteral("Quiet Radio"), "http://127.0.0.1:9/q");
         Saffrel window;
-        AppStream* stream = window.connectStation(playing, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(playing);
         QVERIFY(stream && waitForPlaying(stream));
         // The deferred start-up sets the saved volume again.
         QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 10000);

@@ -84,7 +84,7 @@ private slots:
         preset.setCountry(kBosnia);
         preset.setCountryState(QStringLiteral("Sarajevo"));
         Saffrel window;
-        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream && waitForPlaying(stream));
 
         QVERIFY(!shownPicture(window.lblFlag).isNull());
@@ -159,7 +159,7 @@ private slots:
         Preset preset = station(QStringLiteral("Late Logo Radio"), {radioUrl()});
         preset.setLogoUrl(m_web.url(QStringLiteral("/logos/late.png")).toString());
         Saffrel window;
-        AppStream* stream = window.connectStation(preset, true, false, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream && waitForPlaying(stream));
         QCOMPARE(shownPicture(window.lblLogo), resourcePicture(QStringLiteral("RadioStation.png")));
 

@@ -50,8 +50,7 @@ private slots:
         Saffrel window;
         AppStream* stream = nullptr;
         if (playing) {
-            stream = window.connectStation(station(QStringLiteral("Overlay Radio"), {m_radio.url(QStringLiteral("/")).toString()}),
-                                           true, true, nullptr, false, false, nullptr);
+            stream = window.connectStation(station(QStringLiteral("Overlay Radio"), {m_radio.url(QStringLiteral("/")).toString()}));
             QVERIFY(stream && waitForPlaying(stream));
         }
         if (recording)

@@ -209,7 +209,7 @@ private:
         Preset preset = station(name, {server.url(QStringLiteral("/")).toString()});
         if (name.isEmpty())
             preset.setStationId(makeStationId(server.url(QStringLiteral("/")).toString()));
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         return stream && waitForPlaying(stream) ? stream : nullptr;
     }
 

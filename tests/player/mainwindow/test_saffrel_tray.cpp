@@ -325,7 +325,7 @@ private slots:
         const Preset favorite = station(QStringLiteral("Kept Radio"), {m_radio.url(QStringLiteral("/")).toString()});
         Saffrel::favoriteStations().addStation(favorite);
         Saffrel window;
-        AppStream* stream = window.connectStation(favorite, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(favorite);
         QVERIFY(stream && waitForPlaying(stream));
 
         QVERIFY(!window.trayAddFavoriteAction->isEnabled());
@@ -415,8 +415,7 @@ private slots:
     {
         Saffrel window;
         const QString url = m_radio.url(QStringLiteral("/")).toString();
-        AppStream* stream = window.connectStation(station(QStringLiteral("Rock & <Roll>"), {url}), true, true,
-                                                  nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Rock & <Roll>"), {url}));
         QVERIFY(stream && waitForPlaying(stream));
         QCOMPARE(window.currentStream(), stream);
         // Offered when the stream became current, the window being inactive.
@@ -571,7 +570,7 @@ private:
     {
         const Preset preset = station(QStringLiteral("Radio %1").arg(server.url(QStringLiteral("/")).port()),
                                       {server.url(QStringLiteral("/")).toString()});
-        AppStream* stream = window.connectStation(preset, true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(preset);
         return stream && waitForPlaying(stream) ? stream : nullptr;
     }
 

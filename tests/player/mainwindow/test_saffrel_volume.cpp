@@ -299,8 +299,7 @@ private slots:
         Saffrel window;
         QCOMPARE(window.lblSpectrum1->isVisibleTo(&window), shown);
         QCOMPARE(window.lblSpectrum2->isVisibleTo(&window), shown);
-        AppStream* stream = window.connectStation(station(QStringLiteral("Level Radio"), {radioUrl()}), true, true,
-                                                  nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(QStringLiteral("Level Radio"), {radioUrl()}));
         QVERIFY(stream && waitForPlaying(stream));
         if (shown) {
             QTRY_VERIFY(window.lblSpectrum1->level() > 0 && window.lblSpectrum2->level() > 0);
