@@ -379,7 +379,8 @@ public:
         bool background = false;
         bool* wasOpen = nullptr; // set when an open stream was reused
     };
-    AppStream* connectStation(const Preset& preset, const ConnectOptions& options = {});
+    AppStream* connectStation(const Preset& preset, const ConnectOptions& options);
+    AppStream* connectStation(const Preset& preset);
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
     AppStream* connectStreamUrl(const QString& url, BASS::Song* song);

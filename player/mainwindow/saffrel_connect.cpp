@@ -42,6 +42,11 @@ QString directoryStationId(const QString& url)
 
 } // namespace
 
+AppStream* Saffrel::connectStation(const Preset& preset)
+{
+    return connectStation(preset, ConnectOptions());
+}
+
 AppStream* Saffrel::connectStation(const Preset& preset, const ConnectOptions& options)
 {
     if (preset.isEmpty(false)) {
