@@ -1,6 +1,5 @@
 #include "player/dialogs/datetimedlg.h"
 
-#include "player/services/brontalradioapi.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDateTimeEdit>
@@ -74,14 +73,3 @@ bool DateTimeDlg::askNewStationDays(int maxDays, int& days)
         QT_EXT::showInformation(QStringLiteral("%1 %2.").arg(maxDays).arg(tr("days is maximum. Please try again")));
     }
 }
-
-namespace {
-
-// Installed when the program's library loads, before any window or test
-// asks the directory for new stations.
-[[maybe_unused]] const bool kAsksForTheDirectory = [] {
-    BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
-    return true;
-}();
-
-} // namespace

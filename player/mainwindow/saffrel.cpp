@@ -5,9 +5,11 @@
 
 #include "platform/win/crashreport.h"
 #include "player/dialogs/appwebbrowser.h"
+#include "player/dialogs/datetimedlg.h"
 #include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
 #include "player/playback/schedulelist.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
 #include "player/storage/clangmanager.h"
@@ -45,6 +47,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     , m_lastFMTracks(nullptr)
 {
     webNetworkAccessManager();
+    BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
     Win::installCrashHandler(AppSettings::instance().appFilePath(QStringLiteral("velmora-crash")),
                              HttpVersion::kProgramVersion);
     QCoreApplication::installTranslator(new AppTranslator(this));

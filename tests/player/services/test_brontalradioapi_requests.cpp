@@ -70,6 +70,7 @@ class TestBrontalRadioApiRequests : public QObject
 private slots:
     void initTestCase()
     {
+        BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
         QVERIFY(startDirectory(m_server));
         m_server.route(kListPath, HttpRoute::text("<stations/>", "text/xml"));
     }
