@@ -2,7 +2,7 @@
 
 #include "tests/support/guistallprobe.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 
 class TestGuiStallProbe : public QObject
 {
@@ -13,10 +13,7 @@ private slots:
         TestSupport::GuiStallProbe probe;
         probe.start();
         QTest::qWait(30);
-        QElapsedTimer busy;
-        busy.start();
-        while (busy.elapsed() < 200) {
-        }
+        QThread::msleep(200);
         QTest::qWait(30);
         probe.stop();
         QVERIFY2(probe.longestStallMs() >= 180, qPrintable(QString::number(probe.longestStallMs())));
@@ -26,10 +23,7 @@ private slots:
     {
         TestSupport::GuiStallProbe probe;
         probe.start();
-        QElapsedTimer busy;
-        busy.start();
-        while (busy.elapsed() < 100) {
-        }
+        QThread::msleep(100);
         QVERIFY(probe.longestStallMs() >= 80);
     }
 };

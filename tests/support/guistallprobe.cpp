@@ -1,5 +1,7 @@
 #include "tests/support/guistallprobe.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace TestSupport {
@@ -16,6 +18,7 @@ void GuiStallProbe::start()
 {
     m_longestMs = 0;
     m_sinceTick.start();
+    m_readyWaitAtTick = readyWaitNs();
     m_timer.start();
 }
 
@@ -34,13 +37,26 @@ void GuiStallProbe::tick()
 {
     m_longestMs = std::max(m_longestMs, currentGapMs());
     m_sinceTick.restart();
+    m_readyWaitAtTick = readyWaitNs();
 }
 
 qint64 GuiStallProbe::currentGapMs() const
 {
     if (!m_timer.isActive())
         return 0;
-    return std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs);
+    const qint64 preemptedMs = (readyWaitNs() - m_readyWaitAtTick) / 1000000;
+    return std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs - preemptedMs);
+}
+
+// The second figure of the thread's scheduler statistics; 0 where the
+// kernel keeps none, which leaves the plain gap.
+qint64 GuiStallProbe::readyWaitNs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
 }
 
 } // namespace TestSupport

@@ -8,7 +8,10 @@ namespace TestSupport {
 
 // Measures how long the GUI thread's event loop goes without turning: a
 // short timer notes every firing, and the longest gap beyond its interval
-// is a stall. Made on the GUI thread; the code measured runs there too.
+// is a stall. Time the thread stood ready while other processes had the
+// processor is left out, so a busy machine does not count as a stall; a
+// wait or sleep of the thread still does. Made on the GUI thread; the code
+// measured runs there too.
 class GuiStallProbe : public QObject
 {
     Q_OBJECT
@@ -23,10 +26,13 @@ public:
 private:
     void tick();
     qint64 currentGapMs() const;
+    // Nanoseconds this thread has spent ready to run but not running.
+    static qint64 readyWaitNs();
 
     static constexpr int kIntervalMs = 10;
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
+    qint64 m_readyWaitAtTick = 0;
     qint64 m_longestMs = 0;
 };
 
