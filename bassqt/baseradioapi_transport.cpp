@@ -1,6 +1,7 @@
 #include "bassqt/baseradioapi.h"
 
 #include "bassqt/constants.h"
+#include "qtextlib/constants.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
@@ -141,6 +142,9 @@ bool BaseRadioAPI::startNetworkRequest(BaseRadioXmlRequest* request, int)
                                                          : QUrl(text);
     QNetworkRequest networkRequest(url);
     networkRequest.setRawHeader("User-Agent", QByteArray(kRadioApiUserAgent));
+    // Followed as the program's other requests are; a loop ends in an error.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    networkRequest.setMaximumRedirectsAllowed(QT_EXT::kMaxRedirects);
     QT_EXT::QHttpExt::applyCaCertificates(networkRequest);
     QT_EXT::NetworkAccessManager::markClientRequest(networkRequest);
     QNetworkReply* reply = QT_EXT::Settings::networkAccessManager()->get(networkRequest);

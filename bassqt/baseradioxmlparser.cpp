@@ -1,5 +1,6 @@
 #include "bassqt/baseradioxmlparser.h"
 
+#include <QCoreApplication>
 #include <QPair>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -9,6 +10,9 @@ namespace BASS {
 namespace {
 
 using Entity = QPair<QString, QString>;
+
+// Directory replies nest a few levels; far deeper is a hostile reply.
+const int kMaxDepth = 64;
 
 const QVector<Entity>& decodeTable()
 {
@@ -31,6 +35,10 @@ void BaseRadioXmlParser::onStartElement()
 {
     if (!m_reader->isStartElement())
         return;
+    if (m_elements.size() >= kMaxDepth) {
+        m_reader->raiseError(QCoreApplication::translate("BASS::BaseRadioXmlParser", "Elements nested too deeply"));
+        return;
+    }
     m_currentElement = m_reader->name().toString();
     m_elements.append(m_currentElement);
     if (m_elements.size() >= 2)

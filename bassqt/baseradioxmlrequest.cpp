@@ -143,17 +143,19 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
 {
     if (!reply || reply != m_reply)
         return;
-    const bool error = reply->error() != QNetworkReply::NoError;
+    bool error = reply->error() != QNetworkReply::NoError;
     qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished id,error " << m_id << error;
     if (!m_owner->isIncrementalParsing()) {
         m_data = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString(); // closed when aborted
         m_reader.addData(m_data);
-        m_owner->parseReply(this);
+        parseArrivedData();
     } else if (!m_finished) {
         if (reply->bytesAvailable() > 0)
             processData(reply->readAll());
         finishParsing();
     }
+    if (!error)
+        error = checkComplete();
     if (m_stopped)
         qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished canceled";
     // Ended before it is reported: a handler that asks for the same URL
@@ -183,6 +185,8 @@ void BaseRadioXmlRequest::slot_readResponse(int id, bool error)
         if (!error && !m_statusRejected && response.isValid())
             rejectStatus(response);
         finishParsing();
+        if (!error)
+            error = checkComplete();
         if (m_id != id) {
             markFinished();
             return;
@@ -265,6 +269,23 @@ void BaseRadioXmlRequest::checkReader()
     m_id = 0;
     m_finished = true;
     abortTransfer();
+    reportFormatError();
+}
+
+// At the end of the transfer: true, with the message reported, when the
+// document was left open, the reply cut short.
+bool BaseRadioXmlRequest::checkComplete()
+{
+    if (m_finished || m_statusRejected || m_code == 2)
+        return false;
+    if (m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || m_data.trimmed().isEmpty())
+        return false;
+    reportFormatError();
+    return true;
+}
+
+void BaseRadioXmlRequest::reportFormatError()
+{
     m_message = tr("The data returned from the server was not in the correct format.") + QStringLiteral("<br><b>")
         + m_reader.errorString() + QStringLiteral("</b>");
     m_code = 2;

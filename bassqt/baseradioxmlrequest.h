@@ -88,6 +88,8 @@ private:
     void feedReader(bool all);
     void parseArrivedData();
     void checkReader();
+    bool checkComplete();
+    void reportFormatError();
     void finishParsing();
     bool rejectStatus(const QT_EXT::QHttpResponseHeader& header);
 

@@ -113,6 +113,49 @@ private slots:
         QVERIFY(!api.isBusy());
     }
 
+    // None ends as a request that went well: bad data gives the format
+    // message, a redirect loop the request's error.
+    void aBrokenReplyEndsInAnError_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("redirectTo");
+        QTest::addColumn<bool>("incremental");
+        QTest::addColumn<bool>("formatMessage");
+        const QByteArray half = kStations.left(kStations.size() / 2);
+        const QByteArray deep = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+        for (bool incremental : {false, true}) {
+            const char* way = incremental ? " as it arrives" : " at the end";
+            QTest::addRow("cut in half%s", way) << half << QByteArray() << incremental << true;
+            QTest::addRow("nested 100000 deep%s", way) << deep << QByteArray() << incremental << true;
+            QTest::addRow("redirect loop%s", way) << QByteArray() << QByteArray("/list") << incremental << false;
+        }
+    }
+    void aBrokenReplyEndsInAnError()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, redirectTo);
+        QFETCH(bool, incremental);
+        QFETCH(bool, formatMessage);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        HttpRoute route = HttpRoute::text(body, "text/xml");
+        route.redirectTo = redirectTo;
+        server.route("/list", route);
+        TestRadioAPI api;
+        api.setIncrementalParsing(incremental);
+        const int id = api.searchByUrl(server.url("/list").toString());
+        QVERIFY(QTest::qWaitFor([&] { return api.events.last().startsWith("finished "); }, 20000));
+        QVERIFY2(!api.events.contains(QStringLiteral("finished %1 ok").arg(id)), qPrintable(api.events.join(", ")));
+        QVERIFY(api.stations.size() < 2);
+        if (formatMessage) {
+            QCOMPARE(api.errors.size(), 1);
+            QVERIFY(api.errors.first().startsWith("The data returned from the server was not in the correct format."));
+        } else {
+            QVERIFY(api.errors.isEmpty());
+            QCOMPARE(api.events.last(), QStringLiteral("finished %1 error").arg(id));
+        }
+    }
+
     void encodedUrlsAreNotEncodedAgain_data()
     {
         QTest::addColumn<QString>("pathAndQuery");
