@@ -69,13 +69,18 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         qCDebug(lcWindow) << "WM_BASS_CONNECTED";
         setStreamState(stream, 4, true);
         break;
-    case BASS::WM_BASS_STOPPED:
+    case BASS::WM_BASS_STOPPED: {
         qCDebug(lcWindow) << "WM_BASS_STOPPED";
-        setStreamState(stream, 0, true);
+        // A station that faded out after another took its place leaves the
+        // status line to that one.
+        const bool shown = !currentStream() || stream == currentStream();
+        setStreamState(stream, 0, shown);
         showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
-        refreshStreamStatus(stream);
+        if (shown)
+            refreshStreamStatus(stream);
         updateActiveStationsLabel(true);
         break;
+    }
     case BASS::WM_BASS_METADATA:
         showNewTitle(stream);
         break;

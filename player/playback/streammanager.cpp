@@ -54,6 +54,8 @@ AppStream* StreamManager::createStream(const QString& url)
 void StreamManager::getStream(const QString& url, bool byUrl)
 {
     AppStream* stream = byUrl ? findByUrl(url) : m_current;
+    if (stream && !isStationStream(stream))
+        stream = nullptr;
     if (!stream)
         stream = findIdleStream();
     if (!stream)
