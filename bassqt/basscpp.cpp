@@ -19,6 +19,7 @@ int CBass::s_savedVolume = -1;
 
 CBass::CBass()
 {
+    SetUpPendingTimer();
     CBass::Reset();
 }
 

@@ -18,6 +18,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -61,9 +62,10 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // taken by the output thread, under m_titlesAheadLock. The
 // channel handle, the cancel flag and the downloaded bytes are read on other
 // threads than the one that writes them, so they are atomic; a late read
-// costs one more step. The rest is set by the thread that runs the stream's
-// sequence of the moment, and the static members by the GUI thread,
-// unguarded.
+// costs one more step. The pending step of a fade or buffer wait belongs to
+// the GUI thread; only its kind (atomic) is cleared by a stop on another
+// thread. The rest is set by the thread that runs the stream's sequence of
+// the moment, and the static members by the GUI thread, unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -165,6 +167,13 @@ public:
     BOOL TogglePause();
     void MuteChannel(bool mute, int fadeMs);
     void WaitMilliseconds(int milliseconds);
+    // On the GUI thread the fades and the buffer wait do not block: the
+    // steps after them run from the engine's pending timer.
+    bool IsOnGuiThread() const;
+    // A faded stop runs; the channel is released when the fade ends.
+    bool IsStopping() const;
+    // The start of the channel waits for the buffer or a file's fade-in.
+    bool IsStartPending() const;
 
     // ---- the channel ------------------------------------------------------------------
     DWORD GetHChannel();
@@ -499,6 +508,25 @@ protected:
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
+    // The step that follows a fade or the buffer wait on the GUI thread.
+    enum class Pending { None, BufferWait, FadeIn, FileSwitch, Stop };
+    void SetUpPendingTimer();
+    void RunAfter(int milliseconds, Pending kind, std::function<void()> step);
+    void DropPending();
+    void OnPendingTimer();
+    // Play, with `then` run once the channel started (or failed to).
+    bool PlayThen(int fadeMs, std::function<void()> then);
+    bool StartChannel();
+    void FinishPlay();
+    bool StopNow();
+    // The channel volume, or the one a running fade-in reaches.
+    float ReadVolume();
+    void SlideVolume(float volume, int milliseconds);
+    bool HasBufferToWaitFor();
+    // After one step of the buffer wait: canceled or filled.
+    bool BufferWaitEnds();
+    void ContinueBufferWait();
+
     // Titles whose sound is still to come: the download runs ahead of the
     // sound by all that is buffered. A recording by an encoder takes the
     // sound, so it splits when a title's sound is reached, on the output
@@ -593,6 +621,24 @@ protected:
     quint64 m_playSeconds = 0;
     quint64 m_bitrateSeconds = 0;
     quint64 m_bitrateMark = 0;
+
+    // The start that Play left for its timer: its fade, the volume to fade
+    // to, whether the library started the channel, and what follows.
+    struct Starting
+    {
+        int fadeMs = 0;
+        float volume = 0.0f;
+        bool ok = false;
+        std::function<void()> then;
+    };
+    // GUI thread only, but for m_pending, which any thread's stop clears.
+    QTimer m_pendingTimer;
+    std::atomic<int> m_pending {int(Pending::None)};
+    std::function<void()> m_pendingStep;
+    Starting m_starting;
+    int m_bufferRounds = 0;
+    bool m_bufferWaitAsked = false;
+    float m_fadeInVolume = 0.0f;
 
 private:
     // Process-wide, as the audio library is: the folder of the

@@ -15,6 +15,7 @@ const DWORD kConnectURLFlags = BASS_UNICODE | BASS_STREAM_STATUS | BASS_STREAM_B
 const DWORD kConnectFileFlags = BASS_UNICODE | BASS_STREAM_STATUS | BASS_STREAM_AUTOFREE;
 const DWORD kDecodeFileFlags = BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT;
 const int kRetryPauseMs = 1000;
+const int kFileSwitchFadeMs = 1000;
 
 // Stops the engine when the connect that made it ends without a channel.
 class StopGuard
@@ -190,12 +191,22 @@ bool CBass::ConnectURLList(const QStringList& addresses, bool reverse, int)
     return false;
 }
 
+// On the GUI thread a file that replaces a playing channel opens when that
+// channel has faded out; until then the result says only that it is under way.
 bool CBass::ConnectFile(const QString& path, DWORD flags, bool notify)
 {
     m_localFile = true;
     ClearCancelRequest();
     if (GetHChannel()) {
-        WaitMilliseconds(1000);
+        if (IsOnGuiThread()) {
+            SlideVolume(0.0f, kFileSwitchFadeMs);
+            RunAfter(kFileSwitchFadeMs, Pending::FileSwitch, [this, path, flags, notify] {
+                StreamFree();
+                ConnectFile(path, flags, notify);
+            });
+            return true;
+        }
+        WaitMilliseconds(kFileSwitchFadeMs);
         StreamFree();
     }
     StopGuard guard(*this);
@@ -240,10 +251,12 @@ void CBass::OnStreamConnected()
     SetEndSync();
     UpdateChannelInfo();
     OnMetaData(0, 0, 0);
-    Play(m_playFade);
-    PublishNowPlaying(false);
-    SendBassEvent(WM_BASS_CONNECTED, 0);
-    CheckBitrate();
+    // The rest follows the start, which on the GUI thread may come later.
+    PlayThen(m_playFade, [this] {
+        PublishNowPlaying(false);
+        SendBassEvent(WM_BASS_CONNECTED, 0);
+        CheckBitrate();
+    });
 }
 
 void CBass::OnConnectFailed()

@@ -10,9 +10,17 @@
 // connectTimeWithBurst: a 64 KB burst on connect and the library's own
 // buffer; the arguments are the format (0: MP3, 1: AAC, both 128 kbps) and
 // whether the server sends its bitrate header (icy-br).
+// connectTimeAfterBurst: a standard 64 KiB burst and a 5 s buffer at
+// 128 kbps, against the time a plain client needs to receive that burst
+// (burst_ms); the buffer is full once the burst is in, bytes the decoder
+// read ahead counted, so the ratio stays near 1.
+//
+// The engine connects on a thread of its own, as the player's connect
+// thread does.
 
 #include "bassqt/basscpp.h"
 #include "bench/audiolib/benchmain.h"
+#include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
@@ -27,6 +35,8 @@ using TestSupport::MediaFixtures;
 namespace {
 
 constexpr int kFirstBytes = 16 * 1024;
+constexpr int kStandardBurst = 64 * 1024;
+constexpr unsigned kFiveSecondsMs = 5000;
 constexpr int kTimeoutMs = 20000;
 
 // Notes when the connected event comes.
@@ -43,8 +53,8 @@ public:
     }
 };
 
-// Milliseconds until a plain client has the first 16 KB of the body; -1 on failure.
-qint64 firstBytesMs(const IcyTestServer& server)
+// Milliseconds until a plain client has the first `bytes` of the body; -1 on failure.
+qint64 firstBytesMs(const IcyTestServer& server, int bytes)
 {
     QElapsedTimer clock;
     clock.start();
@@ -55,7 +65,7 @@ qint64 firstBytesMs(const IcyTestServer& server)
     socket.write("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
     QByteArray received;
     int bodyStart = -1;
-    while (bodyStart < 0 || received.size() - bodyStart < kFirstBytes) {
+    while (bodyStart < 0 || received.size() - bodyStart < bytes) {
         if (!socket.waitForReadyRead(kTimeoutMs))
             return -1;
         received += socket.readAll();
@@ -77,19 +87,20 @@ qint64 mpvMs(const QString& mpv, const IcyTestServer& server)
     return clock.elapsed();
 }
 
-// Connects to `server` once per iteration, with the plain client and mpv alongside.
-void measureConnects(benchmark::State& state, const IcyTestServer& server)
+// Connects to `server` once per iteration, with the plain client (until it
+// has `firstBytes`) and mpv alongside.
+void measureConnects(benchmark::State& state, const IcyTestServer& server, int firstBytes = kFirstBytes)
 {
     const QString mpv = QStandardPaths::findExecutable("mpv");
     double firstTotal = 0;
     double connectTotal = 0;
     double mpvTotal = 0;
     for (auto _ : state) {
-        const qint64 first = firstBytesMs(server);
+        const qint64 first = firstBytesMs(server, firstBytes);
         const qint64 player = mpv.isEmpty() ? 0 : mpvMs(mpv, server);
         TimedEngine engine;
         engine.clock.start();
-        const bool connected = engine.ConnectURL(server.url().toString(), 0);
+        const bool connected = BenchSupport::connectOnWorker(engine, server.url().toString());
         if (first < 0 || player < 0 || !connected || engine.connectedAtMs < 0) {
             state.SkipWithError("cannot connect");
             return;
@@ -101,7 +112,7 @@ void measureConnects(benchmark::State& state, const IcyTestServer& server)
         state.SetIterationTime(double(engine.connectedAtMs) / 1000.0);
     }
     const double iterations = double(state.iterations());
-    state.counters["first_16k_ms"] = firstTotal / iterations;
+    state.counters[firstBytes == kFirstBytes ? "first_16k_ms" : "burst_ms"] = firstTotal / iterations;
     state.counters["connect_ms"] = connectTotal / iterations;
     state.counters["ratio"] = connectTotal / firstTotal;
     if (!mpv.isEmpty())
@@ -143,8 +154,26 @@ void connectTimeWithBurst(benchmark::State& state)
     BASS::CBass::Free();
 }
 
+void connectTimeAfterBurst(benchmark::State& state)
+{
+    BASS::CBass::InitLibrary(0, nullptr, 30, true, kFiveSecondsMs, nullptr, nullptr);
+    IcyTestServer server;
+    IcyTestServer::Options options;
+    options.bitrate = "128";
+    options.bytesPerSecond = 16000;
+    options.burstBytes = kStandardBurst;
+    if (server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)) {
+        server.setTitle("Artist - Title");
+        measureConnects(state, server, kStandardBurst);
+    } else {
+        state.SkipWithError("no server");
+    }
+    BASS::CBass::Free();
+}
+
 } // namespace
 
+BENCHMARK(connectTimeAfterBurst)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(connectTime)->Arg(0)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(connectTimeWithBurst)
     ->ArgNames({"aac", "icy_br"})

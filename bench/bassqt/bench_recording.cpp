@@ -6,6 +6,7 @@
 
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
+#include "bench/support/workerconnect.h"
 #include "bassqt/stream.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
@@ -43,7 +44,7 @@ void recordEightStations(benchmark::State& state, MediaFixtures::Format format, 
         std::vector<std::unique_ptr<BASS::Stream>> streams;
         for (int i = 0; i < kStations; ++i) {
             auto stream = std::make_unique<BASS::Stream>();
-            if (!stream->ConnectURL(server.url("/").toString(), 0)) {
+            if (!BenchSupport::connectOnWorker(*stream, server.url("/").toString())) {
                 state.SkipWithError("cannot connect");
                 return;
             }

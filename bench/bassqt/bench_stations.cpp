@@ -10,6 +10,7 @@
 #include "bassqt/stream.h"
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
+#include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
@@ -71,7 +72,7 @@ void recordStations(benchmark::State& state, Mode mode)
         std::vector<std::unique_ptr<BASS::Stream>> streams;
         for (int i = 0; i < kStations; ++i) {
             auto stream = std::make_unique<BASS::Stream>();
-            if (!stream->ConnectURL(server.url("/").toString(), 0) || !startRecording(*stream, folder.path(), mode)) {
+            if (!BenchSupport::connectOnWorker(*stream, server.url("/").toString()) || !startRecording(*stream, folder.path(), mode)) {
                 state.SkipWithError("cannot connect or record");
                 return;
             }

@@ -147,10 +147,20 @@ bool DecodedStream::seek(qint64 frame)
     return true;
 }
 
+// What the decoder read ahead to open the stream and to demux its packets
+// is still unplayed: a network stream counts it as buffered rather than
+// played, but never claims more than the buffer's size.
 qint64 DecodedStream::filePosition(DWORD mode, int* error) const
 {
-    if (m_network)
-        return m_network->filePosition(mode, error);
+    if (m_network) {
+        const qint64 value = m_network->filePosition(mode, error);
+        if (*error || (mode != BASS_FILEPOS_CURRENT && mode != BASS_FILEPOS_BUFFER))
+            return value;
+        const qint64 buffered = m_network->filePosition(BASS_FILEPOS_BUFFER, error);
+        const qint64 room = qMax<qint64>(0, m_network->filePosition(BASS_FILEPOS_END, error) - buffered);
+        const qint64 ahead = qBound<qint64>(0, m_source->position() - m_decoder->inputPosition(), room);
+        return mode == BASS_FILEPOS_CURRENT ? value - ahead : value + ahead;
+    }
     *error = 0;
     switch (mode) {
     case BASS_FILEPOS_CURRENT: {

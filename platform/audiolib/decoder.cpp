@@ -262,6 +262,7 @@ bool Decoder::decodeNext()
             break;
         }
         const int result = av_read_frame(m_format, m_packet);
+        m_inputPosition = avio_tell(m_format->pb);
         if (result < 0) {
             avcodec_send_packet(m_codec, nullptr);
             m_flushing = true;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,11 @@ public:
         m_packetListener = std::move(listener);
     }
 
+    // The bytes of the input the demuxer has taken so far; what the reader
+    // fetched beyond them waits unplayed in FFmpeg's input buffer. Read
+    // from any thread, without the owner's lock.
+    qint64 inputPosition() const { return m_inputPosition; }
+
 private:
     static int readPacket(void* self, uint8_t* buffer, int size);
     static int64_t seekPacket(void* self, int64_t offset, int whence);
@@ -108,6 +114,7 @@ private:
     bool m_flushing = false;
     bool m_readFailed = false;
     bool m_ended = false;
+    std::atomic<qint64> m_inputPosition {0};
     std::function<void(qint64 frame)> m_tagListener;
     std::function<void(qint64 byte, qint64 frame)> m_packetListener;
 };

@@ -4,8 +4,15 @@
 
 namespace AudioLib {
 
+namespace {
+
+// The least a buffer holds: a few packets of any stream.
+constexpr qint64 kMinimumCapacity = 4096;
+
+} // namespace
+
 DownloadBuffer::DownloadBuffer(qint64 capacity)
-    : m_capacity(capacity)
+    : m_capacity(qMax(capacity, kMinimumCapacity))
 {
 }
 
@@ -49,7 +56,7 @@ void DownloadBuffer::abort()
 void DownloadBuffer::setCapacity(qint64 capacity)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_capacity = qMax<qint64>(capacity, 4096);
+    m_capacity = qMax(capacity, kMinimumCapacity);
     m_writable.notify_all();
 }
 

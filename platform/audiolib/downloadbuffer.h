@@ -18,6 +18,7 @@ class DownloadBuffer : public ByteSource
 public:
     using Clock = std::chrono::steady_clock;
 
+    // The capacity is 4096 bytes at least, here and in setCapacity.
     explicit DownloadBuffer(qint64 capacity);
 
     // Download thread. False once aborted.

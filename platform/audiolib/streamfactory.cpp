@@ -260,7 +260,10 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
     if (!handle)
         return failNetwork(parts, buffer->timedOut() ? BASS_ERROR_TIMEOUT : LibraryError::code());
     buffer->clearReadDeadline();
-    buffer->waitForFill(buffer->capacity() * config.netPrebufPercent() / 100, DownloadBuffer::Clock::now() + timeout);
+    // What the decoder read ahead to open the stream is buffered sound too.
+    const qint64 readAhead = qint64(BASS_StreamGetFilePosition(handle, BASS_FILEPOS_BUFFER)) - buffer->buffered();
+    const qint64 prebuffer = buffer->capacity() * config.netPrebufPercent() / 100;
+    buffer->waitForFill(prebuffer - qMax<qint64>(0, readAhead), DownloadBuffer::Clock::now() + timeout);
     parts.network->allowGathering();
     return handle;
 }

@@ -71,13 +71,18 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         qCDebug(lcWindow) << "WM_BASS_CONNECTED";
         setStreamState(stream, AppStream::STATUS_CONNECTED, true);
         break;
-    case BASS::WM_BASS_STOPPED:
+    case BASS::WM_BASS_STOPPED: {
         qCDebug(lcWindow) << "WM_BASS_STOPPED";
-        setStreamState(stream, AppStream::STATUS_STOPPED, true);
+        // A station that faded out after another took its place leaves the
+        // status line to that one.
+        const bool shown = !currentStream() || stream == currentStream();
+        setStreamState(stream, AppStream::STATUS_STOPPED, shown);
         showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
-        refreshStreamStatus(stream);
+        if (shown)
+            refreshStreamStatus(stream);
         updateActiveStationsLabel(true);
         break;
+    }
     case BASS::WM_BASS_METADATA:
         showNewTitle(stream);
         break;

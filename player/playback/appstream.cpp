@@ -35,6 +35,9 @@ AppStream::AppStream()
     connect(&parser, &LastFMParser::signal_Status, this, &AppStream::slot_LastFMStatus);
     connect(this, &AppStream::signal_LastFMConnect, this, &AppStream::slot_onLastFM, Qt::QueuedConnection);
     connect(&m_lastFMTimer, &QTimer::timeout, this, &AppStream::slot_LastFMScrobble);
+    m_trackFadeTimer.setSingleShot(true);
+    m_trackFadeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_trackFadeTimer, &QTimer::timeout, this, [this] { trackFadedOut(); });
     connect(&m_imageClient, &QT_EXT::QHttpExt::sig_Finished, this, &AppStream::slot_httpWebsiteReady);
     connect(&m_pageClient, &QT_EXT::QHttp::requestFinished, this, &AppStream::slot_httpWebsiteFinished);
     m_imageClient.setBinaryMode(true);
@@ -113,6 +116,8 @@ void AppStream::clearPlayState()
     m_lastFMUrl.clear();
     m_lastFMTrack.Clear();
     m_lastFMTimer.stop();
+    m_trackFadeTimer.stop();
+    m_trackFadeNext = nullptr;
     m_lastFMRecordOnConnect = false;
     m_live365.stop();
     m_lastFM.abort();

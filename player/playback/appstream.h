@@ -285,8 +285,13 @@ private:
     // Asks the main window to record the new track of a recorded chain.
     void continueRecording(bool& recordOnConnect);
     bool isCurrentStream();
-    // Fades a playing track out before the next one is asked for.
-    void fadeOutTrack();
+    // Fades a playing track out before `next` asks for the next one; true
+    // when `next` is left to the fade's end.
+    bool fadeOutTrack(std::function<void()> next);
+    void trackFadedOut();
+    bool tryNextLastFMTracks();
+    // The track's address from the client, connected; the old track is silent.
+    bool connectSilentTrack(BASS::Song* track);
     void tuneLastFMStation();
     void showWebsiteSong();
     QString stationUrl();
@@ -310,6 +315,9 @@ private:
     QString m_lastFMTrackUrl;
     CMediaTags m_tagQueue;
     QTimer m_lastFMTimer;
+    // A stop or another station drops the step after a track's fade-out.
+    QTimer m_trackFadeTimer;
+    std::function<void()> m_trackFadeNext;
     bool m_lastFMRecordOnConnect = false;
     bool m_trackListRecordOnConnect = false;
     bool m_lastFMTunePending = false;

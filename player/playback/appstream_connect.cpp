@@ -69,9 +69,10 @@ bool AppStream::IsBusy()
     return IsDownloadPending() || m_lastFM.isBusy();
 }
 
+// A start that waits for the buffer on the GUI thread is still a connect.
 bool AppStream::IsConnecting()
 {
-    return m_connectThread->isRunning() || IsDownloading();
+    return m_connectThread->isRunning() || IsDownloading() || IsStartPending();
 }
 
 // ---- the kind of the station's address -----------------------------------------------

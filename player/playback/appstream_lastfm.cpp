@@ -96,23 +96,40 @@ void AppStream::slot_tracksReady()
     playNextLastFMTrack();
 }
 
+// A playing track fades out first; the next is asked for when it is silent.
 bool AppStream::playNextLastFMTrack()
+{
+    if (fadeOutTrack([this] { tryNextLastFMTracks(); }))
+        return true;
+    return tryNextLastFMTracks();
+}
+
+bool AppStream::tryNextLastFMTracks()
 {
     for (int attempt = 0; attempt < kTrackTries; ++attempt) {
         BASS::Song* track = m_lastFM.nextSong();
         if (!track)
             return false;
-        if (connectLastFMTrack(track))
+        if (connectSilentTrack(track))
             return true;
     }
     return false;
 }
 
+// A track the client no longer holds when the fade ends is not connected.
 bool AppStream::connectLastFMTrack(BASS::Song* track)
 {
     if (!track || track->IsEmpty())
         return false;
-    fadeOutTrack();
+    const bool fading = fadeOutTrack([this, track] {
+        if (m_lastFM.indexOf(track) >= 0)
+            connectSilentTrack(track);
+    });
+    return fading || connectSilentTrack(track);
+}
+
+bool AppStream::connectSilentTrack(BASS::Song* track)
+{
     if (!m_lastFM.setCurrentSong(track))
         return false;
     const QString connecting = withDots(tr("Connecting"));
@@ -130,14 +147,29 @@ bool AppStream::connectLastFMTrack(BASS::Song* track)
     return ConnectURL(address, 0);
 }
 
-// Blocks for the length of the fade: the old track is silent before the
-// service is asked for the next.
-void AppStream::fadeOutTrack()
+// The old track is silent before the service is asked for the next. On the
+// GUI thread `next` follows from a timer and the result is true; elsewhere
+// the fade is waited out and the caller goes on.
+bool AppStream::fadeOutTrack(std::function<void()> next)
 {
     if (!GetHChannel())
-        return;
+        return false;
     ChannelSlideAttribute(BASS_ATTRIB_VOL, 0.0f, kTrackFadeMs);
-    Delay(kTrackFadeMs, false);
+    if (!IsOnGuiThread()) {
+        Delay(kTrackFadeMs, false);
+        return false;
+    }
+    m_trackFadeNext = std::move(next);
+    m_trackFadeTimer.start(kTrackFadeMs);
+    return true;
+}
+
+void AppStream::trackFadedOut()
+{
+    const std::function<void()> next = std::move(m_trackFadeNext);
+    m_trackFadeNext = nullptr;
+    if (next)
+        next();
 }
 
 // Runs every 30 seconds until the track that started it is still the one

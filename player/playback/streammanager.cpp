@@ -20,6 +20,13 @@ bool StreamManager::hasChannel(AppStream* stream)
     return stream && stream->GetHChannel() != 0;
 }
 
+// A stream that fades out after a stop is no longer its station's: the
+// station connects anew on another stream.
+bool StreamManager::isStationStream(AppStream* stream)
+{
+    return !stream->IsStopping();
+}
+
 template <typename Match>
 AppStream* StreamManager::findFirst(Match matches) const
 {
@@ -47,6 +54,8 @@ AppStream* StreamManager::createStream(const QString& url)
 void StreamManager::getStream(const QString& url, bool byUrl)
 {
     AppStream* stream = byUrl ? findByUrl(url) : m_current;
+    if (stream && !isStationStream(stream))
+        stream = nullptr;
     if (!stream)
         stream = findIdleStream();
     if (!stream)
@@ -100,18 +109,20 @@ void StreamManager::releaseCurrentStream(AppStream* stream)
 AppStream* StreamManager::findByUrl(const QString& url) const
 {
     return findFirst([&url](AppStream* stream) {
-        return hasChannel(stream) && stream->GetStationConst().GetURL() == url;
+        return hasChannel(stream) && isStationStream(stream) && stream->GetStationConst().GetURL() == url;
     });
 }
 
 AppStream* StreamManager::findByStationId(const QString& id) const
 {
-    return findFirst([&id](AppStream* stream) { return stream->GetStationConst().GetStationID() == id; });
+    return findFirst([&id](AppStream* stream) {
+        return isStationStream(stream) && stream->GetStationConst().GetStationID() == id;
+    });
 }
 
 AppStream* StreamManager::findByStreamKey(const QString& key) const
 {
-    return findFirst([&key](AppStream* stream) { return stream->GetStationID() == key; });
+    return findFirst([&key](AppStream* stream) { return isStationStream(stream) && stream->GetStationID() == key; });
 }
 
 AppStream* StreamManager::findIdleStream() const

@@ -76,6 +76,7 @@ public:
 
 private:
     static bool hasChannel(AppStream* stream);
+    static bool isStationStream(AppStream* stream);
     // The first stream of allStreams that matches; null when none does.
     template <typename Match>
     AppStream* findFirst(Match matches) const;

@@ -97,7 +97,8 @@ private slots:
                                     EngineProbe::EventEntry(BASS::WM_BASS_CONNECTING, BASS::CodecPlain),
                                     QStringLiteral("log Connection succeeded"),
                                     EngineProbe::EventEntry(BASS::WM_BASS_CONNECTED, 0)};
-        QCOMPARE(engine.EntriesWithoutStalls(), expected);
+        // On the GUI thread the connected event follows the buffer wait's timer.
+        QTRY_COMPARE_WITH_TIMEOUT(engine.EntriesWithoutStalls(), expected, 10000);
         QVERIFY(engine.IsPlaying());
         QCOMPARE(engine.GetURL(), address);
         QVERIFY(!engine.IsLocalFile());
@@ -291,9 +292,10 @@ private slots:
         QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 1);
         QVERIFY(engine.IsPlaying());
         engine.ClearEntries();
+        // The playing file fades out first; the next opens when it is silent.
         QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), 0, false));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.AttemptedKinds(), QList<uint>({BASS::CodecPlain}), 5000);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
-        QCOMPARE(engine.AttemptedKinds(), QList<uint>({BASS::CodecPlain}));
         QVERIFY(!engine.IsPlaying());
     }
 

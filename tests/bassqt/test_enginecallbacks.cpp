@@ -1,3 +1,4 @@
+#include "tests/bassqt/connectedstation.h"
 #include "tests/bassqt/engineprobe.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/icytestserver.h"
@@ -55,7 +56,7 @@ bool connectToRadio(IcyTestServer& server, CBass& engine)
     IcyTestServer::Options options;
     options.burstBytes = 32000;
     return server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)
-        && engine.ConnectURL(server.url().toString(), 0);
+        && connectStarted(engine, server.url().toString());
 }
 
 } // namespace
@@ -270,7 +271,7 @@ private slots:
         options.bytesPerSecond = qRound(bytesPerSecond);
         QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Aac, signal), options));
         CallbackProbe engine;
-        QVERIFY(engine.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(engine, server.url().toString()));
         const int connected = engine.GetStation().GetStream().GetBitrate();
         QTRY_VERIFY(engine.StreamGetFilePosition(BASS_FILEPOS_DOWNLOAD) >= 9 * bytesPerSecond);
         engine.CountPlaySecond();

@@ -3,13 +3,16 @@
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
+#include <QThread>
+
+#include <memory>
+
 using BASS::CBass;
 using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
 
 namespace {
 
-const DWORD kFileFlags = BASS_UNICODE | BASS_SAMPLE_FLOAT;
 const float kClose = 0.02f;
 
 HSTREAM openWav(CBass& engine, float volume)
@@ -99,7 +102,9 @@ private slots:
         QVERIFY(engine.IsPlaying());
     }
 
-    void stopWithFadeSlidesDownWaitsAndReportsOnce()
+    // On the GUI thread the stop returns while the channel fades; the
+    // release and the report follow when the fade ends.
+    void stopWithFadeSlidesDownThenReleasesAndReportsOnce()
     {
         EngineProbe engine;
         const HSTREAM handle = openWav(engine, 1.0f);
@@ -108,20 +113,65 @@ private slots:
         engine.ClearEntries();
         QElapsedTimer clock;
         clock.start();
-        qint64 eventAt = -1;
-        QTimer::singleShot(300, [&] { eventAt = clock.elapsed(); });
         QVERIFY(engine.Stop(1000));
+        QVERIFY(engine.IsStopping());
+        QCOMPARE(engine.GetHChannel(), DWORD(handle));
+        QVERIFY(engine.ChannelIsSliding(BASS_ATTRIB_VOL));
+        QVERIFY(engine.Entries().isEmpty());
+        // A second faded stop neither restarts the fade nor reports again.
+        QVERIFY(engine.Stop(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.GetHChannel(), DWORD(0), 5000);
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-        QVERIFY2(eventAt >= 0 && eventAt < elapsed, "events are processed while the fade runs");
         QVERIFY2(engine.volumeAtStopping <= 0.05f, qPrintable(QString::number(engine.volumeAtStopping)));
         QCOMPARE(engine.Entries(), QStringList {stopped()});
         QCOMPARE(engine.stoppedHooks, 1);
-        QCOMPARE(engine.GetHChannel(), DWORD(0));
+        QVERIFY(!engine.IsStopping());
         QCOMPARE(engine.GetDSPHandle(), DWORD(0));
         QCOMPARE(BASS_ChannelIsActive(handle), DWORD(BASS_ACTIVE_STOPPED));
         QVERIFY(!engine.Stop(1000));
+        QTest::qWait(100);
         QCOMPARE(engine.Entries(), QStringList {stopped()});
+    }
+
+    // Off the GUI thread a faded stop returns when the channel is released.
+    void stopWithFadeOnAnotherThreadWaitsItOut()
+    {
+        EngineProbe engine;
+        const HSTREAM handle = openWav(engine, 1.0f);
+        QVERIFY(engine.Play(0));
+        engine.ClearEntries();
+        qint64 elapsed = -1;
+        bool stoppedOk = false;
+        DWORD channelAfter = handle;
+        runOnWorker([&] {
+            QElapsedTimer clock;
+            clock.start();
+            stoppedOk = engine.Stop(1000);
+            elapsed = clock.elapsed();
+            channelAfter = engine.GetHChannel();
+        });
+        QVERIFY(stoppedOk);
+        QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(channelAfter, DWORD(0));
+        QVERIFY2(engine.volumeAtStopping <= 0.05f, qPrintable(QString::number(engine.volumeAtStopping)));
+        QCOMPARE(engine.Entries(), QStringList {stopped()});
+        QCOMPARE(engine.stoppedHooks, 1);
+    }
+
+    void aStopWithoutFadeEndsARunningFadeAtOnce()
+    {
+        EngineProbe engine;
+        QVERIFY(openWav(engine, 1.0f));
+        QVERIFY(engine.Play(0));
+        engine.ClearEntries();
+        QVERIFY(engine.Stop(1000));
+        QVERIFY(engine.Stop(0));
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+        QVERIFY(!engine.IsStopping());
+        QTest::qWait(1300);
+        QCOMPARE(engine.Entries(), QStringList {stopped()});
+        QCOMPARE(engine.stoppedHooks, 1);
     }
 
     void stopDefaultFadesOutForASecond()
@@ -132,8 +182,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(engine.StopDefault());
+        QVERIFY(engine.GetHChannel());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.GetHChannel(), DWORD(0), 5000);
         QVERIFY(clock.elapsed() >= 1000);
-        QCOMPARE(engine.GetHChannel(), DWORD(0));
     }
 
     void stopEndsTheRecordingJobAndLeavesTheEngineFree()
@@ -202,8 +253,16 @@ private slots:
         QVERIFY(near(engine.Volume(), 0.3f));
     }
 
+    void muteAndUnmuteWithFades_data()
+    {
+        QTest::addColumn<bool>("guiThread");
+        QTest::newRow("GUI thread: nothing waits") << true;
+        QTest::newRow("another thread: the un-mute waits") << false;
+    }
+
     void muteAndUnmuteWithFades()
     {
+        QFETCH(bool, guiThread);
         EngineProbe engine;
         QVERIFY(openWav(engine, 0.9f));
         QVERIFY(engine.Play(0));
@@ -215,10 +274,73 @@ private slots:
         QVERIFY(clock.elapsed() < 300);
         QVERIFY(engine.ChannelIsSliding(BASS_ATTRIB_VOL));
         QTRY_COMPARE(engine.Volume(), 0.0f);
-        clock.restart();
-        engine.MuteChannel(false, -1);
-        QVERIFY(clock.elapsed() >= 400);
+        qint64 unmuteMs = -1;
+        const auto unmute = [&] {
+            QElapsedTimer unmuteClock;
+            unmuteClock.start();
+            engine.MuteChannel(false, -1);
+            unmuteMs = unmuteClock.elapsed();
+        };
+        if (guiThread) {
+            unmute();
+            QVERIFY2(unmuteMs < 400, qPrintable(QString::number(unmuteMs)));
+            QVERIFY(engine.ChannelIsSliding(BASS_ATTRIB_VOL));
+        } else {
+            runOnWorker(unmute);
+            QVERIFY2(unmuteMs >= 400, qPrintable(QString::number(unmuteMs)));
+        }
+        QVERIFY(!engine.IsChannelMuted());
         QTRY_VERIFY(near(engine.Volume(), 0.9f));
+    }
+
+    // A mute while the un-mute still rises keeps the volume it rises to.
+    void muteDuringTheUnmuteFadeKeepsTheFullVolume()
+    {
+        EngineProbe engine;
+        QVERIFY(openWav(engine, 0.8f));
+        QVERIFY(engine.Play(0));
+        engine.MuteChannel(true, 0);
+        engine.MuteChannel(false, 2000);
+        QVERIFY(engine.ChannelIsSliding(BASS_ATTRIB_VOL));
+        engine.MuteChannel(true, 0);
+        QCOMPARE(engine.Volume(), 0.0f);
+        engine.MuteChannel(false, 0);
+        QVERIFY2(near(engine.Volume(), 0.8f), qPrintable(QString::number(engine.Volume())));
+    }
+
+    // A file's fade-in ends before the started hook, which waits for it on a
+    // timer; a stop meanwhile wins and the hook never comes.
+    void aFilesFadeInReportsTheStartWhenItEndsUnlessStoppedFirst_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("fade ends") << false;
+        QTest::newRow("stopped during the fade") << true;
+    }
+
+    void aFilesFadeInReportsTheStartWhenItEndsUnlessStoppedFirst()
+    {
+        QFETCH(bool, stopFirst);
+        EngineProbe engine;
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Wav), kFileFlags, false));
+        engine.ChannelSetAttribute(BASS_ATTRIB_VOL, 0.6f);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(engine.Play(600));
+        QVERIFY(engine.IsPlaying());
+        QVERIFY(engine.IsStartPending());
+        QCOMPARE(engine.plays, 0);
+        if (stopFirst) {
+            engine.ClearEntries();
+            QVERIFY(engine.Stop(0));
+            QTest::qWait(900);
+            QCOMPARE(engine.plays, 0);
+            QCOMPARE(engine.Entries(), QStringList {stopped()});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(engine.plays, 1, 5000);
+        QVERIFY(clock.elapsed() >= 600);
+        QVERIFY(!engine.IsStartPending());
+        QVERIFY(near(engine.Volume(), 0.6f));
     }
 
     void mutingASilentChannelKeepsTheEarlierVolume()
@@ -277,6 +399,71 @@ private slots:
         QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
         engine.ClearCancelRequest();
         QVERIFY(!engine.IsCancelRequested());
+    }
+
+    // On the GUI thread Play leaves the buffer wait to its timer: the
+    // channel starts once the buffer filled, and a stop before that wins.
+    void theBufferWaitOnTheGuiThreadStartsTheChannelLater_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("the buffer fills") << false;
+        QTest::newRow("stopped while waiting") << true;
+    }
+
+    void theBufferWaitOnTheGuiThreadStartsTheChannelLater()
+    {
+        QFETCH(bool, stopFirst);
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        EngineProbe engine;
+        // Far slower than the stream plays: the wait runs its 80 steps.
+        QVERIFY(openServed(engine, web, "/slow", mp3Route(1024, 400)));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(engine.Play(0));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(engine.IsStartPending());
+        QVERIFY(!engine.IsPlaying());
+        QCOMPARE(engine.plays, 0);
+        if (stopFirst) {
+            engine.ClearEntries();
+            QVERIFY(engine.Stop(0));
+            QVERIFY(!engine.IsStartPending());
+            QTest::qWait(500);
+            QCOMPARE(engine.plays, 0);
+            QCOMPARE(engine.Entries(), QStringList {stopped()});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(engine.plays, 1, 10000);
+        QVERIFY2(clock.elapsed() >= 80 * 50, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!engine.IsStartPending());
+        QVERIFY(engine.IsActive());
+        engine.Stop(0);
+    }
+
+    // The connected event follows the start that the buffer wait put off.
+    void aConnectOnTheGuiThreadReportsConnectedAfterTheStart()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        web.route("/slow", mp3Route(1024, 400));
+        EngineProbe engine;
+        QVERIFY(engine.ConnectURL(web.url("/slow").toString(), 0));
+        QVERIFY(engine.IsStartPending());
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.EventCount(BASS::WM_BASS_CONNECTED), 1, 10000);
+        QCOMPARE(engine.plays, 1);
+        engine.Stop(0);
+    }
+
+private:
+    // Runs `work` on a thread of its own and waits for it.
+    template <typename Work>
+    static void runOnWorker(Work work)
+    {
+        std::unique_ptr<QThread> worker(QThread::create(work));
+        worker->start();
+        QVERIFY(worker->wait(20000));
     }
 };
 

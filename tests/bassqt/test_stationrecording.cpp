@@ -1,3 +1,4 @@
+#include "tests/bassqt/connectedstation.h"
 #include "tests/bassqt/encoderfolder.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/bassqt/recordingstream.h"
@@ -26,7 +27,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
         QVERIFY(stream.IsRecording());
@@ -51,7 +52,7 @@ private slots:
         QVERIFY(startStation(server, MediaFixtures::Mp3, "First Artist - Opening Song"));
         RecordingStream stream;
         EventRecorder events(stream);
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Opening Song"));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), 4));
@@ -78,7 +79,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3, "First Artist - Opening Song"));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
         const QString name = stream.GetOutputFileName();
@@ -95,7 +96,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3, "Same Artist - Same Song"));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Same Song"));
         QTemporaryDir folder;
         for (int i = 0; i < 3; ++i) {
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(startStation(server, MediaFixtures::OggVorbis));
         RecordingStream stream;
         EventRecorder events(stream);
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
         const QString commandLine = stream.EncoderCommandLine();
@@ -138,7 +139,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
         QTest::qWait(500);
@@ -153,7 +154,7 @@ private slots:
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
         EventRecorder events(stream);
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         const double startSeconds = stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
         EventRecorder events(stream);
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
         QTest::qWait(500);
@@ -219,7 +220,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(server.start(MediaFixtures::contents(MediaFixtures::Mp3, signal), options));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
         QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
@@ -245,7 +246,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 2));
         const QString path = stream.GetOutputFilePath();
@@ -282,7 +283,7 @@ private slots:
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         RecordingStream stream;
         EventRecorder events(stream);
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         const QString missing = folder.filePath("no/such/folder");
         QVERIFY(!stream.StartRecordingContinuous(missing, type));

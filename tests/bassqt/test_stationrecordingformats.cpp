@@ -1,3 +1,4 @@
+#include "tests/bassqt/connectedstation.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/bassqt/recordingstream.h"
 #include "tests/support/testmain.h"
@@ -56,7 +57,7 @@ private slots:
         IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Format(station)));
         RecordingStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QTemporaryDir folder;
         // A copy begins with what was received since the connect.
         QElapsedTimer clock;

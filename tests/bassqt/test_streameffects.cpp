@@ -1,4 +1,5 @@
 #include "bassqt/stream.h"
+#include "tests/bassqt/connectedstation.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -289,7 +290,7 @@ private slots:
         TestSupport::IcyTestServer server;
         QVERIFY(startStation(server, MediaFixtures::Mp3));
         EffectsStream stream;
-        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(connectStarted(stream, server.url().toString()));
         QVERIFY(stream.IsPlaying());
         int left = 0;
         int right = 0;

@@ -166,6 +166,8 @@ private slots:
         QFETCH(bool, trackList);
         QFETCH(bool, inLabel);
         Saffrel window;
+        // Its notices first: the start-up's own line must not outlast the check.
+        window.slot_selectFavs();
         const QList<AppStream*> streams = play(window, count);
         AppStream* stream = streams.first();
         BASS::TrackInfo track;

@@ -138,10 +138,29 @@ private slots:
         stream.ChannelSetAttribute(BASS_ATTRIB_VOL, 1.0f);
         clock.start();
         QVERIFY(stream.playNextLastFMTrack());
+        // The fade runs without holding the GUI thread.
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(askedAfter < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(askedAfter >= 0, 10000);
         QVERIFY2(askedAfter >= 1000, qPrintable(QString::number(askedAfter)));
         QVERIFY(silentWhenAsked);
-        QCOMPARE(stream.GetURL(), audioUrl(2));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetURL(), audioUrl(2), 10000);
         stream.stopStream(false);
+    }
+
+    // A stop during the fade-out ends the change: no next track is asked for.
+    void aStopDuringTheFadeOutAsksForNoTrack()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        play(stream);
+        const int asked = m_service.requestsTo("/track/2").size();
+        QVERIFY(stream.playNextLastFMTrack());
+        stream.stopStream(false);
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+        QTest::qWait(1500);
+        QCOMPARE(m_service.requestsTo("/track/2").size(), asked);
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
     }
 
     void parserErrorsAreHandled_data()
@@ -196,6 +215,7 @@ private slots:
         stream.setStopRecordingAfterSong(stopAfterSong);
         main.clear();
         QVERIFY(stream.playNextLastFMTrack());
+        QTRY_VERIFY_WITH_TIMEOUT(stream.GetURL() == audioUrl(2) && stream.IsPlaying(), 10000);
         QTest::qWait(300);
         QCOMPARE(main.count(EventStartRecording::kType), stopAfterSong ? 0 : 1);
         stream.stopStream(false);
