@@ -79,6 +79,24 @@ QByteArray MediaFixtures::png(const QSize& size, const QColor& colour)
     return buffer.data();
 }
 
+QByteArray MediaFixtures::photo(int minimumBytes)
+{
+    std::mt19937 grain(7);
+    std::uniform_int_distribution<int> level(0, 63);
+    for (int side = 64;; side += side / 4) {
+        QImage image(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, qRgb(x * 190 / side + level(grain), y * 190 / side + level(grain), 100 + level(grain)));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        if (buffer.data().size() >= minimumBytes)
+            return buffer.data();
+    }
+}
+
 QByteArray MediaFixtures::wav(const ToneSignal& s)
 {
     const qint64 frames = qint64(s.seconds) * s.sampleRate;
