@@ -1,6 +1,9 @@
 #include "platform/tags/filetags.h"
 
+#include "platform/tags/adtsstream.h"
+
 #include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
@@ -34,7 +37,7 @@ TagLib::FileName fileName(const QString& path)
 }
 
 // MPEG and AAC files are both opened by the MPEG reader, which also finds
-// the APE tag an AAC stream may carry.
+// the APE or ID3v2 tag an AAC stream may carry.
 std::unique_ptr<TagLib::File> openAs(const QString& path, int type)
 {
     const TagLib::FileName name = fileName(path);
@@ -68,6 +71,82 @@ void readId3v2Extras(TagLib::MPEG::File& file, FileTagValues* values)
         values->lyrics = toQString(static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(lyrics.front())->text());
 }
 
+// Attributes come typed; the numbers and flags are read from their texts.
+QString attributeText(const TagLib::ASF::Attribute& attribute)
+{
+    switch (attribute.type()) {
+    case TagLib::ASF::Attribute::UnicodeType:
+        return toQString(attribute.toString());
+    case TagLib::ASF::Attribute::BoolType:
+        return attribute.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case TagLib::ASF::Attribute::DWordType:
+        return QString::number(attribute.toUInt());
+    case TagLib::ASF::Attribute::QWordType:
+        return QString::number(attribute.toULongLong());
+    case TagLib::ASF::Attribute::WordType:
+        return QString::number(attribute.toUShort());
+    default:
+        return QString();
+    }
+}
+
+QString attributeText(const TagLib::ASF::Tag& tag, const char* name)
+{
+    const TagLib::ASF::AttributeList attributes = tag.attribute(name);
+    return attributes.isEmpty() ? QString() : attributeText(attributes.front());
+}
+
+QByteArray asfPicture(const TagLib::ASF::Tag& tag)
+{
+    const TagLib::ASF::AttributeList pictures = tag.attribute("WM/Picture");
+    if (pictures.isEmpty())
+        return QByteArray();
+    const TagLib::ASF::Picture picture = pictures.front().toPicture();
+    return picture.isValid() ? QByteArray(picture.picture().data(), int(picture.picture().size())) : QByteArray();
+}
+
+void readAsfExtras(const TagLib::ASF::File& file, bool withPictureAndLyrics, FileTagValues* values)
+{
+    const TagLib::ASF::Tag* tag = file.tag();
+    if (!tag)
+        return;
+    values->genre = attributeText(*tag, "WM/Genre");
+    values->year = attributeText(*tag, "WM/Year");
+    values->hasEmbeddedPicture =
+        tag->contains("WM/Picture") || attributeText(*tag, "HasAttachedImages") == QLatin1String("True");
+    if (!withPictureAndLyrics)
+        return;
+    values->lyrics = attributeText(*tag, "WM/Lyrics");
+    if (values->hasEmbeddedPicture)
+        values->picture = asfPicture(*tag);
+}
+
+// The tag library reads the tags of an ADTS file but cannot measure its
+// audio; false when the file holds no ADTS frames.
+bool measureAdts(const QString& path, FileTagValues* values)
+{
+    AdtsStream::Measure measure;
+    if (!AdtsStream::measure(path, &measure))
+        return false;
+    values->duration = measure.seconds;
+    values->bitrate = measure.kbps;
+    return true;
+}
+
+void readCommon(TagLib::File& file, FileTagValues* values)
+{
+    if (const TagLib::Tag* tag = file.tag()) {
+        values->artist = toQString(tag->artist());
+        values->album = toQString(tag->album());
+        values->title = toQString(tag->title());
+        values->comment = toQString(tag->comment());
+    }
+    if (const TagLib::AudioProperties* properties = file.audioProperties()) {
+        values->bitrate = properties->bitrate();
+        values->duration = properties->lengthInSeconds();
+    }
+}
+
 } // namespace
 
 int FileTags::analyse(const QString& path)
@@ -92,16 +171,11 @@ bool FileTags::read(const QString& path, int type, bool withPictureAndLyrics, Fi
     const std::unique_ptr<TagLib::File> file = openAs(path, type);
     if (!file || !file->isValid())
         return false;
-    if (const TagLib::Tag* tag = file->tag()) {
-        values->artist = toQString(tag->artist());
-        values->album = toQString(tag->album());
-        values->title = toQString(tag->title());
-        values->comment = toQString(tag->comment());
-    }
-    if (const TagLib::AudioProperties* properties = file->audioProperties()) {
-        values->bitrate = properties->bitrate();
-        values->duration = properties->lengthInSeconds();
-    }
+    readCommon(*file, values);
+    if (type == Aac && !values->duration && !measureAdts(path, values))
+        return false;
+    if (type == WindowsMedia)
+        readAsfExtras(static_cast<const TagLib::ASF::File&>(*file), withPictureAndLyrics, values);
     if (withPictureAndLyrics && type == Mpeg)
         readId3v2Extras(static_cast<TagLib::MPEG::File&>(*file), values);
     return true;

@@ -17,6 +17,11 @@ struct FileTagValues
     int duration = 0;
     // The encoded bytes of the front cover (or the first picture).
     QByteArray picture;
+    // Windows Media files only: genre, year as written in the file, and
+    // whether the file says it holds a picture.
+    QString genre;
+    QString year;
+    bool hasEmbeddedPicture = false;
 };
 
 // Reads and writes the tags of audio files. File types: 1 MPEG, 2 Windows
@@ -29,6 +34,8 @@ public:
     // The type the file's contents show, or Unknown.
     static int analyse(const QString& path);
     // Reads the file as the given type; false when it cannot be read so.
+    // The picture and the lyrics are read only when asked for; a Windows
+    // Media file gives its picture only when it says it holds one.
     static bool read(const QString& path, int type, bool withPictureAndLyrics, FileTagValues* values);
     // Writes artist, album, title and comment into the file's own tag.
     static bool write(const QString& path, const FileTagValues& values);

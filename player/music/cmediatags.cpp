@@ -101,12 +101,17 @@ void CMediaTags::readFileTags(BASS::Song& song, bool withPictureAndLyrics)
     song.SetComment(values.comment);
     song.SetBitrate(values.bitrate);
     song.SetDuration(values.duration);
-    if (withPictureAndLyrics) {
-        song.SetLyrics(values.lyrics);
-        const QImage picture = QImage::fromData(values.picture);
-        if (!picture.isNull())
-            song.SetPicture(picture);
+    if (type == Tags::FileTags::WindowsMedia) {
+        song.SetGenre(values.genre);
+        song.SetYearText(values.year);
+        song.SetHasEmbeddedPicture(values.hasEmbeddedPicture);
     }
+    // Lyrics and a picture the file lacks keep those the song has.
+    if (!values.lyrics.isEmpty())
+        song.SetLyrics(values.lyrics);
+    const QImage picture = QImage::fromData(values.picture);
+    if (!picture.isNull())
+        song.SetPicture(picture);
     song.SetTagKind(tagKindOf(type));
 }
 

@@ -32,7 +32,8 @@ public:
     virtual void sendTagJob(const BASS::Song& song);
 
     // Fills the song from the tags of its file (the song's file must be
-    // set); a file of no known type leaves the song as it was.
+    // set); a file of no known type leaves the song as it was. Genre, year
+    // and the picture flag come from Windows Media files only.
     void readFileTags(BASS::Song& song, bool withPictureAndLyrics);
 
     // The JSON object the tag writer reads a job from.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QtMath>
+#include <cmath>
 #include <random>
 
 namespace TestSupport {
@@ -77,6 +78,34 @@ QByteArray MediaFixtures::png(const QSize& size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+QByteArray MediaFixtures::photo(int minimumBytes)
+{
+    const auto jpegOfSide = [](int side) {
+        std::mt19937 grain(7);
+        std::uniform_int_distribution<int> level(0, 63);
+        QImage image(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int red = x * 190 / side + level(grain);
+                const int green = y * 190 / side + level(grain);
+                image.setPixel(x, y, qRgb(red, green, 100 + level(grain)));
+            }
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 90);
+        return buffer.data();
+    };
+    // The size grows with the area: start near the side wanted.
+    const int probe = 128;
+    const double scale = std::sqrt(double(minimumBytes) / double(jpegOfSide(probe).size()));
+    for (int side = qMax(8, int(probe * scale) - 16);; side += 8) {
+        const QByteArray jpeg = jpegOfSide(side);
+        if (jpeg.size() >= minimumBytes)
+            return jpeg;
+    }
 }
 
 QByteArray MediaFixtures::wav(const ToneSignal& s)

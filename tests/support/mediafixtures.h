@@ -48,6 +48,9 @@ public:
     static QByteArray wav(const ToneSignal& signal);
     // PNG bytes of a plain picture of that size.
     static QByteArray png(const QSize& size, const QColor& colour = Qt::darkGreen);
+    // JPEG bytes of a grainy square picture, like a photo, of at least that
+    // many bytes.
+    static QByteArray photo(int minimumBytes);
 
 private:
     static QString cacheFolder();

@@ -6,7 +6,10 @@
 #include "tests/support/taggedfixture.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using TestSupport::CompanionServer;
 using TestSupport::MediaFixtures;
@@ -21,6 +24,18 @@ BASS::Song song(const QString& title)
     song.SetTitle(title);
     song.SetFile(QStringLiteral("/music/%1.mp3").arg(title));
     return song;
+}
+
+// A song with fields a reader may or may not overwrite.
+BASS::Song keptSong(const QString& file)
+{
+    BASS::Song kept;
+    kept.SetTitle(QStringLiteral("Kept"));
+    kept.SetGenre(QStringLiteral("Kept"));
+    kept.SetYear(1999);
+    kept.SetLyrics(QStringLiteral("Kept"));
+    kept.SetFile(file);
+    return kept;
 }
 
 QStringList jobTitles(const CompanionServer& tagWriter)
@@ -85,17 +100,25 @@ private slots:
         setMainWindow(nullptr);
     }
 
+    // Genre and year come from Windows Media files only; the other readers
+    // leave those of the song.
     void aFileIsReadByItsTypeAndRecordsItsTagKind_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("kind");
-        QTest::newRow("mp3") << int(MediaFixtures::Mp3) << "a.mp3" << TaggedFixture::title() << 1;
-        QTest::newRow("mp3 under another name") << int(MediaFixtures::Mp3) << "a.bin" << TaggedFixture::title() << 1;
-        QTest::newRow("ogg") << int(MediaFixtures::OggVorbis) << "a.ogg" << TaggedFixture::title() << 4;
-        QTest::newRow("flac") << int(MediaFixtures::Flac) << "a.flac" << TaggedFixture::title() << 6;
-        QTest::newRow("m4a is no known type") << int(MediaFixtures::M4a) << "a.m4a" << "Kept" << 0;
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<int>("year");
+        const QString fixture = TaggedFixture::title();
+        QTest::newRow("mp3") << int(MediaFixtures::Mp3) << "a.mp3" << fixture << 1 << "Kept" << 1999;
+        QTest::newRow("mp3 under another name") << int(MediaFixtures::Mp3) << "a.bin" << fixture << 1 << "Kept" << 1999;
+        QTest::newRow("mp3, name in capitals") << int(MediaFixtures::Mp3) << "SONG.MP3" << fixture << 1 << "Kept" << 1999;
+        QTest::newRow("adts aac with an ape tag") << int(MediaFixtures::Aac) << "a.aac" << fixture << 3 << "Kept" << 1999;
+        QTest::newRow("ogg") << int(MediaFixtures::OggVorbis) << "a.ogg" << fixture << 4 << "Kept" << 1999;
+        QTest::newRow("flac") << int(MediaFixtures::Flac) << "a.flac" << fixture << 6 << "Kept" << 1999;
+        QTest::newRow("windows media") << int(MediaFixtures::Wma) << "a.wma" << fixture << 2 << "Ambient" << 2004;
+        QTest::newRow("m4a is no known type") << int(MediaFixtures::M4a) << "a.m4a" << "Kept" << 0 << "Kept" << 1999;
     }
     void aFileIsReadByItsTypeAndRecordsItsTagKind()
     {
@@ -103,17 +126,119 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, title);
         QFETCH(int, kind);
+        QFETCH(QString, genre);
+        QFETCH(int, year);
         QTemporaryDir folder;
         const QString file = TaggedFixture::copy(folder, MediaFixtures::Format(format), name);
         QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
-        BASS::Song read;
-        read.SetTitle(QStringLiteral("Kept"));
-        read.SetFile(file);
+        if (format == MediaFixtures::Wma)
+            QVERIFY(TaggedFixture::setWindowsMediaAttributes(file, {{"WM/Genre", "Ambient"}, {"WM/Year", "2004"}}));
+        BASS::Song read = keptSong(file);
         CMediaTags().readFileTags(read, true);
         QCOMPARE(read.GetTitle(), title);
         QCOMPARE(read.GetTagKind(), kind);
-        if (kind)
+        QCOMPARE(read.GetGenre(), genre);
+        QCOMPARE(read.GetYear(), year);
+        // None of the fixtures holds lyrics.
+        QCOMPARE(read.GetLyrics(), QStringLiteral("Kept"));
+        if (kind) {
+            QCOMPARE(read.GetArtist(), TaggedFixture::artist());
             QVERIFY(read.GetDuration() > 0);
+            QVERIFY(read.GetBitrate() > 0);
+        }
+    }
+
+    // A file the name calls AAC but that holds no AAC frames is no song.
+    void aFileNamedAacWithoutAacFramesLeavesTheSong()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("a.aac"));
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(MediaFixtures::photo(20 * 1024));
+        picture.close();
+        BASS::Song read = keptSong(file);
+        CMediaTags().readFileTags(read, true);
+        QCOMPARE(read.GetTitle(), QStringLiteral("Kept"));
+        QCOMPARE(read.GetTagKind(), 0);
+    }
+
+    void pictureAndLyricsAreReadOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("withPictureAndLyrics");
+        QTest::addColumn<bool>("pictureFlag");
+        QTest::newRow("mp3, asked") << int(MediaFixtures::Mp3) << true << false;
+        QTest::newRow("mp3, not asked") << int(MediaFixtures::Mp3) << false << false;
+        QTest::newRow("windows media, asked") << int(MediaFixtures::Wma) << true << true;
+        // The file says it holds a picture whether or not it is read.
+        QTest::newRow("windows media, not asked") << int(MediaFixtures::Wma) << false << true;
+    }
+    void pictureAndLyricsAreReadOnlyWhenAskedFor()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, withPictureAndLyrics);
+        QFETCH(bool, pictureFlag);
+        const QByteArray png = MediaFixtures::png(QSize(12, 10), Qt::red);
+        const QString lyrics = QStringLiteral("First line\nSecond line");
+        QTemporaryDir folder;
+        const auto type = MediaFixtures::Format(format);
+        const QString file = TaggedFixture::copy(folder, type, QStringLiteral("a.") + MediaFixtures::extension(type));
+        QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const bool tagged = type == MediaFixtures::Mp3
+            ? TaggedFixture::addId3v2PictureAndLyrics(file, png, lyrics)
+            : TaggedFixture::setWindowsMediaAttributes(file, {{"WM/Picture", png}, {"WM/Lyrics", lyrics}});
+        QVERIFY(tagged);
+        BASS::Song read = keptSong(file);
+        CMediaTags().readFileTags(read, withPictureAndLyrics);
+        QCOMPARE(read.HasEmbeddedPicture(), pictureFlag);
+        QCOMPARE(read.GetLyrics(), withPictureAndLyrics ? lyrics : QStringLiteral("Kept"));
+        QCOMPARE(!read.GetPicture().isNull(), withPictureAndLyrics);
+        if (withPictureAndLyrics) {
+            QCOMPARE(read.GetPicture()->size(), QSize(12, 10));
+            QCOMPARE(QColor(read.GetPicture()->pixel(0, 0)), QColor(Qt::red));
+        }
+    }
+
+    void songTextsReachTheTagWriterUnchanged_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty album") << "Album" << "";
+        QTest::newRow("quote, backslash and line break in the title")
+            << "SongTitle" << "Say \"Hi\" \\ Bye\nPart 2";
+        QTest::newRow("lyrics as the lyrics panel keeps them")
+            << "Lyrics" << "Line one<br>Line &amp; two<br><b>Chorus</b>";
+        QTest::newRow("the message separator and other scripts")
+            << "Artist" << QStringLiteral("AC|DC \u00e9\u4e2d\t");
+    }
+    void songTextsReachTheTagWriterUnchanged()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        BASS::Song sent = song(QStringLiteral("Title"));
+        sent.SetAlbum(QStringLiteral("Album"));
+        const QHash<QString, std::function<void(const QString&)>> setters = {
+            {"Album", [&sent](const QString& value) { sent.SetAlbum(value); }},
+            {"SongTitle", [&sent](const QString& value) { sent.SetTitle(value); }},
+            {"Lyrics", [&sent](const QString& value) { sent.SetLyrics(value); }},
+            {"Artist", [&sent](const QString& value) { sent.SetArtist(value); }},
+        };
+        setters.value(field)(text);
+        Saffrel window;
+        setMainWindow(&window);
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        CMediaTags tags;
+        tags.queueSong(sent);
+        tags.sendQueuedSongs();
+        QVERIFY(tagWriter.waitForMessages(2, 5000));
+        setMainWindow(nullptr);
+        const QStringList jobs = tagWriter.texts(4);
+        QCOMPARE(jobs.size(), 1);
+        const QVariantMap job = QT_EXT::parseJson(jobs.first()).toMap();
+        QVERIFY(job.contains(field));
+        QCOMPARE(job.value(field).toString(), text);
+        QCOMPARE(job.value("File").toString(), sent.GetFile());
     }
 
     void withoutAMainWindowTheJobsAreDropped()
