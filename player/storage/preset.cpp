@@ -580,7 +580,7 @@ Preset& Preset::fromStation(const BASS::Station& station)
     const StationStream& current = station.GetStream();
     m_streams.first()->fromStationStream(current, true);
     m_f.stationId = station.GetStationID();
-    m_f.stationName = station.GetName(false);
+    setStationName(station.GetName(false));
     for (const StationStream* other : station.GetStreams()) {
         if (other->GetURL() == current.GetURL())
             continue;
@@ -623,7 +623,7 @@ Preset& Preset::fromStationItem(const TreeStationItem& row)
     stream.setStreamType(BASS::Station::StreamTypeToString(row.streamType()));
 
     m_f.stationId = row.stationId();
-    m_f.stationName = row.name();
+    setStationName(row.name());
     m_f.genre = row.genre();
     m_f.tags = row.tags();
     m_f.logoUrl = row.logo();
@@ -693,7 +693,9 @@ void Preset::readAttributes(const QXmlStreamAttributes& attributes)
         const TextFields& texts = xmlTexts();
         const auto text =
             std::find_if(texts.cbegin(), texts.cend(), [&name](const auto& entry) { return name == entry.first; });
-        if (text != texts.cend())
+        if (text != texts.cend() && text->second == &Fields::stationName)
+            setStationName(value);
+        else if (text != texts.cend())
             m_f.*text->second = value;
         else if (name == QLatin1String("dateAdded"))
             m_f.dateAdded = dateTimeFromText(value);
