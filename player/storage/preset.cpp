@@ -7,6 +7,7 @@
 #include "player/storage/textdate.h"
 #include "player/storage/treestationitem.h"
 #include "qtextlib/json.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QCollator>
@@ -320,7 +321,7 @@ void Preset::loadLogo()
         file = lastFM ? kLastFMLogo : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
     }
     if (m_f.logo.isNull())
-        m_f.logo.load(file);
+        m_f.logo = QT_EXT::PictureReader::pixmapFromFile(file);
 }
 
 // ---- streams ----------------------------------------------------------------
