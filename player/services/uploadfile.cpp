@@ -27,7 +27,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -71,6 +70,55 @@ QByteArray formBody(const QString& path, const QByteArray& data)
     body += data;
     body += "\r\n--" + kBoundary + "--\r\n";
     return body;
+}
+
+// Text without zero bytes, valid UTF-8: QSettings itself takes random
+// bytes as a file of odd keys.
+bool isSettingsText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return !bytes.contains('\0') && state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// An absolute path or a file address that is not the data folder or below it.
+bool namesPlaceOutside(const QVariant& value, const QString& dataFolder)
+{
+    const QStringList texts = value.toStringList();
+    const QString folder = QDir::cleanPath(dataFolder);
+    return std::any_of(texts.cbegin(), texts.cend(), [&folder](QString text) {
+        text = text.trimmed();
+        if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            text = QUrl(text).toLocalFile();
+        if (!QDir::isAbsolutePath(text) && !text.startsWith(QLatin1Char('~')))
+            return false;
+        const QString path = QDir::cleanPath(text);
+        return path != folder && !path.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
+// A "stations" document read whole.
+bool isPresetList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("stations"))
+        return false;
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+bool isSqliteFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 } // namespace
@@ -257,9 +305,11 @@ void UploadFile::putFilesInPlace(const QString& folder)
     }
     copyPresetList(folder, QStringLiteral("toolbar"));
     copyPresetList(folder, QString());
-    for (SqliteDatabase* database : std::initializer_list<SqliteDatabase*> {
-             &StationFavoritesDatabase::instance(), &StationHistoryDatabase::instance(), &AppDatabase::instance()})
-        copyDatabase(folder, database->filePath());
+    // The databases go in under their names, as the backup took them from
+    // the Database folder.
+    const QStringList databases = QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : databases)
+        copyDatabase(folder, settings.databaseFilePath(name));
 }
 
 void UploadFile::addError(const QString& text)
@@ -319,8 +369,7 @@ void UploadFile::copyPresetList(const QString& folder, const QString& name)
 void UploadFile::copyDatabase(const QString& folder, const QString& target)
 {
     const QString source = QDir(folder).filePath(QFileInfo(target).fileName());
-    if (QFileInfo::exists(source))
-        replaceFile(source, target, m_overwrite, isSqliteFile);
+    replaceFile(source, target, m_overwrite, isSqliteFile);
 }
 
 bool UploadFile::replaceFile(const QString& source, const QString& target, bool overwrite,

@@ -44,8 +44,9 @@ public:
     virtual QString download();
     // Unpacks the archive (the service's copy when the path is empty) into
     // a fresh temporary folder on a worker, then puts the files a backup
-    // holds in place: the databases, the settings file and the preset
-    // lists; other entries are left out. Ends with signal_Restored, the
+    // holds in place: the databases (the archive's "*.sqlite" files, into
+    // the Database folder), the settings file and the preset lists; other
+    // entries are left out. Ends with signal_Restored, the
     // number of entries (0 when the archive cannot be opened or is too
     // large). False, without the signal, while a restore runs or when no
     // temporary folder can be made (errorText says so).

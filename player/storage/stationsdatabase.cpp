@@ -89,8 +89,11 @@ private:
             query = m_queries.insert(statement, m_conn.prepare(statement));
         for (int i = 0; i < values.size(); ++i)
             query->bindValue(i, values.at(i));
+        // A statement that did not prepare keeps that reason; running it
+        // only says that it could not run.
+        const QSqlError prepared = query->lastError();
         if (!query->exec())
-            m_lastError = query->lastError();
+            m_lastError = prepared.isValid() ? prepared : query->lastError();
         return *query;
     }
 

@@ -160,14 +160,14 @@ private slots:
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("stream title") << QByteArray("StreamTitle='Band\x07 - \x1b[2JTune\r\n';") << kMetaBlock
+        QTest::newRow("stream title") << QByteArray("StreamTitle='Band\x07 - \x1b[2JTune\r\n';") << int(kMetaBlock)
                                       << "Band - [2JTune";
-        QTest::newRow("text announcement") << QByteArray("artist=Ba\x01nd&title=Tu\x0bne") << kMetaBlock
+        QTest::newRow("text announcement") << QByteArray("artist=Ba\x01nd&title=Tu\x0bne") << int(kMetaBlock)
                                            << "Band - Tune";
-        QTest::newRow("ogg comments") << listBlock({"ARTIST=Band\x1b", "TITLE=\tTune\x7f"}) << kOggBlock
-                                      << "Band - \tTune\x7f";
+        QTest::newRow("ogg comments") << listBlock({"ARTIST=Band\x1b", "TITLE=Tu\x0bne\tLive\x7f"}) << int(kOggBlock)
+                                      << "Band - Tune\tLive\x7f";
         QTest::newRow("station name in the header") << listBlock({"ICY 200 OK", "icy-name:Radio\x07\x08 One\r"})
-                                                    << kHeaderBlock << "Radio One";
+                                                    << int(kHeaderBlock) << "Radio One";
     }
     void controlCharactersNeverEnterTitlesOrNames()
     {

@@ -288,7 +288,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, deadlineMs);
         QFETCH(int, error);
-        HostileHttpServer hostile(HostileHttpServer::Kind(kind));
+        HostileHttpServer hostile {HostileHttpServer::Kind(kind)};
         QVERIFY(hostile.start());
         QHttp::setRequestDeadline(deadlineMs);
         QHttp http;

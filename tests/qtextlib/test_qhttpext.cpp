@@ -10,7 +10,6 @@
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
-#include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QThread>
@@ -90,7 +89,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(bool, download);
-        HostileHttpServer hostile(HostileHttpServer::Kind(kind));
+        HostileHttpServer hostile {HostileHttpServer::Kind(kind)};
         QVERIFY(hostile.start());
         QTemporaryDir folder;
         QHttpExt http;
@@ -114,8 +113,11 @@ private slots:
         QHttpExt http;
         http.setRequestDeadline(300);
         HttpRecorder recorder(&http);
+        qint64 received = 0;
+        connect(&http, &QHttpExt::sig_ReadProgress, this, [&received](qint64 done, qint64) { received = done; });
         QVERIFY(http.download(hostile.url(), folder.filePath("file"), false, true) != 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder.filePath("file")).size() >= 10, 20000);
+        // Ten bytes take a second: three times the deadline.
+        QTRY_VERIFY_WITH_TIMEOUT(received >= 10, 20000);
         QVERIFY(recorder.finished.isEmpty());
         http.abortAll();
     }

@@ -65,7 +65,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kept");
-        const QString hostile = QStringLiteral("Ra\x01dio\x07 \x1b[31mOne\r\n");
+        const QString hostile = QStringLiteral("Ra\x01" "dio\x07 \x1b[31mOne\r\n");
         const QString kept = QStringLiteral("Radio [31mOne");
         QTest::newRow("directory station") << "station" << hostile << kept;
         QTest::newRow("record") << "setter" << hostile << kept;
