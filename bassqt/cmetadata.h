@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtextlib/stringhelpers.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -19,7 +21,7 @@ public:
     bool IsEmpty() const { return m_rawText.isEmpty(); }
 
     QString GetTitle() const { return m_title; }
-    void SetTitle(const QString& title) { m_title = title; }
+    void SetTitle(const QString& title) { m_title = QT_EXT::withoutControlCharacters(title); }
     QString GetStreamUrl() const { return m_streamUrl; }
     void SetStreamUrl(const QString& url) { m_streamUrl = url; }
     bool IsStreamUrlEmpty() const { return m_streamUrl.isEmpty(); }

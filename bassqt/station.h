@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/stationstream.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,7 +52,7 @@ public:
 
     // Texts. With forLabel every "&" is doubled for menus and labels.
     QString GetName(bool forLabel = false) const;
-    void SetName(const QString& name) { m_f.name = name; }
+    void SetName(const QString& name) { m_f.name = QT_EXT::withoutControlCharacters(name); }
     QString GetWebsite() const { return m_f.website; }
     void SetWebsite(const QString& website) { m_f.website = website; }
     QString GetNetwork() const { return m_f.network; }

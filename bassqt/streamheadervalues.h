@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtextlib/stringhelpers.h"
+
 #include <QString>
 
 namespace BASS {
@@ -22,7 +24,7 @@ public:
     QString GetHeaderText() const { return m_headerText; }
     void SetHeaderText(const QString& text) { m_headerText = text; }
     QString GetName() const { return m_name; }
-    void SetName(const QString& name) { m_name = name; }
+    void SetName(const QString& name) { m_name = QT_EXT::withoutControlCharacters(name); }
     QString GetUrl() const { return m_url; }
     void SetUrl(const QString& url) { m_url = url; }
     QString GetGenre() const { return m_genre; }
@@ -37,7 +39,7 @@ public:
     QString GetCopyright() const { return m_copyright; }
     void SetCopyright(const QString& copyright) { m_copyright = copyright; }
     QString GetTitle() const { return m_title; }
-    void SetTitle(const QString& title) { m_title = title; }
+    void SetTitle(const QString& title) { m_title = QT_EXT::withoutControlCharacters(title); }
     QString GetSeekable() const { return m_seekable; }
     void SetSeekable(const QString& value) { m_seekable = value; }
     QString GetStridable() const { return m_stridable; }

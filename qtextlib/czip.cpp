@@ -99,6 +99,26 @@ bool CZip::fileList(QStringList& names)
     return true;
 }
 
+qint64 CZip::unpackedSize()
+{
+    if (!m_reader)
+        return -1;
+    qint64 total = 0;
+    m_result = unzGoToFirstFile(m_reader);
+    while (m_result == UNZ_OK) {
+        unz_file_info info = {};
+        m_result = unzGetCurrentFileInfo(m_reader, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        if (m_result != UNZ_OK)
+            return -1;
+        total += qint64(info.uncompressed_size);
+        m_result = unzGoToNextFile(m_reader);
+    }
+    if (m_result != UNZ_END_OF_LIST_OF_FILE)
+        return -1;
+    m_result = UNZ_OK;
+    return total;
+}
+
 bool CZip::unzipAll(const QString& folder, bool overwrite)
 {
     if (!m_reader)

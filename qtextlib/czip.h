@@ -24,6 +24,9 @@ public:
     void close();
     bool openZip(const QString& path);
     bool fileList(QStringList& names);
+    // The bytes every entry unpacks to, as the archive's directory says;
+    // reading an entry never gives more. -1 without an open archive.
+    qint64 unpackedSize();
     // Extracts every entry below the folder (made when missing), keeping the
     // entries' sub-folders; an existing file stays unless overwrite. An
     // entry whose name is absolute or climbs out of the folder is refused.

@@ -1,6 +1,7 @@
 #include "qtextlib/labelex.h"
 
 #include "qtextlib/labelexprivate.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/systemhelpers.h"
 #include "qtextlib/urlhelpers.h"
 
@@ -35,8 +36,8 @@ void LabelEx::setImage(const QString& source, int width, int height)
 
 bool LabelEx::showFile(const QString& path, int width, int height)
 {
-    QPixmap picture;
-    if (!picture.load(path))
+    const QPixmap picture = PictureReader::pixmapFromFile(path);
+    if (picture.isNull())
         return false;
     showScaled(picture, width, height);
     return true;

@@ -2,6 +2,7 @@
 
 #include "qtextlib/labelex.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/urlhelpers.h"
@@ -106,8 +107,8 @@ void LabelExPrivate::slot_Finished(const QHttpExt::httpInfo* record)
 
 void LabelExPrivate::showDownloaded(const QByteArray& bytes)
 {
-    QPixmap picture;
-    if (!picture.loadFromData(bytes)) {
+    const QPixmap picture = PictureReader::pixmapFromData(bytes);
+    if (picture.isNull()) {
         const QString text = LabelEx::tr("Failed to load image");
         m_label->setText(text);
         emit m_label->signal_setImageError(text);

@@ -4,10 +4,10 @@
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/pictureflowprivate.h"
 #include "qtextlib/pictureflowsoftwarerenderer.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/slidelayout.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 namespace QT_EXT {
@@ -63,11 +63,9 @@ void PictureFlow::fetchPicture(ImageInfo* slide, const QString& url)
             d->pendingRequests.insert(id, slide);
         return;
     }
-    QImageReader reader(url);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = PictureReader::imageFromFile(url);
     if (image.isNull())
-        qCDebug(lcUi) << "PictureFlow::loadSlide cannot read " << url << reader.errorString();
+        qCDebug(lcUi) << "PictureFlow::loadSlide cannot read " << url;
     else
         slide->picture = QPixmap::fromImage(image);
     d->renderer->invalidateSlide(d->layout->slides.indexOf(slide));
@@ -97,8 +95,8 @@ void PictureFlow::slot_Finished(const QHttpExt::httpInfo* record)
         qCDebug(lcNetwork) << "PictureFlow::slot_Finished http error - " << record->errorText;
         drawErrorText(slide->picture, record->errorText, font());
     } else {
-        QPixmap picture;
-        if (picture.loadFromData(record->data)) {
+        const QPixmap picture = PictureReader::pixmapFromData(record->data);
+        if (!picture.isNull()) {
             slide->picture = picture;
             qCDebug(lcNetwork) << "PictureFlow::slot_Finished pixmap loaded with size " << record->data.size();
         } else {

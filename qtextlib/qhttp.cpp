@@ -24,6 +24,9 @@ QAtomicInt g_nextCommandId(1);
 // longer holds the requests queued behind it.
 std::atomic<int> g_connectTimeoutMs {30000};
 std::atomic<int> g_silenceTimeoutMs {60000};
+// Five minutes let a large directory list arrive over a slow line; a server
+// that trickles a byte now and then no longer holds a request for ever.
+std::atomic<int> g_requestDeadlineMs {300000};
 
 // Chunked body states besides the bytes left of a chunk.
 constexpr qint64 kChunkSizeLine = -1;
@@ -59,14 +62,32 @@ int headerEnd(const QByteArray& data, int* separator)
     return crlf;
 }
 
+// The longest line in the first `length` bytes, the unfinished last one too.
+int longestLine(const QByteArray& data, int length)
+{
+    int longest = 0;
+    int start = 0;
+    while (start < length) {
+        int end = data.indexOf('\n', start);
+        if (end < 0 || end > length)
+            end = length;
+        longest = qMax(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
 } // namespace
 
 QHttp::QHttp(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
+    , m_deadline(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QHttp::onTimeout);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &QHttp::onDeadline);
 }
 
 QHttp::~QHttp()
@@ -117,6 +138,7 @@ void QHttp::abort()
     const int id = m_queue.first().id;
     m_queue.clear();
     m_running = false;
+    m_deadline->stop();
     ++m_ends;
     m_error = Aborted;
     m_errorString = tr("Request aborted");
@@ -143,6 +165,16 @@ int QHttp::silenceTimeout()
 void QHttp::setSilenceTimeout(int milliseconds)
 {
     g_silenceTimeoutMs = qMax(0, milliseconds);
+}
+
+int QHttp::requestDeadline()
+{
+    return g_requestDeadlineMs;
+}
+
+void QHttp::setRequestDeadline(int milliseconds)
+{
+    g_requestDeadlineMs = qMax(0, milliseconds);
 }
 
 int QHttp::currentId() const
@@ -193,6 +225,8 @@ void QHttp::startNext()
         break;
     case Command::Request:
         m_credentialsSent = false;
+        if (g_requestDeadlineMs > 0)
+            m_deadline->start(g_requestDeadlineMs);
         connectToServer();
         break;
     }
@@ -203,6 +237,7 @@ void QHttp::finishCommand(bool error)
     if (!m_running)
         return;
     m_running = false;
+    m_deadline->stop();
     ++m_ends;
     const int id = m_queue.takeFirst().id;
     QPointer<QHttp> alive(this);
@@ -279,6 +314,11 @@ void QHttp::onTimeout()
         fail(TimedOut, tr("Server %1 did not answer in time").arg(m_host));
 }
 
+void QHttp::onDeadline()
+{
+    fail(TimedOut, tr("Server %1 did not complete the reply in time").arg(m_host));
+}
+
 void QHttp::writeRequest()
 {
     const Command& command = m_queue.first();
@@ -320,7 +360,7 @@ bool QHttp::takeHeader()
     for (;;) {
         int separator = 0;
         const int end = headerEnd(m_incoming, &separator);
-        if (end < 0)
+        if (!headerWithinLimits(end) || end < 0)
             return false;
         const QHttpResponseHeader response(QString::fromLatin1(m_incoming.left(end)));
         m_incoming.remove(0, end + separator);
@@ -349,6 +389,15 @@ bool QHttp::takeHeader()
         emit responseHeaderReceived(m_response);
         return true;
     }
+}
+
+bool QHttp::headerWithinLimits(int end)
+{
+    const int length = end < 0 ? m_incoming.size() : end;
+    if (length <= kMaxHeaderBytes && longestLine(m_incoming, length) <= kMaxLineBytes)
+        return true;
+    fail(InvalidResponseHeader, tr("HTTP response header too large"));
+    return false;
 }
 
 // Basic credentials are offered once, and only when the server asks for them.
@@ -410,6 +459,8 @@ bool QHttp::takeChunks(QByteArray* piece, bool* complete)
     for (;;) {
         if (m_chunkLeft == kChunkSizeLine || m_chunkLeft == kChunkTrailer) {
             const int lineEnd = m_incoming.indexOf("\r\n");
+            if (lineEnd > kMaxLineBytes || (lineEnd < 0 && m_incoming.size() > kMaxLineBytes))
+                return false;
             if (lineEnd < 0)
                 return true;
             const QByteArray line = m_incoming.left(lineEnd);

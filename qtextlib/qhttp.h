@@ -24,8 +24,10 @@ namespace QT_EXT {
 // has a connection of its own that ends with the reply. The body collects in
 // a buffer that readAll empties; readyRead tells when more arrived. A failed
 // command fails alone and the queue goes on; abort drops the whole queue.
-// A request that cannot connect in time, or whose server falls silent for
-// too long, fails with TimedOut.
+// A request that cannot connect in time, whose server falls silent for too
+// long, or whose reply is not complete by the request's deadline, fails
+// with TimedOut. A response header beyond kMaxHeaderBytes, or a header or
+// chunk-size line beyond kMaxLineBytes, fails with InvalidResponseHeader.
 // https trusts the system's authorities plus QHttpExt::caCertificates, and
 // a certificate error ends the request after sslErrors.
 // Handlers of the signals may call abort or queue commands; they must not
@@ -72,6 +74,12 @@ public:
     static void setConnectTimeout(int milliseconds);
     static int silenceTimeout();
     static void setSilenceTimeout(int milliseconds);
+    // The whole request, from connecting to the reply's last byte.
+    static int requestDeadline();
+    static void setRequestDeadline(int milliseconds);
+
+    static constexpr int kMaxHeaderBytes = 64 * 1024;
+    static constexpr int kMaxLineBytes = 8 * 1024;
 
     int currentId() const;
     State state() const { return m_state; }
@@ -116,6 +124,9 @@ private:
     void connectToServer();
     void watch(int milliseconds);
     void onTimeout();
+    void onDeadline();
+    // False, after failing the request, when the header so far is too large.
+    bool headerWithinLimits(int end);
     void writeRequest();
     void processIncoming();
     bool takeHeader();
@@ -135,6 +146,7 @@ private:
     quint64 m_ends = 0;     // command ends so far: a handler that ended one is noticed
     QSslSocket* m_socket = nullptr;
     QTimer* m_timer; // the time-out of the step under way
+    QTimer* m_deadline; // the whole current request's
     QString m_host;
     ConnectionMode m_mode = ConnectionModeHttp;
     quint16 m_port = 80;

@@ -5,6 +5,7 @@
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/urlhelpers.h"
 
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTime>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -107,6 +109,16 @@ const ErrorText kErrorTexts[] = {
 
 const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
+// The timer may be the one whose time-out is ending the request.
+void dropDeadline(QTimer*& timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer->deleteLater();
+    timer = nullptr;
+}
+
 int statusOf(const QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -161,6 +173,7 @@ QHttpExt::httpInfo::httpInfo()
 QHttpExt::httpInfo::~httpInfo()
 {
     delete file;
+    dropDeadline(deadline);
     if (reply)
         reply->deleteLater();
 }
@@ -169,6 +182,8 @@ void QHttpExt::httpInfo::clear()
 {
     delete file;
     file = nullptr;
+    dropDeadline(deadline);
+    deadlinePassed = false;
     if (reply)
         reply->deleteLater();
     reply = nullptr;
@@ -481,6 +496,8 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
     if (std::exchange(record->credentialsGiven, false))
         forgetCredentials(reply);
     QNetworkReply::NetworkError code = NetworkAccessManager::replyError(reply);
+    if (record->deadlinePassed)
+        code = QNetworkReply::TimeoutError;
     if (code == QNetworkReply::NoError && handleRedirect(record, &code))
         return;
     qCDebug(lcNetwork) << "QHttpExt::slot_replyFinished " << record->id;
@@ -588,7 +605,7 @@ void QHttpExt::slot_downloadImageFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     if (m_pixmapTarget && reply->error() == QNetworkReply::NoError)
-        m_pixmapTarget->loadFromData(reply->readAll());
+        *m_pixmapTarget = PictureReader::pixmapFromData(reply->readAll());
 }
 
 int QHttpExt::buildRequest(const QString& url, QFile* file, bool showErrors, httpInfo* record)
@@ -633,6 +650,7 @@ int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showError
         return record->id;
     }
     record = createInfo(file, showErrors, request.url(), reply);
+    startDeadline(record);
     // Receivers may start or finish requests: keep the id before they run.
     const int id = record->id;
     QPointer<QHttpExt> alive(this);
@@ -782,6 +800,22 @@ QHttpExt::httpInfo* QHttpExt::createInfo(QFile* file, bool showErrors, const QUr
     return record;
 }
 
+// The timer lives with the record; the reply it aborts is the one in flight,
+// after redirections too.
+void QHttpExt::startDeadline(httpInfo* record)
+{
+    if (m_requestDeadlineMs <= 0)
+        return;
+    record->deadline = new QTimer;
+    record->deadline->setSingleShot(true);
+    connect(record->deadline, &QTimer::timeout, this, [record] {
+        record->deadlinePassed = true;
+        if (record->reply)
+            record->reply->abort();
+    });
+    record->deadline->start(m_requestDeadlineMs);
+}
+
 // The shared manager's end signal is every client's: each reply reports its own.
 void QHttpExt::connectReply(QNetworkReply* reply)
 {
@@ -790,6 +824,11 @@ void QHttpExt::connectReply(QNetworkReply* reply)
     connect(reply, &QNetworkReply::downloadProgress, this, &QHttpExt::slot_readProgress64);
     connect(reply, &QNetworkReply::errorOccurred, this, &QHttpExt::slot_Error);
     connect(reply, &QNetworkReply::sslErrors, this, &QHttpExt::slot_SSLErrors);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        httpInfo* record = findInfoByReply(reply);
+        if (record && record->file && record->deadline && !isRedirectStatus(statusOf(reply)))
+            record->deadline->stop();
+    });
 }
 
 // A server that ignores "Range" sends the whole body again: the bytes the

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 class QFile;
+class QTimer;
 class QNetworkRequest;
 class QPixmap;
 
@@ -22,7 +23,10 @@ namespace QT_EXT {
 // The HTTP client of the three programs: GET, form POST, query GET and file
 // downloads (with resume) through the program's shared network manager
 // (Settings::networkAccessManager), whose transfer time-out ends a request
-// that stays silent with TimeoutError. Each started request
+// that stays silent with TimeoutError; so does the request's deadline, for
+// requests into memory on the whole request, for downloads into a file
+// until the reply's header is in (a download shows progress and can be
+// cancelled). Each started request
 // returns an id and ends with exactly one sig_Finished carrying its record.
 // TLS certificates are verified against the system's authorities plus the
 // program-wide extra list (caCertificates). At most kMaxRedirects
@@ -73,6 +77,8 @@ public:
         qint64 keepSize = 0;            // bytes the file held before this download
         qint64 bodyBytes = 0;           // body bytes of the current reply seen so far
         QString fileError;              // a failed write to `file`
+        QTimer* deadline = nullptr;     // owned; the request's deadline
+        bool deadlinePassed = false;
     };
 
     explicit QHttpExt(QObject* parent = nullptr);
@@ -83,6 +89,12 @@ public:
     void setBinaryMode(bool binary) { m_binaryMode = binary; }
     void setUrlIsEncoded(bool encoded) { m_urlIsEncoded = encoded; }
     void setSendAcceptHeaders(bool send) { m_sendAcceptHeaders = send; }
+    // Milliseconds from a request's start (kDefaultRequestDeadlineMs until
+    // set); 0: none. Requests started afterwards take it.
+    void setRequestDeadline(int milliseconds) { m_requestDeadlineMs = qMax(0, milliseconds); }
+    // Five minutes let a large reply arrive over a slow line; a server that
+    // trickles a byte now and then no longer holds a request for ever.
+    static constexpr int kDefaultRequestDeadlineMs = 300000;
     QString lastError() const { return m_lastError; }
     void setLastError(const QString& text) { m_lastError = text; }
     void setProxy(const QNetworkProxy& proxy);
@@ -164,6 +176,7 @@ private:
     void connectReply(QNetworkReply* reply);
     void writeToFile(httpInfo* record, QNetworkReply* reply);
     void discardDownload(httpInfo* record);
+    void startDeadline(httpInfo* record);
     bool storedCredentialsFor(httpInfo* record, QNetworkReply* reply) const;
     static void forgetCredentials(QNetworkReply* reply);
     static void askCredentials(QAuthenticator* authenticator, const QString& site);
@@ -178,6 +191,7 @@ private:
     bool m_binaryMode = false;
     bool m_sendAcceptHeaders = false;
     bool m_urlIsEncoded = true;
+    int m_requestDeadlineMs = kDefaultRequestDeadlineMs;
     QList<httpInfo*> m_httpInfos;
     QString m_userAgent;
     QPixmap* m_pixmapTarget = nullptr;

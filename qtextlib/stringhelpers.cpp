@@ -40,6 +40,17 @@ void stripHtmlTags(QString& text)
     text.remove(tag);
 }
 
+QString withoutControlCharacters(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
+            kept.append(c);
+    }
+    return kept;
+}
+
 QString percentDecode(const QString& text)
 {
     return QUrl::fromPercentEncoding(text.toUtf8());

@@ -18,6 +18,9 @@ void makeValidFileName(QString& name);
 void makeValidPath(QString& path);
 // "<br>" and "</br>" become line breaks, then every tag is removed.
 void stripHtmlTags(QString& text);
+// The text without C0 control characters (U+0000 to U+001F) but the tab:
+// names and titles from outside carry no bells, escapes or line breaks.
+QString withoutControlCharacters(const QString& text);
 QString percentDecode(const QString& text);
 QString percentEncode(const QString& text);
 QString escapeSqlQuotes(const QString& text);

@@ -12,6 +12,7 @@
 #include "player/storage/presetcache.h"
 #include "qtextlib/formplacement.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/widgethelpers.h"
 
@@ -222,7 +223,7 @@ void StationProperties::setPreset(const Preset* station)
     QPixmap logo = m_preset.logo();
     const QString logoPath = m_preset.logoPath(true);
     if (logo.isNull() && !logoPath.isEmpty())
-        logo.load(logoPath);
+        logo = QT_EXT::PictureReader::pixmapFromFile(logoPath);
     m_defaultLogoShown = logo.isNull();
     if (m_defaultLogoShown)
         logo.load(kDefaultLogo);

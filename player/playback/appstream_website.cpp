@@ -7,6 +7,7 @@
 #include "player/storage/logcategories.h"
 #include "qtextlib/firstusevalue.h"
 #include "qtextlib/json.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QUrl>
@@ -221,7 +222,7 @@ void AppStream::slot_httpWebsiteReady(const QT_EXT::QHttpExt::httpInfo* info)
 {
     if (!info || info->error || info->id == m_ignoredRequestId)
         return;
-    m_coverArt.loadFromData(info->data);
+    m_coverArt = QT_EXT::PictureReader::pixmapFromData(info->data);
     showWebsiteSong();
 }
 

@@ -2,6 +2,7 @@
 
 #include "bassqt/crecord.h"
 #include "player/storage/logcategories.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QBuffer>
@@ -107,7 +108,7 @@ void RecMetaDataBin::Metadata::clear()
 QPixmap RecMetaDataBin::Metadata::cover() const
 {
     if (!m_coverDecoded && !coverData.isEmpty())
-        m_cover.loadFromData(coverData);
+        m_cover = QT_EXT::PictureReader::pixmapFromData(coverData);
     m_coverDecoded = true;
     return m_cover;
 }

@@ -3,6 +3,7 @@
 #include "bassqt/station.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
+#include "qtextlib/picturereader.h"
 
 #include <QAction>
 #include <QFile>
@@ -36,8 +37,9 @@ bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QStrin
     m_logoUrl.clear();
     QString url = logoUrl;
     if (url.isEmpty() || (!url.contains(QLatin1String("http://")) && !QFile::exists(url))) {
-        QPixmap cached;
-        if (cached.load(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")))) {
+        const QPixmap cached =
+            QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")));
+        if (!cached.isNull()) {
             emitLogo(cached);
             return false;
         }
@@ -50,9 +52,9 @@ bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QStrin
 bool HttpLogo::download(const QString& url)
 {
     m_logoUrl = QUrl(url);
-    QPixmap cached;
     m_requestId = 0;
-    if (cached.load(AppSettings::instance().logoCacheFilePath(m_logoUrl)))
+    const QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(m_logoUrl));
+    if (!cached.isNull())
         emitLogo(cached);
     else
         m_requestId = m_http.get(url, false);
@@ -73,8 +75,7 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
         emitLogo(m_defaultLogo);
         return;
     }
-    QPixmap logo;
-    logo.loadFromData(record->data);
+    const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
     writeCacheFile(AppSettings::instance().logoCacheFilePath(m_logoUrl), record->data);
     emitLogo(logo);
 }
@@ -101,8 +102,10 @@ bool HttpLogo::requestLogo(QAction* action, Preset* preset)
             return false;
         request.url = directoryLogoUrl(request.stationId);
     }
-    QPixmap cached;
-    if (cached.load(AppSettings::instance().logoCacheFilePath(QUrl(request.url))) || (QFile::exists(request.url) && cached.load(request.url))) {
+    QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)));
+    if (cached.isNull() && QFile::exists(request.url))
+        cached = QT_EXT::PictureReader::pixmapFromFile(request.url);
+    if (!cached.isNull()) {
         emitActionLogo(request, cached);
         return false;
     }
@@ -119,8 +122,7 @@ void HttpLogo::takeActionReply(const ActionRequest& request, const QT_EXT::QHttp
 {
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty())
         return;
-    QPixmap logo;
-    logo.loadFromData(record->data);
+    const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
     writeCacheFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)), record->data);
     emitActionLogo(request, logo);
 }

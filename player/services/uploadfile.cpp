@@ -1,5 +1,6 @@
 #include "player/services/uploadfile.h"
 
+#include "player/services/backupunpackthread.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
@@ -19,7 +20,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCodec>
 #include <QUrl>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +72,55 @@ QByteArray formBody(const QString& path, const QByteArray& data)
     return body;
 }
 
+// Text without zero bytes, valid UTF-8: QSettings itself takes random
+// bytes as a file of odd keys.
+bool isSettingsText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return !bytes.contains('\0') && state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// An absolute path or a file address that is not the data folder or below it.
+bool namesPlaceOutside(const QVariant& value, const QString& dataFolder)
+{
+    const QStringList texts = value.toStringList();
+    const QString folder = QDir::cleanPath(dataFolder);
+    return std::any_of(texts.cbegin(), texts.cend(), [&folder](QString text) {
+        text = text.trimmed();
+        if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            text = QUrl(text).toLocalFile();
+        if (!QDir::isAbsolutePath(text) && !text.startsWith(QLatin1Char('~')))
+            return false;
+        const QString path = QDir::cleanPath(text);
+        return path != folder && !path.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
+// A "stations" document read whole.
+bool isPresetList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("stations"))
+        return false;
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+bool isSqliteFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 } // namespace
 
 UploadFile::UploadFile(QObject* parent)
@@ -72,8 +128,11 @@ UploadFile::UploadFile(QObject* parent)
 {
 }
 
+// An unpacking worker is let finish: it writes into a folder of ours.
 UploadFile::~UploadFile()
 {
+    if (m_unpack)
+        m_unpack->wait();
     abort();
     delete m_downloadDlg;
 }
@@ -193,53 +252,136 @@ QString UploadFile::download()
     return path;
 }
 
-int UploadFile::restore(const QString& zipPath, bool overwrite)
+bool UploadFile::restore(const QString& zipPath, bool overwrite)
 {
+    if (m_unpack)
+        return false;
     m_errorMessage.clear();
-    const QString path = zipPath.isEmpty() ? download() : zipPath;
-    QT_EXT::CZip zip;
-    if (!zip.openZip(path))
-        return 0;
+    m_archive = zipPath.isEmpty() ? download() : zipPath;
+    m_overwrite = overwrite;
+    m_unpackFolder = std::make_unique<QTemporaryDir>(AppSettings::instance().cacheFilePath(QStringLiteral("restore-XXXXXX")));
+    if (!m_unpackFolder->isValid()) {
+        addError(tr("Could not restore") + QStringLiteral(": ") + m_unpackFolder->errorString());
+        m_unpackFolder.reset();
+        return false;
+    }
+    emit signal_Progress(tr("Unzipping") + QStringLiteral("..."));
+    m_unpack = new BackupUnpackThread(m_archive, m_unpackFolder->path(), this);
+    connect(m_unpack, &BackupUnpackThread::signal_unpacked, this, &UploadFile::finishRestore, Qt::QueuedConnection);
+    connect(m_unpack, &QThread::finished, m_unpack, &QObject::deleteLater);
+    m_unpack->start();
+    return true;
+}
+
+void UploadFile::finishRestore(int entries, int result)
+{
+    m_unpack = nullptr;
+    const std::unique_ptr<QTemporaryDir> folder = std::move(m_unpackFolder);
+    if (result == BackupUnpackThread::CannotOpen) {
+        emit signal_Restored(0);
+        return;
+    }
+    if (result == BackupUnpackThread::TooLarge) {
+        addError(tr("The backup archive %1 is too large to be restored").arg(QDir::toNativeSeparators(m_archive)));
+        emit signal_Restored(0);
+        return;
+    }
+    if (result == BackupUnpackThread::Incomplete)
+        addError(tr("Not every file of the backup could be restored"));
+    putFilesInPlace(folder->path());
+    emit signal_Restored(entries);
+}
+
+void UploadFile::putFilesInPlace(const QString& folder)
+{
     AppSettings& settings = AppSettings::instance();
     const QString backupFolder = settings.GetBackupFolder();
     const QString musicFolder = settings.GetMusicRecordingsFolder();
     const QString videoFolder = settings.GetVideoRecordingsFolder();
-    emit signal_Progress(tr("Unzipping") + QStringLiteral("..."));
-    QStringList names;
-    zip.fileList(names);
-    const QString folder = settings.databaseFolder();
-    if (!zip.unzipAll(folder, overwrite))
-        m_errorMessage = tr("Not every file of the backup could be restored");
-    restoreSettings(folder);
-    settings.SetBackupFolder(backupFolder);
-    settings.SetMusicRecordingsFolder(musicFolder);
-    settings.SetVideoRecordingsFolder(videoFolder);
-    copyPresetList(folder, QStringLiteral("toolbar"), overwrite);
-    copyPresetList(folder, QString(), overwrite);
-    return names.size();
+    if (restoreSettings(folder)) {
+        settings.SetBackupFolder(backupFolder);
+        settings.SetMusicRecordingsFolder(musicFolder);
+        settings.SetVideoRecordingsFolder(videoFolder);
+    }
+    copyPresetList(folder, QStringLiteral("toolbar"));
+    copyPresetList(folder, QString());
+    // The databases go in under their names, as the backup took them from
+    // the Database folder.
+    const QStringList databases = QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : databases)
+        copyDatabase(folder, settings.databaseFilePath(name));
 }
 
-// Through a temporary file, owner-only: the settings may hold passwords.
-void UploadFile::restoreSettings(const QString& folder)
+void UploadFile::addError(const QString& text)
+{
+    if (!m_errorMessage.isEmpty())
+        m_errorMessage += QLatin1Char('\n');
+    m_errorMessage += text;
+}
+
+// Owner-only: the settings may hold passwords. The settings file is taken
+// whatever the overwrite flag says.
+bool UploadFile::restoreSettings(const QString& folder)
 {
     const QString target = AppSettings::instance().settingsFilePath();
-    QFile source(QDir(folder).filePath(QFileInfo(target).fileName()));
-    if (!source.open(QIODevice::ReadOnly))
-        return;
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly) && file.write(source.readAll()) >= 0 && file.commit())
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString source = QDir(folder).filePath(QFileInfo(target).fileName());
+    if (!QFileInfo::exists(source))
+        return false;
+    const bool replaced =
+        replaceFile(source, target, true, [this](const QString& path) { return keepLocalSettings(path); });
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return replaced;
 }
 
-void UploadFile::copyPresetList(const QString& folder, const QString& name, bool overwrite)
+bool UploadFile::keepLocalSettings(const QString& path)
+{
+    if (!isSettingsText(path))
+        return false;
+    QSettings archive(path, QSettings::IniFormat);
+    if (archive.status() != QSettings::NoError)
+        return false;
+    const QSettings user(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
+    const QStringList programs = AppSettings::programKeys();
+    const QString dataFolder = AppSettings::instance().dataFolder();
+    for (const QString& key : archive.allKeys()) {
+        if (!programs.contains(key) && !namesPlaceOutside(archive.value(key), dataFolder))
+            continue;
+        qCDebug(QT_EXT::lcSettings) << "UploadFile::restore keeps the user's" << key;
+        if (user.contains(key))
+            archive.setValue(key, user.value(key));
+        else
+            archive.remove(key);
+    }
+    archive.sync();
+    return archive.status() == QSettings::NoError;
+}
+
+void UploadFile::copyPresetList(const QString& folder, const QString& name)
 {
     const QString source = QDir(folder).filePath(presetListName(name));
     const QString target = presetListPath(name);
     emit signal_Progress(target);
     // A backup without the list leaves the list in place.
-    if (!QFileInfo::exists(source))
-        return;
-    if (overwrite)
-        QFile::remove(target);
-    QFile::copy(source, target);
+    if (QFileInfo::exists(source))
+        replaceFile(source, target, m_overwrite, isPresetList);
+}
+
+void UploadFile::copyDatabase(const QString& folder, const QString& target)
+{
+    const QString source = QDir(folder).filePath(QFileInfo(target).fileName());
+    replaceFile(source, target, m_overwrite, isSqliteFile);
+}
+
+bool UploadFile::replaceFile(const QString& source, const QString& target, bool overwrite,
+                             const std::function<bool(const QString&)>& reads)
+{
+    if (!overwrite && QFileInfo::exists(target))
+        return false;
+    QFile in(source);
+    QSaveFile out(target);
+    const bool replaced = QFileInfo(source).isFile() && reads(source) && in.open(QIODevice::ReadOnly)
+        && out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+    if (!replaced)
+        addError(tr("Could not restore") + QStringLiteral(": ") + QFileInfo(target).fileName());
+    return replaced;
 }

@@ -3,7 +3,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class BackupUnpackThread;
 class QNetworkReply;
+class QTemporaryDir;
 
 namespace QT_EXT {
 class HttpDownloadDlg;
@@ -38,12 +43,21 @@ public:
     // where no file is when the download failed.
     virtual QString download();
     // Unpacks the archive (the service's copy when the path is empty) into
-    // the Database folder and puts the settings file and the preset lists
-    // in place; the backup folder and the recording folders stay. The
-    // number of entries; 0 when the archive cannot be opened. An entry that
-    // would leave the Database folder is refused, and errorText says that
-    // not every file was restored.
-    int restore(const QString& zipPath, bool overwrite);
+    // a fresh temporary folder on a worker, then puts the files a backup
+    // holds in place: the databases (the archive's "*.sqlite" files, into
+    // the Database folder), the settings file and the preset lists; other
+    // entries are left out. Ends with signal_Restored, the
+    // number of entries (0 when the archive cannot be opened or is too
+    // large). False, without the signal, while a restore runs or when no
+    // temporary folder can be made (errorText says so).
+    //
+    // A file is replaced only by a copy that reads; one that does not is
+    // named in errorText and the user's file stays. Settings that name
+    // programs to start or places outside the data folder keep the user's
+    // values, and so do the backup folder and the recording folders. An
+    // entry that would leave the folder is refused, and errorText says
+    // that not every file was restored.
+    bool restore(const QString& zipPath, bool overwrite);
     QString errorText() const { return m_errorMessage; }
     bool isRunning() const { return !m_finished; }
     void abort();
@@ -51,16 +65,35 @@ public:
 signals:
     void signal_Progress(const QString& text);
     void signal_Finished(const QString& text);
+    void signal_Restored(int entries);
 
 public slots:
     void slot_UploadProgress(qint64 sent, qint64 total);
     void slot_ServerReply(QNetworkReply* reply);
 
 private:
-    void restoreSettings(const QString& folder);
-    void copyPresetList(const QString& folder, const QString& name, bool overwrite);
+    void finishRestore(int entries, int result);
+    void putFilesInPlace(const QString& folder);
+    // True when the archive's settings file took the user's place.
+    bool restoreSettings(const QString& folder);
+    void copyPresetList(const QString& folder, const QString& name);
+    void copyDatabase(const QString& folder, const QString& target);
+    // Replaces the target by the source when the source is a file that
+    // `reads` accepts, through a temporary file and a rename; else the
+    // target stays and errorText names it. An existing target stays unless
+    // overwrite. True when the target was replaced.
+    bool replaceFile(const QString& source, const QString& target, bool overwrite,
+                     const std::function<bool(const QString&)>& reads);
+    // The archive's settings with the keys it may not bring set to the
+    // user's values; false when the file cannot be used.
+    bool keepLocalSettings(const QString& path);
+    void addError(const QString& text);
 
     QT_EXT::HttpDownloadDlg* m_downloadDlg = nullptr;
     bool m_finished = true;
     QString m_errorMessage;
+    BackupUnpackThread* m_unpack = nullptr;
+    std::unique_ptr<QTemporaryDir> m_unpackFolder;
+    QString m_archive;
+    bool m_overwrite = false;
 };

@@ -475,6 +475,9 @@ public:
     APPSETTINGS_FLAG(HelpShown, false)
     APPSETTINGS_KEY(QString, CheckedVersion, QString())
     APPSETTINGS_KEY(QString, VLCPlayer, QString())
+    // The keys that name programs the window starts: a restored backup
+    // never brings them.
+    static QStringList programKeys() { return {QStringLiteral("VLCPlayer")}; }
 
 private:
     AppSettings();

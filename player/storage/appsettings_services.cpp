@@ -34,6 +34,8 @@ const QString kBackupKey = QStringLiteral("Services/Backup");
 // Milliseconds; a request gives up when connecting or a silence takes longer.
 const QString kHttpConnectTimeoutKey = QStringLiteral("Services/HttpConnectTimeout");
 const QString kHttpSilenceTimeoutKey = QStringLiteral("Services/HttpSilenceTimeout");
+// Milliseconds; a request gives up when its whole reply takes longer.
+const QString kHttpRequestDeadlineKey = QStringLiteral("Services/HttpRequestDeadline");
 // Milliseconds; a request of the shared network manager fails when no byte moves that long
 // (built in: NetworkAccessManager::kDefaultTransferTimeoutMs).
 const QString kHttpTransferTimeoutKey = QStringLiteral("Services/HttpTransferTimeout");
@@ -261,6 +263,8 @@ void AppSettings::applyServiceOverrides()
         QT_EXT::QHttp::setConnectTimeout(connectTimeout);
     if (const int silenceTimeout = positiveNumber(readShared(kHttpSilenceTimeoutKey)))
         QT_EXT::QHttp::setSilenceTimeout(silenceTimeout);
+    if (const int deadline = positiveNumber(readShared(kHttpRequestDeadlineKey)))
+        QT_EXT::QHttp::setRequestDeadline(deadline);
     if (const int transferTimeout = positiveNumber(readShared(kHttpTransferTimeoutKey)))
         QT_EXT::Settings::networkAccessManager()->setTransferTimeout(transferTimeout);
 

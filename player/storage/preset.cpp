@@ -6,6 +6,7 @@
 #include "player/storage/serviceaddresses.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/json.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QCollator>
@@ -319,7 +320,7 @@ void Preset::loadLogo()
         file = lastFM ? kLastFMLogo : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
     }
     if (m_f.logo.isNull())
-        m_f.logo.load(file);
+        m_f.logo = QT_EXT::PictureReader::pixmapFromFile(file);
 }
 
 // ---- streams ----------------------------------------------------------------
@@ -579,7 +580,7 @@ Preset& Preset::fromStation(const BASS::Station& station)
     const StationStream& current = station.GetStream();
     m_streams.first()->fromStationStream(current, true);
     m_f.stationId = station.GetStationID();
-    m_f.stationName = station.GetName(false);
+    setStationName(station.GetName(false));
     for (const StationStream* other : station.GetStreams()) {
         if (other->GetURL() == current.GetURL())
             continue;
@@ -662,7 +663,9 @@ void Preset::readAttributes(const QXmlStreamAttributes& attributes)
         const TextFields& texts = xmlTexts();
         const auto text =
             std::find_if(texts.cbegin(), texts.cend(), [&name](const auto& entry) { return name == entry.first; });
-        if (text != texts.cend())
+        if (text != texts.cend() && text->second == &Fields::stationName)
+            setStationName(value);
+        else if (text != texts.cend())
             m_f.*text->second = value;
         else if (name == QLatin1String("dateAdded"))
             m_f.dateAdded = dateTimeFromText(value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/storage/presetstream.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -64,7 +65,7 @@ public:
     // requireName also a preset without name.
     bool isEmpty(bool requireName) const;
     QString stationName() const { return m_f.stationName; }
-    void setStationName(const QString& name) { m_f.stationName = name; }
+    void setStationName(const QString& name) { m_f.stationName = QT_EXT::withoutControlCharacters(name); }
     QString logoUrl() const { return m_f.logoUrl; }
     // A "file:" address is kept as the local path it names.
     void setLogoUrl(const QString& url);

@@ -20,7 +20,7 @@ Preset& Preset::fromStationItem(const TreeStationItem& row)
     stream.setStreamType(BASS::Station::StreamTypeToString(row.streamType()));
 
     m_f.stationId = row.stationId();
-    m_f.stationName = row.name();
+    setStationName(row.name());
     m_f.genre = row.genre();
     m_f.tags = row.tags();
     m_f.logoUrl = row.logo();

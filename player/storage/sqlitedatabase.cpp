@@ -1,6 +1,12 @@
 #include "player/storage/sqlitedatabase.h"
 
+#include "player/storage/logcategories.h"
+#include "qtextlib/filehelpers.h"
+#include "qtextlib/messageboxes.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 SqliteDatabase::SqliteDatabase(QObject* parent)
     : QObject(parent)
@@ -20,6 +26,42 @@ QString SqliteDatabase::backup(bool numbered)
 QString SqliteDatabase::filePath()
 {
     return QString();
+}
+
+QStringList SqliteDatabase::requiredTables() const
+{
+    return QStringList();
+}
+
+QString SqliteDatabase::emptyFilePath() const
+{
+    return QString();
+}
+
+// Through a temporary file and a rename: a failed copy leaves the file as
+// it was.
+bool SqliteDatabase::replaceWithEmptyFile(const QString& path, bool damaged)
+{
+    const QString empty = emptyFilePath();
+    if (empty.isEmpty() || !QFileInfo::exists(empty) || QFileInfo(empty) == QFileInfo(path))
+        return false;
+    const QString kept = damaged ? QT_EXT::keepDamagedCopy(path) : QString();
+    if (damaged && kept.isEmpty()) {
+        qCWarning(lcDatabase) << "A damaged database could not be kept aside:" << path;
+        return false;
+    }
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    const bool copied = QFile::copy(empty, fresh)
+        && QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && (!QFileInfo::exists(path) || QFile::remove(path)) && QFile::rename(fresh, path);
+    QFile::remove(fresh);
+    if (damaged) {
+        QT_EXT::showWarning(tr("The database %1 was damaged and has been kept as %2. An empty database takes its "
+                               "place.")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+    }
+    return copied;
 }
 
 QString SqliteDatabase::backupPath(const QString& source, const QString& suffix)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Base of every database object: names the file through filePath, keeps
 // the error text that the latest operation stored and copies the file to
@@ -22,6 +24,17 @@ public:
     // path; an existing target is never overwritten.
     virtual QString backup(bool numbered);
     virtual QString filePath();
+    // The tables every file of this kind holds, and the shipped empty file
+    // that takes the place of one without them; none by default.
+    virtual QStringList requiredTables() const;
+    virtual QString emptyFilePath() const;
+    // True the first time a path is asked for in this run.
+    bool firstCheckOf(const QString& path) { return !m_checkedFiles.contains(path) && (m_checkedFiles << path, true); }
+    // Puts the shipped empty file in place of a damaged one (kept aside as
+    // "<name>_damaged.sqlite", and said in a box) or of a missing one.
+    // False when there is no empty file or the damaged one could not be
+    // kept: it is never written over.
+    bool replaceWithEmptyFile(const QString& path, bool damaged);
 
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString& text) { m_errorText = text; }
@@ -38,4 +51,5 @@ private:
     static QString numberedBackupPath(const QString& source);
 
     QString m_errorText;
+    QSet<QString> m_checkedFiles;
 };

@@ -4,7 +4,10 @@
 #include "player/storage/sqlitedatabase.h"
 #include "player/storage/sqliteexception.h"
 
+#include <QFileInfo>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,13 @@ QSqlError readError(const QSqlDatabase& database)
     if (query.exec(QStringLiteral("pragma schema_version")))
         return QSqlError();
     return query.lastError();
+}
+
+// SQLITE_NOTADB and SQLITE_CORRUPT; a locked or unreadable file is not
+// damaged.
+bool isNoDatabase(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("26") || error.nativeErrorCode() == QLatin1String("11");
 }
 
 } // namespace
@@ -30,17 +40,47 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
         m_database = QSqlDatabase::database(name, false);
     else
         m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    m_database.close();
-    m_database.setDatabaseName(m_path);
-    const bool opened = m_database.open() && m_database.isOpen() && !m_database.isOpenError();
     qCDebug(lcDatabase) << "SqliteDatabaseConn added database: " << m_database.connectionName();
-    // The shared connection keeps the error of an earlier failed open, so
-    // only this open's own result counts.
-    const QSqlError error = opened ? readError(m_database) : m_database.lastError();
-    if (!opened || error.isValid()) {
+    if (owner.firstCheckOf(m_path))
+        checkOnce(owner, QFileInfo::exists(m_path));
+    QSqlError error;
+    if (!open(error)) {
         m_database.close();
         throw SqliteException(error);
     }
+}
+
+bool SqliteDatabaseConn::open(QSqlError& error)
+{
+    m_database.close();
+    m_database.setDatabaseName(m_path);
+    const bool opened = m_database.open() && m_database.isOpen() && !m_database.isOpenError();
+    // The shared connection keeps the error of an earlier failed open, so
+    // only this open's own result counts.
+    error = opened ? readError(m_database) : m_database.lastError();
+    return opened && !error.isValid();
+}
+
+void SqliteDatabaseConn::checkOnce(SqliteDatabase& owner, bool existed)
+{
+    const QStringList required = owner.requiredTables();
+    if (required.isEmpty())
+        return;
+    if (!existed) {
+        owner.replaceWithEmptyFile(m_path, false);
+        return;
+    }
+    QSqlError error;
+    const bool opened = open(error);
+    bool damaged = isNoDatabase(error);
+    if (opened) {
+        const QStringList tables = m_database.tables();
+        damaged = std::any_of(required.cbegin(), required.cend(),
+                              [&tables](const QString& table) { return !tables.contains(table, Qt::CaseInsensitive); });
+    }
+    m_database.close();
+    if (damaged)
+        owner.replaceWithEmptyFile(m_path, true);
 }
 
 SqliteDatabaseConn::~SqliteDatabaseConn()

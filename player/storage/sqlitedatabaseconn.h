@@ -39,6 +39,13 @@ public:
     void commit();
 
 private:
+    // False when the file does not open or is no SQLite database, with the
+    // reason in `error`.
+    bool open(QSqlError& error);
+    // A file that is no database, or that lacks a table its owner needs (an
+    // empty file opens as an empty database), is put right once per run.
+    void checkOnce(SqliteDatabase& owner, bool existed);
+
     QSqlDatabase m_database;
     QString m_path;
     bool m_inTransaction = false;

@@ -4,6 +4,12 @@
 
 #include <QDir>
 
+namespace {
+
+const QString kName = QStringLiteral("stationfavorites");
+
+} // namespace
+
 StationFavoritesDatabase& StationFavoritesDatabase::instance()
 {
     static StationFavoritesDatabase database;
@@ -17,11 +23,19 @@ StationFavoritesDatabase::StationFavoritesDatabase(QObject* parent)
 
 StationFavoritesDatabase::~StationFavoritesDatabase() = default;
 
+QString StationFavoritesDatabase::emptyFilePath() const
+{
+    // An imported file of another program is never replaced.
+    if (!databaseFile().isEmpty())
+        return QString();
+    return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kName));
+}
+
 QString StationFavoritesDatabase::filePath()
 {
     if (!databaseFile().isEmpty())
         return databaseFile();
-    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(QStringLiteral("stationfavorites")));
+    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kName));
 }
 
 void StationFavoritesDatabase::mostPlayed(QList<Preset*>& list, int count)

@@ -16,6 +16,7 @@ public:
     ~StationFavoritesDatabase() override;
 
     QString filePath() override;
+    QString emptyFilePath() const override;
 
     // Highest play count first, at most count (all for 0).
     void mostPlayed(QList<Preset*>& list, int count);

@@ -9,6 +9,12 @@
 
 #include <limits>
 
+namespace {
+
+const QString kName = QStringLiteral("stationhistory");
+
+} // namespace
+
 StationHistoryDatabase& StationHistoryDatabase::instance()
 {
     static StationHistoryDatabase database;
@@ -22,9 +28,14 @@ StationHistoryDatabase::StationHistoryDatabase(QObject* parent)
 
 StationHistoryDatabase::~StationHistoryDatabase() = default;
 
+QString StationHistoryDatabase::emptyFilePath() const
+{
+    return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kName));
+}
+
 QString StationHistoryDatabase::filePath()
 {
-    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(QStringLiteral("stationhistory")));
+    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kName));
 }
 
 void StationHistoryDatabase::selectAll(QList<Preset*>& list)

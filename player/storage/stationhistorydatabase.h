@@ -15,6 +15,7 @@ public:
     ~StationHistoryDatabase() override;
 
     QString filePath() override;
+    QString emptyFilePath() const override;
     // The latest started first, at most MaxStationHistory (all for 0).
     void selectAll(QList<Preset*>& list) override;
     // A numbered backup, then every station row deleted.

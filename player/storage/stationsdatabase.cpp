@@ -7,6 +7,7 @@
 #include "qtextlib/json.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -69,6 +70,9 @@ public:
         return query.isActive() ? query.numRowsAffected() : 0;
     }
 
+    // The error of the last statement that failed.
+    QSqlError lastError() const { return m_lastError; }
+
     bool hasRow(const QString& statement, const QVariantList& values)
     {
         QSqlQuery& query = run(statement, values);
@@ -85,11 +89,16 @@ private:
             query = m_queries.insert(statement, m_conn.prepare(statement));
         for (int i = 0; i < values.size(); ++i)
             query->bindValue(i, values.at(i));
-        query->exec();
+        // A statement that did not prepare keeps that reason; running it
+        // only says that it could not run.
+        const QSqlError prepared = query->lastError();
+        if (!query->exec())
+            m_lastError = prepared.isValid() ? prepared : query->lastError();
         return *query;
     }
 
     SqliteDatabaseConn& m_conn;
+    QSqlError m_lastError;
     QHash<QString, QSqlQuery> m_queries;
 };
 
@@ -403,16 +412,19 @@ bool StationsDatabase::saveInTransaction(const QList<Preset*>& presets, int mode
     try {
         SqliteDatabaseConn conn(*this);
         conn.beginTransaction();
+        step = QStringLiteral("save");
         StatementCache statements(conn);
         for (const Preset* preset : presets) {
+            // The guard rolls back; the failure is reported like any other.
             if (!writeStation(statements, *preset, mode))
-                return false; // the guard rolls back
+                throw SqliteException(statements.lastError());
         }
         step = QStringLiteral("commit");
         conn.commit();
         return true;
     } catch (const SqliteException& e) {
         e.log(step);
+        setErrorText(e.text());
         return false;
     }
 }

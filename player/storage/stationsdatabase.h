@@ -28,6 +28,8 @@ public:
     explicit StationsDatabase(QObject* parent = nullptr);
     ~StationsDatabase() override;
 
+    QStringList requiredTables() const override { return {QStringLiteral("Stations"), QStringLiteral("Streams")}; }
+
     // "select <columns or *> from Stations <order> limit <count>", no
     // limit for a count of 0 or less.
     virtual void selectStations(QList<Preset*>& list, int count, const QString& order, const QString& columns);

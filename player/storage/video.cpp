@@ -102,6 +102,9 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
             if (!parts.at(i).isEmpty())
                 *fields[i] = parts.at(i);
         }
+        // A video is known by its id: a line without one is no record.
+        if (record.id.trimmed().isEmpty())
+            continue;
         auto* video = new Video;
         video->setRecord(record);
         videos.append(video);

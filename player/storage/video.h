@@ -58,7 +58,7 @@ public:
     // title|duration". A file that cannot be written or read is reported in
     // an error box and gives false; the old file then stays as it was.
     static bool saveList(const QVector<Video*>& videos, const QString& path);
-    // Appends a new video without parent per line, an empty line too; the
+    // Appends a new video without parent per line that has an id; the
     // caller owns them.
     static bool loadList(QVector<Video*>& videos, const QString& path);
 };

@@ -18,6 +18,8 @@ QByteArray listBlock(const QList<QByteArray>& texts)
     return block + '\0';
 }
 
+enum BlockKind { kMetaBlock, kOggBlock, kHeaderBlock };
+
 } // namespace
 
 class TestStreamTags : public QObject
@@ -149,6 +151,41 @@ private slots:
         QTEST(values.GetGenre(), "genre");
         QTEST(values.GetUrl(), "url");
         QTEST(values.GetBitrate(), "bitrate");
+    }
+
+    // Titles and names arrive as the server sends them; what enters the
+    // program carries no control characters but the tab.
+    void controlCharactersNeverEnterTitlesOrNames_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stream title") << QByteArray("StreamTitle='Band\x07 - \x1b[2JTune\r\n';") << int(kMetaBlock)
+                                      << "Band - [2JTune";
+        QTest::newRow("text announcement") << QByteArray("artist=Ba\x01nd&title=Tu\x0bne") << int(kMetaBlock)
+                                           << "Band - Tune";
+        QTest::newRow("ogg comments") << listBlock({"ARTIST=Band\x1b", "TITLE=Tu\x0bne\tLive\x7f"}) << int(kOggBlock)
+                                      << "Band - Tune\tLive\x7f";
+        QTest::newRow("station name in the header") << listBlock({"ICY 200 OK", "icy-name:Radio\x07\x08 One\r"})
+                                                    << int(kHeaderBlock) << "Radio One";
+    }
+    void controlCharactersNeverEnterTitlesOrNames()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        EngineProbe engine;
+        if (kind == kHeaderBlock) {
+            QVERIFY(engine.ParseIcyHeaders(block.constData()));
+            QCOMPARE(engine.GetStreamHeaderInfo().GetName(), text);
+            QCOMPARE(engine.GetStreamHeaderInfo().GetTitle(), text);
+            return;
+        }
+        if (kind == kOggBlock)
+            QVERIFY(engine.ParseOggComments(block.constData()));
+        else
+            engine.ParseMetaTags(block.constData());
+        QCOMPARE(engine.GetTitleFields().GetTitle(), text);
     }
 
     void icyHeaderLinesAreCollected()

@@ -1,5 +1,6 @@
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
+#include "tests/support/hostilehttpserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
@@ -92,6 +93,7 @@ private slots:
         m_server.route("/hello", HttpRoute::text("Grüße"));
         m_connectTimeout = QHttp::connectTimeout();
         m_silenceTimeout = QHttp::silenceTimeout();
+        m_deadline = QHttp::requestDeadline();
     }
 
     void cleanup()
@@ -99,6 +101,7 @@ private slots:
         QT_EXT::QHttpExt::setCaCertificates({});
         QHttp::setConnectTimeout(m_connectTimeout);
         QHttp::setSilenceTimeout(m_silenceTimeout);
+        QHttp::setRequestDeadline(m_deadline);
         m_server.clearRequests();
     }
 
@@ -261,6 +264,43 @@ private slots:
         QCOMPARE(log.events.last(), finished(id, true));
         QCOMPARE(int(http.error()), error);
         QVERIFY(!http.errorString().isEmpty());
+    }
+
+    // Servers whose reply never ends: the header and its lines are capped,
+    // and a reply that goes on past the request's deadline fails, while the
+    // server would still send more.
+    void repliesWithoutEndFail_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("error");
+        QTest::newRow("endless header lines") << int(HostileHttpServer::EndlessHeaderLines) << 600000
+                                              << int(QHttp::InvalidResponseHeader);
+        QTest::newRow("one header line without end") << int(HostileHttpServer::EndlessHeaderLine) << 600000
+                                                     << int(QHttp::InvalidResponseHeader);
+        QTest::newRow("chunk size line without end") << int(HostileHttpServer::EndlessChunkSize) << 600000
+                                                     << int(QHttp::WrongContentLength);
+        QTest::newRow("a byte every 100 ms past the deadline") << int(HostileHttpServer::Trickle) << 1500
+                                                               << int(QHttp::TimedOut);
+    }
+    void repliesWithoutEndFail()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, error);
+        HostileHttpServer hostile {HostileHttpServer::Kind(kind)};
+        QVERIFY(hostile.start());
+        QHttp::setRequestDeadline(deadlineMs);
+        QHttp http;
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, hostile.serverPort());
+        const int id = http.get("/endless");
+        QVERIFY(log.waitFinished(id, 30000));
+        QCOMPARE(log.events.last(), finished(id, true));
+        QCOMPARE(int(http.error()), error);
+        QVERIFY(hostile.bytesSent() < 16 * 1024 * 1024);
+        QVERIFY(log.body.size() < 1024 * 1024);
+        QTRY_VERIFY(!hostile.clientConnected());
     }
 
     void aFailedCommandEndsAloneAndTheQueueGoesOn()
@@ -438,6 +478,7 @@ private:
     LocalHttpServer m_server;
     int m_connectTimeout = 0;
     int m_silenceTimeout = 0;
+    int m_deadline = 0;
 };
 
 VELMORA_TEST_MAIN(TestQHttp)

@@ -2,6 +2,7 @@
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/settings.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/hostilehttpserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
@@ -10,6 +11,7 @@
 #include "tests/support/tlsfixture.h"
 
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QThread>
 
 using QT_EXT::QHttpExt;
@@ -69,6 +71,55 @@ private slots:
         QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache"));
         QVERIFY(!request.hasHeader("Range"));
         QVERIFY(!request.hasHeader("Accept-Charset"));
+    }
+
+    // Replies that never end: the request's deadline ends them with the
+    // time-out error while the server would still send more; a download's
+    // deadline stops once its header is in.
+    void repliesWithoutEndMeetTheDeadline_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("download");
+        QTest::newRow("endless header lines") << int(HostileHttpServer::EndlessHeaderLines) << false;
+        QTest::newRow("one header line without end") << int(HostileHttpServer::EndlessHeaderLine) << false;
+        QTest::newRow("a byte every 100 ms") << int(HostileHttpServer::Trickle) << false;
+        QTest::newRow("download: endless header lines") << int(HostileHttpServer::EndlessHeaderLines) << true;
+    }
+    void repliesWithoutEndMeetTheDeadline()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, download);
+        HostileHttpServer hostile {HostileHttpServer::Kind(kind)};
+        QVERIFY(hostile.start());
+        QTemporaryDir folder;
+        QHttpExt http;
+        http.setRequestDeadline(1500);
+        HttpRecorder recorder(&http);
+        const int id = download ? http.download(hostile.url(), folder.filePath("file"), false, true)
+                                : http.get(hostile.url(), false);
+        QVERIFY(id != 0);
+        QVERIFY(recorder.waitFinished(1, 30000));
+        QVERIFY(recorder.last().error);
+        QCOMPARE(recorder.last().errorText, QHttpExt::networkErrorText(QNetworkReply::TimeoutError));
+        QVERIFY(hostile.bytesSent() < 16 * 1024 * 1024);
+        QTRY_VERIFY(!hostile.clientConnected());
+    }
+
+    void aDownloadsDeadlineEndsWithItsHeader()
+    {
+        HostileHttpServer hostile(HostileHttpServer::Trickle);
+        QVERIFY(hostile.start());
+        QTemporaryDir folder;
+        QHttpExt http;
+        http.setRequestDeadline(300);
+        HttpRecorder recorder(&http);
+        qint64 received = 0;
+        connect(&http, &QHttpExt::sig_ReadProgress, this, [&received](qint64 done, qint64) { received = done; });
+        QVERIFY(http.download(hostile.url(), folder.filePath("file"), false, true) != 0);
+        // Ten bytes take a second: three times the deadline.
+        QTRY_VERIFY_WITH_TIMEOUT(received >= 10, 20000);
+        QVERIFY(recorder.finished.isEmpty());
+        http.abortAll();
     }
 
     void requestIdIsTheUrlHashPlusTheMillisecond()

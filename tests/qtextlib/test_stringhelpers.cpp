@@ -61,6 +61,26 @@ private slots:
         QCOMPARE(path, expected);
     }
 
+    void controlCharactersGoButTheTab_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("bell, start of heading, escape") << QString("A\x01r\x07t\x1b[31mist") << "Art[31mist";
+        QTest::newRow("line breaks") << QString("Band\r\n - Tune\n") << "Band - Tune";
+        QTest::newRow("tab stays") << QString("Band\tTune") << "Band\tTune";
+        QTest::newRow("zero and unit separator") << QString::fromUtf16(u"a\u0000b\u001fc", 5) << "abc";
+        QTest::newRow("space, delete and letters beyond stay") << QString::fromUtf16(u" \u007f\u00e9\u0085")
+                                                               << QString::fromUtf16(u" \u007f\u00e9\u0085");
+        QTest::newRow("only controls") << QString("\x01\x02\r\n") << "";
+    }
+
+    void controlCharactersGoButTheTab()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(withoutControlCharacters(text), kept);
+    }
+
     void htmlTagsStrippedWithLineBreakTags_data()
     {
         QTest::addColumn<QString>("html");

@@ -6,6 +6,7 @@
 #include "tests/support/testmain.h"
 
 #include <QImage>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -56,6 +57,43 @@ class TestPresetConversion : public QObject
 {
     Q_OBJECT
 private slots:
+    // A name from the directory, a list file or a record keeps no control
+    // character but the tab. A list file can carry line breaks and tabs as
+    // character references; XML refuses the other controls.
+    void stationNamesEnterWithoutControlCharacters_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        const QString hostile = QStringLiteral("Ra\x01" "dio\x07 \x1b[31mOne\r\n");
+        const QString kept = QStringLiteral("Radio [31mOne");
+        QTest::newRow("directory station") << "station" << hostile << kept;
+        QTest::newRow("record") << "setter" << hostile << kept;
+        QTest::newRow("tab kept") << "setter" << QStringLiteral("Jazz\tFM") << QStringLiteral("Jazz\tFM");
+        QTest::newRow("list file") << "xml" << QStringLiteral("Radio&#13;&#10; One&#9;FM")
+                                   << QStringLiteral("Radio One\tFM");
+    }
+    void stationNamesEnterWithoutControlCharacters()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        Preset preset;
+        if (source == QLatin1String("station")) {
+            BASS::Station station;
+            station.SetName(name);
+            QCOMPARE(station.GetName(false), kept);
+            preset.fromStation(station);
+        } else if (source == QLatin1String("xml")) {
+            QXmlStreamReader reader(QStringLiteral("<Preset station_name=\"%1\"/>").arg(name));
+            QVERIFY(reader.readNextStartElement());
+            preset.readXml(reader);
+        } else {
+            preset.setStationName(name);
+        }
+        QCOMPARE(preset.stationName(), kept);
+    }
+
     // Logos and flags come from a data folder inside the test's home.
     void initTestCase() { TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder()); }
 

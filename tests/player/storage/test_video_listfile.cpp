@@ -106,7 +106,6 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("fewer parts") << QByteArray("d4|u\n") << QStringList {"d4", "u", "", "", ""};
-        QTest::newRow("empty line") << QByteArray("\n") << QStringList {"", "", "", "", ""};
         QTest::newRow("sixth part dropped") << QByteArray("e5|u|t|T|9|extra\n") << QStringList {"e5", "u", "t", "T", "9"};
         QTest::newRow("no line end") << QByteArray("f6|u|t|T|9") << QStringList {"f6", "u", "t", "T", "9"};
     }
@@ -121,6 +120,31 @@ private slots:
         QVERIFY(Video::loadList(read.list, path));
         QCOMPARE(read.list.size(), 1);
         QCOMPARE(fieldsOf(read.list[0]), fields);
+    }
+
+    void linesWithoutAnIdAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("empty line") << QByteArray("\n") << QStringList();
+        QTest::newRow("100,000 empty lines") << QByteArray(100000, '\n') << QStringList();
+        QTest::newRow("fields but no id") << QByteArray("|u|t|T|9\n") << QStringList();
+        QTest::newRow("blank id") << QByteArray("  |u|t|T|9\n") << QStringList();
+        QTest::newRow("records between empty lines") << QByteArray("\n\na1|u\n\n\nb2\n\n") << QStringList {"a1", "b2"};
+    }
+
+    void linesWithoutAnIdAreSkipped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, ids);
+        const QString path = m_dir.filePath("noid.txt");
+        QVERIFY(writeBytes(path, bytes));
+        LoadedVideos read;
+        QVERIFY(Video::loadList(read.list, path));
+        QStringList readIds;
+        for (const Video* video : qAsConst(read.list))
+            readIds << video->videoId();
+        QCOMPARE(readIds, ids);
     }
 
     void loadingAppendsToTheVideosThereAre()
