@@ -64,7 +64,8 @@ private slots:
         QFETCH(bool, foreignTables);
         QFETCH(bool, damaged);
         // Each row its own account, so each file is new to the run.
-        AppSettings::instance().setAccount(QString::number(++m_row), QStringLiteral("user%1").arg(m_row));
+        const int row = ++m_row;
+        AppSettings::instance().setAccount(QString::number(row), QStringLiteral("user%1").arg(row));
         StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
         const QString path = favorites.filePath();
         QVERIFY(QFile::exists(path));
