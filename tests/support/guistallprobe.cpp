@@ -43,4 +43,17 @@ qint64 GuiStallProbe::currentGapMs() const
     return std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs);
 }
 
+qint64 longestStallOfRuns(int runs, const std::function<void()>& action)
+{
+    qint64 longest = 0;
+    for (int run = 0; run < runs; ++run) {
+        GuiStallProbe probe;
+        probe.start();
+        action();
+        probe.stop();
+        longest = std::max(longest, probe.longestStallMs());
+    }
+    return longest;
+}
+
 } // namespace TestSupport
