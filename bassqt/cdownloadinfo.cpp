@@ -8,6 +8,7 @@ CDownloadInfo::CDownloadInfo(const CDownloadInfo& other)
     , m_source(other.m_source)
     , m_forwards(other.m_forwards)
     , m_kind(other.m_kind)
+    , m_search(other.m_search)
 {
 }
 

@@ -26,10 +26,14 @@ public:
     // 1 album search, 2 image, 4 artist page; 0 until the fetcher sets it.
     int GetKind() const { return m_kind; }
     void SetKind(int kind) { m_kind = kind; }
+    // The fetcher's count of the search the download belongs to.
+    int GetSearch() const { return m_search; }
+    void SetSearch(int search) { m_search = search; }
 
 private:
     bool m_imageLoaded = false;
     int m_source = 1;
     int m_forwards = 0;
     int m_kind = 0;
+    int m_search = 0;
 };

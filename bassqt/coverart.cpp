@@ -3,6 +3,7 @@
 #include "bassqt/constants.h"
 #include "bassqt/lastfm.h"
 #include "bassqt/logcategories.h"
+#include "qtextlib/workerresult.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -118,9 +119,15 @@ void CoverArt::DownloadAlbumInfo(const CDownloadInfo& info)
         SendCoverArtEvent(COVER_ART_STEP_END);
         return;
     }
-    auto search = QSharedPointer<CDownloadInfo>::create(info);
-    search->SetKind(KIND_ALBUM_SEARCH);
-    m_pageDownloads.insert(id, search);
+    m_pageDownloads.insert(id, TrackDownload(info, KIND_ALBUM_SEARCH));
+}
+
+QSharedPointer<CDownloadInfo> CoverArt::TrackDownload(const CDownloadInfo& info, int kind)
+{
+    auto download = QSharedPointer<CDownloadInfo>::create(info);
+    download->SetKind(kind);
+    download->SetSearch(m_search);
+    return download;
 }
 
 QSharedPointer<AlbumInfo> CoverArt::NextAlbumInfo()
@@ -139,6 +146,7 @@ QSharedPointer<AlbumInfo> CoverArt::NextAlbumInfo()
 
 void CoverArt::ResetSearch()
 {
+    ++m_search;
     m_nextAlbum = 0;
     m_currentAlbum.reset();
     m_fileAlbum = 0;
@@ -182,9 +190,7 @@ bool CoverArt::DownloadCoverArtFile(const QString& address)
         SendCoverArtEvent(COVER_ART_FILE_END);
         return false;
     }
-    auto image = QSharedPointer<CDownloadInfo>::create();
-    image->SetKind(KIND_IMAGE);
-    m_imageDownloads.insert(id, image);
+    m_imageDownloads.insert(id, TrackDownload(CDownloadInfo(), KIND_IMAGE));
     qCDebug(lcCoverArt) << "Inserting httpID into DownloadInfo " << id;
     return true;
 }
@@ -214,41 +220,72 @@ void CoverArt::slot_coverArtEnd()
         return;
     }
     qCDebug(lcCoverArt) << "slot_coverArtFinished http id " << id;
-    bool imageStarted = false;
-    switch (info->GetKind()) {
-    case KIND_ALBUM_SEARCH:
+    const int kind = info->GetKind();
+    // Only the artist page is not part of a search.
+    const bool current = kind == KIND_ARTIST_PAGE || info->GetSearch() == m_search;
+    if (!current)
+        qCDebug(lcCoverArt) << "slot_coverArtFinished reply of an earlier search dropped " << id;
+    else if (kind == KIND_ALBUM_SEARCH)
         ParseCoverArt(id);
-        imageStarted = GetCoverArtFile();
-        break;
-    case KIND_ARTIST_PAGE:
+    else if (kind == KIND_ARTIST_PAGE)
         ParseArtistInfo(id);
-        break;
-    case KIND_IMAGE:
-        info->SetImageLoaded(m_currentAlbum && LoadImage(id));
-        break;
-    default:
-        break;
-    }
-    if (info->GetKind() == KIND_IMAGE)
+    else if (kind == KIND_IMAGE)
+        LoadImage(id);
+    if (kind == KIND_IMAGE)
         RemoveImageDownload(id);
     else
         RemovePageDownload(id);
     coverArtHttp->removeById(id);
-    if (info->GetKind() == KIND_IMAGE)
-        SendCoverArtEvent(info->IsImageLoaded() ? COVER_ART_FILE_END : COVER_ART_NOT_FOUND);
-    else if (info->GetKind() == KIND_ALBUM_SEARCH && !imageStarted)
+    // The search and the image end their step when their worker is done.
+    if (current && kind != KIND_ALBUM_SEARCH && kind != KIND_IMAGE)
+        SendCoverArtEvent(COVER_ART_STEP_END);
+}
+
+void CoverArt::FinishAlbumSearch(int search, const QList<Candidate>& found)
+{
+    if (search != m_search)
+        return;
+    for (const Candidate& candidate : found) {
+        const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
+        if (!album)
+            break;
+        album->SetArtist(candidate.artist);
+        album->SetTitle(candidate.title);
+        album->SetDetail(candidate.detail);
+        album->SetSmallImageUrl(candidate.smallImageUrl);
+        album->SetMediumImageUrl(candidate.mediumImageUrl);
+        album->SetLargeImageUrl(candidate.largeImageUrl);
+    }
+    if (!GetCoverArtFile())
         SendCoverArtEvent(COVER_ART_NOT_FOUND);
     SendCoverArtEvent(COVER_ART_STEP_END);
 }
 
-bool CoverArt::LoadImage(int id)
+// The picture is decoded on a worker; QPixmap belongs to the GUI thread,
+// so the worker makes a QImage.
+void CoverArt::LoadImage(int id)
 {
     const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
-    QPixmap picture;
-    if (!record || !picture.loadFromData(record->data))
-        return false;
-    m_currentAlbum->GetCoverImage() = picture;
-    return true;
+    const int search = m_search;
+    if (!record || !m_currentAlbum) {
+        FinishImage(search, QImage());
+        return;
+    }
+    const QByteArray bytes = record->data;
+    QT_EXT::runOnWorker<QImage>(
+        this, [bytes] { return QImage::fromData(bytes); },
+        [this, search](const QImage& image) { FinishImage(search, image); });
+}
+
+void CoverArt::FinishImage(int search, const QImage& image)
+{
+    if (search != m_search)
+        return;
+    const bool loaded = m_currentAlbum && !image.isNull();
+    if (loaded)
+        m_currentAlbum->GetCoverImage() = QPixmap::fromImage(image);
+    SendCoverArtEvent(loaded ? COVER_ART_FILE_END : COVER_ART_NOT_FOUND);
+    SendCoverArtEvent(COVER_ART_STEP_END);
 }
 
 void CoverArt::SendCoverArtEvent(int event)

@@ -5,6 +5,7 @@
 #include "bassqt/cdownloadinfo.h"
 #include "bassqt/websiterule.h"
 
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -110,14 +111,33 @@ protected:
     virtual void SetStatus(int status);
     virtual void DownloadAlbumInfo(const CDownloadInfo& info);
     virtual void DownloadArtistInfoPage(const CDownloadInfo& info, const QString& address);
-    virtual void ParseGoogleImages(int id);
-    virtual void ParseLastFMImages(int id);
 
 private:
+    // One album found by a search reply, as its parser reads it.
+    struct Candidate
+    {
+        QString artist;
+        QString title;
+        QString detail;
+        QString smallImageUrl;
+        QString mediumImageUrl;
+        QString largeImageUrl;
+    };
+    // Pure parsers, run on a worker thread.
+    static QList<Candidate> ParseAlbumSearch(int source, const QString& reply, const QString& artist,
+                                             const QString& artistTitle);
+    static QList<Candidate> ParseGoogleImages(const QString& reply, const QString& artistTitle);
+    static QList<Candidate> ParseLastFMImages(const QString& reply, const QString& artist);
+
     bool DownloadCoverArtFile(const QString& address);
+    QSharedPointer<CDownloadInfo> TrackDownload(const CDownloadInfo& info, int kind);
     void ResetSearch();
     void ClearDownloads();
-    bool LoadImage(int id);
+    // The search's candidates become album records; the first with an
+    // image address is downloaded. Dropped when a newer search runs.
+    void FinishAlbumSearch(int search, const QList<Candidate>& found);
+    void LoadImage(int id);
+    void FinishImage(int search, const QImage& image);
     QString ArtistInfoFromPage(const QString& page) const;
     QString NotFoundHtml(const QString& artist) const;
     QString ForwardTarget(const QString& page, int id) const;
@@ -134,6 +154,9 @@ private:
     WebSiteRule m_WebSiteArtistInfo;
     QString m_cacheFolder;
     QList<int> m_finishedIds; // oldest first
+    // Counts the searches: a reply or a worker's result of an earlier one
+    // is dropped, so a newer title's look-up wins.
+    int m_search = 0;
 };
 
 } // namespace BASS

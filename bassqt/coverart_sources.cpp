@@ -9,6 +9,7 @@
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/urlhelpers.h"
+#include "qtextlib/workerresult.h"
 
 #include <QUrl>
 
@@ -78,72 +79,80 @@ QString CoverArt::GetSourceUrl(int source, const QString& artist, const QString&
     return address.replace(kTitlePlaceholder, searchText);
 }
 
+// The reply is parsed on a worker; the candidates come back to this thread.
 void CoverArt::ParseCoverArt(int id)
 {
     const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
-    if (!record || record->error)
-        return;
-    SetStatus(STATUS_SEARCHING_COVER_ART);
     const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
-    if (!info)
-        return;
-    qCDebug(lcCoverArt) << "CoverArt::ParseCoverArt id,country " << id << info->GetSource();
-    if (info->GetSource() == SOURCE_IMAGES_SMALL || info->GetSource() == SOURCE_IMAGES_ANY)
-        ParseGoogleImages(id);
-    else if (info->GetSource() == SOURCE_LASTFM)
-        ParseLastFMImages(id);
-}
-
-void CoverArt::ParseLastFMImages(int id)
-{
-    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
-    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
-    if (!record || !info)
-        return;
-    qCDebug(lcCoverArt) << "Start ParseLastFMImages";
-    const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
-    if (!album) {
-        qCDebug(lcCoverArt) << "ParseLastFM Failed";
+    const int search = m_search;
+    if (!record || record->error || !info) {
+        FinishAlbumSearch(search, {});
         return;
     }
-    QT_EXT::QtTextParse reply(record->text);
+    SetStatus(STATUS_SEARCHING_COVER_ART);
+    qCDebug(lcCoverArt) << "CoverArt::ParseCoverArt id,country " << id << info->GetSource();
+    const int source = info->GetSource();
+    const QString reply = record->text;
+    const QString artist = info->GetArtist();
+    const QString artistTitle = info->GetArtistTitle(false);
+    QT_EXT::runOnWorker<QList<Candidate>>(
+        this, [source, reply, artist, artistTitle] { return ParseAlbumSearch(source, reply, artist, artistTitle); },
+        [this, search](const QList<Candidate>& found) { FinishAlbumSearch(search, found); });
+}
+
+QList<CoverArt::Candidate> CoverArt::ParseAlbumSearch(int source, const QString& reply, const QString& artist,
+                                                      const QString& artistTitle)
+{
+    if (source == SOURCE_IMAGES_SMALL || source == SOURCE_IMAGES_ANY)
+        return ParseGoogleImages(reply, artistTitle);
+    if (source == SOURCE_LASTFM)
+        return ParseLastFMImages(reply, artist);
+    return {};
+}
+
+// One candidate whatever the reply holds: a reply without a fitting album
+// still takes its place among the candidates, empty.
+QList<CoverArt::Candidate> CoverArt::ParseLastFMImages(const QString& reply, const QString& artist)
+{
+    qCDebug(lcCoverArt) << "Start ParseLastFMImages";
+    Candidate album;
+    QT_EXT::QtTextParse text(reply);
     QString elementText;
-    if (reply.contains(QStringLiteral("<album"), false)) {
-        reply.moveAfter(QStringLiteral("<album"), true, false);
-        elementText = reply.readTo(QStringLiteral("</album>"), false);
+    if (text.contains(QStringLiteral("<album"), false)) {
+        text.moveAfter(QStringLiteral("<album"), true, false);
+        elementText = text.readTo(QStringLiteral("</album>"), false);
     }
     if (elementText.isEmpty()) {
         qCDebug(lcCoverArt) << "ParseLastFM - no album details found!";
-        return;
+        return {album};
     }
     QT_EXT::QtTextParse element(elementText);
     const QString albumArtist = tagText(element, QStringLiteral("artist"));
-    const QString songArtist = info->GetArtist();
     if (albumArtist.isEmpty()
-        || !(songArtist.contains(albumArtist, Qt::CaseInsensitive) || albumArtist.contains(songArtist, Qt::CaseInsensitive))) {
+        || !(artist.contains(albumArtist, Qt::CaseInsensitive) || albumArtist.contains(artist, Qt::CaseInsensitive))) {
         qCDebug(lcCoverArt) << "ParseLastFM - wrong artist! " << albumArtist;
-        return;
+        return {album};
     }
-    album->SetArtist(albumArtist);
+    album.artist = albumArtist;
     qCDebug(lcCoverArt) << "ParseLastFM - Artist " << albumArtist;
     if (element.contains(QStringLiteral("title"), false)) {
-        album->SetTitle(tagText(element, QStringLiteral("title")));
-        qCDebug(lcCoverArt) << "ParseLastFM - Album " << album->GetTitle();
+        album.title = tagText(element, QStringLiteral("title"));
+        qCDebug(lcCoverArt) << "ParseLastFM - Album " << album.title;
     }
     if (element.contains(QStringLiteral("mbid"), false)) {
-        album->SetDetail(tagText(element, QStringLiteral("mbid")));
-        qCDebug(lcCoverArt) << "ParseLastFM - MBID " << album->GetDetail();
+        album.detail = tagText(element, QStringLiteral("mbid"));
+        qCDebug(lcCoverArt) << "ParseLastFM - MBID " << album.detail;
     }
     struct ImageSize
     {
         const char* size;
         const char* name;
-        void (AlbumInfo::*set)(const QString&);
+        QString Candidate::*address;
     };
     static const ImageSize sizes[] = {
-        {"small", "Small", &AlbumInfo::SetSmallImageUrl},
-        {"medium", "Medium", &AlbumInfo::SetMediumImageUrl},
-        {"extralarge", "Large", &AlbumInfo::SetLargeImageUrl},
+        {"small", "Small", &Candidate::smallImageUrl},
+        {"medium", "Medium", &Candidate::mediumImageUrl},
+        {"extralarge", "Large", &Candidate::largeImageUrl},
     };
     for (const ImageSize& size : sizes) {
         const QString opening = QStringLiteral("<image size=\"%1\">").arg(QLatin1String(size.size));
@@ -157,32 +166,28 @@ void CoverArt::ParseLastFMImages(int id)
         if (address.contains(QLatin1String("noimage"), Qt::CaseInsensitive))
             qCDebug(lcCoverArt) << QStringLiteral("ParseLastFM - %1 Image URL not found").arg(QLatin1String(size.name));
         else
-            ((*album).*size.set)(address);
+            album.*size.address = address;
     }
+    return {album};
 }
 
-void CoverArt::ParseGoogleImages(int id)
+QList<CoverArt::Candidate> CoverArt::ParseGoogleImages(const QString& reply, const QString& artistTitle)
 {
-    const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
-    const QSharedPointer<CDownloadInfo> info = FindPageDownload(id);
-    if (!record || !info)
-        return;
     qCDebug(lcCoverArt) << "Start ParseGoogleImages";
     QT_EXT::GoogleImages images;
-    images.parseResults(record->text);
+    images.parseResults(reply);
     QList<QT_EXT::GoogleImageResult*> results;
     images.results(results);
+    QList<Candidate> found;
     for (const QT_EXT::GoogleImageResult* result : qAsConst(results)) {
         qCDebug(lcCoverArt) << "ParseGoogleImages URL=" << QT_EXT::addressForLog(result->unescapedUrl);
-        const QSharedPointer<AlbumInfo> album = NextAlbumInfo();
-        if (!album)
+        if (found.size() == kCandidates)
             break;
-        album->SetSmallImageUrl(result->unescapedUrl);
-        album->SetMediumImageUrl(result->unescapedUrl);
-        album->SetLargeImageUrl(result->unescapedUrl);
-        album->SetTitle(info->GetArtistTitle(false));
+        found.append({QString(), artistTitle, QString(), result->unescapedUrl, result->unescapedUrl,
+                      result->unescapedUrl});
     }
     qCDebug(lcCoverArt) << "End ParseGoogleImages";
+    return found;
 }
 
 void CoverArt::DownloadArtistInfo(const CDownloadInfo& info)

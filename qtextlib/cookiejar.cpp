@@ -232,7 +232,7 @@ void CookieJar::clear()
 
 void CookieJar::loadSettings()
 {
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     settings.beginGroup(kPolicyGroup);
     m_acceptPolicy = policyFromName(settings.value(kAcceptPolicyKey, policyName(AcceptOnlyFromSitesNavigatedTo)),
                                     AcceptOnlyFromSitesNavigatedTo);
@@ -290,7 +290,7 @@ void CookieJar::save()
         file.endGroup();
         Settings::finishIniWrite(file);
     }
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     Settings::prepareIniWrite(settings.fileName());
     settings.beginGroup(kPolicyGroup);
     settings.setValue(kAcceptPolicyKey, policyName(m_acceptPolicy));

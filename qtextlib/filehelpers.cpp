@@ -51,15 +51,18 @@ bool deleteToRecycleBin(const QString& path, bool allowUndo, bool noConfirmation
     return QFile::remove(path);
 }
 
-void findFiles(QStringList& out, const QString& folder, const QStringList& nameFilters)
+void findFiles(QStringList& out, const QString& folder, const QStringList& nameFilters,
+               const std::function<bool()>& stopped)
 {
+    if (stopped && stopped())
+        return;
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(nameFilters, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) {
             if (!entry.isSymLink())
-                findFiles(out, entry.filePath(), nameFilters);
+                findFiles(out, entry.filePath(), nameFilters, stopped);
             continue;
         }
         out.append(entry.filePath());

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace QT_EXT {
 
 // File helpers. findFiles and deleteToRecycleBin are also called on the
@@ -14,7 +16,10 @@ namespace QT_EXT {
 bool deleteToRecycleBin(const QString& path, bool allowUndo, bool noConfirmation);
 // Appends every file below the folder, at any depth, whose name matches one
 // of the filters. Hidden entries are skipped, folder links not followed.
-void findFiles(QStringList& out, const QString& folder, const QStringList& nameFilters);
+// A stop test, when given, is asked before each folder is listed: once it
+// answers true, no further folder is listed.
+void findFiles(QStringList& out, const QString& folder, const QStringList& nameFilters,
+               const std::function<bool()>& stopped = {});
 // Deletes the folder with everything in it; a missing folder counts as
 // removed. Links and hidden entries are left alone, which makes it fail.
 bool removeFolderTree(const QString& folder);

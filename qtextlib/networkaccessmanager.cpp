@@ -3,6 +3,7 @@
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/settings.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ QNetworkReply::NetworkError NetworkAccessManager::replyError(const QNetworkReply
 // Without the group, or with the proxy off, the application-wide proxy applies.
 void NetworkAccessManager::loadSettings()
 {
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     settings.beginGroup(kProxyGroup);
     QNetworkProxy proxy;
     if (settings.value(kProxyEnabledKey, false).toBool()) {

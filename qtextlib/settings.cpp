@@ -22,8 +22,6 @@ namespace QT_EXT {
 namespace {
 
 const QString kFontKey = QStringLiteral("SettingsFonts");
-const QString kAppFontKey = QStringLiteral("AppFont");
-const QString kWindowKey = QStringLiteral("Window");
 const QString kDefaultFontFamily = QStringLiteral("Segoe UI");
 
 QString fontKey(int number)
@@ -31,10 +29,13 @@ QString fontKey(int number)
     return QStringLiteral("%1%2").arg(kFontKey).arg(number);
 }
 
-// The application's own file, made ready for the write.
+QMutex g_iniFileLock;
+QString g_iniFile;
+
+// The library's file, made ready for the write.
 void writeValue(const QString& key, const QVariant& value)
 {
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     Settings::prepareIniWrite(settings.fileName());
     settings.setValue(key, value);
     Settings::finishIniWrite(settings);
@@ -94,6 +95,23 @@ Settings::Settings(QObject* parent, const QString& applicationName, const QStrin
 
 Settings::~Settings() = default;
 
+QString Settings::windowKey(const QWidget* widget)
+{
+    return QStringLiteral("Window") + widget->objectName();
+}
+
+void Settings::setIniFile(const QString& path)
+{
+    const QMutexLocker lock(&g_iniFileLock);
+    g_iniFile = path;
+}
+
+QString Settings::iniFile()
+{
+    const QMutexLocker lock(&g_iniFileLock);
+    return g_iniFile.isEmpty() ? QSettings().fileName() : g_iniFile;
+}
+
 // The lock is held through the copy, so no other thread writes the file
 // before it is kept.
 void Settings::prepareIniWrite(const QString& path)
@@ -132,7 +150,7 @@ bool Settings::finishIniWrite(QSettings& file)
 // A default sets only the family and the point size.
 void Settings::loadFont(QFont& font, int number)
 {
-    const QVariant stored = QSettings().value(fontKey(number));
+    const QVariant stored = QSettings(iniFile(), QSettings::IniFormat).value(fontKey(number));
     if (stored.isValid()) {
         font.fromString(stored.toString());
         return;
@@ -159,7 +177,7 @@ void Settings::saveFont(const QFont& font, int number)
 
 bool Settings::loadAppFont(QFont& font)
 {
-    const QVariant stored = QSettings().value(kAppFontKey);
+    const QVariant stored = QSettings(iniFile(), QSettings::IniFormat).value(kAppFontKey);
     if (!stored.isValid())
         return false;
     font.fromString(stored.toString());
@@ -174,12 +192,12 @@ void Settings::saveAppFont(const QFont& font)
 // Nothing stored leaves the geometry as it is.
 void Settings::restoreWindow(QWidget* widget)
 {
-    widget->restoreGeometry(QSettings().value(kWindowKey + widget->objectName()).toByteArray());
+    widget->restoreGeometry(QSettings(iniFile(), QSettings::IniFormat).value(windowKey(widget)).toByteArray());
 }
 
 void Settings::saveWindow(QWidget* widget)
 {
-    writeValue(kWindowKey + widget->objectName(), widget->saveGeometry());
+    writeValue(windowKey(widget), widget->saveGeometry());
 }
 
 QString Settings::programFolder()

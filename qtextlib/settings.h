@@ -14,8 +14,8 @@ class NetworkAccessManager;
 
 // Sets up Qt's settings storage for a program (organisation and application
 // names, INI format, optionally the program's own folder) and keeps fonts
-// and window geometry in it. Everything is read and written through a
-// default-constructed QSettings. GUI thread only, but for prepareIniWrite.
+// and window geometry in it. Everything is read and written in iniFile().
+// GUI thread only, but for prepareIniWrite, finishIniWrite and iniFile.
 class Settings : public QObject
 {
     Q_OBJECT
@@ -24,12 +24,22 @@ public:
              bool besideProgram = false);
     ~Settings() override;
 
+    static inline const QString kAppFontKey = QStringLiteral("AppFont");
+
+    // The INI file of the library's own keys (fonts, window geometry, list
+    // layouts, proxy, cookie policy). A program whose settings file is not
+    // the application's default one names it here; unnamed, the default
+    // file. Any thread.
+    static void setIniFile(const QString& path);
+    static QString iniFile();
+
     // Font number 0 is the application font, 2 the dialog font.
     static void loadFont(QFont& font, int number);
     static void saveFont(const QFont& font, int number);
     static bool loadAppFont(QFont& font);
     static void saveAppFont(const QFont& font);
     // Geometry under "Window" followed by the widget's object name.
+    static QString windowKey(const QWidget* widget);
     static void restoreWindow(QWidget* widget);
     static void saveWindow(QWidget* widget);
 

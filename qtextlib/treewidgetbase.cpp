@@ -2,6 +2,7 @@
 
 #include "qtextlib/iconmenuitem.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/settings.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QAction>
@@ -166,7 +167,7 @@ void TreeWidgetBase::restoreState()
         qCDebug(lcUi) << "TreeWidgetBase::restoreState view without an object name";
         return;
     }
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     restoreHeaderState(settings.value(objectName()).toByteArray());
     const QVariant column = settings.value(sortKey("SortColumn"));
     if (column.isValid())
@@ -199,7 +200,7 @@ void TreeWidgetBase::saveState()
 {
     if (objectName().isEmpty())
         return;
-    QSettings settings;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
     settings.setValue(objectName(), header()->saveState());
     settings.setValue(sortKey("SortColumn"), m_sortColumn);
     settings.setValue(sortKey("SortOrder"), m_sortOrder);
@@ -222,7 +223,7 @@ void TreeWidgetBase::resetColumns()
 {
     m_saveTimer->stop();
     if (!objectName().isEmpty())
-        QSettings().setValue(objectName(), QByteArray());
+        QSettings(Settings::iniFile(), QSettings::IniFormat).setValue(objectName(), QByteArray());
 }
 
 bool TreeWidgetBase::toggleExpandLastColumn()

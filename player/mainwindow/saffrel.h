@@ -16,6 +16,7 @@
 #include "player/playback/streammanager.h"
 #include "player/playback/systemshutdown.h"
 #include "player/services/brontalradioapi.h"
+#include "player/services/directoryprobe.h"
 #include "player/services/httpversion.h"
 #include "player/services/stationsapi.h"
 #include "player/services/trackapi.h"
@@ -260,6 +261,8 @@ public:
     // Set when the start-up found the directory out of reach and went on
     // without an account.
     bool isOffline() const { return m_offline; }
+    // Asks the directory at start-up when no account is signed in.
+    DirectoryProbe& directoryProbe() { return m_directoryProbe; }
     // The menu of the tool bar's stop-all button: one entry per playing
     // stream (its address as data), the current one in bold.
     void updateActiveStationsMenu();
@@ -592,11 +595,14 @@ private:
     void initTaskBar();
     void togglePane(int type, bool back);
     void recordPaneIndex(int index);
-    bool startUp();
+    void prepareStartUp();
+    void startUp();
+    void finishStartUp();
     void createPanes();
     void createPaneViewEntries();
-    bool ensureAccount();
-    static bool isDirectoryReachable();
+    void askDirectoryForAccount();
+    void slot_directoryAnswered(bool reachable);
+    bool signInAtStart();
     QString offlineNotice() const;
     QString soundDeviceNotice() const;
     void showStartNotices();
@@ -624,6 +630,7 @@ private:
     SystemShutdown m_systemShutdown;
     BASS::LastFM m_lastFM;
     CleanupRecordings m_cleanupRecordings;
+    DirectoryProbe m_directoryProbe;
     KeyboardShortcuts m_keyboardShortcuts;
 
     QString m_languageError;
@@ -945,6 +952,9 @@ private:
     // The artist whose cover art was shown last.
     QString m_lastArtist;
     int m_coverArtRetries = 0;
+    // Counts the changes of the cover label: a picture scaled on a worker
+    // is shown only when nothing changed the label since it was handed over.
+    int m_coverScaling = 0;
     // The played recording's song index and the song playing.
     QString m_trackListPath;
     QString m_trackListTitle;

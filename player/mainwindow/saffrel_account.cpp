@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QTcpSocket>
 #include <QUrl>
 
 namespace {
@@ -24,27 +23,28 @@ const int kReachTimeoutMs = 5000;
 } // namespace
 
 // Only a service that answers can refuse a sign-in; without one the local
-// lists, recordings and schedules still work.
-bool Saffrel::isDirectoryReachable()
+// lists, recordings and schedules still work. The event loop turns while
+// the directory is asked; the start-up goes on with the answer.
+void Saffrel::askDirectoryForAccount()
 {
-    const QUrl url(AppSettings::directoryBaseUrl());
-    QTcpSocket socket;
-    socket.connectToHost(url.host(), quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
-    return socket.waitForConnected(kReachTimeoutMs);
+    connect(&m_directoryProbe, &DirectoryProbe::signal_answered, this, &Saffrel::slot_directoryAnswered,
+            Qt::UniqueConnection);
+    m_directoryProbe.start(QUrl(AppSettings::directoryBaseUrl()), kReachTimeoutMs);
+}
+
+void Saffrel::slot_directoryAnswered(bool reachable)
+{
+    m_offline = !reachable;
+    if (reachable && !signInAtStart())
+        return;
+    finishStartUp();
 }
 
 // False when the program ends: the service is there and no one signed in.
-bool Saffrel::ensureAccount()
+bool Saffrel::signInAtStart()
 {
-    AppSettings& settings = AppSettings::instance();
-    if (settings.isSignedIn())
-        return true;
-    if (!isDirectoryReachable()) {
-        m_offline = true;
-        return true;
-    }
     slot_signIn();
-    if (settings.isSignedIn())
+    if (AppSettings::instance().isSignedIn())
         return true;
     QCoreApplication::exit(0);
     return false;

@@ -36,7 +36,7 @@ void Saffrel::startCleanUp(bool reportResult)
     if (settings.GetCleanUpOldRecordingsDays() <= 0)
         return;
     if (isCleanUpRunning()) {
-        stopCleanUp(true);
+        stopCleanUp(false);
         return;
     }
     settings.SetCleanUpOldRecordingsDate(textDate(QDate::currentDate()));

@@ -12,8 +12,10 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
+#include "qtextlib/workerresult.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMovie>
 #include <QTimer>
 
@@ -70,26 +72,36 @@ void Saffrel::showCoverPicture(AppStream* stream, const QPixmap& picture, bool t
         return;
     m_busyMovie.stop();
     lblCoverArt->setScaledContents(coverArtStretch);
-    if (coverArtStretch)
+    if (coverArtStretch) {
+        ++m_coverScaling;
         lblCoverArt->setPixmap(picture);
-    else
+    } else
         setCoverPixmap(&picture);
     lblCoverArt->setStream(stream);
 }
 
-// Scaled down once, and only when the picture is larger both ways.
+// Scaled down once, and only when the picture is larger both ways. The
+// scaling runs on a worker; whatever the label shows meanwhile wins.
 void Saffrel::setCoverPixmap(const QPixmap* picture)
 {
     const QPixmap shown = picture ? *picture : lblCoverArt->pixmap(Qt::ReturnByValue);
     if (shown.isNull())
         return;
     m_busyMovie.stop();
+    const int scaling = ++m_coverScaling;
     const QRect area = lblCoverArt->geometry();
-    const int side = qMin(area.width(), area.height());
-    if (shown.width() > area.width() && shown.height() > area.height())
-        lblCoverArt->setPixmap(shown.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
+    if (shown.width() <= area.width() || shown.height() <= area.height()) {
         lblCoverArt->setPixmap(shown);
+        return;
+    }
+    const int side = qMin(area.width(), area.height());
+    const QImage image = shown.toImage();
+    QT_EXT::runOnWorker<QImage>(
+        this, [image, side] { return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation); },
+        [this, scaling](const QImage& scaled) {
+            if (scaling == m_coverScaling)
+                lblCoverArt->setPixmap(QPixmap::fromImage(scaled));
+        });
 }
 
 void Saffrel::showCoverArtSearching(AppStream* stream)
@@ -104,6 +116,7 @@ void Saffrel::showCoverArtSearching(AppStream* stream)
         QCoreApplication::processEvents();
     }
     m_lastArtist.clear();
+    ++m_coverScaling;
     lblCoverArt->clearLogo();
     lblCoverArt->setToolTip(m_emptyText);
     lblCoverArt->setAlignment(Qt::AlignCenter);
@@ -128,6 +141,7 @@ void Saffrel::stopBusyAnimation()
     if (m_busyMovie.state() != QMovie::Running)
         return;
     m_busyMovie.stop();
+    ++m_coverScaling;
     lblCoverArt->clearLogo();
 }
 
@@ -155,6 +169,7 @@ void Saffrel::clearTrackDisplay(AppStream* stream)
         return;
     stopBusyAnimation();
     m_lastArtist.clear();
+    ++m_coverScaling;
     lblCoverArt->clearLogo();
     lblCoverArt->setToolTip(m_emptyText);
     lblCoverArt->setCursor(Qt::ArrowCursor);

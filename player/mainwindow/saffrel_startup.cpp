@@ -49,7 +49,8 @@ void showInTurn(QStatusBar* bar, QStringList notices)
 } // namespace
 
 // Once per run: a dialog of the start-up runs the event loop, where the
-// scheduled call could otherwise start it a second time.
+// scheduled call could otherwise start it a second time. Without an account
+// the rest waits for the directory's answer, not the event loop.
 void Saffrel::slot_selectFavs()
 {
     if (m_startupRan)
@@ -58,23 +59,36 @@ void Saffrel::slot_selectFavs()
     notifyOtherCopy(1);
     {
         QScopedValueRollback<bool> busy(m_busy, true);
-        if (!startUp())
-            return;
+        prepareStartUp();
+    }
+    if (AppSettings::instance().isSignedIn())
+        finishStartUp();
+    else
+        askDirectoryForAccount();
+}
+
+void Saffrel::prepareStartUp()
+{
+    slot_orientationChanged(Qt::Horizontal);
+    createPanes();
+    applyAppFont(appFont());
+    createPaneViewEntries();
+}
+
+void Saffrel::finishStartUp()
+{
+    {
+        QScopedValueRollback<bool> busy(m_busy, true);
+        startUp();
     }
     // Not while busy: the layout would skip its work.
     slot_resize();
 }
 
-// False when the program ends for want of an account.
-bool Saffrel::startUp()
+// Everything that needs the account settled.
+void Saffrel::startUp()
 {
     AppSettings& settings = AppSettings::instance();
-    slot_orientationChanged(Qt::Horizontal);
-    createPanes();
-    applyAppFont(appFont());
-    createPaneViewEntries();
-    if (!ensureAccount())
-        return false;
     statusLink();
     settings.SetHelpShown(true);
     if (isOnlineBackupDue()) {
@@ -108,7 +122,6 @@ bool Saffrel::startUp()
     // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
     showStartNotices();
-    return true;
 }
 
 // Said once a run; the last stays in the status line until something

@@ -11,7 +11,6 @@ namespace {
 
 const QStringList kRecordingFilters{QStringLiteral("*.mp3"), QStringLiteral("*.ogg"), QStringLiteral("*.wma"),
                                     QStringLiteral("*.aac")};
-const unsigned long kStopWaitMs = 2000;
 
 } // namespace
 
@@ -44,7 +43,6 @@ void CleanupRecordings::stop(bool terminate)
     if (!m_thread.isRunning())
         return;
     m_stopRequested = true;
-    QThread::msleep(kStopWaitMs);
     if (terminate)
         m_thread.wait();
 }
@@ -70,7 +68,8 @@ int CleanupRecordings::deleteOldRecordings()
     const QDate cutOff = m_today().addDays(-days);
     qCDebug(lcPlayback).noquote() << "CleanupRecordings::deleteOldRecordings Date Then: " + textDate(cutOff);
     QStringList files;
-    QT_EXT::findFiles(files, settings.GetMusicRecordingsFolder(), kRecordingFilters);
+    QT_EXT::findFiles(files, settings.GetMusicRecordingsFolder(), kRecordingFilters,
+                      [this] { return m_stopRequested.load(); });
     int moved = 0;
     for (const QString& path : qAsConst(files)) {
         if (m_stopRequested)

@@ -27,8 +27,9 @@ public:
     ~CleanupRecordings() override;
 
     void start(bool reportResult);
-    // On a running walk: asks it to stop, blocks for 2000 ms, and then,
-    // with terminate, waits until the walk has ended. The thread is never
+    // On a running walk: asks it to stop at its next folder or file and
+    // returns; signal_finished tells when it has ended. With terminate (the
+    // owner's teardown) it also waits for that end. The thread is never
     // killed: a kill during a move could leave a half-written trash entry.
     void stop(bool terminate);
     bool isRunning() const;

@@ -26,7 +26,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSplitter>
-#include <QThread>
+#include <QMutexLocker>
 #include <QTreeView>
 #include <QUrl>
 
@@ -47,7 +47,6 @@ const QStringList kAdminNames = {QStringLiteral("quelmar"), QStringLiteral("dost
 const QString kDataFolderKey = QStringLiteral("DataFolder");
 const QString kUserIdKey = QStringLiteral("userid");
 const QString kUserNameKey = QStringLiteral("username");
-const QString kWindowKey = QStringLiteral("Window%1");
 const QString kTreeHeaderKey = QStringLiteral("%1_tree");
 const QString kSplitterSizeKey = QStringLiteral("%1_splitter%2");
 const QString kSplitterVisibleKey = QStringLiteral("%1_splitter_visible%2");
@@ -55,7 +54,6 @@ const QString kFloatingKey = QStringLiteral("%1/floating");
 const QString kShortcutKey = QStringLiteral("KeyboardShortcut_%1");
 const QString kEqBandsKey = QStringLiteral("EQPreset_%1");
 const QString kFontKey = QStringLiteral("Fonts%1");
-const QString kAppFontKey = QStringLiteral("AppFont");
 const QString kLyricsFontKey = QStringLiteral("LyricsFont");
 const QString kFtpHostKey = QStringLiteral("ftp_host");
 const QString kFtpUserKey = QStringLiteral("ftp_username");
@@ -101,26 +99,13 @@ void makeOwnerOnly(const QString& path)
 // Settings files may hold passwords: the file is owner-only before its first
 // byte is written, and QSettings' rewrite through a temporary file and a
 // rename keeps the mode of the file it replaces.
-void writeToFile(const QString& path, const QString& key, const QVariant& value)
+void prepareOwnerOnlyFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).path());
         QFile(path).open(QIODevice::WriteOnly);
     }
     makeOwnerOnly(path);
-    QT_EXT::Settings::prepareIniWrite(path);
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(key, value);
-    QT_EXT::Settings::finishIniWrite(file);
-}
-
-// Other code reads the application's default QSettings, which follows the
-// organisation name; worker threads leave the application object alone.
-void useOrganization(const QString& organization)
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::setOrganizationName(organization);
 }
 
 // A stored colour value, or a colour name; other texts give an invalid colour.
@@ -182,12 +167,15 @@ AppSettings::AppSettings()
     detectPortable();
     m_settingsFolder = dataFolder();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsFolder);
+    chooseSettingsFile();
     applyServiceOverrides();
     m_countriesFile.load(resourcePath(QStringLiteral("countries.txt")));
     m_countriesFile.loadCapitals(resourcePath(QStringLiteral("capitals.txt")));
     for (const QString& folder : {logosFolder(), cacheFolder(), downloadsFolder(), databaseFolder()})
         QDir().mkpath(folder);
 }
+
+AppSettings::~AppSettings() = default;
 
 // Only an installed tree has a program-files folder, told by its layout
 // wherever it lies; a build tree or an unpacked folder is portable.
@@ -550,6 +538,7 @@ void AppSettings::setAccount(const QString& userId, const QString& userName)
 {
     writeShared(kUserIdKey, userId);
     writeShared(kUserNameKey, userName);
+    chooseSettingsFile();
 }
 
 bool AppSettings::isSignedIn() const
@@ -587,26 +576,68 @@ void AppSettings::prepareAccountFile(const QString& folder) const
         makeOwnerOnly(file);
 }
 
-QString AppSettings::settingsFilePath() const
+// The account's own file from the account record of the shared file; the
+// library code below the player keeps its keys in the same file.
+void AppSettings::chooseSettingsFile()
 {
     const QString account = accountFolderName();
-    if (account.isEmpty()) {
-        useOrganization(kOrganization);
-        return sharedFilePath();
+    if (!account.isEmpty())
+        prepareAccountFile(account);
+    const QString file = account.isEmpty() ? sharedFilePath() : settingsFileIn(m_settingsFolder, account);
+    {
+        const QMutexLocker lock(&m_storesLock);
+        m_settingsFile = file;
     }
-    prepareAccountFile(account);
-    useOrganization(account);
-    return settingsFileIn(m_settingsFolder, account);
+    QT_EXT::Settings::setIniFile(file);
+}
+
+QString AppSettings::settingsFilePath() const
+{
+    const QMutexLocker lock(&m_storesLock);
+    return m_settingsFile;
+}
+
+// Kept for the run: a read is a look-up, and the file is parsed again only
+// when it changed on disk (sync compares its size and time first).
+QSettings& AppSettings::store(const QString& path) const
+{
+    std::unique_ptr<QSettings>& kept = m_stores[path];
+    if (kept)
+        return *kept;
+    kept = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Made on whichever thread read first; it belongs to the program's.
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        kept->moveToThread(app->thread());
+    return *kept;
+}
+
+QVariant AppSettings::readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const
+{
+    const QMutexLocker lock(&m_storesLock);
+    QSettings& file = store(path.isEmpty() ? m_settingsFile : path);
+    file.sync();
+    return file.value(key, defaultValue);
+}
+
+void AppSettings::writeTo(const QString& path, const QString& key, const QVariant& value)
+{
+    const QMutexLocker lock(&m_storesLock);
+    const QString target = path.isEmpty() ? m_settingsFile : path;
+    prepareOwnerOnlyFile(target);
+    QT_EXT::Settings::prepareIniWrite(target);
+    QSettings& file = store(target);
+    file.setValue(key, value);
+    QT_EXT::Settings::finishIniWrite(file);
 }
 
 QVariant AppSettings::readValue(const QString& key, const QVariant& defaultValue) const
 {
-    return QSettings(settingsFilePath(), QSettings::IniFormat).value(key, defaultValue);
+    return readFrom(QString(), key, defaultValue);
 }
 
 void AppSettings::writeValue(const QString& key, const QVariant& value)
 {
-    writeToFile(settingsFilePath(), key, value);
+    writeTo(QString(), key, value);
 }
 
 bool AppSettings::toggleValue(const QString& key, bool defaultValue)
@@ -618,47 +649,47 @@ bool AppSettings::toggleValue(const QString& key, bool defaultValue)
 
 void AppSettings::removeValue(const QString& key)
 {
-    const QString path = settingsFilePath();
-    if (!QFileInfo::exists(path))
+    const QMutexLocker lock(&m_storesLock);
+    if (!QFileInfo::exists(m_settingsFile))
         return;
-    QT_EXT::Settings::prepareIniWrite(path);
-    QSettings file(path, QSettings::IniFormat);
+    QT_EXT::Settings::prepareIniWrite(m_settingsFile);
+    QSettings& file = store(m_settingsFile);
     file.remove(key);
     QT_EXT::Settings::finishIniWrite(file);
 }
 
 QVariant AppSettings::readShared(const QString& key) const
 {
-    return QSettings(sharedFilePath(), QSettings::IniFormat).value(key);
+    return readFrom(sharedFilePath(), key, QVariant());
 }
 
 void AppSettings::writeShared(const QString& key, const QVariant& value)
 {
-    writeToFile(sharedFilePath(), key, value);
+    writeTo(sharedFilePath(), key, value);
 }
 
 QString AppSettings::GetDataFolder() const
 {
-    return QSettings(startupFilePath(), QSettings::IniFormat).value(kDataFolderKey).toString();
+    return readFrom(startupFilePath(), kDataFolderKey, QVariant()).toString();
 }
 
 void AppSettings::SetDataFolder(const QString& folder)
 {
-    writeToFile(startupFilePath(), kDataFolderKey, folder);
+    writeTo(startupFilePath(), kDataFolderKey, folder);
 }
 
 // ---- window layout ----------------------------------------------------------
 
 void AppSettings::restoreWindowGeometry(QWidget* widget) const
 {
-    const QVariant geometry = readValue(kWindowKey.arg(widget->objectName()));
+    const QVariant geometry = readValue(QT_EXT::Settings::windowKey(widget));
     if (geometry.isValid())
         widget->restoreGeometry(geometry.toByteArray());
 }
 
 void AppSettings::saveWindowGeometry(QWidget* widget)
 {
-    writeValue(kWindowKey.arg(widget->objectName()), widget->saveGeometry());
+    writeValue(QT_EXT::Settings::windowKey(widget), widget->saveGeometry());
 }
 
 QByteArray AppSettings::GetTreeHeaderState(QTreeView* tree) const
@@ -1009,17 +1040,17 @@ void AppSettings::SetFont(const QFont& font, int n)
 
 bool AppSettings::GetAppFont(QFont& font) const
 {
-    return readFont(kAppFontKey, font);
+    return readFont(QT_EXT::Settings::kAppFontKey, font);
 }
 
 void AppSettings::SetAppFont(const QFont& font)
 {
-    writeValue(kAppFontKey, font.toString());
+    writeValue(QT_EXT::Settings::kAppFontKey, font.toString());
 }
 
 void AppSettings::resetAppFont()
 {
-    writeValue(kAppFontKey, QVariant());
+    writeValue(QT_EXT::Settings::kAppFontKey, QVariant());
 }
 
 bool AppSettings::GetLyricsFont(QFont& font) const

@@ -14,7 +14,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QMutex>
+
 #include <functional>
+#include <map>
+#include <memory>
 
 // The two fixed values of RecordingFolderFormat: a sub-folder per station,
 // or straight into the recordings folder. Any other value is the sub-folder.
@@ -27,6 +31,7 @@ class QColor;
 class QDockWidget;
 class QFont;
 class QMainWindow;
+class QSettings;
 class QSplitter;
 class QTreeView;
 class QUrl;
@@ -53,15 +58,17 @@ class QtToolBarManager;
 // only DataFolder; the shared file <data folder>/Ondrel/Velmora.ini holds
 // the settings and the signed-in account; while an account is signed in,
 // its own <data folder>/<user name>/Velmora.ini (a copy of the shared file
-// at first) holds the settings instead. Every accessor opens a fresh
-// QSettings on the file in effect, reads or writes one key and closes it,
-// so the accessors may be called from any thread; defaults are never
-// written. The files are owner-only: they may hold passwords.
+// at first) holds the settings instead. The file in effect is decided at
+// construction and by setAccount; each file has one settings object kept
+// for the run, so a read is a look-up (the file is parsed again only when
+// it changed on disk). Defaults are never written. The files are
+// owner-only: they may hold passwords.
 //
-// Construction, the flag cache, setClock and changeDataFolder (which its
-// callers follow with a restart) belong to the GUI thread; the members
-// they set are only read elsewhere. The application's organisation name
-// follows the file in effect, changed on the GUI thread only.
+// The accessors may be called from any thread: the kept objects and the
+// file in effect are guarded by one lock. Construction, the flag cache,
+// setClock, setAccount and changeDataFolder (which its callers follow with
+// a restart) belong to the GUI thread. The application's organisation name
+// is set once, at construction.
 class AppSettings
 {
 public:
@@ -481,7 +488,7 @@ public:
 
 private:
     AppSettings();
-    ~AppSettings() = default;
+    ~AppSettings();
 
     void detectPortable();
     QString defaultDataFolder() const;
@@ -501,6 +508,14 @@ private:
     // Creates the account's file from the shared one the first time.
     void prepareAccountFile(const QString& folder) const;
 
+    // Decides the file the accessors use, from the account record: at
+    // construction and when the account changes.
+    void chooseSettingsFile();
+    // The kept settings object of a file; the stores' lock is held.
+    QSettings& store(const QString& path) const;
+    // An empty path is the settings file in effect.
+    QVariant readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const;
+    void writeTo(const QString& path, const QString& key, const QVariant& value);
     QVariant readValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void writeValue(const QString& key, const QVariant& value);
     bool toggleValue(const QString& key, bool defaultValue);
@@ -526,6 +541,12 @@ private:
     QMap<QString, QString> m_flagPaths;
     // Where the INI files live for this run: the data folder at start.
     QString m_settingsFolder;
+    // Guards the two below: worker threads read settings too.
+    mutable QMutex m_storesLock;
+    // The shared file, or the signed-in account's.
+    QString m_settingsFile;
+    // One settings object per file, kept for the run.
+    mutable std::map<QString, std::unique_ptr<QSettings>> m_stores;
     QString m_webSite;
     std::function<QDate()> m_today;
 };

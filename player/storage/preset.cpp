@@ -101,8 +101,33 @@ QString displayDateText(const QDateTime& when)
     return QLocale().toString(when, kDisplayDateForm);
 }
 
+int digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isDigit() || c.unicode() > '9')
+            return -1;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+// The text as storageDateText writes it, read by hand: the locale's parser
+// looks the time zone up on every call, once per station of a list load.
+// Any other text is left to that parser, which read it before.
 QDateTime storageDate(const QString& text)
 {
+    const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
+        && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+    if (shaped) {
+        const int parts[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
+                             digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
+        const QDate date(parts[0], parts[1], parts[2]);
+        const QTime time(parts[3], parts[4], parts[5]);
+        if (*std::min_element(std::begin(parts), std::end(parts)) >= 0 && date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
     return QLocale::c().toDateTime(text, kStorageDateForm);
 }
 
@@ -230,7 +255,8 @@ QString Preset::settingsJson() const
 
 void Preset::setSettingsJson(const QString& text)
 {
-    const QVariantMap block = QT_EXT::parseJson(text).toMap();
+    // Most stations have none: nothing to parse.
+    const QVariantMap block = text.isEmpty() ? QVariantMap() : QT_EXT::parseJson(text).toMap();
     if (block.isEmpty()) {
         m_f.comment = text;
         return;

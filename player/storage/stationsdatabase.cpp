@@ -259,20 +259,22 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
             query = conn.prepare(statement, values);
             conn.exec(query);
         }
+        // Prepared once for all stations; each binds its id.
+        QSqlQuery streams = conn.prepare(kSelectStreams, {QString()});
         while (query.next()) {
             Preset* preset = readStation(query);
             list.append(preset);
-            loadStreams(conn, preset);
+            loadStreams(conn, streams, preset);
         }
     } catch (const SqliteException& e) {
         e.show(QString());
     }
 }
 
-void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, Preset* preset)
+void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset)
 {
     try {
-        QSqlQuery query = conn.prepare(kSelectStreams, {preset->stationId()});
+        query.bindValue(0, preset->stationId());
         conn.exec(query);
         bool currentSeen = false;
         while (query.next()) {

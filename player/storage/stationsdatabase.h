@@ -40,7 +40,8 @@ public:
     // with its streams. A file that does not open, or is no database,
     // shows its message.
     virtual void loadStations(QList<Preset*>& list, int count, const QString& statement);
-    virtual void loadStreams(SqliteDatabaseConn& conn, Preset* preset);
+    // The query is the prepared streams select of loadStations.
+    virtual void loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset);
     virtual bool insertStationRow(Preset* preset, const QString& table);
     virtual bool insertStreams(Preset* preset, const QString& table);
     virtual bool insertStream(const QString& stationId, const StreamPtr& stream, const QString& table);

@@ -3,6 +3,7 @@
 #include "bassqt/lastfm.h"
 #include "qtextlib/googleimages.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
@@ -187,6 +188,31 @@ private slots:
         QVERIFY(album->GetLargeImageUrl().isEmpty()); // "noimage" is not stored
         QCOMPARE(album->GetCoverImage().size(), kPictureSize);
         QVERIFY(!coverArt.IsDownloadPending(CoverArt::KIND_ALBUM_SEARCH, song("cher band", "Believe (Radio Edit)", 1)));
+    }
+
+    // The first title's picture answers only after the second title's
+    // look-up has shown its own: it must not replace it.
+    void aNewerTitlesLookUpWinsOverAnOlderOneThatAnswersLate()
+    {
+        HttpRoute slow = HttpRoute::text(MediaFixtures::png(QSize(600, 600), Qt::red), "image/png");
+        slow.pieceDelayMs = 300;
+        m_server->route("/old.png", slow);
+        m_server->route("/new.png", HttpRoute::text(MediaFixtures::png(QSize(600, 600), Qt::blue), "image/png"));
+        LogCapture log;
+        ProbeCoverArt coverArt;
+        CDownloadInfo old = song("Old", "Song", 1);
+        old.SetCoverArt(m_base + "/old.png");
+        coverArt.DownloadCoverArt(old);
+        QVERIFY(m_server->waitForRequests(1));
+        CDownloadInfo next = song("New", "Song", 1);
+        next.SetCoverArt(m_base + "/new.png");
+        coverArt.DownloadCoverArt(next);
+        QVERIFY(coverArt.waitForEvents({3, 1}));
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains("reply of an earlier search dropped"), 20000);
+        QCOMPARE(coverArt.events, QList<int>({2, 2, 3, 1}));
+        const QSharedPointer<AlbumInfo> album = coverArt.GetAlbumInfo();
+        QVERIFY(album);
+        QCOMPARE(album->GetCoverImage().toImage().pixelColor(300, 300), QColor(Qt::blue));
     }
 
     void aLastFmReplyForAnotherArtistGivesNoCover()

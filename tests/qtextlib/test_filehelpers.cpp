@@ -64,6 +64,31 @@ private slots:
         QCOMPARE(found, (QStringList{root.filePath("Music/Show/deep.mp3"), root.filePath("top.mp3"), "kept"}));
     }
 
+    // The stop test is asked once per folder, before the folder is listed.
+    void findFilesListsNoFurtherFolderOnceStopped_data()
+    {
+        QTest::addColumn<int>("foldersBeforeStop");
+        QTest::addColumn<int>("found");
+        QTest::newRow("stopped at once") << 0 << 0;
+        QTest::newRow("after the top folder") << 1 << 1;
+        QTest::newRow("never") << 100 << 4;
+    }
+    void findFilesListsNoFurtherFolderOnceStopped()
+    {
+        QFETCH(int, foldersBeforeStop);
+        QFETCH(int, found);
+        QTemporaryDir root;
+        touch(root.filePath("top.mp3"));
+        for (const char* name : {"a/one.mp3", "b/two.mp3", "b/c/three.mp3"})
+            touch(root.filePath(name));
+        int asked = 0;
+        QStringList files;
+        QT_EXT::findFiles(files, root.path(), {"*.mp3"}, [&] { return asked++ >= foldersBeforeStop; });
+        QCOMPARE(files.size(), found);
+        if (found == 1)
+            QCOMPARE(files, QStringList{root.filePath("top.mp3")});
+    }
+
     void findFilesDoesNotFollowFolderLinks()
     {
         QTemporaryDir root;

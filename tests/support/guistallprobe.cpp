@@ -59,4 +59,17 @@ qint64 GuiStallProbe::readyWaitNs()
     return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
 }
 
+qint64 longestStallOfRuns(int runs, const std::function<void()>& action)
+{
+    qint64 longest = 0;
+    for (int run = 0; run < runs; ++run) {
+        GuiStallProbe probe;
+        probe.start();
+        action();
+        probe.stop();
+        longest = std::max(longest, probe.longestStallMs());
+    }
+    return longest;
+}
+
 } // namespace TestSupport

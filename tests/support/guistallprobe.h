@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace TestSupport {
 
 // Measures how long the GUI thread's event loop goes without turning: a
@@ -35,5 +37,10 @@ private:
     qint64 m_readyWaitAtTick = 0;
     qint64 m_longestMs = 0;
 };
+
+// The longest stall over several runs of an action, each measured from its
+// start until it returns (the action waits for what it does to end).
+// Taking the worst of a few runs keeps a lucky run from hiding a stall.
+qint64 longestStallOfRuns(int runs, const std::function<void()>& action);
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include "qtextlib/filehelpers.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -97,11 +98,7 @@ private slots:
         Saffrel window;
         ModalBoxHelper boxes;
         startLongRun(window);
-        QElapsedTimer stopping;
-        stopping.start();
         window.slot_cleanUpOldRecordings();
-        QVERIFY(stopping.elapsed() >= 1990);
-        QVERIFY(!window.isCleanUpRunning());
         QVERIFY(boxes.waitForBoxes(1, 20000));
         const int left = recordingsIn(m_recordings->path());
         QVERIFY(left > 0);
@@ -170,13 +167,40 @@ private slots:
         QVERIFY(boxes.waitForBoxes(1, 20000));
     }
 
+    // The walk ends at its next folder or file; the window learns it from
+    // the walk's report, never by waiting.
+    void cancellingALargeCleanUpKeepsTheWindowResponsive()
+    {
+        const int total = 20000;
+        makeOldRecordings(total);
+        Saffrel window;
+        ModalBoxHelper boxes;
+        settings().SetCleanUpOldRecordingsDays(1);
+        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(5); });
+        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
+            const int shown = boxes.texts().size();
+            window.slot_cleanUpOldRecordings();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(trashFiles()), 20000);
+            emit window.cleanUpLink()->linkActivated(QStringLiteral("local://cancel_cleanup"));
+            QVERIFY(boxes.waitForBoxes(shown + 1, 20000));
+            QVERIFY(!window.isCleanUpRunning());
+            QDir(trashFiles()).removeRecursively();
+        });
+        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        QVERIFY(recordingsIn(m_recordings->path()) > 0);
+    }
+
 private:
+    void makeOldRecordings(int total)
+    {
+        for (int i = 0; i < total; ++i)
+            QVERIFY(StorageTest::writeFile(m_recordings->filePath(QString("Station %1/show %2.mp3").arg(i % 200).arg(i))));
+    }
+
     // A walk over many old recordings, caught after its first move.
     void startLongRun(Saffrel& window)
     {
-        const int total = 3000;
-        for (int i = 0; i < total; ++i)
-            QVERIFY(StorageTest::writeFile(m_recordings->filePath(QString("Station %1/show %2.mp3").arg(i % 20).arg(i))));
+        makeOldRecordings(3000);
         settings().SetCleanUpOldRecordingsDays(1);
         window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(5); });
         window.slot_cleanUpOldRecordings();

@@ -330,8 +330,10 @@ private slots:
         AppSettings::instance().SetStartLastPlayedStation(startLast);
         Saffrel window;
         window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 15000);
         AppSettings::instance().SetStartLastPlayedStation(false);
-        AppStream* stream = window.streamManager().connectingStream();
+        // The directory's answer came first: the stream may have connected.
+        AppStream* stream = window.currentStream();
         QCOMPARE(stream != nullptr, startLast);
         if (startLast)
             QCOMPARE(stream->GetStationID(), favourite.stationId());

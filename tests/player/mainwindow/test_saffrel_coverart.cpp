@@ -5,6 +5,7 @@
 #include "player/dialogs/logolabel.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
@@ -102,7 +103,7 @@ private slots:
 
         window.showCoverPicture(stream, cover, true);
 
-        QCOMPARE(shownSize(window), shown);
+        QTRY_COMPARE(shownSize(window), shown);
         QCOMPARE(window.lblCoverArt->hasScaledContents(), stretch);
         QCOMPARE(window.lblCoverArt->stream(), stream);
         window.slot_stopAll();
@@ -123,6 +124,31 @@ private slots:
         QCOMPARE(stream->coverArtPixmap().size(), kCoverSize);
         QCOMPARE(stream->GetSong().GetAlbum(), QStringLiteral("The Album"));
         QCOMPARE(window.lblCoverArt->toolTipCaption(), QStringLiteral("A - B"));
+        window.slot_stopAll();
+    }
+
+    // The reply is parsed, the picture decoded and scaled on workers: the
+    // window only sets the finished picture.
+    void aTitleChangeWithALargeCoverKeepsTheWindowResponsive()
+    {
+        Saffrel window;
+        window.coverArtStretch = false;
+        AppStream* stream = play(window, m_radio);
+        QVERIFY(stream);
+        window.lblCoverArt->resize(kLabelSize);
+        const QList<QColor> colours {Qt::red, Qt::blue, Qt::darkYellow};
+        int run = 0;
+        const qint64 stall = TestSupport::longestStallOfRuns(colours.size(), [&] {
+            const QColor colour = colours.at(run);
+            m_covers.route("/cover.png", HttpRoute::text(MediaFixtures::png(kCoverSize, colour), "image/png"));
+            m_radio.setTitle(QStringLiteral("A - B%1").arg(++run).toUtf8());
+            QTRY_VERIFY_WITH_TIMEOUT(shownSize(window) == QSize(150, 150)
+                                         && window.lblCoverArt->pixmap(Qt::ReturnByValue).toImage().pixelColor(75, 75)
+                                             == colour,
+                                     20000);
+        });
+        m_covers.route("/cover.png", HttpRoute::text(MediaFixtures::png(kCoverSize), "image/png"));
+        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
         window.slot_stopAll();
     }
 
@@ -191,7 +217,7 @@ private slots:
         QVERIFY(window.lblCoverArt->pixmap(Qt::ReturnByValue).isNull());
 
         window.setCurrentStream(other, true);
-        QCOMPARE(shownSize(window), QSize(150, 150));
+        QTRY_COMPARE(shownSize(window), QSize(150, 150));
         window.slot_stopAll();
     }
 

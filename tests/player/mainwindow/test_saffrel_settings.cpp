@@ -2,6 +2,7 @@
 #include "player/dialogs/settingspanel.h"
 #include "player/storage/textdate.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -163,6 +164,23 @@ private slots:
         });
         window.slot_showSettingsPanel();
         QTest::qWait(50);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // The panel reads every setting it shows; each read is a look-up.
+    void openingThePanelKeepsTheWindowResponsive()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
+            QTimer::singleShot(100, &window, [] {
+                auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
+                QVERIFY(panel);
+                panel->reject();
+            });
+            window.slot_showSettingsPanel();
+        });
+        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
         QVERIFY(boxes.texts().isEmpty());
     }
 

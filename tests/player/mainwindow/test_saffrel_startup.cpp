@@ -6,9 +6,11 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unansweredport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,6 +238,36 @@ private slots:
         QVERIFY(window.statusBar->currentMessage().contains("could not be reached"));
     }
 
+    // The directory is asked in the background: the window turns on while
+    // the connect waits out its time-out, and starts offline after it.
+    void anUnansweredDirectoryLeavesTheWindowResponsive()
+    {
+        StorageTest::settings().setAccount(QString(), QString());
+        TestSupport::UnansweredPort port;
+        QVERIFY(port.open());
+        useDirectory(QStringLiteral("http://127.0.0.1:%1/").arg(port.port()));
+        qint64 longest = 0;
+        for (int run = 0; run < 3; ++run) {
+            Saffrel window;
+            TestSupport::GuiStallProbe probe;
+            // Connected before the window's own slot, so the start-up's
+            // remaining steps after the answer are not measured.
+            connect(&window.directoryProbe(), &DirectoryProbe::signal_answered, &probe,
+                    &TestSupport::GuiStallProbe::stop);
+            QSignalSpy answered(&window.directoryProbe(), &DirectoryProbe::signal_answered);
+            window.slot_selectFavs();
+            probe.start();
+            QVERIFY(window.directoryProbe().isRunning());
+            QVERIFY(!window.scheduleTimer());
+            QVERIFY(answered.wait(15000));
+            QCOMPARE(answered.first(), QList<QVariant>{false});
+            longest = qMax(longest, probe.longestStallMs());
+            QVERIFY(window.isOffline());
+            QVERIFY(window.scheduleTimer() && window.scheduleTimer()->isActive());
+        }
+        QVERIFY2(longest < 50, qPrintable(QString::number(longest)));
+    }
+
     // The library already plays on "No sound" while the chosen device is
     // another: the device was missing. Each notice is shown whole.
     void startNoticesFollowOneAnotherWhole()
@@ -271,6 +303,7 @@ private slots:
         Saffrel window;
         SignInAnswer answer(QStringLiteral(" bob "), QStringLiteral("secret"));
         window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 15000);
         QVERIFY(answer.opened);
         QCOMPARE(StorageTest::settings().accountUserId(), QString("4711"));
         QCOMPARE(StorageTest::settings().accountUserName(), QString("bob"));

@@ -224,10 +224,7 @@ private slots:
         const QDeadlineTimer deadline(20000);
         while (!QFileInfo::exists(trashFolder() + "/files") && !deadline.hasExpired())
             QThread::usleep(100);
-        QElapsedTimer stopping;
-        stopping.start();
         cleanup.stop(false);
-        QVERIFY(stopping.elapsed() >= 1990);
         QVERIFY(finished.count() || finished.wait(20000));
         const int moved = finished.first().at(0).toInt();
         QVERIFY(moved > 0);

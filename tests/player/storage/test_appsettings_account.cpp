@@ -1,6 +1,9 @@
+#include "qtextlib/settings.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+
+#include <QFont>
 
 using namespace StorageTest;
 
@@ -8,8 +11,7 @@ namespace {
 
 void signIn(const QString& userName)
 {
-    writeIni(sharedFile(), "userid", "42");
-    writeIni(sharedFile(), "username", userName);
+    settings().setAccount(QStringLiteral("42"), userName);
 }
 
 } // namespace
@@ -46,8 +48,38 @@ private slots:
         settings().SetVolume(12);
         QCOMPARE(iniValue(accountFile, "Volume").toInt(), 12);
         QCOMPARE(iniValue(sharedFile(), "Volume").toInt(), 61);
-        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Ann"));
         QCOMPARE(settings().accountUserId(), QStringLiteral("42"));
+    }
+
+    // The names stay what the start-up set: the library code below the
+    // player is told the file instead.
+    void theLibrarysOwnKeysFollowTheAccountsFile()
+    {
+        signIn(QStringLiteral("Ann"));
+        QCOMPARE(QT_EXT::Settings::iniFile(), settings().settingsFilePath());
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Ondrel"));
+        QFont font(QStringLiteral("Serif"), 13);
+        QT_EXT::Settings::saveAppFont(font);
+        QFont back;
+        QVERIFY(settings().GetAppFont(back));
+        QCOMPARE(back.pointSize(), 13);
+        signIn(QString());
+        QCOMPARE(QT_EXT::Settings::iniFile(), sharedFile());
+        QVERIFY(!settings().GetAppFont(back));
+    }
+
+    // Only signing in makes the account's folder; reads never do.
+    void aReadMakesNoFolder()
+    {
+        signIn(QStringLiteral("Cid"));
+        const QString folder = portableProgramFolder() + QStringLiteral("/Cid");
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(QDir(folder).removeRecursively());
+        settings().GetVolume();
+        settings().accountUserName();
+        settings().GetLangFile();
+        QVERIFY(!QFileInfo::exists(folder));
+        signIn(QString());
     }
 
     void languageIsKeptInBothFiles()
@@ -114,6 +146,7 @@ private slots:
         signIn(QString());
         QCOMPARE(settings().settingsFilePath(), sharedFile());
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Ondrel"));
+        QCOMPARE(QT_EXT::Settings::iniFile(), sharedFile());
     }
 };
 

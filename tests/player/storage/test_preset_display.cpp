@@ -3,6 +3,8 @@
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
+#include <QLocale>
+
 Q_DECLARE_METATYPE(QList<Preset::StreamPtr>)
 
 namespace {
@@ -47,6 +49,37 @@ private slots:
     void initTestCase() { TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder()); }
 
     void cleanup() { CLangManager::instance().load(QString()); }
+
+    // Stored dates read exactly as the locale's parser of the stored form
+    // reads them, whatever shape the text has.
+    void storedDatesReadAsTheStoredFormIsParsed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the stored form") << "2025-06-07 08:09:10";
+        QTest::newRow("midnight on a leap day") << "2024-02-29 00:00:00";
+        QTest::newRow("the last second of a year") << "1999-12-31 23:59:59";
+        QTest::newRow("no leap day") << "2023-02-29 10:00:00";
+        QTest::newRow("month 13") << "2025-13-07 08:09:10";
+        QTest::newRow("hour 24") << "2025-06-07 24:00:00";
+        QTest::newRow("single digits") << "2025-6-7 8:9:10";
+        QTest::newRow("ISO form") << "2025-06-07T08:09:10";
+        QTest::newRow("text date") << "Sat Jun 7 08:09:10 2025";
+        QTest::newRow("other digits") << QString::fromUtf8("٢٠٢٥-06-07 08:09:10");
+        QTest::newRow("a sign") << "+025-06-07 08:09:10";
+        QTest::newRow("empty") << "";
+    }
+    void storedDatesReadAsTheStoredFormIsParsed()
+    {
+        QFETCH(QString, text);
+        const QDateTime expected = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        Preset preset;
+        preset.setLastPlayedText(text);
+        preset.setDateAddedText(text);
+        QCOMPARE(preset.lastPlayed(), expected);
+        QCOMPARE(preset.dateAdded(), expected);
+        QCOMPARE(preset.lastPlayed().isValid(), expected.isValid());
+        QCOMPARE(preset.lastPlayed().timeSpec(), expected.timeSpec());
+    }
 
     void playCounts_data()
     {

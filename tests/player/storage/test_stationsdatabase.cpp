@@ -4,6 +4,8 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QLocale>
+
 #include <memory>
 
 using namespace DatabaseTest;
@@ -337,6 +339,56 @@ private slots:
             QCOMPARE(back->streamCount(), saved->streamCount());
             for (int i = 0; i < saved->streamCount(); ++i)
                 QCOMPARE(*back->streams().at(i), *saved->streams().at(i));
+        }
+    }
+
+    // Streams of several stations stored interleaved: each station gets
+    // back exactly its own, in stored order, as a select per station finds
+    // them; the dates read as the stored text parses.
+    void aLoadOfSeveralStationsMatchesAReadOfEachStation()
+    {
+        QList<Preset> stations;
+        for (const QString& name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+            Preset preset = station(name, {{QStringLiteral("http://%1.test/0").arg(name), 4}}, true);
+            preset.setLastPlayedText(QStringLiteral("2025-06-0%1 08:09:10").arg(stations.size() + 1));
+            preset.setDateAddedText(QStringLiteral("2024-01-02 03:04:05"));
+            stations << preset;
+            save(preset);
+        }
+        // Streams added round by round, so the rows of one station are apart.
+        for (int round = 1; round < 3; ++round) {
+            for (Preset& preset : stations) {
+                auto stream = Preset::StreamPtr::create();
+                stream->setUrl(QStringLiteral("http://%1.test/%2").arg(preset.stationName()).arg(round));
+                stream->setStreamTypeCode(round == 1 ? 1 : 4);
+                stream->ensureStreamId();
+                preset.addStream(stream, false);
+                QVERIFY(m_db->rewriteStation(&preset));
+            }
+        }
+        Loaded loaded;
+        m_db->allStations(loaded.list);
+        QCOMPARE(loaded.names(), (QStringList{"One", "Two", "Three"}));
+        for (const Preset& saved : qAsConst(stations)) {
+            const Preset* back = loaded.byName(saved.stationName());
+            QVERIFY(back);
+            QStringList storedUrls;
+            const QVariantList urls = column(file(), "select URL from Streams where StationID=? order by rowid",
+                                             {saved.stationId()});
+            for (const QVariant& url : urls)
+                storedUrls << url.toString();
+            QStringList backUrls;
+            for (const auto& stream : back->streams())
+                backUrls << stream->url();
+            QCOMPARE(storedUrls.size(), 3);
+            QCOMPARE(backUrls, storedUrls);
+            const QString stored =
+                column(file(), "select DateLastPlayed from Stations where StationID=?", {saved.stationId()}).value(0).toString();
+            QCOMPARE(back->lastPlayed(), QLocale::c().toDateTime(stored, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            QCOMPARE(back->lastPlayed(), saved.lastPlayed());
+            QCOMPARE(back->dateAdded(), saved.dateAdded());
+            // No stream is marked current: the first MP3 one is.
+            QCOMPARE(currentUrl(*back), QStringLiteral("http://%1.test/1").arg(saved.stationName()));
         }
     }
 

@@ -1,0 +1,45 @@
+#include "player/services/directoryprobe.h"
+
+#include "qtextlib/logcategories.h"
+
+#include <QUrl>
+
+namespace {
+
+const quint16 kHttpPort = 80;
+const quint16 kHttpsPort = 443;
+
+} // namespace
+
+DirectoryProbe::DirectoryProbe(QObject* parent)
+    : QObject(parent)
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] { answer(false); });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] { answer(true); });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { answer(false); });
+}
+
+void DirectoryProbe::start(const QUrl& url, int timeoutMs)
+{
+    m_running = false;
+    m_timeout.stop();
+    m_socket.abort();
+    m_running = true;
+    const quint16 port = url.scheme() == QLatin1String("https") ? kHttpsPort : kHttpPort;
+    m_timeout.start(timeoutMs);
+    m_socket.connectToHost(url.host(), quint16(url.port(port)));
+}
+
+// Only the first outcome of a probe counts: the abort below reports an
+// error of its own.
+void DirectoryProbe::answer(bool reachable)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_timeout.stop();
+    m_socket.abort();
+    qCDebug(QT_EXT::lcNetwork) << "DirectoryProbe::answer" << reachable;
+    emit signal_answered(reachable);
+}
