@@ -153,10 +153,11 @@ void RecordingsDlg::slot_CheckAll()
 }
 
 // The player keeps the channel of a file that has ended until it is
-// stopped, so a click after the end stops it and the next one plays.
+// stopped, so a click after the end stops it and the next one plays; a
+// file still fading out after a stop counts as stopped.
 void RecordingsDlg::slot_Play()
 {
-    if (previewStream.GetHChannel() == 0)
+    if (previewStream.GetHChannel() == 0 || previewStream.IsStopping())
         playFile(twFiles->currentFilePath());
     else
         stopPlaying();
