@@ -18,6 +18,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -58,7 +59,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // recording's write failures are counted on the download, encoder and input
 // threads and reset by a stop on any thread, under m_writeFailureLock.
 // The titles ahead of their sound are queued by the metadata callback and
-// taken by the output thread, under m_titlesAheadLock. The
+// taken by the output thread, under m_titlesAheadLock. Splits and stops
+// of the recording, on whichever threads they come, take turns through
+// m_splitLock (see BeginSplit). The
 // channel handle, the cancel flag and the downloaded bytes are read on other
 // threads than the one that writes them, so they are atomic; a late read
 // costs one more step. The rest is set by the thread that runs the stream's
@@ -259,7 +262,10 @@ public:
     bool StartStreamCopy(const QString& path, int mode);
     bool RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device, int unused);
     bool CanRecordByCopy(int streamType, int recordingType);
-    void SplitRecording();
+    // A new file for the new song, without the stop event and hooks;
+    // `finished` runs between the old file's end and the new one's start.
+    // Nothing happens unless a recording runs and no stop is under way.
+    void SplitRecording(const std::function<void()>& finished = {});
     void CheckEncoder();
     quint64 GetRecordedBytes();
     QString GetOutputFilePath();
@@ -491,6 +497,18 @@ protected:
     bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
     bool AttemptCodecChain(const QString& address, DWORD flags);
     void EstimateBitrate();
+    // A split and a stop of the recording in turn, the stop winning: a
+    // split begins only while a recording runs and no stop is under way,
+    // and opens no new file once a stop has come. A stop during a split
+    // waits for it on the engine's own thread; on any other (which the
+    // split itself may be waiting for) it is left to the split to make.
+    bool BeginSplit();
+    bool StopCameDuringSplit();
+    void DropStartedFile();
+    void EndSplit();
+    // False when the split under way makes the stop.
+    bool BeginStop();
+    void EndStop();
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
@@ -545,6 +563,14 @@ protected:
     QMutex m_metaDataLock;
     QMutex m_writeFailureLock;
     QMutex m_titlesAheadLock;
+    // The split and stop state, never held across anything that waits.
+    QMutex m_splitLock;
+    QWaitCondition m_splitEnded;
+    QThread* m_splitThread = nullptr;
+    bool m_splitting = false;
+    bool m_stopping = false;
+    bool m_stopDuringSplit = false;
+    bool m_splitMakesStop = false;
     QQueue<TitleAhead> m_titlesAhead;
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the

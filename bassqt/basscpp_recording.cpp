@@ -274,6 +274,8 @@ bool CBass::StartStreamCopy(const QString& path, int mode)
 
 void CBass::StopRecording()
 {
+    if (!BeginStop())
+        return;
     if (m_hRecord) {
         BASS_ChannelStop(m_hRecord);
         m_hRecord = 0;
@@ -283,6 +285,7 @@ void CBass::StopRecording()
     m_record.Stop();
     OnRecordingStopped();
     ResetWriteFailures();
+    EndStop();
     SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 

@@ -161,9 +161,7 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
         emit signal_StopRecording(this);
         return;
     }
-    GetRecord().Stop();
-    PrepareSongTags(ended);
-    RestartRecording();
+    SplitRecording([this, ended] { PrepareSongTags(ended); });
     onGuiThread([] {
         if (AppWindow* window = AppWindow::instance())
             window->markRecordingFileChanged();
