@@ -266,6 +266,8 @@ public:
     // `finished` runs between the old file's end and the new one's start.
     // Nothing happens unless a recording runs and no stop is under way.
     void SplitRecording(const std::function<void()>& finished = {});
+    // The same end of the song's file, with no file after it.
+    void FinishSongFile(const std::function<void()>& finished = {});
     void CheckEncoder();
     quint64 GetRecordedBytes();
     QString GetOutputFilePath();
@@ -502,6 +504,7 @@ protected:
     // and opens no new file once a stop has come. A stop during a split
     // waits for it on the engine's own thread; on any other (which the
     // split itself may be waiting for) it is left to the split to make.
+    void EndSongFile(const std::function<void()>& finished, bool next);
     bool BeginSplit();
     bool StopCameDuringSplit();
     void DropStartedFile();
@@ -509,6 +512,10 @@ protected:
     // False when the split under way makes the stop.
     bool BeginStop();
     void EndStop();
+    // For OnRecordingStopped: whether the stop ended a file (rather than
+    // finding none open), and the song whose sound that file ends with.
+    bool StopEndedAFile() const { return m_stopEndedFile; }
+    const Song& StoppedFileSong() const { return m_stoppedFileSong; }
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
@@ -571,6 +578,8 @@ protected:
     bool m_stopping = false;
     bool m_stopDuringSplit = false;
     bool m_splitMakesStop = false;
+    bool m_stopEndedFile = false;
+    Song m_stoppedFileSong;
     QQueue<TitleAhead> m_titlesAhead;
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the

@@ -276,6 +276,9 @@ void CBass::StopRecording()
 {
     if (!BeginStop())
         return;
+    // An encoder's file ends with the sound heard, a copy's with the data received.
+    m_stopEndedFile = m_record.IsRecording();
+    m_stoppedFileSong = m_record.IsEncoding() ? GetHeardSong() : m_song;
     if (m_hRecord) {
         BASS_ChannelStop(m_hRecord);
         m_hRecord = 0;

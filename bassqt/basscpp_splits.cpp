@@ -11,12 +11,22 @@ namespace BASS {
 
 void CBass::SplitRecording(const std::function<void()>& finished)
 {
+    EndSongFile(finished, true);
+}
+
+void CBass::FinishSongFile(const std::function<void()>& finished)
+{
+    EndSongFile(finished, false);
+}
+
+void CBass::EndSongFile(const std::function<void()>& finished, bool next)
+{
     if (!BeginSplit())
         return;
     m_record.Stop();
     if (finished)
         finished();
-    if (!StopCameDuringSplit() && RestartRecording() && StopCameDuringSplit())
+    if (next && !StopCameDuringSplit() && RestartRecording() && StopCameDuringSplit())
         DropStartedFile();
     EndSplit();
 }
