@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
@@ -59,7 +60,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // recording's write failures are counted on the download, encoder and input
 // threads and reset by a stop on any thread, under m_writeFailureLock.
 // The titles ahead of their sound are queued by the metadata callback and
-// taken by the output thread, under m_titlesAheadLock. The
+// taken by the output thread, under m_titlesAheadLock. Splits and stops
+// of the recording, on whichever threads they come, take turns through
+// m_splitLock (see BeginSplit). The
 // channel handle, the cancel flag and the downloaded bytes are read on other
 // threads than the one that writes them, so they are atomic; a late read
 // costs one more step. The pending step of a fade or buffer wait belongs to
@@ -269,7 +272,12 @@ public:
     bool StartStreamCopy(const QString& path, int mode);
     bool RecordStart(DWORD frequency, DWORD channels, DWORD flags, int device, int unused);
     bool CanRecordByCopy(int streamType, int recordingType);
-    void SplitRecording();
+    // A new file for the new song, without the stop event and hooks;
+    // `finished` runs between the old file's end and the new one's start.
+    // Nothing happens unless a recording runs and no stop is under way.
+    void SplitRecording(const std::function<void()>& finished = {});
+    // The same end of the song's file, with no file after it.
+    void FinishSongFile(const std::function<void()>& finished = {});
     void CheckEncoder();
     quint64 GetRecordedBytes();
     QString GetOutputFilePath();
@@ -505,6 +513,23 @@ protected:
     bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
     bool AttemptCodecChain(const QString& address, DWORD flags);
     void EstimateBitrate();
+    // A split and a stop of the recording in turn, the stop winning: a
+    // split begins only while a recording runs and no stop is under way,
+    // and opens no new file once a stop has come. A stop during a split
+    // waits for it on the engine's own thread; on any other (which the
+    // split itself may be waiting for) it is left to the split to make.
+    void EndSongFile(const std::function<void()>& finished, bool next);
+    bool BeginSplit();
+    bool StopCameDuringSplit();
+    void DropStartedFile();
+    void EndSplit();
+    // False when the split under way makes the stop.
+    bool BeginStop();
+    void EndStop();
+    // For OnRecordingStopped: whether the stop ended a file (rather than
+    // finding none open), and the song whose sound that file ends with.
+    bool StopEndedAFile() const { return m_stopEndedFile; }
+    const Song& StoppedFileSong() const { return m_stoppedFileSong; }
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
@@ -578,6 +603,16 @@ protected:
     QMutex m_metaDataLock;
     QMutex m_writeFailureLock;
     QMutex m_titlesAheadLock;
+    // The split and stop state, never held across anything that waits.
+    QMutex m_splitLock;
+    QWaitCondition m_splitEnded;
+    QThread* m_splitThread = nullptr;
+    bool m_splitting = false;
+    bool m_stopping = false;
+    bool m_stopDuringSplit = false;
+    bool m_splitMakesStop = false;
+    bool m_stopEndedFile = false;
+    Song m_stoppedFileSong;
     QQueue<TitleAhead> m_titlesAhead;
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the

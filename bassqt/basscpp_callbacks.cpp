@@ -125,13 +125,6 @@ void CBass::OnTrackChanged(const Song&)
         SplitRecording();
 }
 
-// A new file for the new song, without the stop event and hooks.
-void CBass::SplitRecording()
-{
-    m_record.Stop();
-    RestartRecording();
-}
-
 // While an encoder runs it takes its audio from the channel; otherwise the
 // received bytes are what is recorded.
 void CBass::OnDownloadData(const void* buffer, DWORD length)

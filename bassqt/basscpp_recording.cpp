@@ -274,6 +274,11 @@ bool CBass::StartStreamCopy(const QString& path, int mode)
 
 void CBass::StopRecording()
 {
+    if (!BeginStop())
+        return;
+    // An encoder's file ends with the sound heard, a copy's with the data received.
+    m_stopEndedFile = m_record.IsRecording();
+    m_stoppedFileSong = m_record.IsEncoding() ? GetHeardSong() : m_song;
     if (m_hRecord) {
         BASS_ChannelStop(m_hRecord);
         m_hRecord = 0;
@@ -283,6 +288,7 @@ void CBass::StopRecording()
     m_record.Stop();
     OnRecordingStopped();
     ResetWriteFailures();
+    EndStop();
     SendBassEvent(WM_BASS_RECORDING_STOPPED, 0);
 }
 

@@ -79,6 +79,12 @@ Win::CopyData browserRecord(quintptr kind, const QByteArray& data)
     return record;
 }
 
+// The companions' windows are known by their titles, whatever their class.
+Win::WindowHandle windowTitled(const QString& title)
+{
+    return Win::findWindowEx(0, QString(), title);
+}
+
 } // namespace
 
 bool Saffrel::startPlayerProgram()
@@ -137,7 +143,7 @@ void Saffrel::sendTagJob(const QString& job)
 void Saffrel::connectTagsServer(int command, const QString& text, bool start)
 {
     if (uint(command) == kTagWriterQuitCommand)
-        Win::sendClose(Win::findWindow(kTagWriterTitle));
+        Win::sendClose(windowTitled(kTagWriterTitle));
     if (start) {
         m_tagCommands.append(qMakePair(uint(command), text));
         if (!m_tagWriterStarting)
@@ -239,7 +245,7 @@ void Saffrel::slot_tagsCommandReceived(uint command, const QString& text)
 // still counts as success.
 bool Saffrel::openInCompanionBrowser(const QString& url)
 {
-    Win::WindowHandle browser = Win::findWindow(kBrowserTitle);
+    Win::WindowHandle browser = windowTitled(kBrowserTitle);
     if (!browser) {
         const QString path = programPath(kBrowserFile);
         if (!QFileInfo::exists(path)) {
@@ -251,7 +257,7 @@ bool Saffrel::openInCompanionBrowser(const QString& url)
             return false;
         }
         QThread::msleep(kBrowserStartMs);
-        browser = Win::findWindow(kBrowserTitle);
+        browser = windowTitled(kBrowserTitle);
     }
     if (!browser)
         return true;
@@ -268,7 +274,7 @@ bool Saffrel::openInCompanionBrowser(const QString& url)
 
 void Saffrel::closeCompanionBrowser()
 {
-    Win::sendClose(Win::findWindow(kBrowserTitle));
+    Win::sendClose(windowTitled(kBrowserTitle));
 }
 
 bool Saffrel::openInVlc(const QString& url)

@@ -137,7 +137,8 @@ bool Saffrel::createRecordingFolder(const QString& path, bool ask)
 
 void Saffrel::stopStreamRecording(AppStream* stream, bool ask, QAction* choice)
 {
-    if (!stream || !stream->IsRecording())
+    // After the song the engine has closed the file already, and the stop is still to make.
+    if (!stream || (!stream->IsRecording() && !stream->isStopAfterSong()))
         return;
     if (ask && choice) {
         // Any action but the stop menu's leaves the recording alone.

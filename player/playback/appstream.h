@@ -166,7 +166,11 @@ public:
     void StopRecording() override;
     // The engine's stop alone: the chains and the timed length stay.
     void stopTrackRecording();
+    // The file the stop ended is judged like any finished song's.
     void OnRecordingStopped() override;
+    // A recorded track that makes way for the next is finished and judged
+    // here, before the channel goes, and the chain goes on.
+    void OnStopping() override;
     // Mode 1: the ended song's file is finished and the next begins; mode 2:
     // the ended song gets its side-file entry.
     void OnTrackChanged(const BASS::Song& ended) override;
@@ -276,6 +280,15 @@ private:
     void onGuiThread(std::function<void()> work);
     // Saves the cover picture for the record's file and names it there.
     void attachCoverArt(BASS::Song& record);
+    // A Last.fm station, a single track or a track list: each track its own file.
+    bool isTrackChain();
+    // A track's file: dropped when shorter than the settings allow, unless
+    // it holds the whole track, else tagged.
+    void finishTrackFile(const BASS::Song& song, bool wholeSong);
+    // PrepareSongTags for a file that may hold a whole song, which no length
+    // or size rule drops; those rules are for the cut-off first and last pieces.
+    void prepareSongTags(const BASS::Song& song, bool wholeSong);
+    void tagFinishedFile(const BASS::Song& record, bool wholeSong);
     // Takes the album and lyrics of the cover-art search for the ended song.
     void queueSideFileEntry(const BASS::Song& ended, const RecMetaDataBin::Position& position);
     // Raises the cancel flags and waits while the worker still connects.
@@ -325,6 +338,9 @@ private:
     bool m_isTrack = false;
     bool m_websiteInfoFound = false;
     // Set on the GUI thread, read by the title-change hooks and the worker.
+    // The current file began where its song did (a title change, or a
+    // chain's next track); set on the thread that starts the file.
+    std::atomic<bool> m_fileBeganWithSong {false};
     std::atomic<bool> m_stopAfterSong {false};
     bool m_stopPlayingAtTimedEnd = true;
     bool m_dynamicBoost = false;

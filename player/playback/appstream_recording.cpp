@@ -58,6 +58,7 @@ bool AppStream::isTimedOrScheduled()
 
 bool AppStream::StartRecording(const QString& folder, int encoderType)
 {
+    m_fileBeganWithSong = m_lastFMRecordOnConnect || m_trackListRecordOnConnect;
     if (isLastFMStation())
         return startLastFMRecording(encoderType);
     if (hasTrackList())
@@ -114,23 +115,50 @@ void AppStream::stopTrackRecording()
     Stream::StopRecording();
 }
 
-// An ordinary station's recording ends here; a Last.fm or track file is
-// judged like a song file that ended.
+// The last song of a recording ends with the stop: it is tagged, or
+// indexed in a continuous recording's side file, as the songs before it.
 void AppStream::OnRecordingStopped()
 {
     m_stopAfterSong = false;
-    if (!isLastFMStation() && !m_isTrack && !hasTrackList())
+    if (isTrackChain()) {
+        m_lastFMRecordOnConnect = false;
+        m_trackListRecordOnConnect = false;
+    }
+    if (!StopEndedAFile())
         return;
-    m_lastFMRecordOnConnect = false;
-    m_trackListRecordOnConnect = false;
+    if (isTrackChain())
+        finishTrackFile(StoppedFileSong(), false);
+    else if (GetRecordingMode() == 2)
+        queueSideFileEntry(StoppedFileSong(), RecMetaDataBin::Position::of(GetRecord()));
+    else
+        PrepareSongTags(StoppedFileSong());
+}
+
+void AppStream::OnStopping()
+{
+    if (isTrackChain() && GetRecord().IsRecording()) {
+        const BASS::Song song = GetSong();
+        const bool whole = m_fileBeganWithSong;
+        FinishSongFile([this, song, whole] { finishTrackFile(song, whole); });
+    }
+    Stream::OnStopping();
+}
+
+bool AppStream::isTrackChain()
+{
+    return isLastFMStation() || m_isTrack || hasTrackList();
+}
+
+void AppStream::finishTrackFile(const BASS::Song& song, bool wholeSong)
+{
     const QString path = GetOutputFilePath();
-    const int shortest = AppSettings::instance().GetCleanUpSmallRecordingsSecs();
+    const int shortest = wholeSong ? 0 : AppSettings::instance().GetCleanUpSmallRecordingsSecs();
     const int seconds = shortest > 0 ? CBass::GetFileSeconds(path) : 0;
     if (seconds >= 1 && seconds < shortest) {
         QT_EXT::deleteToRecycleBin(path, false, true);
         return;
     }
-    PrepareSongTags(GetSong());
+    prepareSongTags(song, wholeSong);
 }
 
 void AppStream::GetRecordingFileName(QString& path, int mode)
@@ -156,14 +184,15 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
         queueSideFileEntry(ended, RecMetaDataBin::Position::of(GetRecord()));
         return;
     }
+    // The file ends at the song's last sample, not when the window stops the recording.
+    const bool whole = m_fileBeganWithSong;
     if (m_stopAfterSong) {
-        PrepareSongTags(ended);
+        FinishSongFile([this, ended, whole] { prepareSongTags(ended, whole); });
         emit signal_StopRecording(this);
         return;
     }
-    GetRecord().Stop();
-    PrepareSongTags(ended);
-    RestartRecording();
+    SplitRecording([this, ended, whole] { prepareSongTags(ended, whole); });
+    m_fileBeganWithSong = true;
     onGuiThread([] {
         if (AppWindow* window = AppWindow::instance())
             window->markRecordingFileChanged();
@@ -205,6 +234,11 @@ void AppStream::slot_WriteMetaBin()
 
 void AppStream::PrepareSongTags(const BASS::Song& song)
 {
+    prepareSongTags(song, false);
+}
+
+void AppStream::prepareSongTags(const BASS::Song& song, bool wholeSong)
+{
     QString lyrics = withoutLineBreakTags(song.GetLyrics());
     if (lyrics.length() < kShortestTagLyrics)
         lyrics.clear();
@@ -221,9 +255,9 @@ void AppStream::PrepareSongTags(const BASS::Song& song)
     record.SetAlbum(song.GetAlbum());
     record.SetGenre(song.GetGenre());
     record.SetComment(comment);
-    onGuiThread([this, record]() mutable {
+    onGuiThread([this, record, wholeSong]() mutable {
         attachCoverArt(record);
-        TagRecordedFile(record);
+        tagFinishedFile(record, wholeSong);
     });
 }
 
@@ -238,13 +272,18 @@ void AppStream::attachCoverArt(BASS::Song& record)
         record.SetCoverArt(path);
 }
 
-// A file that was never made (a start that failed) gets no tag job.
 void AppStream::TagRecordedFile(const BASS::Song& record)
+{
+    tagFinishedFile(record, false);
+}
+
+// A file that was never made (a start that failed) gets no tag job.
+void AppStream::tagFinishedFile(const BASS::Song& record, bool wholeSong)
 {
     const QString path = record.GetFile();
     if (!QFileInfo::exists(path))
         return;
-    if (QFileInfo(path).size() < minimumFileSize(GetStreamType())) {
+    if (!wholeSong && QFileInfo(path).size() < minimumFileSize(GetStreamType())) {
         QFile::remove(path);
         return;
     }

@@ -55,9 +55,11 @@ void AppStream::setTimedRecord(quint32 seconds, bool stopPlaying)
     m_stopPlayingAtTimedEnd = stopPlaying;
 }
 
+// A piece cut by time, not a song.
 void AppStream::slot_Split()
 {
     SplitRecording();
+    m_fileBeganWithSong = false;
 }
 
 void AppStream::slot_SaveTags()

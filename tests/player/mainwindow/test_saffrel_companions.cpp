@@ -150,7 +150,7 @@ private slots:
 
     void aQuitClosesTheTagWriterWindowEvenWithoutALink()
     {
-        Win::CopyDataSink tagWriterWindow(QStringLiteral("Lumaset"));
+        Win::CopyDataSink tagWriterWindow(QStringLiteral("TagWriterFrame"), QStringLiteral("Lumaset"));
         Saffrel window;
         window.connectTagsServer(1, QString(), false);
         QCOMPARE(tagWriterWindow.closeCount(), 1);
@@ -239,7 +239,7 @@ private slots:
     void theBrowserGetsTheWindowThenTheAddress()
     {
         QFETCH(QString, url);
-        Win::CopyDataSink browser(QStringLiteral("Velmora Browser"));
+        Win::CopyDataSink browser(QStringLiteral("BrowserFrame"), QStringLiteral("Velmora Browser"));
         auto window = std::make_unique<Saffrel>();
         QVERIFY(window->openInCompanionBrowser(url));
         const QList<Win::CopyData> records = browser.received();
@@ -254,6 +254,24 @@ private slots:
         // The browser goes with the window.
         window.reset();
         QCOMPARE(browser.closeCount(), 1);
+    }
+
+    // The companions' windows are found by their titles alone.
+    void aWindowOfTheCompanionsClassButAnotherTitleIsNotTheirs()
+    {
+        Win::CopyDataSink tagWriterClass(QStringLiteral("Lumaset"), QStringLiteral("Notes"));
+        Win::CopyDataSink browserClass(QStringLiteral("Velmora Browser"), QStringLiteral("Notes"));
+        TestSupport::ModalBoxHelper boxes;
+        auto window = std::make_unique<Saffrel>();
+        window->connectTagsServer(1, QString(), false);
+        QVERIFY(!window->openInCompanionBrowser(QStringLiteral("http://127.0.0.1/")));
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("Browser could not be found")),
+                 qPrintable(boxes.texts().first()));
+        window.reset();
+        QVERIFY(browserClass.received().isEmpty());
+        QCOMPARE(browserClass.closeCount(), 0);
+        QCOMPARE(tagWriterClass.closeCount(), 0);
     }
 
 private:

@@ -124,8 +124,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<int>("files");
-        QTest::newRow("split") << true << 1 << "Recording with splitting started" << 2;
-        QTest::newRow("whole") << false << 2 << "Recording without splitting started" << 1;
+        // A cut-off last piece is kept from 512,000 bytes on (12.8 s at 320 kbit/s).
+        QTest::addColumn<int>("secondsIntoSong2");
+        QTest::newRow("split") << true << 1 << "Recording with splitting started" << 2 << 14;
+        QTest::newRow("whole") << false << 2 << "Recording without splitting started" << 1 << 2;
     }
 
     void theRecordButtonRecordsEachSongOrTheWholeAndStopsOnTheSecondPress()
@@ -151,7 +153,8 @@ private slots:
         QCOMPARE(folder, QDir(m_music->path()).filePath("Song Radio"));
 
         QTRY_COMPARE_WITH_TIMEOUT(songTitle(stream), QString("Song 2"), 25000);
-        QTest::qWait(2000);
+        QFETCH(int, secondsIntoSong2);
+        QTest::qWait(secondsIntoSong2 * 1000);
         QTest::mouseClick(window.btRecord, Qt::LeftButton);
         const double recordedSeconds = clock.elapsed() / 1000.0;
         QVERIFY(!stream->IsRecording());
@@ -467,9 +470,10 @@ private slots:
         QTest::qWait(500);
         QVERIFY(stream->IsRecording());
         QCOMPARE(window.btRecord->menu(), window.recordStopMenu);
-        QTRY_VERIFY_WITH_TIMEOUT(!stream->IsRecording(), 15000);
+        // The file ends with the song; the window's stop follows.
+        QTRY_COMPARE_WITH_TIMEOUT(window.btRecord->menu(), window.recordStartMenu, 15000);
+        QVERIFY(!stream->IsRecording());
         QCOMPARE(songTitle(stream), QString("Song 2"));
-        QCOMPARE(window.btRecord->menu(), window.recordStartMenu);
         QVERIFY(window.connectionLog().last().contains("Recording stopped"));
         stream->stopStream(false);
     }

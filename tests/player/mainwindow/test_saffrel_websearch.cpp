@@ -162,7 +162,7 @@ private slots:
     void tuneInGoesToTheOutsideBrowserUnlessControlIsHeld()
     {
         QFETCH(bool, control);
-        Win::CopyDataSink browser(QStringLiteral("Velmora Browser"));
+        Win::CopyDataSink browser(QStringLiteral("BrowserFrame"), QStringLiteral("Velmora Browser"));
         Saffrel window;
         Preset station;
         station.setStationName(QStringLiteral("Jazz & Blues #1"));

@@ -3,6 +3,7 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/playback/streamtesting.h"
+#include "tests/support/companionserver.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 
+using TestSupport::CompanionServer;
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LastFMRadioServer;
@@ -218,6 +220,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stream.GetURL() == audioUrl(2) && stream.IsPlaying(), 10000);
         QTest::qWait(300);
         QCOMPARE(main.count(EventStartRecording::kType), stopAfterSong ? 0 : 1);
+        stream.stopStream(false);
+    }
+
+    // Each track's file is finished when the next connects, the last at the
+    // stop. The tracks recorded whole are tagged as the track they hold; the
+    // cut-off first and last pieces, small for an MP3 stream, are dropped.
+    void eachFinishedTrackOfARecordedChainGetsItsTagJob()
+    {
+        AppSettings::instance().SetCleanUpSmallRecordingsSecs(20);
+        AppSettings::instance().SetSaveAudioTags(true);
+        m_service.setTracks({track(1), track(2), track(3), track(4)});
+        MainWindowEvents main;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        AppStream stream;
+        play(stream);
+        QStringList files;
+        for (int next = 2; next <= 4; ++next) {
+            // The window's answer to the chain's request, after the first.
+            QTRY_COMPARE(main.count(EventStartRecording::kType), next - 2);
+            QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
+            files << QDir::toNativeSeparators(stream.GetOutputFilePath());
+            QVERIFY(stream.playNextLastFMTrack());
+            QTRY_VERIFY_WITH_TIMEOUT(stream.IsPlaying(), 15000);
+        }
+        QTRY_COMPARE(main.count(EventStartRecording::kType), 3);
+        QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
+        files << QDir::toNativeSeparators(stream.GetOutputFilePath());
+        QTest::qWait(500);
+        stream.StopRecording();
+        QTRY_VERIFY_WITH_TIMEOUT((stream.slot_SaveTags(), tagJobs(tagWriter).size() == 2), 8000);
+        QTest::qWait(300);
+        const QList<QVariantMap> jobs = tagJobs(tagWriter);
+        QCOMPARE(jobs.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(jobs.at(i).value("File").toString(), files.at(i + 1));
+            QCOMPARE(jobs.at(i).value("SongTitle").toString(), QStringLiteral("Song %1").arg(i + 2));
+            QVERIFY(QFile::exists(files.at(i + 1)));
+        }
+        QVERIFY(!QFile::exists(files.first()));
+        QVERIFY(!QFile::exists(files.last()));
         stream.stopStream(false);
     }
 

@@ -23,7 +23,12 @@ class RecorderStream : public AppStream
 {
 public:
     using AppStream::operator=;
-    void setOutputFile(const QString& path) { m_outputFilePath = path; }
+    // As if a stop had just ended that file.
+    void setOutputFile(const QString& path)
+    {
+        m_outputFilePath = path;
+        m_stopEndedFile = true;
+    }
 };
 
 const QDateTime kRecordingTime(QDate(2012, 5, 18), QTime(10, 30, 42));
@@ -205,7 +210,10 @@ private slots:
                                                         << true;
         QTest::newRow("no readable length, too small") << true << 20 << 1 << QByteArray(1000, 'x') << false
                                                        << false;
-        QTest::newRow("an ordinary station ends at the stop") << false << 20 << 0 << tone << true << false;
+        QTest::newRow("an ordinary station's last song: no shortest length") << false << 20 << 0 << tone << true
+                                                                             << true;
+        QTest::newRow("an ordinary station's last song: the size rule") << false << 20 << 1 << tone << false
+                                                                        << false;
     }
 
     void aTrackRecordingTooShortIsDeletedWhenItStops()

@@ -8,6 +8,7 @@
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,9 +106,9 @@ private slots:
         QVERIFY2(qAbs(total - recordedSeconds) < expected.size(),
                  qPrintable(QStringLiteral("%1 s in files, %2 s recorded").arg(total).arg(recordedSeconds)));
 
-        // The three finished songs; the last file ends with the user's stop.
-        QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 3, 8000);
-        for (int i = 0; i < 3; ++i) {
+        // Every song, the last one ending with the user's stop.
+        QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 4, 8000);
+        for (int i = 0; i < 4; ++i) {
             const QVariantMap job = tagJobs(tagWriter).at(i);
             QCOMPARE(job.value("Artist").toString() + " - " + job.value("SongTitle").toString(),
                      station.fileNames.at(i));
@@ -132,17 +133,47 @@ private slots:
         QVERIFY(stream.StartRecordingSplit(folder.path(), kFlac));
         stream.setStopRecordingAfterSong(true);
         QTRY_COMPARE_WITH_TIMEOUT(stopRequests.count(), 1, 15000);
-        QTRY_VERIFY(!stream.IsRecording());
-        QVERIFY(!stream.isStopAfterSong());
+        // The window's stop clears the request.
+        QTRY_VERIFY(!stream.isStopAfterSong());
+        QVERIFY(!stream.IsRecording());
         QCOMPARE(stopRequests.first().first().value<AppStream*>(), &stream);
         QCOMPARE(filesIn(folder.path()), QStringList {"Singer One - Song 1.flac"});
         QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 1, 8000);
         QCOMPARE(tagJobs(tagWriter).first().value("File").toString(), folder.filePath("Singer One - Song 1.flac"));
+        // The file ends with its song, before the window's stop came.
+        const double seconds = AudioProbe::measure(folder.filePath("Singer One - Song 1.flac")).seconds();
+        QVERIFY2(seconds <= 5.5, qPrintable(QString::number(seconds)));
     }
 
+    // Copied from an MP3 station, whose song files are kept from 512,000
+    // bytes (32 s) on: a shorter song recorded whole is kept all the same.
+    void aShortSongRecordedWholeIsKeptAndTheCutOffPiecesAreNot()
+    {
+        MainWindowEvents main;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        const SongStation station = songStation(MediaFixtures::Mp3, {4, 6, 30});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, station, "audio/mpeg"));
+        AppStream stream;
+        Ticker ticker(stream);
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingSplit(folder.path(), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(stream.GetOutputFileName().startsWith(QStringLiteral("Singer Three")), 20000);
+        QTest::qWait(1000);
+        stream.StopRecording();
+        const QString whole = folder.filePath(station.fileNames.at(1) + QStringLiteral(".mp3"));
+        QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 1, 8000);
+        QCOMPARE(tagJobs(tagWriter).first().value("File").toString(), whole);
+        QCOMPARE(filesIn(folder.path()), QStringList {QFileInfo(whole).fileName()});
+        QVERIFY(QFileInfo(whole).size() < 512000);
+    }
+
+    // Stopped in the third song, which ends with the stop.
     void aContinuousRecordingIndexesItsSongsInItsSideFile()
     {
-        const SongStation station = songStation(MediaFixtures::Mp3, {5, 5, 5, 30});
+        const SongStation station = songStation(MediaFixtures::Mp3, {5, 5, 30});
         IcyTestServer server;
         QVERIFY(startSongStation(server, station, "audio/mpeg"));
         AppStream stream;
@@ -151,20 +182,22 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), kFlac));
         const QString recording = stream.GetOutputFilePath();
-        QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 3, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 2, 30000);
+        QTest::qWait(2500);
         stream.StopRecording();
 
+        QTRY_COMPARE(sideFileEntries(recording).size(), 3);
         QCOMPARE(filesIn(folder.path()).size(), 2);
         const QList<RecMetaDataBin::MetadataPtr> entries = sideFileEntries(recording);
-        QCOMPARE(entries.size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(entries.at(i)->songText, station.fileNames.at(i));
         for (int i = 1; i < 3; ++i) {
             const RecMetaDataBin::Metadata& before = *entries.at(i - 1);
             QVERIFY2(qAbs(entries.at(i)->start - (before.start + before.duration)) <= 1,
                      qPrintable(QStringLiteral("entry %1 starts at %2").arg(i).arg(entries.at(i)->start)));
-            QVERIFY2(qAbs(entries.at(i)->duration - 5) <= 1, qPrintable(QString::number(entries.at(i)->duration)));
         }
+        QVERIFY2(qAbs(entries.at(1)->duration - 5) <= 1, qPrintable(QString::number(entries.at(1)->duration)));
+        QVERIFY2(qAbs(entries.at(2)->duration - 2.5) <= 1, qPrintable(QString::number(entries.at(2)->duration)));
     }
 
     void aTimedSplitStartsANewFileEachTimeTheRecordedSecondsAreReached()
