@@ -83,8 +83,9 @@ public:
     // Stream replaces Reset, OnDSP and OnStopping; the player's AppStream
     // replaces Reset, ConnectURL, the connect and play hooks and the
     // recording steps, its CheckStream and ConversionStream OnStreamConnected
-    // and ShowError; test engines replace single steps (AddLog,
-    // ChannelGetInfo, StartEncoder, OverrideEncoderCommandLine, OnStreamProc).
+    // and ShowError (the conversion also OnRecordingStopped); test engines
+    // replace single steps (AddLog, ChannelGetInfo, StartEncoder,
+    // OverrideEncoderCommandLine, OnStreamProc).
     virtual void Reset();
     // Logs the message as a warning; show says whether a user should see it
     // (BassQt shows it in a box).

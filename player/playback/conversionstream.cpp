@@ -5,6 +5,11 @@ void ConversionStream::ShowError(const QString& message, bool)
     m_errorText = message;
 }
 
+void ConversionStream::OnRecordingStopped()
+{
+    BASS::Stream::OnRecordingStopped();
+}
+
 QString ConversionStream::takeErrorText()
 {
     QString text;
