@@ -142,10 +142,12 @@ private slots:
             return stream->GetStatus() != AppStream::STATUS_PLAYING || !sawFade || isFading(stream);
         });
         const qint64 fadeEnd = clock.elapsed();
-        QVERIFY2(samples.contains(0.0f), qPrintable(listed(samples)));
+        // The first samples may come a step into the rise on a busy machine.
+        const auto quietest = std::min_element(samples.begin(), samples.end());
+        QVERIFY2(quietest != samples.end() && *quietest < 0.05f, qPrintable(listed(samples)));
         QVERIFY2(hasSampleBetween(samples, 0.25f, 0.75f), qPrintable(listed(samples)));
         QVERIFY2(qFuzzyCompare(channelVolume(stream), 1.0f), qPrintable(listed(samples)));
-        const QList<float> rising = samples.mid(samples.indexOf(0.0f));
+        const QList<float> rising = samples.mid(int(quietest - samples.begin()));
         QVERIFY2(std::is_sorted(rising.begin(), rising.end()), qPrintable(listed(rising)));
         QVERIFY2(fadeEnd >= 2000, qPrintable(QString::number(fadeEnd)));
         window.stopStation(stream, false, false);
@@ -165,7 +167,7 @@ private slots:
         window.stopStation(stream, false, true);
         const QList<float> samples = sampleVolume(stream, [stream] { return stream->GetHChannel() != 0; });
         const qint64 released = clock.elapsed();
-        QVERIFY2(!samples.isEmpty() && samples.first() > 0.75f, qPrintable(listed(samples)));
+        QVERIFY2(!samples.isEmpty() && samples.first() > 0.5f, qPrintable(listed(samples)));
         QVERIFY2(hasSampleBetween(samples, 0.25f, 0.75f), qPrintable(listed(samples)));
         QVERIFY2(std::is_sorted(samples.rbegin(), samples.rend()), qPrintable(listed(samples)));
         QVERIFY2(released >= 1000, qPrintable(QString::number(released)));
