@@ -1,12 +1,10 @@
 // Reading the tags of a local MP3 with its picture and lyrics, as the main
 // window does before it plays the file and the recordings lists do for each
 // recording: the file carries a cover of about 500 KB.
-#include "bench/support/runbenchmarks.h"
+#include "bench/support/widgetbenchmarkmain.h"
 #include "player/music/cmediatags.h"
 #include "tests/support/taggedfixture.h"
-#include "tests/support/temphome.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -63,12 +61,5 @@ BENCHMARK(BM_ReadTagsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-// Pictures need the GUI application; the fixture lies in a home of the
-// benchmark's own.
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+// Pictures need the GUI application.
+VELMORA_WIDGET_BENCHMARK_MAIN()

@@ -1,11 +1,9 @@
 // Reading the side file of a 24-hour continuous recording: 400 songs, each
 // with a cover picture of about 40 KB as JPEG and lyrics, as the recordings
 // pane does to list the songs.
-#include "bench/support/runbenchmarks.h"
+#include "bench/support/widgetbenchmarkmain.h"
 #include "player/playback/recmetadatabin.h"
-#include "tests/support/temphome.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -108,12 +106,5 @@ BENCHMARK(BM_DecodeOneCover)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-// Pictures need the GUI application; the side file lies in a home of the
-// benchmark's own.
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+// Pictures need the GUI application.
+VELMORA_WIDGET_BENCHMARK_MAIN()
