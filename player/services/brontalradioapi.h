@@ -109,6 +109,9 @@ public:
     // interactive the outcome is shown in a box.
     virtual int refreshStation(Preset* preset, bool interactive);
     static QString stationRefreshQuery(const Preset& preset);
+    // The one station query with its row limit (0: none) and its WHERE and
+    // ORDER clause.
+    static QString stationQuery(int top, const QString& where);
 
     bool isSignedIn() const;
     // The reply being read came from a cache or another local answer.

@@ -8,28 +8,11 @@
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
 
 namespace {
 
-const QString kStationQuery = QStringLiteral(
-    "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
-    "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,\n\t\tRadioStations.City,"
-    "\n\t\tRadioStations.Comment,\n\t\tRadioStations.Network,\n\t\tRadioStations.Tags,\n\t\tRadioStations.Logo,"
-    "\n\t\tRadioStations.PlayCount,\n\t\tRadioStations.NationalOnly,\n\t\tRadioStations.DateAdded,"
-    "\n\t\t(SELECT RadioStreams.StreamID,\n\t\tRadioStreams.URL,\n\t\tRadioStreams.Bitrate,"
-    "\n\t\tRadioStreams.StreamType,\n\t\tRadioStreams.Metadata,\n\t\tRadioStreams.OpenAsWebsite,"
-    "\n\t\tRadioStreams.CustomTag,\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams "
-    "WHERE RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations"
-    "\n\t\tINNER JOIN RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, "
-    "ELEMENTS");
-
 const QString kDeletedMark = QStringLiteral("To be deleted");
-
-// A quote in a station name would end the literal and change the query.
-QString sqlLiteral(QString text)
-{
-    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 bool needsUpdate(const Preset& preset, const BASS::Station& station)
 {
@@ -66,10 +49,8 @@ void takeStreams(Preset& preset, const BASS::Station& station)
 QString BrontalRadioAPI::stationRefreshQuery(const Preset& preset)
 {
     const QString where = QStringLiteral("WHERE RadioStations.StationID='%1' OR RadioStations.StationName=N'%2'")
-                              .arg(sqlLiteral(preset.stationId()), sqlLiteral(preset.stationName()));
-    return QString(kStationQuery)
-        .replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 1"))
-        .replace(QStringLiteral("{SQL_WHERE}"), where);
+                              .arg(QT_EXT::escapeSqlQuotes(preset.stationId()), QT_EXT::escapeSqlQuotes(preset.stationName()));
+    return stationQuery(1, where);
 }
 
 int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)

@@ -17,8 +17,7 @@ namespace {
 const QString kGenresQuery = QStringLiteral("SELECT Distinct Genre FROM RadioStations ORDER By Genre ASC FOR XML AUTO, ELEMENTS");
 const QString kNetworksQuery =
     QStringLiteral("SELECT Distinct Network FROM RadioStations ORDER By Network ASC FOR XML AUTO, ELEMENTS");
-// Every station query: "{TOP}" takes the row limit, "{SQL_WHERE}" the
-// condition and order.
+// Every station query (see stationQuery).
 const QString kStationQuery = QStringLiteral(
     "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
     "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,"
@@ -209,15 +208,13 @@ int BrontalRadioAPI::getExcludeList(bool refresh)
 
 int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& country)
 {
+    const QString like = QT_EXT::escapeSqlQuotes(genre);
     QString where = QStringLiteral("ORDER BY NEWID()");
     if (!genre.isEmpty())
-        where = QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(genre, genre);
+        where = QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(like, like);
     else if (!country.isEmpty())
-        where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(country);
-    QString query = kStationQuery;
-    query.replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 2"));
-    query.replace(QStringLiteral("{SQL_WHERE}"), where);
-    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(query, true), RequestSearch);
+        where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(QT_EXT::escapeSqlQuotes(country));
+    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(stationQuery(2, where), true), RequestSearch);
     return request ? request->getId() : 0;
 }
 
@@ -231,23 +228,23 @@ int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)
     return withCacheName(request ? request->getId() : 0, name);
 }
 
-// Values go into the query as they are.
 int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)
 {
+    const auto literal = [](const QString& text) { return QT_EXT::escapeSqlQuotes(text); };
     QStringList conditions;
     if (!filter.country.isEmpty()) {
-        conditions << QStringLiteral("RadioStations.Country=N'%1'").arg(filter.country);
+        conditions << QStringLiteral("RadioStations.Country=N'%1'").arg(literal(filter.country));
         if (filter.countryState.isEmpty())
             conditions << QStringLiteral("(RadioStations.CountryState is null OR RadioStations.CountryState='')");
     }
     if (!filter.countryState.isEmpty())
-        conditions << QStringLiteral("RadioStations.CountryState=N'%1'").arg(filter.countryState);
+        conditions << QStringLiteral("RadioStations.CountryState=N'%1'").arg(literal(filter.countryState));
     if (!filter.genre.isEmpty())
-        conditions << QStringLiteral("RadioStations.Genre LIKE(N'%%1%')").arg(filter.genre);
+        conditions << QStringLiteral("RadioStations.Genre LIKE(N'%%1%')").arg(literal(filter.genre));
     if (!filter.tags.isEmpty())
-        conditions << QStringLiteral("RadioStations.Tags LIKE(N'%%1%')").arg(filter.tags);
+        conditions << QStringLiteral("RadioStations.Tags LIKE(N'%%1%')").arg(literal(filter.tags));
     if (!filter.network.isEmpty())
-        conditions << QStringLiteral("RadioStations.Network=N'%1'").arg(filter.network);
+        conditions << QStringLiteral("RadioStations.Network=N'%1'").arg(literal(filter.network));
     if (filter.metadataChoice != 0)
         conditions << QStringLiteral("RadioStreams.Metadata=%1").arg(filter.metadataChoice - 1);
     if (filter.streamType != 0)
@@ -260,10 +257,16 @@ int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)
         conditions << QStringLiteral("RadioStreams.Bitrate > 128");
     if (conditions.isEmpty())
         return 0;
-    QString query = kStationQuery;
-    query.replace(QStringLiteral("{TOP}"), QString());
-    query.replace(QStringLiteral("{SQL_WHERE}"), QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
-    return runSqlQuery(query, refresh);
+    return runSqlQuery(stationQuery(0, QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))), refresh);
+}
+
+// "{TOP}" takes the row limit (none for 0), "{SQL_WHERE}" the condition and
+// order.
+QString BrontalRadioAPI::stationQuery(int top, const QString& where)
+{
+    return QString(kStationQuery)
+        .replace(QStringLiteral("{TOP}"), top > 0 ? QStringLiteral("TOP %1").arg(top) : QString())
+        .replace(QStringLiteral("{SQL_WHERE}"), where);
 }
 
 // "c:" and "g:" searches are named by the English country or genre, so that

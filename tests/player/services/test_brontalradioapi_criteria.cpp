@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("country and state") << filter("USA", "TX", "")
                                            << "RadioStations.Country=N'USA' AND RadioStations.CountryState=N'TX'";
         QTest::newRow("genre") << filter("", "", "Jazz") << "RadioStations.Genre LIKE(N'%Jazz%')";
+        QTest::newRow("quotes doubled") << filter("Cote d'Ivoire", "O'Hare", "Rock 'n' Roll")
+                                        << "RadioStations.Country=N'Cote d''Ivoire' AND RadioStations.CountryState=N'O''Hare' "
+                                           "AND RadioStations.Genre LIKE(N'%Rock ''n'' Roll%')";
         QTest::newRow("low bitrate") << filter("", "", "Jazz", 64)
                                      << "RadioStations.Genre LIKE(N'%Jazz%') AND RadioStreams.Bitrate < 64";
         QTest::newRow("middle bitrate") << filter("", "", "", 128)
@@ -56,6 +59,12 @@ private slots:
         StationFilter rest;
         rest.tags = QStringLiteral("chill");
         rest.network = QStringLiteral("NPR");
+        StationFilter quoted;
+        quoted.tags = QStringLiteral("'; DROP TABLE RadioStations; --");
+        quoted.network = QStringLiteral("Jo's");
+        QTest::newRow("quotes in tags and network")
+            << quoted
+            << "RadioStations.Tags LIKE(N'%''; DROP TABLE RadioStations; --%') AND RadioStations.Network=N'Jo''s'";
         rest.metadataChoice = 1;
         rest.streamType = 2;
         QTest::newRow("tags, network, metadata, type")

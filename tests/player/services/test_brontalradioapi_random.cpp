@@ -31,6 +31,10 @@ private slots:
         QTest::newRow("genre before country") << "Rock" << "Peru"
                                               << "WHERE Genre LIKE(N'%Rock%') OR Tags LIKE(N'%Rock%') ORDER BY NEWID()";
         QTest::newRow("country") << "" << "Peru" << "WHERE Country=N'Peru' ORDER BY NEWID()";
+        QTest::newRow("quoted genre") << "Rock 'n' Roll" << ""
+                                      << "WHERE Genre LIKE(N'%Rock ''n'' Roll%') OR Tags LIKE(N'%Rock ''n'' Roll%') "
+                                         "ORDER BY NEWID()";
+        QTest::newRow("quoted country") << "" << "Cote d'Ivoire" << "WHERE Country=N'Cote d''Ivoire' ORDER BY NEWID()";
     }
     void theQueryAsksForTwoShuffledStationsOfTheGenreElseTheCountry()
     {
