@@ -94,7 +94,19 @@ public:
     // Two stations in random order: of the genre (or tag) when one is
     // given, else of the country, else of the whole directory. Always from
     // the service; nothing is cached.
-    int requestRandomStations(const QString& genre, const QString& country);
+    int sqlTwoStationsLike(const QString& genre, const QString& country);
+    // count stations (0: 20) in random order like a and b, always from the
+    // service, the reply cached: both empty, any; b empty, a as country,
+    // genre or tag; b "g:" or "t:", a as genre or tag; b "c:", a as
+    // country; else in country b, of genre or tag a. An a with "@" after
+    // its first character names a user, whose online favourites are asked
+    // for instead.
+    int sqlStationsLike(const QString& a, const QString& b, int count);
+    // Up to 50 stations of the country added in the last 180 days, newest
+    // first, always from the service.
+    int sqlNewStations(const QString& country);
+    // The 50 stations liked most.
+    int sqlMostLikedStations(bool refresh);
     // The stations that meet every criterion; 0 and nothing sent for an
     // empty filter.
     int sqlSearch(const StationFilter& filter, bool refresh);
@@ -251,6 +263,7 @@ private:
     int endLocalAnswer();
     void runLocalParse(const QString& text, int type, int userData);
     QString searchCacheName(const QString& text) const;
+    static QString stationsLikeWhere(const QString& a, const QString& b);
     bool isCacheExpired(const QString& path) const;
     bool isStatusReply(BASS::BaseRadioXmlRequest* request);
 

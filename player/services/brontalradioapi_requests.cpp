@@ -10,6 +10,7 @@
 #include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
 
+#include <QDate>
 #include <QGuiApplication>
 
 namespace {
@@ -29,6 +30,20 @@ const QString kStationQuery = QStringLiteral(
     "\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams WHERE "
     "RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations\n\t\tINNER JOIN "
     "RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, ELEMENTS");
+// The runs of blanks are the service's own; the text is sent as it is.
+const QString kMostLikedQuery = QStringLiteral(
+    "SELECT  Top(50)      RadioStations.StationID, RadioStations.StationName, RadioStreams.StreamID, "
+    "RadioStreams.URL AS URL, RadioStreams.StreamType,                          RadioStreams.OpenAsWebsite, "
+    "RadioStreams.OfflineCount, RadioStreams.Metadata, RadioStreams.Bitrate, RadioStreams.CustomTag, "
+    "RadioStations.Website,                          RadioStations.Genre, RadioStations.Logo, "
+    "RadioStations.Network, RadioStations.Region, RadioStations.Comment, RadioStations.City, "
+    "RadioStations.CountryState,                          RadioStations.Country \t\t\t\t\tFROM            "
+    "RadioStations INNER JOIN                          RadioStreams ON RadioStations.StationID = "
+    "RadioStreams.StationID INNER JOIN                          StationsLike ON RadioStations.StationID = "
+    "StationsLike.StationID ORDER BY StationsLike.LikeCount DESC FOR XML AUTO, ELEMENTS");
+const int kStationsLikeRows = 20;
+const int kNewStationRows = 50;
+const int kNewStationAgeDays = 180;
 const QString kPopularCache = QStringLiteral("stations_popular_stations.xml");
 const QString kRecommendedCache = QStringLiteral("stations_recommended_stations.xml");
 const QString kExcludeListCache = QStringLiteral("ExcludeList.xml");
@@ -206,7 +221,7 @@ int BrontalRadioAPI::getExcludeList(bool refresh)
     return requestCustom(ExcludeList);
 }
 
-int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& country)
+int BrontalRadioAPI::sqlTwoStationsLike(const QString& genre, const QString& country)
 {
     const QString like = QT_EXT::escapeSqlQuotes(genre);
     QString where = QStringLiteral("ORDER BY NEWID()");
@@ -216,6 +231,51 @@ int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& 
         where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(QT_EXT::escapeSqlQuotes(country));
     const BASS::BaseRadioXmlRequest* request = get(sqlUrl(stationQuery(2, where), true), RequestSearch);
     return request ? request->getId() : 0;
+}
+
+int BrontalRadioAPI::sqlStationsLike(const QString& a, const QString& b, int count)
+{
+    if (a.indexOf(QLatin1Char('@')) > 0) {
+        userIdOverride = a;
+        const int id = requestFavorites(true);
+        userIdOverride.clear();
+        return id;
+    }
+    return runSqlQuery(stationQuery(count > 0 ? count : kStationsLikeRows, stationsLikeWhere(a, b)), true);
+}
+
+QString BrontalRadioAPI::stationsLikeWhere(const QString& a, const QString& b)
+{
+    const QString first = QT_EXT::escapeSqlQuotes(a);
+    const QString second = QT_EXT::escapeSqlQuotes(b);
+    const QString inCountry = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()");
+    if (a.isEmpty() && b.isEmpty())
+        return QStringLiteral("ORDER BY NEWID()");
+    if (b.isEmpty())
+        return QStringLiteral("WHERE Country=N'%1' OR Genre LIKE(N'%%2%') OR Tags LIKE(N'%%3%') ORDER BY NEWID()")
+            .arg(first, first, first);
+    if (b == QLatin1String("g:") || b == QLatin1String("t:"))
+        return QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(first, first);
+    if (b == QLatin1String("c:"))
+        return inCountry.arg(first);
+    if (a.isEmpty())
+        return inCountry.arg(second);
+    return QStringLiteral("WHERE Country=N'%1' AND (Genre LIKE(N'%%2%') OR Tags LIKE(N'%%3%')) ORDER BY NEWID()")
+        .arg(second, first, first);
+}
+
+int BrontalRadioAPI::sqlNewStations(const QString& country)
+{
+    const QString since = QDate::currentDate().addDays(-kNewStationAgeDays).toString(QStringLiteral("MM-dd-yyyy"));
+    const QString where =
+        QStringLiteral("WHERE RadioStations.DateAdded >= '%1' AND Country=N'%2' ORDER BY RadioStations.DateAdded DESC")
+            .arg(since, QT_EXT::escapeSqlQuotes(country));
+    return runSqlQuery(stationQuery(kNewStationRows, where), true);
+}
+
+int BrontalRadioAPI::sqlMostLikedStations(bool refresh)
+{
+    return runSqlQuery(kMostLikedQuery, refresh);
 }
 
 int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)

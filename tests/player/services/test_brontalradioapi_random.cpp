@@ -43,7 +43,7 @@ private slots:
         QFETCH(QString, where);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        const int id = api.requestRandomStations(genre, country);
+        const int id = api.sqlTwoStationsLike(genre, country);
         QVERIFY(id != 0);
         QVERIFY(recorder.waitForFinish(id));
         QCOMPARE(m_server.requests().size(), 1);
@@ -62,7 +62,7 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         for (int i = 0; i < 2; ++i) {
-            const int id = api.requestRandomStations(QString(), QString());
+            const int id = api.sqlTwoStationsLike(QString(), QString());
             QVERIFY(recorder.waitForFinish(id));
             recorder.clear();
         }
