@@ -117,9 +117,12 @@ public:
     void parseStationsText(const QString& text);
     // Looks the station up by id or name, inside the call (the download
     // dialog shown when interactive), and brings its website and streams up
-    // to date; answers the number of records the directory found. With
-    // interactive the outcome is shown in a box.
-    virtual int refreshStation(Preset* preset, bool interactive);
+    // to date. Answers an UpdateResult: a failed download, a record without
+    // streams and a record like the preset are NotChanged; a record marked
+    // for deletion leaves the preset as it was. With interactive the
+    // outcome is shown in a box.
+    enum UpdateResult { MarkedForDeletion = -1, NotChanged = 0, Updated = 1 };
+    virtual int updatePresetFromDirectory(Preset* preset, bool interactive);
     static QString stationRefreshQuery(const Preset& preset);
     // The one station query with its row limit (0: none) and its WHERE and
     // ORDER clause.
@@ -288,7 +291,7 @@ private:
     static QMap<QString, QString> stationStreamFields(const QString& stationId, PresetStream& stream);
     // Emits the local request's start and finish around the POST.
     void postStationEdit(QMap<QString, QString> fields, const QString& heading);
-    // The parsed record's changes go into the preset; 0 when there was none.
+    // The parsed record's changes go into the preset; an UpdateResult.
     static int refreshFromStation(Preset& preset, const BASS::Station& station, QString& message);
 
     QString userIdOverride;

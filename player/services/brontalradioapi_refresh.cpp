@@ -53,7 +53,7 @@ QString BrontalRadioAPI::stationRefreshQuery(const Preset& preset)
     return stationQuery(1, where);
 }
 
-int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
+int BrontalRadioAPI::updatePresetFromDirectory(Preset* preset, bool interactive)
 {
     if (!preset)
         return 0;
@@ -66,29 +66,29 @@ int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
     dialog.setShowErrors(interactive);
     dialog.setHeading(heading);
     dialog.setPostFields(url, fields, true);
-    int found = 0;
+    int state = NotChanged;
     QString message;
     if (dialog.exec(interactive) == QDialog::Accepted && !dialog.hasError()) {
         parseStationsText(dialog.result());
-        found = refreshFromStation(*preset, *getStation(), message);
+        state = refreshFromStation(*preset, *getStation(), message);
     } else {
         message = tr("No changes found in the online database");
     }
-    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::refreshStation " << preset->stationId() << found << message;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::updatePresetFromDirectory " << preset->stationId() << state << message;
     if (interactive && !message.isEmpty())
         QT_EXT::showInformation(heading + message);
-    return found;
+    return state;
 }
 
 int BrontalRadioAPI::refreshFromStation(Preset& preset, const BASS::Station& station, QString& message)
 {
     if (station.IsStationIDEmpty() && station.GetStreams().isEmpty()) {
         message = tr("No changes found in the online database");
-        return 0;
+        return NotChanged;
     }
     if (station.GetComment().contains(kDeletedMark)) {
         message = tr("Has probably been deleted from the online database");
-        return 1;
+        return MarkedForDeletion;
     }
     const bool usable = !station.GetStreams().isEmpty() && !station.GetStreams().first()->IsURLEmpty();
     bool changed = false;
@@ -99,5 +99,5 @@ int BrontalRadioAPI::refreshFromStation(Preset& preset, const BASS::Station& sta
             takeStreams(preset, station);
     }
     message = changed ? tr("Has been updated from the online database") : tr("No changes found in the online database");
-    return 1;
+    return changed ? Updated : NotChanged;
 }
