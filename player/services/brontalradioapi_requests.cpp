@@ -137,8 +137,17 @@ int BrontalRadioAPI::withCacheName(int requestId, const QString& name)
     return requestId;
 }
 
+// "c:<country>|National": the stations of the country alone.
 int BrontalRadioAPI::searchStations(const QString& text, bool refresh)
 {
+    if (text.contains(QLatin1String("National"))) {
+        const QStringList parts = text.split(QLatin1Char('|'));
+        if (parts.size() >= 2) {
+            StationFilter national;
+            national.country = parts.first().section(QLatin1Char(':'), 1, 1);
+            return sqlSearch(national, refresh);
+        }
+    }
     const QString name = searchCacheName(text);
     QString cached;
     if (!shiftHeld() && readCache(name, refresh, cached))

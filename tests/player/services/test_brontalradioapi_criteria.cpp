@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
+#include <QUrlQuery>
 
 using TestSupport::HttpRoute;
 using namespace DirectoryTest;
@@ -86,6 +87,48 @@ private slots:
         QVERIFY2(query.endsWith(QStringLiteral("\n\t\tWHERE ") + where + QStringLiteral(" FOR XML AUTO, ELEMENTS")),
                  qPrintable(query));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 2);
+    }
+
+    // A national search is the criteria search of its country.
+    void aNationalSearchAsksForTheCountryAlone_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("country") << "c:France|National"
+                                 << "RadioStations.Country=N'France' AND (RadioStations.CountryState is null OR "
+                                    "RadioStations.CountryState='')";
+        QTest::newRow("quoted country") << "c:Cote d'Ivoire|National|x"
+                                        << "RadioStations.Country=N'Cote d''Ivoire' AND (RadioStations.CountryState "
+                                           "is null OR RadioStations.CountryState='')";
+        QTest::newRow("without |") << "c:France National" << "";
+        QTest::newRow("without the word") << "c:France|Regional" << "";
+    }
+    void aNationalSearchAsksForTheCountryAlone()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, where);
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const int id = api.searchStations(text, true);
+        QVERIFY(id != 0);
+        QVERIFY(recorder.waitForFinish(id));
+        QCOMPARE(m_server.requests().size(), 1);
+        const QUrlQuery sent(QString::fromLatin1(m_server.requests().first().query()));
+        if (where.isEmpty()) {
+            QCOMPARE(sent.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded), text);
+            QVERIFY(!sent.hasQueryItem(QStringLiteral("sql")));
+            return;
+        }
+        QVERIFY(!sent.hasQueryItem(QStringLiteral("search")));
+        const QString query = sentQuery(m_server.requests().first().target);
+        QVERIFY2(query.endsWith(QStringLiteral("\n\t\tWHERE ") + where + QStringLiteral(" FOR XML AUTO, ELEMENTS")),
+                 qPrintable(query));
+    }
+
+    void aNationalSearchWithoutCountrySendsNothing()
+    {
+        BrontalRadioAPI api;
+        QCOMPARE(api.searchStations(QStringLiteral("National|x"), true), 0);
     }
 
     void anEmptyFilterSendsNothing()
