@@ -2,6 +2,7 @@
 
 #include "bassqt/baseradioapi.h"
 #include "player/storage/preset.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ class BrontalRadioAPI : public BASS::BaseRadioAPI
     Q_OBJECT
 
 public:
-    static constexpr int LocalRequestId = 100;
+    static constexpr int LocalRequestId = QT_EXT::QHttp::LocalRequestId;
     // User data ids of the list requests (request type 1).
     enum ListId { ExcludeList = 1000, ExternalStations = 1007 };
 
