@@ -82,8 +82,13 @@ private slots:
         const int id = api.sqlSearch(criteria, true);
         QVERIFY(id != 0);
         QVERIFY(recorder.waitForFinish(id));
-        const QString query = sentQuery(m_server.requests().first().target);
-        QVERIFY2(query.startsWith(QStringLiteral("SELECT  \n")), qPrintable(query));
+        const QByteArray target = m_server.requests().first().target;
+        const QString query = sentQuery(target);
+        QVERIFY2(query.startsWith(QStringLiteral("SELECT  \n\t\tRadioStations.StationID,")), qPrintable(query));
+        const QByteArray sqlItem = target.mid(target.indexOf("&sql=") + 5).split('&').first();
+        QVERIFY(!sqlItem.contains('+') && !sqlItem.contains('/') && !sqlItem.contains('='));
+        const quint32 check = quint32(QT_EXT::QHttpExt::urlHash(query));
+        QVERIFY(target.endsWith("&sql_key=" + QByteArray::number(check) + "&max_stations=5000"));
         QVERIFY2(query.endsWith(QStringLiteral("\n\t\tWHERE ") + where + QStringLiteral(" FOR XML AUTO, ELEMENTS")),
                  qPrintable(query));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 2);
