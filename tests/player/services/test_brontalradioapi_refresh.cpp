@@ -92,9 +92,29 @@ private slots:
         QVERIFY(sql.endsWith("WHERE RadioStations.StationID='st-1' OR RadioStations.StationName=N'Rock ''n'' Roll FM' "
                              "FOR XML AUTO, ELEMENTS"));
         const QUrlQuery form(QString::fromLatin1(requests.first().body));
-        QVERIFY(form.hasQueryItem("token"));
-        QVERIFY(form.hasQueryItem("key"));
+        QStringList names;
+        for (const auto& item : form.queryItems())
+            names << item.first;
+        names.sort();
+        QCOMPARE(names, QStringList({"app_version", "key", "max_stations", "sql", "sql_key", "token"}));
         QCOMPARE(form.queryItemValue("max_stations"), QStringLiteral("5000"));
+    }
+
+    // The listener keeps the kind of stream they had chosen.
+    void theNewStreamOfTheFormerTypeBecomesCurrent()
+    {
+        const QString reply = QStringLiteral(
+            "<stations><RadioStations><StationID>st-1</StationID><StationName>Rock FM</StationName>"
+            "<Website>http://old.example/</Website>"
+            "<RadioStreams><StreamID>s-1</StreamID><URL>http://127.0.0.1:9/aac</URL><Bitrate>64</Bitrate><StreamType>2</StreamType>"
+            "</RadioStreams><RadioStreams><StreamID>s-2</StreamID><URL>http://127.0.0.1:9/mp3</URL><Bitrate>128</Bitrate>"
+            "<StreamType>1</StreamType></RadioStreams></RadioStations></stations>");
+        m_server.route(kListPath, HttpRoute::text(reply.toUtf8(), "text/xml"));
+        Preset preset = storedStation();
+        BrontalRadioAPI api;
+        QCOMPARE(api.updatePresetFromDirectory(&preset, false), int(BrontalRadioAPI::Updated));
+        QCOMPARE(streamUrls(preset),
+                 QStringList({"http://127.0.0.1:9/mine", "http://127.0.0.1:9/aac", "http://127.0.0.1:9/mp3*"}));
     }
 
     void aStationTheDirectoryDoesNotChangeOrNoLongerHasStaysAsItWas_data()
