@@ -1,5 +1,7 @@
 #include "bassqt/baseradioapi.h"
 
+#include "qtextlib/qhttp.h"
+
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpext.h"
@@ -147,9 +149,11 @@ void BaseRadioAPI::forgetPassword()
     g_signedInUser.passwordHash.clear();
 }
 
+// The id of local answers is no network request's.
 int BaseRadioAPI::requestKey(const QString& text)
 {
-    return QT_EXT::QHttpExt::urlHash(text);
+    const int hash = QT_EXT::QHttpExt::urlHash(text);
+    return hash == QT_EXT::QHttp::LocalRequestId ? hash + 1 : hash;
 }
 
 QString BaseRadioAPI::toBase64(const char* bytes, int length)

@@ -36,8 +36,9 @@ constexpr qint64 kChunkEnd = 0; // the line end after a chunk's data
 int nextCommandId()
 {
     int id = g_nextCommandId.fetchAndAddRelaxed(1);
-    while (id <= 0) {
-        g_nextCommandId.testAndSetRelaxed(id + 1, 2);
+    while (id <= 0 || id == QHttp::LocalRequestId) {
+        if (id <= 0)
+            g_nextCommandId.testAndSetRelaxed(id + 1, 2);
         id = g_nextCommandId.fetchAndAddRelaxed(1);
     }
     return id;

@@ -53,6 +53,10 @@ public:
         TimedOut
     };
 
+    // No command gets this id: the web clients answer under it what they
+    // made without the network.
+    static constexpr int LocalRequestId = 100;
+
     explicit QHttp(QObject* parent = nullptr);
     ~QHttp() override;
 

@@ -129,7 +129,7 @@ void Saffrel::playRandomStation(bool fromFavorites)
     m_randomStationRequested = true;
     showCancelButton(true);
     setStreamStatus(nullptr, tr("Getting random station"), true);
-    m_randomRequestId = m_radioApi.requestRandomStations(QString(), QString());
+    m_randomRequestId = m_radioApi.sqlTwoStationsLike(QString(), QString());
     if (m_randomRequestId == 0)
         slot_bnAPI_requestFinished(0, false);
 }

@@ -75,7 +75,7 @@ bool Saffrel::updateFavorite(Preset* preset, bool interactive)
     if (preset->isFavorite())
         if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
             copy = *favorite;
-    if (m_radioApi.refreshStation(&copy, interactive) < 1)
+    if (m_radioApi.updatePresetFromDirectory(&copy, interactive) != BrontalRadioAPI::Updated)
         return false;
     updateStation(&copy, false);
     return true;

@@ -2,6 +2,7 @@
 
 #include "bassqt/baseradioapi.h"
 #include "player/storage/preset.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ class BrontalRadioAPI : public BASS::BaseRadioAPI
     Q_OBJECT
 
 public:
-    static constexpr int LocalRequestId = 100;
+    static constexpr int LocalRequestId = QT_EXT::QHttp::LocalRequestId;
     // User data ids of the list requests (request type 1).
     enum ListId { ExcludeList = 1000, ExternalStations = 1007 };
 
@@ -94,7 +95,19 @@ public:
     // Two stations in random order: of the genre (or tag) when one is
     // given, else of the country, else of the whole directory. Always from
     // the service; nothing is cached.
-    int requestRandomStations(const QString& genre, const QString& country);
+    int sqlTwoStationsLike(const QString& genre, const QString& country);
+    // count stations (0: 20) in random order like a and b, always from the
+    // service, the reply cached: both empty, any; b empty, a as country,
+    // genre or tag; b "g:" or "t:", a as genre or tag; b "c:", a as
+    // country; else in country b, of genre or tag a. An a with "@" after
+    // its first character names a user, whose online favourites are asked
+    // for instead.
+    int sqlStationsLike(const QString& a, const QString& b, int count);
+    // Up to 50 stations of the country added in the last 180 days, newest
+    // first, always from the service.
+    int sqlNewStations(const QString& country);
+    // The 50 stations liked most.
+    int sqlMostLikedStations(bool refresh);
     // The stations that meet every criterion; 0 and nothing sent for an
     // empty filter.
     int sqlSearch(const StationFilter& filter, bool refresh);
@@ -105,10 +118,16 @@ public:
     void parseStationsText(const QString& text);
     // Looks the station up by id or name, inside the call (the download
     // dialog shown when interactive), and brings its website and streams up
-    // to date; answers the number of records the directory found. With
-    // interactive the outcome is shown in a box.
-    virtual int refreshStation(Preset* preset, bool interactive);
+    // to date. Answers an UpdateResult: a failed download, a record without
+    // streams and a record like the preset are NotChanged; a record marked
+    // for deletion leaves the preset as it was. With interactive the
+    // outcome is shown in a box.
+    enum UpdateResult { MarkedForDeletion = -1, NotChanged = 0, Updated = 1 };
+    virtual int updatePresetFromDirectory(Preset* preset, bool interactive);
     static QString stationRefreshQuery(const Preset& preset);
+    // The one station query with its row limit (0: none) and its WHERE and
+    // ORDER clause.
+    static QString stationQuery(int top, const QString& where);
 
     bool isSignedIn() const;
     // The reply being read came from a cache or another local answer.
@@ -248,6 +267,7 @@ private:
     int endLocalAnswer();
     void runLocalParse(const QString& text, int type, int userData);
     QString searchCacheName(const QString& text) const;
+    static QString stationsLikeWhere(const QString& a, const QString& b);
     bool isCacheExpired(const QString& path) const;
     bool isStatusReply(BASS::BaseRadioXmlRequest* request);
 
@@ -272,7 +292,7 @@ private:
     static QMap<QString, QString> stationStreamFields(const QString& stationId, PresetStream& stream);
     // Emits the local request's start and finish around the POST.
     void postStationEdit(QMap<QString, QString> fields, const QString& heading);
-    // The parsed record's changes go into the preset; 0 when there was none.
+    // The parsed record's changes go into the preset; an UpdateResult.
     static int refreshFromStation(Preset& preset, const BASS::Station& station, QString& message);
 
     QString userIdOverride;

@@ -8,28 +8,11 @@
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
 
 namespace {
 
-const QString kStationQuery = QStringLiteral(
-    "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
-    "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,\n\t\tRadioStations.City,"
-    "\n\t\tRadioStations.Comment,\n\t\tRadioStations.Network,\n\t\tRadioStations.Tags,\n\t\tRadioStations.Logo,"
-    "\n\t\tRadioStations.PlayCount,\n\t\tRadioStations.NationalOnly,\n\t\tRadioStations.DateAdded,"
-    "\n\t\t(SELECT RadioStreams.StreamID,\n\t\tRadioStreams.URL,\n\t\tRadioStreams.Bitrate,"
-    "\n\t\tRadioStreams.StreamType,\n\t\tRadioStreams.Metadata,\n\t\tRadioStreams.OpenAsWebsite,"
-    "\n\t\tRadioStreams.CustomTag,\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams "
-    "WHERE RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations"
-    "\n\t\tINNER JOIN RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, "
-    "ELEMENTS");
-
 const QString kDeletedMark = QStringLiteral("To be deleted");
-
-// A quote in a station name would end the literal and change the query.
-QString sqlLiteral(QString text)
-{
-    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 bool needsUpdate(const Preset& preset, const BASS::Station& station)
 {
@@ -66,13 +49,11 @@ void takeStreams(Preset& preset, const BASS::Station& station)
 QString BrontalRadioAPI::stationRefreshQuery(const Preset& preset)
 {
     const QString where = QStringLiteral("WHERE RadioStations.StationID='%1' OR RadioStations.StationName=N'%2'")
-                              .arg(sqlLiteral(preset.stationId()), sqlLiteral(preset.stationName()));
-    return QString(kStationQuery)
-        .replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 1"))
-        .replace(QStringLiteral("{SQL_WHERE}"), where);
+                              .arg(QT_EXT::escapeSqlQuotes(preset.stationId()), QT_EXT::escapeSqlQuotes(preset.stationName()));
+    return stationQuery(1, where);
 }
 
-int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
+int BrontalRadioAPI::updatePresetFromDirectory(Preset* preset, bool interactive)
 {
     if (!preset)
         return 0;
@@ -85,29 +66,29 @@ int BrontalRadioAPI::refreshStation(Preset* preset, bool interactive)
     dialog.setShowErrors(interactive);
     dialog.setHeading(heading);
     dialog.setPostFields(url, fields, true);
-    int found = 0;
+    int state = NotChanged;
     QString message;
     if (dialog.exec(interactive) == QDialog::Accepted && !dialog.hasError()) {
         parseStationsText(dialog.result());
-        found = refreshFromStation(*preset, *getStation(), message);
+        state = refreshFromStation(*preset, *getStation(), message);
     } else {
         message = tr("No changes found in the online database");
     }
-    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::refreshStation " << preset->stationId() << found << message;
+    qCDebug(QT_EXT::lcNetwork) << "BrontalRadioAPI::updatePresetFromDirectory " << preset->stationId() << state << message;
     if (interactive && !message.isEmpty())
         QT_EXT::showInformation(heading + message);
-    return found;
+    return state;
 }
 
 int BrontalRadioAPI::refreshFromStation(Preset& preset, const BASS::Station& station, QString& message)
 {
     if (station.IsStationIDEmpty() && station.GetStreams().isEmpty()) {
         message = tr("No changes found in the online database");
-        return 0;
+        return NotChanged;
     }
     if (station.GetComment().contains(kDeletedMark)) {
         message = tr("Has probably been deleted from the online database");
-        return 1;
+        return MarkedForDeletion;
     }
     const bool usable = !station.GetStreams().isEmpty() && !station.GetStreams().first()->IsURLEmpty();
     bool changed = false;
@@ -118,5 +99,5 @@ int BrontalRadioAPI::refreshFromStation(Preset& preset, const BASS::Station& sta
             takeStreams(preset, station);
     }
     message = changed ? tr("Has been updated from the online database") : tr("No changes found in the online database");
-    return 1;
+    return changed ? Updated : NotChanged;
 }

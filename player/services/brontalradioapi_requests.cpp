@@ -10,6 +10,7 @@
 #include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
 
+#include <QDate>
 #include <QGuiApplication>
 
 namespace {
@@ -17,8 +18,7 @@ namespace {
 const QString kGenresQuery = QStringLiteral("SELECT Distinct Genre FROM RadioStations ORDER By Genre ASC FOR XML AUTO, ELEMENTS");
 const QString kNetworksQuery =
     QStringLiteral("SELECT Distinct Network FROM RadioStations ORDER By Network ASC FOR XML AUTO, ELEMENTS");
-// Every station query: "{TOP}" takes the row limit, "{SQL_WHERE}" the
-// condition and order.
+// Every station query (see stationQuery).
 const QString kStationQuery = QStringLiteral(
     "SELECT {TOP} \n\t\tRadioStations.StationID,\n\t\tRadioStations.StationName,\n\t\tRadioStations.Website,"
     "\n\t\tRadioStations.Genre,\n\t\tRadioStations.Country,\n\t\tRadioStations.CountryState,"
@@ -30,6 +30,20 @@ const QString kStationQuery = QStringLiteral(
     "\n\t\tRadioStreams.PlaylistOptions,\n\t\tRadioStreams.OfflineCount FROM RadioStreams WHERE "
     "RadioStreams.StationID=RadioStations.StationID FOR XML AUTO, TYPE)\n\t\tFROM RadioStations\n\t\tINNER JOIN "
     "RadioStreams ON RadioStations.StationID=RadioStreams.StationID\n\t\t{SQL_WHERE} FOR XML AUTO, ELEMENTS");
+// The runs of blanks are the service's own; the text is sent as it is.
+const QString kMostLikedQuery = QStringLiteral(
+    "SELECT  Top(50)      RadioStations.StationID, RadioStations.StationName, RadioStreams.StreamID, "
+    "RadioStreams.URL AS URL, RadioStreams.StreamType,                          RadioStreams.OpenAsWebsite, "
+    "RadioStreams.OfflineCount, RadioStreams.Metadata, RadioStreams.Bitrate, RadioStreams.CustomTag, "
+    "RadioStations.Website,                          RadioStations.Genre, RadioStations.Logo, "
+    "RadioStations.Network, RadioStations.Region, RadioStations.Comment, RadioStations.City, "
+    "RadioStations.CountryState,                          RadioStations.Country \t\t\t\t\tFROM            "
+    "RadioStations INNER JOIN                          RadioStreams ON RadioStations.StationID = "
+    "RadioStreams.StationID INNER JOIN                          StationsLike ON RadioStations.StationID = "
+    "StationsLike.StationID ORDER BY StationsLike.LikeCount DESC FOR XML AUTO, ELEMENTS");
+const int kStationsLikeRows = 20;
+const int kNewStationRows = 50;
+const int kNewStationAgeDays = 180;
 const QString kPopularCache = QStringLiteral("stations_popular_stations.xml");
 const QString kRecommendedCache = QStringLiteral("stations_recommended_stations.xml");
 const QString kExcludeListCache = QStringLiteral("ExcludeList.xml");
@@ -123,8 +137,17 @@ int BrontalRadioAPI::withCacheName(int requestId, const QString& name)
     return requestId;
 }
 
+// "c:<country>|National": the stations of the country alone.
 int BrontalRadioAPI::searchStations(const QString& text, bool refresh)
 {
+    if (text.contains(QLatin1String("National"))) {
+        const QStringList parts = text.split(QLatin1Char('|'));
+        if (parts.size() >= 2) {
+            StationFilter national;
+            national.country = parts.first().section(QLatin1Char(':'), 1, 1);
+            return sqlSearch(national, refresh);
+        }
+    }
     const QString name = searchCacheName(text);
     QString cached;
     if (!shiftHeld() && readCache(name, refresh, cached))
@@ -207,18 +230,61 @@ int BrontalRadioAPI::getExcludeList(bool refresh)
     return requestCustom(ExcludeList);
 }
 
-int BrontalRadioAPI::requestRandomStations(const QString& genre, const QString& country)
+int BrontalRadioAPI::sqlTwoStationsLike(const QString& genre, const QString& country)
 {
+    const QString like = QT_EXT::escapeSqlQuotes(genre);
     QString where = QStringLiteral("ORDER BY NEWID()");
     if (!genre.isEmpty())
-        where = QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(genre, genre);
+        where = QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(like, like);
     else if (!country.isEmpty())
-        where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(country);
-    QString query = kStationQuery;
-    query.replace(QStringLiteral("{TOP}"), QStringLiteral("TOP 2"));
-    query.replace(QStringLiteral("{SQL_WHERE}"), where);
-    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(query, true), RequestSearch);
+        where = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()").arg(QT_EXT::escapeSqlQuotes(country));
+    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(stationQuery(2, where), true), RequestSearch);
     return request ? request->getId() : 0;
+}
+
+int BrontalRadioAPI::sqlStationsLike(const QString& a, const QString& b, int count)
+{
+    if (a.indexOf(QLatin1Char('@')) > 0) {
+        userIdOverride = a;
+        const int id = requestFavorites(true);
+        userIdOverride.clear();
+        return id;
+    }
+    return runSqlQuery(stationQuery(count > 0 ? count : kStationsLikeRows, stationsLikeWhere(a, b)), true);
+}
+
+QString BrontalRadioAPI::stationsLikeWhere(const QString& a, const QString& b)
+{
+    const QString first = QT_EXT::escapeSqlQuotes(a);
+    const QString second = QT_EXT::escapeSqlQuotes(b);
+    const QString inCountry = QStringLiteral("WHERE Country=N'%1' ORDER BY NEWID()");
+    if (a.isEmpty() && b.isEmpty())
+        return QStringLiteral("ORDER BY NEWID()");
+    if (b.isEmpty())
+        return QStringLiteral("WHERE Country=N'%1' OR Genre LIKE(N'%%2%') OR Tags LIKE(N'%%3%') ORDER BY NEWID()")
+            .arg(first, first, first);
+    if (b == QLatin1String("g:") || b == QLatin1String("t:"))
+        return QStringLiteral("WHERE Genre LIKE(N'%%1%') OR Tags LIKE(N'%%2%') ORDER BY NEWID()").arg(first, first);
+    if (b == QLatin1String("c:"))
+        return inCountry.arg(first);
+    if (a.isEmpty())
+        return inCountry.arg(second);
+    return QStringLiteral("WHERE Country=N'%1' AND (Genre LIKE(N'%%2%') OR Tags LIKE(N'%%3%')) ORDER BY NEWID()")
+        .arg(second, first, first);
+}
+
+int BrontalRadioAPI::sqlNewStations(const QString& country)
+{
+    const QString since = QDate::currentDate().addDays(-kNewStationAgeDays).toString(QStringLiteral("MM-dd-yyyy"));
+    const QString where =
+        QStringLiteral("WHERE RadioStations.DateAdded >= '%1' AND Country=N'%2' ORDER BY RadioStations.DateAdded DESC")
+            .arg(since, QT_EXT::escapeSqlQuotes(country));
+    return runSqlQuery(stationQuery(kNewStationRows, where), true);
+}
+
+int BrontalRadioAPI::sqlMostLikedStations(bool refresh)
+{
+    return runSqlQuery(kMostLikedQuery, refresh);
 }
 
 int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)
@@ -231,23 +297,23 @@ int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)
     return withCacheName(request ? request->getId() : 0, name);
 }
 
-// Values go into the query as they are.
 int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)
 {
+    const auto literal = [](const QString& text) { return QT_EXT::escapeSqlQuotes(text); };
     QStringList conditions;
     if (!filter.country.isEmpty()) {
-        conditions << QStringLiteral("RadioStations.Country=N'%1'").arg(filter.country);
+        conditions << QStringLiteral("RadioStations.Country=N'%1'").arg(literal(filter.country));
         if (filter.countryState.isEmpty())
             conditions << QStringLiteral("(RadioStations.CountryState is null OR RadioStations.CountryState='')");
     }
     if (!filter.countryState.isEmpty())
-        conditions << QStringLiteral("RadioStations.CountryState=N'%1'").arg(filter.countryState);
+        conditions << QStringLiteral("RadioStations.CountryState=N'%1'").arg(literal(filter.countryState));
     if (!filter.genre.isEmpty())
-        conditions << QStringLiteral("RadioStations.Genre LIKE(N'%%1%')").arg(filter.genre);
+        conditions << QStringLiteral("RadioStations.Genre LIKE(N'%%1%')").arg(literal(filter.genre));
     if (!filter.tags.isEmpty())
-        conditions << QStringLiteral("RadioStations.Tags LIKE(N'%%1%')").arg(filter.tags);
+        conditions << QStringLiteral("RadioStations.Tags LIKE(N'%%1%')").arg(literal(filter.tags));
     if (!filter.network.isEmpty())
-        conditions << QStringLiteral("RadioStations.Network=N'%1'").arg(filter.network);
+        conditions << QStringLiteral("RadioStations.Network=N'%1'").arg(literal(filter.network));
     if (filter.metadataChoice != 0)
         conditions << QStringLiteral("RadioStreams.Metadata=%1").arg(filter.metadataChoice - 1);
     if (filter.streamType != 0)
@@ -260,10 +326,16 @@ int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)
         conditions << QStringLiteral("RadioStreams.Bitrate > 128");
     if (conditions.isEmpty())
         return 0;
-    QString query = kStationQuery;
-    query.replace(QStringLiteral("{TOP}"), QString());
-    query.replace(QStringLiteral("{SQL_WHERE}"), QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
-    return runSqlQuery(query, refresh);
+    return runSqlQuery(stationQuery(0, QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))), refresh);
+}
+
+// "{TOP}" takes the row limit (none for 0), "{SQL_WHERE}" the condition and
+// order.
+QString BrontalRadioAPI::stationQuery(int top, const QString& where)
+{
+    return QString(kStationQuery)
+        .replace(QStringLiteral("{TOP}"), top > 0 ? QStringLiteral("TOP %1").arg(top) : QString())
+        .replace(QStringLiteral("{SQL_WHERE}"), where);
 }
 
 // "c:" and "g:" searches are named by the English country or genre, so that

@@ -1,20 +1,21 @@
 #include "player/services/shoutcastapi.h"
 
 #include "bassqt/baseradioxmlparser.h"
-#include "player/storage/serviceaddresses.h"
+#include "player/storage/appsettings.h"
+
+#include <QUrl>
 
 namespace {
 
 const QString kKeywordPrefix = QStringLiteral("scg:");
-const QString kDeveloperKey = QStringLiteral("Qw4pr2TzkVbH_r7e");
 const QString kStationElement = QStringLiteral("station");
 const QString kTuneInElement = QStringLiteral("tunein");
 
-ShoutcastAPI::ServiceUrls& urls()
+// Only what would end or change a query value is escaped ("&", "=", "+",
+// "#", "%", blanks and non-ASCII): "R&B" stays one genre.
+QString queryValue(const QString& text)
 {
-    static ShoutcastAPI::ServiceUrls services {kShoutcastKeywordSearchUrl, kShoutcastGenreSearchUrl,
-                                               kShoutcastBaseUrl};
-    return services;
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$'()*,;:@/?")));
 }
 
 QString streamTypeName(const QString& mimeType)
@@ -32,28 +33,20 @@ ShoutcastAPI::ShoutcastAPI() = default;
 
 ShoutcastAPI::~ShoutcastAPI() = default;
 
-ShoutcastAPI::ServiceUrls ShoutcastAPI::serviceUrls()
-{
-    return urls();
-}
-
-void ShoutcastAPI::setServiceUrls(const ServiceUrls& services)
-{
-    urls() = services;
-}
-
 QString ShoutcastAPI::loginUrl(const User&)
 {
     return QString();
 }
 
-// The base encodes what the URL needs when it makes a QUrl of the text.
 QString ShoutcastAPI::searchUrl(const QString& query, bool)
 {
+    const AppSettings& settings = AppSettings::instance();
     if (query.startsWith(kKeywordPrefix))
-        return urls().keywordSearch
-            + QStringLiteral("shoutcast.php?search=%1&limit=100").arg(query.mid(kKeywordPrefix.size()));
-    return urls().genreSearch + QStringLiteral("legacy/genresearch?k=%1&genre=%2&limit=100").arg(kDeveloperKey, query);
+        return settings.shoutcastKeywordSearchUrl() + QStringLiteral("shoutcast.php?search=%1&limit=100")
+                                                          .arg(queryValue(query.mid(kKeywordPrefix.size())));
+    return settings.shoutcastGenreSearchUrl()
+        + QStringLiteral("legacy/genresearch?k=%1&genre=%2&limit=100")
+              .arg(queryValue(settings.shoutcastDeveloperKey()), queryValue(query));
 }
 
 void ShoutcastAPI::parseStations(BASS::BaseRadioXmlRequest* request)
@@ -91,10 +84,11 @@ void ShoutcastAPI::startStation(BASS::BaseRadioXmlParser* parser)
 // The directory's base path begins with "/", the host URL ends with one.
 void ShoutcastAPI::endStation()
 {
+    const QString host = AppSettings::instance().shoutcastTuneInUrl();
     QString base = m_tuneInBase;
-    if (base.startsWith(QLatin1Char('/')) && urls().tuneIn.endsWith(QLatin1Char('/')))
+    if (base.startsWith(QLatin1Char('/')))
         base.remove(0, 1);
-    const QString tuneIn = urls().tuneIn + base + QStringLiteral("?id=") + m_station.GetStationID();
+    const QString tuneIn = host + base + QStringLiteral("?id=") + m_station.GetStationID();
     StationStream& stream = m_station.EditStream();
     stream.SetListenURL(tuneIn);
     stream.SetURL(tuneIn);

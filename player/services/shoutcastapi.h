@@ -8,25 +8,15 @@
 // the maker's search page ("scg:" and a word) or a genre search of the
 // directory (any other text), both answered with the same station list,
 // whose stations come out as the base's signal_stationFound, each tuned
-// in through the tune-in host. No account. GUI thread only, the static
-// addresses included.
+// in through the tune-in host. No account. The hosts and the developer key
+// are the settings' (AppSettings::shoutcastKeywordSearchUrl and its
+// neighbours), read for each URL. GUI thread only.
 class ShoutcastAPI : public BASS::BaseRadioAPI
 {
     Q_OBJECT
 public:
-    // Scheme and host of each service, each ending in "/".
-    struct ServiceUrls
-    {
-        QString keywordSearch;
-        QString genreSearch;
-        QString tuneIn;
-    };
-
     ShoutcastAPI();
     ~ShoutcastAPI() override;
-
-    static ServiceUrls serviceUrls();
-    static void setServiceUrls(const ServiceUrls& urls);
 
     void parseStations(BASS::BaseRadioXmlRequest* request) override;
     // The directory has no account: the sign-in check asks nothing.

@@ -176,6 +176,15 @@ public:
     QString youTubeSiteUrl() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The Shoutcast keyword search, genre search and tune-in host, scheme
+    // and host ending in "/" ([Services] ShoutcastKeywordSearch,
+    // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and
+    // the directory's developer key ([Services] ShoutcastKey, else the
+    // built-in one; a secret, never logged).
+    QString shoutcastKeywordSearchUrl() const;
+    QString shoutcastGenreSearchUrl() const;
+    QString shoutcastTuneInUrl() const;
+    QString shoutcastDeveloperKey() const;
     // The addresses the web clients take at their first use ([Services]
     // StationReports, Backup, LastFMRadio, LastFMHandshake and TrackSearch,
     // else the built-in ones).

@@ -61,6 +61,12 @@ const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
 const QString kYouTubeKey = QStringLiteral("Services/YouTube");
 const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
+// Scheme and host of the Shoutcast searches and tune-in host; the
+// program's developer key of the Shoutcast directory.
+const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
+const QString kShoutcastGenreSearchKey = QStringLiteral("Services/ShoutcastGenreSearch");
+const QString kShoutcastTuneInKey = QStringLiteral("Services/ShoutcastTuneIn");
+const QString kShoutcastKeyKey = QStringLiteral("Services/ShoutcastKey");
 // The now-playing services: Last.fm radio, the track-file search and the
 // station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
@@ -95,6 +101,12 @@ QString withoutTrailingSlash(QString url)
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     return url;
+}
+
+// The callers append paths without a leading "/".
+QString withTrailingSlash(const QString& url)
+{
+    return url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
 }
 
 // 0 for a value that is no number above 0: the built-in one stands.
@@ -156,6 +168,26 @@ QString AppSettings::videoFeedUrl() const
 QString AppSettings::tuneInSiteUrl() const
 {
     return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
+}
+
+QString AppSettings::shoutcastKeywordSearchUrl() const
+{
+    return withTrailingSlash(serviceValue(kShoutcastKeywordSearchKey, kShoutcastKeywordSearchUrl));
+}
+
+QString AppSettings::shoutcastGenreSearchUrl() const
+{
+    return withTrailingSlash(serviceValue(kShoutcastGenreSearchKey, kShoutcastGenreSearchUrl));
+}
+
+QString AppSettings::shoutcastTuneInUrl() const
+{
+    return withTrailingSlash(serviceValue(kShoutcastTuneInKey, kShoutcastBaseUrl));
+}
+
+QString AppSettings::shoutcastDeveloperKey() const
+{
+    return serviceValue(kShoutcastKeyKey, kShoutcastDeveloperKey);
 }
 
 QString AppSettings::stationReportsUrl() const

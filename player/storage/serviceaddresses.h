@@ -85,10 +85,12 @@ inline bool isShoutcastYpUrl(const QString& url)
 }
 
 // The Shoutcast searches: the maker's keyword search page ("shoutcast.php")
-// and the Shoutcast directory's genre search, each ending in "/". Stations
-// found tune in through kShoutcastBaseUrl.
+// and the Shoutcast directory's genre search, each ending in "/", and the
+// program's developer key of the directory. Stations found tune in through
+// kShoutcastBaseUrl.
 inline const QString kShoutcastKeywordSearchUrl = QStringLiteral("http://www.ondrel.com/");
 inline const QString kShoutcastGenreSearchUrl = QStringLiteral("http://api.shoutcast.com/");
+inline const QString kShoutcastDeveloperKey = QStringLiteral("Qw4pr2TzkVbH_r7e");
 
 // The link host of the program's own HTML station views: their links to
 // it are commands, not web pages.

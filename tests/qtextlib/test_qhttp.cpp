@@ -132,6 +132,18 @@ private slots:
                  "GET /hello?x=1 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_server.port()) + "\r\n\r\n");
     }
 
+    // Owners take LocalRequestId for an answer made without the network.
+    void noCommandGetsTheLocalRequestId()
+    {
+        QHttp http;
+        QList<int> ids {http.setHost("127.0.0.1")};
+        QVERIFY2(ids.first() < QHttp::LocalRequestId, "the counter passed the id before the test");
+        while (ids.last() <= QHttp::LocalRequestId)
+            ids << http.setHost("127.0.0.1");
+        QVERIFY(!ids.contains(QHttp::LocalRequestId));
+        QCOMPARE(ids.mid(ids.size() - 2), (QList<int> {QHttp::LocalRequestId - 1, QHttp::LocalRequestId + 1}));
+    }
+
     void theBodyIsKeptUntilTheNextCommandStarts()
     {
         QHttp http;

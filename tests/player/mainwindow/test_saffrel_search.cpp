@@ -1,6 +1,5 @@
 #include "player/dialogs/lineeditlabel.h"
 #include "player/playback/appstream.h"
-#include "player/services/shoutcastapi.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/lineeditex.h"
@@ -9,6 +8,7 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
+#include <QSettings>
 #include <QPushButton>
 
 using namespace WindowTesting;
@@ -42,7 +42,10 @@ private slots:
     void initTestCase()
     {
         useInstalledProgram();
-        ShoutcastAPI::setServiceUrls({kClosedDirectory, kClosedDirectory, kClosedDirectory});
+        QSettings shared(StorageTest::defaultDataFolder() + "/Ondrel/Velmora.ini", QSettings::IniFormat);
+        for (const char* key : {"ShoutcastKeywordSearch", "ShoutcastGenreSearch", "ShoutcastTuneIn"})
+            shared.setValue(QStringLiteral("Services/") + QLatin1String(key), kClosedDirectory);
+        shared.sync();
         QVERIFY(m_directory.start());
     }
     void init()

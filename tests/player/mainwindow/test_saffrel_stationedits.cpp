@@ -205,10 +205,24 @@ private slots:
         QCOMPARE(storedFavourite(favourite.stationId()).currentUrl(), after);
     }
 
-    void aRefreshThatFindsNothingAnswersFalseAndChangesNothing()
+    void aRefreshThatFindsNothingNewAnswersFalseAndChangesNothing_data()
     {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("nothing found") << QString();
+        QTest::newRow("marked for deletion") << "<Comment>To be deleted</Comment>"
+                                                "<RadioStreams><URL>http://127.0.0.1:9/elsewhere</URL>"
+                                                "<Bitrate>128</Bitrate><StreamType>1</StreamType></RadioStreams>";
+    }
+    void aRefreshThatFindsNothingNewAnswersFalseAndChangesNothing()
+    {
+        QFETCH(QString, record);
         const Preset favourite = storeFavourite(QStringLiteral("Lost Radio"), "http://127.0.0.1:9/lost");
-        m_directory.route("/radiostations3xml.aspx", HttpRoute::text("<stations></stations>", "text/xml"));
+        const QString reply = record.isEmpty() ? QString()
+                                               : QStringLiteral("<RadioStations><StationID>%1</StationID>%2"
+                                                                "</RadioStations>")
+                                                     .arg(favourite.stationId(), record);
+        m_directory.route("/radiostations3xml.aspx",
+                          HttpRoute::text(("<stations>" + reply + "</stations>").toUtf8(), "text/xml"));
         Saffrel window;
         Preset listed = favourite;
         AppSettings::setDirectoryUrl(m_directory.url().toString());

@@ -1,4 +1,5 @@
 #include "player/services/brontalradioapi.h"
+#include "qtextlib/qhttp.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
@@ -57,7 +58,12 @@ private slots:
         m_server.route(kListPath, HttpRoute::text(stationsReply("Net", 30).toUtf8(), "text/xml"));
     }
 
-    void cleanup() { signOut(); }
+    void cleanup()
+    {
+        signOut();
+        AppSettings::instance().SetUseOldNetworkManager(false);
+        BrontalRadioAPI::applyNetworkManagerSetting();
+    }
 
     // Inside a week the popular list answers from its file, with its start,
     // stations and finish inside the call; older, it is fetched and written anew.
@@ -250,6 +256,40 @@ private slots:
         const int id = api.searchStations("rock", false);
         QVERIFY(recorder.waitForFinish(id));
         QCOMPARE(QFile::exists(cacheFile("stations_rock.dravik")), cached);
+    }
+
+    // The older HTTP class numbers its requests from one counter; whatever
+    // number a search gets, its reply is no local answer.
+    void searchesOverTheOlderHttpClassAreCachedAroundTheLocalId()
+    {
+        QT_EXT::QHttp counter;
+        int next = counter.setHost("127.0.0.1");
+        QVERIFY2(next < BrontalRadioAPI::LocalRequestId - 5, "the counter passed the id before the test");
+        while (next < BrontalRadioAPI::LocalRequestId - 5)
+            next = counter.setHost("127.0.0.1");
+        AppSettings::instance().SetUseOldNetworkManager(true);
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        QStringList searches;
+        for (int id = 0; id <= BrontalRadioAPI::LocalRequestId; counter.setHost("127.0.0.1")) {
+            searches << QStringLiteral("rock%1").arg(searches.size());
+            id = api.searchStations(searches.last(), false);
+            QVERIFY(id != 0 && id != BrontalRadioAPI::LocalRequestId);
+            QVERIFY(recorder.waitForFinish(id));
+            QVERIFY(!api.isStationEditRequest());
+        }
+        for (const QString& search : searches)
+            QVERIFY2(QFile::exists(cacheFile(QStringLiteral("stations_%1.dravik").arg(search))), qPrintable(search));
+        QCOMPARE(m_server.requests().size(), searches.size());
+    }
+
+    // A URL that hashes to the local id takes the next one.
+    void aRequestKeyIsNeverTheLocalId()
+    {
+        QCOMPARE(QT_EXT::QHttpExt::urlHash(QStringLiteral("d")), int(BrontalRadioAPI::LocalRequestId));
+        QCOMPARE(BASS::BaseRadioAPI::requestKey(QStringLiteral("d")), BrontalRadioAPI::LocalRequestId + 1);
+        QCOMPARE(BASS::BaseRadioAPI::requestKey(QStringLiteral("e")), int(BrontalRadioAPI::LocalRequestId) + 1);
+        QCOMPARE(BASS::BaseRadioAPI::requestKey(QStringLiteral("c")), int(BrontalRadioAPI::LocalRequestId) - 1);
     }
 
     void countrySearchesAreCachedUnderTheEnglishName()

@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
+#include <QUrlQuery>
 
 using TestSupport::HttpRoute;
 using namespace DirectoryTest;
@@ -48,6 +49,9 @@ private slots:
         QTest::newRow("country and state") << filter("USA", "TX", "")
                                            << "RadioStations.Country=N'USA' AND RadioStations.CountryState=N'TX'";
         QTest::newRow("genre") << filter("", "", "Jazz") << "RadioStations.Genre LIKE(N'%Jazz%')";
+        QTest::newRow("quotes doubled") << filter("Cote d'Ivoire", "O'Hare", "Rock 'n' Roll")
+                                        << "RadioStations.Country=N'Cote d''Ivoire' AND RadioStations.CountryState=N'O''Hare' "
+                                           "AND RadioStations.Genre LIKE(N'%Rock ''n'' Roll%')";
         QTest::newRow("low bitrate") << filter("", "", "Jazz", 64)
                                      << "RadioStations.Genre LIKE(N'%Jazz%') AND RadioStreams.Bitrate < 64";
         QTest::newRow("middle bitrate") << filter("", "", "", 128)
@@ -56,6 +60,12 @@ private slots:
         StationFilter rest;
         rest.tags = QStringLiteral("chill");
         rest.network = QStringLiteral("NPR");
+        StationFilter quoted;
+        quoted.tags = QStringLiteral("'; DROP TABLE RadioStations; --");
+        quoted.network = QStringLiteral("Jo's");
+        QTest::newRow("quotes in tags and network")
+            << quoted
+            << "RadioStations.Tags LIKE(N'%''; DROP TABLE RadioStations; --%') AND RadioStations.Network=N'Jo''s'";
         rest.metadataChoice = 1;
         rest.streamType = 2;
         QTest::newRow("tags, network, metadata, type")
@@ -72,11 +82,58 @@ private slots:
         const int id = api.sqlSearch(criteria, true);
         QVERIFY(id != 0);
         QVERIFY(recorder.waitForFinish(id));
-        const QString query = sentQuery(m_server.requests().first().target);
-        QVERIFY2(query.startsWith(QStringLiteral("SELECT  \n")), qPrintable(query));
+        const QByteArray target = m_server.requests().first().target;
+        const QString query = sentQuery(target);
+        QVERIFY2(query.startsWith(QStringLiteral("SELECT  \n\t\tRadioStations.StationID,")), qPrintable(query));
+        const QByteArray sqlItem = target.mid(target.indexOf("&sql=") + 5).split('&').first();
+        QVERIFY(!sqlItem.contains('+') && !sqlItem.contains('/') && !sqlItem.contains('='));
+        const quint32 check = quint32(QT_EXT::QHttpExt::urlHash(query));
+        QVERIFY(target.endsWith("&sql_key=" + QByteArray::number(check) + "&max_stations=5000"));
         QVERIFY2(query.endsWith(QStringLiteral("\n\t\tWHERE ") + where + QStringLiteral(" FOR XML AUTO, ELEMENTS")),
                  qPrintable(query));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 2);
+    }
+
+    // A national search is the criteria search of its country.
+    void aNationalSearchAsksForTheCountryAlone_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("country") << "c:France|National"
+                                 << "RadioStations.Country=N'France' AND (RadioStations.CountryState is null OR "
+                                    "RadioStations.CountryState='')";
+        QTest::newRow("quoted country") << "c:Cote d'Ivoire|National|x"
+                                        << "RadioStations.Country=N'Cote d''Ivoire' AND (RadioStations.CountryState "
+                                           "is null OR RadioStations.CountryState='')";
+        QTest::newRow("without |") << "c:France National" << "";
+        QTest::newRow("without the word") << "c:France|Regional" << "";
+    }
+    void aNationalSearchAsksForTheCountryAlone()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, where);
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const int id = api.searchStations(text, true);
+        QVERIFY(id != 0);
+        QVERIFY(recorder.waitForFinish(id));
+        QCOMPARE(m_server.requests().size(), 1);
+        const QUrlQuery sent(QString::fromLatin1(m_server.requests().first().query()));
+        if (where.isEmpty()) {
+            QCOMPARE(sent.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded), text);
+            QVERIFY(!sent.hasQueryItem(QStringLiteral("sql")));
+            return;
+        }
+        QVERIFY(!sent.hasQueryItem(QStringLiteral("search")));
+        const QString query = sentQuery(m_server.requests().first().target);
+        QVERIFY2(query.endsWith(QStringLiteral("\n\t\tWHERE ") + where + QStringLiteral(" FOR XML AUTO, ELEMENTS")),
+                 qPrintable(query));
+    }
+
+    void aNationalSearchWithoutCountrySendsNothing()
+    {
+        BrontalRadioAPI api;
+        QCOMPARE(api.searchStations(QStringLiteral("National|x"), true), 0);
     }
 
     void anEmptyFilterSendsNothing()

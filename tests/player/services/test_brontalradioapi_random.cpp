@@ -31,6 +31,10 @@ private slots:
         QTest::newRow("genre before country") << "Rock" << "Peru"
                                               << "WHERE Genre LIKE(N'%Rock%') OR Tags LIKE(N'%Rock%') ORDER BY NEWID()";
         QTest::newRow("country") << "" << "Peru" << "WHERE Country=N'Peru' ORDER BY NEWID()";
+        QTest::newRow("quoted genre") << "Rock 'n' Roll" << ""
+                                      << "WHERE Genre LIKE(N'%Rock ''n'' Roll%') OR Tags LIKE(N'%Rock ''n'' Roll%') "
+                                         "ORDER BY NEWID()";
+        QTest::newRow("quoted country") << "" << "Cote d'Ivoire" << "WHERE Country=N'Cote d''Ivoire' ORDER BY NEWID()";
     }
     void theQueryAsksForTwoShuffledStationsOfTheGenreElseTheCountry()
     {
@@ -39,7 +43,7 @@ private slots:
         QFETCH(QString, where);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        const int id = api.requestRandomStations(genre, country);
+        const int id = api.sqlTwoStationsLike(genre, country);
         QVERIFY(id != 0);
         QVERIFY(recorder.waitForFinish(id));
         QCOMPARE(m_server.requests().size(), 1);
@@ -58,7 +62,7 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         for (int i = 0; i < 2; ++i) {
-            const int id = api.requestRandomStations(QString(), QString());
+            const int id = api.sqlTwoStationsLike(QString(), QString());
             QVERIFY(recorder.waitForFinish(id));
             recorder.clear();
         }

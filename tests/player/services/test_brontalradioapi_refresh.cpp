@@ -1,6 +1,7 @@
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/services/directorytest.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QUrlQuery>
@@ -64,7 +65,11 @@ private slots:
                                                   "text/xml"));
         Preset preset = storedStation();
         BrontalRadioAPI api;
-        QCOMPARE(api.refreshStation(&preset, false), 1);
+        TestSupport::ModalBoxHelper boxes;
+        QCOMPARE(api.updatePresetFromDirectory(&preset, true), int(BrontalRadioAPI::Updated));
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts(),
+                 QStringList{"<b>Rock 'n' Roll FM</b> Has been updated from the online database"});
         QCOMPARE(preset.website(), QStringLiteral("http://new.example/"));
         QCOMPARE(streamUrls(preset), QStringList({"http://127.0.0.1:9/mine", "http://127.0.0.1:9/new*"}));
         QCOMPARE(preset.currentStream()->bitrate(), QStringLiteral("128"));
@@ -77,7 +82,7 @@ private slots:
         m_server.clearRequests();
         Preset preset = storedStation();
         BrontalRadioAPI api;
-        api.refreshStation(&preset, false);
+        api.updatePresetFromDirectory(&preset, false);
         const QList<TestSupport::HttpRequest> requests = m_server.requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().method, QByteArray("POST"));
@@ -87,36 +92,72 @@ private slots:
         QVERIFY(sql.endsWith("WHERE RadioStations.StationID='st-1' OR RadioStations.StationName=N'Rock ''n'' Roll FM' "
                              "FOR XML AUTO, ELEMENTS"));
         const QUrlQuery form(QString::fromLatin1(requests.first().body));
-        QVERIFY(form.hasQueryItem("token"));
-        QVERIFY(form.hasQueryItem("key"));
+        QStringList names;
+        for (const auto& item : form.queryItems())
+            names << item.first;
+        names.sort();
+        QCOMPARE(names, QStringList({"app_version", "key", "max_stations", "sql", "sql_key", "token"}));
         QCOMPARE(form.queryItemValue("max_stations"), QStringLiteral("5000"));
+    }
+
+    // The listener keeps the kind of stream they had chosen.
+    void theNewStreamOfTheFormerTypeBecomesCurrent()
+    {
+        const QString reply = QStringLiteral(
+            "<stations><RadioStations><StationID>st-1</StationID><StationName>Rock FM</StationName>"
+            "<Website>http://old.example/</Website>"
+            "<RadioStreams><StreamID>s-1</StreamID><URL>http://127.0.0.1:9/aac</URL><Bitrate>64</Bitrate><StreamType>2</StreamType>"
+            "</RadioStreams><RadioStreams><StreamID>s-2</StreamID><URL>http://127.0.0.1:9/mp3</URL><Bitrate>128</Bitrate>"
+            "<StreamType>1</StreamType></RadioStreams></RadioStations></stations>");
+        m_server.route(kListPath, HttpRoute::text(reply.toUtf8(), "text/xml"));
+        Preset preset = storedStation();
+        BrontalRadioAPI api;
+        QCOMPARE(api.updatePresetFromDirectory(&preset, false), int(BrontalRadioAPI::Updated));
+        QCOMPARE(streamUrls(preset),
+                 QStringList({"http://127.0.0.1:9/mine", "http://127.0.0.1:9/aac", "http://127.0.0.1:9/mp3*"}));
     }
 
     void aStationTheDirectoryDoesNotChangeOrNoLongerHasStaysAsItWas_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<int>("found");
-        QTest::newRow("nothing found") << "<stations></stations>" << 0;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        const QString unchanged = QStringLiteral("No changes found in the online database");
+        QTest::newRow("nothing found") << "<stations></stations>" << 200 << int(BrontalRadioAPI::NotChanged)
+                                       << unchanged;
         QTest::newRow("marked for deletion")
             << stationsReply({stationXml("st-1", "Rock FM", "http://127.0.0.1:9/new",
                                          "<Comment>To be deleted</Comment>")})
-            << 1;
+            << 200 << int(BrontalRadioAPI::MarkedForDeletion)
+            << "Has probably been deleted from the online database";
         QTest::newRow("a record without stream")
             << "<stations><RadioStations><StationID>st-1</StationID><Website>http://new.example/</Website>"
                "</RadioStations></stations>"
-            << 0;
+            << 200 << int(BrontalRadioAPI::NotChanged) << unchanged;
+        QTest::newRow("a server error")
+            << stationsReply({stationXml("st-1", "Rock FM", "http://127.0.0.1:9/new")}) << 500
+            << int(BrontalRadioAPI::NotChanged) << unchanged;
     }
 
     void aStationTheDirectoryDoesNotChangeOrNoLongerHasStaysAsItWas()
     {
         QFETCH(QString, reply);
-        QFETCH(int, found);
-        m_server.route(kListPath, HttpRoute::text(reply.toUtf8(), "text/xml"));
+        QFETCH(int, status);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        HttpRoute route = HttpRoute::text(reply.toUtf8(), "text/xml");
+        route.status = status;
+        m_server.route(kListPath, route);
         Preset preset = storedStation();
         BrontalRadioAPI api;
-        QCOMPARE(api.refreshStation(&preset, false), found);
+        QCOMPARE(api.updatePresetFromDirectory(&preset, false), result);
         QCOMPARE(preset.website(), QStringLiteral("http://old.example/"));
         QCOMPARE(streamUrls(preset), QStringList({"http://127.0.0.1:9/old*", "http://127.0.0.1:9/mine"}));
+        TestSupport::ModalBoxHelper boxes;
+        QCOMPARE(api.updatePresetFromDirectory(&preset, true), result);
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("<b>Rock 'n' Roll FM</b> ") + message);
     }
 
     void aStationLikeItsRecordKeepsItsOwnStreamRecords()
@@ -130,7 +171,7 @@ private slots:
         preset.currentStream()->setBitrate(QStringLiteral("128"));
         const Preset::StreamPtr before = preset.currentStream();
         BrontalRadioAPI api;
-        QCOMPARE(api.refreshStation(&preset, false), 1);
+        QCOMPARE(api.updatePresetFromDirectory(&preset, false), int(BrontalRadioAPI::NotChanged));
         QCOMPARE(preset.currentStream(), before);
         QCOMPARE(streamUrls(preset), QStringList({"http://127.0.0.1:9/old*"}));
     }
@@ -140,7 +181,7 @@ private slots:
         AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
         Preset preset = storedStation();
         BrontalRadioAPI api;
-        QCOMPARE(api.refreshStation(&preset, false), 0);
+        QCOMPARE(api.updatePresetFromDirectory(&preset, false), int(BrontalRadioAPI::NotChanged));
         QCOMPARE(streamUrls(preset), QStringList({"http://127.0.0.1:9/old*", "http://127.0.0.1:9/mine"}));
         AppSettings::setDirectoryUrl(m_server.url().toString());
     }

@@ -1,6 +1,8 @@
 #include "player/services/shoutcastapi.h"
 #include "player/services/stationsapi.h"
 #include "tests/player/services/directorytest.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
@@ -16,6 +18,16 @@ const QByteArray kGenrePath = "/legacy/genresearch";
 QByteArray stationList(const QByteArray& stations)
 {
     return "<stationlist><tunein base=\"/sbin/tunein-station.pls\"/>" + stations + "</stationlist>";
+}
+
+const QString kKeywordHostKey = QStringLiteral("Services/ShoutcastKeywordSearch");
+const QString kGenreHostKey = QStringLiteral("Services/ShoutcastGenreSearch");
+const QString kTuneInHostKey = QStringLiteral("Services/ShoutcastTuneIn");
+const QString kDeveloperKeyKey = QStringLiteral("Services/ShoutcastKey");
+
+void writeService(const QString& key, const QString& value)
+{
+    StorageTest::writeIni(StorageTest::sharedFile(), key, value);
 }
 
 const QByteArray kTwoStations =
@@ -35,10 +47,11 @@ private slots:
     // host are sent another way.
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         QVERIFY(m_server.start());
         const QString url = m_server.url().toString() + QStringLiteral("/");
-        ShoutcastAPI::setServiceUrls({url, url, url});
+        for (const QString& key : {kKeywordHostKey, kGenreHostKey, kTuneInHostKey})
+            writeService(key, url);
     }
 
     void init()
@@ -60,6 +73,12 @@ private slots:
                                             << QByteArray("/legacy/genresearch?k=Qw4pr2TzkVbH_r7e&genre=SCG:rock&limit=100");
         QTest::newRow("prefix later on") << "pop,scg:x"
                                          << QByteArray("/legacy/genresearch?k=Qw4pr2TzkVbH_r7e&genre=pop,scg:x&limit=100");
+        QTest::newRow("keyword with & and +")
+            << "scg:R&B+soul" << QByteArray("/shoutcast.php?search=R%26B%2Bsoul&limit=100");
+        QTest::newRow("genre with & and blank")
+            << "R&B = soul" << QByteArray("/legacy/genresearch?k=Qw4pr2TzkVbH_r7e&genre=R%26B%20%3D%20soul&limit=100");
+        QTest::newRow("genre with # and %") << "#1 100%"
+                                            << QByteArray("/legacy/genresearch?k=Qw4pr2TzkVbH_r7e&genre=%231%20100%25&limit=100");
     }
     void aKeywordPrefixAsksTheKeywordSearchAndAnythingElseTheGenreSearch()
     {
@@ -91,6 +110,57 @@ private slots:
         QCOMPARE(lines, (QStringList {
                             QStringLiteral("101|Jazz One|Jazz|Miles - So What|Miles - So What|MP3|128|") + tuneIn + "101",
                             QStringLiteral("102|AAC Two|Pop|||AAC|64|") + tuneIn + "102"}));
+    }
+
+    // Read for each request: no restart needed. A host may come without
+    // its "/".
+    void theHostsAndTheKeyOfTheSettingsFileAreTheOnesAsked()
+    {
+        TestSupport::LocalHttpServer other;
+        QVERIFY(other.start());
+        other.route(kGenrePath, HttpRoute::text(kTwoStations, "text/xml"));
+        writeService(kGenreHostKey, other.url().toString());
+        writeService(kTuneInHostKey, QStringLiteral("http://127.0.0.1:9/tune"));
+        writeService(kDeveloperKeyKey, QStringLiteral("own_key-1"));
+        ShoutcastAPI api;
+        QStringList urls;
+        connect(&api, &ShoutcastAPI::signal_stationFound, this,
+                [&](const BASS::Station* station) { urls << station->GetStream().GetURL(); });
+        QSignalSpy finished(&api, &ShoutcastAPI::signal_requestFinished);
+        api.searchStations(QStringLiteral("jazz"), true);
+        QVERIFY(finished.wait(20000));
+        const QString here = m_server.url().toString() + QStringLiteral("/");
+        writeService(kGenreHostKey, here);
+        writeService(kTuneInHostKey, here);
+        writeService(kDeveloperKeyKey, QString());
+        QVERIFY(m_server.requests().isEmpty());
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(other.requests().first().target, QByteArray("/legacy/genresearch?k=own_key-1&genre=jazz&limit=100"));
+        QCOMPARE(urls, (QStringList {"http://127.0.0.1:9/tune/sbin/tunein-station.pls?id=101",
+                                     "http://127.0.0.1:9/tune/sbin/tunein-station.pls?id=102"}));
+    }
+
+    void theDeveloperKeyIsNeverLogged_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::newRow("network manager") << true;
+        QTest::newRow("older HTTP class") << false;
+    }
+    void theDeveloperKeyIsNeverLogged()
+    {
+        QFETCH(bool, networkManager);
+        BASS::BaseRadioAPI::setUseNetworkManager(networkManager);
+        TestSupport::LogCapture log;
+        {
+            ShoutcastAPI api;
+            QSignalSpy finished(&api, &ShoutcastAPI::signal_requestFinished);
+            api.searchStations(QStringLiteral("jazz"), true);
+            QVERIFY(finished.wait(20000));
+        }
+        BASS::BaseRadioAPI::setUseNetworkManager(true);
+        QCOMPARE(m_server.requests().size(), 1);
+        QVERIFY(!log.lines().isEmpty());
+        QVERIFY2(!log.text().contains(QStringLiteral("Qw4pr2TzkVbH_r7e")), qPrintable(log.text()));
     }
 
     void theSignInCheckAsksNothing()
