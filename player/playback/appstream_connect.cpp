@@ -53,13 +53,14 @@ void AppStream::setTryUrlsReversed(bool reversed)
 
 void AppStream::slot_ConnectFinished(BassQt* stream)
 {
-    // The thread reports just before it ends, so the wait here is short.
-    if (m_resetPending) {
+    // The thread reports just before it ends: the wait is short, and the
+    // next track's connect can start the thread again.
+    if (m_resetPending || m_lastFMTrackConnect)
         m_connectThread->wait();
+    if (m_resetPending)
         resetNow();
-    } else if (m_lastFMTrackConnect) {
+    else if (m_lastFMTrackConnect)
         trackConnectFinished();
-    }
     emit signal_ConnectFinished(stream);
 }
 
