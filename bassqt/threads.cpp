@@ -2,6 +2,8 @@
 
 #include "bassqt/logcategories.h"
 
+#include <utility>
+
 namespace BASS {
 
 QtBassConnectThread::QtBassConnectThread(BassQt* stream, QObject* parent)
@@ -42,8 +44,11 @@ void QtBassConnectThread::run()
         qCDebug(lcEngine) << "QtBassConnectThread::run check failed: stream";
         return;
     }
+    const QString address = std::exchange(m_address, QString());
     const QStringList addresses = m_stream->GetPlaylistURLs();
-    if (!addresses.isEmpty())
+    if (!address.isEmpty())
+        m_stream->ConnectURL(address, 0);
+    else if (!addresses.isEmpty())
         m_stream->ConnectURLList(addresses, m_reverse, 0);
     else
         m_stream->ConnectURL(m_stream->GetStationConst().GetStream().GetURL(), 0);

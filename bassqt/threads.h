@@ -8,12 +8,13 @@
 
 namespace BASS {
 
-// Connects one stream off the GUI thread: its playlist addresses when it
-// has some, else its station's address. The result comes as the stream's
-// own events; signal_Finished only says that the attempt is over.
-// Threads: run() works on the new thread; Cancel and SetReverse are called
-// on the GUI thread. The flags are atomic: the GUI thread writes them while
-// run() reads them.
+// Connects one stream off the GUI thread: an address given for the run,
+// else its playlist addresses when it has some, else its station's address.
+// The result comes as the stream's own events; signal_Finished only says
+// that the attempt is over.
+// Threads: run() works on the new thread; Cancel, SetReverse and SetAddress
+// are called on the GUI thread. The flags are atomic: the GUI thread writes
+// them while run() reads them. The address is set before the run starts.
 class QtBassConnectThread : public QThread
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     bool IsCanceled() const { return m_canceled; }
     // The order of the playlist addresses for the next run only.
     void SetReverse(bool on) { m_reverse = on; }
+    // The address of the next run in place of the station's; not while a
+    // connect runs.
+    void SetAddress(const QString& address) { m_address = address; }
 
 signals:
     void signal_Finished(BassQt* stream);
@@ -45,6 +49,7 @@ private:
     BassQt* m_stream;
     std::atomic<bool> m_canceled {false};
     std::atomic<bool> m_reverse {false};
+    QString m_address;
 };
 
 } // namespace BASS

@@ -1,7 +1,7 @@
 // The main window from construction to shown, with 10,000 favourite
 // stations in the data folder, and the resident memory once it is shown;
-// and its deferred start-up (without the second it waits) for a signed-in
-// user with those favourites.
+// its deferred start-up (without the second it waits) for a signed-in
+// user with those favourites, and the favourites' load within it.
 #include "bench/support/processusage.h"
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
@@ -111,6 +111,27 @@ void BM_DeferredStartup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeferredStartup)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The step of the deferred start-up that reads the favourites database.
+void BM_FavoritesLoad(benchmark::State& state)
+{
+    if (!prepareDataFolder()) {
+        state.SkipWithError("no favourites database");
+        return;
+    }
+    FavoriteStations& favorites = Saffrel::favoriteStations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        favorites.stations().clear();
+        state.ResumeTiming();
+        favorites.load();
+        if (favorites.stations().size() != kFavorites) {
+            state.SkipWithError("the favourites did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FavoritesLoad)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

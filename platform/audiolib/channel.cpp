@@ -303,6 +303,8 @@ qint64 Channel::render(float* out, qint64 frames)
                 return;
             }
         }
+        if (!source.ready())
+            return;
         made = source.pull(out, frames);
         if (made > 0)
             processed(out, made);

@@ -7,6 +7,7 @@
 #include "platform/audiolib/samplering.h"
 #include "platform/audiolib/titlemarks.h"
 
+#include <chrono>
 #include <vector>
 
 namespace AudioLib {
@@ -16,6 +17,12 @@ constexpr int kAheadMs = 500; // decoded ahead of the output
 constexpr qint64 kChunkFrames = 2048;
 constexpr int kFileFillWaitMs = 2000;
 constexpr int kNetworkFillWaitMs = 300;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 DecodedStream::DecodedStream(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
@@ -61,7 +68,20 @@ void DecodedStream::prepare()
         if (!m_thread.joinable() && !m_stop)
             m_thread = std::thread([this] { decodeAhead(); });
     }
-    m_ring->waitForFill(m_network ? kNetworkFillWaitMs : kFileFillWaitMs);
+    if (!m_network) {
+        m_ring->waitForFill(kFileFillWaitMs);
+        return;
+    }
+    m_readyByMs = nowMs() + kNetworkFillWaitMs;
+    m_ready = false;
+}
+
+// Once ready, a stream stays so: a later shortage is a stall.
+bool DecodedStream::ready() const
+{
+    if (!m_ready && (m_ring->isFull() || m_ring->reachedEnd() || m_stop || nowMs() >= m_readyByMs))
+        m_ready = true;
+    return m_ready;
 }
 
 // Fills the ring, then sleeps until half of it has played. The output takes

@@ -19,7 +19,9 @@ class TitleMarks;
 // sample ring between half full and full ahead of the output thread; a
 // decoding channel reads the decoder directly. m_decoderMutex serialises the
 // decoder between the decoding thread, seeks and direct reads; the ring and
-// the title marks have their own locks.
+// the title marks have their own locks. A network stream's start does not
+// wait for the first fill: the output leaves the channel silent until it is
+// there (ready()).
 class DecodedStream : public StreamSource
 {
 public:
@@ -33,6 +35,7 @@ public:
     DWORD sourceResolution() const override;
 
     void prepare() override;
+    bool ready() const override;
     qint64 pull(float* out, qint64 frames) override;
     bool ended() const override;
     bool canStall() const override { return m_network != nullptr; }
@@ -61,6 +64,9 @@ private:
     std::mutex m_threadMutex; // guards starting m_thread
     std::thread m_thread;
     std::atomic<bool> m_stop {false};
+    // A network stream's first fill: until it is there or its time is over.
+    mutable std::atomic<bool> m_ready {true};
+    std::atomic<qint64> m_readyByMs {0};
 };
 
 } // namespace AudioLib

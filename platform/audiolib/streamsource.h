@@ -23,8 +23,12 @@ public:
     virtual DWORD channelType() const = 0;
     virtual DWORD sourceResolution() const { return 0; }
 
-    // Before playback starts: begin decoding ahead and wait for a first fill.
+    // Before playback starts: begin decoding ahead. A network source returns
+    // at once and reports ready() when its first fill is there; the others
+    // wait for it here.
     virtual void prepare() {}
+    // The output takes no frames before this holds.
+    virtual bool ready() const { return true; }
     virtual qint64 pull(float* out, qint64 frames) = 0;
     // No more frames will come from pull().
     virtual bool ended() const = 0;

@@ -404,9 +404,14 @@ public:
     void setStreamState(AppStream* stream, int code, bool show);
     void showStreamStatus(AppStream* stream);
     void showBufferingProgress(AppStream* stream);
+    void showBufferingPass();
     // In the status label for the current stream, else in the status bar.
     void setStreamStatus(AppStream* stream, const QString& text, bool ellipsis);
     void refreshStreamStatus(AppStream* stream);
+    // The stalled stream whose fill the status line follows, a pass per tick.
+    QPointer<AppStream> m_bufferingStream;
+    QTimer* m_bufferingTimer = nullptr;
+    int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
     void addToStationHistory(AppStream* stream);
     bool playRecordingFile(const QString& path);

@@ -7,11 +7,9 @@
 #include "player/storage/presetcache.h"
 #include "player/storage/recentstationlist.h"
 
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMutex>
 #include <QScopedValueRollback>
-#include <QWaitCondition>
+#include <QTimer>
 
 namespace {
 
@@ -98,17 +96,30 @@ void Saffrel::showStreamStatus(AppStream* stream)
 
 void Saffrel::showBufferingProgress(AppStream* stream)
 {
-    QMutex mutex;
-    QWaitCondition pause;
-    for (int pass = 0; pass < kBufferingPasses; ++pass) {
-        const int percent = stream->GetBufferingPercent();
-        if (percent < 0)
-            return;
-        setStreamStatus(stream, QStringLiteral("%1 (%2%)").arg(tr("Buffering") + kEllipsis).arg(percent), false);
-        QCoreApplication::processEvents();
-        QMutexLocker lock(&mutex);
-        pause.wait(&mutex, kBufferingWaitMs);
+    if (!m_bufferingTimer) {
+        m_bufferingTimer = new QTimer(this);
+        m_bufferingTimer->setInterval(kBufferingWaitMs);
+        connect(m_bufferingTimer, &QTimer::timeout, this, &Saffrel::showBufferingPass);
     }
+    m_bufferingStream = stream;
+    m_bufferingPasses = 0;
+    showBufferingPass();
+}
+
+void Saffrel::showBufferingPass()
+{
+    AppStream* stream = m_bufferingStream;
+    const int percent = stream && stream->GetStatus() == AppStream::STATUS_BUFFERING && m_bufferingPasses < kBufferingPasses
+                            ? stream->GetBufferingPercent()
+                            : -1;
+    if (percent < 0) {
+        m_bufferingTimer->stop();
+        return;
+    }
+    ++m_bufferingPasses;
+    setStreamStatus(stream, QStringLiteral("%1 (%2%)").arg(tr("Buffering") + kEllipsis).arg(percent), false);
+    if (!m_bufferingTimer->isActive())
+        m_bufferingTimer->start();
 }
 
 void Saffrel::setStreamStatus(AppStream* stream, const QString& text, bool ellipsis)

@@ -170,7 +170,9 @@ QString LastFMApi::httpGet(const QString& url, const QString& userAgent, const Q
     QTcpSocket socket;
     socket.connectToHost(address.host(), quint16(address.port(80)), QIODevice::ReadWrite);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        QT_EXT::showInformation(QCoreApplication::translate("LastFMApi", "Failed to connect to ") + address.host());
+        // The stream's worker resolves track locations: the box belongs to the GUI thread.
+        const QString text = QCoreApplication::translate("LastFMApi", "Failed to connect to ") + address.host();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { QT_EXT::showInformation(text); });
         return QString();
     }
     socket.write(trackRequest(address, userAgent, cookie));

@@ -54,6 +54,7 @@ public:
     BASS::Song* slot(int index) const { return m_songs.at(index); }
 
     // The playable address behind a track's location; empty on failure.
+    // Waits for the server: for a worker thread.
     QString openStream(const QString& location);
     // The redirect target of a plain GET of the address's path; empty when
     // the server cannot be reached or names none.

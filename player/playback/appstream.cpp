@@ -63,10 +63,21 @@ void AppStream::waitForWorker()
     m_connectThread->wait();
 }
 
-// The Last.fm test comes before the engine's reset, which empties the station.
 void AppStream::Reset()
 {
-    waitForWorker();
+    if (m_connectThread && m_connectThread->isRunning()) {
+        abortConnect();
+        m_resetPending = true;
+        return;
+    }
+    resetNow();
+}
+
+// The Last.fm test comes before the engine's reset, which empties the station.
+void AppStream::resetNow()
+{
+    m_resetPending = false;
+    m_lastFMTrackConnect = false;
     const bool lastFM = isLastFMStation();
     Stream::Reset();
     m_pageClient.abort();
@@ -112,6 +123,8 @@ void AppStream::stopStream(bool fade)
 
 void AppStream::clearPlayState()
 {
+    if (m_lastFMTrackConnect)
+        abortConnect();
     m_listenUrl.clear();
     m_lastFMUrl.clear();
     m_lastFMTrack.Clear();

@@ -45,8 +45,8 @@ class TreeStationItem;
 // (Play, WaitForConnection, OnPlay, CheckBitrate) there. That thread reads
 // the station, the Last.fm address and the flags the GUI thread set before
 // it started, and reaches the GUI only through posted events and queued
-// signals; Reset and the destructor wait for it before they clear
-// anything. The cancel flags are atomic in the engine and the thread.
+// signals. A Reset while it connects asks it to end and runs when it
+// reports; the destructor waits for it. The cancel flags are atomic in the engine and the thread.
 // The recording hooks of a title change run on the audio library's thread
 // that reports it: they read the engine's recording state there and hand
 // the ended song, the closed file and the counters to the GUI thread by a
@@ -76,8 +76,11 @@ public:
 
     // ---- engine hooks ------------------------------------------------------------
     // The object becomes reusable for another station; the address lists
-    // and their index, the tag counter and the schedule stay.
+    // and their index, the tag counter and the schedule stay. While the
+    // worker connects, it is asked to end and the reset waits for its report.
     void Reset() override;
+    // A reset waits for the worker: no station may take the stream.
+    bool isResetPending() const { return m_resetPending; }
     // A Last.fm radio address goes to the Last.fm client, any other to the engine.
     bool ConnectURL(const QString& address, DWORD flags) override;
     void OnPlay() override;
@@ -114,9 +117,11 @@ public:
     bool hasNoUrl();
 
     // ---- Last.fm radio, track lists and songs -------------------------------------
-    // Up to two tracks after the current one; false when neither connects.
+    // Up to two tracks after the current one, each connected on the worker
+    // while the other fails; false when none could start connecting.
     bool playNextLastFMTrack();
     // A track of the client's playlist; it fades out a playing one first.
+    // True when its connect started (or waits for the fade).
     bool connectLastFMTrack(BASS::Song* track);
     // Searches the files of a track of the list and connects the best one.
     bool connectTrackFile(LastFMTracks::Track* track);
@@ -293,6 +298,7 @@ private:
     void queueSideFileEntry(const BASS::Song& ended, const RecMetaDataBin::Position& position);
     // Raises the cancel flags and waits while the worker still connects.
     void waitForWorker();
+    void resetNow();
     // The un-mute and effects a Last.fm or track stream gets on connect.
     void applyTrackSettings();
     // Asks the main window to record the new track of a recorded chain.
@@ -303,8 +309,16 @@ private:
     bool fadeOutTrack(std::function<void()> next);
     void trackFadedOut();
     bool tryNextLastFMTracks();
-    // The track's address from the client, connected; the old track is silent.
+    // The next of the tracks left to try whose connect starts.
+    bool connectNextLastFMTrack();
+    // Starts the track's connect on the worker; the old track is silent.
     bool connectSilentTrack(BASS::Song* track);
+    // The engine's connect of an address, and Live365's song for its stations.
+    bool connectAddress(const QString& address, DWORD flags);
+    // On the worker: the client's address for the track's location, connected.
+    bool connectTrackLocation(const QString& location, DWORD flags);
+    // A failed track gives way to the next one left to try.
+    void trackConnectFinished();
     void tuneLastFMStation();
     void showWebsiteSong();
     QString stationUrl();
@@ -334,6 +348,10 @@ private:
     bool m_lastFMRecordOnConnect = false;
     bool m_trackListRecordOnConnect = false;
     bool m_lastFMTunePending = false;
+    // Set on the GUI thread before the worker connects a track, which then
+    // owns m_lastFMTrack until it reports.
+    bool m_lastFMTrackConnect = false;
+    int m_trackTriesLeft = 0;
     bool m_signalsConnected = false;
     bool m_isTrack = false;
     bool m_websiteInfoFound = false;
@@ -358,6 +376,7 @@ private:
     BASS::TrackInfo m_trackInfo;
     // A child of the stream.
     QPointer<BASS::QtBassConnectThread> m_connectThread;
+    bool m_resetPending = false;
     QStringList m_urlList;
     QStringList m_urlsToTry;
     // Pending station page requests: request id to address.

@@ -9,6 +9,7 @@
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -24,6 +25,13 @@ bool AppStream::ConnectURL(const QString& address, DWORD flags)
         emit signal_LastFMConnect();
         return true;
     }
+    if (m_lastFMTrackConnect && QThread::currentThread() == m_connectThread)
+        return connectTrackLocation(address, flags);
+    return connectAddress(address, flags);
+}
+
+bool AppStream::connectAddress(const QString& address, DWORD flags)
+{
     qCDebug(lcPlayback).noquote() << QStringLiteral("AppStream::ConnectURL: ") + QT_EXT::addressForLog(address);
     if (!Stream::ConnectURL(address, flags))
         return false;
@@ -45,6 +53,14 @@ void AppStream::setTryUrlsReversed(bool reversed)
 
 void AppStream::slot_ConnectFinished(BassQt* stream)
 {
+    // The thread reports just before it ends: the wait is short, and the
+    // next track's connect can start the thread again.
+    if (m_resetPending || m_lastFMTrackConnect)
+        m_connectThread->wait();
+    if (m_resetPending)
+        resetNow();
+    else if (m_lastFMTrackConnect)
+        trackConnectFinished();
     emit signal_ConnectFinished(stream);
 }
 

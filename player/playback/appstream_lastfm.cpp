@@ -106,7 +106,14 @@ bool AppStream::playNextLastFMTrack()
 
 bool AppStream::tryNextLastFMTracks()
 {
-    for (int attempt = 0; attempt < kTrackTries; ++attempt) {
+    m_trackTriesLeft = kTrackTries;
+    return connectNextLastFMTrack();
+}
+
+bool AppStream::connectNextLastFMTrack()
+{
+    while (m_trackTriesLeft > 0) {
+        --m_trackTriesLeft;
         BASS::Song* track = m_lastFM.nextSong();
         if (!track)
             return false;
@@ -121,6 +128,7 @@ bool AppStream::connectLastFMTrack(BASS::Song* track)
 {
     if (!track || track->IsEmpty())
         return false;
+    m_trackTriesLeft = 0;
     const bool fading = fadeOutTrack([this, track] {
         if (m_lastFM.indexOf(track) >= 0)
             connectSilentTrack(track);
@@ -128,23 +136,39 @@ bool AppStream::connectLastFMTrack(BASS::Song* track)
     return fading || connectSilentTrack(track);
 }
 
+// The location's redirect and the connect are network waits: both run on
+// the worker. The scrobble timer rests meanwhile, as the worker writes the
+// track's address.
 bool AppStream::connectSilentTrack(BASS::Song* track)
 {
-    if (!m_lastFM.setCurrentSong(track))
+    if (m_connectThread->isRunning() || !m_lastFM.setCurrentSong(track))
         return false;
-    const QString connecting = withDots(tr("Connecting"));
-    SendStatusEvent(connecting);
-    const QString address = m_lastFM.openStream(track->GetURL());
-    if (address.isEmpty())
-        return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    SendStatusEvent(withDots(tr("Connecting")));
+    m_lastFMTimer.stop();
     m_lastFMTrack = *track;
-    m_lastFMTrack.SetURL(address);
-    SendStatusEvent(connecting);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (IsRecordingFileOnly())
         GetRecord().Reset();
-    return ConnectURL(address, 0);
+    m_lastFMTrackConnect = true;
+    m_connectThread->SetAddress(track->GetURL());
+    startWorkerThread();
+    return true;
+}
+
+bool AppStream::connectTrackLocation(const QString& location, DWORD flags)
+{
+    const QString address = m_lastFM.openStream(location);
+    if (address.isEmpty() || IsCancelRequested())
+        return false;
+    m_lastFMTrack.SetURL(address);
+    SendStatusEvent(withDots(tr("Connecting")));
+    return connectAddress(address, flags);
+}
+
+void AppStream::trackConnectFinished()
+{
+    m_lastFMTrackConnect = false;
+    if (!GetHChannel() && !m_connectThread->IsCanceled())
+        connectNextLastFMTrack();
 }
 
 // The old track is silent before the service is asked for the next. On the

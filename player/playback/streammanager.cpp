@@ -20,11 +20,12 @@ bool StreamManager::hasChannel(AppStream* stream)
     return stream && stream->GetHChannel() != 0;
 }
 
-// A stream that fades out after a stop is no longer its station's: the
-// station connects anew on another stream.
+// A stream that fades out after a stop, or whose stopped connect has not
+// ended yet, is no longer its station's: the station connects anew on
+// another stream.
 bool StreamManager::isStationStream(AppStream* stream)
 {
-    return !stream->IsStopping();
+    return !stream->IsStopping() && !stream->isResetPending();
 }
 
 template <typename Match>

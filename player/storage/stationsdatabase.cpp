@@ -33,6 +33,7 @@ const QString kUpdateStream = QStringLiteral(
 const QString kDeleteStream = QStringLiteral("delete from {1} where StationID=? and StreamID=?");
 // In the order the streams were stored, not the key's order.
 const QString kSelectStreams = QStringLiteral("select * from Streams where StationID=? order by rowid");
+const QString kSelectAllStreams = QStringLiteral("select * from Streams order by rowid");
 const QString kSelectTemplate = QStringLiteral("select {SELECT_BY} from Stations {ORDER_BY} {COUNT}");
 const int kStationColumns = 15;
 const int kMp3TypeCode = 1;
@@ -40,6 +41,16 @@ const int kMp3TypeCode = 1;
 // Stream columns, by position.
 enum StreamColumn { StreamUrl, StreamListenUrl, StreamBitrate, StreamMetaData, StreamType, StreamStationId,
                     StreamId, StreamCurrent, StreamLastUrl, StreamCustomTag };
+
+QString selectStatement(int count, const QString& order, const QString& columns)
+{
+    const QString limit = count > 0 ? QStringLiteral("limit %1").arg(count) : QString();
+    QString statement = kSelectTemplate;
+    statement.replace(QStringLiteral("{COUNT}"), limit);
+    statement.replace(QStringLiteral("{ORDER_BY}"), order);
+    statement.replace(QStringLiteral("{SELECT_BY}"), columns.isEmpty() ? QStringLiteral("*") : columns);
+    return statement;
+}
 
 // The LIKE pattern "%text%" that matches the text literally.
 QString containsPattern(const QString& text)
@@ -228,17 +239,30 @@ bool StationsDatabase::hasRow(const QString& statement, const QVariantList& valu
 
 void StationsDatabase::selectStations(QList<Preset*>& list, int count, const QString& order, const QString& columns)
 {
-    const QString limit = count > 0 ? QStringLiteral("limit %1").arg(count) : QString();
-    QString statement = kSelectTemplate;
-    statement.replace(QStringLiteral("{COUNT}"), limit);
-    statement.replace(QStringLiteral("{ORDER_BY}"), order);
-    statement.replace(QStringLiteral("{SELECT_BY}"), columns.isEmpty() ? QStringLiteral("*") : columns);
-    loadStations(list, count, statement);
+    loadStations(list, count, selectStatement(count, order, columns));
 }
 
+// Every station's streams come in one query, joined here: a query per
+// station costs more than the rest of a large list's load.
 void StationsDatabase::selectAll(QList<Preset*>& list)
 {
-    selectStations(list, 0, QString(), QString());
+    const QString statement = selectStatement(0, QString(), QString());
+    try {
+        SqliteDatabaseConn conn(*this);
+        list.clear();
+        QHash<QString, QList<PresetStream>> streams;
+        QSqlQuery streamRows = conn.exec(kSelectAllStreams);
+        while (streamRows.next())
+            streams[streamRows.value(StreamStationId).toString()].append(readStream(streamRows));
+        QSqlQuery query = conn.exec(statement);
+        while (query.next()) {
+            Preset* preset = readStation(query);
+            list.append(preset);
+            attachStreams(preset, streams.value(preset->stationId()));
+        }
+    } catch (const SqliteException& e) {
+        e.show(QString());
+    }
 }
 
 void StationsDatabase::loadStations(QList<Preset*>& list, int count, const QString& statement)
@@ -276,30 +300,39 @@ void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, P
     try {
         query.bindValue(0, preset->stationId());
         conn.exec(query);
-        bool currentSeen = false;
-        while (query.next()) {
-            PresetStream stream = readStream(query);
-            const bool current = stream.isCurrent();
-            stream.setCurrent(false);
-            preset->addStreamCopy(stream, false);
-            if (current && !currentSeen) {
-                preset->setCurrentStream(stream.streamId());
-                currentSeen = true;
-            }
-        }
-        if (preset->streams().isEmpty() || currentSeen)
-            return;
-        StreamPtr chosen = preset->streams().first();
-        for (const StreamPtr& stream : preset->streams()) {
-            if (stream->streamTypeCode() == kMp3TypeCode) {
-                chosen = stream;
-                break;
-            }
-        }
-        preset->setCurrentStream(chosen->streamId());
+        QList<PresetStream> streams;
+        while (query.next())
+            streams.append(readStream(query));
+        attachStreams(preset, streams);
     } catch (const SqliteException& e) {
         e.log(kSelectStreams);
     }
+}
+
+// The first stream marked current stays so; with none marked, the first MP3
+// stream or else the first one.
+void StationsDatabase::attachStreams(Preset* preset, const QList<PresetStream>& streams)
+{
+    bool currentSeen = false;
+    for (PresetStream stream : streams) {
+        const bool current = stream.isCurrent();
+        stream.setCurrent(false);
+        preset->addStreamCopy(stream, false);
+        if (current && !currentSeen) {
+            preset->setCurrentStream(stream.streamId());
+            currentSeen = true;
+        }
+    }
+    if (preset->streams().isEmpty() || currentSeen)
+        return;
+    StreamPtr chosen = preset->streams().first();
+    for (const StreamPtr& stream : preset->streams()) {
+        if (stream->streamTypeCode() == kMp3TypeCode) {
+            chosen = stream;
+            break;
+        }
+    }
+    preset->setCurrentStream(chosen->streamId());
 }
 
 // ---- station rows ----------------------------------------------------------------

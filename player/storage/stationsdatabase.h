@@ -93,6 +93,7 @@ private:
     static QVariantList streamValues(const QString& stationId, const PresetStream& stream);
     static Preset* readStation(const QSqlQuery& query);
     static PresetStream readStream(const QSqlQuery& query);
+    static void attachStreams(Preset* preset, const QList<PresetStream>& streams);
     // Runs a prepared write on an open connection; answers the rows it
     // changed, 0 when the statement failed.
     static int write(SqliteDatabaseConn& conn, const QString& statement, const QVariantList& values);

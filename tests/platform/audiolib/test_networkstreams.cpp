@@ -2,6 +2,7 @@
 #include "platform/audiolib/bassaddons.h"
 #include "tests/platform/audiolib/titlewatch.h"
 #include "tests/support/audioprobe.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
@@ -87,6 +88,9 @@ QByteArray looped(const QByteArray& audio, int length)
 }
 
 const DWORD kFlags = BASS_STREAM_STATUS | BASS_STREAM_BLOCK | BASS_STREAM_AUTOFREE;
+// Four times the fixture's bit rate: the first fill comes soon, and no gap after it.
+const int kFastBytesPerSecond = 64000;
+const qint64 kLongestStartMs = 50;
 
 QByteArray contentType(MediaFixtures::Format format)
 {
@@ -124,6 +128,13 @@ HSTREAM openStation(MediaFixtures::Format format, const IcyTestServer& server)
     return format == MediaFixtures::Aac ? BASS_AAC_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr)
                                         : BASS_StreamCreateURL(address.constData(), 0, kFlags, nullptr, nullptr);
 }
+
+// Frees the stream when the test leaves, also early, before its syncs' data goes.
+struct FreedStream
+{
+    HSTREAM handle;
+    ~FreedStream() { BASS_StreamFree(handle); }
+};
 
 QList<qint64> firstReachedAfterStart(const TitleWatch& watch)
 {
@@ -362,6 +373,29 @@ private slots:
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
         QCOMPARE(received.ends.load(), 0);
         BASS_StreamFree(stream);
+    }
+
+    // The start does not wait for the first fill: the channel plays at once,
+    // silent until the fill is there, and the wait is no stall.
+    void aStartDoesNotWaitForTheFirstFill()
+    {
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.bytesPerSecond = kFastBytesPerSecond;
+        QVERIFY(server.start(m_audio, options));
+        const HSTREAM stream = BASS_StreamCreateURL(server.url("/").toString().toUtf8(), 0, kFlags, nullptr, nullptr);
+        QVERIFY(stream);
+        Received received;
+        const FreedStream freed {stream};
+        setSyncs(stream, &received);
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        QVERIFY(BASS_ChannelPlay(stream, FALSE));
+        probe.stop();
+        QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+        QVERIFY2(probe.longestStallMs() < kLongestStartMs, qPrintable(QString::number(probe.longestStallMs())));
+        QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, 10000);
+        QCOMPARE(received.stalls.load(), 0);
     }
 
     void droppedConnectionEndsTheStream()

@@ -1,9 +1,12 @@
+#include "player/music/lastfmparser.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/guistallprobe.h"
+#include "tests/support/lastfmradioserver.h"
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@
 using namespace PlayingTesting;
 using TestSupport::GuiStallProbe;
 using TestSupport::IcyTestServer;
+using TestSupport::LastFMRadioServer;
 
 namespace {
 
@@ -23,6 +27,10 @@ const int kRuns = 3;
 const qint64 kLongestStallMs = 50;
 const int kMp3 = 1;
 const int kManyStations = 8;
+// A silent server holds a connect this long; a stop must not wait it out.
+const DWORD kShortNetTimeoutMs = 1500;
+// A buffer that runs dry soon after the server pauses.
+const DWORD kSmallNetBufferMs = 1000;
 
 float channelVolume(AppStream* stream)
 {
@@ -40,6 +48,29 @@ bool isFading(AppStream* stream)
 bool playedAndUnmuted(AppStream* stream)
 {
     return stream && waitForPlaying(stream) && QTest::qWaitFor([stream] { return !isFading(stream); }, 10000);
+}
+
+// Sets an engine setting for the life of the object.
+class EngineConfig
+{
+public:
+    EngineConfig(DWORD option, DWORD value)
+        : m_option(option)
+        , m_saved(BASS::CBass::GetConfig(option))
+    {
+        BASS::CBass::SetConfig(option, value);
+    }
+    ~EngineConfig() { BASS::CBass::SetConfig(m_option, m_saved); }
+
+private:
+    DWORD m_option;
+    DWORD m_saved;
+};
+
+bool isBufferingText(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Buffering\\.\\.\\. \\(\\d+%\\)$"));
+    return pattern.match(text).hasMatch();
 }
 
 bool allReleased(const QList<AppStream*>& streams)
@@ -111,6 +142,9 @@ private slots:
         QTest::newRow("all of 8 playing stations stop") << int(StopAll);
         QTest::newRow("a recording starts and stops") << int(Record);
         QTest::newRow("a recording splits at a new song") << int(Split);
+        QTest::newRow("a station stops while it connects") << int(StopConnecting);
+        QTest::newRow("a playing station runs dry and buffers") << int(Buffering);
+        QTest::newRow("a Last.fm station changes its track") << int(LastFMTrack);
     }
 
     // The longest stall of three runs, each from the action to its end state.
@@ -205,7 +239,7 @@ private slots:
     }
 
 private:
-    enum Action { Connect, StopOne, StopAll, Record, Split };
+    enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Buffering, LastFMTrack };
 
     QString radioUrl(int index = 0) const { return m_radio.url(QStringLiteral("/%1").arg(index)).toString(); }
 
@@ -258,6 +292,15 @@ private:
         case Split:
             reached = splitAtNewSong(window, name, probe);
             break;
+        case StopConnecting:
+            reached = stopWhileConnecting(window, name, probe);
+            break;
+        case Buffering:
+            reached = bufferAfterAPause(window, name, probe);
+            break;
+        case LastFMTrack:
+            reached = changeLastFMTrack(window, name, probe);
+            break;
         }
         return reached ? probe.longestStallMs() : -1;
     }
@@ -301,6 +344,79 @@ private:
         window.stopStreamRecording(stream, false, nullptr);
         window.stopStation(stream, false, false);
         return split;
+    }
+
+    // Until the worker has ended and the stream is free for a station again.
+    bool stopWhileConnecting(Saffrel& window, const QString& name, GuiStallProbe& probe)
+    {
+        EngineConfig timeout(BASS_CONFIG_NET_TIMEOUT, kShortNetTimeoutMs);
+        IcyTestServer silent;
+        if (!startRadio(silent, "Silent Radio"))
+            return false;
+        silent.setMode(IcyTestServer::Mode::Silent);
+        AppStream* stream = connect(window, name, silent.url(QStringLiteral("/")).toString());
+        if (!stream || !QTest::qWaitFor([stream] { return stream->IsConnecting(); }, 10000))
+            return false;
+        probe.start();
+        window.stopStation(stream, false, true);
+        const bool ended = QTest::qWaitFor(
+            [stream] {
+                return !stream->IsConnecting() && !stream->isResetPending() && stream->GetStatus() == AppStream::STATUS_STOPPED;
+            },
+            20000);
+        probe.stop();
+        return ended;
+    }
+
+    // From the server's pause until the station plays again; the status
+    // line shows the buffer's fill meanwhile.
+    bool bufferAfterAPause(Saffrel& window, const QString& name, GuiStallProbe& probe)
+    {
+        IcyTestServer pausing;
+        if (!startRadio(pausing, "Pausing Radio"))
+            return false;
+        AppStream* stream = nullptr;
+        {
+            EngineConfig buffer(BASS_CONFIG_NET_BUFFER, kSmallNetBufferMs);
+            stream = connect(window, name, pausing.url(QStringLiteral("/")).toString());
+            if (!playedAndUnmuted(stream))
+                return false;
+        }
+        probe.start();
+        pausing.setMode(IcyTestServer::Mode::Stall);
+        const bool buffering = QTest::qWaitFor([&window] { return isBufferingText(window.lblStatus->text()); }, 20000);
+        pausing.setMode(IcyTestServer::Mode::Normal);
+        const bool resumed = QTest::qWaitFor(
+            [&window, stream] {
+                return stream->GetStatus() == AppStream::STATUS_PLAYING && window.lblStatus->text() == QLatin1String("Playing");
+            },
+            20000);
+        probe.stop();
+        window.stopStation(stream, false, false);
+        return buffering && resumed;
+    }
+
+    // From the change, with the old track's fade, until the next track plays.
+    bool changeLastFMTrack(Saffrel& window, const QString& name, GuiStallProbe& probe)
+    {
+        LastFMRadioServer service;
+        if (!service.startService())
+            return false;
+        const QByteArray song2 = m_radio.url(QStringLiteral("/song2.mp3")).toString().toLatin1();
+        service.setTracks({{"Band", "Song 1", m_radio.url(QStringLiteral("/song1.mp3")).toString().toLatin1(), 180000},
+                           {"Band", "Song 2", song2, 180000}});
+        LastFMParser::setServiceUrls(service.url().toString(), service.url().toString());
+        AppSettings::instance().SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret"));
+        AppStream* stream = connect(window, name, QStringLiteral("lastfm://artist/Band/similarartists"));
+        if (!stream || !QTest::qWaitFor([stream] { return stream->IsPlaying() && stream->lastFMTimer().isActive(); }, 20000))
+            return false;
+        probe.start();
+        const bool changing = stream->playNextLastFMTrack();
+        const bool changed = QTest::qWaitFor(
+            [stream, &song2] { return stream->GetURL() == QLatin1String(song2) && stream->IsPlaying(); }, 20000);
+        probe.stop();
+        window.stopStation(stream, false, false);
+        return changing && changed;
     }
 
     std::unique_ptr<PlayingWorld> m_world;

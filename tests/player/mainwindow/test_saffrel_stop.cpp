@@ -103,6 +103,32 @@ private slots:
         QTRY_VERIFY(!stream->IsConnecting());
     }
 
+    // A stop while the station connects returns at once; until the connect
+    // has ended, the station connects anew on another stream.
+    void aStationStoppedWhileConnectingConnectsAnewOnAnotherStream()
+    {
+        Saffrel window;
+        const Preset silent = station(QStringLiteral("Silent Radio"), {m_silent.url(QStringLiteral("/")).toString()});
+        AppStream* first = window.connectStation(silent, asGiven());
+        QVERIFY(first);
+        QTRY_VERIFY(first->IsConnecting());
+
+        window.stopStation(first, false, true);
+        QVERIFY(first->isResetPending());
+        bool wasOpen = true;
+        AppStream* again = window.connectStation(silent, asGiven(&wasOpen));
+        QVERIFY(again);
+        QVERIFY(again != first);
+        QVERIFY(!wasOpen);
+        QTRY_VERIFY(again->IsConnecting());
+        window.stopStation(again, false, true);
+        for (AppStream* stream : {first, again}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!stream->IsConnecting() && !stream->isResetPending(), 30000);
+            QCOMPARE(stream->GetStatus(), int(AppStream::STATUS_STOPPED));
+            QCOMPARE(stream->GetHChannel(), DWORD(0));
+        }
+    }
+
 private:
     AppStream* playAndRecord(Saffrel& window)
     {

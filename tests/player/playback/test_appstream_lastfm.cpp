@@ -10,6 +10,8 @@
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSharedPointer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -115,9 +117,47 @@ private slots:
         QTest::qWait(300);
         QVERIFY(m_service.requestsTo("/track/3").isEmpty());
         QCOMPARE(stream.GetHChannel(), DWORD(0));
-        // The same from the main window's call.
-        QVERIFY(!stream.playNextLastFMTrack());
-        QCOMPARE(m_service.requestsTo("/track/3").size(), 1);
+        // The same from the main window's call, the connect on the worker.
+        QVERIFY(stream.playNextLastFMTrack());
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsTo("/track/3").size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!stream.IsConnecting(), 10000);
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+    }
+
+    // The location's redirect and the connect run on the worker: the call
+    // returns while the service has not answered yet.
+    void aTrackConnectsWithoutHoldingTheCaller()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        play(stream);
+        const QSharedPointer<QSemaphore> answer = holdTrack(2);
+        QVERIFY(stream.playNextLastFMTrack());
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsTo("/track/2").size(), 1, 10000);
+        QVERIFY(stream.IsConnecting());
+        QCOMPARE(stream.GetURL(), audioUrl(1));
+        answer->release();
+        QTRY_VERIFY_WITH_TIMEOUT(stream.GetURL() == audioUrl(2) && stream.IsPlaying(), 10000);
+        QCOMPARE(stream.lastFMTrack().GetURL(), audioUrl(2));
+        QTRY_VERIFY(stream.lastFMTimer().isActive());
+        stream.stopStream(false);
+    }
+
+    // A stop while the track connects ends the connect: nothing plays and
+    // no other track is tried.
+    void aStopWhileATrackConnectsEndsIt()
+    {
+        MainWindowEvents main;
+        AppStream stream;
+        play(stream);
+        const QSharedPointer<QSemaphore> answer = holdTrack(2);
+        QVERIFY(stream.playNextLastFMTrack());
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsTo("/track/2").size(), 1, 10000);
+        stream.stopStream(false);
+        answer->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!stream.IsConnecting(), 10000);
+        QCOMPARE(stream.GetHChannel(), DWORD(0));
+        QVERIFY(m_service.requestsTo("/track/3").isEmpty());
     }
 
     void theNextTrackFadesThePlayingOneOutBeforeItIsAskedFor()
@@ -264,6 +304,21 @@ private slots:
     }
 
 private:
+    // Track n's location answers once the test releases the semaphore.
+    QSharedPointer<QSemaphore> holdTrack(int n)
+    {
+        const auto answer = QSharedPointer<QSemaphore>::create();
+        HttpRoute held;
+        held.handler = [answer, to = audioUrl(n).toLatin1()](const TestSupport::HttpRequest&) {
+            answer->tryAcquire(1, 10000);
+            HttpRoute redirect = HttpRoute::withStatus(302);
+            redirect.redirectTo = to;
+            return redirect;
+        };
+        m_service.route("/track/" + QByteArray::number(n), held);
+        return answer;
+    }
+
     QString audioUrl(int n) const { return m_audio.url(QStringLiteral("/song%1.mp3").arg(n)).toString(); }
 
     LastFMRadioServer::Track track(int n) const

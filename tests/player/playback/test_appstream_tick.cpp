@@ -216,15 +216,22 @@ private slots:
         QCOMPARE(tagJobs(tagWriter).last().value(QStringLiteral("SongTitle")).toString(), QStringLiteral("After reset"));
     }
 
-    void resetWaitsForAConnectingWorker()
+    // A reset does not wait for a connecting worker: it asks it to end and
+    // completes when the worker reports.
+    void aResetWhileConnectingCompletesWhenTheWorkerReports()
     {
         IcyTestServer silent;
         QVERIFY(startRadio(silent, IcyTestServer::Mode::Silent));
         AppStream stream;
         stream = stationPreset({silent.url().toString()});
+        QSignalSpy finished(&stream, &AppStream::signal_ConnectFinished);
         stream.startWorkerThread();
         QVERIFY(silent.waitForRequests(1));
         stream.Reset();
+        QVERIFY(stream.isResetPending());
+        QVERIFY(stream.IsConnecting());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!stream.isResetPending());
         QVERIFY(!stream.IsConnecting());
         QCOMPARE(stream.GetHChannel(), DWORD(0));
         QVERIFY(stream.GetStationConst().GetURL().isEmpty());
