@@ -1,6 +1,7 @@
 #include "player/dialogs/settingspanel.h"
 
 #include "player/dialogs/basesettingstab.h"
+#include "player/dialogs/settingssoundtab.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,6 +23,7 @@ SettingsPanel::SettingsPanel(QWidget* parent)
     // The base keeps the geometry under the object name.
     setButtonBox(m_buttonBox);
     setWindowTitle(tr("Settings"));
+    addTab(new SettingsSoundTab(this), tr("Sound"));
 }
 
 void SettingsPanel::addTab(BaseSettingsTab* tab, const QString& title)

@@ -38,6 +38,12 @@ private:
     bool m_restartOnSave;
 };
 
+// The frame tests run on pages of their own in place of the real ones.
+void removeBuiltPages(SettingsPanel& panel)
+{
+    panel.tabWidget()->clear();
+}
+
 void pressOk(SettingsPanel& panel)
 {
     panel.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
@@ -63,6 +69,28 @@ private slots:
                  QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     }
 
+    void theDialogBuildsItsPagesInOrder()
+    {
+        SettingsPanel panel;
+        QStringList titles;
+        for (int i = 0; i < panel.tabWidget()->count(); ++i)
+            titles << panel.tabWidget()->tabText(i);
+        QCOMPARE(titles, (QStringList{"Sound"}));
+        QCOMPARE(panel.tabWidget()->widget(0)->objectName(), QString("SettingsSoundTab"));
+    }
+
+    // Escape on a page closes the dialog, not the page.
+    void escapeOnAPageRejectsTheDialog()
+    {
+        SettingsPanel panel;
+        panel.show();
+        QWidget* page = panel.tabWidget()->currentWidget();
+        QTest::keyClick(page, Qt::Key_Escape);
+        QCOMPARE(panel.result(), int(QDialog::Rejected));
+        QVERIFY(!panel.isVisible());
+        QVERIFY(!page->isHidden());
+    }
+
     void okSavesEveryPageAndReportsOnce_data()
     {
         QTest::addColumn<bool>("restartOnSecond");
@@ -75,6 +103,7 @@ private slots:
         QFETCH(bool, restartOnSecond);
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
         panel.addTab(new RecordingTab(&panel, log, "Sound", false, restartOnSecond), "Sound");
         QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
@@ -91,6 +120,7 @@ private slots:
     {
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
         panel.addTab(new RecordingTab(&panel, log, "Recording", true, false), "Recording");
         panel.addTab(new RecordingTab(&panel, log, "Sound", false, false), "Sound");
@@ -106,6 +136,7 @@ private slots:
     {
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, true), "General");
         QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
         panel.show();
