@@ -1,4 +1,5 @@
 #include "player/dialogs/minipanel.h"
+#include "player/dialogs/listviewdevices.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/storage/textdate.h"
 #include "tests/player/mainwindow/windowtesting.h"
@@ -33,6 +34,32 @@ void editSettingsAndPressOk(Saffrel& window, const Change& change)
         panel->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
     window.slot_showSettingsPanel();
+}
+
+using PageEdit = std::function<void(SettingsPanel&)>;
+
+// The window's Settings command; the edit works on the open dialog's
+// controls, then the button closes it.
+void runSettingsCommand(Saffrel& window, const PageEdit& edit, QDialogButtonBox::StandardButton button)
+{
+    QTimer::singleShot(0, &window, [edit, button] {
+        auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
+        QVERIFY(panel);
+        edit(*panel);
+        panel->findChild<QDialogButtonBox*>("buttonBox")->button(button)->click();
+    });
+    window.actionSettings->trigger();
+}
+
+QVariant storedValue(const QString& key)
+{
+    return StorageTest::iniValue(StorageTest::settings().settingsFilePath(), key);
+}
+
+void tickDevice(SettingsPanel& panel, int row)
+{
+    QAbstractItemModel* model = panel.findChild<ListViewDevices*>("lvDevices")->model();
+    QVERIFY(model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole));
 }
 
 bool isRestartQuestion(const QString& text)
@@ -126,6 +153,38 @@ private slots:
         QTRY_COMPARE(settings.GetCleanUpOldRecordingsDate(), textDate(QDate::currentDate()));
         QCOMPARE(isRestartQuestion(boxes.texts().first()), withRestart);
         window.stopCleanUp(true);
+    }
+
+    // The engine's own list: row 0 is "No sound".
+    void aNewOutputDeviceIsStoredAndAsksForARestart()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel& panel) { tickDevice(panel, 0); }, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), 0);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(isRestartQuestion(boxes.texts().first()), qPrintable(boxes.texts().first()));
+        runSettingsCommand(window, [](SettingsPanel&) {}, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), 0);
+        QCOMPARE(boxes.texts().last(), QString("Settings applied"));
+    }
+
+    void anUntouchedDeviceListKeepsTheSystemDefault()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel&) {}, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), -1);
+        QCOMPARE(boxes.texts(), QStringList{"Settings applied"});
+    }
+
+    void aNewOutputDeviceIsNotStoredOnCancel()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel& panel) { tickDevice(panel, 0); }, QDialogButtonBox::Cancel);
+        QVERIFY(!storedValue("SoundDevice").isValid());
+        QVERIFY(boxes.texts().isEmpty());
     }
 
     void aNewMiniPlayerOpacityDropsTheMiniPlayer()
