@@ -1,6 +1,7 @@
 #include "player/dialogs/settingspanel.h"
 
 #include "player/dialogs/basesettingstab.h"
+#include "player/dialogs/settingsgeneraltab.h"
 #include "player/dialogs/settingssoundtab.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@ SettingsPanel::SettingsPanel(QWidget* parent)
     // The base keeps the geometry under the object name.
     setButtonBox(m_buttonBox);
     setWindowTitle(tr("Settings"));
+    addTab(new SettingsGeneralTab(this), tr("General"));
     addTab(new SettingsSoundTab(this), tr("Sound"));
 }
 

@@ -75,8 +75,10 @@ private slots:
         QStringList titles;
         for (int i = 0; i < panel.tabWidget()->count(); ++i)
             titles << panel.tabWidget()->tabText(i);
-        QCOMPARE(titles, (QStringList{"Sound"}));
-        QCOMPARE(panel.tabWidget()->widget(0)->objectName(), QString("SettingsSoundTab"));
+        QCOMPARE(titles, (QStringList{"General", "Sound"}));
+        QCOMPARE(panel.tabWidget()->currentIndex(), 0);
+        QCOMPARE(panel.tabWidget()->widget(0)->objectName(), QString("SettingsGeneralTab"));
+        QCOMPARE(panel.tabWidget()->widget(1)->objectName(), QString("SettingsSoundTab"));
     }
 
     // Escape on a page closes the dialog, not the page.

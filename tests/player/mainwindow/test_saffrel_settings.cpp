@@ -1,6 +1,8 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/listviewdevices.h"
 #include "player/dialogs/settingspanel.h"
+
+#include <QTabWidget>
 #include "player/storage/textdate.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/guistallprobe.h"
@@ -9,6 +11,10 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QPointer>
@@ -22,7 +28,7 @@ using namespace WindowTesting;
 
 namespace {
 
-using Change = std::function<void(AppSettings&)>;
+using Change = std::function<void(SettingsPanel&)>;
 
 // The user's edits in the open settings dialog, then OK.
 void editSettingsAndPressOk(Saffrel& window, const Change& change)
@@ -30,13 +36,26 @@ void editSettingsAndPressOk(Saffrel& window, const Change& change)
     QTimer::singleShot(0, &window, [change] {
         auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
         QVERIFY(panel);
-        change(AppSettings::instance());
+        change(*panel);
         panel->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
     window.slot_showSettingsPanel();
 }
 
-using PageEdit = std::function<void(SettingsPanel&)>;
+void tick(SettingsPanel& panel, const char* name, bool ticked)
+{
+    auto* box = panel.findChild<QCheckBox*>(name);
+    QVERIFY(box);
+    if (box->isChecked() != ticked)
+        box->click();
+}
+
+void enterProxy(SettingsPanel& panel, const QString& proxy)
+{
+    panel.findChild<QLineEdit*>("teProxy")->setText(proxy);
+}
+
+using PageEdit = Change;
 
 // The window's Settings command; the edit works on the open dialog's
 // controls, then the button closes it.
@@ -69,7 +88,7 @@ bool isRestartQuestion(const QString& text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::function<void(AppSettings&)>)
+Q_DECLARE_METATYPE(std::function<void(SettingsPanel&)>)
 
 // The settings dialog from the main window: what changed is applied in
 // place, or the program offers to restart; and the data folder commands.
@@ -85,13 +104,13 @@ private slots:
     {
         QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("restart");
-        QTest::newRow("nothing") << Change([](AppSettings&) {}) << false;
-        QTest::newRow("proxy") << Change([](AppSettings& s) { s.SetProxy("127.0.0.1:3128"); }) << true;
-        QTest::newRow("sorted presets") << Change([](AppSettings& s) { s.SetSortQuickPresetMenu(false); }) << true;
+        QTest::newRow("nothing") << Change([](SettingsPanel&) {}) << false;
+        QTest::newRow("proxy") << Change([](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); }) << true;
+        QTest::newRow("sorted presets") << Change([](SettingsPanel& p) { tick(p, "chkSortPresetMenu", false); }) << true;
         QTest::newRow("most popular presets")
-            << Change([](AppSettings& s) { s.SetQuickPresetsAsMostPopular(true); }) << true;
-        QTest::newRow("weather") << Change([](AppSettings& s) { s.SetShowWeather(false); }) << true;
-        QTest::newRow("favourite logos") << Change([](AppSettings& s) { s.SetShowLogosFavList(true); }) << false;
+            << Change([](SettingsPanel& p) { tick(p, "chkQuickPresetsAsPopular", true); }) << true;
+        QTest::newRow("weather") << Change([](SettingsPanel& p) { tick(p, "chkShowWeather", false); }) << true;
+        QTest::newRow("favourite logos") << Change([](SettingsPanel& p) { tick(p, "chkShowFavListLogos", true); }) << false;
     }
 
     void changedSettingsAreAppliedOrAskForARestart()
@@ -113,17 +132,17 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
         window.show();
-        editSettingsAndPressOk(window, [](AppSettings& s) {
-            s.SetShowCountryFlag(false);
-            s.SetShowNewTrackMessage(false);
-            s.SetStationVolume(false);
+        editSettingsAndPressOk(window, [](SettingsPanel& p) {
+            StorageTest::settings().SetShowCountryFlag(false);
+            tick(p, "chkShowNewTrackPopup", false);
+            tick(p, "chkStationVolume", false);
         });
         QVERIFY(!window.lblFlag->isVisible());
         QVERIFY(!window.newTrackMessageOn);
         QVERIFY(!window.stationVolumeEnabled);
-        editSettingsAndPressOk(window, [](AppSettings& s) {
-            s.SetShowCountryFlag(true);
-            s.SetShowNewTrackMessage(true);
+        editSettingsAndPressOk(window, [](SettingsPanel& p) {
+            StorageTest::settings().SetShowCountryFlag(true);
+            tick(p, "chkShowNewTrackPopup", true);
         });
         QVERIFY(window.lblFlag->isVisible());
         QVERIFY(window.newTrackMessageOn);
@@ -142,10 +161,10 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         AppSettings& settings = StorageTest::settings();
         Saffrel window;
-        editSettingsAndPressOk(window, [withRestart](AppSettings& s) {
-            s.SetCleanUpOldRecordingsDays(30);
+        editSettingsAndPressOk(window, [withRestart](SettingsPanel& p) {
+            StorageTest::settings().SetCleanUpOldRecordingsDays(30);
             if (withRestart)
-                s.SetProxy("127.0.0.1:3128");
+                enterProxy(p, "127.0.0.1:3128");
         });
         QCOMPARE(settings.GetCleanUpOldRecordingsDate(), QString());
         QTest::qWait(1500);
@@ -153,6 +172,56 @@ private slots:
         QTRY_COMPARE(settings.GetCleanUpOldRecordingsDate(), textDate(QDate::currentDate()));
         QCOMPARE(isRestartQuestion(boxes.texts().first()), withRestart);
         window.stopCleanUp(true);
+    }
+
+    // A large font makes the dialog as large as its texts need.
+    void theFirstOpeningShowsGeneralAtItsSizeAndTheNextTheStoredGeometry()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        QSize resized;
+        runSettingsCommand(
+            window,
+            [&resized](SettingsPanel& panel) {
+                QCOMPARE(panel.size(), QSize(666, 499).expandedTo(panel.minimumSizeHint()));
+                QCOMPARE(panel.tabWidget()->tabText(panel.tabWidget()->currentIndex()), QString("General"));
+                resized = panel.size() + QSize(40, 30);
+                panel.resize(resized);
+            },
+            QDialogButtonBox::Cancel);
+        runSettingsCommand(
+            window, [&resized](SettingsPanel& panel) { QCOMPARE(panel.size(), resized); },
+            QDialogButtonBox::Cancel);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    void cancelAfterTickingBoxesStoresNone()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(
+            window,
+            [](SettingsPanel& panel) {
+                tick(panel, "chkShowWeather", false);
+                tick(panel, "chkMinimizeToSysTray", true);
+                tick(panel, "chkQuickPresetsAsPopular", true);
+            },
+            QDialogButtonBox::Cancel);
+        for (const char* key : {"ShowWeather", "MinimizeToTray", "QuickPresetsAsMostPopular"})
+            QVERIFY2(!storedValue(key).isValid(), key);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // The start-up action is stored when chosen.
+    void aStartUpActionOutlivesCancel()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(
+            window, [](SettingsPanel& panel) { panel.findChild<QComboBox*>("cbStartUp")->setCurrentIndex(1); },
+            QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue("StartLastPlayedStation").toBool(), true);
+        QVERIFY(boxes.texts().isEmpty());
     }
 
     // The engine's own list: row 0 is "No sound".
@@ -193,9 +262,9 @@ private slots:
         Saffrel window;
         window.slot_miniPanel();
         QPointer<MiniPanel> mini = window.miniPanel();
-        editSettingsAndPressOk(window, [](AppSettings&) {});
+        editSettingsAndPressOk(window, [](SettingsPanel&) {});
         QCOMPARE(window.miniPanel(), mini.data());
-        editSettingsAndPressOk(window, [](AppSettings& s) { s.SetMiniPlayerOpacity(0.5); });
+        editSettingsAndPressOk(window, [](SettingsPanel& p) { p.findChild<QDoubleSpinBox*>("sbMiniPlayerOpacity")->setValue(0.5); });
         QVERIFY(!mini);
         QVERIFY(!window.miniPanel());
     }
@@ -205,8 +274,8 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        editSettingsAndPressOk(window, [](AppSettings& s) { s.SetProxy("127.0.0.1:3128"); });
-        editSettingsAndPressOk(window, [](AppSettings&) {});
+        editSettingsAndPressOk(window, [](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); });
+        editSettingsAndPressOk(window, [](SettingsPanel&) {});
         QCOMPARE(boxes.texts().size(), 2);
         QVERIFY(isRestartQuestion(boxes.texts().at(0)));
         QCOMPARE(boxes.texts().at(1), QString("Settings applied"));
