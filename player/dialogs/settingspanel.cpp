@@ -2,6 +2,7 @@
 
 #include "player/dialogs/basesettingstab.h"
 #include "player/dialogs/settingsgeneraltab.h"
+#include "player/dialogs/settingsrecordingtab.h"
 #include "player/dialogs/settingssoundtab.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +26,8 @@ SettingsPanel::SettingsPanel(QWidget* parent)
     setButtonBox(m_buttonBox);
     setWindowTitle(tr("Settings"));
     addTab(new SettingsGeneralTab(this), tr("General"));
+    m_recordingTab = new SettingsRecordingTab(this);
+    addTab(m_recordingTab, tr("Recording"));
     addTab(new SettingsSoundTab(this), tr("Sound"));
 }
 

@@ -1,5 +1,6 @@
 #include "player/dialogs/basesettingstab.h"
 #include "player/dialogs/settingspanel.h"
+#include "player/dialogs/settingsrecordingtab.h"
 #include "tests/support/testmain.h"
 
 #include <QDialogButtonBox>
@@ -75,10 +76,12 @@ private slots:
         QStringList titles;
         for (int i = 0; i < panel.tabWidget()->count(); ++i)
             titles << panel.tabWidget()->tabText(i);
-        QCOMPARE(titles, (QStringList{"General", "Sound"}));
+        QCOMPARE(titles, (QStringList{"General", "Recording", "Sound"}));
         QCOMPARE(panel.tabWidget()->currentIndex(), 0);
         QCOMPARE(panel.tabWidget()->widget(0)->objectName(), QString("SettingsGeneralTab"));
-        QCOMPARE(panel.tabWidget()->widget(1)->objectName(), QString("SettingsSoundTab"));
+        QCOMPARE(panel.tabWidget()->widget(1)->objectName(), QString("SettingsRecordingTab"));
+        QCOMPARE(panel.tabWidget()->widget(2)->objectName(), QString("SettingsSoundTab"));
+        QCOMPARE(static_cast<QWidget*>(panel.recordingTab()), panel.tabWidget()->widget(1));
     }
 
     // Escape on a page closes the dialog, not the page.

@@ -1,8 +1,6 @@
-#include "player/dialogs/minipanel.h"
 #include "player/dialogs/listviewdevices.h"
+#include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
-
-#include <QTabWidget>
 #include "player/storage/textdate.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/guistallprobe.h"
@@ -13,12 +11,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,6 +80,25 @@ void tickDevice(SettingsPanel& panel, int row)
 {
     QAbstractItemModel* model = panel.findChild<ListViewDevices*>("lvDevices")->model();
     QVERIFY(model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole));
+}
+
+QString trashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+}
+
+QStringList recordingFiles(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList({"*.mp3"}, QDir::Files);
+}
+
+// Recordings that the clean-up's clock finds old.
+void prepareOldRecordings(const QTemporaryDir& folder, int count)
+{
+    QDir(trashFolder()).removeRecursively();
+    StorageTest::settings().SetMusicRecordingsFolder(folder.path());
+    for (int i = 0; i < count; ++i)
+        QVERIFY(StorageTest::writeFile(folder.filePath(QString("show %1.mp3").arg(i))));
 }
 
 bool isRestartQuestion(const QString& text)
@@ -162,7 +182,7 @@ private slots:
         AppSettings& settings = StorageTest::settings();
         Saffrel window;
         editSettingsAndPressOk(window, [withRestart](SettingsPanel& p) {
-            StorageTest::settings().SetCleanUpOldRecordingsDays(30);
+            p.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(30);
             if (withRestart)
                 enterProxy(p, "127.0.0.1:3128");
         });
@@ -222,6 +242,60 @@ private slots:
             QDialogButtonBox::Cancel);
         QCOMPARE(storedValue("StartLastPlayedStation").toBool(), true);
         QVERIFY(boxes.texts().isEmpty());
+    }
+
+    void deleteNowFollowsTheCleanUpToItsEnd()
+    {
+        QTemporaryDir recordings;
+        prepareOldRecordings(recordings, 3);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        // The program's window, as the pages reach it.
+        setMainWindow(&window);
+        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        runSettingsCommand(
+            window,
+            [&window](SettingsPanel& panel) {
+                auto* button = panel.findChild<QPushButton*>("btCleanUpNow");
+                button->click();
+                QCOMPARE(button->text(), QString("Delete now"));
+                QVERIFY(!window.isCleanUpRunning());
+                panel.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(5);
+                button->click();
+                QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
+                QVERIFY(window.isCleanUpRunning());
+                QCOMPARE(button->text(), QString("Stop"));
+                QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Delete now"), 20000);
+            },
+            QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
+        QCOMPARE(QDir(trashFolder()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(recordingFiles(recordings), QStringList());
+    }
+
+    void deleteNowPressedAgainStopsTheCleanUp()
+    {
+        QTemporaryDir recordings;
+        prepareOldRecordings(recordings, 3000);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        // The program's window, as the pages reach it.
+        setMainWindow(&window);
+        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        runSettingsCommand(
+            window,
+            [&window](SettingsPanel& panel) {
+                auto* button = panel.findChild<QPushButton*>("btCleanUpNow");
+                panel.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(5);
+                button->click();
+                QCOMPARE(button->text(), QString("Stop"));
+                button->click();
+                QCOMPARE(button->text(), QString("Delete now"));
+                QTRY_VERIFY_WITH_TIMEOUT(!window.isCleanUpRunning(), 20000);
+                QCOMPARE(button->text(), QString("Delete now"));
+            },
+            QDialogButtonBox::Cancel);
+        QVERIFY(!recordingFiles(recordings).isEmpty());
     }
 
     // The engine's own list: row 0 is "No sound".
