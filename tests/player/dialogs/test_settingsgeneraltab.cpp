@@ -1,6 +1,7 @@
 #include "player/dialogs/settingsgeneraltab.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
@@ -286,6 +287,32 @@ private slots:
         QCOMPARE(password, accepted ? QString() : oldPassword);
         QCOMPARE(settings().GetLastFMSessionKey(), accepted ? QString() : QString("session"));
         QCOMPARE(shown->text(), user);
+    }
+
+    // Keys are grabbed only on a real display; here the dialog is refused.
+    void theHotkeyMenuOffersBothKeysAndARefusedDialogKeepsThem_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("menu closed") << "" << QStringList{};
+        QTest::newRow("tray menu key") << "Show tray menu" << QStringList{"QT_EXT::SetHotkeyDlg"};
+        QTest::newRow("next stream key") << "Next stream" << QStringList{"QT_EXT::SetHotkeyDlg"};
+    }
+
+    void theHotkeyMenuOffersBothKeysAndARefusedDialogKeepsThem()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, dialogs);
+        settings().SetMenuHotkey("Ctrl+Alt+M");
+        Page page;
+        TestSupport::DialogAnswers answers;
+        answers.reject();
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&page] { page.find<QPushButton>("btSetHotkeys")->click(); }, entry));
+        QCOMPARE(menu.texts(), (QStringList{"Show tray menu", "Next stream"}));
+        QCOMPARE(answers.seen().filter("Hotkey"), dialogs);
+        QCOMPARE(settings().GetMenuHotkey(), QString("Ctrl+Alt+M"));
+        QCOMPARE(storedValue("StreamHotkey"), QVariant());
     }
 
     void theButtonsCarryEllipsesAndTooltips()
