@@ -1,4 +1,5 @@
 #include "player/dialogs/settingsgeneraltab.h"
+#include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/popupmenuhelper.h"
@@ -14,44 +15,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+using namespace SettingsControls;
 using namespace StorageTest;
 
 namespace {
-
-QVariant shownValue(QWidget* control)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(control))
-        return box->isChecked();
-    if (auto* spin = qobject_cast<QSpinBox*>(control))
-        return spin->value();
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(control))
-        return spin->value();
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        return edit->text();
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->currentData();
-    return {};
-}
-
-// As a user would: a click for a box, typing for the others.
-void enterValue(QWidget* control, const QVariant& value)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        if (box->isChecked() != value.toBool())
-            box->click();
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        spin->selectAll();
-        QTest::keyClicks(spin, value.toString());
-    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) {
-        spin->selectAll();
-        QTest::keyClicks(spin, value.toString());
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->selectAll();
-        QTest::keyClicks(edit, value.toString());
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        combo->setCurrentIndex(combo->findData(value));
-    }
-}
 
 QVariant storedValue(const QString& key)
 {

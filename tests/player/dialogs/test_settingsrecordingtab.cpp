@@ -1,5 +1,6 @@
 #include "player/dialogs/mp3encodingpage.h"
 #include "player/dialogs/settingsrecordingtab.h"
+#include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/testmain.h"
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+using namespace SettingsControls;
 using namespace StorageTest;
 
 namespace {
@@ -41,12 +43,6 @@ struct Page
     QTabWidget host;
     SettingsRecordingTab* tab = new SettingsRecordingTab;
 };
-
-void typeInto(QSpinBox* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/storage/textdate.h"
+#include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
@@ -195,6 +196,94 @@ private slots:
     }
 
     // A large font makes the dialog as large as its texts need.
+    // Each control of the three pages: it shows its key (or the default),
+    // Cancel stores nothing, OK stores what was entered.
+    void everyControlShowsItsKeyOkStoresItCancelStoresNone_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("shown");
+        QTest::addColumn<QVariant>("entered");
+        QTest::addColumn<QVariant>("saved");
+        const QVariant absent;
+        const struct
+        {
+            const char* control;
+            const char* key;
+            bool byDefault;
+        } boxes[] = {
+            {"chkShowSpectrumBarsMain", "ShowSpectrumBars", true},
+            {"chkShowSpectrumBarsMini", "ShowSpectrumBarsMP", true},
+            {"chkMinimizeToSysTray", "MinimizeToTray", false},
+            {"chkSortPresetMenu", "SortQuickPresetMenu", true},
+            {"chkAutoCheckNewVersion", "AutoCheckNewVersion", false},
+            {"chkAllowMultipleStreams", "MultipleStreams", true},
+            {"chkShowFavListLogos", "ShowLogosFavList", false},
+            {"chkShowNewTrackPopup", "ShowNewTrackMessage", true},
+            {"chkShowWin7ToolBar", "CreateWin7ToolBar", true},
+            {"chkStationVolume", "StationVolume", true},
+            {"chkAutoVolume", "AutoVolume", true},
+            {"chkQuickPresetsAsPopular", "QuickPresetsAsMostPopular", false},
+            {"chkStationListExpanded", "StationListExpanded", true},
+            {"chkStationListFavsExpanded", "StationListFavsExpanded", true},
+            {"chkDownloadCoverArt", "DownloadCoverArt", true},
+            {"chkShowWeather", "ShowWeather", true},
+            {"chkHideMainWindowScheduled", "HideMainWindowScheduled", true},
+            {"chkAddTopStationsTooolbar", "AddTopStationsToolbar", false},
+            {"chkSaveAudioTags", "SaveAudioTags", true},
+        };
+        for (const auto& box : boxes) {
+            QTest::addRow("%s", box.key) << box.control << box.key << absent << QVariant(box.byDefault)
+                                         << QVariant(!box.byDefault) << QVariant(!box.byDefault);
+        }
+        QTest::newRow("PopupInfoOrientation") << "chkShowPopupHorz" << "PopupInfoOrientation" << QVariant(5)
+                                              << QVariant(false) << QVariant(true) << QVariant(1);
+        QTest::newRow("TopStationsToolbar") << "sbTopStationsToolbar" << "TopStationsToolbar" << QVariant(3)
+                                            << QVariant(3) << QVariant(7) << QVariant(7);
+        QTest::newRow("ScheduleDelaySecs") << "sbScheduleDelaySecs" << "ScheduleDelaySecs" << absent << QVariant(20)
+                                           << QVariant(45) << QVariant(45);
+        QTest::newRow("MiniPlayerOpacity") << "sbMiniPlayerOpacity" << "MiniPlayerOpacity" << QVariant(0.5)
+                                           << QVariant(0.5) << QVariant(0.9) << QVariant(0.9);
+        QTest::newRow("Proxy") << "teProxy" << "Proxy" << absent << QVariant("") << QVariant("127.0.0.1:3128")
+                               << QVariant("127.0.0.1:3128");
+        QTest::newRow("CleanUpOldRecordingsDays") << "sbCleanUpOldRecordingsDays" << "CleanUpOldRecordingsDays"
+                                                  << absent << QVariant(0) << QVariant(12) << QVariant(12);
+        QTest::newRow("CleanUpSmallRecordingsSecs") << "sbCleanUpSmallRecordingsSecs" << "CleanUpSmallRecordingsSecs"
+                                                    << QVariant(30) << QVariant(30) << QVariant(99) << QVariant(99);
+        QTest::newRow("Mp3Params") << "cbBitrate" << "Mp3Params" << absent << QVariant(128) << QVariant(320)
+                                   << QVariant("--cbr -b320");
+        QTest::newRow("Mp3Params unlisted") << "cbBitrate" << "Mp3Params" << QVariant("--cbr -b200") << QVariant()
+                                            << QVariant(160) << QVariant("--cbr -b160");
+        QTest::newRow("Volume") << "sldVolume" << "Volume" << QVariant(40) << QVariant(40) << QVariant(65)
+                                << QVariant(65);
+    }
+
+    void everyControlShowsItsKeyOkStoresItCancelStoresNone()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, shown);
+        QFETCH(QVariant, entered);
+        QFETCH(QVariant, saved);
+        if (stored.isValid())
+            StorageTest::writeIni(StorageTest::settings().settingsFilePath(), key, stored);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        const auto edit = [&](SettingsPanel& panel) {
+            auto* widget = panel.findChild<QWidget*>(control);
+            QVERIFY(widget);
+            QCOMPARE(SettingsControls::shownValue(widget).toString(), shown.toString());
+            widget->setEnabled(true);
+            SettingsControls::enterValue(widget, entered);
+        };
+        runSettingsCommand(window, edit, QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue(key), stored);
+        runSettingsCommand(window, edit, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue(key).toString(), saved.toString());
+    }
+
     void theFirstOpeningShowsGeneralAtItsSizeAndTheNextTheStoredGeometry()
     {
         TestSupport::ModalBoxHelper boxes;
