@@ -290,9 +290,19 @@ QString SettingsGeneralTab::maskedProxy(const QString& proxy)
     return masked.replace(start, proxy.lastIndexOf(QLatin1Char('@')) - start, kPasswordMask);
 }
 
+// The mask left in place stands for the stored password, also when the
+// user or the server around it changed.
 QString SettingsGeneralTab::proxyToStore(const QString& shown, const QString& stored)
 {
-    return shown == maskedProxy(stored) ? stored : shown;
+    const int start = passwordStart(shown);
+    const int storedStart = passwordStart(stored);
+    if (start < 0 || storedStart < 0)
+        return shown;
+    const int end = shown.lastIndexOf(QLatin1Char('@'));
+    if (shown.mid(start, end - start) != kPasswordMask)
+        return shown;
+    const QString password = stored.mid(storedStart, stored.lastIndexOf(QLatin1Char('@')) - storedStart);
+    return shown.left(start) + password + shown.mid(end);
 }
 
 void SettingsGeneralTab::slot_startupChanged(int index)

@@ -31,13 +31,17 @@ inline QVariant shownValue(QWidget* control)
     return {};
 }
 
-// Over the whole text, as after a triple click.
+// Over the whole text: a number typed, a text pasted (it may hold
+// characters no key gives).
 inline void typeInto(QWidget* editor, const QString& text)
 {
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->selectAll();
+        edit->insert(text);
+        return;
+    }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
         spin->selectAll();
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->selectAll();
     QTest::keyClicks(editor, text);
 }
 

@@ -131,6 +131,13 @@ private slots:
                                                    << QVariant("ann:\u2022\u2022\u2022\u2022@127.0.0.1:3128")
                                                    << QVariant("ann:other@127.0.0.1:3128")
                                                    << QVariant("ann:other@127.0.0.1:3128");
+        QTest::newRow("proxy server changed, password kept")
+            << "teProxy" << "Proxy" << QVariant("ann:secret@127.0.0.1:3128")
+            << QVariant("ann:\u2022\u2022\u2022\u2022@127.0.0.1:3128") << QVariant("ann:\u2022\u2022\u2022\u2022@127.0.0.2:8080")
+            << QVariant("ann:secret@127.0.0.2:8080");
+        QTest::newRow("proxy without password") << "teProxy" << "Proxy" << QVariant("127.0.0.1:3128")
+                                                << QVariant("127.0.0.1:3128") << QVariant("ann:pw@127.0.0.1:3128")
+                                                << QVariant("ann:pw@127.0.0.1:3128");
         QTest::newRow("start-up action") << "cbStartUp" << "StartLastPlayedStation" << absent << QVariant(0)
                                          << QVariant(1) << QVariant(true);
         QTest::newRow("start-up action stored") << "cbStartUp" << "StartLastPlayedStation" << QVariant(true)
