@@ -1,3 +1,4 @@
+#include "bassqt/basscpp.h"
 #include "player/dialogs/listviewdevices.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
@@ -465,6 +466,11 @@ private slots:
         runSettingsCommand(window, [](SettingsPanel&) {}, QDialogButtonBox::Ok);
         QCOMPARE(storedValue("SoundDevice").toInt(), 0);
         QCOMPARE(boxes.texts().last(), QString("Settings applied"));
+        // The next start opens it.
+        BASS::CBass::Free();
+        Saffrel next;
+        next.initAudio();
+        QCOMPARE(BASS_GetDevice(), DWORD(0));
     }
 
     void anUntouchedDeviceListKeepsTheSystemDefault()
