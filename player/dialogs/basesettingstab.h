@@ -19,6 +19,8 @@ public:
     virtual void updateControls() {}
 
 protected:
+    // Escape and Enter belong to the dialog around the page.
+    void keyPressEvent(QKeyEvent* event) override;
     void setModified(bool modified) { m_modified = modified; }
     void requireRestart() { m_restartRequired = true; }
 

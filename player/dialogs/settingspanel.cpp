@@ -1,6 +1,9 @@
 #include "player/dialogs/settingspanel.h"
 
 #include "player/dialogs/basesettingstab.h"
+#include "player/dialogs/settingsgeneraltab.h"
+#include "player/dialogs/settingsrecordingtab.h"
+#include "player/dialogs/settingssoundtab.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,6 +25,10 @@ SettingsPanel::SettingsPanel(QWidget* parent)
     // The base keeps the geometry under the object name.
     setButtonBox(m_buttonBox);
     setWindowTitle(tr("Settings"));
+    addTab(new SettingsGeneralTab(this), tr("General"));
+    m_recordingTab = new SettingsRecordingTab(this);
+    addTab(m_recordingTab, tr("Recording"));
+    addTab(new SettingsSoundTab(this), tr("Sound"));
 }
 
 void SettingsPanel::addTab(BaseSettingsTab* tab, const QString& title)

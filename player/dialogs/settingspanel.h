@@ -3,6 +3,7 @@
 #include "qtextlib/basedialog.h"
 
 class BaseSettingsTab;
+class SettingsRecordingTab;
 class QDialogButtonBox;
 class QTabWidget;
 
@@ -18,6 +19,8 @@ public:
     // The page is loaded, then added under the title.
     void addTab(BaseSettingsTab* tab, const QString& title);
     QTabWidget* tabWidget() const { return m_tabWidget; }
+    // The page that follows the window's clean-up of old recordings.
+    SettingsRecordingTab* recordingTab() const { return m_recordingTab; }
     bool canAccept() override;
 
 signals:
@@ -26,4 +29,5 @@ signals:
 private:
     QTabWidget* m_tabWidget = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
+    SettingsRecordingTab* m_recordingTab = nullptr;
 };

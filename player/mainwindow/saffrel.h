@@ -997,9 +997,9 @@ public:
 
     // Starts the clean-up of old recordings with its cancel link in the
     // status bar; a running one is stopped instead.
-    void startCleanUp(bool reportResult);
-    bool isCleanUpRunning() const;
-    void stopCleanUp(bool terminate);
+    void startCleanUp(bool reportResult) override;
+    bool isCleanUpRunning() const override;
+    void stopCleanUp(bool terminate) override;
     CleanupRecordings& cleanupRecordings() { return m_cleanupRecordings; }
     // Null until the first clean-up start.
     QLabel* cleanUpLink() const { return m_cleanUpLink; }

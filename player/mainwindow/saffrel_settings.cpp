@@ -6,6 +6,8 @@
 #include "player/dialogs/backupdlg.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
+#include "player/dialogs/settingsrecordingtab.h"
+#include "player/playback/cleanuprecordings.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
@@ -34,6 +36,8 @@ void Saffrel::slot_showSettingsPanel()
     m_settingsSnapshot.miniOpacity = settings.GetMiniPlayerOpacity();
     m_settingsSnapshot.cleanUpDays = settings.GetCleanUpOldRecordingsDays();
     connect(&panel, &SettingsPanel::signal_settingsChanged, this, &Saffrel::slot_settingsChanged);
+    connect(&m_cleanupRecordings, &CleanupRecordings::signal_finished, panel.recordingTab(),
+            &SettingsRecordingTab::slot_cleanUpFinished);
     panel.exec();
 }
 

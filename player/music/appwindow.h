@@ -50,6 +50,11 @@ public:
     // shows the change.
     virtual void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) = 0;
     virtual void checkNewVersion(bool showResult) = 0;
+    // The clean-up of old recordings: start asks no confirmation; stop
+    // without terminate returns at once and the job ends on its own.
+    virtual void startCleanUp(bool reportResult) = 0;
+    virtual bool isCleanUpRunning() const = 0;
+    virtual void stopCleanUp(bool terminate) = 0;
 
 protected:
     AppWindow() = default;

@@ -376,6 +376,8 @@ public:
     APPSETTINGS_KEY(QString, EQPreset, QString())
     APPSETTINGS_KEY(QString, EQPreamp, QString())
     APPSETTINGS_KEY(int, SoundDevice, -1)
+    // -1 until the first save of the settings dialog; 1 means on.
+    APPSETTINGS_KEY(int, Playback32Bit, -1)
     APPSETTINGS_FLAG(MultipleStreams, true)
     APPSETTINGS_FLAG(ShowStationsInList, true)
     APPSETTINGS_KEY(QString, LastPlayedStation, QString())

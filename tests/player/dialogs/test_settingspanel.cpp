@@ -1,5 +1,6 @@
 #include "player/dialogs/basesettingstab.h"
 #include "player/dialogs/settingspanel.h"
+#include "player/dialogs/settingsrecordingtab.h"
 #include "tests/support/testmain.h"
 
 #include <QDialogButtonBox>
@@ -38,6 +39,12 @@ private:
     bool m_restartOnSave;
 };
 
+// The frame tests run on pages of their own in place of the real ones.
+void removeBuiltPages(SettingsPanel& panel)
+{
+    panel.tabWidget()->clear();
+}
+
 void pressOk(SettingsPanel& panel)
 {
     panel.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
@@ -63,6 +70,32 @@ private slots:
                  QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     }
 
+    void theDialogBuildsItsPagesInOrder()
+    {
+        SettingsPanel panel;
+        QStringList titles;
+        for (int i = 0; i < panel.tabWidget()->count(); ++i)
+            titles << panel.tabWidget()->tabText(i);
+        QCOMPARE(titles, (QStringList{"General", "Recording", "Sound"}));
+        QCOMPARE(panel.tabWidget()->currentIndex(), 0);
+        QCOMPARE(panel.tabWidget()->widget(0)->objectName(), QString("SettingsGeneralTab"));
+        QCOMPARE(panel.tabWidget()->widget(1)->objectName(), QString("SettingsRecordingTab"));
+        QCOMPARE(panel.tabWidget()->widget(2)->objectName(), QString("SettingsSoundTab"));
+        QCOMPARE(static_cast<QWidget*>(panel.recordingTab()), panel.tabWidget()->widget(1));
+    }
+
+    // Escape on a page closes the dialog, not the page.
+    void escapeOnAPageRejectsTheDialog()
+    {
+        SettingsPanel panel;
+        panel.show();
+        QWidget* page = panel.tabWidget()->currentWidget();
+        QTest::keyClick(page, Qt::Key_Escape);
+        QCOMPARE(panel.result(), int(QDialog::Rejected));
+        QVERIFY(!panel.isVisible());
+        QVERIFY(!page->isHidden());
+    }
+
     void okSavesEveryPageAndReportsOnce_data()
     {
         QTest::addColumn<bool>("restartOnSecond");
@@ -75,6 +108,7 @@ private slots:
         QFETCH(bool, restartOnSecond);
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
         panel.addTab(new RecordingTab(&panel, log, "Sound", false, restartOnSecond), "Sound");
         QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
@@ -91,6 +125,7 @@ private slots:
     {
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, false), "General");
         panel.addTab(new RecordingTab(&panel, log, "Recording", true, false), "Recording");
         panel.addTab(new RecordingTab(&panel, log, "Sound", false, false), "Sound");
@@ -106,6 +141,7 @@ private slots:
     {
         QStringList log;
         SettingsPanel panel;
+        removeBuiltPages(panel);
         panel.addTab(new RecordingTab(&panel, log, "General", false, true), "General");
         QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
         panel.show();

@@ -1,6 +1,9 @@
+#include "bassqt/basscpp.h"
+#include "player/dialogs/listviewdevices.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/storage/textdate.h"
+#include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
@@ -8,20 +11,29 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace WindowTesting;
 
 namespace {
 
-using Change = std::function<void(AppSettings&)>;
+using Change = std::function<void(SettingsPanel&)>;
 
 // The user's edits in the open settings dialog, then OK.
 void editSettingsAndPressOk(Saffrel& window, const Change& change)
@@ -29,10 +41,99 @@ void editSettingsAndPressOk(Saffrel& window, const Change& change)
     QTimer::singleShot(0, &window, [change] {
         auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
         QVERIFY(panel);
-        change(AppSettings::instance());
+        change(*panel);
         panel->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
     window.slot_showSettingsPanel();
+}
+
+void tick(SettingsPanel& panel, const char* name, bool ticked)
+{
+    auto* box = panel.findChild<QCheckBox*>(name);
+    QVERIFY(box);
+    if (box->isChecked() != ticked)
+        box->click();
+}
+
+void enterProxy(SettingsPanel& panel, const QString& proxy)
+{
+    panel.findChild<QLineEdit*>("teProxy")->setText(proxy);
+}
+
+using PageEdit = Change;
+
+// The window's Settings command; the edit works on the open dialog's
+// controls, then the button closes it.
+void runSettingsCommand(Saffrel& window, const PageEdit& edit, QDialogButtonBox::StandardButton button)
+{
+    QTimer::singleShot(0, &window, [edit, button] {
+        auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
+        QVERIFY(panel);
+        edit(*panel);
+        panel->findChild<QDialogButtonBox*>("buttonBox")->button(button)->click();
+    });
+    window.actionSettings->trigger();
+}
+
+QVariant storedValue(const QString& key)
+{
+    return StorageTest::iniValue(StorageTest::settings().settingsFilePath(), key);
+}
+
+void tickDevice(SettingsPanel& panel, int row)
+{
+    QAbstractItemModel* model = panel.findChild<ListViewDevices*>("lvDevices")->model();
+    QVERIFY(model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole));
+}
+
+QString trashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+}
+
+QStringList recordingFiles(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList({"*.mp3"}, QDir::Files);
+}
+
+// Recordings that the clean-up's clock finds old.
+void prepareOldRecordings(const QTemporaryDir& folder, int count)
+{
+    QDir(trashFolder()).removeRecursively();
+    StorageTest::settings().SetMusicRecordingsFolder(folder.path());
+    for (int i = 0; i < count; ++i)
+        QVERIFY(StorageTest::writeFile(folder.filePath(QString("show %1.mp3").arg(i))));
+}
+
+// The page's own controls, by the prefixes of their names.
+QList<QWidget*> pageControls(QWidget* page)
+{
+    static const QStringList prefixes{"lbl", "chk", "bt", "sb", "cb", "te", "sld", "lv"};
+    QList<QWidget*> controls;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        const bool named = std::any_of(prefixes.begin(), prefixes.end(),
+                                       [&name](const QString& prefix) { return name.startsWith(prefix); });
+        if (named && widget->isVisible())
+            controls << widget;
+    }
+    return controls;
+}
+
+QRect rectInPage(QWidget* control, QWidget* page)
+{
+    return QRect(control->mapTo(page, QPoint(0, 0)), control->size());
+}
+
+// Whether the whole text of a label, box or button fits.
+bool showsWholeText(QWidget* control)
+{
+    if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control))
+        return true;
+    const QSize hint = control->sizeHint();
+    if (control->hasHeightForWidth())
+        return control->heightForWidth(control->width()) <= control->height();
+    return hint.width() <= control->width() && hint.height() <= control->height();
 }
 
 bool isRestartQuestion(const QString& text)
@@ -42,7 +143,7 @@ bool isRestartQuestion(const QString& text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::function<void(AppSettings&)>)
+Q_DECLARE_METATYPE(std::function<void(SettingsPanel&)>)
 
 // The settings dialog from the main window: what changed is applied in
 // place, or the program offers to restart; and the data folder commands.
@@ -58,13 +159,13 @@ private slots:
     {
         QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("restart");
-        QTest::newRow("nothing") << Change([](AppSettings&) {}) << false;
-        QTest::newRow("proxy") << Change([](AppSettings& s) { s.SetProxy("127.0.0.1:3128"); }) << true;
-        QTest::newRow("sorted presets") << Change([](AppSettings& s) { s.SetSortQuickPresetMenu(false); }) << true;
+        QTest::newRow("nothing") << Change([](SettingsPanel&) {}) << false;
+        QTest::newRow("proxy") << Change([](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); }) << true;
+        QTest::newRow("sorted presets") << Change([](SettingsPanel& p) { tick(p, "chkSortPresetMenu", false); }) << true;
         QTest::newRow("most popular presets")
-            << Change([](AppSettings& s) { s.SetQuickPresetsAsMostPopular(true); }) << true;
-        QTest::newRow("weather") << Change([](AppSettings& s) { s.SetShowWeather(false); }) << true;
-        QTest::newRow("favourite logos") << Change([](AppSettings& s) { s.SetShowLogosFavList(true); }) << false;
+            << Change([](SettingsPanel& p) { tick(p, "chkQuickPresetsAsPopular", true); }) << true;
+        QTest::newRow("weather") << Change([](SettingsPanel& p) { tick(p, "chkShowWeather", false); }) << true;
+        QTest::newRow("favourite logos") << Change([](SettingsPanel& p) { tick(p, "chkShowFavListLogos", true); }) << false;
     }
 
     void changedSettingsAreAppliedOrAskForARestart()
@@ -86,17 +187,17 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
         window.show();
-        editSettingsAndPressOk(window, [](AppSettings& s) {
-            s.SetShowCountryFlag(false);
-            s.SetShowNewTrackMessage(false);
-            s.SetStationVolume(false);
+        editSettingsAndPressOk(window, [](SettingsPanel& p) {
+            StorageTest::settings().SetShowCountryFlag(false);
+            tick(p, "chkShowNewTrackPopup", false);
+            tick(p, "chkStationVolume", false);
         });
         QVERIFY(!window.lblFlag->isVisible());
         QVERIFY(!window.newTrackMessageOn);
         QVERIFY(!window.stationVolumeEnabled);
-        editSettingsAndPressOk(window, [](AppSettings& s) {
-            s.SetShowCountryFlag(true);
-            s.SetShowNewTrackMessage(true);
+        editSettingsAndPressOk(window, [](SettingsPanel& p) {
+            StorageTest::settings().SetShowCountryFlag(true);
+            tick(p, "chkShowNewTrackPopup", true);
         });
         QVERIFY(window.lblFlag->isVisible());
         QVERIFY(window.newTrackMessageOn);
@@ -115,10 +216,10 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         AppSettings& settings = StorageTest::settings();
         Saffrel window;
-        editSettingsAndPressOk(window, [withRestart](AppSettings& s) {
-            s.SetCleanUpOldRecordingsDays(30);
+        editSettingsAndPressOk(window, [withRestart](SettingsPanel& p) {
+            p.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(30);
             if (withRestart)
-                s.SetProxy("127.0.0.1:3128");
+                enterProxy(p, "127.0.0.1:3128");
         });
         QCOMPARE(settings.GetCleanUpOldRecordingsDate(), QString());
         QTest::qWait(1500);
@@ -128,15 +229,277 @@ private slots:
         window.stopCleanUp(true);
     }
 
+    // A large font makes the dialog as large as its texts need.
+    // Each control of the three pages: it shows its key (or the default),
+    // Cancel stores nothing, OK stores what was entered.
+    void everyControlShowsItsKeyOkStoresItCancelStoresNone_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("shown");
+        QTest::addColumn<QVariant>("entered");
+        QTest::addColumn<QVariant>("saved");
+        const QVariant absent;
+        const struct
+        {
+            const char* control;
+            const char* key;
+            bool byDefault;
+        } boxes[] = {
+            {"chkShowSpectrumBarsMain", "ShowSpectrumBars", true},
+            {"chkShowSpectrumBarsMini", "ShowSpectrumBarsMP", true},
+            {"chkMinimizeToSysTray", "MinimizeToTray", false},
+            {"chkSortPresetMenu", "SortQuickPresetMenu", true},
+            {"chkAutoCheckNewVersion", "AutoCheckNewVersion", false},
+            {"chkAllowMultipleStreams", "MultipleStreams", true},
+            {"chkShowFavListLogos", "ShowLogosFavList", false},
+            {"chkShowNewTrackPopup", "ShowNewTrackMessage", true},
+            {"chkShowWin7ToolBar", "CreateWin7ToolBar", true},
+            {"chkStationVolume", "StationVolume", true},
+            {"chkAutoVolume", "AutoVolume", true},
+            {"chkQuickPresetsAsPopular", "QuickPresetsAsMostPopular", false},
+            {"chkStationListExpanded", "StationListExpanded", true},
+            {"chkStationListFavsExpanded", "StationListFavsExpanded", true},
+            {"chkDownloadCoverArt", "DownloadCoverArt", true},
+            {"chkShowWeather", "ShowWeather", true},
+            {"chkHideMainWindowScheduled", "HideMainWindowScheduled", true},
+            {"chkAddTopStationsTooolbar", "AddTopStationsToolbar", false},
+            {"chkSaveAudioTags", "SaveAudioTags", true},
+        };
+        for (const auto& box : boxes) {
+            QTest::addRow("%s", box.key) << box.control << box.key << absent << QVariant(box.byDefault)
+                                         << QVariant(!box.byDefault) << QVariant(!box.byDefault);
+        }
+        QTest::newRow("PopupInfoOrientation") << "chkShowPopupHorz" << "PopupInfoOrientation" << QVariant(5)
+                                              << QVariant(false) << QVariant(true) << QVariant(1);
+        QTest::newRow("TopStationsToolbar") << "sbTopStationsToolbar" << "TopStationsToolbar" << QVariant(3)
+                                            << QVariant(3) << QVariant(7) << QVariant(7);
+        QTest::newRow("ScheduleDelaySecs") << "sbScheduleDelaySecs" << "ScheduleDelaySecs" << absent << QVariant(20)
+                                           << QVariant(45) << QVariant(45);
+        QTest::newRow("MiniPlayerOpacity") << "sbMiniPlayerOpacity" << "MiniPlayerOpacity" << QVariant(0.5)
+                                           << QVariant(0.5) << QVariant(0.9) << QVariant(0.9);
+        QTest::newRow("Proxy") << "teProxy" << "Proxy" << absent << QVariant("") << QVariant("127.0.0.1:3128")
+                               << QVariant("127.0.0.1:3128");
+        QTest::newRow("CleanUpOldRecordingsDays") << "sbCleanUpOldRecordingsDays" << "CleanUpOldRecordingsDays"
+                                                  << absent << QVariant(0) << QVariant(12) << QVariant(12);
+        QTest::newRow("CleanUpSmallRecordingsSecs") << "sbCleanUpSmallRecordingsSecs" << "CleanUpSmallRecordingsSecs"
+                                                    << QVariant(30) << QVariant(30) << QVariant(99) << QVariant(99);
+        QTest::newRow("Mp3Params") << "cbBitrate" << "Mp3Params" << absent << QVariant(128) << QVariant(320)
+                                   << QVariant("--cbr -b320");
+        QTest::newRow("Mp3Params unlisted") << "cbBitrate" << "Mp3Params" << QVariant("--cbr -b200") << QVariant()
+                                            << QVariant(160) << QVariant("--cbr -b160");
+        QTest::newRow("Volume") << "sldVolume" << "Volume" << QVariant(40) << QVariant(40) << QVariant(65)
+                                << QVariant(65);
+    }
+
+    void everyControlShowsItsKeyOkStoresItCancelStoresNone()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, shown);
+        QFETCH(QVariant, entered);
+        QFETCH(QVariant, saved);
+        if (stored.isValid())
+            StorageTest::writeIni(StorageTest::settings().settingsFilePath(), key, stored);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        const auto edit = [&](SettingsPanel& panel) {
+            auto* widget = panel.findChild<QWidget*>(control);
+            QVERIFY(widget);
+            QCOMPARE(SettingsControls::shownValue(widget).toString(), shown.toString());
+            widget->setEnabled(true);
+            SettingsControls::enterValue(widget, entered);
+        };
+        runSettingsCommand(window, edit, QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue(key), stored);
+        runSettingsCommand(window, edit, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue(key).toString(), saved.toString());
+    }
+
+    // At the first opening's size every page shows its texts whole, side
+    // by side and inside the page.
+    void everyPageShowsItsControlsWholeApartAndInside()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(
+            window,
+            [](SettingsPanel& panel) {
+                QTabWidget* tabs = panel.tabWidget();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    QWidget* page = tabs->widget(i);
+                    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+                    const QList<QWidget*> controls = pageControls(page);
+                    QVERIFY(controls.size() > 3);
+                    for (int a = 0; a < controls.size(); ++a) {
+                        QWidget* control = controls.at(a);
+                        const QString name = page->objectName() + "/" + control->objectName();
+                        QVERIFY2(showsWholeText(control), qPrintable(name));
+                        QVERIFY2(page->rect().contains(rectInPage(control, page)), qPrintable(name));
+                        for (int b = a + 1; b < controls.size(); ++b) {
+                            const bool nested = control->isAncestorOf(controls.at(b))
+                                                || controls.at(b)->isAncestorOf(control);
+                            QVERIFY2(nested || !rectInPage(control, page).intersects(rectInPage(controls.at(b), page)),
+                                     qPrintable(name + " and " + controls.at(b)->objectName()));
+                        }
+                    }
+                }
+            },
+            QDialogButtonBox::Cancel);
+    }
+
+    void theFirstOpeningShowsGeneralAtItsSizeAndTheNextTheStoredGeometry()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        QSize resized;
+        runSettingsCommand(
+            window,
+            [&resized](SettingsPanel& panel) {
+                QCOMPARE(panel.size(), QSize(666, 499).expandedTo(panel.minimumSizeHint()));
+                QCOMPARE(panel.tabWidget()->tabText(panel.tabWidget()->currentIndex()), QString("General"));
+                resized = panel.size() + QSize(40, 30);
+                panel.resize(resized);
+            },
+            QDialogButtonBox::Cancel);
+        runSettingsCommand(
+            window, [&resized](SettingsPanel& panel) { QCOMPARE(panel.size(), resized); },
+            QDialogButtonBox::Cancel);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    void cancelAfterTickingBoxesStoresNone()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(
+            window,
+            [](SettingsPanel& panel) {
+                tick(panel, "chkShowWeather", false);
+                tick(panel, "chkMinimizeToSysTray", true);
+                tick(panel, "chkQuickPresetsAsPopular", true);
+            },
+            QDialogButtonBox::Cancel);
+        for (const char* key : {"ShowWeather", "MinimizeToTray", "QuickPresetsAsMostPopular"})
+            QVERIFY2(!storedValue(key).isValid(), key);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // The start-up action is stored when chosen.
+    void aStartUpActionOutlivesCancel()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(
+            window, [](SettingsPanel& panel) { panel.findChild<QComboBox*>("cbStartUp")->setCurrentIndex(1); },
+            QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue("StartLastPlayedStation").toBool(), true);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    void deleteNowFollowsTheCleanUpToItsEnd()
+    {
+        QTemporaryDir recordings;
+        prepareOldRecordings(recordings, 3);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        // The program's window, as the pages reach it.
+        setMainWindow(&window);
+        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        runSettingsCommand(
+            window,
+            [&window](SettingsPanel& panel) {
+                auto* button = panel.findChild<QPushButton*>("btCleanUpNow");
+                button->click();
+                QCOMPARE(button->text(), QString("Delete now"));
+                QVERIFY(!window.isCleanUpRunning());
+                panel.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(5);
+                button->click();
+                QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
+                QVERIFY(window.isCleanUpRunning());
+                QCOMPARE(button->text(), QString("Stop"));
+                QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Delete now"), 20000);
+            },
+            QDialogButtonBox::Cancel);
+        QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
+        QCOMPARE(QDir(trashFolder()).entryList(QDir::Files).size(), 3);
+        QCOMPARE(recordingFiles(recordings), QStringList());
+    }
+
+    void deleteNowPressedAgainStopsTheCleanUp()
+    {
+        QTemporaryDir recordings;
+        prepareOldRecordings(recordings, 3000);
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        // The program's window, as the pages reach it.
+        setMainWindow(&window);
+        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        runSettingsCommand(
+            window,
+            [&window](SettingsPanel& panel) {
+                auto* button = panel.findChild<QPushButton*>("btCleanUpNow");
+                panel.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(5);
+                button->click();
+                QCOMPARE(button->text(), QString("Stop"));
+                button->click();
+                QCOMPARE(button->text(), QString("Delete now"));
+                QTRY_VERIFY_WITH_TIMEOUT(!window.isCleanUpRunning(), 20000);
+                QCOMPARE(button->text(), QString("Delete now"));
+            },
+            QDialogButtonBox::Cancel);
+        QVERIFY(!recordingFiles(recordings).isEmpty());
+    }
+
+    // The engine's own list: row 0 is "No sound".
+    void aNewOutputDeviceIsStoredAndAsksForARestart()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel& panel) { tickDevice(panel, 0); }, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), 0);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(isRestartQuestion(boxes.texts().first()), qPrintable(boxes.texts().first()));
+        runSettingsCommand(window, [](SettingsPanel&) {}, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), 0);
+        QCOMPARE(boxes.texts().last(), QString("Settings applied"));
+        // The next start opens it.
+        BASS::CBass::Free();
+        Saffrel next;
+        next.initAudio();
+        QCOMPARE(BASS_GetDevice(), DWORD(0));
+    }
+
+    void anUntouchedDeviceListKeepsTheSystemDefault()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel&) {}, QDialogButtonBox::Ok);
+        QCOMPARE(storedValue("SoundDevice").toInt(), -1);
+        QCOMPARE(boxes.texts(), QStringList{"Settings applied"});
+    }
+
+    void aNewOutputDeviceIsNotStoredOnCancel()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        runSettingsCommand(window, [](SettingsPanel& panel) { tickDevice(panel, 0); }, QDialogButtonBox::Cancel);
+        QVERIFY(!storedValue("SoundDevice").isValid());
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     void aNewMiniPlayerOpacityDropsTheMiniPlayer()
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
         window.slot_miniPanel();
         QPointer<MiniPanel> mini = window.miniPanel();
-        editSettingsAndPressOk(window, [](AppSettings&) {});
+        editSettingsAndPressOk(window, [](SettingsPanel&) {});
         QCOMPARE(window.miniPanel(), mini.data());
-        editSettingsAndPressOk(window, [](AppSettings& s) { s.SetMiniPlayerOpacity(0.5); });
+        editSettingsAndPressOk(window, [](SettingsPanel& p) { p.findChild<QDoubleSpinBox*>("sbMiniPlayerOpacity")->setValue(0.5); });
         QVERIFY(!mini);
         QVERIFY(!window.miniPanel());
     }
@@ -146,8 +509,8 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        editSettingsAndPressOk(window, [](AppSettings& s) { s.SetProxy("127.0.0.1:3128"); });
-        editSettingsAndPressOk(window, [](AppSettings&) {});
+        editSettingsAndPressOk(window, [](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); });
+        editSettingsAndPressOk(window, [](SettingsPanel&) {});
         QCOMPARE(boxes.texts().size(), 2);
         QVERIFY(isRestartQuestion(boxes.texts().at(0)));
         QCOMPARE(boxes.texts().at(1), QString("Settings applied"));

@@ -50,6 +50,7 @@ const QMap<QString, KeyCase>& keyCases()
         PLAIN(QString, EQPreset, QString(), QStringLiteral("Rock")),
         PLAIN(QString, EQPreamp, QString(), QStringLiteral("3.0")),
         PLAIN(int, SoundDevice, -1, 2),
+        PLAIN(int, Playback32Bit, -1, 1),
         FLAG(MultipleStreams, true),
         FLAG(ShowStationsInList, true),
         PLAIN(QString, LastPlayedStation, QString(), QStringLiteral("1A2B3C")),
