@@ -23,7 +23,7 @@ Mp3EncodingPage::Mp3EncodingPage(QWidget* parent)
     : QWidget(parent)
 {
     buildForm();
-    connect(cbType, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+    connect(cbType, &QComboBox::currentTextChanged, this,
             &Mp3EncodingPage::slot_typeIndexChanged);
     connect(cbType, QOverload<int>::of(&QComboBox::activated), this, &Mp3EncodingPage::slot_userChose);
     connect(cbBitrate, QOverload<int>::of(&QComboBox::activated), this, &Mp3EncodingPage::slot_userChose);

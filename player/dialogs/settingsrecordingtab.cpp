@@ -33,7 +33,7 @@ SettingsRecordingTab::SettingsRecordingTab(QWidget* parent)
     mp3Page->hide();
     QT_EXT::appendEllipsis(btRecordingFormat);
     connect(btRecordingFormat, &QPushButton::clicked, this, &SettingsRecordingTab::slot_setRecordingFormat);
-    connect(cbStreamType, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+    connect(cbStreamType, &QComboBox::currentTextChanged, this,
             &SettingsRecordingTab::slot_streamTypeIndexChanged);
     connect(btCleanUpNow, &QPushButton::clicked, this, &SettingsRecordingTab::slot_cleanUpNow);
     cbStreamType->addItem(kMp3);
