@@ -12,6 +12,11 @@ BackupUnpackThread::BackupUnpackThread(const QString& archive, const QString& fo
 {
 }
 
+BackupUnpackThread::~BackupUnpackThread()
+{
+    wait();
+}
+
 void BackupUnpackThread::run()
 {
     QT_EXT::CZip zip;

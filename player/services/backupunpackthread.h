@@ -21,6 +21,9 @@ public:
     static constexpr qint64 kMaxUnpackedBytes = 256LL * 1024 * 1024;
 
     BackupUnpackThread(const QString& archive, const QString& folder, QObject* parent = nullptr);
+    // Its owner may go while it unpacks (the window closes): the unpack
+    // ends first, a thread object must not outlive its run.
+    ~BackupUnpackThread() override;
 
 signals:
     // The number of entries the archive lists (0 unless opened) and a Result.
