@@ -118,7 +118,9 @@ private slots:
         bool wasOpen = true;
         AppStream* again = window.connectStation(silent, asGiven(&wasOpen));
         QVERIFY(again);
-        QVERIFY(again != first);
+        // The connect may turn the event loop, and the first worker may end
+        // meanwhile: then its stream is free again, and only then.
+        QVERIFY(again != first || !first->isResetPending());
         QVERIFY(!wasOpen);
         QTRY_VERIFY(again->IsConnecting());
         window.stopStation(again, false, true);
