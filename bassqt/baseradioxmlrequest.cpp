@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QNetworkReply>
-#include <QTextCodec>
 #include <QTimer>
 
 namespace BASS {
@@ -20,19 +19,19 @@ bool isAcceptedStatus(int status)
     return status == 200 || status == 301 || status == 302 || status == 303 || status == 307;
 }
 
-// Just after the last tag that ends an element ("</name>" or "<name/>");
-// 0 when there is none yet.
-int afterLastClosingTag(const QString& text)
+// Just after the last tag that ends an element ("</name>" or "<name/>") and
+// ends after `from`; `from` when there is none. A '>' byte is never part of
+// a longer UTF-8 character, so the cut keeps characters whole.
+int afterLastClosingTag(const QByteArray& bytes, int from)
 {
-    for (int close = text.lastIndexOf(QLatin1Char('>')); close > 0;
-         close = text.lastIndexOf(QLatin1Char('>'), close - 1)) {
-        if (text.at(close - 1) == QLatin1Char('/'))
+    for (int close = bytes.lastIndexOf('>'); close > from && close > 0; close = bytes.lastIndexOf('>', close - 1)) {
+        if (bytes.at(close - 1) == '/')
             return close + 1;
-        const int open = text.lastIndexOf(QLatin1Char('<'), close);
-        if (open >= 0 && open + 1 < close && text.at(open + 1) == QLatin1Char('/'))
+        const int open = bytes.lastIndexOf('<', close);
+        if (open >= 0 && open + 1 < close && bytes.at(open + 1) == '/')
             return close + 1;
     }
-    return 0;
+    return from;
 }
 
 } // namespace
@@ -78,11 +77,18 @@ void BaseRadioXmlRequest::reset()
     m_stopped = false;
     m_message.clear();
     m_data.clear();
-    m_reader.clear();
+    clearReader();
     m_parser.clear();
-    m_decoder.reset(QTextCodec::codecForMib(106)->makeDecoder());
-    m_heldBack.clear();
     m_statusRejected = false;
+}
+
+// Text given to a reader fixes its encoding as UTF-8; an empty text does
+// that before the first bytes arrive.
+void BaseRadioXmlRequest::clearReader()
+{
+    m_reader.clear();
+    m_reader.addData(QString());
+    m_fed = 0;
 }
 
 void BaseRadioXmlRequest::setRequestType(int type, bool resetFirst)
@@ -94,8 +100,9 @@ void BaseRadioXmlRequest::setRequestType(int type, bool resetFirst)
 
 void BaseRadioXmlRequest::addData(const QString& text)
 {
-    m_data = text;
-    m_reader.addData(text);
+    m_data = text.toUtf8();
+    m_fed = 0;
+    feedReader(true);
 }
 
 QString BaseRadioXmlRequest::errorString() const
@@ -121,9 +128,7 @@ void BaseRadioXmlRequest::connectSignals()
 
 void BaseRadioXmlRequest::processData(const QByteArray& bytes)
 {
-    const QString text = m_decoder->toUnicode(bytes);
-    m_data += text;
-    m_heldBack += text;
+    m_data += bytes;
     feedReader(false);
     if (m_owner->isErrorReply(this)) {
         m_owner->reportError(m_message, this);
@@ -146,8 +151,8 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
     bool error = reply->error() != QNetworkReply::NoError;
     qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished id,error " << m_id << error;
     if (!m_owner->isIncrementalParsing()) {
-        m_data = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString(); // closed when aborted
-        m_reader.addData(m_data);
+        m_data = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+        feedReader(true);
         parseArrivedData();
     } else if (!m_finished) {
         if (reply->bytesAvailable() > 0)
@@ -247,11 +252,11 @@ void BaseRadioXmlRequest::abortTransfer()
 
 void BaseRadioXmlRequest::feedReader(bool all)
 {
-    const int cut = all ? m_heldBack.size() : afterLastClosingTag(m_heldBack);
-    if (cut <= 0)
+    const int cut = all ? m_data.size() : afterLastClosingTag(m_data, m_fed);
+    if (cut <= m_fed)
         return;
-    m_reader.addData(m_heldBack.left(cut));
-    m_heldBack.remove(0, cut);
+    m_reader.addData(m_data.mid(m_fed, cut - m_fed));
+    m_fed = cut;
 }
 
 void BaseRadioXmlRequest::parseArrivedData()
@@ -292,10 +297,10 @@ void BaseRadioXmlRequest::reportFormatError()
     m_owner->reportError(m_message, this);
 }
 
-// The text after the last closing tag, at the end of the transfer.
+// The bytes after the last closing tag, at the end of the transfer.
 void BaseRadioXmlRequest::finishParsing()
 {
-    if (m_heldBack.isEmpty() || m_finished || m_statusRejected)
+    if (m_fed == m_data.size() || m_finished || m_statusRejected)
         return;
     feedReader(true);
     if (m_code != 2)

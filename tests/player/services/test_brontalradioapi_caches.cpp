@@ -76,7 +76,8 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         const QString cached = stationsReply("Old", 20);
-        api.saveCache(cached, "stations_popular_stations.xml");
+        api.saveCache(cached.toUtf8(), "stations_popular_stations.xml");
+        api.waitForCacheWrites();
         ageFile(cacheFile(kPopularCache), age);
 
         const int id = api.requestPopular(false);
@@ -94,6 +95,7 @@ private slots:
         }
         QVERIFY(id != BrontalRadioAPI::LocalRequestId && id != 0);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(recorder.linesStartingWith("station Net ").size(), 30);
         QCOMPARE(m_server.requestCount(), 1);
         QVERIFY(!api.isStationEditRequest());
@@ -135,7 +137,8 @@ private slots:
         QFETCH(QStringList, records);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        api.saveCache(text, file);
+        api.saveCache(text.toUtf8(), file);
+        api.waitForCacheWrites();
         ageFile(cacheFile(QString(file).replace(".xml", ".dravik")), 400);
         const int id = list == "genres" ? api.requestGenres(false)
                      : list == "networks" ? api.requestNetworks(false) : api.getExcludeList(false);
@@ -168,6 +171,7 @@ private slots:
         const int id = ask();
         QVERIFY(id != BrontalRadioAPI::LocalRequestId);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile(file)), reply);
         const QStringList fetched = recorder.lines.filter(QRegularExpression("^(genre|custom) "));
         QCOMPARE(fetched.size(), 1);
@@ -186,6 +190,7 @@ private slots:
         Recorder recorder(api);
         const int first = api.requestFavorites(false);
         QVERIFY(recorder.waitForFinish(first));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile("favorites_anna.dravik")), stationsReply("Fav", 3));
 
         recorder.clear();
@@ -213,7 +218,8 @@ private slots:
         QFETCH(QString, text);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        api.saveCache(text, file);
+        api.saveCache(text.toUtf8(), file);
+        api.waitForCacheWrites();
         QSettings(sharedSettingsFile(), QSettings::IniFormat).setValue("username", "quelmar");
         QVERIFY(AppSettings::instance().isAdminMode(true));
         const int id = list == "popular" ? api.requestPopular(false) : api.requestGenres(false);
@@ -249,6 +255,7 @@ private slots:
         Recorder recorder(api);
         const int id = api.searchStations("rock", false);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(QFile::exists(cacheFile("stations_rock.dravik")), cached);
     }
 
@@ -261,6 +268,7 @@ private slots:
         Recorder recorder(api);
         const int id = api.searchStations("c:Deutschland", false);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         CLangManager::instance().load(QString());
         QCOMPARE(readCacheFile(cacheFile("stations_c-Germany.dravik")), reply);
 
@@ -284,6 +292,7 @@ private slots:
         m_server.route(kListPath, fast);
         const int second = api.searchStations("second", false);
         QVERIFY(recorder.waitForFinish(first) && recorder.waitForFinish(second));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile("stations_first.dravik")), stationsReply("Slow", 15));
         QCOMPARE(readCacheFile(cacheFile("stations_second.dravik")), stationsReply("Fast", 15));
     }
@@ -307,6 +316,7 @@ private slots:
         api.searchStations("failing", false);
         QVERIFY(QTest::qWaitFor([&] { return !recorder.linesStartingWith("finished").isEmpty(); }, 20000));
         QTest::qWait(50);
+        api.waitForCacheWrites();
         QVERIFY(!QFile::exists(cacheFile("stations_failing.dravik")));
     }
 
@@ -315,14 +325,16 @@ private slots:
     {
         BrontalRadioAPI api;
         const QString old = stationsReply("Kept", 5);
-        api.saveCache(old, "stations_popular_stations.xml");
+        api.saveCache(old.toUtf8(), "stations_popular_stations.xml");
+        api.waitForCacheWrites();
         QString noise;
         for (int i = 0; i < 4000; ++i)
             noise += QChar(0x4e00 + (i * 7919) % 20000);
         {
             TestSupport::FileSizeLimit limit(64);
             QVERIFY(limit.isActive());
-            api.saveCache("<stations>" + noise + "</stations>", "stations_popular_stations.xml");
+            api.saveCache(("<stations>" + noise + "</stations>").toUtf8(), "stations_popular_stations.xml");
+            api.waitForCacheWrites();
         }
         QCOMPARE(readCacheFile(cacheFile(kPopularCache)), old);
         QCOMPARE(QDir(AppSettings::instance().cacheFolder()).entryList(QDir::Files), QStringList({kPopularCache}));
