@@ -161,10 +161,12 @@ public:
     // compression and the write run on the API's own thread, in the order
     // asked; the file is replaced whole or not at all.
     virtual void saveCache(const QByteArray& bytes, const QString& fileName);
-    // Returns when the cache files asked for so far are written.
+    // Returns when the cache files asked for so far are written; at once
+    // when none is being written. A list asked for again right after it
+    // arrived waits for its file rather than fetching it anew.
     void waitForCacheWrites();
     // False when the file does not open or holds no compressed text; the
-    // text is then left as it was.
+    // text is then left as it was. Waits for the files being written.
     virtual bool loadCache(QString& text, const QString& fileName);
     virtual bool checkLogin(QString& message, bool visible);
     virtual void stationFound();

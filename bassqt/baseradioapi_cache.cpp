@@ -61,6 +61,7 @@ void BaseRadioAPI::waitForCacheWrites()
 // A damaged file counts as missing, so that the client fetches the list again.
 bool BaseRadioAPI::loadCache(QString& text, const QString& fileName)
 {
+    waitForCacheWrites();
     QFile file(cachePath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -14,17 +14,24 @@ namespace BASS {
 
 namespace {
 
+// About 10 ms of parsing on a desktop processor.
+const int kSliceBytes = 32 * 1024;
+// The most a reply's stated length reserves at once.
+const int kMaxReservedBytes = 256 * 1024 * 1024;
+
 bool isAcceptedStatus(int status)
 {
     return status == 200 || status == 301 || status == 302 || status == 303 || status == 307;
 }
 
-// Just after the last tag that ends an element ("</name>" or "<name/>") and
-// ends after `from`; `from` when there is none. A '>' byte is never part of
-// a longer UTF-8 character, so the cut keeps characters whole.
-int afterLastClosingTag(const QByteArray& bytes, int from)
+// Just after the last tag that ends an element ("</name>" or "<name/>"),
+// ends after `from` and before `limit`; `from` when there is none. A '>'
+// byte is never part of a longer UTF-8 character, so the cut keeps
+// characters whole.
+int afterLastClosingTag(const QByteArray& bytes, int from, int limit)
 {
-    for (int close = bytes.lastIndexOf('>'); close > from && close > 0; close = bytes.lastIndexOf('>', close - 1)) {
+    for (int close = bytes.lastIndexOf('>', limit - 1); close > from && close > 0;
+         close = bytes.lastIndexOf('>', close - 1)) {
         if (bytes.at(close - 1) == '/')
             return close + 1;
         const int open = bytes.lastIndexOf('<', close);
@@ -80,6 +87,8 @@ void BaseRadioXmlRequest::reset()
     clearReader();
     m_parser.clear();
     m_statusRejected = false;
+    m_transferEnded = false;
+    m_transferError = false;
 }
 
 // Text given to a reader fixes its encoding as UTF-8; an empty text does
@@ -102,7 +111,7 @@ void BaseRadioXmlRequest::addData(const QString& text)
 {
     m_data = text.toUtf8();
     m_fed = 0;
-    feedReader(true);
+    feedUpTo(m_data.size());
 }
 
 QString BaseRadioXmlRequest::errorString() const
@@ -129,7 +138,12 @@ void BaseRadioXmlRequest::connectSignals()
 void BaseRadioXmlRequest::processData(const QByteArray& bytes)
 {
     m_data += bytes;
-    feedReader(false);
+    parseUpTo(m_data.size());
+}
+
+void BaseRadioXmlRequest::parseUpTo(int limit)
+{
+    feedReader(limit);
     if (m_owner->isErrorReply(this)) {
         m_owner->reportError(m_message, this);
         return;
@@ -141,7 +155,49 @@ void BaseRadioXmlRequest::slot_readyRead()
 {
     if (!m_owner->isIncrementalParsing() || m_finished || !m_reply)
         return;
-    processData(m_reply->readAll());
+    if (m_data.isEmpty())
+        reserveForReply();
+    parseSlice();
+}
+
+// Growing a long reply's bytes step by step would copy them each time.
+void BaseRadioXmlRequest::reserveForReply()
+{
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (length > 0 && length <= kMaxReservedBytes)
+        m_data.reserve(int(length));
+}
+
+// A slice is taken from the reply's buffer, not the whole buffer: a reply
+// that arrived far ahead of the parse is not copied in one go.
+void BaseRadioXmlRequest::parseSlice()
+{
+    if (!m_finished) {
+        if (m_reply->isOpen())
+            m_data += m_reply->read(kSliceBytes);
+        parseUpTo(qMin(m_data.size(), m_fed + kSliceBytes));
+    }
+    if (!m_finished && hasBacklog())
+        scheduleSlice();
+    else if (m_transferEnded)
+        endTransfer(m_transferError);
+}
+
+void BaseRadioXmlRequest::scheduleSlice()
+{
+    if (m_slicePending)
+        return;
+    m_slicePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_slicePending = false;
+        parseSlice();
+    });
+}
+
+// Bytes wait in the reply, or whole elements that the reader has not had.
+bool BaseRadioXmlRequest::hasBacklog() const
+{
+    return m_reply->bytesAvailable() > 0 || afterLastClosingTag(m_data, m_fed, m_data.size()) > m_fed;
 }
 
 void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
@@ -152,13 +208,24 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
     qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished id,error " << m_id << error;
     if (!m_owner->isIncrementalParsing()) {
         m_data = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
-        feedReader(true);
+        feedUpTo(m_data.size());
         parseArrivedData();
     } else if (!m_finished) {
-        if (reply->bytesAvailable() > 0)
-            processData(reply->readAll());
-        finishParsing();
+        if (hasBacklog()) {
+            m_transferEnded = true;
+            m_transferError = error;
+            scheduleSlice();
+            return;
+        }
     }
+    endTransfer(error);
+}
+
+void BaseRadioXmlRequest::endTransfer(bool error)
+{
+    m_transferEnded = false;
+    if (m_owner->isIncrementalParsing())
+        finishParsing();
     if (!error)
         error = checkComplete();
     if (m_stopped)
@@ -250,9 +317,18 @@ void BaseRadioXmlRequest::abortTransfer()
         QTimer::singleShot(0, m_reply, [reply = m_reply] { QT_EXT::NetworkAccessManager::abortReply(reply); });
 }
 
-void BaseRadioXmlRequest::feedReader(bool all)
+// Up to the last closing tag before `limit`; when the slice holds none (an
+// element longer than a slice), up to the last one that has arrived.
+void BaseRadioXmlRequest::feedReader(int limit)
 {
-    const int cut = all ? m_data.size() : afterLastClosingTag(m_data, m_fed);
+    int cut = afterLastClosingTag(m_data, m_fed, limit);
+    if (cut == m_fed)
+        cut = afterLastClosingTag(m_data, m_fed, m_data.size());
+    feedUpTo(cut);
+}
+
+void BaseRadioXmlRequest::feedUpTo(int cut)
+{
     if (cut <= m_fed)
         return;
     m_reader.addData(m_data.mid(m_fed, cut - m_fed));
@@ -302,7 +378,7 @@ void BaseRadioXmlRequest::finishParsing()
 {
     if (m_fed == m_data.size() || m_finished || m_statusRejected)
         return;
-    feedReader(true);
+    feedUpTo(m_data.size());
     if (m_code != 2)
         parseArrivedData();
 }

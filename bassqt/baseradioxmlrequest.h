@@ -26,8 +26,10 @@ class BaseRadioAPI;
 // and code. Its API owns it (see BaseRadioAPI).
 // While data arrives, the reader gets the bytes up to the last end tag, so
 // that an element's text is whole when a parse step reads it; the rest
-// follows with the next piece or at the end of the transfer. The reply is
-// read as UTF-8 whatever it declares.
+// follows with the next piece or at the end of the transfer. A reply that
+// arrives faster than it parses is read a slice per turn of the event loop,
+// its end reported after the last slice. The reply is read as UTF-8
+// whatever it declares.
 // Threads: GUI thread only.
 class BaseRadioXmlRequest : public QObject
 {
@@ -86,8 +88,15 @@ private:
     void stop();
     // From the event loop: a transport is never aborted inside its own handler.
     void abortTransfer();
-    void feedReader(bool all);
+    void feedReader(int limit);
+    void feedUpTo(int cut);
     void clearReader();
+    void parseUpTo(int limit);
+    void parseSlice();
+    void reserveForReply();
+    void scheduleSlice();
+    bool hasBacklog() const;
+    void endTransfer(bool error);
     void parseArrivedData();
     void checkReader();
     bool checkComplete();
@@ -110,6 +119,9 @@ private:
     QXmlStreamReader m_reader;
     int m_requestType = 0;
     int m_fed = 0;                 // bytes of m_data the reader has had
+    bool m_slicePending = false;
+    bool m_transferEnded = false;  // its end waits for the last slice
+    bool m_transferError = false;
     bool m_statusRejected = false; // old path: the reply's status was reported
 };
 

@@ -56,6 +56,7 @@ bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
 {
     if (AppSettings::instance().isAdminMode(false))
         return false;
+    waitForCacheWrites();
     const QString name = withCacheSuffix(fileName);
     if (neverExpires(name))
         return BaseRadioAPI::loadCache(text, name);

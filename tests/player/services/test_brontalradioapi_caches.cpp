@@ -259,6 +259,33 @@ private slots:
         QCOMPARE(QFile::exists(cacheFile("stations_rock.dravik")), cached);
     }
 
+    // The file is written on the client's own thread; the client's end
+    // waits for it, so the next start answers the same list from it whole.
+    void aListWrittenBeforeTheEndIsReadOnTheNextStart()
+    {
+        const QString reply = stationsReply("Next", 3000);
+        HttpRoute route = HttpRoute::text(reply.toUtf8(), "text/xml");
+        route.pieceSize = 16 * 1024;
+        m_server.route(kListPath, route);
+        QStringList fetched;
+        {
+            BrontalRadioAPI api;
+            Recorder recorder(api);
+            const int id = api.searchStations("next", false);
+            QVERIFY(id != BrontalRadioAPI::LocalRequestId);
+            QVERIFY(recorder.waitForFinish(id));
+            fetched = recorder.linesStartingWith("station Next ");
+        }
+        QCOMPARE(fetched.size(), 3000);
+        QCOMPARE(readCacheFile(cacheFile("stations_next.dravik")), reply);
+
+        BrontalRadioAPI next;
+        Recorder recorder(next);
+        QCOMPARE(next.searchStations("next", false), BrontalRadioAPI::LocalRequestId);
+        QCOMPARE(recorder.linesStartingWith("station Next "), fetched);
+        QCOMPARE(m_server.requestCount(), 1);
+    }
+
     void countrySearchesAreCachedUnderTheEnglishName()
     {
         loadGerman();
