@@ -28,6 +28,7 @@ void notProvided(const char* operation)
 BaseRadioAPI::BaseRadioAPI()
     : m_parseRequest(this)
 {
+    m_cacheWriter.setMaxThreadCount(1);
     resetParser();
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QThreadPool>
 
 class IPLocation;
 
@@ -24,7 +25,8 @@ namespace BASS {
 // ".dat" reply caches and the signed-in user, and looks up where the user
 // or a web site is. Clients provide the URL builders and parse operations
 // of the kinds they use; reaching the base's own is a programming error.
-// Threads: GUI thread only, the static values included. Synchronous
+// Threads: GUI thread only, the static values included; the cache files
+// are written on a thread of the API's own. Synchronous
 // requests wait in a nested event loop, so other requests' signals arrive
 // meanwhile.
 class BaseRadioAPI : public QObject
@@ -155,10 +157,16 @@ public:
     virtual bool removeFavorite(const QString& stationId);
     virtual void reportFailedStation(const QString& stationId);
     virtual int searchByUrl(const QString& url);
-    // The reply text compressed into a ".dat" file beside the ".xml" name.
-    virtual void saveCache(const QString& text, const QString& fileName);
+    // The reply compressed into a ".dat" file beside the ".xml" name. The
+    // compression and the write run on the API's own thread, in the order
+    // asked; the file is replaced whole or not at all.
+    virtual void saveCache(const QByteArray& bytes, const QString& fileName);
+    // Returns when the cache files asked for so far are written; at once
+    // when none is being written. A list asked for again right after it
+    // arrived waits for its file rather than fetching it anew.
+    void waitForCacheWrites();
     // False when the file does not open or holds no compressed text; the
-    // text is then left as it was.
+    // text is then left as it was. Waits for the files being written.
     virtual bool loadCache(QString& text, const QString& fileName);
     virtual bool checkLogin(QString& message, bool visible);
     virtual void stationFound();
@@ -231,6 +239,7 @@ protected:
     bool m_incrementalParsing = false;
     BaseRadioXmlRequest m_parseRequest;
     bool m_statusReceived = false;
+    QThreadPool m_cacheWriter; // one thread: a list's newer file is written last
     Station m_station;
     WorldRegion m_region;
     Genre m_genre;

@@ -116,8 +116,11 @@ bool BaseRadioXmlParser::isText() const
     return m_reader->isCharacters() && !m_reader->isWhitespace();
 }
 
+// Most texts hold no entity at all: they are not searched five times.
 QString BaseRadioXmlParser::decode(const QString& text)
 {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString decoded = text;
     for (const Entity& entity : decodeTable()) {
         while (decoded.contains(entity.first))

@@ -8,31 +8,37 @@
 
 #include <QCoreApplication>
 #include <QNetworkReply>
-#include <QTextCodec>
 #include <QTimer>
 
 namespace BASS {
 
 namespace {
 
+// About 10 ms of parsing on a desktop processor.
+const int kSliceBytes = 32 * 1024;
+// The most a reply's stated length reserves at once.
+const int kMaxReservedBytes = 256 * 1024 * 1024;
+
 bool isAcceptedStatus(int status)
 {
     return status == 200 || status == 301 || status == 302 || status == 303 || status == 307;
 }
 
-// Just after the last tag that ends an element ("</name>" or "<name/>");
-// 0 when there is none yet.
-int afterLastClosingTag(const QString& text)
+// Just after the last tag that ends an element ("</name>" or "<name/>"),
+// ends after `from` and before `limit`; `from` when there is none. A '>'
+// byte is never part of a longer UTF-8 character, so the cut keeps
+// characters whole.
+int afterLastClosingTag(const QByteArray& bytes, int from, int limit)
 {
-    for (int close = text.lastIndexOf(QLatin1Char('>')); close > 0;
-         close = text.lastIndexOf(QLatin1Char('>'), close - 1)) {
-        if (text.at(close - 1) == QLatin1Char('/'))
+    for (int close = bytes.lastIndexOf('>', limit - 1); close > from && close > 0;
+         close = bytes.lastIndexOf('>', close - 1)) {
+        if (bytes.at(close - 1) == '/')
             return close + 1;
-        const int open = text.lastIndexOf(QLatin1Char('<'), close);
-        if (open >= 0 && open + 1 < close && text.at(open + 1) == QLatin1Char('/'))
+        const int open = bytes.lastIndexOf('<', close);
+        if (open >= 0 && open + 1 < close && bytes.at(open + 1) == '/')
             return close + 1;
     }
-    return 0;
+    return from;
 }
 
 } // namespace
@@ -78,11 +84,20 @@ void BaseRadioXmlRequest::reset()
     m_stopped = false;
     m_message.clear();
     m_data.clear();
-    m_reader.clear();
+    clearReader();
     m_parser.clear();
-    m_decoder.reset(QTextCodec::codecForMib(106)->makeDecoder());
-    m_heldBack.clear();
     m_statusRejected = false;
+    m_transferEnded = false;
+    m_transferError = false;
+}
+
+// Text given to a reader fixes its encoding as UTF-8; an empty text does
+// that before the first bytes arrive.
+void BaseRadioXmlRequest::clearReader()
+{
+    m_reader.clear();
+    m_reader.addData(QString());
+    m_fed = 0;
 }
 
 void BaseRadioXmlRequest::setRequestType(int type, bool resetFirst)
@@ -94,8 +109,9 @@ void BaseRadioXmlRequest::setRequestType(int type, bool resetFirst)
 
 void BaseRadioXmlRequest::addData(const QString& text)
 {
-    m_data = text;
-    m_reader.addData(text);
+    m_data = text.toUtf8();
+    m_fed = 0;
+    feedUpTo(m_data.size());
 }
 
 QString BaseRadioXmlRequest::errorString() const
@@ -121,10 +137,13 @@ void BaseRadioXmlRequest::connectSignals()
 
 void BaseRadioXmlRequest::processData(const QByteArray& bytes)
 {
-    const QString text = m_decoder->toUnicode(bytes);
-    m_data += text;
-    m_heldBack += text;
-    feedReader(false);
+    m_data += bytes;
+    parseUpTo(m_data.size());
+}
+
+void BaseRadioXmlRequest::parseUpTo(int limit)
+{
+    feedReader(limit);
     if (m_owner->isErrorReply(this)) {
         m_owner->reportError(m_message, this);
         return;
@@ -136,7 +155,49 @@ void BaseRadioXmlRequest::slot_readyRead()
 {
     if (!m_owner->isIncrementalParsing() || m_finished || !m_reply)
         return;
-    processData(m_reply->readAll());
+    if (m_data.isEmpty())
+        reserveForReply();
+    parseSlice();
+}
+
+// Growing a long reply's bytes step by step would copy them each time.
+void BaseRadioXmlRequest::reserveForReply()
+{
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (length > 0 && length <= kMaxReservedBytes)
+        m_data.reserve(int(length));
+}
+
+// A slice is taken from the reply's buffer, not the whole buffer: a reply
+// that arrived far ahead of the parse is not copied in one go.
+void BaseRadioXmlRequest::parseSlice()
+{
+    if (!m_finished) {
+        if (m_reply->isOpen())
+            m_data += m_reply->read(kSliceBytes);
+        parseUpTo(qMin(m_data.size(), m_fed + kSliceBytes));
+    }
+    if (!m_finished && hasBacklog())
+        scheduleSlice();
+    else if (m_transferEnded)
+        endTransfer(m_transferError);
+}
+
+void BaseRadioXmlRequest::scheduleSlice()
+{
+    if (m_slicePending)
+        return;
+    m_slicePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_slicePending = false;
+        parseSlice();
+    });
+}
+
+// Bytes wait in the reply, or whole elements that the reader has not had.
+bool BaseRadioXmlRequest::hasBacklog() const
+{
+    return m_reply->bytesAvailable() > 0 || afterLastClosingTag(m_data, m_fed, m_data.size()) > m_fed;
 }
 
 void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
@@ -146,14 +207,25 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
     bool error = reply->error() != QNetworkReply::NoError;
     qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished id,error " << m_id << error;
     if (!m_owner->isIncrementalParsing()) {
-        m_data = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString(); // closed when aborted
-        m_reader.addData(m_data);
+        m_data = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
+        feedUpTo(m_data.size());
         parseArrivedData();
     } else if (!m_finished) {
-        if (reply->bytesAvailable() > 0)
-            processData(reply->readAll());
-        finishParsing();
+        if (hasBacklog()) {
+            m_transferEnded = true;
+            m_transferError = error;
+            scheduleSlice();
+            return;
+        }
     }
+    endTransfer(error);
+}
+
+void BaseRadioXmlRequest::endTransfer(bool error)
+{
+    m_transferEnded = false;
+    if (m_owner->isIncrementalParsing())
+        finishParsing();
     if (!error)
         error = checkComplete();
     if (m_stopped)
@@ -245,13 +317,22 @@ void BaseRadioXmlRequest::abortTransfer()
         QTimer::singleShot(0, m_reply, [reply = m_reply] { QT_EXT::NetworkAccessManager::abortReply(reply); });
 }
 
-void BaseRadioXmlRequest::feedReader(bool all)
+// Up to the last closing tag before `limit`; when the slice holds none (an
+// element longer than a slice), up to the last one that has arrived.
+void BaseRadioXmlRequest::feedReader(int limit)
 {
-    const int cut = all ? m_heldBack.size() : afterLastClosingTag(m_heldBack);
-    if (cut <= 0)
+    int cut = afterLastClosingTag(m_data, m_fed, limit);
+    if (cut == m_fed)
+        cut = afterLastClosingTag(m_data, m_fed, m_data.size());
+    feedUpTo(cut);
+}
+
+void BaseRadioXmlRequest::feedUpTo(int cut)
+{
+    if (cut <= m_fed)
         return;
-    m_reader.addData(m_heldBack.left(cut));
-    m_heldBack.remove(0, cut);
+    m_reader.addData(m_data.mid(m_fed, cut - m_fed));
+    m_fed = cut;
 }
 
 void BaseRadioXmlRequest::parseArrivedData()
@@ -292,12 +373,12 @@ void BaseRadioXmlRequest::reportFormatError()
     m_owner->reportError(m_message, this);
 }
 
-// The text after the last closing tag, at the end of the transfer.
+// The bytes after the last closing tag, at the end of the transfer.
 void BaseRadioXmlRequest::finishParsing()
 {
-    if (m_heldBack.isEmpty() || m_finished || m_statusRejected)
+    if (m_fed == m_data.size() || m_finished || m_statusRejected)
         return;
-    feedReader(true);
+    feedUpTo(m_data.size());
     if (m_code != 2)
         parseArrivedData();
 }

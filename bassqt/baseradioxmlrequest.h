@@ -7,10 +7,7 @@
 #include <QObject>
 #include <QSslError>
 #include <QString>
-#include <QTextDecoder>
 #include <QXmlStreamReader>
-
-#include <memory>
 
 class QNetworkReply;
 
@@ -23,12 +20,16 @@ namespace BASS {
 class BaseRadioAPI;
 
 // One web request of a directory client: owns its transport (a reply of the
-// program's shared network manager, or a QHttp), collects the reply text and feeds it
-// to an XML reader as it arrives, and carries the request's id, type,
-// status message and code. Its API owns it (see BaseRadioAPI).
-// While data arrives, the reader gets the text up to the last end tag, so
+// program's shared network manager, or a QHttp), keeps the reply's bytes
+// once (for the status parse and the cache file) and feeds them to an XML
+// reader as they arrive, and carries the request's id, type, status message
+// and code. Its API owns it (see BaseRadioAPI).
+// While data arrives, the reader gets the bytes up to the last end tag, so
 // that an element's text is whole when a parse step reads it; the rest
-// follows with the next piece or at the end of the transfer.
+// follows with the next piece or at the end of the transfer. A reply that
+// arrives faster than it parses is read a slice per turn of the event loop,
+// its end reported after the last slice. The reply is read as UTF-8
+// whatever it declares.
 // Threads: GUI thread only.
 class BaseRadioXmlRequest : public QObject
 {
@@ -55,7 +56,9 @@ public:
     void setCode(int code) { m_code = code; }
     QString getUrl() const { return m_url; }
     void setUrl(const QString& url) { m_url = url; }
-    QString getData() const { return m_data; }
+    // The reply as text; made anew on each call.
+    QString getData() const { return QString::fromUtf8(m_data); }
+    const QByteArray& replyBytes() const { return m_data; }
     BaseRadioXmlParser* getParser() { return &m_parser; }
     void markFinished() { m_finished = true; }
     bool isFinished() const { return m_finished; }
@@ -85,7 +88,15 @@ private:
     void stop();
     // From the event loop: a transport is never aborted inside its own handler.
     void abortTransfer();
-    void feedReader(bool all);
+    void feedReader(int limit);
+    void feedUpTo(int cut);
+    void clearReader();
+    void parseUpTo(int limit);
+    void parseSlice();
+    void reserveForReply();
+    void scheduleSlice();
+    bool hasBacklog() const;
+    void endTransfer(bool error);
     void parseArrivedData();
     void checkReader();
     bool checkComplete();
@@ -103,13 +114,15 @@ private:
     BaseRadioAPI* m_owner;
     bool m_finished = false;
     BaseRadioXmlParser m_parser;
-    QString m_data;
+    QByteArray m_data;
     QString m_url;
     QXmlStreamReader m_reader;
     int m_requestType = 0;
-    std::unique_ptr<QTextDecoder> m_decoder; // keeps a character split between pieces
-    QString m_heldBack;                      // arrived text the reader has not had yet
-    bool m_statusRejected = false;           // old path: the reply's status was reported
+    int m_fed = 0;                 // bytes of m_data the reader has had
+    bool m_slicePending = false;
+    bool m_transferEnded = false;  // its end waits for the last slice
+    bool m_transferError = false;
+    bool m_statusRejected = false; // old path: the reply's status was reported
 };
 
 } // namespace BASS

@@ -1,7 +1,10 @@
 // The directory client with a list of 5,000 stations of two streams each:
 // served from loopback in 16 KB pieces, from the call to the finished
-// signal; then the same list answered from its cache file. Counters give
-// the stations reported and the process's peak resident memory.
+// signal, beside a bare streaming parse of the same reply from the same
+// server that reads every element; then the same list answered from its
+// cache file. Counters give the stations reported, the bare parse's time,
+// the list's time as a multiple of it, and the resident memory a list adds
+// at its peak, also as a multiple of the reply's size.
 #include "bench/support/runbenchmarks.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
@@ -11,8 +14,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
+#include <QXmlStreamReader>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -51,6 +59,34 @@ double peakResidentMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// A field of /proc/self/status in kB.
+qint64 statusKilobytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The resident memory an action adds at its peak, in MB: freed memory goes
+// back to the system first and the peak mark starts again from now.
+template <typename Action>
+double addedPeakMegabytes(Action action)
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const qint64 before = statusKilobytes("VmRSS");
+    action();
+    return double(statusKilobytes("VmHWM") - before) / 1024.0;
+}
+
 struct Directory
 {
     TestSupport::LocalHttpServer server;
@@ -72,15 +108,20 @@ Directory& directory()
     return theDirectory;
 }
 
-// Runs one search and answers the stations reported up to its finish.
-int search(bool refresh)
+// Runs one search and answers the stations reported up to its finish;
+// elapsed gets the time from the call to the finished signal.
+int search(bool refresh, double* elapsed = nullptr)
 {
     BrontalRadioAPI api;
     int reported = 0;
+    QElapsedTimer clock;
+    clock.start();
     QObject::connect(&api, &BrontalRadioAPI::signal_presetFound, [&](Preset::PresetPtr&) { ++reported; });
     QEventLoop loop;
     int finishedId = -1;
     QObject::connect(&api, &BrontalRadioAPI::signal_requestFinished, [&](int id, bool) {
+        if (elapsed)
+            *elapsed = double(clock.nsecsElapsed()) / 1e9;
         finishedId = id;
         loop.quit();
     });
@@ -92,17 +133,65 @@ int search(bool refresh)
     return reported;
 }
 
+// The same reply read as it arrives by a plain reader that visits every
+// element and copies each text; answers the elements read and the seconds
+// from the request to the last one.
+int bareParse(double* elapsed)
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply* reply = manager.get(QNetworkRequest(directory().server.url("/radiostations3xml.aspx")));
+    QXmlStreamReader reader;
+    int elements = 0;
+    QString text;
+    const auto readArrived = [&] {
+        reader.addData(reply->readAll());
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement)
+                ++elements;
+            else if (token == QXmlStreamReader::Characters)
+                text = reader.text().toString();
+        }
+    };
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, readArrived);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    readArrived();
+    *elapsed = double(clock.nsecsElapsed()) / 1e9;
+    delete reply;
+    return elements;
+}
+
 void BM_StationListFromLoopback(benchmark::State& state)
 {
     directory();
     int reported = 0;
-    for (auto _ : state)
-        reported = search(true);
+    double listSeconds = 0;
+    double bareSeconds = 0;
+    double addedMegabytes = 0;
+    for (auto _ : state) {
+        double bare = 0;
+        bareParse(&bare);
+        double list = 0;
+        addedMegabytes = qMax(addedMegabytes, addedPeakMegabytes([&] { reported = search(true, &list); }));
+        state.SetIterationTime(list);
+        listSeconds += list;
+        bareSeconds += bare;
+    }
+    const double replyMegabytes = double(directory().reply.size()) / (1024.0 * 1024.0);
     state.counters["stations"] = reported;
-    state.counters["reply_MB"] = double(directory().reply.size()) / (1024.0 * 1024.0);
+    state.counters["reply_MB"] = replyMegabytes;
+    state.counters["bare_parse_ms"] = 1000.0 * bareSeconds / double(state.iterations());
+    state.counters["x_bare_parse"] = listSeconds / bareSeconds;
+    state.counters["added_MB"] = addedMegabytes;
+    state.counters["x_reply_size"] = addedMegabytes / replyMegabytes;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
-BENCHMARK(BM_StationListFromLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StationListFromLoopback)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 // The first run of the loopback benchmark wrote the cache file.
 void BM_StationListFromCache(benchmark::State& state)

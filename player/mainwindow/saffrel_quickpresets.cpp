@@ -36,9 +36,9 @@ quint64 stationAddress(const Preset* preset)
 
 QPixmap actionPicture(const Preset& preset)
 {
-    if (!preset.logo().isNull())
-        return preset.logo().scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QPixmap picture;
+    QPixmap picture = preset.logo();
+    if (!picture.isNull())
+        return picture.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (picture.load(preset.sourceIconPath()))
         return picture.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return QPixmap(kRadioStationIcon);

@@ -191,7 +191,7 @@ public:
     // ---- caches --------------------------------------------------------------
 
     // ".xml" becomes ".dravik"; written through a temporary file.
-    void saveCache(const QString& text, const QString& fileName) override;
+    void saveCache(const QByteArray& bytes, const QString& fileName) override;
     // Station lists older than seven days and favourites are not read;
     // in the administrator mode no file is.
     bool loadCache(QString& text, const QString& fileName) override;
@@ -246,7 +246,7 @@ protected:
     int parseCachedExcludeList(const QString& text);
     // Writes a station list reply that has a stations root and more than
     // 1024 characters.
-    void saveStationsCache(const QString& name, const QString& text);
+    void saveStationsCache(const QString& name, const QByteArray& bytes);
 
     virtual void parseExternalStations(BASS::BaseRadioXmlRequest* request);
     virtual void parseExcludeList(BASS::BaseRadioXmlRequest* request);

@@ -46,9 +46,9 @@ QString BrontalRadioAPI::cacheFilePath(const QString& fileName)
     return AppSettings::instance().cacheFilePath(fileName);
 }
 
-void BrontalRadioAPI::saveCache(const QString& text, const QString& fileName)
+void BrontalRadioAPI::saveCache(const QByteArray& bytes, const QString& fileName)
 {
-    BaseRadioAPI::saveCache(text, withCacheSuffix(fileName));
+    BaseRadioAPI::saveCache(bytes, withCacheSuffix(fileName));
 }
 
 // The administrator sees every list as the service has it now.
@@ -56,6 +56,7 @@ bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
 {
     if (AppSettings::instance().isAdminMode(false))
         return false;
+    waitForCacheWrites();
     const QString name = withCacheSuffix(fileName);
     if (neverExpires(name))
         return BaseRadioAPI::loadCache(text, name);
@@ -81,12 +82,12 @@ bool BrontalRadioAPI::isCacheExpired(const QString& path) const
     return days > kStationCacheDays;
 }
 
-void BrontalRadioAPI::saveStationsCache(const QString& name, const QString& text)
+void BrontalRadioAPI::saveStationsCache(const QString& name, const QByteArray& bytes)
 {
-    if (!text.contains(QLatin1String("<stations>")) && !text.contains(QLatin1String("<Stations>")))
+    if (!bytes.contains("<stations>") && !bytes.contains("<Stations>"))
         return;
-    if (!name.isEmpty() && text.size() >= kMinCachedReplyLength)
-        saveCache(text, name);
+    if (!name.isEmpty() && bytes.size() >= kMinCachedReplyLength)
+        saveCache(bytes, name);
 }
 
 // ---- answers without the network ----------------------------------------------------

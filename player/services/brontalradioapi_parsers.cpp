@@ -119,10 +119,10 @@ DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
 // again from its start whenever a piece arrives.
 bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
 {
-    static const QLatin1String marks[] = {QLatin1String("<return>"), QLatin1String("<status>"),
-                                          QLatin1String("<message>")};
+    static const QByteArray marks[] = {QByteArrayLiteral("<return>"), QByteArrayLiteral("<status>"),
+                                       QByteArrayLiteral("<message>")};
     DirectoryParseState& state = parseState(request);
-    const QString data = request->getData();
+    const QByteArray& data = request->replyBytes();
     const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
     bool all = true;
     for (int i = 0; i < 3; ++i) {

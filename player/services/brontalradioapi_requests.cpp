@@ -376,7 +376,7 @@ void BrontalRadioAPI::onRequestFinished(int id, bool error)
     const auto request = findRequest(id);
     if (!request || request->getCode() == 2)
         return;
-    const QString text = request->getData();
+    const QByteArray& text = request->replyBytes();
     switch (request->getRequestType()) {
     case RequestFavorites:
         saveCache(text, favoritesFileName());

@@ -18,7 +18,7 @@
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
-#include <QHash>
+#include <QMap>
 #include <QUrl>
 
 namespace {
@@ -86,7 +86,9 @@ const QString kTranslationKey = QStringLiteral("Services/Translation");
 struct Directory
 {
     QString url = QStringLiteral("http://") + kDirectoryHost;
-    QHash<QString, QString> logoUrls; // by station id, for the url above
+    // By station id, for the url above; a map, so that a list of 100,000
+    // new stations never rehashes it in one step on the GUI thread.
+    QMap<QString, QString> logoUrls;
 };
 
 Directory& directory()
@@ -276,7 +278,7 @@ QString AppSettings::imagesBaseUrl()
 
 QString AppSettings::stationLogoUrl(const QString& stationId)
 {
-    QHash<QString, QString>& logoUrls = directory().logoUrls;
+    QMap<QString, QString>& logoUrls = directory().logoUrls;
     auto known = logoUrls.constFind(stationId);
     if (known == logoUrls.constEnd())
         known = logoUrls.insert(stationId, imagesBaseUrl() + QStringLiteral("logos/")

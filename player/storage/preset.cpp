@@ -211,6 +211,7 @@ void Preset::init()
     fresh.radioTimeId = m_f.radioTimeId;
     fresh.dateAdded = m_f.dateAdded;
     fresh.logo = m_f.logo;
+    fresh.logoPending = m_f.logoPending;
     fresh.lastPlayed = QDateTime::currentDateTime();
     m_f = fresh;
     m_streams.clear();
@@ -331,22 +332,43 @@ QString Preset::existingLogoPath() const
     return QFileInfo::exists(jpeg) ? jpeg : settings.logoFilePath(m_f.stationId + QStringLiteral(".png"));
 }
 
+QString Preset::logoFile() const
+{
+    const QString stored = localLogoLocation(m_f.logoUrl);
+    if (QFileInfo::exists(stored))
+        return stored;
+    return isLastFMUrl(currentUrl()) ? kLastFMLogo
+                                     : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
+}
+
+void Preset::fillLogoUrl()
+{
+    if (m_f.logoUrl.isEmpty())
+        m_f.logoUrl = AppSettings::stationLogoUrl(m_f.stationId);
+}
+
 void Preset::loadLogo()
 {
     if (m_f.stationId.isEmpty())
         return;
-    const QString stored = localLogoLocation(m_f.logoUrl);
-    QString file;
-    if (QFileInfo::exists(stored)) {
-        file = stored;
-    } else {
-        const bool lastFM = isLastFMUrl(currentUrl());
-        if (m_f.logoUrl.isEmpty())
-            m_f.logoUrl = AppSettings::stationLogoUrl(m_f.stationId);
-        file = lastFM ? kLastFMLogo : AppSettings::instance().logoFilePath(m_f.stationId + QStringLiteral(".jpg"));
-    }
+    const QString file = logoFile();
+    fillLogoUrl();
     if (m_f.logo.isNull())
         m_f.logo = QT_EXT::PictureReader::pixmapFromFile(file);
+    m_f.logoPending = false;
+}
+
+QPixmap Preset::logo() const
+{
+    if (m_f.logo.isNull() && m_f.logoPending)
+        return QT_EXT::PictureReader::pixmapFromFile(logoFile());
+    return m_f.logo;
+}
+
+void Preset::setLogo(const QPixmap& logo)
+{
+    m_f.logo = logo;
+    m_f.logoPending = false;
 }
 
 // ---- streams ----------------------------------------------------------------
@@ -632,7 +654,10 @@ Preset& Preset::fromStation(const BASS::Station& station)
     m_f.recordingFormat = station.GetRecordingFormat();
     m_f.recordingDateFormat = station.GetRecordingDateFormat();
     m_f.recordingFolder = station.GetRecordingFolder();
-    loadLogo();
+    if (!m_f.stationId.isEmpty()) {
+        fillLogoUrl();
+        m_f.logoPending = true;
+    }
     return *this;
 }
 

@@ -170,8 +170,10 @@ public:
 
     // ---- logo ------------------------------------------------------------------
 
-    QPixmap logo() const { return m_f.logo; }
-    void setLogo(const QPixmap& logo) { m_f.logo = logo; }
+    // A directory station's picture is read from its file only when asked
+    // for, as a row or menu shows it: a list of thousands reads none.
+    QPixmap logo() const;
+    void setLogo(const QPixmap& logo);
     // The local form of the logo url. With checkFile, when no file is
     // there: the station's cached ".jpg" logo, else its ".png" name in
     // the Logos folder. An empty logo url loads the logo first.
@@ -309,6 +311,7 @@ private:
         QDateTime dateAdded;
         QDateTime lastPlayed;
         QPixmap logo;
+        bool logoPending = false; // logo() reads the file
         qint32 scheduleParam = 0;
         bool connectOption = false;
         bool favorite = false;
@@ -340,6 +343,10 @@ private:
     // The local form of the logo url when a file is there, else the
     // station's cached ".jpg" logo, else its ".png" name in the Logos folder.
     QString existingLogoPath() const;
+    // The logo url's file when there is one, else the Last.fm picture or
+    // the station's ".jpg" in the Logos folder.
+    QString logoFile() const;
+    void fillLogoUrl();
     void readAttributes(const QXmlStreamAttributes& attributes);
     QString plainToolTip() const;
     QString htmlToolTip() const;

@@ -1,12 +1,14 @@
 #include "player/storage/presetcache.h"
 
-#include <QHash>
+#include <QMap>
 
 namespace {
 
+// A map, not a hash: a list of 100,000 stations met for the first time
+// would otherwise rehash the whole table in one step on the GUI thread.
 struct Cache
 {
-    QHash<QString, Preset::PresetPtr> presets;
+    QMap<QString, Preset::PresetPtr> presets;
     QStringList folders;
 };
 

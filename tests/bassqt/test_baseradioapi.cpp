@@ -342,7 +342,8 @@ private slots:
         api.cacheFolder = folder.path();
         const QString text = "<genres><genre>Grüße &amp; Jazz</genre></genres>";
 
-        api.saveCache(text, "genres.xml");
+        api.saveCache(text.toUtf8(), "genres.xml");
+        api.waitForCacheWrites();
         QVERIFY(!QFile::exists(folder.filePath("genres.xml")));
         const QByteArray bytes = fileBytes(folder.filePath("genres.dat"));
         QVERIFY(bytes.size() > 8);
@@ -365,12 +366,14 @@ private slots:
 
         const QString absolute = folder.filePath("lists.xml/networks.xml");
         api.saveCache("<networks/>", absolute);
+        api.waitForCacheWrites();
         QVERIFY(QFile::exists(folder.filePath("lists.xml/networks.dat")));
         QString loaded;
         QVERIFY(api.loadCache(loaded, folder.filePath("lists.xml/networks.dat")));
         QCOMPARE(loaded, QString("<networks/>"));
 
-        api.saveCache(QString(), "empty.xml");
+        api.saveCache(QByteArray(), "empty.xml");
+        api.waitForCacheWrites();
         loaded = "before";
         QVERIFY(api.loadCache(loaded, "empty.dat"));
         QVERIFY(loaded.isEmpty());

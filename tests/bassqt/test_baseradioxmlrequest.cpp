@@ -81,6 +81,33 @@ private slots:
         QVERIFY(!request.isFinished());
     }
 
+    // The reply is read as UTF-8 whatever its declaration says, in pieces
+    // or whole, as the directory sends it.
+    void aDeclaredEncodingDoesNotChangeTheReading_data()
+    {
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("1 byte") << 1;
+        QTest::newRow("whole") << 0;
+    }
+    void aDeclaredEncodingDoesNotChangeTheReading()
+    {
+        QFETCH(int, pieceSize);
+        QByteArray latin1Declared = kStations;
+        latin1Declared.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+        TestRadioAPI api;
+        api.setIncrementalParsing(true);
+        BaseRadioXmlRequest request(&api);
+        request.setRequestType(BaseRadioAPI::RequestSearch, true);
+        if (pieceSize > 0) {
+            feedInPieces(request, latin1Declared, pieceSize);
+        } else {
+            request.addData(QString::fromUtf8(latin1Declared));
+            api.parseReply(&request);
+        }
+        QCOMPARE(api.stations, kStationsFound);
+        QVERIFY(api.errors.isEmpty());
+    }
+
     void runningOutOfDataIsNoError()
     {
         TestRadioAPI api;

@@ -82,7 +82,8 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         const QString cached = stationsReply("Old", 20);
-        api.saveCache(cached, "stations_popular_stations.xml");
+        api.saveCache(cached.toUtf8(), "stations_popular_stations.xml");
+        api.waitForCacheWrites();
         ageFile(cacheFile(kPopularCache), age);
 
         const int id = api.requestPopular(false);
@@ -100,6 +101,7 @@ private slots:
         }
         QVERIFY(id != BrontalRadioAPI::LocalRequestId && id != 0);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(recorder.linesStartingWith("station Net ").size(), 30);
         QCOMPARE(m_server.requestCount(), 1);
         QVERIFY(!api.isStationEditRequest());
@@ -141,7 +143,8 @@ private slots:
         QFETCH(QStringList, records);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        api.saveCache(text, file);
+        api.saveCache(text.toUtf8(), file);
+        api.waitForCacheWrites();
         ageFile(cacheFile(QString(file).replace(".xml", ".dravik")), 400);
         const int id = list == "genres" ? api.requestGenres(false)
                      : list == "networks" ? api.requestNetworks(false) : api.getExcludeList(false);
@@ -174,6 +177,7 @@ private slots:
         const int id = ask();
         QVERIFY(id != BrontalRadioAPI::LocalRequestId);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile(file)), reply);
         const QStringList fetched = recorder.lines.filter(QRegularExpression("^(genre|custom) "));
         QCOMPARE(fetched.size(), 1);
@@ -192,6 +196,7 @@ private slots:
         Recorder recorder(api);
         const int first = api.requestFavorites(false);
         QVERIFY(recorder.waitForFinish(first));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile("favorites_anna.dravik")), stationsReply("Fav", 3));
 
         recorder.clear();
@@ -219,7 +224,8 @@ private slots:
         QFETCH(QString, text);
         BrontalRadioAPI api;
         Recorder recorder(api);
-        api.saveCache(text, file);
+        api.saveCache(text.toUtf8(), file);
+        api.waitForCacheWrites();
         QSettings(sharedSettingsFile(), QSettings::IniFormat).setValue("username", "quelmar");
         QVERIFY(AppSettings::instance().isAdminMode(true));
         const int id = list == "popular" ? api.requestPopular(false) : api.requestGenres(false);
@@ -255,6 +261,7 @@ private slots:
         Recorder recorder(api);
         const int id = api.searchStations("rock", false);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         QCOMPARE(QFile::exists(cacheFile("stations_rock.dravik")), cached);
     }
 
@@ -278,6 +285,7 @@ private slots:
             QVERIFY(recorder.waitForFinish(id));
             QVERIFY(!api.isStationEditRequest());
         }
+        api.waitForCacheWrites();
         for (const QString& search : searches)
             QVERIFY2(QFile::exists(cacheFile(QStringLiteral("stations_%1.dravik").arg(search))), qPrintable(search));
         QCOMPARE(m_server.requests().size(), searches.size());
@@ -292,6 +300,33 @@ private slots:
         QCOMPARE(BASS::BaseRadioAPI::requestKey(QStringLiteral("c")), int(BrontalRadioAPI::LocalRequestId) - 1);
     }
 
+    // The file is written on the client's own thread; the client's end
+    // waits for it, so the next start answers the same list from it whole.
+    void aListWrittenBeforeTheEndIsReadOnTheNextStart()
+    {
+        const QString reply = stationsReply("Next", 3000);
+        HttpRoute route = HttpRoute::text(reply.toUtf8(), "text/xml");
+        route.pieceSize = 16 * 1024;
+        m_server.route(kListPath, route);
+        QStringList fetched;
+        {
+            BrontalRadioAPI api;
+            Recorder recorder(api);
+            const int id = api.searchStations("next", false);
+            QVERIFY(id != BrontalRadioAPI::LocalRequestId);
+            QVERIFY(recorder.waitForFinish(id));
+            fetched = recorder.linesStartingWith("station Next ");
+        }
+        QCOMPARE(fetched.size(), 3000);
+        QCOMPARE(readCacheFile(cacheFile("stations_next.dravik")), reply);
+
+        BrontalRadioAPI next;
+        Recorder recorder(next);
+        QCOMPARE(next.searchStations("next", false), BrontalRadioAPI::LocalRequestId);
+        QCOMPARE(recorder.linesStartingWith("station Next "), fetched);
+        QCOMPARE(m_server.requestCount(), 1);
+    }
+
     void countrySearchesAreCachedUnderTheEnglishName()
     {
         loadGerman();
@@ -301,6 +336,7 @@ private slots:
         Recorder recorder(api);
         const int id = api.searchStations("c:Deutschland", false);
         QVERIFY(recorder.waitForFinish(id));
+        api.waitForCacheWrites();
         CLangManager::instance().load(QString());
         QCOMPARE(readCacheFile(cacheFile("stations_c-Germany.dravik")), reply);
 
@@ -324,6 +360,7 @@ private slots:
         m_server.route(kListPath, fast);
         const int second = api.searchStations("second", false);
         QVERIFY(recorder.waitForFinish(first) && recorder.waitForFinish(second));
+        api.waitForCacheWrites();
         QCOMPARE(readCacheFile(cacheFile("stations_first.dravik")), stationsReply("Slow", 15));
         QCOMPARE(readCacheFile(cacheFile("stations_second.dravik")), stationsReply("Fast", 15));
     }
@@ -347,6 +384,7 @@ private slots:
         api.searchStations("failing", false);
         QVERIFY(QTest::qWaitFor([&] { return !recorder.linesStartingWith("finished").isEmpty(); }, 20000));
         QTest::qWait(50);
+        api.waitForCacheWrites();
         QVERIFY(!QFile::exists(cacheFile("stations_failing.dravik")));
     }
 
@@ -355,14 +393,16 @@ private slots:
     {
         BrontalRadioAPI api;
         const QString old = stationsReply("Kept", 5);
-        api.saveCache(old, "stations_popular_stations.xml");
+        api.saveCache(old.toUtf8(), "stations_popular_stations.xml");
+        api.waitForCacheWrites();
         QString noise;
         for (int i = 0; i < 4000; ++i)
             noise += QChar(0x4e00 + (i * 7919) % 20000);
         {
             TestSupport::FileSizeLimit limit(64);
             QVERIFY(limit.isActive());
-            api.saveCache("<stations>" + noise + "</stations>", "stations_popular_stations.xml");
+            api.saveCache(("<stations>" + noise + "</stations>").toUtf8(), "stations_popular_stations.xml");
+            api.waitForCacheWrites();
         }
         QCOMPARE(readCacheFile(cacheFile(kPopularCache)), old);
         QCOMPARE(QDir(AppSettings::instance().cacheFolder()).entryList(QDir::Files), QStringList({kPopularCache}));

@@ -1,3 +1,4 @@
+#include "bassqt/station.h"
 #include "player/storage/preset.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
@@ -107,6 +108,43 @@ private slots:
         preset.setLogoUrl(writePicture(QDir::homePath() + QStringLiteral("/second.png"), 9));
         preset.loadLogo();
         QCOMPARE(preset.logo().width(), 5);
+    }
+
+    // A directory station's picture is read when shown, from whichever copy
+    // shows it; a picture set by hand wins; no file shows nothing.
+    void directoryStationsShowTheirLogoWhenAsked_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("fileWidth");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("shownWidth");
+        QTest::newRow("the preset") << "DIR1" << 11 << "itself" << 11;
+        QTest::newRow("a copy") << "DIR2" << 13 << "copy" << 13;
+        QTest::newRow("an assigned preset") << "DIR3" << 14 << "assigned" << 14;
+        QTest::newRow("picture set by hand") << "DIR4" << 15 << "set" << 2;
+        QTest::newRow("no file") << "DIR5" << 0 << "itself" << 0;
+    }
+    void directoryStationsShowTheirLogoWhenAsked()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, fileWidth);
+        QFETCH(QString, how);
+        QFETCH(int, shownWidth);
+        if (fileWidth > 0)
+            QVERIFY(!writePicture(logoFile(id + ".jpg"), fileWidth).isEmpty());
+        BASS::Station found;
+        found.SetStationID(id);
+        Preset preset;
+        preset.fromStation(found);
+        QCOMPARE(preset.logoUrl(), "http://radio.ondrel.com/images/logos/" + id + ".jpg");
+
+        if (how == "set")
+            preset.setLogo(QPixmap(2, 2));
+        Preset assigned;
+        assigned = preset;
+        const Preset shown = how == "copy" ? Preset(preset) : how == "assigned" ? assigned : preset;
+        QCOMPARE(shown.logo().width(), shownWidth);
+        QCOMPARE(shown.logo().isNull(), shownWidth == 0);
     }
 
     void stationWithoutIdLoadsNothing()
