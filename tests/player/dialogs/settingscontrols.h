@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QList>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QVariant>
 
@@ -13,6 +15,62 @@
 // them: a box is clicked, a number or text typed, a list item reached
 // with the keyboard.
 namespace SettingsControls {
+
+// A check box of the General page, its key, and what it shows while the
+// key is absent.
+struct Switch
+{
+    const char* control;
+    const char* key;
+    bool byDefault;
+};
+
+inline const QList<Switch>& generalSwitches()
+{
+    static const QList<Switch> switches = {
+        {"chkShowSpectrumBarsMain", "ShowSpectrumBars", true},
+        {"chkShowSpectrumBarsMini", "ShowSpectrumBarsMP", true},
+        {"chkMinimizeToSysTray", "MinimizeToTray", false},
+        {"chkSortPresetMenu", "SortQuickPresetMenu", true},
+        {"chkAutoCheckNewVersion", "AutoCheckNewVersion", false},
+        {"chkAllowMultipleStreams", "MultipleStreams", true},
+        {"chkShowFavListLogos", "ShowLogosFavList", false},
+        {"chkShowNewTrackPopup", "ShowNewTrackMessage", true},
+        {"chkShowWin7ToolBar", "CreateWin7ToolBar", true},
+        {"chkStationVolume", "StationVolume", true},
+        {"chkAutoVolume", "AutoVolume", true},
+        {"chkQuickPresetsAsPopular", "QuickPresetsAsMostPopular", false},
+        {"chkStationListExpanded", "StationListExpanded", true},
+        {"chkStationListFavsExpanded", "StationListFavsExpanded", true},
+        {"chkDownloadCoverArt", "DownloadCoverArt", true},
+        {"chkShowWeather", "ShowWeather", true},
+        {"chkHideMainWindowScheduled", "HideMainWindowScheduled", true},
+        {"chkAddTopStationsTooolbar", "AddTopStationsToolbar", false},
+    };
+    return switches;
+}
+
+// A page as the dialog shows it: inside a tab widget, not a window.
+template <typename Tab>
+struct TabPage
+{
+    TabPage()
+    {
+        host.addTab(tab, QStringLiteral("Page"));
+        tab->loadSettings();
+        host.show();
+    }
+    template <typename T>
+    T* find(const QString& name)
+    {
+        T* control = tab->template findChild<T*>(name);
+        if (!control)
+            qFatal("no control %s", qPrintable(name));
+        return control;
+    }
+    QTabWidget host;
+    Tab* tab = new Tab;
+};
 
 inline QVariant shownValue(QWidget* control)
 {

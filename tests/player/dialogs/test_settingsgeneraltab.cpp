@@ -30,26 +30,7 @@ void store(const QString& key, const QVariant& value)
     writeIni(settings().settingsFilePath(), key, value);
 }
 
-// A page as the dialog shows it: inside a tab widget, not a window.
-struct Page
-{
-    Page()
-    {
-        tab->loadSettings();
-        host.addTab(tab, QStringLiteral("General"));
-        host.show();
-    }
-    template <typename T>
-    T* find(const QString& name)
-    {
-        T* control = tab->findChild<T*>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
-    }
-    QTabWidget host;
-    SettingsGeneralTab* tab = new SettingsGeneralTab;
-};
+using Page = SettingsControls::TabPage<SettingsGeneralTab>;
 
 } // namespace
 
@@ -71,32 +52,7 @@ private slots:
         QTest::addColumn<QVariant>("entered");
         QTest::addColumn<QVariant>("saved");
         const QVariant absent;
-        const struct
-        {
-            const char* control;
-            const char* key;
-            bool byDefault;
-        } switches[] = {
-            {"chkShowSpectrumBarsMain", "ShowSpectrumBars", true},
-            {"chkShowSpectrumBarsMini", "ShowSpectrumBarsMP", true},
-            {"chkMinimizeToSysTray", "MinimizeToTray", false},
-            {"chkSortPresetMenu", "SortQuickPresetMenu", true},
-            {"chkAutoCheckNewVersion", "AutoCheckNewVersion", false},
-            {"chkAllowMultipleStreams", "MultipleStreams", true},
-            {"chkShowFavListLogos", "ShowLogosFavList", false},
-            {"chkShowNewTrackPopup", "ShowNewTrackMessage", true},
-            {"chkShowWin7ToolBar", "CreateWin7ToolBar", true},
-            {"chkStationVolume", "StationVolume", true},
-            {"chkAutoVolume", "AutoVolume", true},
-            {"chkQuickPresetsAsPopular", "QuickPresetsAsMostPopular", false},
-            {"chkStationListExpanded", "StationListExpanded", true},
-            {"chkStationListFavsExpanded", "StationListFavsExpanded", true},
-            {"chkDownloadCoverArt", "DownloadCoverArt", true},
-            {"chkShowWeather", "ShowWeather", true},
-            {"chkHideMainWindowScheduled", "HideMainWindowScheduled", true},
-            {"chkAddTopStationsTooolbar", "AddTopStationsToolbar", false},
-        };
-        for (const auto& entry : switches) {
+        for (const SettingsControls::Switch& entry : SettingsControls::generalSwitches()) {
             QTest::addRow("%s default", entry.key) << entry.control << entry.key << absent
                                                    << QVariant(entry.byDefault) << QVariant(!entry.byDefault)
                                                    << QVariant(!entry.byDefault);

@@ -23,26 +23,7 @@ QVariant storedValue(const QString& key)
     return iniValue(settings().settingsFilePath(), key);
 }
 
-// A page as the dialog shows it: inside a tab widget, not a window.
-struct Page
-{
-    Page()
-    {
-        host.addTab(tab, QStringLiteral("Recording"));
-        tab->loadSettings();
-        host.show();
-    }
-    template <typename T>
-    T* find(const QString& name)
-    {
-        T* control = tab->findChild<T*>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
-    }
-    QTabWidget host;
-    SettingsRecordingTab* tab = new SettingsRecordingTab;
-};
+using Page = SettingsControls::TabPage<SettingsRecordingTab>;
 
 } // namespace
 

@@ -241,32 +241,8 @@ private slots:
         QTest::addColumn<QVariant>("entered");
         QTest::addColumn<QVariant>("saved");
         const QVariant absent;
-        const struct
-        {
-            const char* control;
-            const char* key;
-            bool byDefault;
-        } boxes[] = {
-            {"chkShowSpectrumBarsMain", "ShowSpectrumBars", true},
-            {"chkShowSpectrumBarsMini", "ShowSpectrumBarsMP", true},
-            {"chkMinimizeToSysTray", "MinimizeToTray", false},
-            {"chkSortPresetMenu", "SortQuickPresetMenu", true},
-            {"chkAutoCheckNewVersion", "AutoCheckNewVersion", false},
-            {"chkAllowMultipleStreams", "MultipleStreams", true},
-            {"chkShowFavListLogos", "ShowLogosFavList", false},
-            {"chkShowNewTrackPopup", "ShowNewTrackMessage", true},
-            {"chkShowWin7ToolBar", "CreateWin7ToolBar", true},
-            {"chkStationVolume", "StationVolume", true},
-            {"chkAutoVolume", "AutoVolume", true},
-            {"chkQuickPresetsAsPopular", "QuickPresetsAsMostPopular", false},
-            {"chkStationListExpanded", "StationListExpanded", true},
-            {"chkStationListFavsExpanded", "StationListFavsExpanded", true},
-            {"chkDownloadCoverArt", "DownloadCoverArt", true},
-            {"chkShowWeather", "ShowWeather", true},
-            {"chkHideMainWindowScheduled", "HideMainWindowScheduled", true},
-            {"chkAddTopStationsTooolbar", "AddTopStationsToolbar", false},
-            {"chkSaveAudioTags", "SaveAudioTags", true},
-        };
+        QList<SettingsControls::Switch> boxes = SettingsControls::generalSwitches();
+        boxes.append({"chkSaveAudioTags", "SaveAudioTags", true});
         for (const auto& box : boxes) {
             QTest::addRow("%s", box.key) << box.control << box.key << absent << QVariant(box.byDefault)
                                          << QVariant(!box.byDefault) << QVariant(!box.byDefault);
