@@ -532,6 +532,7 @@ protected:
     void SplitCopyAtCut(const std::function<void()>& split);
     // A title handled without a split: the held bytes go on in the file.
     void ReleaseCopyHold();
+    void EndCopyCut();
     bool WriteHeldCopy();
     QByteArray CurrentMetaTag();
     bool CopyHasFrames();

@@ -75,6 +75,17 @@ bool CBass::TakeCopyBlock(const void* buffer, DWORD length)
     return written;
 }
 
+// The download has ended: a cut still waiting for its frame is made where
+// the data ends, and what was held stays in the file.
+void CBass::EndCopyCut()
+{
+    QMutexLocker lock(&m_downloadLock);
+    if (m_copyCut.hasDeferredSplit())
+        SplitCopyAtCut(m_copyCut.takeDeferredSplit());
+    else if (m_copyCut.isHolding())
+        WriteHeldCopy();
+}
+
 void CBass::ReleaseCopyHold()
 {
     QMutexLocker lock(&m_downloadLock);

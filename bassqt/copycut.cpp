@@ -33,6 +33,18 @@ QByteArray CopyCut::take(const char* data, int length)
     return before;
 }
 
+void CopyCut::deferSplit(std::function<void()> split)
+{
+    if (!m_split) {
+        m_split = std::move(split);
+        return;
+    }
+    m_split = [first = std::move(m_split), split = std::move(split)] {
+        first();
+        split();
+    };
+}
+
 std::function<void()> CopyCut::takeDeferredSplit()
 {
     std::function<void()> split;

@@ -26,8 +26,8 @@ public:
     // Takes received bytes while holding; answers those that belong to the
     // song that ends.
     QByteArray take(const char* data, int length);
-    // The split to run once the frame is found.
-    void deferSplit(std::function<void()> split) { m_split = std::move(split); }
+    // The split to run once the frame is found, after any deferred before.
+    void deferSplit(std::function<void()> split);
     bool hasDeferredSplit() const { return bool(m_split); }
     std::function<void()> takeDeferredSplit();
     // Too much held without a split: the title never came through.
