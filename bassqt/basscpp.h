@@ -537,6 +537,8 @@ protected:
     QByteArray CurrentMetaTag();
     bool CopyHasFrames();
     bool BeginSplit();
+    // A copy's split may come after the title was handled (see AtCopyCut).
+    bool IsSplitting();
     bool StopCameDuringSplit();
     void DropStartedFile();
     void EndSplit();

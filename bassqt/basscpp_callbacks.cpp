@@ -164,7 +164,11 @@ void CBass::HandleTitle(DWORD title)
         m_previousSong.Clear();
     } else if (IsRecordingFileOnly()) {
         // A later recording starts at this title, not with what came before it.
-        AtCopyCut([this] { m_record.Reset(); });
+        // A recording started meanwhile keeps what it has.
+        AtCopyCut([this] {
+            if (!m_record.IsRecording())
+                m_record.Reset();
+        });
     }
     if (m_publishNowPlaying)
         PublishNowPlaying(false);

@@ -134,6 +134,12 @@ bool CBass::BeginSplit()
     return true;
 }
 
+bool CBass::IsSplitting()
+{
+    QMutexLocker lock(&m_splitLock);
+    return m_splitting;
+}
+
 bool CBass::StopCameDuringSplit()
 {
     QMutexLocker lock(&m_splitLock);

@@ -83,12 +83,14 @@ private slots:
             const QString path = songFile(folder.path(), station.fileNames.at(song));
             QVERIFY2(!path.isEmpty(), qPrintable(filesIn(folder.path()).join(", ")));
             const QByteArray data = fileContents(path);
+            joined += data;
+            // The first file begins where the recording did, the last ends at the stop.
+            if (song == 1)
+                continue;
             int settled = -1;
             QVERIFY2(FrameStart::find(data, &settled) == 0, qPrintable(path));
-            // The stop ends the last file wherever the data was, maybe inside a frame.
-            const QString errors = song < 3 ? AudioProbe::decodeErrors(path) : QString();
+            const QString errors = song == 2 ? AudioProbe::decodeErrors(path) : QString();
             QVERIFY2(errors.isEmpty(), qPrintable(path + ": " + errors));
-            joined += data;
         }
         QVERIFY2((station.audio + station.audio + station.audio).contains(joined), "one stretch of what came");
     }
