@@ -66,9 +66,15 @@ void CBass::ReleaseChannel()
         ChannelRemoveFX(m_hFX);
         m_hFX = 0;
     }
+    EndCopyCut();
     m_record.Stop();
     m_record.GetRecording().ResetBuffer();
     StreamFree();
+    {
+        // The next channel's titles and data owe nothing to this one's.
+        QMutexLocker lock(&m_downloadLock);
+        m_copyCut = CopyCut();
+    }
     m_hStream = 0;
     ClearTitlesAhead();
 }

@@ -2,6 +2,7 @@
 
 #include "bassqt/channelinfo.h"
 #include "bassqt/cmetadata.h"
+#include "bassqt/copycut.h"
 #include "bassqt/crecord.h"
 #include "bassqt/deviceinfo.h"
 #include "bassqt/recordinput.h"
@@ -256,6 +257,7 @@ public:
     // ---- what the library's callbacks hand over -------------------------------------------
     void OnDownloadData(const void* buffer, DWORD length);
     void OnMetaData(HSYNC sync, DWORD channel, DWORD data);
+    void HandleTitle(DWORD title);
     void OnStall(HSYNC sync, DWORD channel, DWORD data);
     void OnEnd(HSYNC sync, DWORD channel, DWORD data);
     bool OnEncodeData(HENCODE encoder, const void* buffer, DWORD length);
@@ -520,7 +522,23 @@ protected:
     // waits for it on the engine's own thread; on any other (which the
     // split itself may be waiting for) it is left to the split to make.
     void EndSongFile(const std::function<void()>& finished, bool next);
+    void EndSongFileNow(const std::function<void()>& finished, bool next);
+    // A byte copy splits, and the received data kept for a later recording
+    // starts again, at the first whole frame from the title's byte on
+    // (m_copyCut, under m_downloadLock); a step that comes before that
+    // frame is made by the download thread once it is found.
+    void AtCopyCut(const std::function<void()>& step);
+    bool TakeCopyBlock(const void* buffer, DWORD length);
+    void SplitCopyAtCut(const std::function<void()>& split);
+    // A title handled without a split: the held bytes go on in the file.
+    void ReleaseCopyHold();
+    void EndCopyCut();
+    bool WriteHeldCopy();
+    QByteArray CurrentMetaTag();
+    bool CopyHasFrames();
     bool BeginSplit();
+    // A copy's split may come after the title was handled (see AtCopyCut).
+    bool IsSplitting();
     bool StopCameDuringSplit();
     void DropStartedFile();
     void EndSplit();
@@ -601,6 +619,7 @@ protected:
     Song m_song;
     Song m_previousSong;
     QMutex m_downloadLock;
+    CopyCut m_copyCut;
     QMutex m_metaDataLock;
     QMutex m_writeFailureLock;
     QMutex m_titlesAheadLock;

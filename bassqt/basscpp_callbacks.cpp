@@ -129,9 +129,12 @@ void CBass::OnTrackChanged(const Song&)
 // received bytes are what is recorded.
 void CBass::OnDownloadData(const void* buffer, DWORD length)
 {
+    const bool titleBegins = m_copyCut.titleChanged(CurrentMetaTag());
     if (m_record.IsEncoding())
         return;
-    if (!WriteRecordingBlock(buffer, length)) {
+    if (titleBegins && (m_recordingMode == 1 || !m_record.IsRecording()))
+        m_copyCut.begin(CopyHasFrames());
+    if (!TakeCopyBlock(buffer, length)) {
         SendBassEvent(WM_BASS_RECORDING_ERROR, 0);
         StopRecording();
     }
@@ -139,6 +142,12 @@ void CBass::OnDownloadData(const void* buffer, DWORD length)
 }
 
 void CBass::OnMetaData(HSYNC, DWORD, DWORD title)
+{
+    HandleTitle(title);
+    ReleaseCopyHold();
+}
+
+void CBass::HandleTitle(DWORD title)
 {
     QMutexLocker lock(&m_metaDataLock);
     ReadTags();
@@ -155,7 +164,11 @@ void CBass::OnMetaData(HSYNC, DWORD, DWORD title)
         m_previousSong.Clear();
     } else if (IsRecordingFileOnly()) {
         // A later recording starts at this title, not with what came before it.
-        m_record.Reset();
+        // A recording started meanwhile keeps what it has.
+        AtCopyCut([this] {
+            if (!m_record.IsRecording())
+                m_record.Reset();
+        });
     }
     if (m_publishNowPlaying)
         PublishNowPlaying(false);

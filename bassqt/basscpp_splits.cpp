@@ -21,6 +21,28 @@ void CBass::FinishSongFile(const std::function<void()>& finished)
 
 void CBass::EndSongFile(const std::function<void()>& finished, bool next)
 {
+    if (m_record.IsEncoding() || !m_record.IsRecording()) {
+        EndSongFileNow(finished, next);
+        return;
+    }
+    AtCopyCut([this, finished, next] { EndSongFileNow(finished, next); });
+}
+
+void CBass::AtCopyCut(const std::function<void()>& step)
+{
+    QMutexLocker lock(&m_downloadLock);
+    // The title's first byte may not have come yet.
+    if (!m_copyCut.isHolding() && m_copyCut.titleChanged(CurrentMetaTag()))
+        m_copyCut.begin(CopyHasFrames());
+    if (m_copyCut.isHolding() && !m_copyCut.frameFound()) {
+        m_copyCut.deferSplit(step);
+        return;
+    }
+    SplitCopyAtCut(step);
+}
+
+void CBass::EndSongFileNow(const std::function<void()>& finished, bool next)
+{
     if (!BeginSplit())
         return;
     m_record.Stop();
@@ -29,6 +51,67 @@ void CBass::EndSongFile(const std::function<void()>& finished, bool next)
     if (next && !StopCameDuringSplit() && RestartRecording() && StopCameDuringSplit())
         DropStartedFile();
     EndSplit();
+}
+
+// The bytes held from the frame on begin the next file.
+void CBass::SplitCopyAtCut(const std::function<void()>& split)
+{
+    const QByteArray held = m_copyCut.release();
+    split();
+    if (!held.isEmpty())
+        WriteRecordingBlock(held.constData(), DWORD(held.size()));
+}
+
+bool CBass::TakeCopyBlock(const void* buffer, DWORD length)
+{
+    if (!m_copyCut.isHolding())
+        return WriteRecordingBlock(buffer, length);
+    const QByteArray before = m_copyCut.take(static_cast<const char*>(buffer), int(length));
+    const bool written = before.isEmpty() || WriteRecordingBlock(before.constData(), DWORD(before.size()));
+    if (m_copyCut.frameFound() && m_copyCut.hasDeferredSplit())
+        SplitCopyAtCut(m_copyCut.takeDeferredSplit());
+    else if (m_copyCut.isOverfull())
+        return WriteHeldCopy() && written;
+    return written;
+}
+
+// The download has ended: a cut still waiting for its frame is made where
+// the data ends, and what was held stays in the file.
+void CBass::EndCopyCut()
+{
+    QMutexLocker lock(&m_downloadLock);
+    if (m_copyCut.hasDeferredSplit())
+        SplitCopyAtCut(m_copyCut.takeDeferredSplit());
+    else if (m_copyCut.isHolding())
+        WriteHeldCopy();
+}
+
+void CBass::ReleaseCopyHold()
+{
+    QMutexLocker lock(&m_downloadLock);
+    m_copyCut.titleChanged(CurrentMetaTag());
+    if (m_copyCut.isHolding() && !m_copyCut.hasDeferredSplit())
+        WriteHeldCopy();
+}
+
+bool CBass::WriteHeldCopy()
+{
+    const QByteArray held = m_copyCut.release();
+    return held.isEmpty() || WriteRecordingBlock(held.constData(), DWORD(held.size()));
+}
+
+QByteArray CBass::CurrentMetaTag()
+{
+    return QByteArray(GetHChannel() ? BASS_ChannelGetTags(GetHChannel(), BASS_TAG_META) : nullptr);
+}
+
+bool CBass::CopyHasFrames()
+{
+    BASS_CHANNELINFO info {};
+    if (!BASS_ChannelGetInfo(GetHChannel(), &info))
+        return false;
+    return info.ctype == BASS_CTYPE_STREAM_MP1 || info.ctype == BASS_CTYPE_STREAM_MP2
+        || info.ctype == BASS_CTYPE_STREAM_MP3 || info.ctype == BASS_CTYPE_STREAM_AAC;
 }
 
 // The stop came while the file opened: it would hold no more than the
@@ -49,6 +132,12 @@ bool CBass::BeginSplit()
     m_stopDuringSplit = false;
     m_splitMakesStop = false;
     return true;
+}
+
+bool CBass::IsSplitting()
+{
+    QMutexLocker lock(&m_splitLock);
+    return m_splitting;
 }
 
 bool CBass::StopCameDuringSplit()

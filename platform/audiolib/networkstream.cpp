@@ -314,23 +314,36 @@ void NetworkStream::gather()
 }
 
 // The titles are marked before the audio after them is written, so that the
-// decoder cannot take that audio unmarked; they are raised after it.
+// decoder cannot take that audio unmarked; they are raised after it. The
+// download callback gets the bytes before a title while the older title is
+// still the tag: a block it gets begins where its tag's title begins.
 void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets)
 {
     const qint64 start = m_buffer->downloaded();
     QList<DWORD> changed;
+    int passed = 0;
     for (int i = 0; i < titles.size(); ++i) {
+        const int offset = qBound(passed, offsets.at(i), int(audio.size()));
+        passAudio(audio, passed, offset);
+        passed = offset;
         if (m_tags->set(BASS_TAG_META, TagStore::textBlock(titles.at(i))))
             changed << m_marks->markByte(start + offsets.at(i));
     }
+    passAudio(audio, passed, audio.size());
     if (!audio.isEmpty()) {
-        callDownloadProc(audio.constData(), DWORD(audio.size()));
         m_meter->feed(audio.constData(), audio.size());
         if (!m_buffer->write(audio.constData(), audio.size()))
             return;
     }
     for (const DWORD title : changed)
         raise(BASS_SYNC_META, title);
+}
+
+// A length of 0 would be taken for the header block or the end.
+void NetworkStream::passAudio(const QByteArray& audio, int from, int to)
+{
+    if (to > from)
+        callDownloadProc(audio.constData() + from, DWORD(to - from));
 }
 
 void NetworkStream::callDownloadProc(const void* buffer, DWORD length)

@@ -91,6 +91,7 @@ private:
     void deliver(const QByteArray& audio, const QList<QByteArray>& titles, const QList<int>& offsets);
     // Waits a little while the buffer holds enough; an abort ends the wait.
     void gather();
+    void passAudio(const QByteArray& audio, int from, int to);
     void callDownloadProc(const void* buffer, DWORD length);
     void raise(DWORD syncType, DWORD data);
     void fail(int error);

@@ -56,9 +56,11 @@ bool AppStream::isTimedOrScheduled()
 
 // ---- starting and stopping ----------------------------------------------------------
 
+// A split's new file is told by the split itself, which may open it later.
 bool AppStream::StartRecording(const QString& folder, int encoderType)
 {
-    m_fileBeganWithSong = m_lastFMRecordOnConnect || m_trackListRecordOnConnect;
+    if (!IsSplitting())
+        m_fileBeganWithSong = m_lastFMRecordOnConnect || m_trackListRecordOnConnect;
     if (isLastFMStation())
         return startLastFMRecording(encoderType);
     if (hasTrackList())

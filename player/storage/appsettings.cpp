@@ -205,10 +205,10 @@ QString AppSettings::dataFolder() const
     return m_dataFolder;
 }
 
-// The running program keeps its settings files where they are.
+// The running program keeps its folder: favourites, history and schedules
+// stay where the user sees them until the next start.
 void AppSettings::changeDataFolder(const QString& folder)
 {
-    m_dataFolder = folder;
     SetDataFolder(folder);
 }
 

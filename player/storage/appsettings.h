@@ -81,7 +81,8 @@ public:
 
     bool isPortable() const { return m_portable; }
     QString dataFolder() const;
-    // Takes effect at the next start; an empty folder means the default.
+    // Takes effect at the next start, the running program keeps its folder;
+    // an empty folder means the default.
     void changeDataFolder(const QString& folder);
     QString dataFilePath(const QString& name) const;
     QString appFolder() const;

@@ -30,6 +30,10 @@ struct Received
     std::atomic<int> resumes {0};
     std::atomic<int> ends {0};
     std::atomic<int> downloadEnds {0};
+    // Once set: where each audio block begins in `data`, and the title tag
+    // while the callback had it.
+    std::atomic<DWORD> channel {0};
+    QList<QPair<int, QByteArray>> taggedBlocks;
 
     QByteArray audio()
     {
@@ -50,6 +54,8 @@ void onDownload(const void* buffer, DWORD length, void* user)
     if (length == 0 && buffer) {
         received->blocks << "H:" + QByteArray(static_cast<const char*>(buffer));
     } else if (length > 0) {
+        if (const DWORD channel = received->channel)
+            received->taggedBlocks << qMakePair(received->data.size(), QByteArray(BASS_ChannelGetTags(channel, BASS_TAG_META)));
         received->blocks << QByteArray::number(length);
         received->data.append(static_cast<const char*>(buffer), int(length));
     }
@@ -85,6 +91,23 @@ QByteArray looped(const QByteArray& audio, int length)
     while (out.size() < length)
         out += audio;
     return out.left(length);
+}
+
+// How many blocks began with another title tag than the block before; -1
+// when one of them did not begin at a metadata block's place.
+int titleChangesAtMetaBlocks(Received& received, int metaInt)
+{
+    QMutexLocker lock(&received.mutex);
+    int changes = 0;
+    for (int i = 1; i < received.taggedBlocks.size(); ++i) {
+        const QPair<int, QByteArray>& block = received.taggedBlocks.at(i);
+        if (block.second == received.taggedBlocks.at(i - 1).second)
+            continue;
+        if (block.first % metaInt != 0)
+            return -1;
+        ++changes;
+    }
+    return changes;
 }
 
 const DWORD kFlags = BASS_STREAM_STATUS | BASS_STREAM_BLOCK | BASS_STREAM_AUTOFREE;
@@ -315,6 +338,30 @@ private slots:
         QCOMPARE(titles.count(two), 1);
         QCOMPARE(titles.last(), two);
         QVERIFY2(titles.size() <= 2, titles.join(", ").constData());
+    }
+
+    // A byte copy can split where a title begins: the download callback has
+    // the bytes before it with the old title, and gets the title's first
+    // byte at the start of a block, with the new one.
+    void theDownloadCallbackGetsATitleFromItsFirstByteOn()
+    {
+        const QByteArray audio = MediaFixtures::contents(MediaFixtures::Mp3);
+        IcyTestServer::Options options;
+        options.metaInt = 1000;
+        for (const int song : {0, 1, 2})
+            options.titles << qMakePair(qint64(audio.size() * song / 3), "Song " + QByteArray::number(song));
+        IcyTestServer server;
+        QVERIFY(server.start(audio, options));
+        Received received;
+        const HSTREAM stream = BASS_StreamCreateURL(server.url().toEncoded().constData(), 0, kFlags, onDownload,
+                                                    &received);
+        QVERIFY(stream);
+        received.channel = stream;
+        BASS_ChannelPlay(stream, FALSE);
+        int changes = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((changes = titleChangesAtMetaBlocks(received, options.metaInt)) >= 3, 10000);
+        BASS_StreamFree(stream);
+        QVERIFY(titleChangesAtMetaBlocks(received, options.metaInt) >= 3);
     }
 
     // The title comes seconds before its sound, which the library still has

@@ -1,8 +1,9 @@
 // A program for the restart test, built on the real main window.
 //   --first   builds the window and asks for the restart without a question
 //   (none)    the restarted copy: appends to the file RESTART_PROBE_MARKER
-//             names whether it became the running copy and whether the
-//             first copy's window state was saved before it started
+//             names whether it became the running copy, whether the
+//             first copy's window state was saved before it started, and
+//             the data folder it started with
 
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
@@ -43,9 +44,10 @@ int main(int argc, char** argv)
     QFile marker(qEnvironmentVariable("RESTART_PROBE_MARKER"));
     if (!marker.open(QIODevice::Append))
         return 2;
-    marker.write(QStringLiteral("started primary=%1 saved=%2\n")
+    marker.write(QStringLiteral("started primary=%1 saved=%2 data=%3\n")
                      .arg(int(app.isPrimary()))
                      .arg(int(windowStateSaved()))
+                     .arg(AppSettings::instance().dataFolder())
                      .toUtf8());
     return 0;
 }

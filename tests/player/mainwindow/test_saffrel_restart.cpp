@@ -27,7 +27,7 @@ private slots:
         VelmoraProcess first({"--first"}, QStringLiteral(RESTART_PROBE));
         // A whole window is built and taken down: a busy machine takes its time.
         QCOMPARE(first.waitForExit(60000), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(contents(marker), QString("started primary=1 saved=1\n"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(contents(marker).startsWith("started primary=1 saved=1 data="), 20000);
     }
 };
 

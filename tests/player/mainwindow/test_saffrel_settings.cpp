@@ -2,9 +2,15 @@
 #include "player/dialogs/listviewdevices.h"
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
+#include "player/playback/schedulelist.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "player/storage/stationhistorydatabase.h"
 #include "player/storage/textdate.h"
 #include "tests/player/dialogs/settingscontrols.h"
+#include "tests/player/mainwindow/velmoraprocess.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/playback/scheduletesting.h"
+#include "tests/player/storage/databasetest.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -29,6 +35,7 @@
 #include <algorithm>
 #include <functional>
 
+using Dravik::Schedule;
 using namespace WindowTesting;
 
 namespace {
@@ -545,6 +552,50 @@ private slots:
         // Nothing is moved or copied.
         QVERIFY(QFile::exists(marker));
         QVERIFY(QDir(chosen.path()).isEmpty());
+        settings.changeDataFolder(QString());
+    }
+
+    // Answering No to the restart keeps the running program on the folder it
+    // started with; the start-up file names the new one for the next start.
+    void aChangedDataFolderWaitsForTheNextStart()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        AppSettings& settings = StorageTest::settings();
+        const QString before = settings.dataFolder();
+        Preset old = DatabaseTest::station(QStringLiteral("Old Radio"), {{QStringLiteral("http://old.test/"), 1}});
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&old, 1));
+        QVERIFY(StationHistoryDatabase::instance().saveStation(&old, 1));
+        ScheduleList schedules;
+        schedules.addSchedule(ScheduleTesting::schedule("Old Radio", Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0)),
+                              true);
+        QTemporaryDir chosen;
+        boxes.answerFileDialog(chosen.path());
+        boxes.answer(QMessageBox::No);
+        Saffrel window;
+        window.slot_changeDataFolder();
+        QVERIFY(isRestartQuestion(boxes.texts().last()));
+
+        QCOMPARE(settings.dataFolder(), before);
+        QVERIFY(StationFavoritesDatabase::instance().filePath().startsWith(QDir::toNativeSeparators(before)));
+        QVERIFY(StationFavoritesDatabase::instance().containsStation(old.stationId()));
+        QVERIFY(StationHistoryDatabase::instance().filePath().startsWith(QDir::toNativeSeparators(before)));
+        QVERIFY(StationHistoryDatabase::instance().containsStation(old.stationId()));
+        ScheduleList reread;
+        reread.load();
+        QCOMPARE(ScheduleTesting::stationsInFile(reread.filePath()), QStringList({"Old Radio"}));
+        QVERIFY(reread.filePath().startsWith(before));
+        Preset added = DatabaseTest::station(QStringLiteral("New Radio"), {{QStringLiteral("http://new.test/"), 1}});
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&added, 1));
+        QVERIFY(StationFavoritesDatabase::instance().containsStation(added.stationId()));
+        QVERIFY(QDir(chosen.path()).isEmpty());
+
+        // The next start, in the same home, takes the new folder.
+        QTemporaryDir folder;
+        const QString marker = folder.filePath("marker");
+        qputenv("RESTART_PROBE_MARKER", marker.toLocal8Bit());
+        VelmoraProcess next({}, QStringLiteral(RESTART_PROBE));
+        QCOMPARE(next.waitForExit(60000), 0);
+        QCOMPARE(StorageTest::readFile(marker), QString("started primary=1 saved=0 data=%1\n").arg(chosen.path()).toUtf8());
         settings.changeDataFolder(QString());
     }
 

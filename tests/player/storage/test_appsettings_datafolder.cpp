@@ -102,18 +102,34 @@ private slots:
         QCOMPARE(iniValue(startupFile(), "DataFolder").toString(), other);
         QCOMPARE(iniKeys(startupFile()), QStringList{"DataFolder"});
         QVERIFY(!iniKeys(settings().settingsFilePath()).contains(QStringLiteral("DataFolder")));
-        QCOMPARE(settings().dataFolder(), other);
+        // The running program stays on its folder until the next start.
+        QCOMPARE(settings().dataFolder(), chosenFolder());
+        QCOMPARE(settings().dataFilePath(QStringLiteral("schedules.xml")), chosenFolder() + "/schedules.xml");
         QCOMPARE(settings().settingsFilePath(), chosenFolder() + QStringLiteral("/Ondrel/Velmora.ini"));
+        QVERIFY(!QFileInfo::exists(other));
     }
 
-    void emptyFolderGoesBackToTheDefault()
+    void emptyFolderGoesBackToTheDefaultAtTheNextStart()
     {
         settings().changeDataFolder(QString());
         QCOMPARE(settings().GetDataFolder(), QString());
         QVERIFY(iniKeys(startupFile()).contains(QStringLiteral("DataFolder")));
-        QCOMPARE(settings().dataFolder(), defaultDataFolder());
-        QVERIFY(QFileInfo(defaultDataFolder()).isDir());
+        QCOMPARE(settings().dataFolder(), chosenFolder());
+        QVERIFY(!QFileInfo::exists(defaultDataFolder()));
         QVERIFY(isOwnerOnly(startupFile()));
+    }
+
+    // Last: it deletes the folder in use.
+    void uninstallInAChosenFolderDeletesOnlyTheProgramsItems()
+    {
+        QVERIFY(writeFile(chosenFolder() + QStringLiteral("/letter.odt")));
+        QVERIFY(writeFile(chosenFolder() + QStringLiteral("/Photos/cat.jpg")));
+        QVERIFY(writeFile(settings().logoFilePath(QStringLiteral("A1.jpg"))));
+        QVERIFY(writeFile(settings().cacheFilePath(QStringLiteral("genres.dat"))));
+        QVERIFY(writeFile(chosenFolder() + QStringLiteral("/Ann/Velmora.ini")));
+        settings().deleteDataFolder();
+        QCOMPARE(QDir(chosenFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"letter.odt", "Photos"}));
     }
 };
 

@@ -178,21 +178,6 @@ private slots:
         AppSettings::deleteRecursively(folder, true);
         QVERIFY(!QFileInfo::exists(folder));
     }
-
-    void uninstallInAChosenFolderDeletesOnlyTheProgramsItems()
-    {
-        const QString chosen = QDir::homePath() + QStringLiteral("/Documents");
-        QVERIFY(writeFile(chosen + QStringLiteral("/letter.odt")));
-        QVERIFY(writeFile(chosen + QStringLiteral("/Photos/cat.jpg")));
-        settings().changeDataFolder(chosen);
-        QVERIFY(writeFile(settings().logoFilePath(QStringLiteral("A1.jpg"))));
-        QVERIFY(writeFile(settings().cacheFilePath(QStringLiteral("genres.dat"))));
-        QVERIFY(writeFile(chosen + QStringLiteral("/Ondrel/Velmora.ini")));
-        QVERIFY(writeFile(chosen + QStringLiteral("/Ann/Velmora.ini")));
-        settings().deleteDataFolder();
-        QCOMPARE(QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"letter.odt", "Photos"}));
-    }
 };
 
 VELMORA_TEST_MAIN(TestAppSettingsFiles)
