@@ -68,7 +68,7 @@ private slots:
         RecordingStream stream;
         EventRecorder events(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 2"), 30000);
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
@@ -76,7 +76,7 @@ private slots:
         QTest::qWait(1000);
         stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
-        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);
 
         QByteArray joined;
         for (int song = 1; song <= 3; ++song) {

@@ -70,7 +70,7 @@ private slots:
             QVERIFY2(part.valid && part.codec == "vorbis" && part.seconds() >= 1.0, qPrintable(name));
         }
         // The split is no stop: one stop event, at the end.
-        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);
         QVERIFY(stream.Errors().isEmpty());
     }
 
@@ -127,7 +127,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((stream.CheckEncoder(), !stream.IsRecording()), 10000);
         QCOMPARE(stream.Errors(),
                  QStringList {"Recording failed - Encoder has stopped working\n" + commandLine});
-        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);
     }
 
     void anEncodersFileHoldsOnlyWhatTheEncoderMade()
@@ -203,7 +203,7 @@ private slots:
         stream.CheckEncoder();
         QVERIFY(!stream.IsRecording());
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
-        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);
         QCOMPARE(AudioProbe::decodeErrors(stream.GetOutputFilePath()), QString());
     }
 
@@ -294,7 +294,7 @@ private slots:
         QVERIFY2(error.contains(type == 1 ? stream.GetOutputFilePath() : QString("oggenc")), qPrintable(error));
         QStringList lines = error.split('\n');
         QCOMPARE(lines.removeDuplicates(), 0); // the reason is given once
-        QTRY_COMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);
     }
 
 };

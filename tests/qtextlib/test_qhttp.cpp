@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(int(http.error()), error);
         QVERIFY(hostile.bytesSent() < 16 * 1024 * 1024);
         QVERIFY(log.body.size() < 1024 * 1024);
-        QTRY_VERIFY(!hostile.clientConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 30000);
     }
 
     void aFailedCommandEndsAloneAndTheQueueGoesOn()

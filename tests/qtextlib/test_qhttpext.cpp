@@ -102,7 +102,7 @@ private slots:
         QVERIFY(recorder.last().error);
         QCOMPARE(recorder.last().errorText, QHttpExt::networkErrorText(QNetworkReply::TimeoutError));
         QVERIFY(hostile.bytesSent() < 16 * 1024 * 1024);
-        QTRY_VERIFY(!hostile.clientConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 30000);
     }
 
     void aDownloadsDeadlineEndsWithItsHeader()

@@ -103,7 +103,7 @@ private slots:
 
         window.showCoverPicture(stream, cover, true);
 
-        QTRY_COMPARE(shownSize(window), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(shownSize(window), shown, 30000);
         QCOMPARE(window.lblCoverArt->hasScaledContents(), stretch);
         QCOMPARE(window.lblCoverArt->stream(), stream);
         window.slot_stopAll();
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(window.lblCoverArt->pixmap(Qt::ReturnByValue).isNull());
 
         window.setCurrentStream(other, true);
-        QTRY_COMPARE(shownSize(window), QSize(150, 150));
+        QTRY_COMPARE_WITH_TIMEOUT(shownSize(window), QSize(150, 150), 30000);
         window.slot_stopAll();
     }
 

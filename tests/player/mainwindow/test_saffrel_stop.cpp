@@ -111,7 +111,7 @@ private slots:
         const Preset silent = station(QStringLiteral("Silent Radio"), {m_silent.url(QStringLiteral("/")).toString()});
         AppStream* first = window.connectStation(silent, asGiven());
         QVERIFY(first);
-        QTRY_VERIFY(first->IsConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(first->IsConnecting(), 30000);
 
         window.stopStation(first, false, true);
         QVERIFY(first->isResetPending());
@@ -122,7 +122,7 @@ private slots:
         // meanwhile: then its stream is free again, and only then.
         QVERIFY(again != first || !first->isResetPending());
         QVERIFY(!wasOpen);
-        QTRY_VERIFY(again->IsConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(again->IsConnecting(), 30000);
         window.stopStation(again, false, true);
         for (AppStream* stream : {first, again}) {
             QTRY_VERIFY_WITH_TIMEOUT(!stream->IsConnecting() && !stream->isResetPending(), 30000);

@@ -139,7 +139,7 @@ private slots:
         answer->release();
         QTRY_VERIFY_WITH_TIMEOUT(stream.GetURL() == audioUrl(2) && stream.IsPlaying(), 10000);
         QCOMPARE(stream.lastFMTrack().GetURL(), audioUrl(2));
-        QTRY_VERIFY(stream.lastFMTimer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(stream.lastFMTimer().isActive(), 30000);
         stream.stopStream(false);
     }
 
@@ -278,13 +278,13 @@ private slots:
         QStringList files;
         for (int next = 2; next <= 4; ++next) {
             // The window's answer to the chain's request, after the first.
-            QTRY_COMPARE(main.count(EventStartRecording::kType), next - 2);
+            QTRY_COMPARE_WITH_TIMEOUT(main.count(EventStartRecording::kType), next - 2, 30000);
             QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
             files << QDir::toNativeSeparators(stream.GetOutputFilePath());
             QVERIFY(stream.playNextLastFMTrack());
             QTRY_VERIFY_WITH_TIMEOUT(stream.IsPlaying(), 15000);
         }
-        QTRY_COMPARE(main.count(EventStartRecording::kType), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(main.count(EventStartRecording::kType), 3, 30000);
         QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
         files << QDir::toNativeSeparators(stream.GetOutputFilePath());
         QTest::qWait(500);

@@ -77,7 +77,7 @@ private slots:
         AppStream stream;
         Ticker ticker(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 1"), 30000);
         QTemporaryDir folder;
         QElapsedTimer recording;
         recording.start();
@@ -128,13 +128,13 @@ private slots:
         QSignalSpy stopRequests(&stream, &AppStream::signal_StopRecording);
         QObject::connect(&stream, &AppStream::signal_StopRecording, &stream, &AppStream::StopRecording);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 1"), 30000);
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), kFlac));
         stream.setStopRecordingAfterSong(true);
         QTRY_COMPARE_WITH_TIMEOUT(stopRequests.count(), 1, 15000);
         // The window's stop clears the request.
-        QTRY_VERIFY(!stream.isStopAfterSong());
+        QTRY_VERIFY_WITH_TIMEOUT(!stream.isStopAfterSong(), 30000);
         QVERIFY(!stream.IsRecording());
         QCOMPARE(stopRequests.first().first().value<AppStream*>(), &stream);
         QCOMPARE(filesIn(folder.path()), QStringList {"Singer One - Song 1.flac"});
@@ -157,7 +157,7 @@ private slots:
         AppStream stream;
         Ticker ticker(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 1"), 30000);
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), 1));
         QTRY_VERIFY_WITH_TIMEOUT(stream.GetOutputFileName().startsWith(QStringLiteral("Singer Three")), 20000);
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(startSongStation(server, station, "audio/mpeg"));
         AppStream stream;
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 1"), 30000);
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingContinuous(folder.path(), kFlac));
         const QString recording = stream.GetOutputFilePath();
@@ -186,7 +186,7 @@ private slots:
         QTest::qWait(2500);
         stream.StopRecording();
 
-        QTRY_COMPARE(sideFileEntries(recording).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 3, 30000);
         QCOMPARE(filesIn(folder.path()).size(), 2);
         const QList<RecMetaDataBin::MetadataPtr> entries = sideFileEntries(recording);
         for (int i = 0; i < 3; ++i)

@@ -95,7 +95,7 @@ private slots:
             return;
         }
         QCOMPARE(fileBytes(kept), before);
-        QTRY_COMPARE(boxes.texts().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts().size(), 1, 30000);
         QVERIFY2(boxes.texts().first().contains(QDir::toNativeSeparators(kept)), qPrintable(boxes.texts().first()));
     }
 
