@@ -14,8 +14,9 @@ namespace BASS {
 
 namespace {
 
-// About 10 ms of parsing on a desktop processor.
-const int kSliceBytes = 32 * 1024;
+// About 5 ms of parsing on a desktop processor, so a busy machine still
+// keeps the window turning.
+const int kSliceBytes = 16 * 1024;
 // The most a reply's stated length reserves at once.
 const int kMaxReservedBytes = 256 * 1024 * 1024;
 
