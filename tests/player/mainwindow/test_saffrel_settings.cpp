@@ -103,6 +103,14 @@ QStringList recordingFiles(const QTemporaryDir& folder)
     return QDir(folder.path()).entryList({"*.mp3"}, QDir::Files);
 }
 
+// The program's window, as the pages reach it, with a clean-up clock ten
+// days ahead.
+void cleanUpFromThePages(Saffrel& window)
+{
+    setMainWindow(&window);
+    window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+}
+
 // Recordings that the clean-up's clock finds old.
 void prepareOldRecordings(const QTemporaryDir& folder, int count)
 {
@@ -389,9 +397,7 @@ private slots:
         prepareOldRecordings(recordings, 3);
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        // The program's window, as the pages reach it.
-        setMainWindow(&window);
-        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        cleanUpFromThePages(window);
         runSettingsCommand(
             window,
             [&window](SettingsPanel& panel) {
@@ -418,9 +424,7 @@ private slots:
         prepareOldRecordings(recordings, 3000);
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        // The program's window, as the pages reach it.
-        setMainWindow(&window);
-        window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(10); });
+        cleanUpFromThePages(window);
         runSettingsCommand(
             window,
             [&window](SettingsPanel& panel) {
