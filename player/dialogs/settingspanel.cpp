@@ -4,6 +4,7 @@
 #include "player/dialogs/settingsgeneraltab.h"
 #include "player/dialogs/settingsrecordingtab.h"
 #include "player/dialogs/settingssoundtab.h"
+#include "player/storage/appsettings.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -39,9 +40,8 @@ void SettingsPanel::addTab(BaseSettingsTab* tab, const QString& title)
 
 // Every page's flag is read after its save, so a page that learns only
 // while saving that a restart is needed still reaches the signal.
-bool SettingsPanel::canAccept()
+bool SettingsPanel::saveTabs(bool& restart)
 {
-    bool restart = false;
     for (int i = 0; i < m_tabWidget->count(); ++i) {
         auto* tab = qobject_cast<BaseSettingsTab*>(m_tabWidget->widget(i));
         if (!tab)
@@ -51,6 +51,16 @@ bool SettingsPanel::canAccept()
         tab->saveSettings();
         restart = restart || tab->isRestartRequired();
     }
+    return true;
+}
+
+bool SettingsPanel::canAccept()
+{
+    bool saved = false;
+    bool restart = false;
+    AppSettings::instance().writeInOneGo([&] { saved = saveTabs(restart); });
+    if (!saved)
+        return false;
     emit signal_settingsChanged(restart);
     return true;
 }

@@ -27,6 +27,9 @@ signals:
     void signal_settingsChanged(bool restartRequired);
 
 private:
+    // Saves page by page; false when a page refuses.
+    bool saveTabs(bool& restart);
+
     QTabWidget* m_tabWidget = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
     SettingsRecordingTab* m_recordingTab = nullptr;

@@ -614,8 +614,11 @@ QSettings& AppSettings::store(const QString& path) const
 QVariant AppSettings::readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const
 {
     const QMutexLocker lock(&m_storesLock);
-    QSettings& file = store(path.isEmpty() ? m_settingsFile : path);
-    file.sync();
+    const QString source = path.isEmpty() ? m_settingsFile : path;
+    QSettings& file = store(source);
+    // A sync would write the batch's changes early.
+    if (m_oneGoFiles.count(source) == 0)
+        file.sync();
     return file.value(key, defaultValue);
 }
 
@@ -627,7 +630,30 @@ void AppSettings::writeTo(const QString& path, const QString& key, const QVarian
     QT_EXT::Settings::prepareIniWrite(target);
     QSettings& file = store(target);
     file.setValue(key, value);
-    QT_EXT::Settings::finishIniWrite(file);
+    finishWrite(target);
+}
+
+void AppSettings::finishWrite(const QString& path)
+{
+    if (m_oneGoDepth > 0)
+        m_oneGoFiles.insert(path);
+    else
+        QT_EXT::Settings::finishIniWrite(store(path));
+}
+
+void AppSettings::writeInOneGo(const std::function<void()>& writes)
+{
+    {
+        const QMutexLocker lock(&m_storesLock);
+        ++m_oneGoDepth;
+    }
+    writes();
+    const QMutexLocker lock(&m_storesLock);
+    if (--m_oneGoDepth > 0)
+        return;
+    for (const QString& path : m_oneGoFiles)
+        QT_EXT::Settings::finishIniWrite(store(path));
+    m_oneGoFiles.clear();
 }
 
 QVariant AppSettings::readValue(const QString& key, const QVariant& defaultValue) const
@@ -655,7 +681,7 @@ void AppSettings::removeValue(const QString& key)
     QT_EXT::Settings::prepareIniWrite(m_settingsFile);
     QSettings& file = store(m_settingsFile);
     file.remove(key);
-    QT_EXT::Settings::finishIniWrite(file);
+    finishWrite(m_settingsFile);
 }
 
 QVariant AppSettings::readShared(const QString& key) const

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 // The two fixed values of RecordingFolderFormat: a sub-folder per station,
 // or straight into the recordings folder. Any other value is the sub-folder.
@@ -76,6 +77,11 @@ public:
 
     AppSettings(const AppSettings&) = delete;
     AppSettings& operator=(const AppSettings&) = delete;
+
+    // Runs `writes` with each settings file they change put on disk once,
+    // at the end, instead of after every key (a dialog saving dozens of
+    // keys). Reads in between see the new values.
+    void writeInOneGo(const std::function<void()>& writes);
 
     // ---- data folder and paths -------------------------------------------
 
@@ -525,6 +531,9 @@ private:
     void chooseSettingsFile();
     // The kept settings object of a file; the stores' lock is held.
     QSettings& store(const QString& path) const;
+    // Puts a changed file on disk, or leaves that to the end of
+    // writeInOneGo; the stores' lock is held.
+    void finishWrite(const QString& path);
     // An empty path is the settings file in effect.
     QVariant readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const;
     void writeTo(const QString& path, const QString& key, const QVariant& value);
@@ -559,6 +568,9 @@ private:
     QString m_settingsFile;
     // One settings object per file, kept for the run.
     mutable std::map<QString, std::unique_ptr<QSettings>> m_stores;
+    // Inside writeInOneGo: how deep, and the files changed so far.
+    int m_oneGoDepth = 0;
+    std::set<QString> m_oneGoFiles;
     QString m_webSite;
     std::function<QDate()> m_today;
 };

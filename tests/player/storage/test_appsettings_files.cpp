@@ -72,6 +72,29 @@ private slots:
         writeIni(shared, "userid", "");
     }
 
+    void writesInOneGoReachTheDiskOnceAtTheEnd()
+    {
+        settings().SetVolume(1);
+        const QString path = settings().settingsFilePath();
+        const auto onDisk = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = onDisk();
+        settings().writeInOneGo([&] {
+            settings().SetVolume(2);
+            settings().writeInOneGo([&] { settings().SetScheduleDelaySecs(7); });
+            QCOMPARE(settings().GetVolume(), 2);
+            QCOMPARE(settings().GetScheduleDelaySecs(), 7);
+            QCOMPARE(onDisk(), before);
+        });
+        const QByteArray after = onDisk();
+        QVERIFY(after.contains("Volume=2"));
+        QVERIFY(after.contains("ScheduleDelaySecs=7"));
+        settings().SetVolume(3);
+        QVERIFY(onDisk().contains("Volume=3"));
+    }
+
     void backupIsMadeOnceOwnerOnly()
     {
         settings().SetVolume(1);
