@@ -1,18 +1,26 @@
+#include "bassqt/cencoderparams.h"
+#include "platform/tags/filetags.h"
 #include "player/dialogs/logdlg.h"
+#include "player/dialogs/settingspanel.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
 #include "tests/bassqt/icystation.h"
+#include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -72,6 +80,19 @@ QString recordingFolder(AppStream* stream)
 QStringList recordings(const QString& folder)
 {
     return QDir(folder).entryList({"*.mp3"}, QDir::Files, QDir::Name);
+}
+
+// The MP3 page of the window's Settings command: a mode and a bitrate, then OK.
+void chooseMp3Encoding(Saffrel& window, int mode, int bitrate)
+{
+    QTimer::singleShot(0, &window, [mode, bitrate] {
+        auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
+        QVERIFY(panel);
+        SettingsControls::enterValue(panel->findChild<QComboBox*>("cbType"), mode);
+        SettingsControls::enterValue(panel->findChild<QComboBox*>("cbBitrate"), bitrate);
+        panel->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    window.actionSettings->trigger();
 }
 
 QMenu* subMenu(QMenu* menu, const QString& text)
@@ -563,6 +584,36 @@ private slots:
         QVERIFY(!stream->HasRecordRequest());
         window.stopStreamRecording(stream, false, nullptr);
         stream->stopStream(false);
+    }
+
+    // An Ogg station is encoded to MP3, with what the settings page chose.
+    void anMp3RecordingUsesTheBitrateChosenInTheSettings()
+    {
+        const QString before = AppSettings::instance().GetMp3Params();
+        // A whole recording: a short piece of a split one is not kept.
+        AppSettings::instance().SetSplitRecordings(false);
+        ModalBoxHelper boxes;
+        Saffrel window;
+        chooseMp3Encoding(window, BASS::CEncoderParams::ModeCbr, 320);
+        QCOMPARE(AppSettings::instance().GetMp3Params(), QString("--cbr -b320"));
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::OggVorbis));
+        AppStream* stream = play(window, server, "Ogg Radio");
+        QVERIFY(stream);
+
+        QTest::mouseClick(window.btRecord, Qt::LeftButton);
+        QVERIFY(stream->IsRecording());
+        const QString path = stream->GetOutputFilePath();
+        // Two seconds of sound at 320 kbit/s.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 80000, 30000);
+        QTest::mouseClick(window.btRecord, Qt::LeftButton);
+        QTRY_VERIFY(!stream->IsRecording());
+        stream->stopStream(false);
+        AppSettings::instance().SetMp3Params(before);
+
+        Tags::FileTagValues values;
+        QVERIFY(Tags::FileTags::read(path, Tags::FileTags::Mpeg, false, &values));
+        QCOMPARE(values.bitrate, 320);
     }
 
 private:
