@@ -7,6 +7,7 @@
 #include "player/storage/stationhistorydatabase.h"
 #include "player/storage/textdate.h"
 #include "tests/player/dialogs/settingscontrols.h"
+#include "tests/player/dialogs/settingslayout.h"
 #include "tests/player/mainwindow/velmoraprocess.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/playback/scheduletesting.h"
@@ -118,37 +119,6 @@ void prepareOldRecordings(const QTemporaryDir& folder, int count)
     StorageTest::settings().SetMusicRecordingsFolder(folder.path());
     for (int i = 0; i < count; ++i)
         QVERIFY(StorageTest::writeFile(folder.filePath(QString("show %1.mp3").arg(i))));
-}
-
-// The page's own controls, by the prefixes of their names.
-QList<QWidget*> pageControls(QWidget* page)
-{
-    static const QStringList prefixes{"lbl", "chk", "bt", "sb", "cb", "te", "sld", "lv"};
-    QList<QWidget*> controls;
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        const bool named = std::any_of(prefixes.begin(), prefixes.end(),
-                                       [&name](const QString& prefix) { return name.startsWith(prefix); });
-        if (named && widget->isVisible())
-            controls << widget;
-    }
-    return controls;
-}
-
-QRect rectInPage(QWidget* control, QWidget* page)
-{
-    return QRect(control->mapTo(page, QPoint(0, 0)), control->size());
-}
-
-// Whether the whole text of a label, box or button fits.
-bool showsWholeText(QWidget* control)
-{
-    if (!qobject_cast<QLabel*>(control) && !qobject_cast<QAbstractButton*>(control))
-        return true;
-    const QSize hint = control->sizeHint();
-    if (control->hasHeightForWidth())
-        return control->heightForWidth(control->width()) <= control->height();
-    return hint.width() <= control->width() && hint.height() <= control->height();
 }
 
 bool isRestartQuestion(const QString& text)
@@ -323,20 +293,8 @@ private slots:
                     tabs->setCurrentIndex(i);
                     QWidget* page = tabs->widget(i);
                     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-                    const QList<QWidget*> controls = pageControls(page);
-                    QVERIFY(controls.size() > 3);
-                    for (int a = 0; a < controls.size(); ++a) {
-                        QWidget* control = controls.at(a);
-                        const QString name = page->objectName() + "/" + control->objectName();
-                        QVERIFY2(showsWholeText(control), qPrintable(name));
-                        QVERIFY2(page->rect().contains(rectInPage(control, page)), qPrintable(name));
-                        for (int b = a + 1; b < controls.size(); ++b) {
-                            const bool nested = control->isAncestorOf(controls.at(b))
-                                                || controls.at(b)->isAncestorOf(control);
-                            QVERIFY2(nested || !rectInPage(control, page).intersects(rectInPage(controls.at(b), page)),
-                                     qPrintable(name + " and " + controls.at(b)->objectName()));
-                        }
-                    }
+                    QVERIFY(SettingsLayout::pageControls(page).size() > 3);
+                    QCOMPARE(SettingsLayout::layoutFaults(page), QStringList());
                 }
             },
             QDialogButtonBox::Cancel);
