@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 
 using Dravik::Schedule;
