@@ -118,6 +118,8 @@ int digitsAt(const QString& text, int from, int count)
 // Any other text is left to that parser, which read it before.
 QDateTime storageDate(const QString& text)
 {
+    if (text.isEmpty())
+        return QDateTime();
     const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
         && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
     if (shaped) {
@@ -175,10 +177,21 @@ Preset::Preset()
     init();
 }
 
+// The copy takes every date of the other.
 Preset::Preset(const Preset& other)
+    : Preset(Unstamped())
 {
-    init();
     *this = other;
+}
+
+Preset::Preset(Unstamped)
+{
+    init(QDateTime());
+}
+
+Preset* Preset::forStorage()
+{
+    return new Preset(Unstamped());
 }
 
 Preset::~Preset() = default;
@@ -201,6 +214,11 @@ Preset& Preset::operator=(const Preset& other)
 
 void Preset::init()
 {
+    init(QDateTime::currentDateTime());
+}
+
+void Preset::init(const QDateTime& lastPlayed)
+{
     Fields fresh;
     fresh.tags = m_f.tags;
     fresh.userTags = m_f.userTags;
@@ -212,7 +230,7 @@ void Preset::init()
     fresh.dateAdded = m_f.dateAdded;
     fresh.logo = m_f.logo;
     fresh.logoPending = m_f.logoPending;
-    fresh.lastPlayed = QDateTime::currentDateTime();
+    fresh.lastPlayed = lastPlayed;
     m_f = fresh;
     m_streams.clear();
 }

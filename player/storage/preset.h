@@ -49,6 +49,10 @@ public:
     Preset(const Preset& other);
     ~Preset();
     Preset& operator=(const Preset& other);
+    // A new record that storage fills at once, dates included: it skips the
+    // clock reading of a new preset (a time-zone file check each, for every
+    // record of a long list).
+    static Preset* forStorage();
 
     // Back to the defaults, except the tags, user tags, folder, recording
     // texts, TuneIn id, date added and logo picture.
@@ -282,6 +286,12 @@ public:
     void streamTypeColors(QString& foreground, QString& background) const;
 
 private:
+    struct Unstamped
+    {
+    };
+    explicit Preset(Unstamped);
+    void init(const QDateTime& lastPlayed);
+
     // Everything but the streams, so that copying and resetting cannot
     // forget a field.
     struct Fields

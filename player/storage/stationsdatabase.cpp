@@ -168,9 +168,9 @@ QVariantList StationsDatabase::updateValues(const Preset& preset)
     return values;
 }
 
-Preset* StationsDatabase::readStation(const QSqlQuery& query)
+Preset* StationsDatabase::readStation(const QSqlQuery& query, int columns)
 {
-    auto* preset = new Preset;
+    Preset* preset = Preset::forStorage();
     preset->setStationId(query.value(0).toString());
     preset->setGenre(query.value(1).toString());
     preset->setCountry(query.value(2).toString());
@@ -186,7 +186,7 @@ Preset* StationsDatabase::readStation(const QSqlQuery& query)
     preset->setWebsite(query.value(12).toString());
     preset->setCity(query.value(13).toString());
     preset->setTags(query.value(14).toString());
-    if (query.record().count() > kStationColumns && !query.isNull(kStationColumns))
+    if (columns > kStationColumns && !query.isNull(kStationColumns))
         preset->setFolder(query.value(kStationColumns).toString());
     return preset;
 }
@@ -255,8 +255,9 @@ void StationsDatabase::selectAll(QList<Preset*>& list)
         while (streamRows.next())
             streams[streamRows.value(StreamStationId).toString()].append(readStream(streamRows));
         QSqlQuery query = conn.exec(statement);
+        const int columns = query.record().count();
         while (query.next()) {
-            Preset* preset = readStation(query);
+            Preset* preset = readStation(query, columns);
             list.append(preset);
             attachStreams(preset, streams.value(preset->stationId()));
         }
@@ -285,8 +286,9 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
         }
         // Prepared once for all stations; each binds its id.
         QSqlQuery streams = conn.prepare(kSelectStreams, {QString()});
+        const int columns = query.record().count();
         while (query.next()) {
-            Preset* preset = readStation(query);
+            Preset* preset = readStation(query, columns);
             list.append(preset);
             loadStreams(conn, streams, preset);
         }

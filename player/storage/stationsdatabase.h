@@ -91,7 +91,8 @@ private:
     static QVariantList stationValues(const Preset& preset);
     static QVariantList updateValues(const Preset& preset);
     static QVariantList streamValues(const QString& stationId, const PresetStream& stream);
-    static Preset* readStation(const QSqlQuery& query);
+    // `columns` is the query's column count (a folder column follows the station's).
+    static Preset* readStation(const QSqlQuery& query, int columns);
     static PresetStream readStream(const QSqlQuery& query);
     static void attachStreams(Preset* preset, const QList<PresetStream>& streams);
     // Runs a prepared write on an open connection; answers the rows it
