@@ -9,7 +9,6 @@
 #include "player/dialogs/taskbarwin.h"
 #include "player/mainwindow/recordmenuentry.h"
 #include "player/music/appwindow.h"
-#include "player/music/cmediatags.h"
 #include "player/music/lastfmtracks.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/recmetadatabin.h"
@@ -628,7 +627,6 @@ private:
     Preset m_deferredPreset;
     QMenu m_searchMenu;
     QT_EXT::QHttpExt m_httpExt;
-    CMediaTags m_mediaTags;
     TaskBarWin m_taskBar;
     LastFMTracks m_lastFMTracks;
     TrackAPI m_trackApi;
@@ -690,6 +688,7 @@ private:
     void storeStationRecord(AppStream* stream);
     QPixmap stationLogo(AppStream* stream);
     // A local file's picture or song, its length on the slider.
+    void readFileTagsLater(AppStream* stream, const QString& path);
     void showFileTags(AppStream* stream, const BASS::Song& song);
     void showFileLength(AppStream* stream);
     BusyCursor* m_busyCursor = nullptr;

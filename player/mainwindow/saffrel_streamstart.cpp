@@ -7,6 +7,7 @@
 #include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
+#include "player/music/cmediatags.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
@@ -18,6 +19,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/workerresult.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -234,14 +236,33 @@ bool Saffrel::playFile(const QString& path, const QString& title)
     if (!stream)
         return false;
     stream->GetStation().SetName(title);
-    BASS::Song song;
-    song.SetFile(path);
-    m_mediaTags.readFileTags(song, true);
     if (!stream->ConnectFile(path, 0, true))
         return false;
-    if (stream->GetHChannel())
-        showFileTags(stream, song);
+    if (stream->GetHChannel()) {
+        showFileLength(stream);
+        readFileTagsLater(stream, path);
+    }
     return true;
+}
+
+// A tag with a large picture takes a while to read and decode; the file
+// plays meanwhile. The stream may have moved on to another address by the
+// time the tags are there.
+void Saffrel::readFileTagsLater(AppStream* stream, const QString& path)
+{
+    const QString url = stream->GetURL();
+    QT_EXT::runOnWorker<BASS::Song>(
+        stream,
+        [path] {
+            BASS::Song song;
+            song.SetFile(path);
+            CMediaTags::readFileTags(song, true);
+            return song;
+        },
+        [this, stream, url](const BASS::Song& song) {
+            if (stream->GetHChannel() && stream->GetURL() == url)
+                showFileTags(stream, song);
+        });
 }
 
 void Saffrel::showFileTags(AppStream* stream, const BASS::Song& song)
@@ -252,7 +273,6 @@ void Saffrel::showFileTags(AppStream* stream, const BASS::Song& song)
     } else {
         stream->setSongAndNotify(song);
     }
-    showFileLength(stream);
     if (song.IsEmpty())
         return;
     stream->SetSong(song);

@@ -33,8 +33,8 @@ public:
 
     // Fills the song from the tags of its file (the song's file must be
     // set); a file of no known type leaves the song as it was. Genre, year
-    // and the picture flag come from Windows Media files only.
-    void readFileTags(BASS::Song& song, bool withPictureAndLyrics);
+    // and the picture flag come from Windows Media files only. Any thread.
+    static void readFileTags(BASS::Song& song, bool withPictureAndLyrics);
 
     // The JSON object the tag writer reads a job from.
     static QString tagJobText(const BASS::Song& song);

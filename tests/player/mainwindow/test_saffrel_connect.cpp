@@ -296,7 +296,8 @@ private slots:
         QVERIFY(window.playFile(file, QStringLiteral("tagged.mp3")));
         AppStream* stream = window.currentStream();
         QVERIFY(stream);
-        QCOMPARE(stream->GetSong().GetArtist(), TaggedFixture::artist());
+        // The tags are read while the file plays.
+        QTRY_COMPARE(stream->GetSong().GetArtist(), TaggedFixture::artist());
         QCOMPARE(stream->GetSong().GetTitle(), TaggedFixture::title());
         QCOMPARE(stream->GetSong().GetFile(), file);
     }

@@ -3,9 +3,13 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/lastfmradioserver.h"
+#include "tests/support/taggedfixture.h"
 #include "tests/support/testmain.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -20,6 +24,8 @@ using namespace PlayingTesting;
 using TestSupport::GuiStallProbe;
 using TestSupport::IcyTestServer;
 using TestSupport::LastFMRadioServer;
+using TestSupport::MediaFixtures;
+using TestSupport::TaggedFixture;
 
 namespace {
 
@@ -97,6 +103,23 @@ bool hasSampleBetween(const QList<float>& samples, float low, float high)
     return std::any_of(samples.begin(), samples.end(), [=](float v) { return v > low && v < high; });
 }
 
+// A cover as shops sell them, 3000 pixels square, as JPEG.
+QByteArray largeCover()
+{
+    QImage image(3000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 3000, 3000);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
 QString listed(const QList<float>& samples)
 {
     QStringList texts;
@@ -145,6 +168,7 @@ private slots:
         QTest::newRow("a station stops while it connects") << int(StopConnecting);
         QTest::newRow("a playing station runs dry and buffers") << int(Buffering);
         QTest::newRow("a Last.fm station changes its track") << int(LastFMTrack);
+        QTest::newRow("a local file with a large cover starts") << int(LocalFile);
     }
 
     // The longest stall of three runs, each from the action to its end state.
@@ -239,7 +263,7 @@ private slots:
     }
 
 private:
-    enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Buffering, LastFMTrack };
+    enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Buffering, LastFMTrack, LocalFile };
 
     QString radioUrl(int index = 0) const { return m_radio.url(QStringLiteral("/%1").arg(index)).toString(); }
 
@@ -301,6 +325,9 @@ private:
         case LastFMTrack:
             reached = changeLastFMTrack(window, name, probe);
             break;
+        case LocalFile:
+            reached = playFileWithLargeCover(window, probe);
+            break;
         }
         return reached ? probe.longestStallMs() : -1;
     }
@@ -347,6 +374,25 @@ private:
     }
 
     // Until the worker has ended and the stream is free for a station again.
+    // From the play command until the file's tags show.
+    bool playFileWithLargeCover(Saffrel& window, GuiStallProbe& probe)
+    {
+        QTemporaryDir folder;
+        const QString file = TaggedFixture::copy(folder, MediaFixtures::Mp3, QStringLiteral("cover.mp3"));
+        if (file.isEmpty() || !TaggedFixture::addId3v2PictureAndLyrics(file, largeCover(), QStringLiteral("la la")))
+            return false;
+        probe.start();
+        const bool playing = window.playFile(file, QStringLiteral("cover.mp3"));
+        AppStream* stream = window.streamManager().findFileStream();
+        const bool reached = playing && stream && QTest::qWaitFor([stream] {
+            return stream->GetSong().GetArtist() == TaggedFixture::artist();
+        }, 20000);
+        probe.stop();
+        if (stream)
+            window.stopStation(stream, false, false);
+        return reached;
+    }
+
     bool stopWhileConnecting(Saffrel& window, const QString& name, GuiStallProbe& probe)
     {
         EngineConfig timeout(BASS_CONFIG_NET_TIMEOUT, kShortNetTimeoutMs);
