@@ -1,5 +1,6 @@
 #include "platform/tags/songwriter.h"
 
+#include "platform/tags/apewriter.h"
 #include "platform/tags/audioshape.h"
 #include "platform/tags/filetags.h"
 #include "platform/tags/id3v2writer.h"
@@ -62,6 +63,8 @@ bool SongWriter::writeTags(const QString& path, int type, const FileTagValues& v
     switch (type) {
     case FileTags::Mpeg:
         return Id3v2Writer::write(path, values, errorText);
+    case FileTags::Aac:
+        return ApeWriter::write(path, values, errorText);
     case FileTags::OggVorbis:
     case FileTags::Flac:
         return XiphWriter::write(path, type, values, errorText);

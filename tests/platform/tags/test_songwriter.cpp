@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <taglib/apetag.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/flacfile.h>
@@ -153,6 +154,7 @@ private slots:
         QTest::newRow("MP3") << int(MediaFixtures::Mp3);
         QTest::newRow("Ogg Vorbis") << int(MediaFixtures::OggVorbis);
         QTest::newRow("FLAC") << int(MediaFixtures::Flac);
+        QTest::newRow("ADTS") << int(MediaFixtures::Aac);
     }
     void writingTwiceEqualsWritingOnce()
     {
@@ -201,6 +203,36 @@ private slots:
             QVERIFY(!file.hasID3v2Tag());
             QCOMPARE(file.xiphComment()->artist(), TagLib::String(song().artist.toStdWString()));
         }
+    }
+
+    // The audio frames stay byte for byte; the tag follows them.
+    void anAdtsFileGetsAnApeTagAtItsEnd()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Aac, QStringLiteral("x.aac"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const QByteArray audio = TestSupport::fileContents(path);
+        FileTagValues written = song();
+        written.genre.clear();
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, written, &error), qPrintable(error));
+        QVERIFY2(FileTags::writeSong(path, written, &error), qPrintable(error));
+        const QByteArray tagged = TestSupport::fileContents(path);
+        QVERIFY(tagged.startsWith(audio));
+        QVERIFY(tagged.mid(audio.size()).startsWith("APETAGEX"));
+        QCOMPARE(tagged.count("APETAGEX"), 2); // the header and footer of one tag
+
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        QVERIFY(file.APETag());
+        const TagLib::APE::ItemListMap items = file.APETag()->itemListMap();
+        QCOMPARE(items["ARTIST"].toString(), TagLib::String(written.artist.toStdWString()));
+        QCOMPARE(items["ALBUM"].toString(), TagLib::String(written.album.toStdWString()));
+        QCOMPARE(items["TITLE"].toString(), TagLib::String(written.title.toStdWString()));
+        QVERIFY(!items.contains("GENRE"));
+        QVERIFY(!file.hasID3v2Tag());
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::Aac, false, &read));
+        QCOMPARE(read.duration, 4);
     }
 
     // Files the tag layer cannot open as a kind it writes stay as they were.
