@@ -155,6 +155,7 @@ private slots:
         QTest::newRow("Ogg Vorbis") << int(MediaFixtures::OggVorbis);
         QTest::newRow("FLAC") << int(MediaFixtures::Flac);
         QTest::newRow("ADTS") << int(MediaFixtures::Aac);
+        QTest::newRow("Windows Media") << int(MediaFixtures::Wma);
     }
     void writingTwiceEqualsWritingOnce()
     {
@@ -203,6 +204,46 @@ private slots:
             QVERIFY(!file.hasID3v2Tag());
             QCOMPARE(file.xiphComment()->artist(), TagLib::String(song().artist.toStdWString()));
         }
+    }
+
+    void aWindowsMediaFileGetsEveryField()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Wma, QStringLiteral("a.wma"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::WindowsMedia, true, &read));
+        QCOMPARE(read.artist, song().artist);
+        QCOMPARE(read.album, song().album);
+        QCOMPARE(read.title, song().title);
+        QCOMPARE(read.comment, song().comment);
+        QCOMPARE(read.lyrics, song().lyrics);
+        QCOMPARE(read.picture, song().picture);
+        QCOMPARE(read.duration, 4);
+    }
+
+    // The file keeps its own comment and lyrics when the song has none.
+    void aWindowsMediaFileKeepsItsDescriptionWhenNoCommentComes()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Wma, QStringLiteral("a.wma"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues bare = song();
+        bare.title = QStringLiteral("Second");
+        bare.comment.clear();
+        bare.lyrics.clear();
+        bare.picture.clear();
+        QVERIFY2(FileTags::writeSong(path, bare, &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::WindowsMedia, true, &read));
+        QCOMPARE(read.title, QStringLiteral("Second"));
+        QCOMPARE(read.comment, song().comment);
+        QCOMPARE(read.lyrics, song().lyrics);
+        QCOMPARE(read.picture, song().picture);
     }
 
     // The audio frames stay byte for byte; the tag follows them.
