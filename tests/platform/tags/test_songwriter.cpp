@@ -322,20 +322,37 @@ private slots:
         QCOMPARE(folderEntries(folder), QStringList{"a.mp3"});
     }
 
-    void aLinkOrAFolderIsNotWritten()
+    // Only a regular file is opened: a pipe would hold the writer for ever.
+    void onlyARegularFileIsWritten_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to an MP3") << "link";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void onlyARegularFileIsWritten()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir folder;
-        const QString path = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
-        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
-        const QByteArray before = TestSupport::fileContents(path);
-        const QString link = folder.filePath(QStringLiteral("link.mp3"));
-        QVERIFY(QFile::link(path, link));
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("d.mp3")));
+        const QString mp3 = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
+        QVERIFY2(!mp3.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const QByteArray before = TestSupport::fileContents(mp3);
+        QString target = folder.filePath(QStringLiteral("b.mp3"));
+        if (kind == "link")
+            QVERIFY(QFile::link(mp3, target));
+        else if (kind == "folder")
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("b.mp3")));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            target = QStringLiteral("/dev/null");
         QString error;
-        QVERIFY(!FileTags::writeSong(link, song(), &error));
-        QVERIFY(!FileTags::writeSong(folder.filePath(QStringLiteral("d.mp3")), song(), &error));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(TestSupport::fileContents(path), before);
+        QVERIFY(!FileTags::writeSong(target, song(), &error));
+        QVERIFY(error.contains(target));
+        QCOMPARE(TestSupport::fileContents(mp3), before);
+        QCOMPARE(QFileInfo(target).isSymLink(), kind == "link");
+        QCOMPARE(folderEntries(folder).filter(".lumaset-"), QStringList());
     }
 
     void theWrittenFileKeepsItsPermissions_data()
