@@ -12,7 +12,6 @@
 #include <taglib/asfpicture.h>
 
 #include <QFile>
-
 #include <QFileInfo>
 
 namespace Tags {

@@ -376,6 +376,22 @@ private slots:
         QCOMPARE(int(status.st_mode & 07777), mode);
     }
 
+    // The copy's name is cut to fit beside a name of 250 bytes.
+    void aFileWithALongNameIsWritten()
+    {
+        QTemporaryDir folder;
+        // An odd byte count: a cut by bytes would split a character.
+        const QString name = QStringLiteral("x") + QString(122, QChar(0x00e4)) + QStringLiteral(".mp3");
+        const QString path = fixture(folder, MediaFixtures::Mp3, name);
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::Mpeg, false, &read));
+        QCOMPARE(read.title, song().title);
+        QCOMPARE(folderEntries(folder), QStringList{name});
+    }
+
     void staleCopiesGoAndNothingElse()
     {
         QTemporaryDir folder;
