@@ -11,6 +11,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/unsynchronizedlyricsframe.h>
@@ -144,6 +145,25 @@ private slots:
         QVERIFY(lyrics->description().isEmpty());
         const auto* picture = static_cast<TagLib::ID3v2::AttachedPictureFrame*>(tag->frameListMap()["APIC"].front());
         QCOMPARE(picture->type(), TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    }
+
+    // Readers that look at the old tag first find the song there too.
+    void anId3v1TagTheFileHasGetsTheSameTexts()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        {
+            TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+            file.ID3v1Tag(true)->setArtist("Old artist");
+            QVERIFY(file.save(TagLib::MPEG::File::ID3v1));
+        }
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        QVERIFY(file.hasID3v1Tag());
+        QCOMPARE(file.ID3v1Tag()->artist(), TagLib::String(song().artist.toStdWString()));
+        QCOMPARE(file.ID3v1Tag()->album(), TagLib::String("Album"));
     }
 
     // Each field replaces what the file had: no second frame, and the same
