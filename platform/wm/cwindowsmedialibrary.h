@@ -26,7 +26,6 @@ class CWindowsMediaLibrary
 {
 public:
     static constexpr qint32 kOk = 0;
-    static constexpr qint32 kFail = qint32(0x80004005);
     static constexpr qint32 kInvalidArgument = qint32(0x80070057);
     static constexpr qint32 kFileNotFound = qint32(0x80070002);
     static constexpr qint32 kAccessDenied = qint32(0x80070005);
