@@ -267,11 +267,27 @@ private slots:
     }
 
     // The audio frames stay byte for byte; the tag follows them.
+    void anAdtsFileGetsAnApeTagAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("id3Inside");
+        QTest::newRow("plain") << false;
+        // The tag library looks for an ID3v2 tag all through data it does
+        // not know as MPEG audio, and finds one with a title here.
+        QTest::newRow("audio holding the bytes of an ID3v2 tag") << true;
+    }
     void anAdtsFileGetsAnApeTagAtItsEnd()
     {
+        QFETCH(bool, id3Inside);
         QTemporaryDir folder;
         const QString path = fixture(folder, MediaFixtures::Aac, QStringLiteral("x.aac"));
         QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        if (id3Inside) {
+            QByteArray bytes = TestSupport::fileContents(path);
+            const QByteArray tag = QByteArray::fromHex("49443303000000000010") + "TIT2"
+                + QByteArray::fromHex("00000006000000") + "Bogus";
+            bytes.replace(bytes.size() / 2, tag.size(), tag);
+            QVERIFY(TestSupport::writeFile(path, bytes));
+        }
         const QByteArray audio = TestSupport::fileContents(path);
         FileTagValues written = song();
         written.genre.clear();
@@ -290,9 +306,9 @@ private slots:
         QCOMPARE(items["ALBUM"].toString(), TagLib::String(written.album.toStdWString()));
         QCOMPARE(items["TITLE"].toString(), TagLib::String(written.title.toStdWString()));
         QVERIFY(!items.contains("GENRE"));
-        QVERIFY(!file.hasID3v2Tag());
         FileTagValues read;
         QVERIFY(FileTags::read(path, FileTags::Aac, false, &read));
+        QCOMPARE(read.title, written.title);
         QCOMPARE(read.duration, 4);
     }
 
