@@ -137,6 +137,7 @@ private slots:
         QCOMPARE(tag->header()->majorVersion(), 3u);
         QCOMPARE(tag->genre().to8Bit(true), std::string("Jazz"));
         QCOMPARE(tag->year(), 2004u);
+        QVERIFY(TestSupport::fileContents(path).contains("TYER"));
         const auto* comment = static_cast<TagLib::ID3v2::CommentsFrame*>(tag->frameListMap()["COMM"].front());
         QCOMPARE(comment->language(), TagLib::ByteVector("eng"));
         QVERIFY(comment->description().isEmpty());
