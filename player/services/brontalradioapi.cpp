@@ -146,6 +146,11 @@ bool BrontalRadioAPI::isSignedIn() const
     return !getUser().userName.isEmpty() && !getUser().password.isEmpty();
 }
 
+bool BrontalRadioAPI::isUserSignedIn()
+{
+    return !getUser().userId.isEmpty() && !getUser().userName.isEmpty();
+}
+
 bool BrontalRadioAPI::isStationEditRequest() const
 {
     return localResultFlag || m_parseRequest.getId() == LocalRequestId;
