@@ -60,7 +60,8 @@ private slots:
         QVERIFY(favorites.stations().isEmpty());
     }
 
-    void loadAddsTheDatabaseFlaggedFavourite()
+    // What another account left in memory goes.
+    void loadReplacesTheListWithTheDatabaseFlaggedFavourite()
     {
         ProgramFolder folder;
         Preset stored = named("Stored");
@@ -72,7 +73,8 @@ private slots:
         old.setGenre("in memory");
         favorites.addStation(old);
         favorites.load();
-        QCOMPARE(favorites.stations().size(), 2);
+        QCOMPARE(favorites.stations().size(), 1);
+        QVERIFY(!favorites.findStation(named("Memory").stationId()));
         const PresetPtr loaded = favorites.findStation(stored.stationId());
         QCOMPARE(loaded->genre(), QString("from file"));
         QVERIFY(loaded->isFavorite());
