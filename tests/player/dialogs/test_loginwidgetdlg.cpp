@@ -7,6 +7,7 @@
 #include "tests/support/tlsfixture.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,15 @@ private slots:
         QCOMPARE(AppSettings::instance().accountUserId(), QString("4711"));
         QCOMPARE(AppSettings::instance().accountUserName(), QString("bob"));
         QCOMPARE(BASS::BaseRadioAPI::getUser().userId, QString("4711"));
+        // No settings file keeps the password or its digest.
+        QDirIterator files(AppSettings::instance().dataFolder(), {"*.ini"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY(!text.contains("secret"));
+            QVERIFY(!text.contains(md5HexUtf8("secret").toLatin1()));
+        }
     }
 
     // A refusal signs nobody in, also when its message names a user id.
