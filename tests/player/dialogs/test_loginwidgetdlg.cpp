@@ -66,20 +66,28 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("blank user") << "   " << "pw";
-        QTest::newRow("blank password") << "bob" << "  ";
+        QTest::addColumn<bool>("focusOnUser");
+        QTest::newRow("blank user") << "   " << "pw" << true;
+        QTest::newRow("blank password") << "bob" << "  " << false;
     }
 
     void blankFieldsSendNothing()
     {
         QFETCH(QString, user);
         QFETCH(QString, password);
+        QFETCH(bool, focusOnUser);
         LoginWidgetDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.teUserName->setEditText(user);
         dialog.tePassword->setText(password);
+        dialog.btSignIn->setFocus();
         dialog.slot_CheckUser();
         QVERIFY(m_server.requests().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QWidget* focused = dialog.focusWidget();
+        QVERIFY(focusOnUser ? dialog.teUserName->isAncestorOf(focused) || focused == dialog.teUserName
+                            : focused == dialog.tePassword);
     }
 
     void acceptedCheckSignsTheUserIn()
