@@ -80,9 +80,9 @@ void BaseRadioAPI::lookupPublicIP(User& user)
     if (fetchPage(serviceUrl(g_lookupServices.publicIpUrl, QStringLiteral("/ip.shtml")), QString(), &page))
         address = textAfter(page, QStringLiteral("var ip = '"), QStringLiteral("'")).left(kMaxAddressLength);
     user.ipAddress = isIpAddress(address) ? address : QString();
+    // The location service may know nothing of the address: it stays.
     IPLocation location;
     lookupIpLocation(user.ipAddress, location);
-    user.ipAddress = location.Ip;
     user.country = location.CountryName;
     user.city = location.City;
 }

@@ -167,11 +167,13 @@ void LoginWidgetDlg::signIn()
     m_lastMessage = api.lastMessage();
     if (!completed)
         return;
-    if (!m_lastMessage.contains(kUserIdWord, Qt::CaseInsensitive)) {
+    // A refusal may name the user id too ("Invalid UserID or password").
+    const QString userId = api.lastCode() == 2 ? QString() : userIdFromMessage(m_lastMessage);
+    if (userId.isEmpty()) {
         showStatus(m_lastMessage + QStringLiteral(": ") + tr("the service returned no valid user id."), true);
         return;
     }
-    m_account.userId = userIdFromMessage(m_lastMessage);
+    m_account.userId = userId;
     BASS::BaseRadioAPI::setUser(m_account);
     AppSettings::instance().setAccount(m_account.userId, m_account.userName);
     accept();

@@ -100,7 +100,7 @@ void NewUserDlg::slot_Accepted()
     BASS::BaseRadioAPI::User account;
     account.userName = teEmail->text();
     account.password = tePassword->text();
-    api.lookupPublicIP(account);
+    api.getPublicIp(account);
     if (!api.createUser(account))
         return;
     if (api.lastCode() == 2) {

@@ -607,6 +607,8 @@ private:
     void askDirectoryForAccount();
     void slot_directoryAnswered(bool reachable);
     bool signInAtStart();
+    // The favourites, name and commands of the account now signed in.
+    void showAccount();
     QString offlineNotice() const;
     QString soundDeviceNotice() const;
     void showStartNotices();

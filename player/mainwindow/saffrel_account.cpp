@@ -58,11 +58,14 @@ void Saffrel::connectAccountActions()
     connect(actionChange_your_password, &QAction::triggered, this, &Saffrel::slot_changePassword);
 }
 
+// The account shows at once, also when the restart is declined.
 void Saffrel::slot_signIn()
 {
     LoginWidgetDlg dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        askRestart(false, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showAccount();
+    askRestart(false, true);
 }
 
 void Saffrel::slot_createNewUser()
@@ -92,10 +95,15 @@ void Saffrel::slot_signOut()
         return;
     AppSettings::instance().setAccount(QString(), QString());
     BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
+    showAccount();
+    askRestart(false, true);
+}
+
+void Saffrel::showAccount()
+{
     favoriteStations().load();
     updateUserInfo();
     updateAccountActions();
-    askRestart(false, true);
 }
 
 QString Saffrel::offlineNotice() const

@@ -146,6 +146,11 @@ bool BrontalRadioAPI::isSignedIn() const
     return !getUser().userName.isEmpty() && !getUser().password.isEmpty();
 }
 
+bool BrontalRadioAPI::isUserSignedIn()
+{
+    return !getUser().userId.isEmpty() && !getUser().userName.isEmpty();
+}
+
 bool BrontalRadioAPI::isStationEditRequest() const
 {
     return localResultFlag || m_parseRequest.getId() == LocalRequestId;
@@ -158,16 +163,12 @@ bool BrontalRadioAPI::stationEditFailed() const
 
 QString BrontalRadioAPI::favoritesFileName() const
 {
-    QString name = QStringLiteral("favorites_%1.xml").arg(getUser().userName);
-    AppSettings::validFileName(name);
-    return name;
+    return QStringLiteral("favorites_%1.xml").arg(AppSettings::accountFilePart(getUser().userId));
 }
 
 QString BrontalRadioAPI::externalFavoritesFileName() const
 {
-    QString name = QStringLiteral("favorites_external_%1.xml").arg(getUser().userName);
-    AppSettings::validFileName(name);
-    return name;
+    return QStringLiteral("favorites_external_%1.xml").arg(AppSettings::accountFilePart(getUser().userId));
 }
 
 const Presets* BrontalRadioAPI::recentStations()

@@ -129,7 +129,11 @@ public:
     // ORDER clause.
     static QString stationQuery(int top, const QString& where);
 
+    // With the password typed in this run: for requests that send its digest.
     bool isSignedIn() const;
+    // A user id and name, also the ones kept from an earlier run: enough for
+    // the requests that send no password.
+    static bool isUserSignedIn();
     // The reply being read came from a cache or another local answer.
     bool isStationEditRequest() const;
     bool stationEditFailed() const;
@@ -166,6 +170,19 @@ public:
     QString newAccountUrl() override;
     QString changePasswordUrl() override;
     QString newPasswordUrl() override;
+    // The computer's public address, country and city into the record.
+    void getPublicIp(User& account);
+
+    // ---- online favourites -----------------------------------------------------
+
+    // The station and the signed-in user's id; empty without either, so the
+    // base's addFavorite and removeFavorite (hidden, the verdict in
+    // lastCode() and lastMessage()) then send nothing.
+    QString addFavoriteUrl(const QString& stationId) override;
+    QString removeFavoriteUrl(const QString& stationId) override;
+    // Through the client's own HTTP client: nothing is sent, 1.
+    int addFavoriteOnline(const QString& stationId);
+    int removeFavoriteOnline(const QString& stationId);
 
     // ---- station edits ---------------------------------------------------------
 
@@ -270,6 +287,7 @@ private:
     static QString stationsLikeWhere(const QString& a, const QString& b);
     bool isCacheExpired(const QString& path) const;
     bool isStatusReply(BASS::BaseRadioXmlRequest* request);
+    QString favoriteChangeUrl(const QString& action, const QString& stationId) const;
 
     // Station replies
     enum class ReplyField : int; // a station's field as the reply names it

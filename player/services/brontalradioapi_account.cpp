@@ -80,3 +80,8 @@ QString BrontalRadioAPI::newPasswordUrl()
     return dravikDirectoryUrl()
         + QStringLiteral("&register=new_password&email=%1&app_name=%2").arg(encoded(account.userName), kProjectName);
 }
+
+void BrontalRadioAPI::getPublicIp(User& account)
+{
+    lookupPublicIP(account);
+}

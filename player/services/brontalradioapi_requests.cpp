@@ -84,7 +84,7 @@ QString BrontalRadioAPI::favoritesUrl()
 
 QString BrontalRadioAPI::historyUrl(bool topTen)
 {
-    if (!isSignedIn())
+    if (!isUserSignedIn())
         return QString();
     const QString length = topTen ? QStringLiteral("&topten=%1").arg(kTopTenLength)
                                   : QStringLiteral("&max_stations=%1").arg(kHistoryLength);
@@ -214,12 +214,12 @@ int BrontalRadioAPI::requestNetworks(bool refresh)
 // Favourites always come from the service (see loadCache).
 int BrontalRadioAPI::requestFavorites(bool refresh)
 {
-    return isSignedIn() ? BaseRadioAPI::requestFavorites(refresh) : 0;
+    return isUserSignedIn() ? BaseRadioAPI::requestFavorites(refresh) : 0;
 }
 
 int BrontalRadioAPI::getExternalFavorites(bool)
 {
-    return isSignedIn() ? requestCustom(ExternalStations) : 1;
+    return isUserSignedIn() ? requestCustom(ExternalStations) : 1;
 }
 
 int BrontalRadioAPI::getExcludeList(bool refresh)

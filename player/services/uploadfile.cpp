@@ -55,9 +55,7 @@ const QString kDownloadName = QStringLiteral("db_temp.zip");
 
 QString archiveName()
 {
-    QString name = AppSettings::instance().accountUserId();
-    AppSettings::validFileName(name);
-    return name + QStringLiteral(".zip");
+    return AppSettings::accountFilePart(AppSettings::instance().accountUserId()) + QStringLiteral(".zip");
 }
 
 QByteArray formBody(const QString& path, const QByteArray& data)

@@ -558,13 +558,6 @@ QString AppSettings::sharedFilePath() const
     return settingsFileIn(m_settingsFolder, kOrganization);
 }
 
-QString AppSettings::accountFolderName() const
-{
-    QString name = accountUserName();
-    validFileName(name);
-    return name;
-}
-
 void AppSettings::prepareAccountFile(const QString& folder) const
 {
     const QString path = joinPath(m_settingsFolder, folder);
@@ -580,6 +573,7 @@ void AppSettings::prepareAccountFile(const QString& folder) const
 // library code below the player keeps its keys in the same file.
 void AppSettings::chooseSettingsFile()
 {
+    adoptNamedAccountFiles();
     const QString account = accountFolderName();
     if (!account.isEmpty())
         prepareAccountFile(account);

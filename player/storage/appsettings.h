@@ -164,6 +164,9 @@ public:
     // Both texts empty forget the account.
     void setAccount(const QString& userId, const QString& userName);
     bool isSignedIn() const;
+    // What names every file and folder of one account: its user id made
+    // fit for a file name.
+    static QString accountFilePart(const QString& userId);
     // The program's Last.fm key pair: [Services] LastFMApiKey and
     // LastFMSecret, else the built-in pair.
     QString lastFMApiKey() const;
@@ -517,7 +520,11 @@ private:
     QString serviceValue(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();
     QString sharedFilePath() const;
+    // Empty while nobody is signed in.
     QString accountFolderName() const;
+    // The account's folder and files that an earlier version named after
+    // the user name take the id form, unless that exists already.
+    void adoptNamedAccountFiles() const;
     // The file a database is used from without an account, and copied from
     // for an account.
     QString databaseTemplate(const QString& name) const;

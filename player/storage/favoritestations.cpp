@@ -11,8 +11,10 @@ FavoriteStations::FavoriteStations() = default;
 
 FavoriteStations::~FavoriteStations() = default;
 
+// After a sign-out or another sign-in no station of the account before stays.
 void FavoriteStations::load()
 {
+    m_stations.clear();
     QList<Preset*> loaded;
     StationFavoritesDatabase::instance().allStations(loaded);
     for (Preset* preset : qAsConst(loaded)) {

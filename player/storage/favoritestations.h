@@ -24,8 +24,8 @@ public:
     FavoriteStations(const FavoriteStations&) = delete;
     FavoriteStations& operator=(const FavoriteStations&) = delete;
 
-    // Adds every station of the favourites database, flagged favourite;
-    // entries of other ids stay.
+    // Replaces the list with every station of the favourites database,
+    // flagged favourite.
     virtual void load();
 
     PresetMap& stations() { return m_stations; }

@@ -46,11 +46,10 @@ void Presets::setName(const QString& name, bool backup)
 
 QString Presets::userSuffix()
 {
-    QString user = BASS::BaseRadioAPI::getUser().userName;
-    if (user.isEmpty())
+    const BASS::BaseRadioAPI::User& user = BASS::BaseRadioAPI::getUser();
+    if (user.userId.isEmpty() || user.userName.isEmpty())
         return QString();
-    AppSettings::validFileName(user);
-    return QLatin1Char('_') + user;
+    return QLatin1Char('_') + AppSettings::accountFilePart(user.userId);
 }
 
 QString Presets::fileName() const

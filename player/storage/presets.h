@@ -87,8 +87,9 @@ public:
     int firstFreeIndex() const;
     void usedShortcuts(QList<int>& list) const;
 
-    // "_" and the signed-in user's cleaned name; empty without one. The
-    // schedules file follows the account the same way.
+    // "_" and the signed-in account's file part (its user id); empty
+    // without an account. The schedules file follows the account the same
+    // way.
     static QString userSuffix();
 
 private:

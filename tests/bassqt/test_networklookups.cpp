@@ -96,14 +96,16 @@ private slots:
         QCOMPARE(m_server.requestCount(), 1);
     }
 
-    void aFailedLocationLeavesTheUserEmpty()
+    void aFailedLocationKeepsTheFoundAddress()
     {
         m_server.route("/ip.shtml", HttpRoute::text("var ip = '203.0.113.9';", "text/html"));
         BaseRadioAPI api;
         BaseRadioAPI::User user;
+        user.country = "old";
         api.lookupPublicIP(user); // the location service answers 404
-        QVERIFY(user.ipAddress.isEmpty());
+        QCOMPARE(user.ipAddress, QString("203.0.113.9"));
         QVERIFY(user.country.isEmpty());
+        QVERIFY(user.city.isEmpty());
         QCOMPARE(m_server.requestCount(), 2);
     }
 

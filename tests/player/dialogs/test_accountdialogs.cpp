@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using TestSupport::HttpRoute;
 
@@ -183,6 +184,30 @@ private slots:
         QVERIFY(boxes.texts().first().startsWith("You were successfully registered"));
         QVERIFY(!log.text().contains(QStringLiteral("se&ret")));
         QVERIFY(!log.text().contains(QStringLiteral("se%26ret")));
+    }
+
+    // The location page knows nothing of the address: it is sent all the same.
+    void aNewAccountSendsThePublicAddress()
+    {
+        m_server.route(kAccountPath, HttpRoute::text(statusReply(true, "Welcome"), "text/xml"));
+        m_server.route("/ip.shtml", HttpRoute::text("<script>var ip = '203.0.113.7';</script>", "text/html"));
+        const BASS::BaseRadioAPI::LookupServices closed = BASS::BaseRadioAPI::lookupServices();
+        const auto restore = qScopeGuard([closed] { BASS::BaseRadioAPI::setLookupServices(closed); });
+        const QString base = m_server.url().toString();
+        BASS::BaseRadioAPI::setLookupServices({base, base, QStringLiteral("key"), base});
+        TestSupport::ModalBoxHelper boxes;
+        NewUserDlg dialog;
+        dialog.teEmail->setText(QStringLiteral("a@b.test"));
+        dialog.tePassword->setText(QStringLiteral("secret1"));
+        dialog.tePasswordAgain->setText(QStringLiteral("secret1"));
+        dialog.slot_Accepted();
+        QStringList paths;
+        for (const auto& request : m_server.requests())
+            paths << QString::fromLatin1(request.path());
+        QCOMPARE(paths, (QStringList{"/ip.shtml", "/v2/ip_query.php", QString::fromLatin1(kAccountPath)}));
+        QVERIFY2(m_server.lastRequest().query().contains("&ip_address=203.0.113.7&app_name=Velmora"),
+                 m_server.lastRequest().query().constData());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void aRefusedNewAccountKeepsTheDialogOpen()

@@ -2,17 +2,33 @@
 #include "player/dialogs/loginwidgetdlg.h"
 #include "player/dialogs/newpassworddlg.h"
 #include "player/dialogs/newuserdlg.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/mainwindow/signinanswer.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace WindowTesting;
+using TestSupport::HttpRoute;
 
 namespace {
+
+// A favourite of the account signed in now; answers its station id.
+QString storeFavourite(const QString& name)
+{
+    Preset preset = DatabaseTest::station(name, {{QStringLiteral("http://127.0.0.1:9/") + name, 1}});
+    return StationFavoritesDatabase::instance().saveStation(&preset, 1) ? preset.stationId() : QString();
+}
 
 // Closes each dialog the window opens, noting its class.
 class DialogCloser : public QObject
@@ -91,6 +107,34 @@ private slots:
         window.actionChange_your_password->trigger();
         QTEST(closer.opened, "opened");
         QVERIFY(StorageTest::settings().isSignedIn());
+    }
+
+    // Without a restart the window shows the new account's favourites only.
+    void signingInAsAnotherAccountShowsItsFavourites()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4712"), QStringLiteral("carol@x.org"));
+        const QString carols = storeFavourite(QStringLiteral("Carols"));
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        const QString bobs = storeFavourite(QStringLiteral("Bobs"));
+        QVERIFY(!carols.isEmpty() && !bobs.isEmpty());
+        TestSupport::LocalHttpServer server;
+        server.route("/dravikstationsxml.aspx",
+                     HttpRoute::text("<reply><return>ok</return><message>UserID: 4712</message></reply>", "text/xml"));
+        QVERIFY(server.start());
+        useDirectory(server.url().toString());
+        const auto closeDirectory = qScopeGuard([] { useDirectory(kClosedDirectory); });
+        Saffrel window;
+        Saffrel::favoriteStations().load();
+        QVERIFY(Saffrel::favoriteStations().findStation(bobs));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        SignInAnswer answer(QStringLiteral("Carol@x.org"), QStringLiteral("secret"));
+        window.slot_signIn();
+        QVERIFY(answer.opened);
+        QCOMPARE(StorageTest::settings().accountUserId(), QStringLiteral("4712"));
+        QVERIFY(Saffrel::favoriteStations().findStation(carols));
+        QVERIFY(!Saffrel::favoriteStations().findStation(bobs));
+        QVERIFY(window.actionSign_out->isEnabled());
     }
 };
 

@@ -104,9 +104,9 @@ private slots:
         QVERIFY(zip.openZip(m_folder.filePath("4711.zip")));
         QStringList names;
         QVERIFY(zip.fileList(names));
-        QVERIFY(names.contains("bob_stationfavorites.sqlite"));
-        QVERIFY(names.contains("bob_stationhistory.sqlite"));
-        QVERIFY(names.contains("bob_Application.sqlite"));
+        QVERIFY(names.contains("4711_stationfavorites.sqlite"));
+        QVERIFY(names.contains("4711_stationhistory.sqlite"));
+        QVERIFY(names.contains("4711_Application.sqlite"));
         QVERIFY(names.contains(QFileInfo(StorageTest::settings().settingsFilePath()).fileName()));
         QVERIFY2(window.uploadFile()->errorText().isEmpty(), qPrintable(window.uploadFile()->errorText()));
     }

@@ -204,7 +204,8 @@ private slots:
         QTest::newRow("stored country") << "Norway" << locationReply("10.1.2.3", "Chile") << "Norway" << "Norway" << false;
         QTest::newRow("stored address") << "0.1.2.3" << locationReply("10.1.2.3", "Chile") << "Chile" << "Chile" << true;
         QTest::newRow("only an address") << "" << locationReply("10.1.2.3", "") << "10.1.2.3" << "10.1.2.3" << true;
-        QTest::newRow("nothing found") << "Unknown" << QString("<Response></Response>") << "Unknown" << "" << true;
+        QTest::newRow("place unknown") << "Unknown" << QString("<Response></Response>") << "10.1.2.3" << "10.1.2.3"
+                                       << true;
     }
 
     void countryIsLookedUpWhenMissingOrAnAddress()

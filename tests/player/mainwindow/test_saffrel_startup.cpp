@@ -4,6 +4,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/mainwindow/signinanswer.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/guistallprobe.h"
@@ -53,43 +54,6 @@ int runStartupInEventLoop(Saffrel& window)
     giveUp.start(15000);
     return QCoreApplication::exec();
 }
-
-// Answers the sign-in dialog once it is open.
-class SignInAnswer : public QObject
-{
-public:
-    // An empty user name closes the dialog.
-    SignInAnswer(const QString& user, const QString& password)
-        : m_user(user)
-        , m_password(password)
-    {
-        connect(&m_poll, &QTimer::timeout, this, &SignInAnswer::poll);
-        m_poll.start(20);
-    }
-
-    bool opened = false;
-
-private:
-    void poll()
-    {
-        auto* dialog = qobject_cast<LoginWidgetDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        m_poll.stop();
-        opened = true;
-        if (m_user.isEmpty()) {
-            dialog->btClose->click();
-            return;
-        }
-        dialog->teUserName->setEditText(m_user);
-        dialog->tePassword->setText(m_password);
-        dialog->btSignIn->click();
-    }
-
-    QTimer m_poll;
-    QString m_user;
-    QString m_password;
-};
 
 } // namespace
 

@@ -197,7 +197,7 @@ private slots:
         const int first = api.requestFavorites(false);
         QVERIFY(recorder.waitForFinish(first));
         api.waitForCacheWrites();
-        QCOMPARE(readCacheFile(cacheFile("favorites_anna.dravik")), stationsReply("Fav", 3));
+        QCOMPARE(readCacheFile(cacheFile("favorites_7.dravik")), stationsReply("Fav", 3));
 
         recorder.clear();
         const int second = api.requestFavorites(false);

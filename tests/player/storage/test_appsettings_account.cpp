@@ -9,9 +9,10 @@ using namespace StorageTest;
 
 namespace {
 
-void signIn(const QString& userName)
+// An account's files and folder are named after its user id.
+void signIn(const QString& userId, const QString& userName = QStringLiteral("Ann@Example.org"))
 {
-    settings().setAccount(QStringLiteral("42"), userName);
+    settings().setAccount(userId, userId.isEmpty() ? QString() : userName);
 }
 
 } // namespace
@@ -48,7 +49,47 @@ private slots:
         settings().SetVolume(12);
         QCOMPARE(iniValue(accountFile, "Volume").toInt(), 12);
         QCOMPARE(iniValue(sharedFile(), "Volume").toInt(), 61);
-        QCOMPARE(settings().accountUserId(), QStringLiteral("42"));
+        QCOMPARE(settings().accountUserId(), QStringLiteral("Ann"));
+    }
+
+    void aNameTypedInAnotherLetterCaseIsTheSameAccount()
+    {
+        signIn(QStringLiteral("42"), QStringLiteral("Bob@x.org"));
+        const QString accountFile = portableProgramFolder() + QStringLiteral("/42/Velmora.ini");
+        QCOMPARE(settings().settingsFilePath(), accountFile);
+        settings().SetVolume(17);
+        signIn(QStringLiteral("42"), QStringLiteral("bob@x.org"));
+        QCOMPARE(settings().settingsFilePath(), accountFile);
+        QCOMPARE(settings().GetVolume(), 17);
+        QCOMPARE(settings().wishListFilePath(), portableProgramFolder() + QStringLiteral("/42_wishlist.xml"));
+        signIn(QString());
+    }
+
+    // Files of an earlier version named after the user name are moved to
+    // the id form; others, and what the id form already holds, stay.
+    void filesNamedAfterTheUserNameTakeTheIdForm()
+    {
+        const QString folder = portableProgramFolder();
+        writeIni(folder + QStringLiteral("/Eve@x.org/Velmora.ini"), "Volume", 33);
+        QVERIFY(writeFile(folder + QStringLiteral("/Database/Eve@x.org_AppDatabase.sqlite"), "history"));
+        QVERIFY(writeFile(folder + QStringLiteral("/presets_Eve@x.org.xml"), "presets"));
+        QVERIFY(writeFile(folder + QStringLiteral("/Eve@x.org_wishlist.xml"), "wishes"));
+        QVERIFY(writeFile(folder + QStringLiteral("/Cache/recent_Eve@x.org.xml"), "recent"));
+        QVERIFY(writeFile(folder + QStringLiteral("/schedules_Eve@x.org.xml"), "older"));
+        QVERIFY(writeFile(folder + QStringLiteral("/schedules_77.xml"), "newer"));
+        QVERIFY(writeFile(folder + QStringLiteral("/presets_Eve@x.org_bak.xml"), "other"));
+        signIn(QStringLiteral("77"), QStringLiteral("Eve@x.org"));
+        QCOMPARE(settings().settingsFilePath(), folder + QStringLiteral("/77/Velmora.ini"));
+        QCOMPARE(settings().GetVolume(), 33);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Eve@x.org")));
+        QCOMPARE(readFile(folder + QStringLiteral("/Database/77_AppDatabase.sqlite")), QByteArray("history"));
+        QCOMPARE(readFile(folder + QStringLiteral("/presets_77.xml")), QByteArray("presets"));
+        QCOMPARE(readFile(folder + QStringLiteral("/77_wishlist.xml")), QByteArray("wishes"));
+        QCOMPARE(readFile(folder + QStringLiteral("/Cache/recent_77.xml")), QByteArray("recent"));
+        QCOMPARE(readFile(folder + QStringLiteral("/schedules_77.xml")), QByteArray("newer"));
+        QCOMPARE(readFile(folder + QStringLiteral("/schedules_Eve@x.org.xml")), QByteArray("older"));
+        QCOMPARE(readFile(folder + QStringLiteral("/presets_Eve@x.org_bak.xml")), QByteArray("other"));
+        signIn(QString());
     }
 
     // The names stay what the start-up set: the library code below the
@@ -121,19 +162,19 @@ private slots:
         QCOMPARE(readFile(account), QByteArray("late template"));
     }
 
-    void userNamesCannotLeaveTheDataFolder_data()
+    void userIdsCannotLeaveTheDataFolder_data()
     {
-        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("folder");
         QTest::newRow("parent") << ".." << "-";
         QTest::newRow("path") << "../../etc" << "-..-etc";
         QTest::newRow("slashes and colon") << "a/b:c" << "a-b-c";
     }
-    void userNamesCannotLeaveTheDataFolder()
+    void userIdsCannotLeaveTheDataFolder()
     {
-        QFETCH(QString, userName);
+        QFETCH(QString, userId);
         QFETCH(QString, folder);
-        signIn(userName);
+        signIn(userId);
         settings().SetVolume(5);
         const QString file = portableProgramFolder() + QLatin1Char('/') + folder + QStringLiteral("/Velmora.ini");
         QCOMPARE(settings().settingsFilePath(), file);

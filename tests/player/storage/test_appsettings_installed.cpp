@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(readFile(copy), QByteArray("the user's own data"));
 
         settings().setAccount(QStringLiteral("42"), QStringLiteral("Ann"));
-        const QString account = defaultDataFolder() + QStringLiteral("/Database/Ann_favorites.sqlite");
+        const QString account = defaultDataFolder() + QStringLiteral("/Database/42_favorites.sqlite");
         QCOMPARE(settings().databaseFile(QStringLiteral("favorites")), account);
         settings().setAccount(QString(), QString());
         QCOMPARE(readFile(account), QByteArray("the user's own data"));

@@ -1,7 +1,10 @@
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/testmain.h"
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -60,7 +63,8 @@ private slots:
         QVERIFY(favorites.stations().isEmpty());
     }
 
-    void loadAddsTheDatabaseFlaggedFavourite()
+    // What another account left in memory goes.
+    void loadReplacesTheListWithTheDatabaseFlaggedFavourite()
     {
         ProgramFolder folder;
         Preset stored = named("Stored");
@@ -72,10 +76,39 @@ private slots:
         old.setGenre("in memory");
         favorites.addStation(old);
         favorites.load();
-        QCOMPARE(favorites.stations().size(), 2);
+        QCOMPARE(favorites.stations().size(), 1);
+        QVERIFY(!favorites.findStation(named("Memory").stationId()));
         const PresetPtr loaded = favorites.findStation(stored.stationId());
         QCOMPARE(loaded->genre(), QString("from file"));
         QVERIFY(loaded->isFavorite());
+    }
+
+    // The account's favourites follow its id, not the letter case of its
+    // name; after a sign-out or another sign-in none of them stays.
+    void eachAccountSeesItsOwnFavourites()
+    {
+        ProgramFolder folder;
+        AppSettings& settings = AppSettings::instance();
+        const auto forget = qScopeGuard([&settings] { settings.setAccount(QString(), QString()); });
+        settings.setAccount("42", "Bob@x.org");
+        Preset bobs = named("Bobs");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&bobs, 1));
+        FavoriteStations favorites;
+        favorites.load();
+        QVERIFY(favorites.findStation(bobs.stationId()));
+        settings.setAccount("42", "bob@x.org");
+        favorites.load();
+        QVERIFY(favorites.findStation(bobs.stationId()));
+        settings.setAccount(QString(), QString());
+        favorites.load();
+        QVERIFY(!favorites.findStation(bobs.stationId()));
+        settings.setAccount("43", "carol@x.org");
+        Preset carols = named("Carols");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&carols, 1));
+        favorites.load();
+        FavoriteStations::PresetList list;
+        favorites.sortedStations(list, true);
+        QCOMPARE(names(list), QStringList{"Carols"});
     }
 
     void sortsByNameInBothDirections()

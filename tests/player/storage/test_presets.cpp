@@ -26,10 +26,12 @@ Preset named(const QString& name, int index = -1)
     return preset;
 }
 
-void signIn(const QString& userName)
+// The files carry the user id, whatever the name.
+void signIn(const QString& userId)
 {
     BASS::BaseRadioAPI::User user;
-    user.userName = userName;
+    user.userId = userId;
+    user.userName = userId.isEmpty() ? QString() : QStringLiteral("Ann@Example.org");
     BASS::BaseRadioAPI::setUser(user);
 }
 
