@@ -128,7 +128,8 @@ bool HttpScheduleInfo::followSearchPage(Preset* preset, const QString& page)
         }
     }
     scan.toStart();
-    if (!passMark(scan, QStringLiteral("You might have been looking for")) || !passMark(scan, QStringLiteral("a href=\"")))
+    if (!passMark(scan, QStringLiteral("You might have been looking for"))
+        || !passMark(scan, QStringLiteral("a href=\"")))
         return false;
     const QString link = scan.readToAndSkip(QStringLiteral("\""), false);
     const int id = link.isEmpty() ? 0 : directory.httpGet(AppSettings::instance().tuneInSiteUrl() + link);

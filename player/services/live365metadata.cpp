@@ -9,6 +9,7 @@ namespace {
 
 const QString kStationIdKey = QStringLiteral("stationid=");
 const QString kPlaylistQuery = QStringLiteral("pls/front?handler=playlist&cmd=view&viewType=xml&handle=");
+const QString kStationPagePath = QStringLiteral("stations/");
 
 // The text between <name> and </name>, both found without regard to case
 // from the start of the text, entities decoded; empty when missing.
@@ -80,7 +81,8 @@ void Live365MetaData::requestPlaylist()
 void Live365MetaData::requestStationPage()
 {
     if (!m_stationHandle.isEmpty())
-        m_pageRequestId = m_http.get(AppSettings::instance().GetLive365SiteUrl() + QStringLiteral("stations/") + m_stationHandle, false);
+        m_pageRequestId =
+            m_http.get(AppSettings::instance().GetLive365SiteUrl() + kStationPagePath + m_stationHandle, false);
 }
 
 void Live365MetaData::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)
