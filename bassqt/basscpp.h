@@ -257,6 +257,9 @@ public:
     // ---- what the library's callbacks hand over -------------------------------------------
     void OnDownloadData(const void* buffer, DWORD length);
     void OnMetaData(HSYNC sync, DWORD channel, DWORD data);
+    // The record placed by SetTitleFields as the title, the channel's own
+    // tags left unread.
+    void OnPlacedMetaData();
     void HandleTitle(DWORD title);
     void OnStall(HSYNC sync, DWORD channel, DWORD data);
     void OnEnd(HSYNC sync, DWORD channel, DWORD data);
@@ -421,8 +424,8 @@ public:
     const ChannelInfo& GetChannelInfo();
     const StreamHeaderValues& GetStreamHeaderInfo() const { return m_headerValues; }
     const CMetaData& GetTitleFields() const { return m_titleFields; }
-    // A record from elsewhere (a now-playing service) for OnMetaData(0, 0, 0)
-    // to handle; a channel with titles of its own replaces it there.
+    // A record from elsewhere (a now-playing service) for OnPlacedMetaData
+    // to handle.
     void SetTitleFields(const CMetaData& fields);
     Station& GetStation() { return m_station; }
     const Station& GetStationConst() const { return m_station; }
@@ -581,6 +584,8 @@ protected:
         Song before; // the song heard until its sound
         Song after; // the song it brings
     };
+    // The title fields as the song, told on; with m_metaDataLock held.
+    void ProcessTitle(DWORD title);
     // False when the title's sound is already reached or will not be told.
     // Called with m_metaDataLock held, right after the title was processed.
     bool QueueTitleAhead(DWORD title);

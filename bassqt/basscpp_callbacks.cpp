@@ -147,10 +147,24 @@ void CBass::OnMetaData(HSYNC, DWORD, DWORD title)
     ReleaseCopyHold();
 }
 
+void CBass::OnPlacedMetaData()
+{
+    {
+        QMutexLocker lock(&m_metaDataLock);
+        ProcessTitle(0);
+    }
+    ReleaseCopyHold();
+}
+
 void CBass::HandleTitle(DWORD title)
 {
     QMutexLocker lock(&m_metaDataLock);
     ReadTags();
+    ProcessTitle(title);
+}
+
+void CBass::ProcessTitle(DWORD title)
+{
     m_previousSong = m_song;
     if (!ProcessMetaData(m_titleFields))
         return;

@@ -1,5 +1,6 @@
 #include "player/music/lastfmapi.h"
 
+#include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/urlhelpers.h"
@@ -181,7 +182,5 @@ QString LastFMApi::httpGet(const QString& url, const QString& userAgent, const Q
 
 QStringList LastFMApi::userStations()
 {
-    return {QStringLiteral("lastfm://user/%USERNAME%/personal"), QStringLiteral("lastfm://user/%USERNAME%/neighbours"),
-            QStringLiteral("lastfm://user/%USERNAME%/recommended"),
-            QStringLiteral("lastfm://user/%USERNAME%/library/loved")};
+    return kLastFMUserStations;
 }

@@ -260,8 +260,9 @@ void AppStream::slot_updateMetaData(BASS::CMetaData metaData)
     QTimer::singleShot(kLive365DelayMs, this, &AppStream::slot_onUpdateMetaData);
 }
 
+// The stream's own title would replace Live365's song if read again here.
 void AppStream::slot_onUpdateMetaData()
 {
     if (GetHChannel())
-        OnMetaData(0, 0, 0);
+        OnPlacedMetaData();
 }

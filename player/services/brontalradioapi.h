@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bassqt/baseradioapi.h"
+#include "bassqt/song.h"
+#include "player/services/lastfmplaylist.h"
 #include "player/storage/preset.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/qhttpext.h"
@@ -15,6 +17,10 @@
 #include <functional>
 
 struct DirectoryParseState;
+
+namespace QT_EXT {
+class QtTextParse;
+}
 
 namespace NS_COUNTRIES {
 struct CState;
@@ -39,7 +45,8 @@ struct StationFilter;
 //
 // Sources: brontalradioapi.cpp (construction, service addresses, common
 // parameters), _requests.cpp (URLs and starters), _cache.cpp (cache files
-// and local answers), _parsers.cpp (reply parsers).
+// and local answers), _parsers.cpp (reply parsers), _lastfm.cpp, _live365.cpp
+// and _tunein.cpp (the outside services' lists and look-ups).
 //
 // GUI thread only, the static values included.
 class BrontalRadioAPI : public BASS::BaseRadioAPI
@@ -49,7 +56,28 @@ class BrontalRadioAPI : public BASS::BaseRadioAPI
 public:
     static constexpr int LocalRequestId = QT_EXT::QHttp::LocalRequestId;
     // User data ids of the list requests (request type 1).
-    enum ListId { ExcludeList = 1000, ExternalStations = 1007 };
+    enum ListId {
+        ExcludeList = 1000,
+        LastFMPlaylistsList = 1001,
+        LastFMPlaylistList = 1002,
+        Live365SearchList = 1003,
+        Live365GenreList = 1004,
+        Live365StationList = 1005,
+        Live365PlaylistList = 1006,
+        ExternalStations = 1007,
+        LastFMLovedList = 1008,
+        LastFMTopTracksList = 1009,
+        LastFMTopArtistsList = 1010,
+        LastFMTopTagsList = 1011
+    };
+    // One Last.fm tag of the top tags list.
+    struct LastFMTag
+    {
+        QString name;
+        int count = 0;
+        QString url;
+    };
+    using LastFMPlaylistPtr = QSharedPointer<LastFMPlaylist>;
 
     explicit BrontalRadioAPI(QObject* parent = nullptr);
     ~BrontalRadioAPI() override;
@@ -205,6 +233,39 @@ public:
     static QMap<QString, QString> deleteStreamFields(PresetStream& stream);
     static QMap<QString, QString> updateLogoFields(Preset& preset);
 
+    // ---- Last.fm, Live365, TuneIn and RadioTime ------------------------------
+
+    // The Last.fm stations: without a Last.fm user name the user station
+    // templates that need none (true); else the two top lists and the
+    // user's playlists, whose stations follow the playlists' reply (whether
+    // that request started).
+    bool getLastFMLists();
+    bool getLastFMPlaylists();
+    // The tracks of one playlist, as signal_trackFound.
+    bool getLastFMPlaylist(const QString& playlistId);
+    bool getLastFMPlaylistTracks(const QString& playlistId);
+    bool getLastFMTopTracks();
+    bool getLastFMTopArtists();
+    bool getLastFMTopTags();
+    const QList<LastFMPlaylistPtr>& lastFMPlaylistRecords() const { return lastFMPlaylists; }
+    // The parsed station becomes the Last.fm station of the address.
+    void addLastFMStation(const QString& url, bool report);
+    void addLastFMPlaylistStations();
+    void addLastFMUserStations();
+    void addLastFMTopLists();
+    // Modes 1 and 3 search station names, 2 genres ("pre" and "rec": the
+    // member's presets and recommendations); other modes start nothing.
+    bool searchLive365(const QString& text, int mode);
+    bool getLive365Playlist(const QString& handle);
+    // Reports the stations of a Live365 web page at once.
+    void parseLive365Page(const QString& html);
+    // Requests of the own HTTP client; the reply comes as signal_httpReady
+    // with the id returned (0: nothing started).
+    int tuneInSearch(const Preset& preset);
+    int radioTimeTune(const Preset& preset, bool searchIfMissing);
+    // Only http and https addresses are asked for.
+    int httpGet(const QString& url);
+
     // ---- caches --------------------------------------------------------------
 
     // ".xml" becomes ".dravik"; written through a temporary file.
@@ -234,6 +295,8 @@ signals:
     void signal_presetFound(Preset::PresetPtr& preset);
     void signal_countryStateFound(const NS_COUNTRIES::CState* state);
     void signal_httpReady(const QT_EXT::QHttpExt::httpInfo* record);
+    void signal_trackFound(BASS::Song song);
+    void signal_lastFMTagFound(BrontalRadioAPI::LastFMTag tag);
 
 protected slots:
     void slot_httpReady(const QT_EXT::QHttpExt::httpInfo* record);
@@ -267,6 +330,13 @@ protected:
 
     virtual void parseExternalStations(BASS::BaseRadioXmlRequest* request);
     virtual void parseExcludeList(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLastFMPlaylists(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLastFMPlaylist(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLastFMTopArtists(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLastFMTopTracks(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLastFMTags(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLive365Stations(BASS::BaseRadioXmlRequest* request);
+    virtual void parseLive365Playlist(BASS::BaseRadioXmlRequest* request);
 
 private:
     static DaysAsker& newStationDaysAsker();
@@ -313,6 +383,15 @@ private:
     // The parsed record's changes go into the preset; an UpdateResult.
     static int refreshFromStation(Preset& preset, const BASS::Station& station, QString& message);
 
+    // The outside lists' addresses; empty: nothing to ask.
+    QString lastFMListUrl(int kind) const;
+    QString live365ListUrl(int kind);
+    QString live365SessionId();
+    static bool ctrlHeld();
+    bool startList(int kind);
+    void setLive365Location(BASS::Station& station, const QString& location) const;
+    void reportLive365PageStation(const QString& html, QT_EXT::QtTextParse& scan);
+
     QString userIdOverride;
     // The account of the running account request.
     User account;
@@ -323,4 +402,12 @@ private:
     bool keepAllStations = false;
     bool localResultFlag = false;
     QHash<const BASS::BaseRadioXmlRequest*, ParseStatePtr> parseStates;
+    QList<LastFMPlaylistPtr> lastFMPlaylists;
+    QString lastFMPlaylistId;
+    QString live365PlaylistHandle;
+    QString live365Query;
+    QString live365Session;
+    QString live365PlaylistUrl; // chosen at the first playlist request
 };
+
+Q_DECLARE_METATYPE(BrontalRadioAPI::LastFMTag)

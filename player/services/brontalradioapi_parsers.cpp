@@ -153,10 +153,20 @@ bool BrontalRadioAPI::isErrorReply(BaseRadioXmlRequest*)
 
 void BrontalRadioAPI::parseCustom(BaseRadioXmlRequest* request)
 {
-    if (request->getUserData() == ExcludeList)
-        parseExcludeList(request);
-    else if (request->getUserData() == ExternalStations)
-        parseExternalStations(request);
+    switch (request->getUserData()) {
+    case ExcludeList: parseExcludeList(request); break;
+    case LastFMPlaylistsList: parseLastFMPlaylists(request); break;
+    case LastFMPlaylistList: parseLastFMPlaylist(request); break;
+    case Live365SearchList:
+    case Live365GenreList:
+    case Live365StationList: parseLive365Stations(request); break;
+    case Live365PlaylistList: parseLive365Playlist(request); break;
+    case ExternalStations: parseExternalStations(request); break;
+    case LastFMTopTracksList: parseLastFMTopTracks(request); break;
+    case LastFMTopArtistsList: parseLastFMTopArtists(request); break;
+    case LastFMTopTagsList: parseLastFMTags(request); break;
+    default: break;
+    }
 }
 
 // ---- status replies --------------------------------------------------------------------

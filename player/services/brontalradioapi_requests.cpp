@@ -114,7 +114,9 @@ QString BrontalRadioAPI::customUrl(int kind)
         return AppSettings::directoryBaseUrl() + QStringLiteral("downloads/excludelist.xml");
     if (kind == ExternalStations)
         return AppSettings::directoryBaseUrl() + QStringLiteral("externalstationsxml.aspx?user_id=") + QT_EXT::percentEncode(getUser().userId);
-    return QString();
+    if (kind >= Live365SearchList && kind <= Live365PlaylistList)
+        return live365ListUrl(kind);
+    return lastFMListUrl(kind);
 }
 
 QString BrontalRadioAPI::reportFailedStationUrl(const QString& stationId)
@@ -398,6 +400,10 @@ void BrontalRadioAPI::onRequestFinished(int id, bool error)
             saveCache(text, kExcludeListCache);
         else if (request->getUserData() == ExternalStations)
             saveCache(text, externalFavoritesFileName());
+        else if (request->getUserData() == LastFMPlaylistsList) {
+            addLastFMUserStations();
+            addLastFMPlaylistStations();
+        }
         break;
     default:
         break;

@@ -3,7 +3,10 @@
 #include "bassqt/bassqt.h"
 #include "bassqt/genre.h"
 #include "bassqt/network.h"
+#include "bassqt/song.h"
 #include "bassqt/station.h"
+#include "player/services/brontalradioapi.h"
+#include "player/services/lastfmplaylist.h"
 
 #include <QString>
 
@@ -17,6 +20,12 @@ struct DirectoryParseState
     BASS::Genre genre;
     BASS::Network network;
     BASS::BassQt::MetaDataListItem excludeEntry;
+    // The outside services' lists: an item's fields are kept until the next
+    // item replaces them.
+    BASS::Song song;
+    BrontalRadioAPI::LastFMTag tag;
+    LastFMPlaylist playlist;
+    QString imageSize; // of the "image" element being read
     bool dropStation = false;
     QString cacheName; // empty: the reply is not cached
     // How far the reply was searched for the marks of a status reply

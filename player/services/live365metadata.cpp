@@ -9,6 +9,7 @@ namespace {
 
 const QString kStationIdKey = QStringLiteral("stationid=");
 const QString kPlaylistQuery = QStringLiteral("pls/front?handler=playlist&cmd=view&viewType=xml&handle=");
+const QString kStationPagePath = QStringLiteral("stations/");
 
 // The text between <name> and </name>, both found without regard to case
 // from the start of the text, entities decoded; empty when missing.
@@ -72,16 +73,39 @@ void Live365MetaData::requestPlaylist()
 {
     if (m_stationHandle.isEmpty())
         return;
+    requestStationPage();
     m_metaDataSeconds = 0;
     m_playlistRequestId = m_http.get(AppSettings::instance().GetLive365SiteUrl() + kPlaylistQuery + m_stationHandle, false);
 }
 
+void Live365MetaData::requestStationPage()
+{
+    if (!m_stationHandle.isEmpty())
+        m_pageRequestId =
+            m_http.get(AppSettings::instance().GetLive365SiteUrl() + kStationPagePath + m_stationHandle, false);
+}
+
 void Live365MetaData::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)
 {
-    if (!info || info->id != m_playlistRequestId)
+    if (!info || info->id == 0)
         return;
-    m_playlistRequestId = 0;
-    parsePlaylist(info->text);
+    if (info->id == m_playlistRequestId) {
+        m_playlistRequestId = 0;
+        parsePlaylist(info->text);
+    } else if (info->id == m_pageRequestId) {
+        m_pageRequestId = 0;
+        parseStationPage(info->text);
+    }
+}
+
+// "Live365 - name" gives the name; a page without one (a failed request)
+// renames nothing.
+void Live365MetaData::parseStationPage(const QString& text)
+{
+    const QString title = elementText(text, QStringLiteral("Title"));
+    const QString name = title.mid(title.indexOf(QLatin1Char('-')) + 1).trimmed();
+    if (!name.isEmpty())
+        emit signal_updateStation(name);
 }
 
 void Live365MetaData::parsePlaylist(const QString& text)

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QTimer>
 
-// Polls the Live365 site for the playlist of one station and reports the
-// song on the air; the next request follows after the seconds each reply
-// names.
+// Polls the Live365 site for the page and the playlist of one station and
+// reports the station's name and the song on the air; the next requests
+// follow after the seconds each playlist reply names.
 // Threads: setStationUrl may come from a stream's connect thread; the
 // handle it stores is read only after the queued start has reached the
 // object's own thread, which does all the rest.
@@ -25,11 +25,15 @@ public:
     // Ends the polling and the pending requests.
     void stop();
 
+    // The station page first, then the playlist.
     virtual void requestPlaylist();
+    virtual void requestStationPage();
     virtual void parsePlaylist(const QString& text);
+    virtual void parseStationPage(const QString& text);
 
 signals:
     void signal_updateMetaData(BASS::CMetaData metaData);
+    void signal_updateStation(QString name);
     void signal_startTimer();
 
 public slots:
@@ -45,4 +49,5 @@ private:
     int m_refreshSeconds = 0;
     int m_durationSeconds = 0;
     int m_playlistRequestId = 0;
+    int m_pageRequestId = 0;
 };

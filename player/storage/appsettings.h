@@ -186,6 +186,9 @@ public:
     QString youTubeSiteUrl() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The TuneIn station-information service ([Services] RadioTime, else
+    // the built-in one), without a trailing "/".
+    QString radioTimeUrl() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

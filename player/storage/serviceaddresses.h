@@ -21,6 +21,11 @@ inline const QString kStationReportHost = QStringLiteral("stations.ondrel.net");
 inline const QString kLastFMScheme = QStringLiteral("lastfm://");
 inline const QString kLastFMDomain = QStringLiteral("last.fm");
 inline const QString kLive365Domain = QStringLiteral("live365.com");
+// The Last.fm stations every user has, "%USERNAME%" standing for the
+// user's Last.fm name.
+inline const QStringList kLastFMUserStations = {
+    QStringLiteral("lastfm://user/%USERNAME%/personal"), QStringLiteral("lastfm://user/%USERNAME%/neighbours"),
+    QStringLiteral("lastfm://user/%USERNAME%/recommended"), QStringLiteral("lastfm://user/%USERNAME%/library/loved")};
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
 // The video site whose videos VLC is asked to play.
 inline const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
@@ -112,3 +117,6 @@ inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.
 // ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
 inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
 inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
+// The station-information service behind the TuneIn site; [Services]
+// RadioTime replaces it. Scheme and host, the paths begin with "/".
+inline const QString kRadioTimeUrl = QStringLiteral("http://opml.radiotime.com");

@@ -101,14 +101,15 @@ QByteArray indexedPixels(const QImage& frame)
     return pixels;
 }
 
-// LZW data that never lets the code table grow past 5-bit codes: every
-// pixel is a literal and a clear code comes before the table would fill.
-QByteArray lzwLiterals(const QByteArray& pixels)
+// LZW data that never lets the code table grow past the first code width:
+// every pixel is a literal and a clear code comes before the table would
+// need wider codes.
+QByteArray lzwLiterals(const QByteArray& pixels, int minimumCodeSize)
 {
-    const int clearCode = 16;
-    const int endCode = 17;
-    const int codeBits = 5;
-    const int literalsPerClear = 12;
+    const int clearCode = 1 << minimumCodeSize;
+    const int endCode = clearCode + 1;
+    const int codeBits = minimumCodeSize + 1;
+    const int literalsPerClear = (1 << codeBits) - clearCode - 4;
     QByteArray bytes;
     quint32 buffer = 0;
     int bufferBits = 0;
@@ -157,38 +158,90 @@ QList<QImage> drawPicture(const QString& name, int size)
     return {};
 }
 
+namespace {
+
+// The screen of a GIF with a global table of 2^tableBits colours.
+QByteArray gifHeader(const QSize& size, int tableBits, const QVector<QRgb>& colours)
+{
+    QByteArray out("GIF89a");
+    putWord(out, size.width());
+    putWord(out, size.height());
+    // The global table, no background, no aspect ratio.
+    out.append(char(0xf0 | (tableBits - 1))).append(char(0)).append(char(0));
+    for (int i = 0; i < (1 << tableBits); ++i) {
+        const QRgb colour = colours.value(i);
+        out.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    }
+    return out;
+}
+
+// One frame of table indexes; disposal 2 restores the background after it.
+void putFrame(QByteArray& out, const QSize& size, int delayCentiseconds, int transparentIndex, int tableBits,
+              const QByteArray& pixels)
+{
+    out.append("\x21\xf9\x04", 3);
+    out.append(char(transparentIndex < 0 ? 0x08 : 0x09));
+    putWord(out, delayCentiseconds);
+    out.append(char(qMax(0, transparentIndex))).append(char(0));
+    out.append(char(0x2c));
+    putWord(out, 0);
+    putWord(out, 0);
+    putWord(out, size.width());
+    putWord(out, size.height());
+    out.append(char(0));
+    const int minimumCodeSize = qMax(2, tableBits);
+    out.append(char(minimumCodeSize));
+    putSubBlocks(out, lzwLiterals(pixels, minimumCodeSize));
+}
+
+bool writeGifFile(const QString& path, QByteArray out)
+{
+    out.append(char(0x3b));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+} // namespace
+
 bool writeAnimatedGif(const QString& path, const QList<QImage>& frames, int delayCentiseconds)
 {
     if (frames.isEmpty())
         return false;
     const QSize size = frames.first().size();
-    QByteArray out("GIF89a");
-    putWord(out, size.width());
-    putWord(out, size.height());
-    // A global table of 16 colours, no background, no aspect ratio.
-    out.append(char(0xf3)).append(char(0)).append(char(0));
-    for (int i = 0; i < 16; ++i) {
-        const char grey = char(i == 0 ? 0 : (i - 1) * 255 / 14);
-        out.append(grey).append(grey).append(grey);
-    }
+    QVector<QRgb> greys;
+    for (int i = 0; i < 16; ++i)
+        greys << (i == 0 ? qRgb(0, 0, 0) : qRgb((i - 1) * 255 / 14, (i - 1) * 255 / 14, (i - 1) * 255 / 14));
+    QByteArray out = gifHeader(size, 4, greys);
     out.append("\x21\xff\x0bNETSCAPE2.0\x03\x01", 16);
     putWord(out, 0);
     out.append(char(0));
-    for (const QImage& frame : frames) {
-        // Restore to the background after each frame; index 0 is transparent.
-        out.append("\x21\xf9\x04\x09", 4);
-        putWord(out, delayCentiseconds);
-        out.append(char(0)).append(char(0));
-        out.append(char(0x2c));
-        putWord(out, 0);
-        putWord(out, 0);
-        putWord(out, size.width());
-        putWord(out, size.height());
-        out.append(char(0));
-        out.append(char(4));
-        putSubBlocks(out, lzwLiterals(indexedPixels(frame)));
+    for (const QImage& frame : frames)
+        putFrame(out, size, delayCentiseconds, 0, 4, indexedPixels(frame));
+    return writeGifFile(path, out);
+}
+
+// Pixels mostly transparent become the one transparent colour; the others
+// are reduced to 255 colours.
+bool writeGif(const QString& path, const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = qRgba(0, 0, 0, 0);
+    bool anyClear = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            anyClear = anyClear || qAlpha(rgb) < 128;
+            image.setPixel(x, y, qAlpha(rgb) < 128 ? clear : (rgb | 0xff000000));
+        }
     }
-    out.append(char(0x3b));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    const QVector<QRgb> colours = indexed.colorTable();
+    QByteArray pixels;
+    for (int y = 0; y < indexed.height(); ++y) {
+        for (int x = 0; x < indexed.width(); ++x)
+            pixels.append(char(indexed.pixelIndex(x, y)));
+    }
+    QByteArray out = gifHeader(indexed.size(), 8, colours);
+    putFrame(out, indexed.size(), 0, anyClear ? colours.indexOf(clear) : -1, 8, pixels);
+    return writeGifFile(path, out);
 }

@@ -114,9 +114,9 @@ bool makeIcon(const QDir& theme, const IconLine& icon, const QDir& output)
     if (image.size() != size)
         image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QByteArray format = QFileInfo(icon.resource).suffix().toLower().toLatin1();
-    if (!image.save(output.filePath(icon.resource), format.constData()))
-        return fail(QStringLiteral("line %1: cannot write %2").arg(icon.number).arg(icon.resource));
-    return true;
+    const bool written = format == "gif" ? writeGif(output.filePath(icon.resource), image)
+                                         : image.save(output.filePath(icon.resource), format.constData());
+    return written || fail(QStringLiteral("line %1: cannot write %2").arg(icon.number).arg(icon.resource));
 }
 
 bool makeIcons(const QStringList& args)

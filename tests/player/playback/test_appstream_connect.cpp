@@ -318,8 +318,12 @@ private slots:
         m_web.clearRequests();
         QCOMPARE(stream.ConnectURL(server.toString(), 0), reachable);
         if (reachable) {
-            QVERIFY(m_web.waitForRequests(1));
-            QCOMPARE(m_web.lastRequest().target, playlistTarget("ab12"));
+            QVERIFY(m_web.waitForRequests(2));
+            QList<QByteArray> targets;
+            for (const auto& request : m_web.requests())
+                targets << request.target;
+            QVERIFY(targets.contains(playlistTarget("ab12")));
+            QVERIFY(targets.contains("/stations/ab12"));
         } else {
             QTest::qWait(500);
             QCOMPARE(m_web.requestCount(), 0);

@@ -1,6 +1,7 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/playback/streamtesting.h"
+#include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 
 using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
 
@@ -87,6 +89,22 @@ private slots:
         QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
         QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
         QCOMPARE(stream.GetSong().GetTitle(), QStringLiteral("On Air"));
+        stream.stopStream(false);
+    }
+
+    // The stream's title would otherwise be read again over the song.
+    void aLive365StreamWithTitlesOfItsOwnShowsThePlacedSong()
+    {
+        IcyTestServer radio;
+        QVERIFY(startRadio(radio));
+        radio.setTitle("Other - Stream Song");
+        AppStream stream;
+        bool delivered = false;
+        connect(&stream.live365(), &Live365MetaData::signal_updateMetaData, this, [&] { delivered = true; });
+        QVERIFY(stream.ConnectURL(radio.url(QString::fromLatin1(kLive365Tone) + "?stationid=ab12").toString(), 0));
+        QTRY_VERIFY_WITH_TIMEOUT(delivered, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("On Air"), 30000);
+        QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
         stream.stopStream(false);
     }
 

@@ -13,6 +13,23 @@ QByteArray playlistTarget(const QByteArray& handle)
     return "/pls/front?handler=playlist&cmd=view&viewType=xml&handle=" + handle;
 }
 
+QByteArray pageTarget(const QByteArray& handle)
+{
+    return "/stations/" + handle;
+}
+
+// Counts the playlist requests instead of sending them.
+class CountingPoller : public Live365MetaData
+{
+public:
+    CountingPoller()
+        : Live365MetaData(nullptr)
+    {
+    }
+    void requestPlaylist() override { ++requests; }
+    int requests = 0;
+};
+
 QString entry(const QString& artist, const QString& title, const QString& visual, const QString& seconds)
 {
     return QStringLiteral("<PlaylistEntry><Artist>%1</Artist><Title>%2</Title><Album>Best Of</Album>"
@@ -103,22 +120,68 @@ private slots:
     {
         m_site.route(playlistTarget("ab12"), HttpRoute::text(playlist(entry("Band", "Song", "", "1"), "1").toUtf8()));
         m_site.route(playlistTarget("once"), HttpRoute::text(playlist(entry("Band", "Song", "", "1"), "0").toUtf8()));
+        m_site.route(pageTarget("once"), HttpRoute::text("<html><head><TITLE>Live365 - Jazz Cafe</TITLE></head></html>"));
         m_site.clearRequests();
         Live365MetaData poller(nullptr);
         QSignalSpy updates(&poller, &Live365MetaData::signal_updateMetaData);
+        QSignalSpy stations(&poller, &Live365MetaData::signal_updateStation);
         poller.setStationUrl(QStringLiteral("http://stream.example/play?StationId=ab12"));
         QVERIFY(m_site.waitForRequests(3, 10000));
-        QCOMPARE(m_site.requests().first().target, playlistTarget("ab12"));
         QTRY_VERIFY(updates.count() >= 2);
         poller.stop();
+        stations.clear();
 
-        // A reply without a positive refresh ends the polling.
+        // A reply without a positive refresh ends the polling; the station
+        // page went out with the playlist request.
         m_site.clearRequests();
         poller.setStationUrl(QStringLiteral("once"));
-        QVERIFY(m_site.waitForRequests(1));
-        QCOMPARE(m_site.lastRequest().target, playlistTarget("once"));
+        QVERIFY(m_site.waitForRequests(2));
+        QStringList targets;
+        for (const auto& request : m_site.requests())
+            targets << QString::fromUtf8(request.target);
+        targets.sort();
+        QCOMPARE(targets, (QStringList{QString::fromUtf8(playlistTarget("once")), QString::fromUtf8(pageTarget("once"))}));
+        QTRY_COMPARE_WITH_TIMEOUT(stations.count(), 1, 10000);
+        QCOMPARE(stations.first().first().toString(), QStringLiteral("Jazz Cafe"));
         QTest::qWait(2500);
-        QCOMPARE(m_site.requestCount(), 1);
+        QCOMPARE(m_site.requestCount(), 2);
+    }
+
+    void theNextRequestFollowsTheRefreshTicks()
+    {
+        CountingPoller poller;
+        poller.parsePlaylist(playlist(entry("Band", "Song", "", "215"), "30"));
+        for (int tick = 1; tick < 30; ++tick)
+            poller.slot_metaDataTimerUpdate();
+        QCOMPARE(poller.requests, 0);
+        poller.slot_metaDataTimerUpdate();
+        QCOMPARE(poller.requests, 1);
+        // A reply without Refresh ends the polling.
+        poller.parsePlaylist(playlist(entry("Band", "Song", "", "215"), ""));
+        for (int tick = 0; tick < 40; ++tick)
+            poller.slot_metaDataTimerUpdate();
+        QCOMPARE(poller.requests, 1);
+    }
+
+    void thePageTitleNamesTheStation_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("after the dash") << "<title>Live365 - Jazz Cafe </title>" << "Jazz Cafe";
+        QTest::newRow("no dash") << "<Title>Jazz Cafe</Title>" << "Jazz Cafe";
+        QTest::newRow("no title: nothing to rename") << "<html></html>" << "";
+    }
+
+    void thePageTitleNamesTheStation()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, name);
+        Live365MetaData poller(nullptr);
+        QSignalSpy stations(&poller, &Live365MetaData::signal_updateStation);
+        poller.parseStationPage(page);
+        QCOMPARE(stations.count(), name.isEmpty() ? 0 : 1);
+        if (!name.isEmpty())
+            QCOMPARE(stations.first().first().toString(), name);
     }
 
     void aStopBeforeTheQueuedStartPollsNothing()
