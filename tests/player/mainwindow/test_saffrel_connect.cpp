@@ -326,7 +326,8 @@ private slots:
     {
         QFETCH(bool, startLast);
         Preset favourite = station(QStringLiteral("Morning Radio"), {radioUrl()});
-        Saffrel::favoriteStations().addStation(favourite);
+        // The start-up loads the favourites from their database.
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&favourite, 0));
         AppSettings::instance().SetLastPlayedStation(favourite.stationId());
         AppSettings::instance().SetStartLastPlayedStation(startLast);
         Saffrel window;

@@ -319,18 +319,20 @@ private slots:
 
     void theReportIsWrittenAlsoWithoutFailures_data()
     {
-        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("nobody signed in") << "" << R"(^badstationreport_\d\d_\d\d_\d{4}__\d\d_\d\d_\d\d\.xml$)";
-        QTest::newRow("signed in") << "ann" << R"(^badstationreport_\d\d_\d\d_\d{4}__\d\d_\d\d_\d\d_ann\.xml$)";
+        QTest::newRow("signed in") << "42" << R"(^badstationreport_\d\d_\d\d_\d{4}__\d\d_\d\d_\d\d_42\.xml$)";
     }
 
     void theReportIsWrittenAlsoWithoutFailures()
     {
-        QFETCH(QString, user);
+        QFETCH(QString, userId);
         QFETCH(QString, pattern);
+        // An account's files carry its user id.
         BASS::BaseRadioAPI::User signedIn;
-        signedIn.userName = user;
+        signedIn.userId = userId;
+        signedIn.userName = userId.isEmpty() ? QString() : QStringLiteral("ann");
         BASS::BaseRadioAPI::setUser(signedIn);
         ConnectThread worker;
         const CheckRun run = runCheck(worker, {station({m_good})});
