@@ -26,16 +26,6 @@ ListCountries::ListCountries(QWidget* parent, bool hasAllRow)
     setSpacing(kRowSpacing);
 }
 
-QListWidgetItem* ListCountries::addListItem(const QIcon& icon, const QString& text, const QVariant& value)
-{
-    return ListWidgetBase::addListItem(icon, text, value);
-}
-
-QListWidgetItem* ListCountries::insertListItem(int row, const QIcon& icon, const QString& text, const QVariant& value)
-{
-    return ListWidgetBase::insertListItem(row, icon, text, value);
-}
-
 void ListCountries::fillList()
 {
     QScopedValueRollback<bool> filling(m_filling, true);

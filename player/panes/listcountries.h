@@ -20,10 +20,6 @@ public:
     explicit ListCountries(QWidget* parent = nullptr, bool hasAllRow = false);
 
     void fillList() override;
-    QListWidgetItem* addListItem(const QIcon& icon, const QString& text, const QVariant& value) override;
-    QListWidgetItem* insertListItem(int row, const QIcon& icon, const QString& text, const QVariant& value) override;
-    using ListWidgetBase::addListItem;
-    using ListWidgetBase::insertListItem;
 
     // Null for a null row and for region and header rows.
     const NS_COUNTRIES::CountryApp* countryOfItem(const QListWidgetItem* item) const;
