@@ -1,8 +1,10 @@
 #include "bassqt/genre.h"
 #include "player/panes/listgenres.h"
+#include "player/storage/clangmanager.h"
 #include "tests/player/panes/browselisttest.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace BrowseListTest;
@@ -76,6 +78,23 @@ private slots:
         QCOMPARE(list.currentGenre(), QString());
         QCOMPARE(list.genreOfItem(list.item(1)), QStringLiteral("Jazz"));
         QCOMPARE(list.genreOfItem(nullptr), QString());
+    }
+
+    // Rows show the interface language's names; the panes search by the
+    // English ones. Last: the language stays loaded.
+    void theCurrentGenreIsGivenInEnglish()
+    {
+        const QString path = QDir::homePath() + QStringLiteral("/German.lng");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Play|Abspielen\r\n;Genres\r\nClassical|Klassik\r\n");
+        file.close();
+        CLangManager::instance().load(path);
+        ListGenres list;
+        deliver(list, {"Klassik"});
+        list.slot_bnAPIFinished(1, false);
+        QCOMPARE(list.currentText(), QStringLiteral("Klassik"));
+        QCOMPARE(list.currentGenre(), QStringLiteral("Classical"));
     }
 
 private:
