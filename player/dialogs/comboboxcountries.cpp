@@ -11,10 +11,6 @@ using NS_COUNTRIES::CountryApp;
 
 namespace {
 
-// The regions most listeners look for come first.
-const QStringList kLeadingRegions = {
-    QStringLiteral("Europe"), QStringLiteral("North America"), QStringLiteral("Australasia"), QStringLiteral("Asia")};
-
 QVariant countryData(const CountryApp* country)
 {
     return QVariant::fromValue(quint64(quintptr(country)));
@@ -28,51 +24,38 @@ ComboBoxCountries::ComboBoxCountries(QWidget* parent, bool withAllItem)
     setAllText(tr("None"));
 }
 
-QStringList ComboBoxCountries::regionOrder()
-{
-    QStringList order = kLeadingRegions;
-    const auto& regions = AppSettings::instance().countriesFile().regions();
-    for (auto it = regions.constBegin(); it != regions.constEnd(); ++it)
-        if (!order.contains(it.key()))
-            order << it.key();
-    return order;
-}
-
 void ComboBoxCountries::fill()
 {
     setFilling(true);
     ComboBoxBase::fill();
     const NS_COUNTRIES::CCountriesFile& file = AppSettings::instance().countriesFile();
-    for (const QString& region : regionOrder()) {
+    for (const QString& region : file.regionOrder()) {
         addItem(m_regionsIcon, CLangManager::instance().translate(region));
         setItemData(count() - 1, boldFont(), Qt::FontRole);
         QList<CountryApp*> countries;
         file.countriesOfRegion(region, countries);
         for (const CountryApp* country : countries)
-            appendCountry(country);
+            insertCountryAt(count(), country);
     }
     const QStringList recent = AppSettings::instance().GetLastCountries();
     int position = hasAllItem() ? 1 : 0;
     for (const QString& name : recent)
-        if (const CountryApp* country = file.findCountry(name)) {
-            insertItem(position++, country->flagIcon(), CLangManager::instance().countryToLocal(country->GetName()),
-                countryData(country));
-        }
+        if (const CountryApp* country = file.findCountry(name))
+            insertCountryAt(position++, country);
     clearEditText();
     setFilling(false);
 }
 
-void ComboBoxCountries::appendCountry(const CountryApp* country)
+void ComboBoxCountries::insertCountryAt(int index, const CountryApp* country)
 {
-    addItem(country->flagIcon(), CLangManager::instance().countryToLocal(country->GetName()), countryData(country));
+    insertItem(index, country->flagIcon(), CLangManager::instance().countryToLocal(country->GetName()),
+        countryData(country));
 }
 
 void ComboBoxCountries::insertCountry(const CountryApp* country)
 {
-    if (!country)
-        return;
-    insertItem(hasAllItem() ? 1 : 0, country->flagIcon(), CLangManager::instance().countryToLocal(country->GetName()),
-        countryData(country));
+    if (country)
+        insertCountryAt(hasAllItem() ? 1 : 0, country);
 }
 
 const CountryApp* ComboBoxCountries::countryAt(int index) const

@@ -29,8 +29,7 @@ public:
     void selectCountry(const QString& name);
 
 private:
-    void appendCountry(const NS_COUNTRIES::CountryApp* country);
-    static QStringList regionOrder();
+    void insertCountryAt(int index, const NS_COUNTRIES::CountryApp* country);
 
     QIcon m_regionsIcon {QStringLiteral(":/Saffrel/Resources/regions.ico")};
 };

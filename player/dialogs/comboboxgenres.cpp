@@ -1,6 +1,7 @@
 #include "player/dialogs/comboboxgenres.h"
 
 #include "bassqt/genre.h"
+#include "player/dialogs/browserowkind.h"
 #include "player/storage/clangmanager.h"
 
 #include <QLineEdit>
@@ -8,9 +9,6 @@
 #include <utility>
 
 namespace {
-
-const int kGenreRow = 2;
-const int kTagRow = 1;
 
 bool isListedGenre(const QString& name)
 {
@@ -40,7 +38,7 @@ void ComboBoxGenres::slot_genreFound(const BASS::Genre* genre)
     const QString name = genre->GetName();
     if (!isListedGenre(name) || findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
         return;
-    addItem(m_genreIcon, name, kGenreRow);
+    addItem(m_genreIcon, name, BrowseRowKind::Genre);
 }
 
 // A failed request ends the same way, with the rows that arrived.
@@ -56,16 +54,27 @@ void ComboBoxGenres::slot_bnAPIFinished(int, bool)
         selectGenre(std::exchange(m_pendingGenre, QString()));
 }
 
-QString ComboBoxGenres::currentGenre() const
+QString ComboBoxGenres::currentName(bool genreRows) const
 {
     if (currentIndex() < 0)
         return QString();
     const int kind = currentData().toInt();
-    QString genre = kind == kTagRow || kind == kGenreRow ? currentText() : QString();
-    if (genre == allText())
-        genre.clear();
+    QString name = kind == BrowseRowKind::Tag || (genreRows && kind == BrowseRowKind::Genre) ? currentText() : QString();
+    if (name == allText())
+        name.clear();
+    return name;
+}
+
+QString ComboBoxGenres::currentGenre() const
+{
+    QString genre = currentName(true);
     CLangManager::instance().genreToEnglish(genre);
     return genre;
+}
+
+QString ComboBoxGenres::currentTag() const
+{
+    return currentName(false);
 }
 
 void ComboBoxGenres::selectGenre(const QString& text)

@@ -21,6 +21,8 @@ public:
     void fill() override;
     // The current genre in English; empty for the catch-all row.
     QString currentGenre() const;
+    // Only fixed tag rows give one, and this box lists none of them.
+    QString currentTag() const;
     // The first row with exactly this text; an editable box shows a text
     // no row has.
     void selectGenre(const QString& text);
@@ -31,6 +33,10 @@ public slots:
     void slot_bnAPIFinished(int id, bool error);
 
 private:
+    // The current row's text when its kind is listed; empty for the
+    // catch-all row.
+    QString currentName(bool genreRows) const;
+
     BrontalRadioAPI m_api;
     // Chosen while the rows were on their way; chosen again once they came.
     QString m_pendingGenre;

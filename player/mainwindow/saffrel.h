@@ -1162,7 +1162,7 @@ public:
     void setupToolBars();
     // True when the user accepted the customisation.
     bool showToolBarDialog(QWidget* parent = nullptr);
-    void getToolBars(QList<QToolBar*>& list) const;
+    void getToolBars(QList<QToolBar*>& list) const override;
     QT_EXT::QtToolBarManager* toolBarManager() const { return m_toolBarManager; }
     QAction* presetMenuAction() const { return m_presetMenuAction; }
     void createStationButtons();

@@ -7,6 +7,7 @@
 
 class Preset;
 class QObject;
+class QToolBar;
 namespace BASS {
 class TrackInfo;
 }
@@ -37,6 +38,8 @@ public:
     virtual void showStatusMessage(const QString& text, int milliseconds) = 0;
     // The status bar's own text again, after a passing message.
     virtual void showStatusText() = 0;
+    // The station tool bars, in the order the window keeps them.
+    virtual void getToolBars(QList<QToolBar*>& list) const = 0;
     // A recording went on in a new file.
     virtual void markRecordingFileChanged() = 0;
     // Hands a tag job to the tag writer companion.

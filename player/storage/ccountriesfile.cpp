@@ -18,6 +18,9 @@ const QString kStatesHeader = QStringLiteral("Country_States|");
 const QString kNetworksHeader = QStringLiteral("Country_Networks");
 const QString kBlanks = QStringLiteral(" \t");
 const QLatin1Char kSeparator('|');
+// The regions most listeners look for come first.
+const QStringList kLeadingRegions = {
+    QStringLiteral("Europe"), QStringLiteral("North America"), QStringLiteral("Australasia"), QStringLiteral("Asia")};
 
 // The shipped files are Windows-1252 text.
 bool openText(QFile& file, QTextStream& in)
@@ -165,6 +168,16 @@ void CCountriesFile::countriesOfRegion(const QString& region, QList<CountryApp*>
     std::stable_sort(countries.begin(), countries.end(), [&lang](const CountryApp* a, const CountryApp* b) {
         return QString::localeAwareCompare(lang.countryToLocal(a->GetName()), lang.countryToLocal(b->GetName())) < 0;
     });
+}
+
+QStringList CCountriesFile::regionOrder() const
+{
+    QStringList order = kLeadingRegions;
+    for (auto it = m_regions.constBegin(); it != m_regions.constEnd(); ++it) {
+        if (!order.contains(it.key()))
+            order << it.key();
+    }
+    return order;
 }
 
 // A header naming an unknown country opens no section.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace NS_COUNTRIES {
 
@@ -38,6 +39,9 @@ public:
     void countriesOfRegion(const QString& region, QList<CountryApp*>& countries) const;
     // Keys and values are the region names, in name order.
     const QMap<QString, QString>& regions() const { return m_regions; }
+    // The order the country lists show the regions in: Europe, North
+    // America, Australasia and Asia first, then the others by name.
+    QStringList regionOrder() const;
     // Network name to the name of its home country.
     const QMap<QString, QString>& networks() const { return m_networks; }
 
