@@ -1,5 +1,6 @@
 #include "tagwriter/mainwindow.h"
 
+#include "platform/win/messagewindow.h"
 #include "qtextlib/ipcsocket.h"
 #include "tagwriter/logcategories.h"
 #include "tagwriter/trackinfo.h"
@@ -15,6 +16,7 @@ const uint kQuitCommand = 1;
 const uint kHandshakeCommand = 2;
 const uint kTagJobCommand = 4;
 const int kWakeIntervalMs = 2000;
+const QString kWindowClass = QStringLiteral("LumasetFrame");
 
 } // namespace
 
@@ -31,8 +33,11 @@ MainWindow::MainWindow(const QString& journalPath)
     connect(&m_timer, &QTimer::timeout, this, &MainWindow::slot_timer);
     setWindowTitle(kProgramName);
     // Only the Lumaset that listens may take the jobs a former run left.
-    if (isListening())
+    if (isListening()) {
+        m_messageWindow = std::make_unique<Win::MessageWindow>(kWindowClass, this);
+        m_messageWindow->setTitle(kProgramName);
         m_tagManager.resumeJobs();
+    }
     m_timer.start(kWakeIntervalMs);
 }
 
@@ -76,10 +81,14 @@ void MainWindow::slot_timer()
         m_tagManager.wakeWorker();
 }
 
+// A hidden window is no last window whose close ends the program, so the
+// close ends it itself.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     m_socket->sendCommand(kQuitCommand, QString(), m_replyServer);
     QMainWindow::closeEvent(event);
+    if (!isVisible())
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
 void MainWindow::on_btTest_clicked()

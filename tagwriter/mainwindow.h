@@ -14,6 +14,9 @@ class MainWindow;
 namespace QT_EXT {
 class IPCSocket;
 }
+namespace Win {
+class MessageWindow;
+}
 
 // Lumaset's window: takes Velmora's commands on the local server
 // "Lumaset", logs the jobs while shown, and wakes the worker every 2 s
@@ -47,4 +50,6 @@ private:
     QTimer m_timer;
     std::unique_ptr<Ui::MainWindow> ui;
     QT_EXT::IPCSocket* m_socket = nullptr;
+    // How Velmora finds the window by its title to close it.
+    std::unique_ptr<Win::MessageWindow> m_messageWindow;
 };
