@@ -34,6 +34,7 @@ struct Frame
 {
     int bytes = 0;
     int sampleRate = 0;
+    int channels = 0;
     int samples = 0;
 };
 
@@ -50,6 +51,7 @@ Frame frameAt(const uchar* data, qint64 available)
         return frame;
     frame.bytes = length;
     frame.sampleRate = kSampleRates[rateIndex];
+    frame.channels = ((data[2] & 0x01) << 2) | (data[3] >> 6);
     frame.samples = ((data[6] & 0x03) + 1) * kSamplesPerBlock;
     return frame;
 }
@@ -127,12 +129,12 @@ bool AdtsStream::measure(const QString& path, Measure* measure)
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     qint64 walked = 0;
     qint64 samples = 0;
-    int sampleRate = 0;
+    Frame last;
     for (qint64 at = first; at < data.size();) {
         const Frame frame = frameAt(bytes + at, data.size() - at);
         if (!frame.bytes)
             break;
-        sampleRate = frame.sampleRate;
+        last = frame;
         samples += frame.samples;
         walked += frame.bytes;
         at += frame.bytes;
@@ -141,8 +143,11 @@ bool AdtsStream::measure(const QString& path, Measure* measure)
     // average size.
     const qint64 audioBytes = end - start - first;
     const double allSamples = double(samples) * double(audioBytes) / double(walked);
-    const qint64 milliseconds = qint64(allSamples * 1000.0 / sampleRate);
+    const qint64 milliseconds = qint64(allSamples * 1000.0 / last.sampleRate);
     measure->seconds = int(milliseconds / 1000);
+    measure->milliseconds = int(milliseconds);
+    measure->sampleRate = last.sampleRate;
+    measure->channels = last.channels;
     measure->kbps = milliseconds > 0 ? int((audioBytes * 8 + milliseconds / 2) / milliseconds) : 0;
     return true;
 }

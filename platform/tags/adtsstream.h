@@ -13,7 +13,10 @@ public:
     struct Measure
     {
         int seconds = 0;
+        int milliseconds = 0;
         int kbps = 0;
+        int sampleRate = 0;
+        int channels = 0;
     };
 
     // False when no run of ADTS frames starts near the beginning of the

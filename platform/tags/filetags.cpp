@@ -1,6 +1,10 @@
 #include "platform/tags/filetags.h"
 
 #include "platform/tags/adtsstream.h"
+#include "platform/tags/filetypeprobe.h"
+#include "platform/tags/songwriter.h"
+#include "platform/tags/stagedcopy.h"
+#include "platform/tags/tagfile.h"
 
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
@@ -21,39 +25,16 @@ namespace Tags {
 
 namespace {
 
-QString toQString(const TagLib::String& text)
-{
-    return QString::fromStdWString(text.toWString());
-}
+using TagLib::ID3v2::AttachedPictureFrame;
 
-TagLib::String toTagString(const QString& text)
+const AttachedPictureFrame* frontCover(const TagLib::ID3v2::FrameList& pictures)
 {
-    return TagLib::String(text.toStdWString());
-}
-
-TagLib::FileName fileName(const QString& path)
-{
-    return QFile::encodeName(path).constData();
-}
-
-// MPEG and AAC files are both opened by the MPEG reader, which also finds
-// the APE or ID3v2 tag an AAC stream may carry.
-std::unique_ptr<TagLib::File> openAs(const QString& path, int type)
-{
-    const TagLib::FileName name = fileName(path);
-    switch (type) {
-    case FileTags::Mpeg:
-    case FileTags::Aac:
-        return std::make_unique<TagLib::MPEG::File>(name);
-    case FileTags::WindowsMedia:
-        return std::make_unique<TagLib::ASF::File>(name);
-    case FileTags::Flac:
-        return std::make_unique<TagLib::FLAC::File>(name);
-    case FileTags::OggVorbis:
-        return std::make_unique<TagLib::Ogg::Vorbis::File>(name);
-    default:
-        return nullptr;
+    for (const TagLib::ID3v2::Frame* frame : pictures) {
+        const auto* picture = static_cast<const AttachedPictureFrame*>(frame);
+        if (picture->type() == AttachedPictureFrame::FrontCover)
+            return picture;
     }
+    return pictures.isEmpty() ? nullptr : static_cast<const AttachedPictureFrame*>(pictures.front());
 }
 
 void readId3v2Extras(TagLib::MPEG::File& file, FileTagValues* values)
@@ -61,14 +42,13 @@ void readId3v2Extras(TagLib::MPEG::File& file, FileTagValues* values)
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
     if (!tag)
         return;
-    const TagLib::ID3v2::FrameList pictures = tag->frameListMap()["APIC"];
-    if (!pictures.isEmpty()) {
-        const auto* frame = static_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());
+    if (const AttachedPictureFrame* frame = frontCover(tag->frameListMap()["APIC"])) {
         values->picture = QByteArray(frame->picture().data(), int(frame->picture().size()));
+        values->pictureMime = TagFile::toQString(frame->mimeType());
     }
     const TagLib::ID3v2::FrameList lyrics = tag->frameListMap()["USLT"];
     if (!lyrics.isEmpty())
-        values->lyrics = toQString(static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(lyrics.front())->text());
+        values->lyrics = TagFile::toQString(static_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(lyrics.front())->text());
 }
 
 // Attributes come typed; the numbers and flags are read from their texts.
@@ -76,7 +56,7 @@ QString attributeText(const TagLib::ASF::Attribute& attribute)
 {
     switch (attribute.type()) {
     case TagLib::ASF::Attribute::UnicodeType:
-        return toQString(attribute.toString());
+        return TagFile::toQString(attribute.toString());
     case TagLib::ASF::Attribute::BoolType:
         return attribute.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TagLib::ASF::Attribute::DWordType:
@@ -136,10 +116,10 @@ bool measureAdts(const QString& path, FileTagValues* values)
 void readCommon(TagLib::File& file, FileTagValues* values)
 {
     if (const TagLib::Tag* tag = file.tag()) {
-        values->artist = toQString(tag->artist());
-        values->album = toQString(tag->album());
-        values->title = toQString(tag->title());
-        values->comment = toQString(tag->comment());
+        values->artist = TagFile::toQString(tag->artist());
+        values->album = TagFile::toQString(tag->album());
+        values->title = TagFile::toQString(tag->title());
+        values->comment = TagFile::toQString(tag->comment());
     }
     if (const TagLib::AudioProperties* properties = file.audioProperties()) {
         values->bitrate = properties->bitrate();
@@ -149,26 +129,15 @@ void readCommon(TagLib::File& file, FileTagValues* values)
 
 } // namespace
 
-int FileTags::analyse(const QString& path)
+int FileTags::fileType(const QString& path)
 {
-    const TagLib::FileRef ref(fileName(path), false);
-    TagLib::File* file = ref.file();
-    if (!file || !file->isValid())
-        return Unknown;
-    if (dynamic_cast<TagLib::MPEG::File*>(file))
-        return Mpeg;
-    if (dynamic_cast<TagLib::ASF::File*>(file))
-        return WindowsMedia;
-    if (dynamic_cast<TagLib::FLAC::File*>(file))
-        return Flac;
-    if (dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
-        return OggVorbis;
-    return Unknown;
+    const int type = FileTypeProbe::byContents(path);
+    return type != Unknown ? type : FileTypeProbe::byName(path);
 }
 
 bool FileTags::read(const QString& path, int type, bool withPictureAndLyrics, FileTagValues* values)
 {
-    const std::unique_ptr<TagLib::File> file = openAs(path, type);
+    const std::unique_ptr<TagLib::File> file = TagFile::open(path, type);
     if (!file || !file->isValid())
         return false;
     readCommon(*file, values);
@@ -183,15 +152,25 @@ bool FileTags::read(const QString& path, int type, bool withPictureAndLyrics, Fi
 
 bool FileTags::write(const QString& path, const FileTagValues& values)
 {
-    TagLib::FileRef ref(fileName(path), false);
+    TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
     if (ref.isNull() || !ref.tag())
         return false;
     TagLib::Tag* tag = ref.tag();
-    tag->setArtist(toTagString(values.artist));
-    tag->setAlbum(toTagString(values.album));
-    tag->setTitle(toTagString(values.title));
-    tag->setComment(toTagString(values.comment));
+    tag->setArtist(TagFile::toTagString(values.artist));
+    tag->setAlbum(TagFile::toTagString(values.album));
+    tag->setTitle(TagFile::toTagString(values.title));
+    tag->setComment(TagFile::toTagString(values.comment));
     return ref.save();
+}
+
+bool FileTags::writeSong(const QString& path, const FileTagValues& values, QString* errorText)
+{
+    return SongWriter::write(path, values, errorText);
+}
+
+void FileTags::removeStaleCopies(const QString& folder)
+{
+    StagedCopy::removeStaleCopies(folder);
 }
 
 } // namespace Tags

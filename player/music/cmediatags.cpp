@@ -10,26 +10,6 @@
 
 namespace {
 
-// The type by the name's ending, for files the contents do not reveal.
-int typeByName(const QString& file)
-{
-    static const struct {
-        const char* ending;
-        int type;
-    } endings[] = {
-        {".mp3", Tags::FileTags::Mpeg},
-        {".wma", Tags::FileTags::WindowsMedia},
-        {".aac", Tags::FileTags::Aac},
-        {".ogg", Tags::FileTags::OggVorbis},
-        {".flac", Tags::FileTags::Flac},
-    };
-    for (const auto& entry : endings) {
-        if (file.endsWith(QLatin1String(entry.ending), Qt::CaseInsensitive))
-            return entry.type;
-    }
-    return Tags::FileTags::Unknown;
-}
-
 // The tag kind a song records for the type of file it was read from.
 int tagKindOf(int type)
 {
@@ -89,9 +69,7 @@ void CMediaTags::sendTagJob(const BASS::Song& song)
 void CMediaTags::readFileTags(BASS::Song& song, bool withPictureAndLyrics)
 {
     const QString file = song.GetFile();
-    int type = Tags::FileTags::analyse(file);
-    if (type == Tags::FileTags::Unknown)
-        type = typeByName(file);
+    const int type = Tags::FileTags::fileType(file);
     Tags::FileTagValues values;
     if (!tagKindOf(type) || !Tags::FileTags::read(file, type, withPictureAndLyrics, &values))
         return;

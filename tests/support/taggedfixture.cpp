@@ -17,11 +17,6 @@ namespace TestSupport {
 
 namespace {
 
-TagLib::FileName fileName(const QString& path)
-{
-    return QFile::encodeName(path).constData();
-}
-
 TagLib::String toTagString(const QString& text)
 {
     return TagLib::String(text.toStdWString());
@@ -34,7 +29,7 @@ TagLib::ByteVector toBytes(const QByteArray& bytes)
 
 bool writeApeTag(const QString& path)
 {
-    TagLib::MPEG::File file(fileName(path), false);
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     TagLib::APE::Tag* tag = file.APETag(true);
     tag->setArtist(toTagString(TaggedFixture::artist()));
     tag->setTitle(toTagString(TaggedFixture::title()));
@@ -74,7 +69,7 @@ QString TaggedFixture::copy(const QTemporaryDir& folder, MediaFixtures::Format f
 
 bool TaggedFixture::addId3v2PictureAndLyrics(const QString& path, const QByteArray& picture, const QString& lyrics)
 {
-    TagLib::MPEG::File file(fileName(path), false);
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
     auto* pictureFrame = new TagLib::ID3v2::AttachedPictureFrame;
     pictureFrame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
@@ -90,7 +85,7 @@ bool TaggedFixture::addId3v2PictureAndLyrics(const QString& path, const QByteArr
 
 bool TaggedFixture::setWindowsMediaAttributes(const QString& path, const QVariantMap& attributes)
 {
-    TagLib::ASF::File file(fileName(path), false);
+    TagLib::ASF::File file(QFile::encodeName(path).constData(), false);
     TagLib::ASF::Tag* tag = file.tag();
     if (!file.isValid() || !tag)
         return false;
