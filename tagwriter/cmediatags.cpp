@@ -42,7 +42,7 @@ bool CMediaTags::DoSaveTags(BASS::Song* song)
 
 int CMediaTags::fileType(const QString& path)
 {
-    return FileTags::analyse(path);
+    return FileTags::fileType(path);
 }
 
 FileTagValues CMediaTags::commonValues(const BASS::Song& song)
@@ -55,12 +55,14 @@ FileTagValues CMediaTags::commonValues(const BASS::Song& song)
     return values;
 }
 
-bool CMediaTags::save(const QString& path, int type, const FileTagValues& values)
+// The tag layer leaves the file as it was unless every tag read back
+// from a copy, which then replaces it; unknown contents are never written.
+bool CMediaTags::save(const QString& path, const FileTagValues& values)
 {
-    Q_UNUSED(type)
-    if (FileTags::write(path, values))
+    QString error;
+    if (FileTags::writeSong(path, values, &error))
         return true;
-    qCDebug(lcTagEngine).noquote() << "CMediaTags: tags not saved:" << path;
+    qCDebug(lcTagEngine).noquote() << "CMediaTags: tags not saved:" << error;
     return false;
 }
 
@@ -70,30 +72,32 @@ bool CMediaTags::writeId3v2Tags(const BASS::Song& song)
     values.year = song.GetYearText();
     values.comment = song.GetComment();
     values.lyrics = song.GetLyricsText(true);
-    values.picture = CoverPicture::fromLocation(song.GetCoverArt(), false).bytes();
-    return save(song.GetFile(), FileTags::Mpeg, values);
+    const CoverPicture cover = CoverPicture::fromLocation(song.GetCoverArt(), false);
+    values.picture = cover.bytes();
+    values.pictureMime = cover.mimeType();
+    return save(song.GetFile(), values);
 }
 
 bool CMediaTags::writeWmaTags(const BASS::Song& song)
 {
     FileTagValues values = commonValues(song);
     values.comment = song.GetComment();
-    return save(song.GetFile(), FileTags::WindowsMedia, values);
+    return save(song.GetFile(), values);
 }
 
 bool CMediaTags::writeApeTags(const BASS::Song& song)
 {
-    return save(song.GetFile(), FileTags::Aac, commonValues(song));
+    return save(song.GetFile(), commonValues(song));
 }
 
 bool CMediaTags::writeOggTags(const BASS::Song& song)
 {
-    return save(song.GetFile(), FileTags::OggVorbis, commonValues(song));
+    return save(song.GetFile(), commonValues(song));
 }
 
 bool CMediaTags::writeFlacTags(const BASS::Song& song)
 {
-    return save(song.GetFile(), FileTags::Flac, commonValues(song));
+    return save(song.GetFile(), commonValues(song));
 }
 
 bool CMediaTags::readFileBytes(const QString& path, QByteArray& bytes)

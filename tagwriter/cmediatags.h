@@ -31,7 +31,8 @@ public:
     virtual bool writeId3v2Tags(const BASS::Song& song);
     virtual bool writeOggTags(const BASS::Song& song);
     virtual bool writeFlacTags(const BASS::Song& song);
-    // The format the contents show (the tag layer's codes); 0 when unknown.
+    // The format the contents show, else the one the name ends with (the
+    // tag layer's codes); 0 when unknown.
     virtual int fileType(const QString& path);
 
     // Replaces bytes with the whole file; false (bytes left alone) when it
@@ -41,5 +42,5 @@ public:
 private:
     // Artist, album, title and genre: what every format gets.
     static Tags::FileTagValues commonValues(const BASS::Song& song);
-    static bool save(const QString& path, int type, const Tags::FileTagValues& values);
+    static bool save(const QString& path, const Tags::FileTagValues& values);
 };

@@ -1,6 +1,10 @@
 #include "tagwriter/threadtags.h"
 
+#include "platform/tags/filetags.h"
 #include "tagwriter/logcategories.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 
 namespace {
@@ -32,8 +36,15 @@ ThreadTags::~ThreadTags()
 void ThreadTags::resumeJournal()
 {
     const QList<JobJournal::Entry> left = m_journal.load();
-    for (const JobJournal::Entry& entry : left)
-        queue(JobJournal::songOf(entry.second), entry.first);
+    QSet<QString> folders;
+    for (const JobJournal::Entry& entry : left) {
+        const BASS::Song song = JobJournal::songOf(entry.second);
+        folders.insert(QFileInfo(song.GetFile()).absolutePath());
+        queue(song, entry.first);
+    }
+    // The worker has not started: no write runs into these folders.
+    for (const QString& folder : qAsConst(folders))
+        Tags::FileTags::removeStaleCopies(folder);
     if (!left.isEmpty())
         startWorker();
 }

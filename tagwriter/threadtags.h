@@ -42,7 +42,8 @@ public:
     explicit ThreadTags(const QString& journalPath = JobJournal::defaultPath());
     ~ThreadTags() override;
 
-    // Queues the jobs a former run left in the journal.
+    // Queues the jobs a former run left in the journal and clears the
+    // copies a killed write may have left beside their files.
     void resumeJournal();
     void addSong(const BASS::Song* song);
     bool hasSongs();
