@@ -7,6 +7,7 @@
 #include "platform/tags/tagfile.h"
 
 #include <taglib/asffile.h>
+#include <taglib/apetag.h>
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -113,9 +114,17 @@ bool measureAdts(const QString& path, FileTagValues* values)
     return true;
 }
 
-void readCommon(TagLib::File& file, FileTagValues* values)
+// An ADTS file's own tag is the APE tag at its end: the MPEG reader also
+// takes header-like bytes inside audio it does not know for an ID3v2 tag.
+const TagLib::Tag* tagOf(TagLib::File& file, int type)
 {
-    if (const TagLib::Tag* tag = file.tag()) {
+    auto* adts = type == FileTags::Aac ? static_cast<TagLib::MPEG::File*>(&file) : nullptr;
+    return adts && adts->hasAPETag() ? adts->APETag() : file.tag();
+}
+
+void readCommon(TagLib::File& file, int type, FileTagValues* values)
+{
+    if (const TagLib::Tag* tag = tagOf(file, type)) {
         values->artist = TagFile::toQString(tag->artist());
         values->album = TagFile::toQString(tag->album());
         values->title = TagFile::toQString(tag->title());
@@ -140,7 +149,7 @@ bool FileTags::read(const QString& path, int type, bool withPictureAndLyrics, Fi
     const std::unique_ptr<TagLib::File> file = TagFile::open(path, type);
     if (!file || !file->isValid())
         return false;
-    readCommon(*file, values);
+    readCommon(*file, type, values);
     if (type == Aac && !values->duration && !measureAdts(path, values))
         return false;
     if (type == WindowsMedia)

@@ -5,7 +5,7 @@
 
 namespace Tags {
 
-// What a reader takes from one audio file.
+// What a reader takes from one audio file, and what a writer puts in.
 struct FileTagValues
 {
     QString artist;
@@ -19,8 +19,8 @@ struct FileTagValues
     // their MIME type; a writer that is given no type takes the bytes'.
     QByteArray picture;
     QString pictureMime;
-    // Windows Media files only: genre, year as written in the file, and
-    // whether the file says it holds a picture.
+    // Read from Windows Media files only: genre, year as written in the
+    // file, and whether the file says it holds a picture.
     QString genre;
     QString year;
     bool hasEmbeddedPicture = false;
@@ -45,16 +45,20 @@ public:
     // Writes artist, album, title and comment into the file's own tag.
     static bool write(const QString& path, const FileTagValues& values);
 
-    // Writes a song into the regular file (not a link) at path: MPEG audio
-    // gets an ID3v2 tag and Windows Media attributes with every field
-    // (comment, lyrics and picture too; genre and year when given); Ogg
-    // Vorbis and FLAC get Vorbis comments and ADTS AAC an APE tag at its end,
-    // with artist, title, album, genre and year. Each field replaces what the
-    // file had, so writing twice equals writing once. The tags go into a
-    // copy beside the file (see removeStaleCopies) which is read back and
-    // then renamed over it. False, with a readable reason, when the file's
-    // contents are not audio of one of these kinds or anything fails; the
-    // file is then as it was.
+    // Writes a song into the regular file (not a link) at path: an MPEG
+    // audio file gets an ID3v2 tag (version 2.3) and a Windows Media file
+    // its attributes, with artist, title, album, genre, year, comment,
+    // lyrics and the picture as front cover (with pictureMime); Ogg Vorbis
+    // and FLAC files get Vorbis comments and ADTS AAC files an APE tag at
+    // their end, with artist, title, album, genre and year. Each field
+    // replaces what the file had, an empty one clears it, except that a
+    // Windows Media file keeps its own comment and lyrics when none come and
+    // every file its picture when none comes; so writing twice equals
+    // writing once. The tags go into a copy beside the file (see
+    // removeStaleCopies), which is read back (tags, length, rate, channels)
+    // and renamed over the file. False, with a readable reason naming the
+    // file, when its contents are not audio of one of these kinds or
+    // anything fails; the file is then as it was and no copy is left.
     static bool writeSong(const QString& path, const FileTagValues& values, QString* errorText);
     // Removes from the folder the copies that writeSong makes and a killed
     // process leaves behind: hidden files ".<name>.lumaset-XXXXXX". Call it

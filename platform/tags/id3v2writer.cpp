@@ -12,7 +12,6 @@
 #include <taglib/unsynchronizedlyricsframe.h>
 
 #include <QFile>
-#include <QMimeDatabase>
 
 namespace Tags {
 
@@ -69,13 +68,6 @@ void setLyrics(TagLib::ID3v2::Tag* tag, const QString& lyrics)
     tag->addFrame(frame);
 }
 
-QString mimeOf(const FileTagValues& values)
-{
-    if (!values.pictureMime.isEmpty())
-        return values.pictureMime;
-    return QMimeDatabase().mimeTypeForData(values.picture).name();
-}
-
 void setFrontCover(TagLib::ID3v2::Tag* tag, const FileTagValues& values)
 {
     using TagLib::ID3v2::AttachedPictureFrame;
@@ -85,7 +77,7 @@ void setFrontCover(TagLib::ID3v2::Tag* tag, const FileTagValues& values)
         tag, "APIC", [](const AttachedPictureFrame& frame) { return frame.type() == AttachedPictureFrame::FrontCover; });
     auto* frame = new AttachedPictureFrame;
     frame->setType(AttachedPictureFrame::FrontCover);
-    frame->setMimeType(TagFile::toTagString(mimeOf(values)));
+    frame->setMimeType(TagFile::toTagString(TagFile::pictureMime(values)));
     frame->setPicture(TagLib::ByteVector(values.picture.constData(), uint(values.picture.size())));
     tag->addFrame(frame);
 }

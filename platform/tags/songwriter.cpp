@@ -5,8 +5,13 @@
 #include "platform/tags/filetags.h"
 #include "platform/tags/id3v2writer.h"
 #include "platform/tags/stagedcopy.h"
+#include "platform/tags/wmawriter.h"
 #include "platform/tags/xiphwriter.h"
 
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace Tags {
@@ -29,8 +34,24 @@ bool sameTexts(const FileTagValues& written, const FileTagValues& read, int type
     // A Windows Media file keeps its comment and lyrics when none come.
     const bool keepsOld = type == FileTags::WindowsMedia;
     return (written.comment == read.comment || (keepsOld && written.comment.isEmpty()))
-        && (written.lyrics == read.lyrics || (keepsOld && written.lyrics.isEmpty()))
-        && (written.picture.isEmpty() || written.picture == read.picture);
+        && (written.lyrics == read.lyrics || (keepsOld && written.lyrics.isEmpty()));
+}
+
+// The tag library need not give a Windows Media file's pictures in the
+// order they were written: the new cover is looked for among them.
+bool holdsPicture(const QString& path, int type, const QByteArray& picture, const FileTagValues& read)
+{
+    if (picture.isEmpty() || !holdsEverything(type))
+        return true;
+    if (type != FileTags::WindowsMedia)
+        return read.picture == picture;
+    TagLib::ASF::File file(QFile::encodeName(path).constData(), false);
+    const TagLib::ByteVector bytes(picture.constData(), uint(picture.size()));
+    for (const TagLib::ASF::Attribute& attribute : file.tag()->attribute("WM/Picture")) {
+        if (attribute.toPicture().picture() == bytes)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -49,13 +70,14 @@ bool SongWriter::write(const QString& path, const FileTagValues& values, QString
         return false;
     }
     StagedCopy copy(path);
-    if (!copy.create(errorText) || !writeTags(copy.path(), type, values, errorText))
+    if (!copy.create(errorText))
         return false;
-    if (!AudioShape::of(copy.path(), type).matches(before)) {
-        *errorText = QStringLiteral("The audio changed while the tags were written: %1").arg(path);
+    if (!writeTags(copy.path(), type, values, errorText) || !readBack(copy.path(), type, values, before, errorText)) {
+        // The reason names the file the caller knows.
+        errorText->replace(copy.path(), path);
         return false;
     }
-    return readBack(copy.path(), type, values, errorText) && copy.commit(errorText);
+    return copy.commit(errorText);
 }
 
 bool SongWriter::writeTags(const QString& path, int type, const FileTagValues& values, QString* errorText)
@@ -63,6 +85,8 @@ bool SongWriter::writeTags(const QString& path, int type, const FileTagValues& v
     switch (type) {
     case FileTags::Mpeg:
         return Id3v2Writer::write(path, values, errorText);
+    case FileTags::WindowsMedia:
+        return WmaWriter::write(path, values, errorText);
     case FileTags::Aac:
         return ApeWriter::write(path, values, errorText);
     case FileTags::OggVorbis:
@@ -74,10 +98,16 @@ bool SongWriter::writeTags(const QString& path, int type, const FileTagValues& v
     }
 }
 
-bool SongWriter::readBack(const QString& path, int type, const FileTagValues& values, QString* errorText)
+bool SongWriter::readBack(const QString& path, int type, const FileTagValues& values, const AudioShape& before,
+                          QString* errorText)
 {
+    if (!AudioShape::of(path, type).matches(before)) {
+        *errorText = QStringLiteral("The audio changed while the tags were written: %1").arg(path);
+        return false;
+    }
     FileTagValues read;
-    if (FileTags::read(path, type, holdsEverything(type), &read) && sameTexts(values, read, type))
+    if (FileTags::read(path, type, holdsEverything(type), &read) && sameTexts(values, read, type)
+        && holdsPicture(path, type, values.picture, read))
         return true;
     *errorText = QStringLiteral("The written tags did not read back: %1").arg(path);
     return false;

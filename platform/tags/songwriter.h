@@ -4,6 +4,7 @@
 
 namespace Tags {
 
+struct AudioShape;
 struct FileTagValues;
 
 // Writes a song's tags into a file all at once or not at all: into a staged
@@ -15,7 +16,9 @@ public:
 
 private:
     static bool writeTags(const QString& path, int type, const FileTagValues& values, QString* errorText);
-    static bool readBack(const QString& path, int type, const FileTagValues& values, QString* errorText);
+    // Whether the written copy holds the values and the audio it had before.
+    static bool readBack(const QString& path, int type, const FileTagValues& values, const AudioShape& before,
+                         QString* errorText);
 };
 
 } // namespace Tags

@@ -30,6 +30,15 @@ qint64 modifiedNs(const struct stat& status)
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
+// The name, cut to whole characters so that the copy's name maps back to
+// the same bytes.
+QByteArray shortName(QString name)
+{
+    while (QFile::encodeName(name).size() > kMaxNameBytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return QFile::encodeName(name);
+}
+
 class Descriptor
 {
 public:
@@ -94,15 +103,14 @@ bool StagedCopy::create(QString* errorText)
     m_size = status.st_size;
     m_modifiedNs = modifiedNs(status);
     const QFileInfo info(m_original);
-    const QByteArray name = QFile::encodeName(info.fileName()).left(kMaxNameBytes);
-    QByteArray pattern = QFile::encodeName(info.absolutePath()) + "/." + name + kCopyMark + "XXXXXX";
+    QByteArray pattern = QFile::encodeName(info.absolutePath()) + "/." + shortName(info.fileName()) + kCopyMark + "XXXXXX";
     Descriptor target(::mkostemp(pattern.data(), O_CLOEXEC));
     if (target.fd() < 0) {
         *errorText = systemError(QStringLiteral("Cannot create a copy beside"), m_original);
         return false;
     }
     m_copy = QFile::decodeName(pattern);
-    if (::fchmod(target.fd(), status.st_mode & 07777) != 0 || !copyContents(source.fd(), target.fd(), errorText)) {
+    if (::fchmod(target.fd(), status.st_mode & 0777) != 0 || !copyContents(source.fd(), target.fd(), errorText)) {
         if (errorText->isEmpty())
             *errorText = systemError(QStringLiteral("Cannot copy"), m_original);
         return false;

@@ -8,6 +8,7 @@
 #include <taglib/vorbisfile.h>
 
 #include <QFile>
+#include <QMimeDatabase>
 
 namespace Tags {
 
@@ -38,6 +39,13 @@ QString TagFile::toQString(const TagLib::String& text)
 TagLib::String TagFile::toTagString(const QString& text)
 {
     return TagLib::String(text.toStdWString());
+}
+
+QString TagFile::pictureMime(const FileTagValues& values)
+{
+    if (!values.pictureMime.isEmpty())
+        return values.pictureMime;
+    return QMimeDatabase().mimeTypeForData(values.picture).name();
 }
 
 } // namespace Tags

@@ -9,6 +9,8 @@
 
 namespace Tags {
 
+struct FileTagValues;
+
 // Opening a file with the tag library as one of the types FileTags names,
 // and the text conversions every reader and writer needs. The library takes
 // a file name as a pointer to its bytes: an encoded name must live until
@@ -24,6 +26,8 @@ public:
 
     static QString toQString(const TagLib::String& text);
     static TagLib::String toTagString(const QString& text);
+    // The picture's MIME type: the one given, else the one its bytes show.
+    static QString pictureMime(const FileTagValues& values);
 };
 
 } // namespace Tags

@@ -11,6 +11,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/unsynchronizedlyricsframe.h>
@@ -136,6 +137,7 @@ private slots:
         QCOMPARE(tag->header()->majorVersion(), 3u);
         QCOMPARE(tag->genre().to8Bit(true), std::string("Jazz"));
         QCOMPARE(tag->year(), 2004u);
+        QVERIFY(TestSupport::fileContents(path).contains("TYER"));
         const auto* comment = static_cast<TagLib::ID3v2::CommentsFrame*>(tag->frameListMap()["COMM"].front());
         QCOMPARE(comment->language(), TagLib::ByteVector("eng"));
         QVERIFY(comment->description().isEmpty());
@@ -144,6 +146,25 @@ private slots:
         QVERIFY(lyrics->description().isEmpty());
         const auto* picture = static_cast<TagLib::ID3v2::AttachedPictureFrame*>(tag->frameListMap()["APIC"].front());
         QCOMPARE(picture->type(), TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    }
+
+    // Readers that look at the old tag first find the song there too.
+    void anId3v1TagTheFileHasGetsTheSameTexts()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        {
+            TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+            file.ID3v1Tag(true)->setArtist("Old artist");
+            QVERIFY(file.save(TagLib::MPEG::File::ID3v1));
+        }
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        QVERIFY(file.hasID3v1Tag());
+        QCOMPARE(file.ID3v1Tag()->artist(), TagLib::String(song().artist.toStdWString()));
+        QCOMPARE(file.ID3v1Tag()->album(), TagLib::String("Album"));
     }
 
     // Each field replaces what the file had: no second frame, and the same
@@ -155,6 +176,7 @@ private slots:
         QTest::newRow("Ogg Vorbis") << int(MediaFixtures::OggVorbis);
         QTest::newRow("FLAC") << int(MediaFixtures::Flac);
         QTest::newRow("ADTS") << int(MediaFixtures::Aac);
+        QTest::newRow("Windows Media") << int(MediaFixtures::Wma);
     }
     void writingTwiceEqualsWritingOnce()
     {
@@ -205,12 +227,68 @@ private slots:
         }
     }
 
+    void aWindowsMediaFileGetsEveryField()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Wma, QStringLiteral("a.wma"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::WindowsMedia, true, &read));
+        QCOMPARE(read.artist, song().artist);
+        QCOMPARE(read.album, song().album);
+        QCOMPARE(read.title, song().title);
+        QCOMPARE(read.comment, song().comment);
+        QCOMPARE(read.lyrics, song().lyrics);
+        QCOMPARE(read.picture, song().picture);
+        QCOMPARE(read.duration, 4);
+    }
+
+    // The file keeps its own comment and lyrics when the song has none.
+    void aWindowsMediaFileKeepsItsDescriptionWhenNoCommentComes()
+    {
+        QTemporaryDir folder;
+        const QString path = fixture(folder, MediaFixtures::Wma, QStringLiteral("a.wma"));
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues bare = song();
+        bare.title = QStringLiteral("Second");
+        bare.comment.clear();
+        bare.lyrics.clear();
+        bare.picture.clear();
+        QVERIFY2(FileTags::writeSong(path, bare, &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::WindowsMedia, true, &read));
+        QCOMPARE(read.title, QStringLiteral("Second"));
+        QCOMPARE(read.comment, song().comment);
+        QCOMPARE(read.lyrics, song().lyrics);
+        QCOMPARE(read.picture, song().picture);
+    }
+
     // The audio frames stay byte for byte; the tag follows them.
+    void anAdtsFileGetsAnApeTagAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("id3Inside");
+        QTest::newRow("plain") << false;
+        // The tag library looks for an ID3v2 tag all through data it does
+        // not know as MPEG audio, and finds one with a title here.
+        QTest::newRow("audio holding the bytes of an ID3v2 tag") << true;
+    }
     void anAdtsFileGetsAnApeTagAtItsEnd()
     {
+        QFETCH(bool, id3Inside);
         QTemporaryDir folder;
         const QString path = fixture(folder, MediaFixtures::Aac, QStringLiteral("x.aac"));
         QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        if (id3Inside) {
+            QByteArray bytes = TestSupport::fileContents(path);
+            const QByteArray tag = QByteArray::fromHex("49443303000000000010") + "TIT2"
+                + QByteArray::fromHex("00000006000000") + "Bogus";
+            bytes.replace(bytes.size() / 2, tag.size(), tag);
+            QVERIFY(TestSupport::writeFile(path, bytes));
+        }
         const QByteArray audio = TestSupport::fileContents(path);
         FileTagValues written = song();
         written.genre.clear();
@@ -229,9 +307,9 @@ private slots:
         QCOMPARE(items["ALBUM"].toString(), TagLib::String(written.album.toStdWString()));
         QCOMPARE(items["TITLE"].toString(), TagLib::String(written.title.toStdWString()));
         QVERIFY(!items.contains("GENRE"));
-        QVERIFY(!file.hasID3v2Tag());
         FileTagValues read;
         QVERIFY(FileTags::read(path, FileTags::Aac, false, &read));
+        QCOMPARE(read.title, written.title);
         QCOMPARE(read.duration, 4);
     }
 
@@ -281,20 +359,37 @@ private slots:
         QCOMPARE(folderEntries(folder), QStringList{"a.mp3"});
     }
 
-    void aLinkOrAFolderIsNotWritten()
+    // Only a regular file is opened: a pipe would hold the writer for ever.
+    void onlyARegularFileIsWritten_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to an MP3") << "link";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void onlyARegularFileIsWritten()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir folder;
-        const QString path = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
-        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
-        const QByteArray before = TestSupport::fileContents(path);
-        const QString link = folder.filePath(QStringLiteral("link.mp3"));
-        QVERIFY(QFile::link(path, link));
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("d.mp3")));
+        const QString mp3 = fixture(folder, MediaFixtures::Mp3, QStringLiteral("a.mp3"));
+        QVERIFY2(!mp3.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        const QByteArray before = TestSupport::fileContents(mp3);
+        QString target = folder.filePath(QStringLiteral("b.mp3"));
+        if (kind == "link")
+            QVERIFY(QFile::link(mp3, target));
+        else if (kind == "folder")
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("b.mp3")));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            target = QStringLiteral("/dev/null");
         QString error;
-        QVERIFY(!FileTags::writeSong(link, song(), &error));
-        QVERIFY(!FileTags::writeSong(folder.filePath(QStringLiteral("d.mp3")), song(), &error));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(TestSupport::fileContents(path), before);
+        QVERIFY(!FileTags::writeSong(target, song(), &error));
+        QVERIFY(error.contains(target));
+        QCOMPARE(TestSupport::fileContents(mp3), before);
+        QCOMPARE(QFileInfo(target).isSymLink(), kind == "link");
+        QCOMPARE(folderEntries(folder).filter(".lumaset-"), QStringList());
     }
 
     void theWrittenFileKeepsItsPermissions_data()
@@ -316,6 +411,22 @@ private slots:
         struct stat status;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
         QCOMPARE(int(status.st_mode & 07777), mode);
+    }
+
+    // The copy's name is cut to fit beside a name of 250 bytes.
+    void aFileWithALongNameIsWritten()
+    {
+        QTemporaryDir folder;
+        // An odd byte count: a cut by bytes would split a character.
+        const QString name = QStringLiteral("x") + QString(122, QChar(0x00e4)) + QStringLiteral(".mp3");
+        const QString path = fixture(folder, MediaFixtures::Mp3, name);
+        QVERIFY2(!path.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        QString error;
+        QVERIFY2(FileTags::writeSong(path, song(), &error), qPrintable(error));
+        FileTagValues read;
+        QVERIFY(FileTags::read(path, FileTags::Mpeg, false, &read));
+        QCOMPARE(read.title, song().title);
+        QCOMPARE(folderEntries(folder), QStringList{name});
     }
 
     void staleCopiesGoAndNothingElse()

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The Windows Media metadata layer.
+Q_DECLARE_LOGGING_CATEGORY(lcWindowsMedia)
