@@ -66,23 +66,27 @@ bool CMediaTags::save(const QString& path, const FileTagValues& values)
     return false;
 }
 
-bool CMediaTags::writeId3v2Tags(const BASS::Song& song)
+FileTagValues CMediaTags::allValues(const BASS::Song& song, bool fetchWebCover)
 {
     FileTagValues values = commonValues(song);
     values.year = song.GetYearText();
     values.comment = song.GetComment();
     values.lyrics = song.GetLyricsText(true);
-    const CoverPicture cover = CoverPicture::fromLocation(song.GetCoverArt(), false);
+    const CoverPicture cover = CoverPicture::fromLocation(song.GetCoverArt(), fetchWebCover);
     values.picture = cover.bytes();
     values.pictureMime = cover.mimeType();
-    return save(song.GetFile(), values);
+    return values;
 }
 
+bool CMediaTags::writeId3v2Tags(const BASS::Song& song)
+{
+    return save(song.GetFile(), allValues(song, false));
+}
+
+// An empty comment or lyrics leaves the file's own.
 bool CMediaTags::writeWmaTags(const BASS::Song& song)
 {
-    FileTagValues values = commonValues(song);
-    values.comment = song.GetComment();
-    return save(song.GetFile(), values);
+    return save(song.GetFile(), allValues(song, true));
 }
 
 bool CMediaTags::writeApeTags(const BASS::Song& song)

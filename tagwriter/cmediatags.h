@@ -42,5 +42,7 @@ public:
 private:
     // Artist, album, title and genre: what every format gets.
     static Tags::FileTagValues commonValues(const BASS::Song& song);
+    // With year, comment, lyrics and cover; a web cover only when fetched.
+    static Tags::FileTagValues allValues(const BASS::Song& song, bool fetchWebCover);
     static bool save(const QString& path, const Tags::FileTagValues& values);
 };

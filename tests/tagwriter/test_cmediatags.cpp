@@ -1,4 +1,5 @@
 #include "tagwriter/cmediatags.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/tagwriter/tagjobfixtures.h"
 
@@ -167,6 +168,41 @@ private slots:
         CMediaTags tags;
         QVERIFY(tags.DoSaveTags(&song));
         QVERIFY(readBack(file, FileTags::Mpeg).picture.isEmpty());
+    }
+
+    // Windows Media covers may come from the web; the file keeps its own
+    // comment and lyrics when the job brings none.
+    void aWindowsMediaFileGetsEveryFieldAndAWebCover()
+    {
+        TestSupport::LocalHttpServer server;
+        QVERIFY(server.start());
+        const QByteArray photo = MediaFixtures::photo(20000);
+        TestSupport::HttpRoute cover;
+        cover.body = photo;
+        server.route("/cover.jpg", cover);
+        const QString file = copyOf(*m_folder, MediaFixtures::Wma, QStringLiteral("a.wma"));
+        BASS::Song song = fullSong(file);
+        song.SetCoverArt(server.url(QStringLiteral("/cover.jpg")).toString());
+        CMediaTags tags;
+        QVERIFY(tags.DoSaveTags(&song));
+        Tags::FileTagValues read = readBack(file, FileTags::WindowsMedia);
+        QCOMPARE(read.artist, QStringLiteral("Artist"));
+        QCOMPARE(read.title, QStringLiteral("Title"));
+        QCOMPARE(read.album, QStringLiteral("Album"));
+        QCOMPARE(read.comment, QStringLiteral("Station"));
+        QCOMPARE(read.lyrics, QStringLiteral("l1\nl2 x"));
+        QCOMPARE(read.picture, photo);
+
+        BASS::Song next;
+        next.SetFile(file);
+        next.SetArtist(QStringLiteral("Next"));
+        next.SetCoverArt(server.url(QStringLiteral("/missing.jpg")).toString());
+        QVERIFY(tags.DoSaveTags(&next));
+        read = readBack(file, FileTags::WindowsMedia);
+        QCOMPARE(read.artist, QStringLiteral("Next"));
+        QCOMPARE(read.comment, QStringLiteral("Station"));
+        QCOMPARE(read.lyrics, QStringLiteral("l1\nl2 x"));
+        QCOMPARE(read.picture, photo);
     }
 
 private:
