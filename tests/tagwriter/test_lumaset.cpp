@@ -149,7 +149,75 @@ private slots:
         QTRY_COMPARE(journalSize(), 0);
     }
 
+    // A kill at any moment of a write leaves the file as it was or fully
+    // tagged with its audio whole; the next start clears what the killed
+    // write left and finishes every job taken.
+    void aKillDuringAWriteLosesNeitherTheFileNorTheJobs()
+    {
+        const QByteArray original = largeMp3();
+        QVERIFY(original.size() >= 30 * 1024 * 1024);
+        const QList<int> delaysMs = {0, 10, 30, 60, 120, 250};
+        QStringList large;
+        for (int round = 0; round < delaysMs.size(); ++round) {
+            large.append(writeFile(m_folder->filePath(QStringLiteral("large%1.mp3").arg(round)), original));
+            QProcess* lumaset = start({kHidden});
+            QVERIFY(lumaset);
+            QVERIFY(send(QStringLiteral("4|") + jobText({{"Artist", "Large"}, {"SongTitle", QString::number(round)},
+                                                        {"File", large.last()}})));
+            // The write has begun once its copy is there.
+            QTRY_VERIFY_WITH_TIMEOUT(!copies(QStringLiteral("large%1.mp3").arg(round)).isEmpty() ||
+                                         contents(large.last()) != original,
+                                     kWriteTimeoutMs);
+            QTest::qWait(delaysMs.at(round));
+            lumaset->kill();
+            QVERIFY(lumaset->waitForFinished());
+            QVERIFY2(isWholeOrTagged(large.last(), original, QString::number(round)), qPrintable(large.last()));
+        }
+
+        QVERIFY(start({kHidden}));
+        QStringList small;
+        for (int i = 0; i < 10; ++i) {
+            small.append(copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("small%1.mp3").arg(i)));
+            QVERIFY(send(QStringLiteral("4|") + jobText({{"Artist", "Small"}, {"SongTitle", QString::number(i)},
+                                                        {"File", small.last()}})));
+        }
+        for (int i = 0; i < small.size(); ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(readBack(small.at(i), FileTags::Mpeg).title, QString::number(i), kWriteTimeoutMs);
+        for (int round = 0; round < large.size(); ++round)
+            QTRY_COMPARE_WITH_TIMEOUT(readBack(large.at(round), FileTags::Mpeg).title, QString::number(round), kWriteTimeoutMs);
+        QTRY_COMPARE(journalSize(), 0);
+        QCOMPARE(copies(QStringLiteral("*")), QStringList());
+        for (int round = 0; round < large.size(); ++round)
+            QVERIFY(isWholeOrTagged(large.at(round), original, QString::number(round)));
+    }
+
 private:
+    // The hidden copies a write makes beside the file.
+    QStringList copies(const QString& name) const
+    {
+        return QDir(m_folder->path()).entryList({QStringLiteral(".") + name + QStringLiteral(".lumaset*")},
+                                                QDir::Files | QDir::Hidden);
+    }
+
+    // A 30 MB MP3 of the fixture's frames over and over.
+    static QByteArray largeMp3()
+    {
+        const QByteArray frames = MediaFixtures::contents(MediaFixtures::Mp3);
+        QByteArray large;
+        while (!frames.isEmpty() && large.size() < 30 * 1024 * 1024)
+            large.append(frames);
+        return large;
+    }
+
+    // The original bytes, or an ID3v2 tag with the job's title before them.
+    static bool isWholeOrTagged(const QString& path, const QByteArray& original, const QString& title)
+    {
+        const QByteArray now = contents(path);
+        if (now == original)
+            return true;
+        return now.startsWith("ID3") && now.endsWith(original) && readBack(path, FileTags::Mpeg).title == title;
+    }
+
     // The program, once it listens; null when it does not come up.
     QProcess* start(const QStringList& arguments)
     {
