@@ -90,6 +90,22 @@ private slots:
         QCOMPARE(lumaset->exitCode(), 0);
     }
 
+    void commandOneFinishesTheFileInProgressFirst()
+    {
+        const QByteArray original = largeMp3();
+        const QString file = writeFile(m_folder->filePath(QStringLiteral("large.mp3")), original);
+        QProcess* lumaset = start({kHidden});
+        QVERIFY(lumaset);
+        QVERIFY(send(QStringLiteral("4|") + jobText({{"Artist", "Large"}, {"SongTitle", "T"}, {"File", file}})));
+        QTRY_VERIFY_WITH_TIMEOUT(!copies(QStringLiteral("large.mp3")).isEmpty() || contents(file) != original,
+                                 kWriteTimeoutMs);
+        QVERIFY(send(QStringLiteral("1|")));
+        QVERIFY(ends(lumaset));
+        QCOMPARE(lumaset->exitCode(), 0);
+        QCOMPARE(readBack(file, FileTags::Mpeg).title, QStringLiteral("T"));
+        QCOMPARE(copies(QStringLiteral("*")), QStringList());
+    }
+
     void closingTheWindowSaysSoAndEndsWithExitCode0_data()
     {
         QTest::addColumn<QStringList>("arguments");

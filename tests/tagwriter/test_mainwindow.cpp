@@ -1,5 +1,6 @@
 #include "tagwriter/mainwindow.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/testmain.h"
 #include "tests/tagwriter/tagjobfixtures.h"
 
@@ -87,6 +88,23 @@ private slots:
         window.close();
         QVERIFY(velmora.waitForMessages(2));
         QCOMPARE(velmora.messages(), QStringList({"2|Lumaset", "1|"}));
+    }
+
+    void aBatchOf20NeverStallsTheWindow()
+    {
+        QStringList files;
+        for (int i = 0; i < 20; ++i)
+            files.append(copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("%1.mp3").arg(i)));
+        MainWindow window(journalPath());
+        window.show();
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        for (int i = 0; i < files.size(); ++i)
+            window.slot_commandReceived(4, jobText({{"Artist", "A"}, {"SongTitle", QString::number(i)}, {"File", files.at(i)}}));
+        for (int i = 0; i < files.size(); ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(readBack(files.at(i), FileTags::Mpeg).title, QString::number(i), kWriteTimeoutMs);
+        probe.stop();
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
     }
 
 private:
