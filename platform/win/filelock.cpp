@@ -21,6 +21,11 @@ FileLock::~FileLock()
         ::close(m_descriptor);
 }
 
+bool FileLock::lockOpenFile(QFileDevice& file)
+{
+    return file.handle() >= 0 && ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
+}
+
 FileLock::Result FileLock::refuse(const QString& reason)
 {
     m_error = reason;

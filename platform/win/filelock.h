@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace Win {
 
 // An advisory lock on one file, taken without waiting and held until the
@@ -19,6 +21,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     Result tryLock();
+    // The writer's side: locks a file this program has open for writing,
+    // without waiting; the lock goes when the file closes.
+    static bool lockOpenFile(QFileDevice& file);
     // Why the last tryLock did not lock.
     QString errorText() const { return m_error; }
 
