@@ -19,6 +19,14 @@ const QString kJournalName = QStringLiteral("tagjobs.json");
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner;
 
+QByteArray addLine(quint64 id, const QStringList& record)
+{
+    QJsonArray line{QStringLiteral("+"), double(id)};
+    for (const QString& text : record)
+        line.append(text);
+    return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+}
+
 } // namespace
 
 JobJournal::JobJournal(const QString& path)
@@ -51,22 +59,32 @@ BASS::Song JobJournal::songOf(const QStringList& record)
     return job.toSong();
 }
 
-bool JobJournal::parse(const QByteArray& data, QList<QStringList>* records)
+// Lines of ["+", number, seven texts] for a job taken and ["-", number] for
+// a job done. Only the last line may be cut short by a kill.
+bool JobJournal::parse(const QByteArray& data, QList<Entry>* entries)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return false;
-    for (const QJsonValue& job : document.array()) {
-        if (!job.isArray() || job.toArray().size() != TrackInfo::FieldCount)
+    const QList<QByteArray> lines = data.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        const QJsonArray line = QJsonDocument::fromJson(lines.at(i)).array();
+        const QString kind = line.at(0).toString();
+        const quint64 id = quint64(line.at(1).toDouble());
+        if (kind == QLatin1String("+") && line.size() == 2 + TrackInfo::FieldCount) {
+            QStringList record;
+            for (int field = 2; field < line.size(); ++field)
+                record.append(line.at(field).toString());
+            entries->append({id, record});
+        } else if (kind == QLatin1String("-") && line.size() == 2) {
+            for (int e = 0; e < entries->size(); ++e) {
+                if (entries->at(e).first == id) {
+                    entries->removeAt(e);
+                    break;
+                }
+            }
+        } else if (i != lines.size() - 1) {
             return false;
-        QStringList record;
-        for (const QJsonValue& text : job.toArray()) {
-            if (!text.isString())
-                return false;
-            record.append(text.toString());
         }
-        records->append(record);
     }
     return true;
 }
@@ -78,15 +96,18 @@ QList<JobJournal::Entry> JobJournal::load()
     QFile file(m_path);
     if (!file.exists())
         return {};
-    QList<QStringList> records;
-    if (!file.open(QIODevice::ReadOnly) || !parse(file.readAll(), &records)) {
+    QList<Entry> read;
+    if (!file.open(QIODevice::ReadOnly) || !parse(file.readAll(), &read)) {
         file.close();
         setAside();
         return {};
     }
-    for (const QStringList& record : qAsConst(records))
-        m_entries.append({m_nextId++, record});
-    return m_entries;
+    file.close();
+    QList<Entry> entries;
+    for (const Entry& entry : qAsConst(read))
+        entries.append({m_nextId++, entry.second});
+    rewrite(entries);
+    return entries;
 }
 
 void JobJournal::setAside()
@@ -97,45 +118,63 @@ void JobJournal::setAside()
     QFile::rename(m_path, damaged);
 }
 
+// The jobs left, as a new file renamed over the old one: a kill leaves one
+// of the two whole.
+bool JobJournal::rewrite(const QList<Entry>& entries)
+{
+    m_file.close();
+    const QString next = m_path + QStringLiteral(".new");
+    QFile file(next);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.setPermissions(kOwnerOnly);
+    for (int i = 0; written && i < entries.size(); ++i)
+        written = file.write(addLine(entries.at(i).first, entries.at(i).second)) >= 0;
+    written = written && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        qCWarning(lcTagJobs) << "JobJournal: cannot replace" << m_path;
+        QFile::remove(next);
+        return false;
+    }
+    m_open = entries.size();
+    return true;
+}
+
+bool JobJournal::openForAppending()
+{
+    if (m_file.isOpen())
+        return true;
+    const QFileInfo info(m_path);
+    if (QDir().mkpath(info.absolutePath()))
+        QFile::setPermissions(info.absolutePath(), kOwnerFolder);
+    m_file.setFileName(m_path);
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) && m_file.setPermissions(kOwnerOnly))
+        return true;
+    qCWarning(lcTagJobs) << "JobJournal: cannot write" << m_path << m_file.errorString();
+    m_file.close();
+    return false;
+}
+
+// One write per line: a kill cuts at most this line.
+void JobJournal::append(const QByteArray& line)
+{
+    if (openForAppending() && m_file.write(line) != line.size())
+        qCWarning(lcTagJobs) << "JobJournal: cannot write" << m_path << m_file.errorString();
+}
+
 quint64 JobJournal::add(const BASS::Song& song)
 {
     QMutexLocker lock(&m_mutex);
     const quint64 id = m_nextId++;
-    m_entries.append({id, recordOf(song)});
-    save();
+    append(addLine(id, recordOf(song)));
+    ++m_open;
     return id;
 }
 
+// Once no job is left, the file starts over empty.
 void JobJournal::remove(quint64 id)
 {
     QMutexLocker lock(&m_mutex);
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).first == id) {
-            m_entries.removeAt(i);
-            save();
-            return;
-        }
-    }
-}
-
-// Written beside, then renamed over: the rename is the moment the list changes.
-void JobJournal::save()
-{
-    const QFileInfo info(m_path);
-    if (QDir().mkpath(info.absolutePath()))
-        QFile::setPermissions(info.absolutePath(), kOwnerFolder);
-    QJsonArray jobs;
-    for (const Entry& entry : qAsConst(m_entries))
-        jobs.append(QJsonArray::fromStringList(entry.second));
-    const QString next = m_path + QStringLiteral(".new");
-    QFile file(next);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(kOwnerOnly) ||
-        file.write(QJsonDocument(jobs).toJson(QJsonDocument::Compact)) < 0 || !file.flush()) {
-        qCWarning(lcTagJobs) << "JobJournal: cannot write" << next << file.errorString();
-        file.remove();
-        return;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData()) != 0)
-        qCWarning(lcTagJobs) << "JobJournal: cannot replace" << m_path;
+    append(QJsonDocument(QJsonArray{QStringLiteral("-"), double(id)}).toJson(QJsonDocument::Compact) + '\n');
+    if (--m_open <= 0 && m_file.isOpen())
+        m_file.resize(0);
 }

@@ -2,6 +2,7 @@
 
 #include "bassqt/song.h"
 
+#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QPair>
@@ -9,10 +10,12 @@
 #include <QStringList>
 
 // The tag jobs accepted and not yet done, kept in a file of the user's own
-// so that a killed run loses none: the next start queues them again. The
-// file is replaced whole by a rename, so a kill leaves the old list or the
-// new one, never half of one. Both threads use it (the GUI thread adds,
-// the worker removes); every member is guarded by the mutex.
+// so that a killed run loses none: the next start queues them again. Each
+// job taken and each job done is one line appended in one write, so a kill
+// leaves at most a last line cut short, which the next start ignores; that
+// start writes the jobs left as a new file, renamed over the old one. Both
+// threads use it (the GUI thread adds, the worker removes); every member is
+// guarded by the mutex.
 class JobJournal
 {
 public:
@@ -25,7 +28,7 @@ public:
     QString path() const { return m_path; }
 
     // The jobs a former run left, oldest first. A file that cannot be read
-    // as a list of jobs is set aside under its name plus "_damaged".
+    // as such lines is set aside under its name plus "_damaged".
     QList<Entry> load();
     // Keeps a job; returns its number for remove().
     quint64 add(const BASS::Song& song);
@@ -35,12 +38,15 @@ public:
 
 private:
     static QStringList recordOf(const BASS::Song& song);
-    static bool parse(const QByteArray& data, QList<QStringList>* records);
+    static bool parse(const QByteArray& data, QList<Entry>* entries);
     void setAside();
-    void save();
+    bool rewrite(const QList<Entry>& entries);
+    bool openForAppending();
+    void append(const QByteArray& line);
 
     const QString m_path;
     QMutex m_mutex;
-    QList<Entry> m_entries;
+    QFile m_file;
+    int m_open = 0;
     quint64 m_nextId = 1;
 };

@@ -66,10 +66,11 @@ private slots:
 
     void aDamagedJournalIsSetAsideAndTheRunGoesOn_data()
     {
+        const QByteArray job("[\"+\",1,\"A\",\"\",\"\",\"\",\"\",\"\",\"/a.mp3\"]\n");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("cut short") << QByteArray("[[\"A\",\"\",\"\",\"\",\"\",\"\",\"/a.mp");
-        QTest::newRow("not a list") << QByteArray("{\"File\":\"/a.mp3\"}");
-        QTest::newRow("a job of six texts") << QByteArray("[[\"A\",\"\",\"\",\"\",\"\",\"/a.mp3\"]]");
+        QTest::newRow("not a job") << QByteArray("{\"File\":\"/a.mp3\"}\n") + job;
+        QTest::newRow("a job of six texts") << QByteArray("[\"+\",2,\"A\",\"\",\"\",\"\",\"\",\"/b.mp3\"]\n") + job;
+        QTest::newRow("a line cut short before another") << QByteArray("[\"+\",2,\"A\",\"\n") + job;
     }
 
     void aDamagedJournalIsSetAsideAndTheRunGoesOn()
@@ -82,6 +83,29 @@ private slots:
         QCOMPARE(contents(m_path + QStringLiteral("_damaged")), text);
         journal.add(songFor(QStringLiteral("/b.mp3")));
         QCOMPARE(files(JobJournal(m_path).load()), QStringList{"/b.mp3"});
+    }
+
+    // A kill in the middle of a line cuts only the last one.
+    void aLastLineCutShortIsIgnored()
+    {
+        {
+            JobJournal journal(m_path);
+            journal.add(songFor(QStringLiteral("/a.mp3")));
+        }
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("[\"+\",2,\"A\",\"\",\"");
+        file.close();
+        QCOMPARE(files(JobJournal(m_path).load()), QStringList{"/a.mp3"});
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("_damaged")));
+    }
+
+    void aJournalWithNoJobLeftIsEmpty()
+    {
+        JobJournal journal(m_path);
+        const quint64 first = journal.add(songFor(QStringLiteral("/a.mp3")));
+        journal.remove(first);
+        QCOMPARE(QFileInfo(m_path).size(), 0);
     }
 
     // A kill between writing the next list and renaming it leaves the old one.

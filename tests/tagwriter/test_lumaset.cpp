@@ -4,7 +4,6 @@
 #include "tests/support/testmain.h"
 #include "tests/tagwriter/tagjobfixtures.h"
 
-#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,9 +36,11 @@ bool ends(QProcess* program)
     return program->state() == QProcess::NotRunning || program->waitForFinished(kStartTimeoutMs);
 }
 
+// Jobs taken less jobs done, read without touching the program's file.
 int journalSize()
 {
-    return QJsonDocument::fromJson(contents(journalPath())).array().size();
+    const QByteArray lines = contents(journalPath());
+    return lines.count("[\"+\",") - lines.count("[\"-\",");
 }
 
 } // namespace

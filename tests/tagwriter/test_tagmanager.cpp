@@ -3,7 +3,6 @@
 #include "tests/support/testmain.h"
 #include "tests/tagwriter/tagjobfixtures.h"
 
-#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -69,7 +68,7 @@ private slots:
         manager.parseTagJob(job);
         QVERIFY(!manager.hasQueuedSongs());
         QVERIFY(messages.isEmpty());
-        QVERIFY(!QFileInfo::exists(m_journalPath));
+        QVERIFY(journal().isEmpty());
     }
 
     void aJobSaysItsFileThenItsCover()
@@ -88,12 +87,8 @@ private:
     QList<QStringList> journal() const
     {
         QList<QStringList> records;
-        for (const QJsonValue& job : QJsonDocument::fromJson(contents(m_journalPath)).array()) {
-            QStringList record;
-            for (const QJsonValue& text : job.toArray())
-                record.append(text.toString());
-            records.append(record);
-        }
+        for (const JobJournal::Entry& entry : JobJournal(m_journalPath).load())
+            records.append(entry.second);
         return records;
     }
 
