@@ -10,9 +10,7 @@ int main(int argc, char** argv)
     // A second Lumaset could never get a job: the first one has the name.
     if (!window.isListening())
         return 0;
-    const QStringList arguments = QApplication::arguments();
-    const bool hidden = arguments.size() >= 2 && arguments.at(1) == QLatin1String("/visible=hide");
-    if (!hidden)
+    if (!MainWindow::startsHidden(QApplication::arguments()))
         window.show();
     return app.exec();
 }

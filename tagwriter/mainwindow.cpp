@@ -43,6 +43,11 @@ MainWindow::MainWindow(const QString& journalPath)
 
 MainWindow::~MainWindow() = default;
 
+bool MainWindow::startsHidden(const QStringList& arguments)
+{
+    return arguments.size() >= 2 && arguments.at(1) == QLatin1String("/visible=hide");
+}
+
 bool MainWindow::isListening() const
 {
     return m_socket->isListening();

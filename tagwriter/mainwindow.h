@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
 
     // False when another Lumaset already listens.
     bool isListening() const;
+    // Only "/visible=hide", exactly, as the first argument after the program.
+    static bool startsHidden(const QStringList& arguments);
 
 public slots:
     void slot_commandReceived(uint command, const QString& text);

@@ -43,6 +43,22 @@ private slots:
         QVERIFY(window.isListening());
     }
 
+    void onlyTheExactSwitchStartsHidden_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("switch") << QStringList({"lumaset", "/visible=hide"}) << true;
+        QTest::newRow("switch in other case") << QStringList({"lumaset", "/Visible=hide"}) << false;
+        QTest::newRow("no argument") << QStringList({"lumaset"}) << false;
+        QTest::newRow("switch second") << QStringList({"lumaset", "x", "/visible=hide"}) << false;
+    }
+
+    void onlyTheExactSwitchStartsHidden()
+    {
+        QFETCH(QStringList, arguments);
+        QTEST(MainWindow::startsHidden(arguments), "hidden");
+    }
+
     // Hidden, the log stays empty and the jobs are still written; shown,
     // each job logs its file, its cover and then the saving.
     void jobsAreWrittenAndLoggedOnlyWhileShown_data()
