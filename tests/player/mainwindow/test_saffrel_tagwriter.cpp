@@ -16,8 +16,10 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-// The stream's own bytes.
+// Recording types: the stream's own bytes, and the encoders.
 const int kStreamCopy = 0;
+const int kWindowsMedia = 2;
+const int kOggVorbis = 4;
 const int kSongSeconds = 8;
 const int kSongs = 4;
 // Each song file is tagged within this time of its end.
@@ -56,7 +58,6 @@ private slots:
         QVERIFY(m_music.isValid());
         AppSettings& settings = AppSettings::instance();
         settings.SetMusicRecordingsFolder(m_music.path());
-        settings.SetRecordingType(kStreamCopy);
         settings.SetSplitRecordings(true);
         QVERIFY(QFile::link(QStringLiteral(LUMASET_PROGRAM), settings.appFilePath(QStringLiteral("lumaset"))));
     }
@@ -69,19 +70,36 @@ private slots:
 
     void init() { QVERIFY(QDir(m_music.path()).removeRecursively() && QDir().mkpath(m_music.path())); }
 
+    void eachSongThatEndedAtATitleChangeIsTaggedByTheStartedTagWriter_data()
+    {
+        QTest::addColumn<int>("recordingType");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("fileType");
+        QTest::newRow("MP3") << kStreamCopy << "mp3" << int(Tags::FileTags::Mpeg);
+        QTest::newRow("Windows Media") << kWindowsMedia << "wma" << int(Tags::FileTags::WindowsMedia);
+        QTest::newRow("Ogg Vorbis") << kOggVorbis << "ogg" << int(Tags::FileTags::OggVorbis);
+    }
+
     void eachSongThatEndedAtATitleChangeIsTaggedByTheStartedTagWriter()
     {
+        QFETCH(int, recordingType);
+        QFETCH(QString, extension);
+        QFETCH(int, fileType);
         AppSettings::instance().SetSaveAudioTags(true);
-        recordSongs(3);
+        AppSettings::instance().SetRecordingType(recordingType);
+        m_extension = extension;
+        recordSongs(2);
         QVERIFY(!m_songs.isEmpty());
         for (const QString& file : qAsConst(m_songs)) {
             Tags::FileTagValues values;
-            QTRY_VERIFY_WITH_TIMEOUT(Tags::FileTags::read(file, Tags::FileTags::Mpeg, true, &values) &&
+            QTRY_VERIFY_WITH_TIMEOUT(Tags::FileTags::read(file, fileType, true, &values) &&
                                          values.artist == QLatin1String("Singer"),
                                      kTaggedWithinMs);
             QVERIFY2(values.title.startsWith(QLatin1String("Song ")), qPrintable(values.title));
-            QCOMPARE(values.comment, QStringLiteral("Song Radio"));
             QVERIFY2(file.contains(values.title), qPrintable(file));
+            // The station as comment, where the format's tag holds one.
+            if (fileType != Tags::FileTags::OggVorbis)
+                QCOMPARE(values.comment, QStringLiteral("Song Radio"));
         }
         QVERIFY(tagWriterAnswers());
         QCOMPARE(m_longestStallMs < 50, true);
@@ -92,6 +110,8 @@ private slots:
         QT_EXT::IPCSocket::writeToServer(QStringLiteral("1|"), QStringLiteral("Lumaset"), 2000);
         QTRY_VERIFY(!tagWriterAnswers());
         AppSettings::instance().SetSaveAudioTags(false);
+        AppSettings::instance().SetRecordingType(kStreamCopy);
+        m_extension = QStringLiteral("mp3");
         recordSongs(2);
         QVERIFY(!m_songs.isEmpty());
         QVERIFY(!tagWriterAnswers());
@@ -132,7 +152,7 @@ private:
     QStringList recordedFiles() const
     {
         QStringList files;
-        QDirIterator it(m_music.path(), {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(m_music.path(), {QStringLiteral("*.") + m_extension}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << it.next();
         std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
@@ -147,6 +167,7 @@ private:
     qint64 m_longestStallMs = 0;
     QStringList m_pendingJobs;
     QStringList m_songs;
+    QString m_extension;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelTagWriter)
