@@ -103,11 +103,13 @@ QList<JobJournal::Entry> JobJournal::load()
         return {};
     }
     file.close();
-    QList<Entry> entries;
+    // The numbers stay: should the new file not be written, the old one
+    // goes on with them.
     for (const Entry& entry : qAsConst(read))
-        entries.append({m_nextId++, entry.second});
-    rewrite(entries);
-    return entries;
+        m_nextId = qMax(m_nextId, entry.first + 1);
+    rewrite(read);
+    m_open = read.size();
+    return read;
 }
 
 void JobJournal::setAside()
@@ -120,7 +122,7 @@ void JobJournal::setAside()
 
 // The jobs left, as a new file renamed over the old one: a kill leaves one
 // of the two whole.
-bool JobJournal::rewrite(const QList<Entry>& entries)
+void JobJournal::rewrite(const QList<Entry>& entries)
 {
     m_file.close();
     const QString next = m_path + QStringLiteral(".new");
@@ -133,10 +135,7 @@ bool JobJournal::rewrite(const QList<Entry>& entries)
     if (!written || std::rename(QFile::encodeName(next).constData(), QFile::encodeName(m_path).constData()) != 0) {
         qCWarning(lcTagJobs) << "JobJournal: cannot replace" << m_path;
         QFile::remove(next);
-        return false;
     }
-    m_open = entries.size();
-    return true;
 }
 
 bool JobJournal::openForAppending()

@@ -40,7 +40,7 @@ private:
     static QStringList recordOf(const BASS::Song& song);
     static bool parse(const QByteArray& data, QList<Entry>* entries);
     void setAside();
-    bool rewrite(const QList<Entry>& entries);
+    void rewrite(const QList<Entry>& entries);
     bool openForAppending();
     void append(const QByteArray& line);
 
