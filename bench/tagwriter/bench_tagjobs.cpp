@@ -7,6 +7,8 @@
 //   file's replacement, and the program's memory after each round. Goals:
 //   each within 3 s of its job; memory after three rounds within 3 MB of
 //   the first.
+// - BM_IdleJobThroughLumaset: one job to the waiting program, from its
+//   sending to its file's replacement. Goal: within 2.5 s.
 // - BM_GuiStallOfHundredJobs: the window taking and writing 100 jobs in this
 //   process. Goal: longest stall of its GUI thread under 20 ms.
 #include "bench/support/widgetbenchmarkmain.h"
@@ -137,18 +139,55 @@ void BM_CopyTagCheckRename(benchmark::State& state)
 }
 BENCHMARK(BM_CopyTagCheckRename)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The program started hidden; false when it does not listen in time.
+bool startLumaset(QProcess& lumaset)
+{
+    lumaset.start(QStringLiteral(LUMASET_PROGRAM), {QStringLiteral("/visible=hide")});
+    QElapsedTimer clock;
+    clock.start();
+    while (!send(QString()) && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    return lumaset.state() == QProcess::Running;
+}
+
+void stopLumaset(QProcess& lumaset)
+{
+    send(QStringLiteral("1|"));
+    lumaset.waitForFinished();
+}
+
+void BM_IdleJobThroughLumaset(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QStringList files = copies(folder, 1);
+    const QString cover = writeCover(folder);
+    QProcess lumaset;
+    if (files.isEmpty() || cover.isEmpty() || !startLumaset(lumaset)) {
+        state.SkipWithError("the song or the program could not be made ready");
+        return;
+    }
+    qint64 worstMs = 0;
+    for (auto _ : state) {
+        const qint64 sent = QDateTime::currentMSecsSinceEpoch();
+        send(QStringLiteral("4|") + jobText(files.first(), cover, 0));
+        if (!waitForReplaced(files, sent, 10000)) {
+            state.SkipWithError("the job was not written");
+            break;
+        }
+        worstMs = std::max(worstMs, QFileInfo(files.first()).lastModified().toMSecsSinceEpoch() - sent);
+    }
+    stopLumaset(lumaset);
+    state.counters["worstJobMs"] = double(worstMs);
+}
+BENCHMARK(BM_IdleJobThroughLumaset)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 void BM_HundredJobsThroughLumaset(benchmark::State& state)
 {
     QTemporaryDir folder;
     const QStringList files = copies(folder, kJobs);
     const QString cover = writeCover(folder);
     QProcess lumaset;
-    lumaset.start(QStringLiteral(LUMASET_PROGRAM), {QStringLiteral("/visible=hide")});
-    QElapsedTimer startClock;
-    startClock.start();
-    while (!send(QString()) && startClock.elapsed() < 10000)
-        QTest::qWait(50);
-    if (files.isEmpty() || cover.isEmpty() || lumaset.state() != QProcess::Running) {
+    if (files.isEmpty() || cover.isEmpty() || !startLumaset(lumaset)) {
         state.SkipWithError("the songs or the program could not be made ready");
         return;
     }
@@ -171,8 +210,7 @@ void BM_HundredJobsThroughLumaset(benchmark::State& state)
         if (!firstRoundKB)
             firstRoundKB = lastRoundKB;
     }
-    send(QStringLiteral("1|"));
-    lumaset.waitForFinished();
+    stopLumaset(lumaset);
     state.counters["worstJobMs"] = double(worstMs);
     state.counters["rssFirstKB"] = double(firstRoundKB);
     state.counters["rssGrowthKB"] = double(lastRoundKB - firstRoundKB);
