@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-
 namespace {
 
 const int kStopWakeMs = 100;
@@ -133,10 +132,10 @@ bool ThreadTags::writeSong(SongTags& song)
     case TagTarget::Busy:
         if (song.accepted.elapsed() < kBusyLimitMs)
             return false;
-        qCWarning(lcTagJobs).noquote() << "ThreadTags: busy too long, left as it is:" << song.GetFile();
+        qCInfo(lcTagJobs).noquote() << "ThreadTags: busy too long, left as it is:" << song.GetFile();
         break;
     case TagTarget::Refused:
-        qCWarning(lcTagJobs).noquote() << "ThreadTags: refused" << song.GetFile() << "-" << target.reason();
+        qCInfo(lcTagJobs).noquote() << "ThreadTags: refused" << song.GetFile() << "-" << target.reason();
         break;
     case TagTarget::Ready: {
         const QString text = QStringLiteral("Saving tags: %1").arg(song.GetArtistTitle(false));
