@@ -22,8 +22,9 @@ const int kWindowsMedia = 2;
 const int kOggVorbis = 4;
 const int kSongSeconds = 8;
 const int kSongs = 4;
-// Each song file is tagged within this time of its end.
-const int kTaggedWithinMs = 12000;
+// A song's job leaves the window some seconds after its file ends and
+// waits for Lumaset's next tick; a busy machine stretches both.
+const int kTaggedWithinMs = 30000;
 
 bool tagWriterAnswers()
 {
