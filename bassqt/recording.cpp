@@ -2,6 +2,7 @@
 
 #include "bassqt/logcategories.h"
 #include "platform/win/filebuffers.h"
+#include "platform/win/filelock.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -53,6 +54,9 @@ bool CRecording::Open(const QString& fileName)
         qCWarning(lcEngine) << "CRecording::Open" << fileName << file->errorString();
         return false;
     }
+    // The tag writer leaves a file alone while a recording writes it.
+    if (!Win::FileLock::lockOpenFile(*file))
+        qCDebug(lcEngine) << "CRecording::Open no lock on" << fileName;
     m_file = std::move(file);
     m_fileName = fileName;
     m_synced.start();

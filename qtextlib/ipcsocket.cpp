@@ -77,6 +77,11 @@ IPCSocket::IPCSocket(QObject* parent, const QString& serverName)
 
 IPCSocket::~IPCSocket() = default;
 
+bool IPCSocket::isListening() const
+{
+    return m_server->isListening();
+}
+
 bool IPCSocket::sendCommand(uint command, const QString& text, const QString& serverName)
 {
     return writeToServer(QString::number(command) + QLatin1Char('|') + text, serverName, kTimeoutMs);

@@ -25,6 +25,8 @@ public:
     IPCSocket(QObject* parent, const QString& serverName);
     ~IPCSocket() override;
 
+    // False when another program already listens under the name.
+    bool isListening() const;
     bool sendCommand(uint command, const QString& text, const QString& serverName);
     static bool writeToServer(const QString& message, const QString& serverName, int timeoutMs);
 

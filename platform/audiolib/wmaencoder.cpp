@@ -2,7 +2,12 @@
 
 #include "platform/audiolib/sampleformat.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -97,7 +102,10 @@ int WmaEncoder::open(const QString& path, int bitrate)
     // Each packet goes into the file as it is made, not with the next full
     // block of the file's buffer: a crash costs the recording a packet.
     m_format->flush_packets = 1;
-    if (opened < 0 || avformat_write_header(m_format, nullptr) < 0)
+    if (opened < 0)
+        return BASS_ERROR_CREATE;
+    lockFile(path);
+    if (avformat_write_header(m_format, nullptr) < 0)
         return BASS_ERROR_CREATE;
     m_headerWritten = true;
     // The stream's first frame only primes the decoder's overlap and is not
@@ -179,10 +187,23 @@ int WmaEncoder::close()
     return error;
 }
 
+void WmaEncoder::lockFile(const QString& path)
+{
+    m_lockDescriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_lockDescriptor >= 0 && ::flock(m_lockDescriptor, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (m_lockDescriptor >= 0)
+        ::close(m_lockDescriptor);
+    m_lockDescriptor = -1;
+}
+
 void WmaEncoder::release()
 {
     if (m_format && m_format->pb)
         avio_closep(&m_format->pb);
+    if (m_lockDescriptor >= 0)
+        ::close(m_lockDescriptor);
+    m_lockDescriptor = -1;
     avformat_free_context(m_format);
     m_format = nullptr;
     avcodec_free_context(&m_codec);

@@ -41,6 +41,7 @@ private:
     int openCodec(int bitrate);
     int encodePending(bool all);
     int send(const AVFrame* frame);
+    void lockFile(const QString& path);
     void release();
 
     const int m_rate;
@@ -54,6 +55,9 @@ private:
     std::vector<float> m_pending; // interleaved, less than a frame after each write
     qint64 m_nextPts = 0;
     bool m_headerWritten = false;
+    // Holds the advisory lock that keeps the tag writer off the file while
+    // it is written; -1 when none.
+    int m_lockDescriptor = -1;
 };
 
 } // namespace AudioLib

@@ -847,7 +847,8 @@ private:
     void createPlayerServer();
     void createTagsServer();
     void deliverTagCommands();
-    void sendQueuedTagCommands();
+    bool sendTagsHandshake();
+    bool sendQueuedTagCommands();
     void startTagWriter();
     void reportTagWriterFailure(const QString& path);
 

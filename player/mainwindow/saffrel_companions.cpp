@@ -165,28 +165,33 @@ QStringList Saffrel::pendingTagJobs() const
 }
 
 // The first command of a link is preceded by the handshake that names
-// Velmora's answer server. A tag writer that had to be started hears no
-// handshake: it gets the commands once it has had the time to start.
+// Velmora's answer server. A tag writer that does not answer is started,
+// and one that stopped taking commands (it was ended between songs) is
+// started again; either gets the handshake and the commands once it has
+// had the time to start.
 void Saffrel::deliverTagCommands()
 {
     const bool firstUse = !m_tagsServer;
     createTagsServer();
-    if (firstUse && !m_tagsServer->sendCommand(kTagsHandshakeCommand, kTagsServerName, kTagWriterServerName)) {
+    if ((firstUse && !sendTagsHandshake()) || !sendQueuedTagCommands())
         startTagWriter();
-        return;
-    }
-    sendQueuedTagCommands();
+}
+
+bool Saffrel::sendTagsHandshake()
+{
+    return m_tagsServer->sendCommand(kTagsHandshakeCommand, kTagsServerName, kTagWriterServerName);
 }
 
 // What the tag writer does not take stays queued, in order.
-void Saffrel::sendQueuedTagCommands()
+bool Saffrel::sendQueuedTagCommands()
 {
     while (m_tagsServer && !m_tagCommands.isEmpty()) {
         const QPair<uint, QString> next = m_tagCommands.first();
         if (!m_tagsServer->sendCommand(next.first, next.second, kTagWriterServerName))
-            return;
+            return false;
         m_tagCommands.removeFirst();
     }
+    return true;
 }
 
 // A tag writer that cannot start drops the link, so the next command tries
@@ -204,10 +209,16 @@ void Saffrel::startTagWriter()
     m_tagsServer = nullptr;
 }
 
+// A tag writer that still takes nothing is started at most once per
+// command: the link goes, the commands stay, and the next command tries
+// again from the beginning.
 void Saffrel::slot_tagWriterStarted()
 {
     m_tagWriterStarting = false;
-    sendQueuedTagCommands();
+    if (m_tagsServer && sendTagsHandshake() && sendQueuedTagCommands())
+        return;
+    delete m_tagsServer;
+    m_tagsServer = nullptr;
 }
 
 // Once a run: every finished song of a recording would say it again.

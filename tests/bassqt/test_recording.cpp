@@ -1,4 +1,5 @@
 #include "bassqt/recording.h"
+#include "platform/win/filelock.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
@@ -115,6 +116,17 @@ private slots:
         CRecording recording;
         QVERIFY(!recording.Open(QString()));
         QVERIFY(!recording.IsOpen());
+    }
+
+    // The tag writer's lock: it leaves the file alone while it is recorded.
+    void theFileIsLockedWhileOpen()
+    {
+        CRecording recording;
+        const QString path = m_folder.filePath("locked.mp3");
+        QVERIFY(recording.Open(path));
+        QCOMPARE(Win::FileLock(path).tryLock(), Win::FileLock::Busy);
+        recording.Close();
+        QCOMPARE(Win::FileLock(path).tryLock(), Win::FileLock::Locked);
     }
 
     void closingKeepsTheNameAndTwiceIsHarmless()

@@ -92,6 +92,8 @@ private slots:
         QTest::addColumn<bool>("executable");
         QTest::newRow("program") << "bin/velmora" << true;
         QTest::newRow("crash helper") << "bin/velmora-crash" << true;
+        QTest::newRow("tag writer") << "bin/lumaset" << true;
+        QTest::newRow("tag writer library") << kLibraryFolder + "/libvelmora_tagwriter.so" << false;
         QTest::newRow("player library") << kLibraryFolder + "/libvelmora_player.so" << false;
         QTest::newRow("favourites template") << "share/velmora/Database/stationfavorites.sqlite" << false;
         QTest::newRow("history template") << "share/velmora/Database/stationhistory.sqlite" << false;

@@ -243,6 +243,14 @@ private slots:
         QVERIFY(second.events.isEmpty());
     }
 
+    void aSecondServerOfTheNameSaysItDoesNotListen()
+    {
+        IPCSocket first(nullptr, "Receiver");
+        IPCSocket second(nullptr, "Receiver");
+        QVERIFY(first.isListening());
+        QVERIFY(!second.isListening());
+    }
+
     // Runs as root only: another user's program listens under our name (as
     // in a shared temporary folder it could). Neither a message nor the
     // start-up's probe is taken by it.

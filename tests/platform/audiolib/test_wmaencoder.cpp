@@ -1,5 +1,6 @@
 #include "platform/audiolib/bass.h"
 #include "platform/audiolib/bassaddons.h"
+#include "platform/win/filelock.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -112,6 +113,18 @@ private slots:
         QVERIFY(result.samples >= source.samples);
         QVERIFY2(qAbs(result.meanVolume - source.meanVolume) <= 1.0,
                  qPrintable(QString("%1 against %2").arg(result.meanVolume).arg(source.meanVolume)));
+    }
+
+    // The tag writer's lock: it leaves the file alone until the encoder closes it.
+    void theFileIsLockedWhileItIsWritten()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("locked.wma"));
+        const HWMENCODE encoder = openFile(path, 0, 128000);
+        QVERIFY(encoder);
+        QCOMPARE(Win::FileLock(path).tryLock(), Win::FileLock::Busy);
+        QVERIFY(BASS_WMA_EncodeClose(encoder));
+        QCOMPARE(Win::FileLock(path).tryLock(), Win::FileLock::Locked);
     }
 
     void openAndWriteFailures()

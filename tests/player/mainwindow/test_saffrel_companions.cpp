@@ -5,6 +5,7 @@
 #include "qtextlib/ipcsocket.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -158,23 +159,45 @@ private slots:
         QCOMPARE(tagWriterWindow.closeCount(), 1);
     }
 
-    // The window goes on at once; the job waits until the tag writer had
-    // the time to start.
-    void aTagWriterNotRunningIsStartedHiddenAndGetsTheJobWithoutHandshake()
+    // The window goes on at once; the jobs wait in order until the tag
+    // writer had the time to start, which then hears the handshake first.
+    void aTagWriterNotRunningIsStartedHiddenThenGetsTheHandshakeAndTheJobs()
     {
         install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
         const QString log = logPath(m_folder, QStringLiteral("lumaset"));
         Saffrel window;
-        QElapsedTimer clock;
-        clock.start();
+        TestSupport::GuiStallProbe probe;
+        probe.start();
         window.sendTagJob(QStringLiteral("J"));
-        QVERIFY(clock.elapsed() < kStartWaitMs);
         QCOMPARE(window.pendingTagJobs(), QStringList{"J"});
         window.sendTagJob(QStringLiteral("K"));
-        QCOMPARE(waitForLines(log, 3), QStringList({"started /visible=hide", "4|J", "4|K"}));
+        QCOMPARE(waitForLines(log, 4), QStringList({"started /visible=hide", "2|LumasetServer", "4|J", "4|K"}));
+        QTRY_VERIFY(window.pendingTagJobs().isEmpty());
+        probe.stop();
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        window.connectTagsServer(1, QString(), false);
+        QCOMPARE(waitForLines(log, 5).value(4), QStringLiteral("1|"));
+    }
+
+    // A tag writer ended between songs says nothing: the job it no longer
+    // takes starts a new one and is kept until that one takes it.
+    void aJobTheTagWriterNoLongerTakesStartsANewOne()
+    {
+        install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
+        const QString log = logPath(m_folder, QStringLiteral("lumaset"));
+        Saffrel window;
+        window.sendTagJob(QStringLiteral("J"));
+        QCOMPARE(waitForLines(log, 3).size(), 3);
+        QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral("1|"), QStringLiteral("Lumaset"), 2000));
+        QCOMPARE(waitForLines(log, 4).value(3), QStringLiteral("1|"));
+        QTRY_VERIFY(!QT_EXT::IPCSocket::writeToServer(QString(), QStringLiteral("Lumaset"), 200));
+
+        window.sendTagJob(QStringLiteral("K"));
+        QCOMPARE(window.pendingTagJobs(), QStringList{"K"});
+        QCOMPARE(waitForLines(log, 7).mid(4), QStringList({"started /visible=hide", "2|LumasetServer", "4|K"}));
         QTRY_VERIFY(window.pendingTagJobs().isEmpty());
         window.connectTagsServer(1, QString(), false);
-        QCOMPARE(waitForLines(log, 4).value(3), QStringLiteral("1|"));
+        QCOMPARE(waitForLines(log, 8).value(7), QStringLiteral("1|"));
     }
 
     void aMissingProgramIsReported_data()

@@ -1,0 +1,76 @@
+#include "tagwriter/coverpicture.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
+#include "tests/support/testmain.h"
+
+using TestSupport::HttpRoute;
+using TestSupport::LocalHttpServer;
+using TestSupport::MediaFixtures;
+
+// Covers from the web, fetched on the worker for Windows Media files.
+class TestCoverPicture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_photo = MediaFixtures::photo(20000);
+        HttpRoute photo;
+        photo.body = m_photo;
+        photo.headers = {{"Content-Type", "image/jpeg"}};
+        m_server.route("/cover.jpg", photo);
+        m_server.route("/text", HttpRoute::text("no picture"));
+        HttpRoute big = photo;
+        big.body.append(QByteArray(11 * 1024 * 1024, '\0'));
+        m_server.route("/big.jpg", big);
+        HttpRoute toWeb;
+        toWeb.redirectTo = m_server.url(QStringLiteral("/cover.jpg")).toEncoded();
+        m_server.route("/moved", toWeb);
+        HttpRoute toFile;
+        toFile.redirectTo = "file:///etc/passwd";
+        m_server.route("/to-file", toFile);
+        HttpRoute toFtp;
+        toFtp.redirectTo = "ftp://127.0.0.1/cover.jpg";
+        m_server.route("/to-ftp", toFtp);
+    }
+
+    void aWebCoverIsKeptOnlyWhenItIsAPictureWithinTheLimits_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("picture") << "/cover.jpg" << true;
+        QTest::newRow("redirect to http") << "/moved" << true;
+        QTest::newRow("404") << "/missing" << false;
+        QTest::newRow("11 MB") << "/big.jpg" << false;
+        QTest::newRow("not a picture") << "/text" << false;
+        QTest::newRow("redirect to file:") << "/to-file" << false;
+        QTest::newRow("redirect to ftp:") << "/to-ftp" << false;
+    }
+
+    void aWebCoverIsKeptOnlyWhenItIsAPictureWithinTheLimits()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, kept);
+        const CoverPicture cover = CoverPicture::fromLocation(m_server.url(path).toString(), true);
+        QCOMPARE(cover.bytes(), kept ? m_photo : QByteArray());
+        QCOMPARE(cover.mimeType(), kept ? QStringLiteral("image/jpeg") : QString());
+    }
+
+    void aWebCoverIsNotFetchedUnlessAsked()
+    {
+        QVERIFY(CoverPicture::fromLocation(m_server.url(QStringLiteral("/cover.jpg")).toString(), false).isNull());
+    }
+
+    void thePicturesTypeComesFromItsBytes()
+    {
+        QCOMPARE(CoverPicture::fromBytes(MediaFixtures::png(QSize(4, 4))).mimeType(), QStringLiteral("image/png"));
+    }
+
+private:
+    LocalHttpServer m_server;
+    QByteArray m_photo;
+};
+
+VELMORA_TEST_MAIN(TestCoverPicture)
+#include "test_coverpicture.moc"
