@@ -30,6 +30,23 @@ bool hasFtpAccount()
     return !login.isEmpty();
 }
 
+// The list's entries of the station take its data, and a list that held
+// it is saved. Quick presets are kept by position, not by station.
+void updatePresetInList(Presets& list, const Preset& preset)
+{
+    bool held = false;
+    for (const Preset::PresetPtr& stored : qAsConst(list.presetMap())) {
+        if (!stored || stored->stationId() != preset.stationId())
+            continue;
+        const int position = stored->index();
+        *stored = preset;
+        stored->setIndex(position);
+        held = true;
+    }
+    if (held)
+        list.save();
+}
+
 } // namespace
 
 FavoriteStations& Saffrel::favoriteStations2()
@@ -197,4 +214,19 @@ void Saffrel::slot_GetCurrentStream(Preset& preset)
         preset.setLogo(logo);
     if (!stream->GetSong().IsEmpty())
         preset.setCurrentMetadata(true);
+}
+
+// Every list that holds the station saves its new streams.
+void Saffrel::slot_streamUpdated(const Preset* preset)
+{
+    if (!preset)
+        return;
+    updatePresetInList(presets(), *preset);
+    updatePresetInList(toolbarPresets(), *preset);
+    updatePresetInList(recentStations(), *preset);
+    if (!favoriteStations().findStation(preset->stationId()))
+        return;
+    favoriteStations().updateStation(*preset);
+    Preset row(*preset);
+    StationFavoritesDatabase::instance().saveStation(&row, kSaveWithUpdate);
 }
