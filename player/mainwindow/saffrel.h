@@ -777,6 +777,7 @@ private:
     // can be found at all.
     bool stationReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
     static void playlistReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
+    void takeWebPlayerStream(const QString& pageUrl, QStringList& urls);
     static bool isServerError(int error);
 
     Preset m_reconnectPreset;

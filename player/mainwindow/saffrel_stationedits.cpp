@@ -13,10 +13,12 @@
 #include "player/storage/ftplogin.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
+#include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
 #include <QDialog>
+#include <QUrl>
 
 namespace {
 
@@ -45,6 +47,23 @@ void updatePresetInList(Presets& list, const Preset& preset)
     }
     if (held)
         list.save();
+}
+
+// A TuneIn address stands for the stream the channel really opened.
+void takeTuneInStream(AppStream* stream, Preset& preset)
+{
+    const QString host = QUrl(AppSettings::instance().tuneInSiteUrl()).host();
+    const QString opened = stream->GetURL();
+    if (host.isEmpty() || !preset.currentUrl().contains(host, Qt::CaseInsensitive) || opened.size() <= 10
+        || opened == preset.currentUrl())
+        return;
+    PresetStream replacement;
+    replacement.setUrl(opened);
+    replacement.setStreamTypeCode(stream->GetStreamType());
+    replacement.setBitrateValue(stream->GetBitrate());
+    if (const Preset::StreamPtr current = preset.currentStream())
+        preset.removeStream(current->streamId());
+    preset.addStreamCopy(replacement, true);
 }
 
 } // namespace
@@ -209,6 +228,7 @@ void Saffrel::slot_GetCurrentStream(Preset& preset)
     const QString serverName = stream->GetStreamHeaderInfo().GetName();
     if (!serverName.isEmpty() && !serverName.contains(QStringLiteral("://")))
         preset.setStationName(serverName);
+    takeTuneInStream(stream, preset);
     const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
     if (!logo.isNull())
         preset.setLogo(logo);

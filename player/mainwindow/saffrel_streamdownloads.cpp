@@ -5,8 +5,13 @@
 
 #include "bassqt/station.h"
 #include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
+
+#include <QDialog>
+#include <QUrl>
 
 namespace {
 
@@ -90,8 +95,29 @@ bool Saffrel::stationReplyUrls(AppStream* stream, const QString& reply, QStringL
             return false;
         }
     }
-    addNetworkAddress(urls, url.section(QLatin1Char('|'), 0, 0));
+    url = url.section(QLatin1Char('|'), 0, 0);
+    addNetworkAddress(urls, url);
+    if (url.contains(AppSettings::instance().webPlayerPageUrl(), Qt::CaseInsensitive))
+        takeWebPlayerStream(url, urls);
     return true;
+}
+
+// The page names the stream as the quoted text after "g_mmsURL".
+void Saffrel::takeWebPlayerStream(const QString& pageUrl, QStringList& urls)
+{
+    QT_EXT::HttpDownloadDlg page(this);
+    page.setGetUrl(pageUrl);
+    if (page.exec(true) != QDialog::Accepted)
+        return;
+    const QString text = page.result();
+    const int key = text.indexOf(QLatin1String("g_mmsURL"));
+    if (key < 0)
+        return;
+    const int open = text.indexOf(QLatin1Char('"'), key);
+    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char('"'), open + 1);
+    const QString stream = close < 0 ? QString() : text.mid(open + 1, close - open - 1);
+    if (isNetworkAddress(stream))
+        urls = QStringList{stream};
 }
 
 // A redirect page names one address; else the first parser that finds any.

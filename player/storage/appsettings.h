@@ -177,6 +177,9 @@ public:
     QString youTubeSiteUrl() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The outside web player page ([Services] WebPlayerPage, else the
+    // built-in one): a station address holding it names its stream on the page.
+    QString webPlayerPageUrl() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

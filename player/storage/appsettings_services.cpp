@@ -61,6 +61,7 @@ const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
 const QString kYouTubeKey = QStringLiteral("Services/YouTube");
 const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
+const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
 // Scheme and host of the Shoutcast searches and tune-in host; the
 // program's developer key of the Shoutcast directory.
 const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
@@ -170,6 +171,11 @@ QString AppSettings::videoFeedUrl() const
 QString AppSettings::tuneInSiteUrl() const
 {
     return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
+}
+
+QString AppSettings::webPlayerPageUrl() const
+{
+    return serviceValue(kWebPlayerPageKey, kWebPlayerPageUrl);
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const

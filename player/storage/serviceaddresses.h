@@ -112,3 +112,6 @@ inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.
 // ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
 inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
 inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
+// An outside portal's web player page, whose station pages name their
+// stream in "g_mmsURL"; [Services] WebPlayerPage replaces it.
+inline const QString kWebPlayerPageUrl = QStringLiteral("http://webplayer.ondrel.net/player");

@@ -1,5 +1,6 @@
 #include "bassqt/basscpp.h"
 #include "bassqt/lastfm.h"
+#include "player/mainwindow/eventconnectpreset.h"
 #include "player/mainwindow/eventlastfmtrack.h"
 #include "player/mainwindow/eventnewmetadata.h"
 #include "player/mainwindow/eventsavetodatabase.h"
@@ -11,9 +12,11 @@
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -434,6 +437,7 @@ private slots:
         QTest::addColumn<bool>("playlist");
         QTest::newRow("cut at the bar") << "RADIO|second" << false;
         QTest::newRow("a playlist") << "PLAYLIST" << true;
+        QTest::newRow("a web player page") << "PAGE" << false;
     }
 
     void aStationLookUpConnectsTheAddressItNames()
@@ -446,6 +450,12 @@ private slots:
                                                 "audio/x-scpls"));
         address.replace(QStringLiteral("RADIO"), radioUrl());
         address.replace(QStringLiteral("PLAYLIST"), web.url(QStringLiteral("/radio.pls")).toString());
+        address.replace(QStringLiteral("PAGE"), web.url(QStringLiteral("/webplayer/station1")).toString());
+        web.route("/webplayer/station1",
+                  HttpRoute::text("<script>var g_mmsURL = \"" + radioUrl().toUtf8() + "\";</script>", "text/html"));
+        // Read from the shared settings file at each use.
+        StorageTest::writeIni(AppSettings::instance().dataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
+                              QStringLiteral("Services/WebPlayerPage"), web.url(QStringLiteral("/webplayer")).toString());
         const QString xml = QStringLiteral("<stations><RadioStations><StationID>L1</StationID><StationName>Looked Up"
                                            "</StationName><RadioStreams><StreamID>L1-1</StreamID><URL>%1</URL>"
                                            "<Bitrate>128</Bitrate><StreamType>1</StreamType></RadioStreams>"
@@ -541,6 +551,95 @@ private slots:
         }
         qDeleteAll(rows);
         QCOMPARE(urls, QStringList{moved});
+    }
+
+
+    void afterAnotherErrorTheStationsNextStreamIsTried()
+    {
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        web.route("/silent", silent);
+        const DWORD timeout = BASS::CBass::GetConfig(BASS_CONFIG_NET_TIMEOUT);
+        BASS::CBass::SetConfig(BASS_CONFIG_NET_TIMEOUT, 1000);
+        const auto restore = qScopeGuard([timeout] { BASS::CBass::SetConfig(BASS_CONFIG_NET_TIMEOUT, timeout); });
+        Saffrel window;
+        const Preset preset =
+            station(QStringLiteral("Two Stream Radio"), {web.url(QStringLiteral("/silent")).toString(), radioUrl()});
+        QVERIFY(window.connectStation(preset, asGiven()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(logCount(window, radioUrl()) > 0, 30000);
+        AppStream* stream = window.streamManager().findByUrl(radioUrl());
+        QVERIFY(stream && waitForPlaying(stream));
+        QCOMPARE(stream->GetStationID(), preset.stationId());
+        QCOMPARE(logCount(window, QStringLiteral("Retrying Connect")), 0);
+        window.stopStreams(false, false);
+    }
+
+    void aStopMenuEntryStopsOnlyAStreamThatStillPlays()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        window.stopStation(streams.at(0), false, false);
+        QTRY_VERIFY(!streams.at(0)->GetHChannel());
+
+        QAction entry(nullptr);
+        entry.setData(QVariant::fromValue(quint64(reinterpret_cast<quintptr>(streams.at(0)))));
+        window.slot_stopAllMenu(&entry);
+        QVERIFY(streams.at(1)->GetHChannel());
+        entry.setData(QVariant::fromValue(quint64(reinterpret_cast<quintptr>(streams.at(1)))));
+        window.slot_stopAllMenu(&entry);
+        QTRY_VERIFY_WITH_TIMEOUT(!streams.at(1)->GetHChannel(), 20000);
+    }
+
+    void aStationEventReusesTheOpenStreamOfTheStation()
+    {
+        Saffrel window;
+        const Preset preset = station(QStringLiteral("Reused Radio"), {radioUrl()});
+        const QList<AppStream*> streams = playStations(window, m_radio, 1);
+        QCOMPARE(streams.size(), 1);
+        AppStream* open = window.connectStation(preset, asGiven());
+        QVERIFY(open && waitForPlaying(open));
+        window.setCurrentStream(streams.at(0), true);
+
+        EventConnectPreset event(preset, 0, false);
+        QCoreApplication::sendEvent(&window, &event);
+        QCOMPARE(window.currentStream(), open);
+        QCOMPARE(window.streamManager().activeCount(true), 2);
+        window.stopStreams(false, false);
+    }
+
+
+    void aTuneInStationIsReadBackWithTheStreamItOpened_data()
+    {
+        QTest::addColumn<bool>("tuneIn");
+        QTest::newRow("a TuneIn address") << true;
+        QTest::newRow("any other address") << false;
+    }
+
+    void aTuneInStationIsReadBackWithTheStreamItOpened()
+    {
+        QFETCH(bool, tuneIn);
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        web.route("/tune.pls", HttpRoute::text("[playlist]\nNumberOfEntries=1\nFile1=" + radioUrl().toUtf8() + "\n",
+                                               "audio/x-scpls"));
+        const QString shared = AppSettings::instance().dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
+        StorageTest::writeIni(shared, QStringLiteral("Services/TuneIn"),
+                              tuneIn ? web.url(QStringLiteral("/")).toString() : QString());
+        const auto restore = qScopeGuard([shared] { StorageTest::writeIni(shared, QStringLiteral("Services/TuneIn"), QString()); });
+        Saffrel window;
+        const QString address = web.url(QStringLiteral("/tune.pls")).toString();
+        AppStream* stream = window.connectStation(station(QStringLiteral("Tuned Radio"), {address}), asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+
+        Preset read;
+        window.slot_GetCurrentStream(read);
+        QCOMPARE(read.currentUrl(), tuneIn ? radioUrl() : address);
+        QCOMPARE(read.streamCount(), 1);
+        window.stopStation(stream, false, false);
     }
 
 private:
