@@ -13,7 +13,8 @@ void Saffrel::slot_Cancel()
     m_radioApi.stopAllRequests();
     m_httpExt.abortAll();
     m_lastFMTracks.abortRequest();
-    if (m_videoLookup && m_videoLookup->isVisible())
+    // Its wait may be hidden.
+    if (m_videoLookup)
         m_videoLookup->quitLoop();
 }
 

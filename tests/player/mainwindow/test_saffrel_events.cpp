@@ -1,5 +1,6 @@
 #include "bassqt/basscpp.h"
 #include "bassqt/lastfm.h"
+#include "bassqt/trackinfo.h"
 #include "player/mainwindow/eventconnectpreset.h"
 #include "player/mainwindow/eventlastfmtrack.h"
 #include "player/mainwindow/eventnewmetadata.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <memory>
 
@@ -640,6 +642,41 @@ private slots:
         QCOMPARE(read.currentUrl(), tuneIn ? radioUrl() : address);
         QCOMPARE(read.streamCount(), 1);
         window.stopStation(stream, false, false);
+    }
+
+
+    void cancelEndsTheLookUpTheWindowWaitsFor()
+    {
+        LocalHttpServer feed;
+        QVERIFY(feed.start());
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        feed.route("/feeds/api/videos/", silent);
+        const QString shared = AppSettings::instance().dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
+        StorageTest::writeIni(shared, QStringLiteral("Services/VideoFeed"), feed.url(QStringLiteral("/")).toString());
+        const auto restore = qScopeGuard([shared] { StorageTest::writeIni(shared, QStringLiteral("Services/VideoFeed"), QString()); });
+        Saffrel window;
+        bool shownWhileWaiting = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (feed.requests().isEmpty())
+                return;
+            poll.stop();
+            shownWhileWaiting = !window.btCancel->isHidden();
+            window.slot_Cancel();
+        });
+        poll.start(20);
+
+        BASS::TrackInfo track;
+        track.SetVideo(true);
+        track.SetArtist(QStringLiteral("Singer"));
+        track.SetTitle(QStringLiteral("Song"));
+        window.playPlaylistTrack(&track, true, false);
+        QVERIFY(shownWhileWaiting);
+        // Ended by the cancel, not by a failed transfer.
+        QCOMPARE(window.lblInfo->text(), QStringLiteral("Video not found"));
+        QVERIFY(window.btCancel->isHidden());
+        QVERIFY(!window.cancelRequested);
     }
 
 private:
