@@ -679,6 +679,31 @@ private slots:
         QVERIFY(!window.cancelRequested);
     }
 
+
+    void nextAndPreviousCycleThePlayingStreams()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 3);
+        QCOMPARE(streams.size(), 3);
+        window.setCurrentStream(streams.at(0), true);
+        const int first = streams.indexOf(window.currentStream());
+        QCOMPARE(first, 0);
+
+        window.slot_NextStream();
+        AppStream* next = window.currentStream();
+        QVERIFY(next != streams.at(0));
+        window.slot_PrevStream();
+        QCOMPARE(window.currentStream(), streams.at(0));
+        // Three steps of either kind come round to the start again.
+        for (int step = 0; step < 3; ++step)
+            window.slot_lblNextStationMouseButtonLeft(nullptr, QPoint());
+        QCOMPARE(window.currentStream(), streams.at(0));
+        window.slot_lblPrevStationMouseButtonLeft(nullptr, QPoint());
+        window.slot_NextStream();
+        QCOMPARE(window.currentStream(), streams.at(0));
+        window.stopStreams(false, false);
+    }
+
 private:
     // Counts the window's events of one type as they are posted.
     class EventCounter : public QObject
