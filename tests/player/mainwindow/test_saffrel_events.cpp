@@ -1,4 +1,5 @@
 #include "bassqt/basscpp.h"
+#include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
 #include "bassqt/trackinfo.h"
 #include "player/mainwindow/eventconnectpreset.h"
@@ -81,6 +82,8 @@ private slots:
         QVERIFY(startRadio(m_radio));
         QVERIFY(m_lastFM.start());
         m_lastFM.route("/2.0/", HttpRoute::text("<lfm status=\"ok\"></lfm>", "text/xml"));
+        // No title of the test radio starts a cover-art look-up of its own.
+        AppSettings::instance().SetDownloadCoverArt(false);
     }
     void cleanupTestCase() { m_world.reset(); }
     void cleanup()
@@ -223,7 +226,6 @@ private slots:
         AppSettings& settings = AppSettings::instance();
         settings.SetScrobbleLastFM(scrobble);
         settings.SetLastFMSessionKey(sessionKey);
-        settings.SetDownloadCoverArt(false);
         // After the settings' first use, which sets the built-in address.
         const QString service = m_lastFM.url().toString().chopped(1);
         BASS::LastFM::setServiceUrls(service, service);
@@ -702,6 +704,29 @@ private slots:
         window.slot_NextStream();
         QCOMPARE(window.currentStream(), streams.at(0));
         window.stopStreams(false, false);
+    }
+
+
+    void theArtistInformationSearchShowsTheSearchingPicture_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("artist information starts") << int(BASS::CoverArt::COVER_ART_ARTIST_INFO_START) << true;
+        QTest::newRow("a step ends") << int(BASS::CoverArt::COVER_ART_STEP_END) << false;
+        QTest::newRow("artist information ends") << int(BASS::CoverArt::COVER_ART_ARTIST_INFO_END) << false;
+    }
+
+    void theArtistInformationSearchShowsTheSearchingPicture()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, searching);
+        Saffrel window;
+        AppStream* stream = window.connectStation(station(QStringLiteral("Pictured Radio"), {radioUrl()}), asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        window.slot_clearCoverArt();
+        window.slot_coverArtReady(stream, BASS::CoverArt::coverArtType(type));
+        QCOMPARE(window.isCoverArtBusy(), searching);
+        window.stopStation(stream, false, false);
     }
 
 private:
