@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <memory>
@@ -52,6 +53,16 @@ int storedVolume(const QString& stationId)
     }
     qDeleteAll(stations);
     return volume;
+}
+
+// The stream that plays the address; null while none does.
+AppStream* playingAt(Saffrel& window, const QString& url)
+{
+    for (const QSharedPointer<AppStream>& stream : window.streamManager().streams()) {
+        if (stream->GetURL() == url && stream->GetStatus() == AppStream::STATUS_PLAYING)
+            return stream.data();
+    }
+    return nullptr;
 }
 
 Dravik::Schedule scheduleFor(const Preset& preset, bool record, int splitMinutes)
@@ -507,6 +518,8 @@ private slots:
         Saffrel window;
         AppStream* stream = window.connectStation(station(QStringLiteral("Paused Radio"), {radioUrl()}), asGiven());
         QVERIFY(stream && waitForPlaying(stream));
+        // A station that plays can be shared.
+        QTRY_VERIFY(window.actionShare->isEnabled());
         window.slot_Pause();
         QVERIFY(!stream->IsPaused());
         QVERIFY(stream->IsPlaying());
@@ -573,10 +586,8 @@ private slots:
             station(QStringLiteral("Two Stream Radio"), {web.url(QStringLiteral("/silent")).toString(), radioUrl()});
         QVERIFY(window.connectStation(preset, asGiven()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(logCount(window, radioUrl()) > 0, 30000);
-        AppStream* stream = window.streamManager().findByUrl(radioUrl());
-        QVERIFY(stream && waitForPlaying(stream));
-        QCOMPARE(stream->GetStationID(), preset.stationId());
+        QTRY_VERIFY_WITH_TIMEOUT(playingAt(window, radioUrl()), 30000);
+        QCOMPARE(playingAt(window, radioUrl())->GetStationID(), preset.stationId());
         QCOMPARE(logCount(window, QStringLiteral("Retrying Connect")), 0);
         window.stopStreams(false, false);
     }
@@ -726,6 +737,39 @@ private slots:
         window.slot_clearCoverArt();
         window.slot_coverArtReady(stream, BASS::CoverArt::coverArtType(type));
         QCOMPARE(window.isCoverArtBusy(), searching);
+        window.stopStation(stream, false, false);
+    }
+
+
+    void aWebsiteStreamStartsNoCoverArtLookUp_data()
+    {
+        QTest::addColumn<bool>("website");
+        QTest::addColumn<int>("lookUps");
+        QTest::newRow("station title") << false << 1;
+        QTest::newRow("website now-playing") << true << 0;
+    }
+
+    void aWebsiteStreamStartsNoCoverArtLookUp()
+    {
+        QFETCH(bool, website);
+        QFETCH(int, lookUps);
+        Saffrel window;
+        AppStream* stream = window.connectStation(station(QStringLiteral("Website Radio"), {radioUrl()}), asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        AppSettings::instance().SetDownloadCoverArt(true);
+        const auto restore = qScopeGuard([] { AppSettings::instance().SetDownloadCoverArt(false); });
+        stream->setWebsiteInfoFound(website);
+        stream->GetSong().SetArtist(QStringLiteral("Singer"));
+        stream->GetSong().SetTitle(QStringLiteral("Song"));
+
+        QSignalSpy reports(stream, &BASS::BassQt::sig_coverArtReady);
+        EventNewMetaData event(stream);
+        QCoreApplication::sendEvent(&window, &event);
+        int started = 0;
+        for (const QList<QVariant>& report : qAsConst(reports))
+            started += report.at(1).value<BASS::CoverArt::coverArtType>() == BASS::CoverArt::COVER_ART_SEARCH_START;
+        QCOMPARE(started, lookUps);
+        stream->setWebsiteInfoFound(false);
         window.stopStation(stream, false, false);
     }
 
