@@ -102,10 +102,8 @@ bool Saffrel::retryTimedConnect(AppStream* stream, int delayMs)
     if (m_scheduleEnds.contains(stationId)) {
         // A schedule never records past its end.
         const qint64 left = QDateTime::currentDateTime().secsTo(m_scheduleEnds.value(stationId));
-        if (left < 1) {
-            m_scheduleEnds.remove(stationId);
+        if (left < 1)
             return false;
-        }
         schedule.duration = int(left);
     }
     addLogEntry(stream, stream->GetErrorText());

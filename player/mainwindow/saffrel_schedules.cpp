@@ -77,6 +77,8 @@ void Saffrel::connectSchedule(const Dravik::Schedule& schedule)
     stream->setTimedRecord(quint32(qMax(0, schedule.duration)), true);
     if (schedule.duration > 0)
         m_scheduleEnds.insert(stream->GetStationID(), QDateTime::currentDateTime().addSecs(schedule.duration));
+    else
+        m_scheduleEnds.remove(stream->GetStationID());
     if (schedule.muteVolume)
         setMute(true);
 }

@@ -341,6 +341,21 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    void retriesEndWithTheSchedule()
+    {
+        Saffrel window;
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/live").arg(TestSupport::closedLoopbackPort());
+        const Preset preset = station(QStringLiteral("Short Radio"), {refused});
+        Dravik::Schedule schedule = scheduleFor(preset, false, 0);
+        schedule.duration = 1;
+        EventConnectSchedule event(schedule);
+        QCoreApplication::sendEvent(&window, &event);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.lblStatus->text().startsWith(QStringLiteral("Short Radio failed (")), 30000);
+        QVERIFY(logCount(window, QStringLiteral("Retrying Connect")) <= 1);
+        QVERIFY(!window.streamManager().connectingStream());
+    }
+
     void aStationThatSendsNoAudioIsNotReconnected()
     {
         IcyTestServer page;
