@@ -21,6 +21,16 @@ const int kErrorFileOpen = 2;
 const int kErrorFileForm = 41;
 const int kErrorUnknown = -1;
 
+// The stream's schedule; a stream timed from the menu has none, and its
+// own station is connected again.
+Dravik::Schedule scheduleOf(AppStream* stream)
+{
+    Dravik::Schedule schedule = stream->schedule();
+    if (schedule.preset.isEmpty(false))
+        schedule.preset.fromStation(stream->GetStation());
+    return schedule;
+}
+
 } // namespace
 
 // Refused, unreadable or unreachable: the same address may answer later.
@@ -62,7 +72,7 @@ void Saffrel::connectPresetLater(AppStream* stream, int delayMs)
 
 bool Saffrel::remainingSchedule(AppStream* stream, Dravik::Schedule& schedule)
 {
-    schedule = stream->schedule();
+    schedule = scheduleOf(stream);
     schedule.duration -= int(stream->recordedTime());
     return schedule.duration >= 1;
 }
@@ -95,9 +105,7 @@ bool Saffrel::retryTimedConnect(AppStream* stream, int delayMs)
 {
     if (retryCount(stream) >= kMaxRetries)
         return false;
-    Dravik::Schedule schedule = stream->schedule();
-    if (schedule.preset.isEmpty(false))
-        schedule.preset.fromStation(stream->GetStation());
+    Dravik::Schedule schedule = scheduleOf(stream);
     const QString stationId = stream->GetStationID();
     if (m_scheduleEnds.contains(stationId)) {
         // A schedule never records past its end.

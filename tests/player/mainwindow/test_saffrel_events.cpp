@@ -404,16 +404,32 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    void aStationSilentTooLongIsReconnected_data()
+    {
+        QTest::addColumn<bool>("scheduled");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("station") << false << "Posting reconnect";
+        QTest::newRow("schedule") << true << "Posting reconnect for schedule";
+    }
+
     void aStationSilentTooLongIsReconnected()
     {
+        QFETCH(bool, scheduled);
+        QFETCH(QString, logLine);
         Saffrel window;
         const Preset preset = station(QStringLiteral("Silent Radio"), {radioUrl()});
-        AppStream* stream = window.connectStation(preset, asGiven());
+        if (scheduled) {
+            EventConnectSchedule event(scheduleFor(preset, false, 0));
+            QCoreApplication::sendEvent(&window, &event);
+        } else {
+            window.connectStation(preset, asGiven());
+        }
+        AppStream* stream = window.streamManager().findByStationId(preset.stationId());
         QVERIFY(stream && waitForPlaying(stream));
         const int before = m_radio.requests().size();
         window.slot_stream_TimedOut(stream);
         QCOMPARE(logCount(window, QStringLiteral("Station timed out!")), 1);
-        QCOMPARE(logCount(window, QStringLiteral("Posting reconnect")), 1);
+        QCOMPARE(logCount(window, logLine), 1);
         QVERIFY(m_radio.waitForRequests(before + 1, 20000));
         window.stopStreams(false, false);
     }
