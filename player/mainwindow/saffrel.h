@@ -21,6 +21,7 @@
 #include "player/services/trackapi.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/preset.h"
+#include "player/storage/schedule.h"
 #include "player/storage/searchhistory.h"
 #include "qtextlib/qhttpext.h"
 #include "ui_saffrel.h"
@@ -42,6 +43,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QScopedPointer>
 #include <QSharedPointer>
 #include <QSize>
 #include <QString>
@@ -98,9 +100,6 @@ class Station;
 class Stream;
 }
 
-namespace Dravik {
-class Schedule;
-}
 
 namespace QT_EXT {
 class HttpDownloadDlg;
@@ -736,6 +735,59 @@ private:
     QMenu* m_languageMenu = nullptr;
     bool m_viewMenuOpened = false;
 
+// Custom events, and the reconnects and retries of streams that failed or
+// ended (saffrel_events.cpp, saffrel_schedules.cpp, saffrel_reconnect.cpp).
+public:
+    // A due schedule: its station plays (an open stream of it reused) and
+    // records when the schedule says so, for the schedule's length.
+    void connectSchedule(const Dravik::Schedule& schedule);
+    // Still one of the manager's open streams: a stream object named by an
+    // event or a menu may by then have been dropped or play another station.
+    bool isStreamOpen(AppStream* stream) const;
+
+public slots:
+    void slot_connectPreset();
+    void slot_connectSchedule();
+    void slot_Cancel();
+    void slot_cancelDownload();
+    void slot_stopStation();
+    // A local file pauses; a network stream plays on.
+    void slot_Pause();
+    void slot_StartLastPlayedStation();
+    // A station's streams changed: every list holding it saves them.
+    void slot_streamUpdated(const Preset* preset);
+
+private:
+    void showNewMetaData(AppStream* stream);
+    void moveLastFMStream(AppStream* stream, BASS::Song* song);
+    // A station that ended reconnects, through another of its addresses
+    // first; a scheduled one only for the time its schedule has left.
+    void reconnectFinishedStation(AppStream* stream);
+    void streamFinished(AppStream* stream);
+    // A timed stream's station connects again after the delay; false once
+    // its retries are used up or its schedule's end has passed.
+    bool retryTimedConnect(AppStream* stream, int delayMs);
+    // The connect failed for good: the station's next address may follow.
+    void failConnect(AppStream* stream, int error, const QString& errorText);
+    // The stream's schedule with the time already recorded taken off;
+    // false when no time is left.
+    static bool remainingSchedule(AppStream* stream, Dravik::Schedule& schedule);
+    void setPendingSchedule(const Dravik::Schedule& schedule, int delayMs);
+    void connectPresetLater(AppStream* stream, int delayMs);
+    // The stream address of a station look-up's reply; false when none
+    // can be found at all.
+    bool stationReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
+    static void playlistReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
+    void takeWebPlayerStream(const QString& pageUrl, QStringList& urls);
+    static bool isServerError(int error);
+
+    Preset m_reconnectPreset;
+    QScopedPointer<Dravik::Schedule> m_pendingSchedule;
+    // When the running schedule of a station (by id) ends; retries stop then.
+    QHash<QString, QDateTime> m_scheduleEnds;
+    // The station downloads the Cancel button may end, by request id.
+    QList<int> m_pendingDownloads;
+
 // Recording control: starting and stopping recordings, the Record
 // button's menus, the format check marks and the log window
 // (saffrel_recording.cpp, saffrel_recordmenus.cpp).
@@ -947,7 +999,7 @@ private:
     void resetPlayer(AppStream* stream, bool stopped);
     void showNewTitle(AppStream* stream);
     static bool isTitleAccepted(AppStream* stream, const QString& text);
-    void requestCoverArt(AppStream* stream);
+    void requestCoverArt(AppStream* stream, int provider);
     void stopBusyAnimation();
     void followFilePositions(AppStream* current);
     void showEntryLength(const TrackEntry& entry);

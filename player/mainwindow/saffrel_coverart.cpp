@@ -196,7 +196,18 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
         if (AppSettings::instance().GetDownloadCoverArt()) {
             noteCoverArtArtist(stream);
             showCoverArt(stream);
+            // The history entry takes the picture's address.
+            addToTrackHistory(stream);
+            refreshLibraryRow(stream);
+            const QPixmap picture = stream->coverArtPixmap();
+            if (picture.isNull())
+                offerNewTrackPopup(stream);
+            else
+                showNewTrackPopup(stream, &picture, false);
         }
+        break;
+    case BASS::CoverArt::COVER_ART_ARTIST_INFO_START:
+        showCoverArtSearching(stream);
         break;
     case BASS::CoverArt::COVER_ART_NOT_FOUND:
         if (m_coverArtRetries < kMaxCoverArtRetries) {
@@ -205,6 +216,8 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
         } else {
             qCDebug(lcWindow) << "Trying CoverArt - Giving Up!";
             showNoCoverArt(stream);
+            offerNewTrackPopup(stream);
+            refreshLibraryRow(stream);
         }
         break;
     default:

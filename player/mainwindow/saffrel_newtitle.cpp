@@ -1,21 +1,17 @@
 // A stream's new title: accepted unless it looks like an advertisement or
-// an address, then shown and looked up for its cover art.
+// an address, then shown; its look-ups follow through the window's events.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/coverart.h"
 #include "bassqt/song.h"
+#include "player/mainwindow/eventnewmetadata.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
-
-namespace {
-
-const int kImagesAnyProvider = 9;
-
-} // namespace
 
 void Saffrel::showNewTitle(AppStream* stream)
 {
@@ -29,7 +25,7 @@ void Saffrel::showNewTitle(AppStream* stream)
     addToTrackHistory(stream);
     showStatusMessage(text, 0);
     showTrayTitle(stream);
-    requestCoverArt(stream);
+    QCoreApplication::postEvent(this, new EventNewMetaData(stream));
 }
 
 // Titles of a web-site stream come from its page, and only while it plays.
@@ -47,15 +43,14 @@ bool Saffrel::isTitleAccepted(AppStream* stream, const QString& text)
     return false;
 }
 
-void Saffrel::requestCoverArt(AppStream* stream)
+void Saffrel::requestCoverArt(AppStream* stream, int provider)
 {
     const AppSettings& settings = AppSettings::instance();
     if (stream->IsLocalFile() || !settings.GetDownloadCoverArt() || !settings.GetDownloadCoverArtLyrics())
         return;
-    const int provider = settings.GetCoverArtProvider();
     m_coverArtRetries = 1;
     BASS::Song song = stream->GetSong();
     if (settings.GetCoverArtArtistOnly())
         song.SetTitle(QString());
-    stream->DownloadCoverArt(song, provider == 0 ? kImagesAnyProvider : provider);
+    stream->DownloadCoverArt(song, provider);
 }

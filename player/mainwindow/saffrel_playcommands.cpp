@@ -20,6 +20,7 @@ void Saffrel::connectPlayControls()
 {
     connect(btPlay, &QAbstractButton::clicked, this, &Saffrel::slot_TogglePlay);
     connect(btForward, &QAbstractButton::clicked, this, &Saffrel::slot_Forward);
+    connect(btCancel, &QAbstractButton::clicked, this, &Saffrel::slot_Cancel);
     connect(actionStop_All, &QAction::triggered, this, &Saffrel::slot_stopAll);
     connect(lblPrevStation, &LabelClick::signal_mouseButtonLeft, this,
             &Saffrel::slot_lblPrevStationMouseButtonLeft);
@@ -86,4 +87,21 @@ void Saffrel::slot_stopAllMenu(QAction* action)
     AppStream* stream = playingStreamAt(action->data().value<quint64>());
     if (stream && stream->GetHChannel())
         stopStation(stream, false, true);
+}
+
+void Saffrel::slot_stopStation()
+{
+    setFocus();
+    stopStation(currentStream(), true, true);
+}
+
+void Saffrel::slot_Pause()
+{
+    togglePauseOfFile();
+}
+
+void Saffrel::slot_StartLastPlayedStation()
+{
+    AppSettings& settings = AppSettings::instance();
+    settings.SetStartLastPlayedStation(!settings.GetStartLastPlayedStation());
 }

@@ -5,8 +5,10 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/schedulelistdlg.h"
+#include "player/playback/appstream.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDialog>
@@ -46,4 +48,37 @@ void Saffrel::editStationSchedules(Preset* preset)
     ScheduleListDlg dialog(this);
     dialog.setSchedules(schedules);
     dialog.exec();
+}
+
+void Saffrel::connectSchedule(const Dravik::Schedule& schedule)
+{
+    Preset preset = schedule.preset;
+    if (const Preset::PresetPtr favorite = favoritePreset(preset.stationId()))
+        preset = *favorite;
+    bool wasOpen = false;
+    ConnectOptions options;
+    options.scheduled = true;
+    options.wasOpen = &wasOpen;
+    AppStream* stream = connectStation(preset, options);
+    if (!stream)
+        return;
+    stream->setSchedule(schedule);
+    if (schedule.startRecording) {
+        addLogEntry(stream, QStringLiteral("Scheduled - start recording"));
+        if (wasOpen && !stream->IsRecording())
+            startStreamRecording(stream, false, AppSettings::instance().GetSplitRecordings(), nullptr);
+        else if (!wasOpen)
+            stream->SetRecordRequest(schedule.rectype);
+        if (schedule.splitmins > 0)
+            stream->setTimedSplit(quint32(schedule.splitmins) * 60);
+    } else {
+        addLogEntry(stream, QStringLiteral("Scheduled - play only"));
+    }
+    stream->setTimedRecord(quint32(qMax(0, schedule.duration)), true);
+    if (schedule.duration > 0)
+        m_scheduleEnds.insert(stream->GetStationID(), QDateTime::currentDateTime().addSecs(schedule.duration));
+    else
+        m_scheduleEnds.remove(stream->GetStationID());
+    if (schedule.muteVolume)
+        setMute(true);
 }

@@ -13,10 +13,12 @@
 #include "player/storage/ftplogin.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
+#include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
 #include <QDialog>
+#include <QUrl>
 
 namespace {
 
@@ -28,6 +30,40 @@ bool hasFtpAccount()
     FtpLogin login;
     AppSettings::instance().GetFtpLogin(login);
     return !login.isEmpty();
+}
+
+// The list's entries of the station take its data, and a list that held
+// it is saved. Quick presets are kept by position, not by station.
+void updatePresetInList(Presets& list, const Preset& preset)
+{
+    bool held = false;
+    for (const Preset::PresetPtr& stored : qAsConst(list.presetMap())) {
+        if (!stored || stored->stationId() != preset.stationId())
+            continue;
+        const int position = stored->index();
+        *stored = preset;
+        stored->setIndex(position);
+        held = true;
+    }
+    if (held)
+        list.save();
+}
+
+// A TuneIn address stands for the stream the channel really opened.
+void takeTuneInStream(AppStream* stream, Preset& preset)
+{
+    const QString host = QUrl(AppSettings::instance().tuneInSiteUrl()).host();
+    const QString opened = stream->GetURL();
+    if (host.isEmpty() || !preset.currentUrl().contains(host, Qt::CaseInsensitive) || opened.size() <= 10
+        || opened == preset.currentUrl())
+        return;
+    PresetStream replacement;
+    replacement.setUrl(opened);
+    replacement.setStreamTypeCode(stream->GetStreamType());
+    replacement.setBitrateValue(stream->GetBitrate());
+    if (const Preset::StreamPtr current = preset.currentStream())
+        preset.removeStream(current->streamId());
+    preset.addStreamCopy(replacement, true);
 }
 
 } // namespace
@@ -192,9 +228,25 @@ void Saffrel::slot_GetCurrentStream(Preset& preset)
     const QString serverName = stream->GetStreamHeaderInfo().GetName();
     if (!serverName.isEmpty() && !serverName.contains(QStringLiteral("://")))
         preset.setStationName(serverName);
+    takeTuneInStream(stream, preset);
     const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
     if (!logo.isNull())
         preset.setLogo(logo);
     if (!stream->GetSong().IsEmpty())
         preset.setCurrentMetadata(true);
+}
+
+// Every list that holds the station saves its new streams.
+void Saffrel::slot_streamUpdated(const Preset* preset)
+{
+    if (!preset)
+        return;
+    updatePresetInList(presets(), *preset);
+    updatePresetInList(toolbarPresets(), *preset);
+    updatePresetInList(recentStations(), *preset);
+    if (!favoriteStations().findStation(preset->stationId()))
+        return;
+    favoriteStations().updateStation(*preset);
+    Preset row(*preset);
+    StationFavoritesDatabase::instance().saveStation(&row, kSaveWithUpdate);
 }

@@ -1,75 +1,48 @@
-// What the streams report to the window: the custom events that connect
-// or store, the engine's event codes and the ends of a connect.
+// What the streams report to the window: the engine's event codes, the
+// ends of a connect and of the stream's downloads.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/basscpp.h"
 #include "player/mainwindow/eventconnectpreset.h"
-#include "player/mainwindow/eventconnecturl.h"
-#include "player/mainwindow/eventsavetodatabase.h"
-#include "player/mainwindow/eventtrackfile.h"
 #include "player/playback/appstream.h"
-#include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
-#include "player/storage/stationfavoritesdatabase.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
-bool Saffrel::event(QEvent* event)
-{
-    if (winEvent(event))
-        return true;
-    switch (int(event->type())) {
-    case QEvent::LayoutRequest:
-        if (!m_busy)
-            checkCentralOrigin();
-        break;
-    case EventSaveToDatabase::kType: {
-        auto* save = static_cast<EventSaveToDatabase*>(event);
-        if (save->kind() == EventSaveToDatabase::kStationVolume)
-            StationFavoritesDatabase::instance().setStationVolume(save->text, save->value.toInt());
-        break;
-    }
-    case EventConnectURL::kType:
-        connectStreamUrl(static_cast<EventConnectURL*>(event)->url(), nullptr);
-        break;
-    case EventConnectPreset::kType: {
-        auto* connectEvent = static_cast<EventConnectPreset*>(event);
-        ConnectOptions options;
-        options.background = connectEvent->background();
-        connectStation(connectEvent->preset(), options);
-        break;
-    }
-    case EventStartRecording::kType: {
-        // A request to start, never to toggle a running recording off.
-        AppStream* stream = static_cast<EventStartRecording*>(event)->stream();
-        if (!stream->IsRecording())
-            startStreamRecording(stream, false, AppSettings::instance().GetSplitRecordings(), nullptr);
-        break;
-    }
-    case EventTrackFile::kType:
-        playTrackAsStation(&static_cast<EventTrackFile*>(event)->file());
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::event(event);
-}
+namespace {
+
+// Retries of a timed station: after an error of its server, and any other.
+const int kServerRetryMs = 5000;
+const int kRetryMs = 1000;
+
+} // namespace
 
 void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
 {
     auto* stream = qobject_cast<AppStream*>(source);
     if (!stream)
         return;
+    // Late reports of a connect given up on are stale.
+    if (stream->IsCancelRequested()) {
+        qCDebug(lcWindow) << "Saffrel::slot_bassEvent ignored" << Qt::hex << code << "of an aborted connect";
+        return;
+    }
+    const bool trackStation = stream->isLastFMStation() || stream->hasTrackList();
     switch (code) {
     case BASS::WM_BASS_CONNECTING:
         qCDebug(lcWindow) << "WM_BASS_CONNECTING";
         setStreamState(stream, AppStream::STATUS_CONNECTING, true);
+        if (!(stream->isLastFMStation() && stream->hasTrackList()))
+            refreshPlayingLists();
         break;
     case BASS::WM_BASS_CONNECTED:
         qCDebug(lcWindow) << "WM_BASS_CONNECTED";
         setStreamState(stream, AppStream::STATUS_CONNECTED, true);
+        if (trackStation)
+            refreshPlayingLists();
         break;
     case BASS::WM_BASS_STOPPED: {
         qCDebug(lcWindow) << "WM_BASS_STOPPED";
@@ -77,7 +50,7 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         // status line to that one.
         const bool shown = !currentStream() || stream == currentStream();
         setStreamState(stream, AppStream::STATUS_STOPPED, shown);
-        showStoppedState(stream, !stream->isLastFMStation() && !stream->hasTrackList());
+        showStoppedState(stream, !trackStation);
         if (shown)
             refreshStreamStatus(stream);
         updateActiveStationsLabel(true);
@@ -100,7 +73,7 @@ void Saffrel::slot_bassEvent(BASS::BassQt* source, uint code, uint param)
         onRecordingStopped(stream);
         break;
     case BASS::WM_BASS_FINISHED:
-        stopStreamRecording(stream, false, nullptr);
+        streamFinished(stream);
         break;
     default:
         break;
@@ -112,39 +85,49 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
     auto* stream = qobject_cast<AppStream*>(source);
     if (!stream)
         return;
-    clearRetries(stream);
-    if (stream->isLastFMStation() || stream->hasNoUrl() || stream->GetHChannel())
+    if (stream->isLastFMStation() || stream->hasNoUrl() || stream->IsCancelRequested()) {
+        clearRetries(stream);
         return;
+    }
+    const bool timed = stream->isTimedOrScheduled();
     endBusy();
-    QScopedValueRollback<bool> busy(m_busy, true);
-    setStreamState(stream, AppStream::STATUS_STOPPED, true);
-    addLogEntry(stream, stream->GetErrorText());
-    m_streamManager.removeConnecting(stream, true);
-    refreshPlayingLists();
-    setStreamStatus(stream,
-                    QStringLiteral("%1 %2 (%3)").arg(stream->GetStationName(0), tr("failed"), stream->GetErrorText()),
-                    false);
+    if (stream->GetHChannel()) {
+        clearRetries(stream);
+        return;
+    }
+    const int error = stream->GetLastErrorCode();
+    if (timed && isServerError(error)) {
+        if (retryTimedConnect(stream, kServerRetryMs))
+            return;
+        clearRetries(stream);
+    }
+    if (timed) {
+        if (retryTimedConnect(stream, kRetryMs))
+            return;
+        clearRetries(stream);
+    }
+    failConnect(stream, error, stream->GetErrorText());
 }
 
-void Saffrel::slot_StreamReady(BASS::Stream* source, int requestId, const QString& reply)
+// Only the WM_BASS_FINISHED of a station or a single track; the next track
+// of a list comes with the track commands.
+void Saffrel::streamFinished(AppStream* stream)
 {
-    auto* stream = qobject_cast<AppStream*>(source);
-    if (!stream || requestId != stream->GetPlaylistRequestId())
-        return;
-    stream->GetPlaylistURLs().clear();
-    if (reply.isEmpty()) {
-        endFailedDownload(stream, QString());
-        return;
-    }
-    QStringList urls;
-    stream->ParsePLS(reply, urls);
-    if (urls.isEmpty())
-        stream->ParseM3U(reply, urls);
-    if (urls.isEmpty()) {
-        endFailedDownload(stream, tr("No valid URL found"));
+    if (stream->IsLocalFile()) {
+        if (stream->isPlaylistTrack())
+            return;
+        stopStreamRecording(stream, false, nullptr);
+        stopStation(stream, false, true);
+        setStreamStatus(stream, tr("File finished"), false);
         return;
     }
-    startConnectUrlList(stream, urls);
+    if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack())
+        return;
+    if (stream->isTrack()) {
+        stopStation(stream, false, true);
+        return;
+    }
+    reconnectFinishedStation(stream);
 }
 
 void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
@@ -153,6 +136,12 @@ void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
     if (!stream)
         return;
     addLogEntry(stream, error);
+    if (stream->isTimedOrScheduled()) {
+        if (!retryTimedConnect(stream, kRetryMs))
+            clearRetries(stream);
+    } else {
+        showStatusMessage(error, 2000);
+    }
     endFailedDownload(stream, tr("Failed to download station information.") + QStringLiteral("<br><br>") + error);
 }
 
@@ -168,18 +157,32 @@ void Saffrel::endFailedDownload(AppStream* stream, const QString& message)
 
 void Saffrel::slot_stream_TimedOut(AppStream* stream)
 {
-    if (stream->IsLocalFile())
+    if (stream->IsLocalFile() || stream->isPlaylistTrack())
         return;
     Preset preset;
     if (const Preset::PresetPtr favorite = favoritePreset(stream->GetStationID()))
         preset = *favorite;
     else
         preset.fromStation(stream->GetStation());
-    const int mode = stream->IsRecording() ? stream->GetRecordingMode() : 0;
+    const bool recording = stream->IsRecording();
+    const int mode = recording ? stream->GetRecordingMode() : 0;
+    Dravik::Schedule schedule;
+    const bool timed = stream->isTimedOrScheduled();
+    const bool timeLeft = timed && remainingSchedule(stream, schedule);
     addLogEntry(stream, QStringLiteral("Station timed out!"));
     setStreamStatus(stream, QStringLiteral("Station timed out!"), false);
     abortConnecting();
     stopStation(stream, false, true);
+    if (timed) {
+        if (!timeLeft)
+            return;
+        schedule.startRecording = schedule.startRecording || recording;
+        if (recording)
+            schedule.rectype = mode;
+        addLogEntry(stream, QStringLiteral("Posting reconnect for schedule"));
+        setPendingSchedule(schedule, kRetryMs);
+        return;
+    }
     addLogEntry(stream, QStringLiteral("Posting reconnect"));
     QCoreApplication::postEvent(this, new EventConnectPreset(preset, mode, stream != currentStream()));
     QCoreApplication::processEvents();
@@ -191,4 +194,5 @@ void Saffrel::slot_streamStarted(AppStream* stream)
     stream->SetDynamicBoost(settings.GetAutoVolume());
     applyEqualizer(stream, settings.GetEqualizerEnabled() || stream->hasEqualizer());
     btRecord->show();
+    actionShare->setEnabled(true);
 }

@@ -7,6 +7,7 @@
 
 #include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
+#include "player/mainwindow/cancelbuttonguard.h"
 #include "player/mainwindow/eventtrackfile.h"
 #include "player/music/tracksdlg.h"
 #include "player/playback/appstream.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMap>
-#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -87,8 +87,7 @@ void Saffrel::playWishList()
 {
     if (m_songBookmarks.isEmpty() || m_streamManager.findByUrl(kWishListUrl) || m_streamManager.findTrackListStream())
         return;
-    showCancelButton(true);
-    const auto hideCancel = qScopeGuard([this] { showCancelButton(false); });
+    const CancelButtonGuard cancel(*this);
     openStreamForUrl(kWishListUrl);
     setStreamStatus(nullptr, tr("Downloading") + QStringLiteral("..."), false);
     AppStream* stream = m_streamManager.connectingStream();
@@ -142,9 +141,10 @@ bool Saffrel::playFirstFeedVideo(const QString& text)
     m_videoLookup->setGetUrl(AppSettings::instance().videoFeedUrl() + kFeedPath
                              + QString::fromLatin1(QUrl::toPercentEncoding(text)));
     m_videoLookup->setShowErrors(false);
-    showCancelButton(true);
-    m_videoLookup->exec(false);
-    showCancelButton(false);
+    {
+        const CancelButtonGuard cancel(*this);
+        m_videoLookup->exec(false);
+    }
     if (m_videoLookup->hasError())
         return false;
     QList<QSharedPointer<Video>> videos;

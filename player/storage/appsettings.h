@@ -189,6 +189,9 @@ public:
     // The TuneIn station-information service ([Services] RadioTime, else
     // the built-in one), without a trailing "/".
     QString radioTimeUrl() const;
+    // The outside web player page ([Services] WebPlayerPage, else the
+    // built-in one): a station address holding it names its stream on the page.
+    QString webPlayerPageUrl() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

@@ -62,6 +62,7 @@ const QString kYouTubeKey = QStringLiteral("Services/YouTube");
 const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
+const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
 // Scheme and host of the Shoutcast searches and tune-in host; the
 // program's developer key of the Shoutcast directory.
 const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
@@ -176,6 +177,11 @@ QString AppSettings::tuneInSiteUrl() const
 QString AppSettings::radioTimeUrl() const
 {
     return withoutTrailingSlash(serviceValue(kRadioTimeKey, kRadioTimeUrl));
+}
+
+QString AppSettings::webPlayerPageUrl() const
+{
+    return serviceValue(kWebPlayerPageKey, kWebPlayerPageUrl);
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const

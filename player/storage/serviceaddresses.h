@@ -120,3 +120,6 @@ inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
 // The station-information service behind the TuneIn site; [Services]
 // RadioTime replaces it. Scheme and host, the paths begin with "/".
 inline const QString kRadioTimeUrl = QStringLiteral("http://opml.radiotime.com");
+// An outside portal's web player page, whose station pages name their
+// stream in "g_mmsURL"; [Services] WebPlayerPage replaces it.
+inline const QString kWebPlayerPageUrl = QStringLiteral("http://webplayer.ondrel.net/player");
