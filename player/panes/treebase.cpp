@@ -69,6 +69,7 @@ void TreeBase::clearList()
     clear();
     m_contextItem = nullptr;
     m_hoveredRow = nullptr;
+    m_pagingRow = nullptr;
     m_records.clear();
     emit signal_RemoveAll();
 }

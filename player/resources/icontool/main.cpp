@@ -113,8 +113,12 @@ bool makeIcon(const QDir& theme, const IconLine& icon, const QDir& output)
     const QSize size(icon.size, icon.size);
     if (image.size() != size)
         image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Qt writes no GIF: a theme picture becomes a GIF of one frame.
     const QByteArray format = QFileInfo(icon.resource).suffix().toLower().toLatin1();
-    if (!image.save(output.filePath(icon.resource), format.constData()))
+    const QString path = output.filePath(icon.resource);
+    const bool written =
+        format == "gif" ? writeAnimatedGif(path, {image}, 0) : image.save(path, format.constData());
+    if (!written)
         return fail(QStringLiteral("line %1: cannot write %2").arg(icon.number).arg(icon.resource));
     return true;
 }

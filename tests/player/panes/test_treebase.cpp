@@ -1,10 +1,13 @@
 #include "player/panes/treebase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/treeitem.h"
+#include "qtextlib/iconmenu.h"
+#include "qtextlib/minitoolbar.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +249,35 @@ private slots:
         QCOMPARE(list.morePresses, 1);
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(paging).center());
         QCOMPARE(list.morePresses, 1);
+    }
+
+    void aStripShownOnlyOverItsRangeFollowsEveryMoveInTheRow()
+    {
+        TreeBase list;
+        list.resize(400, 200);
+        list.setHeaderLabels({"Name", "Genre"});
+        QAction play(QStringLiteral("Play"));
+        list.addPlainIconMenuItem(&play, QSize(16, 16), 2, QString(), QStringLiteral("Play"));
+        QT_EXT::IconMenu* menu = list.iconMenu(2);
+        QVERIFY(menu);
+        menu->setOnlyOverBar(true);
+        QTreeWidgetItem* row = list.addItem(nullptr, 0, "Station", 2, QIcon(), false);
+        QTreeWidgetItem* plain = list.addTextRow("No record");
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const int y = list.visualItemRect(row).center().y();
+        QTest::mouseMove(list.viewport(), QPoint(300, y));
+        QVERIFY(!menu->bar()->isVisible());
+        QTest::mouseMove(list.viewport(), QPoint(menu->rect().left() + 2, y));
+        QVERIFY(menu->bar()->isVisible());
+        QCOMPARE(list.contextItem(), row);
+        QTest::mouseMove(list.viewport(), QPoint(300, y));
+        QVERIFY(!menu->bar()->isVisible());
+        QTest::mouseMove(list.viewport(), QPoint(menu->rect().left() + 2, y));
+        QVERIFY(menu->bar()->isVisible());
+        // A row without record hides every strip.
+        QTest::mouseMove(list.viewport(), QPoint(menu->rect().left() + 2, list.visualItemRect(plain).center().y()));
+        QVERIFY(!menu->bar()->isVisible());
     }
 
     void takeAndFindWalkTheTree()
