@@ -10,6 +10,7 @@
 #include "qtextlib/messageboxes.h"
 
 #include <QDataStream>
+#include <QHash>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -71,6 +72,7 @@ void TreeBaseStations::clearList()
     m_idIndex.clear();
     m_typeNodes.clear();
     m_categoryNodes.clear();
+    m_nodeCounts.clear();
 }
 
 void TreeBaseStations::reload()
@@ -155,6 +157,9 @@ int TreeBaseStations::countStations(QTreeWidgetItem* node) const
 {
     if (!node)
         return 0;
+    const auto counted = m_nodeCounts.constFind(node);
+    if (counted != m_nodeCounts.constEnd())
+        return *counted;
     int count = 0;
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem* child = node->child(i);
@@ -213,7 +218,16 @@ void TreeBaseStations::setTypeIcon(QTreeWidgetItem* row, int column, int code)
     default:
         break;
     }
-    row->setIcon(column, path.isEmpty() ? QIcon() : QIcon(path));
+    row->setIcon(column, path.isEmpty() ? QIcon() : resourceIcon(path));
+}
+
+QIcon TreeBaseStations::resourceIcon(const QString& path)
+{
+    static QHash<QString, QIcon> icons;
+    QIcon& icon = icons[path];
+    if (icon.isNull())
+        icon = QIcon(path);
+    return icon;
 }
 
 void TreeBaseStations::slot_refreshAction()

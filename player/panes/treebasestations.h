@@ -4,6 +4,7 @@
 #include "player/services/brontalradioapi.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
@@ -193,6 +194,8 @@ private:
     bool isHandledLocally(const TreeStationItem* record) const;
     void finishFavorite(TreeStationItem* record, bool added);
     void dropPagingRow();
+    // The picture is decoded once for every row that shows it.
+    static QIcon resourceIcon(const QString& path);
 
     BrontalRadioAPI m_directory;
     QString m_stationsNoun;
@@ -213,6 +216,9 @@ private:
     QBrush m_linkBrush;
     QMap<int, QTreeWidgetItem*> m_typeNodes;
     QMap<QString, QTreeWidgetItem*> m_categoryNodes;
+    // Station rows below each node this list filled, kept as rows arrive so
+    // that a count text costs no walk of the node.
+    QHash<const QTreeWidgetItem*, int> m_nodeCounts;
     QSize m_iconSize{16, 16};
     bool m_sorting = false;
 };

@@ -178,10 +178,12 @@ TreeStationItem* TreeBaseStations::fillStationItem(QTreeWidgetItem* row, const B
     QTreeWidgetItem* typeNode = m_groupByStreamType ? streamTypeNode(parentRecord, record, station) : nullptr;
 
     if (station->HasMetadata() || record->isLive365() || record->isLastFm())
-        row->setIcon(4, QIcon(QStringLiteral(":/Saffrel/Resources/tick.png")));
+        row->setIcon(4, resourceIcon(QStringLiteral(":/Saffrel/Resources/tick.png")));
     sourceIcon(row, 0);
     setStreamTypeIcon(row, 2);
     placeRow(row, typeNode, category);
+    for (const QTreeWidgetItem* node = row->parent(); node; node = node->parent())
+        ++m_nodeCounts[node];
 
     const QString stationId = record->stationId();
     if (!stationId.isEmpty())
@@ -205,7 +207,7 @@ QTreeWidgetItem* TreeBaseStations::categoryNode(TreeStationItem* parentRecord, T
     node = createItem(kind == kByCountry ? TreeStationItem::CountryNode : TreeStationItem::GenreNode);
     stationItem(node)->setName(name);
     node->setText(0, name);
-    node->setIcon(0, kind == kByCountry ? flag : QIcon(QStringLiteral(":/Saffrel/Resources/Genre.png")));
+    node->setIcon(0, kind == kByCountry ? flag : resourceIcon(QStringLiteral(":/Saffrel/Resources/Genre.png")));
     return node;
 }
 
@@ -313,7 +315,7 @@ void TreeBaseStations::sourceIcon(QTreeWidgetItem* row, int state)
         path = QStringLiteral(":/Saffrel/Resources/speaker_medium_16.png");
     }
     if (!path.isEmpty())
-        row->setIcon(0, QIcon(path));
+        row->setIcon(0, resourceIcon(path));
     record->setListenState(state);
     if (QT_EXT::IconMenu* menu = iconMenuFor(record)) {
         prepareIconMenu(row, menu);
