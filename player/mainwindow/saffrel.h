@@ -394,6 +394,7 @@ public:
     TreeBaseStations* stationListOf(QWidget* pane) const;
     TreeBaseStations* currentStationList() const;
     TreeBaseStations* stationListByType(int paneType) const;
+    void addToolbarStationById(const QString& stationId) override;
     void showStreamDownloading(AppStream* stream);
     // True when the caller may stop or exit: asks while the current stream
     // records (or the given text), answering Yes by itself after seconds.

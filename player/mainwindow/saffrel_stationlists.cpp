@@ -6,7 +6,9 @@
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/treestationitem.h"
+#include "qtextlib/messageboxes.h"
 
 TreeBaseStations* Saffrel::stationListOf(QWidget* pane) const
 {
@@ -56,4 +58,14 @@ void Saffrel::playStationItem(QTreeWidgetItem* row)
     stream->setFromStationItem(*record);
     lblLogo->setUrl(record->website());
     connectStreamUrl(url, nullptr);
+}
+
+void Saffrel::addToolbarStationById(const QString& stationId)
+{
+    const Preset::PresetPtr station = PresetCache::find(stationId);
+    if (!station) {
+        QT_EXT::showInformation(tr("Station not found"));
+        return;
+    }
+    addStationToToolBar(mainToolBar, station.data(), true);
 }

@@ -70,6 +70,9 @@ public:
     virtual bool isInQuickPresetsById(const QString& stationId) const = 0;
     virtual bool isStationOnToolbar(const QString& stationId) const = 0;
     virtual void addStationSchedule(Preset* preset) = 0;
+    // A button on the main tool bar for one of the user's stations;
+    // "Station not found" for another.
+    virtual void addToolbarStationById(const QString& stationId) = 0;
     // Searches the text with the prefix; with allowUrl an address plays.
     virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
 

@@ -171,6 +171,7 @@ public slots:
     void slot_copyStationName();
     void slot_searchSimilarStations();
     void slot_Schedule();
+    void slot_AddToToolbar();
     void slot_actionStreamType();
 
 protected:

@@ -86,6 +86,7 @@ void TreeBaseStations::createActions()
     connect(m_actions[ActionSimilarStations], &QAction::triggered, this,
             &TreeBaseStations::slot_searchSimilarStations);
     connect(m_actions[ActionSchedule], &QAction::triggered, this, &TreeBaseStations::slot_Schedule);
+    connect(m_actions[ActionAddToToolbar], &QAction::triggered, this, &TreeBaseStations::slot_AddToToolbar);
 
     const QSize stripSize(m_iconSize.width(), m_iconSize.height() + 2);
     for (int kind : {int(TreeStationItem::StationRow), 9, kCategoryKind11, kCategoryKind12})
@@ -328,6 +329,13 @@ void TreeBaseStations::slot_Schedule()
         return;
     Preset preset = presetOf(record);
     window->addStationSchedule(&preset);
+}
+
+void TreeBaseStations::slot_AddToToolbar()
+{
+    const TreeStationItem* record = contextRecord();
+    if (AppWindow* window = AppWindow::instance(); window && record)
+        window->addToolbarStationById(record->stationId());
 }
 
 void TreeBaseStations::slot_openWebSite()

@@ -103,6 +103,20 @@ private slots:
         QVERIFY(list->stationItem(row)->isFavorite());
     }
 
+    void aRowOfTheUsersGetsAButtonOnTheMainToolbar()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        TreeBaseStations* list = listWithStation(window, "W4", m_radio.url("/w4").toString());
+        list->setContextItem(list->topLevelItem(0));
+        TestSupport::ModalBoxHelper boxes;
+        list->action(TreeBaseStations::ActionAddToToolbar)->trigger();
+        QVERIFY(window.isStationOnToolbar("W4"));
+        window.addToolbarStationById("unknown");
+        QVERIFY(boxes.waitForBoxes(1));
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Station not found"));
+    }
+
 private:
     std::unique_ptr<PlayingWorld> m_world;
     IcyTestServer m_radio;

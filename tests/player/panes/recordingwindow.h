@@ -69,6 +69,7 @@ public:
     {
         calls << QStringLiteral("schedule ") + preset->stationName();
     }
+    void addToolbarStationById(const QString& stationId) override { calls << QStringLiteral("toolbar ") + stationId; }
     void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) override
     {
         calls << QStringLiteral("search %1%2 %3").arg(prefix, text).arg(allowUrl);

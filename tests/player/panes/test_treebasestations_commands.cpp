@@ -356,7 +356,8 @@ private slots:
         list.action(TreeBaseStations::ActionStop)->trigger();
         list.action(TreeBaseStations::ActionSchedule)->trigger();
         list.action(TreeBaseStations::ActionPlay)->trigger();
-        QCOMPARE(window.calls, (QStringList{"stop C7 1", "schedule Kept C7", "play Kept C7"}));
+        list.action(TreeBaseStations::ActionAddToToolbar)->trigger();
+        QCOMPARE(window.calls, (QStringList{"stop C7 1", "schedule Kept C7", "play Kept C7", "toolbar C7"}));
         list.action(TreeBaseStations::ActionCopyName)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Kept C7"));
     }
