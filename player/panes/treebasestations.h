@@ -195,6 +195,9 @@ private:
     bool isHandledLocally(const TreeStationItem* record) const;
     void finishFavorite(TreeStationItem* record, bool added);
     void dropPagingRow();
+    // Each row reads its value of the column once for the sort; -1 drops them.
+    void holdSortKeys(int column);
+    void sortByHeldKeys(int column, Qt::SortOrder order);
     // The picture is decoded once for every row that shows it.
     static QIcon resourceIcon(const QString& path);
 

@@ -17,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -427,14 +428,29 @@ void TreeBaseStations::setSorting()
     const bool pagingInTree = paging && paging->treeWidget();
     takeItem(paging);
     if (column != 0)
-        sortItems(0, Qt::AscendingOrder);
-    sortItems(column, order);
+        sortByHeldKeys(0, Qt::AscendingOrder);
+    sortByHeldKeys(column, order);
     if (pagingInTree) {
         if (pagingParent)
             pagingParent->addChild(paging);
         else
             addTopLevelItem(paging);
     }
+}
+
+void TreeBaseStations::holdSortKeys(int column)
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (auto* row = dynamic_cast<StationTreeWidgetItem*>(*it))
+            column < 0 ? row->dropSortKey() : row->holdSortKey(column);
+    }
+}
+
+void TreeBaseStations::sortByHeldKeys(int column, Qt::SortOrder order)
+{
+    holdSortKeys(column);
+    sortItems(column, order);
+    holdSortKeys(-1);
 }
 
 // ---- activation and selection -------------------------------------------------

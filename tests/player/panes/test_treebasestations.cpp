@@ -287,6 +287,14 @@ private slots:
         list.setSorting();
         // Delta 1000 counts as 1, Alpha's 128000 as 128 and stays before Beta.
         QCOMPARE(topTexts(list), (QStringList{"B4", "B3", "B2", "B1", "Show 1 more... (1 remaining)"}));
+
+        // A later sort reads the records afresh.
+        PresetCache::find("B1")->streams().first()->setBitrate("10");
+        list.setSorting();
+        QCOMPARE(topTexts(list), (QStringList{"B4", "B1", "B3", "B2", "Show 1 more... (1 remaining)"}));
+        list.header()->setSortIndicator(1, Qt::DescendingOrder);
+        QCOMPARE(topTexts(list).first(), QStringLiteral("B2"));
+        QCOMPARE(topTexts(list).last(), QStringLiteral("Show 1 more... (1 remaining)"));
     }
 
     void thePagingRowComparesWithNoRow()
