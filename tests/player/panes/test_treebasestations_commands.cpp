@@ -8,6 +8,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -360,6 +361,21 @@ private slots:
         QCOMPARE(window.calls, (QStringList{"stop C7 1", "schedule Kept C7", "play Kept C7", "toolbar C7"}));
         list.action(TreeBaseStations::ActionCopyName)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Kept C7"));
+    }
+
+    void aStationWithWebsiteOffersToOpenIt()
+    {
+        RecordingWindow window;
+        TestStationList list;
+        QTreeWidgetItem* row = keptRow(list, "O1", {"128"});
+        PresetCache::find("O1")->setWebsite("http://site.test/radio");
+        const QStringList texts = menuOf(list, row);
+        QCOMPARE(texts.mid(texts.indexOf("Add to toolbar") + 1, 2),
+                 (QStringList{"Open website", "Schedule recording..."}));
+        QCOMPARE(list.action(TreeBaseStations::ActionOpenWebsite)->statusTip(), QStringLiteral("http://site.test/radio"));
+        TestSupport::UrlCatcher catcher({"http"});
+        list.action(TreeBaseStations::ActionOpenWebsite)->trigger();
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("http://site.test/radio")});
     }
 
 private:
