@@ -38,8 +38,10 @@ TreeBaseStations::TreeBaseStations(QWidget* parent)
     createActions();
 }
 
+// The client goes after the members its signals would touch.
 TreeBaseStations::~TreeBaseStations()
 {
+    m_directory.disconnect(this);
     dropPagingRow();
 }
 
