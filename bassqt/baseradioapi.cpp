@@ -172,13 +172,16 @@ int BaseRadioAPI::startRequest(const QString& url, int type)
 
 bool BaseRadioAPI::dialogRequest(const QString& url, int type, const QString& heading, bool visible)
 {
+    m_errorText.clear();
     if (url.isEmpty())
         return false;
     m_parseRequest.setRequestType(type, true);
     QT_EXT::HttpDownloadDlg dialog;
     dialog.setGetUrl(url);
     dialog.setHeading(heading);
-    if (dialog.exec(visible) != QDialog::Accepted)
+    const bool accepted = dialog.exec(visible) == QDialog::Accepted;
+    m_errorText = dialog.errorText();
+    if (!accepted)
         return false;
     m_parseRequest.addData(dialog.result());
     parseReply(&m_parseRequest);
@@ -302,12 +305,12 @@ bool BaseRadioAPI::sendNewPassword()
 
 bool BaseRadioAPI::addFavorite(const QString& stationId)
 {
-    return syncRequest(addFavoriteUrl(stationId), RequestAddFavorite);
+    return syncRequest(addFavoriteUrl(stationId), RequestAddFavorite) && m_errorText.isEmpty();
 }
 
 bool BaseRadioAPI::removeFavorite(const QString& stationId)
 {
-    return syncRequest(removeFavoriteUrl(stationId), RequestRemoveFavorite);
+    return syncRequest(removeFavoriteUrl(stationId), RequestRemoveFavorite) && m_errorText.isEmpty();
 }
 
 void BaseRadioAPI::reportFailedStation(const QString& stationId)

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 class IPLocation;
+class QTreeWidgetItem;
 
 namespace BASS {
 
@@ -153,8 +154,16 @@ public:
     virtual bool createAccount(bool visible);
     virtual bool changePassword();
     virtual bool sendNewPassword();
+    // False when the request was not made or the transfer failed; the
+    // reason is then errorText().
     virtual bool addFavorite(const QString& stationId);
     virtual bool removeFavorite(const QString& stationId);
+    // The failure of the last synchronous request; empty after a success.
+    QString errorText() const { return m_errorText; }
+    // The list node that the current request fills, for the list that owns
+    // the client; the client never reads it. Null: the list's top level.
+    QTreeWidgetItem* targetNode() const { return m_targetNode; }
+    void setTargetNode(QTreeWidgetItem* node) { m_targetNode = node; }
     virtual void reportFailedStation(const QString& stationId);
     virtual int searchByUrl(const QString& url);
     // The reply compressed into a ".dat" file beside the ".xml" name. The
@@ -246,6 +255,9 @@ protected:
     Network m_network;
 
 private:
+    QString m_errorText;
+    QTreeWidgetItem* m_targetNode = nullptr;
+
     int startRequest(const QString& url, int type);
     bool dialogRequest(const QString& url, int type, const QString& heading, bool visible);
     QString cachePath(const QString& fileName);

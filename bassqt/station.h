@@ -102,6 +102,9 @@ public:
     int GetCounter() const { return m_f.counter; }
     void SetPresetNumber(int number) { m_f.presetNumber = number; }
     int GetPresetNumber() const { return m_f.presetNumber; }
+    // The Last.fm playlist number of a user playlist station; 0 for others.
+    int GetPlaylistNumber() const { return m_f.playlistNumber; }
+    void SetPlaylistNumber(int number) { m_f.playlistNumber = number; }
     void SetOpenAsWebsite(int value) { m_f.openAsWebsite = value; }
     int GetOpenAsWebsite() const { return m_f.openAsWebsite; }
     void SetChangeFlags(qint32 flags) { m_f.changeFlags = flags; }
@@ -181,6 +184,7 @@ private:
         qint32 changeFlags = 0;
         qint32 favorite = 0;
         qint32 presetNumber = 0;
+        qint32 playlistNumber = 0;
         qint32 openAsWebsite = 0;
         QString stationId;
         QString broadcaster;

@@ -51,6 +51,7 @@ public:
     QString result() const { return m_resultText; }
     QByteArray resultData() const { return m_resultData; }
     bool hasError() const { return !m_errorText.isEmpty(); }
+    QString errorText() const { return m_errorText; }
     // The trimmed text of the reply's element "message".
     QString getMessage() const;
 

@@ -1,5 +1,6 @@
 #include "qtextlib/treewidgetbase.h"
 
+#include "qtextlib/headerstate.h"
 #include "qtextlib/iconmenuitem.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/settings.h"
@@ -19,50 +20,6 @@ namespace QT_EXT {
 namespace {
 
 const int kSaveDelayMs = 2000;
-
-// What restoreHeaderState puts back after the stored layout: the view's own
-// settings win over the stored ones.
-struct HeaderSettings
-{
-    explicit HeaderSettings(const QHeaderView* header)
-        : clickable(header->sectionsClickable())
-        , movable(header->sectionsMovable())
-        , stretchLast(header->stretchLastSection())
-        , sortIndicatorShown(header->isSortIndicatorShown())
-        , alignment(header->defaultAlignment())
-        , minimumSectionSize(header->minimumSectionSize())
-        , cascadingResizes(header->cascadingSectionResizes())
-    {
-        for (int i = 0; i < header->count(); ++i)
-            sizes.append(header->sectionSize(i));
-    }
-
-    void applyTo(QHeaderView* header) const
-    {
-        header->setSectionsClickable(clickable);
-        header->setSectionsMovable(movable);
-        header->setSortIndicatorShown(sortIndicatorShown);
-        header->setDefaultAlignment(alignment);
-        header->setMinimumSectionSize(minimumSectionSize);
-        header->setCascadingSectionResizes(cascadingResizes);
-        header->setStretchLastSection(stretchLast);
-    }
-
-    void applySizesTo(QHeaderView* header) const
-    {
-        for (int i = 0; i < sizes.size() && i < header->count(); ++i)
-            header->resizeSection(i, sizes.at(i));
-    }
-
-    bool clickable;
-    bool movable;
-    bool stretchLast;
-    bool sortIndicatorShown;
-    Qt::Alignment alignment;
-    int minimumSectionSize;
-    bool cascadingResizes;
-    QList<int> sizes;
-};
 
 QFont boldCopy(const QFont& font)
 {
@@ -179,21 +136,7 @@ void TreeWidgetBase::restoreState()
 
 bool TreeWidgetBase::restoreHeaderState(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return false;
-    QHeaderView* head = header();
-    const HeaderSettings own(head);
-    for (int i = 0; i < head->count(); ++i)
-        head->resizeSection(i, 10);
-    if (!head->restoreState(bytes)) {
-        own.applySizesTo(head);
-        return false;
-    }
-    own.applyTo(head);
-    // The header would stretch its last section later, outside the restore,
-    // and that would count as the user's change.
-    QMetaObject::invokeMethod(head, "resizeSections");
-    return true;
+    return QT_EXT::restoreHeaderState(header(), bytes);
 }
 
 void TreeWidgetBase::saveState()

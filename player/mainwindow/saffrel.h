@@ -86,6 +86,7 @@ class QTimer;
 class RecentStationList;
 class ScheduleList;
 class TreeBase;
+class TreeBaseStations;
 class TreeLibrary;
 class TreeTabsFrame;
 class TrayMenu;
@@ -385,6 +386,13 @@ public:
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
     AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
+    // A row of the current pane's station list (saffrel_stationlists.cpp).
+    void playStationItem(QTreeWidgetItem* row) override;
+    // The pane as a station list; null when it is none.
+    TreeBaseStations* stationListOf(QWidget* pane) const;
+    TreeBaseStations* currentStationList() const;
+    TreeBaseStations* stationListByType(int paneType) const;
+    void addToolbarStationById(const QString& stationId) override;
     void showStreamDownloading(AppStream* stream);
     // True when the caller may stop or exit: asks while the current stream
     // records (or the given text), answering Yes by itself after seconds.
@@ -395,7 +403,7 @@ public:
     void stopStreams(bool exceptCurrent, bool ask);
     void stopCurrent(bool ask);
     void stopStationOfPreset(const Preset& preset, bool ask);
-    void stopStreamByKey(const QString& key, bool ask);
+    void stopStreamByKey(const QString& key, bool ask) override;
     void startPlaying(bool resume);
 
     // code: one of BASS::Stream::StatusCode.
@@ -429,8 +437,8 @@ public:
     int retryCount(AppStream* stream) const;
     void countRetry(AppStream* stream);
     void clearRetries(AppStream* stream);
-    bool isCurrentStation(const QString& stationId) const;
-    bool isStationOpen(const QString& key) const;
+    bool isCurrentStation(const QString& stationId) const override;
+    bool isStationOpen(const QString& key) const override;
     void updateFavoriteActions(AppStream* stream = nullptr);
     void setFavoriteActionsState(bool cannotAdd);
     static void setStreamTypeIcon(QAction* action, int type);
@@ -1204,7 +1212,7 @@ public:
     static void setPresetActionText(QAction* action, const Preset& preset);
     static void setPresetActionIcon(QAction* action, const Preset& preset);
     bool isInQuickPresets(const Preset& preset) const;
-    bool isInQuickPresetsById(const QString& stationId) const;
+    bool isInQuickPresetsById(const QString& stationId) const override;
     // The station an action's data refers to while that record is still in
     // the quick presets, the tool bar presets or the top stations; else null.
     Preset* stationOfAction(const QAction* action) const;
@@ -1224,7 +1232,7 @@ public:
     void removeStationButtons(bool topOnly);
     void removeStationButton(const QString& stationId);
     void removeActionFromToolBars(QAction* action);
-    bool isStationOnToolbar(const QString& stationId) const;
+    bool isStationOnToolbar(const QString& stationId) const override;
     bool isActionOnToolBars(QAction* action) const;
     QToolBar* toolBarByName(const QString& name) const;
     void requestButtonLogo(QAction* action, Preset* preset);
@@ -1297,7 +1305,7 @@ public:
 
     // A stream address connects at once (allowUrl); any other text is an
     // artist, Shoutcast or directory search by its prefix, remembered.
-    void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl);
+    void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) override;
     void repeatSearch(SearchHistory* item, bool allowUrl);
     // The search panes' search by fields.
     void searchStations(const StationFilter& fields, bool refresh);
@@ -1468,10 +1476,10 @@ public:
     // Null edits a new station; viewOnly shows one that cannot be changed.
     void showStationProperties(Preset* preset, bool viewOnly);
     bool addFavorite(Preset* preset) override;
-    bool removeFavorite(Preset* preset);
+    bool removeFavorite(Preset* preset) override;
     bool isFavoriteStation(const QString& stationId) const;
     static FavoriteStations& favoriteStations2();
-    void addStationSchedule(Preset* preset);
+    void addStationSchedule(Preset* preset) override;
     // Nothing opens for a station without schedules.
     void editStationSchedules(Preset* preset);
     void resetPlayCount(Preset* preset);

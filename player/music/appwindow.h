@@ -8,6 +8,7 @@
 class Preset;
 class QObject;
 class QToolBar;
+class QTreeWidgetItem;
 namespace BASS {
 class TrackInfo;
 }
@@ -58,6 +59,25 @@ public:
     virtual void startCleanUp(bool reportResult) = 0;
     virtual bool isCleanUpRunning() const = 0;
     virtual void stopCleanUp(bool terminate) = 0;
+
+    // ---- what the station lists ask ----
+    // Plays the station of a row of the current pane's station list; a
+    // missing row or address is reported in the status bar.
+    virtual void playStationItem(QTreeWidgetItem* row) = 0;
+    // Whether a stream of the station is open / is the current one.
+    virtual bool isStationOpen(const QString& stationId) const = 0;
+    virtual bool isCurrentStation(const QString& stationId) const = 0;
+    virtual void stopStreamByKey(const QString& key, bool ask) = 0;
+    // True when the station stopped being a favourite.
+    virtual bool removeFavorite(Preset* preset) = 0;
+    virtual bool isInQuickPresetsById(const QString& stationId) const = 0;
+    virtual bool isStationOnToolbar(const QString& stationId) const = 0;
+    virtual void addStationSchedule(Preset* preset) = 0;
+    // A button on the main tool bar for one of the user's stations;
+    // "Station not found" for another.
+    virtual void addToolbarStationById(const QString& stationId) = 0;
+    // Searches the text with the prefix; with allowUrl an address plays.
+    virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
 
 protected:
     AppWindow() = default;

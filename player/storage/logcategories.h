@@ -10,3 +10,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 // The main window and the program's start.
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+// The panes and their lists.
+Q_DECLARE_LOGGING_CATEGORY(lcPanes)

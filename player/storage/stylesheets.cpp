@@ -1,5 +1,10 @@
 #include "player/storage/stylesheets.h"
 
+#include "player/storage/appsettings.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
+
 namespace {
 
 #define DARK_COLORS "background-color: rgb(89, 89, 89); color: rgb(229, 229, 229);"
@@ -79,4 +84,22 @@ const char* lightSheet(int kind)
 QString themeStyleSheet(int kind, bool dark)
 {
     return QString::fromLatin1(dark ? darkSheet(kind) : lightSheet(kind));
+}
+
+void applyStyleSheet(QWidget* widget)
+{
+    const AppSettings& settings = AppSettings::instance();
+    if (qobject_cast<QTreeWidget*>(widget)) {
+        widget->setStyleSheet(settings.styleSheet(StyleSheetTreeView)
+                                  .replace(QLatin1String("QTreeView"), QLatin1String("QTreeWidget")));
+    } else if (qobject_cast<QTreeView*>(widget)) {
+        widget->setStyleSheet(settings.styleSheet(StyleSheetTreeView));
+    } else if (qobject_cast<QListWidget*>(widget)) {
+        widget->setStyleSheet(settings.styleSheet(StyleSheetListView)
+                                  .replace(QLatin1String("QListView"), QLatin1String("QListWidget")));
+    } else if (qobject_cast<QListView*>(widget)) {
+        widget->setStyleSheet(settings.styleSheet(StyleSheetListView));
+    } else if (widget) {
+        widget->setStyleSheet(settings.styleSheet(StyleSheetWidget));
+    }
 }

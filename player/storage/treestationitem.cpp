@@ -1,5 +1,9 @@
 #include "player/storage/treestationitem.h"
 
+#include "player/storage/serviceaddresses.h"
+
+#include <QRegularExpression>
+
 QString TreeStationItem::stationId() const
 {
     return m_station ? m_station->stationId() : QString();
@@ -89,4 +93,60 @@ bool TreeStationItem::hasMetadata() const
 bool TreeStationItem::usesLastUrl() const
 {
     return m_station && m_station->currentUsesLastUrl();
+}
+
+int TreeStationItem::bitrateValue() const
+{
+    const QString text = bitrateText();
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return (blank >= 1 ? text.left(blank) : text).toInt();
+}
+
+QDateTime TreeStationItem::dateAdded() const
+{
+    return m_station ? m_station->dateAdded() : QDateTime();
+}
+
+QDateTime TreeStationItem::lastPlayed() const
+{
+    return m_station ? m_station->lastPlayed() : QDateTime();
+}
+
+void TreeStationItem::setFavorite(bool on)
+{
+    if (m_station)
+        m_station->setFavorite(on);
+}
+
+bool TreeStationItem::hasWebsite() const
+{
+    return m_station && !m_station->website().isEmpty();
+}
+
+bool TreeStationItem::isCommentEmpty() const
+{
+    return m_station && m_station->comment().isEmpty();
+}
+
+bool TreeStationItem::sourceContains(const QString& marker) const
+{
+    const QString address = url();
+    return (address.isEmpty() ? listenUrl() : address).contains(marker);
+}
+
+bool TreeStationItem::isLastFm() const
+{
+    return sourceContains(kLastFMScheme);
+}
+
+bool TreeStationItem::isLive365() const
+{
+    return sourceContains(kLive365Domain);
+}
+
+// The directory's scheme and host, without the path's "/".
+bool TreeStationItem::isShoutcast() const
+{
+    static const QString host = QString(kShoutcastBaseUrl).remove(QRegularExpression(QStringLiteral("/+$")));
+    return sourceContains(host);
 }

@@ -1,17 +1,34 @@
 #pragma once
 
 #include "player/storage/preset.h"
+#include "player/storage/treeitem.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QString>
+#include <QVariant>
+
+class QTreeWidgetItem;
 
 // The record behind a row of the station lists. A row of one of the
 // user's stations holds that station, shared with every other holder, and
 // answers from it; other rows answer from their own copies of a few texts.
-// GUI thread only.
-class TreeStationItem
+// Besides, it keeps the list's bookkeeping of the row: listen state, stream
+// type, and the child nodes of a node by stream type and by name (the
+// items belong to the tree). GUI thread only.
+class TreeStationItem : public TreeItem
 {
 public:
+    // The kinds of rows the station lists make.
+    enum Kind { PagingRow = 1, StationRow = 2, GenreNode = 4, CountryNode = 5, StreamTypeNode = 8 };
+
+    explicit TreeStationItem(int type = StationRow)
+        : TreeItem(type)
+    {
+    }
+
     const Preset::PresetPtr& station() const { return m_station; }
+    Preset::PresetPtr sharedStation() const { return m_station; }
     void setStation(const Preset::PresetPtr& station) { m_station = station; }
 
     // A null text without a station.
@@ -44,7 +61,17 @@ public:
     // row's own url, uncut.
     QString listenUrl() const;
     QString bitrateText() const;
+    // The leading number of the bit rate text; 0 without one.
+    int bitrateValue() const;
+    // Invalid without a station.
+    QDateTime dateAdded() const;
+    QDateTime lastPlayed() const;
     bool isFavorite() const;
+    // Nothing without a station.
+    void setFavorite(bool on);
+    bool hasWebsite() const;
+    // False without a station.
+    bool isCommentEmpty() const;
     // Without a station: the Live365 entries, which carry a broadcaster.
     bool isExternal() const;
     QString broadcaster() const { return m_broadcaster; }
@@ -55,8 +82,37 @@ public:
     int streamType() const { return m_streamType; }
     void setStreamType(int type) { m_streamType = type; }
 
+    // Where the row's address (url, else listen url) comes from.
+    bool isLastFm() const;
+    bool isLive365() const;
+    bool isShoutcast() const;
+
+    bool nodeFlag() const { return m_nodeFlag; }
+    void setNodeFlag(bool on) { m_nodeFlag = on; }
+    QTreeWidgetItem* treeItem() const { return m_treeItem; }
+    void setTreeItem(QTreeWidgetItem* item) { m_treeItem = item; }
+    QString key() const { return m_key; }
+    void setKey(const QString& key) { m_key = key; }
+    // A Last.fm playlist number, as an unsigned 64-bit number.
+    QVariant payload() const { return m_payload; }
+    void setPayload(const QVariant& payload) { m_payload = payload; }
+    bool hasPayload() const { return !m_payload.isNull(); }
+    // The status code the list last gave the row: 0 idle, else a stream
+    // status (1 playing, 2 stalled, 3 connecting, 4 connected, 8 failed).
+    int listenState() const { return m_listenState; }
+    void setListenState(int state) { m_listenState = state; }
+    bool isListening() const { return m_listenState == 1 || m_listenState == 2 || m_listenState == 4; }
+
+    QMap<int, QTreeWidgetItem*>& typeNodes() { return m_typeNodes; }
+    QMap<QString, QTreeWidgetItem*>& categoryNodes() { return m_categoryNodes; }
+
 private:
+    bool sourceContains(const QString& marker) const;
+
     qint32 m_streamIndex = 0;
+    bool m_nodeFlag = false;
+    QTreeWidgetItem* m_treeItem = nullptr;
+    QString m_key;
     QString m_broadcaster;
     QString m_name;
     QString m_country;
@@ -67,6 +123,10 @@ private:
     QString m_logo;
     QString m_url;
     QString m_website;
+    QVariant m_payload;
     Preset::PresetPtr m_station;
+    QMap<int, QTreeWidgetItem*> m_typeNodes;
+    QMap<QString, QTreeWidgetItem*> m_categoryNodes;
+    qint32 m_listenState = 0;
     qint32 m_streamType = 0;
 };

@@ -113,6 +113,7 @@ bool makeIcon(const QDir& theme, const IconLine& icon, const QDir& output)
     const QSize size(icon.size, icon.size);
     if (image.size() != size)
         image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Qt writes no GIF: a theme picture becomes a GIF of one frame.
     const QByteArray format = QFileInfo(icon.resource).suffix().toLower().toLatin1();
     const bool written = format == "gif" ? writeGif(output.filePath(icon.resource), image)
                                          : image.save(output.filePath(icon.resource), format.constData());

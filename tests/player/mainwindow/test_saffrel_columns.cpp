@@ -87,6 +87,16 @@ class TestSaffrelColumns : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { useInstalledProgram(); }
+    // Lists store their layout as they go: each case starts with none.
+    void init()
+    {
+        for (int type : kListTypes) {
+            TreeBase named;
+            named.setObjectName(QStringLiteral("TreeBaseStations_%1").arg(type));
+            named.setSaveOnClose(false);
+            AppSettings::instance().removeTreeHeaderState(&named);
+        }
+    }
 
     void aColumnChangeReachesTheOtherStationLists_data()
     {

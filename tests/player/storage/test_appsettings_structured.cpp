@@ -1,6 +1,7 @@
 #include "bassqt/digesthelpers.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/ftplogin.h"
+#include "player/storage/stylesheets.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/qtextlib/toolbartesting.h"
 #include "tests/support/testmain.h"
@@ -8,9 +9,13 @@
 #include <QDockWidget>
 #include <QFont>
 #include <QHeaderView>
+#include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTreeWidget>
+
+#include <memory>
 
 using namespace StorageTest;
 
@@ -362,6 +367,35 @@ private slots:
         const QString sheet = settings().styleSheet(kind, theme);
         QVERIFY2(sheet.startsWith(begins), qPrintable(sheet));
         QCOMPARE(sheet.isEmpty(), begins.isEmpty());
+    }
+
+    void aWidgetGetsTheSheetOfItsKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("begins");
+        QTest::newRow("list widget") << "QListWidget" << "QListWidget { color: rgb(229, 229, 229);";
+        QTest::newRow("list view") << "QListView" << "QListView { color: rgb(229, 229, 229);";
+        QTest::newRow("plain widget") << "QWidget" << "QWidget { background-color: rgb(89, 89, 89);";
+    }
+    void aWidgetGetsTheSheetOfItsKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, begins);
+        settings().SetStyleTheme(2);
+        std::unique_ptr<QWidget> widget;
+        if (kind == "QListWidget")
+            widget = std::make_unique<QListWidget>();
+        else if (kind == "QListView")
+            widget = std::make_unique<QListView>();
+        else
+            widget = std::make_unique<QWidget>();
+        applyStyleSheet(widget.get());
+        QVERIFY2(widget->styleSheet().startsWith(begins), qPrintable(widget->styleSheet()));
+        QTreeWidget tree;
+        applyStyleSheet(&tree);
+        QVERIFY(!tree.styleSheet().contains("QTreeView"));
+        QCOMPARE(tree.styleSheet().isEmpty(), settings().styleSheet(3).isEmpty());
+        settings().SetStyleTheme(1);
     }
 
     // ---- spectrum

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "player/panes/treebase.h"
+#include "player/services/brontalradioapi.h"
+
+#include <QBrush>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class BusyCursor;
+class QAction;
+class StationTreeWidgetItem;
+class TreeStationItem;
+
+namespace BASS {
+class Station;
+class Stream;
+}
+
+// The widget station list of the directory panes. It owns a directory
+// client and is fed through its signals: one row per station found (none
+// for RealPlayer and website stations), grouped under country, genre and
+// stream-type nodes, long results held back behind a paging row. It keeps
+// an index from station id to row, shows each row's listen state as its
+// icon, sorts by any column, drags a row's station id, and offers the row
+// menu, the play/stop strip and the station commands. The panes derive
+// from it and replace the hooks. Each row it makes frees its record with
+// itself (clear, removal); the paging row is deleted by the list while it
+// is out of the tree.
+// Sources: treebasestations.cpp (construction, columns, drag),
+// treebasestations_fill.cpp (requests, rows, grouping, paging, sorting),
+// treebasestations_commands.cpp (menu, strip and commands).
+// GUI thread only.
+class TreeBaseStations : public TreeBase
+{
+    Q_OBJECT
+public:
+    explicit TreeBaseStations(QWidget* parent = nullptr);
+    ~TreeBaseStations() override;
+
+    BrontalRadioAPI* directory() { return &m_directory; }
+
+    // ---- hooks -----------------------------------------------------------
+    virtual TreeStationItem* addStationItem(const BASS::Station* station, int kind);
+    // Kind 3 groups by country, 5 by genre, others add no category node.
+    virtual TreeStationItem* fillStationItem(QTreeWidgetItem* row, const BASS::Station* station, int kind);
+    virtual TreeStationItem* addStation(const BASS::Station* station);
+    virtual TreeStationItem* stationItem(const QTreeWidgetItem* row) const;
+    virtual TreeStationItem* stationItemById(const QString& stationId) const;
+    virtual void updateLastPlayed(const BASS::Station* station);
+    virtual void reload();
+    virtual void updateStreamState(BASS::Stream* stream);
+    virtual void addFavoriteItem(QTreeWidgetItem* row);
+    virtual void addFavorite(TreeStationItem* record);
+    virtual void removeFavoriteItem(QTreeWidgetItem* row);
+    virtual void removeFavorite(TreeStationItem* record);
+    virtual void playItem(QTreeWidgetItem* row);
+    virtual void stopItem(QTreeWidgetItem* row);
+    // State 0 idle; 1, 3 and 4 show the speaker; others keep the icon.
+    virtual void sourceIcon(QTreeWidgetItem* row, int state);
+    virtual QString nameGroupKey(const TreeStationItem* record) const;
+    virtual QString genreGroupKey(const TreeStationItem* record, bool withUnknown) const;
+    virtual bool checkNotBusy();
+    virtual bool addFavoriteStation(TreeStationItem* record);
+    virtual bool removeFavoriteStation(TreeStationItem* record);
+    virtual void setRowTexts(QTreeWidgetItem* row, const BASS::Station* station);
+    virtual void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
+    virtual void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool flag);
+    virtual QTreeWidgetItem* createItem(int type, const QString& key = QString());
+    virtual void setSorting();
+    virtual void hideDefaultColumns();
+    virtual void setMenuActive(bool active);
+    virtual void addMoreRow();
+    virtual void setNodeCountText(QTreeWidgetItem* node);
+
+    // ---- TreeBase --------------------------------------------------------
+    void initList() override;
+    void clearList() override;
+    void setupColumns() override;
+    bool isColumnInMenu(int column) override;
+    void resetColumns() override;
+    bool toggleExpandLastColumn() override;
+    bool isSameRecord(const TreeItem* a, const TreeItem* b) const override;
+    void itemActivated(QTreeWidgetItem* row, int column) override;
+    void onSelectionChanged() override;
+    void showContextMenu(const QPoint& globalPosition) override;
+    void prepareIconMenu(QTreeWidgetItem* row, QT_EXT::IconMenu* menu) override;
+    void moreRowClicked() override;
+
+    // ---- drag ------------------------------------------------------------
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool dropMimeData(QTreeWidgetItem* parent, int index, const QMimeData* data, Qt::DropAction action) override;
+    // The "text/station_id" bytes of one id; a null id writes FF FF FF FF.
+    static QByteArray stationIdBytes(const QString& stationId);
+
+    // ---- other -----------------------------------------------------------
+    TreeStationItem* currentStationItem() const;
+    QTreeWidgetItem* getCurrentItem() const { return currentItem(); }
+    bool containsStationId(const QString& stationId) const { return m_idIndex.contains(stationId); }
+    void syncStation(const TreeStationItem* other);
+    void setGroupByStreamType(bool on);
+    bool groupByStreamType() const { return m_groupByStreamType; }
+    int countStations(QTreeWidgetItem* node) const;
+    void showStatus(const QString& text);
+    QMap<int, QTreeWidgetItem*>& typeNodes() { return m_typeNodes; }
+    QMap<QString, QTreeWidgetItem*>& categoryNodes() { return m_categoryNodes; }
+    void setStreamTypeIcon(QTreeWidgetItem* row, int column);
+    void setTypeIcon(QTreeWidgetItem* row, int column, int code);
+    void toggleCurrentFavorite(bool ask);
+
+    void setPageSize(int size) { m_pageSize = size; }
+    int pageSize() const { return m_pageSize; }
+    int shownCount() const { return m_shownCount; }
+    int pendingCount() const { return m_pending.size(); }
+    void setFavoritesFirst(bool on) { m_favoritesFirst = on; }
+    void setFinishText(const QString& text) { m_finishText = text; }
+    void setLoadingText(const QString& text) { m_loadingText = text; }
+    void setNodeTitle(const QString& text) { m_nodeTitle = text; }
+
+    // The row actions, in the order the list keeps them.
+    enum ActionId {
+        ActionPlay,
+        ActionStop,
+        ActionAddFavorite,
+        ActionRemoveFavorite,
+        ActionAddPreset,
+        ActionAddLive365Favorite,
+        ActionRemoveLive365Favorite,
+        ActionOpenWebsite,
+        ActionCopyName,
+        ActionOtherStreams,
+        ActionSimilarStations,
+        ActionSchedule,
+        ActionGoogle,
+        ActionAddToToolbar,
+        ActionEditStation,
+        ActionCount
+    };
+    QAction* action(ActionId id) const { return m_actions[id]; }
+
+signals:
+    void signal_favoriteAdded(TreeStationItem* record);
+    void signal_favoriteRemoved(TreeStationItem* record);
+    void signal_downloadStarted(int id, TreeBaseStations* list);
+    void signal_downloadFinished(int id, TreeBaseStations* list);
+    void signal_menuActive(bool active);
+    void signal_searchStarted(QString text);
+    void signal_searchFinished(QString text, int count);
+
+public slots:
+    void slot_stationFound(const BASS::Station* station);
+    void slot_bnAPIStarted(int id);
+    void slot_bnAPIFinished(int id, bool error);
+    void slot_refreshAction();
+    void slot_headerDoubleClicked(int section);
+    void slot_headerSectionChanged(int logicalIndex, int oldSize, int newSize);
+
+    void slot_playStation();
+    void slot_stopStation();
+    void slot_addFavorite();
+    void slot_removeFavorite();
+    void slot_removeLive365Favorite();
+    void slot_openWebSite();
+    void slot_copyStationName();
+    void slot_searchSimilarStations();
+    void slot_Schedule();
+    void slot_AddToToolbar();
+    void slot_actionStreamType();
+
+protected:
+    QMimeData* mimeData(const QList<QTreeWidgetItem*> items) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+
+private:
+    void connectSignals();
+    void createActions();
+    QAction* makeAction(const char* icon, const QString& text, const QString& statusTip);
+    QTreeWidgetItem* categoryNode(TreeStationItem* parentRecord, TreeStationItem* record, int kind,
+                                  const QIcon& flag);
+    QTreeWidgetItem* streamTypeNode(TreeStationItem* parentRecord, TreeStationItem* record,
+                                    const BASS::Station* station);
+    void placeRow(QTreeWidgetItem* row, QTreeWidgetItem* typeNode, QTreeWidgetItem* category);
+    void addStreamEntries(QMenu* menu, const TreeStationItem* record);
+    void addStationEntries(QMenu* menu, const TreeStationItem* record);
+    TreeStationItem* contextRecord() const;
+    Preset presetOf(const TreeStationItem* record) const;
+    bool isHandledLocally(const TreeStationItem* record) const;
+    void finishFavorite(TreeStationItem* record, bool added);
+    void dropPagingRow();
+    // Each row reads its value of the column once for the sort; -1 drops them.
+    void holdSortKeys(int column);
+    void sortByHeldKeys(int column, Qt::SortOrder order);
+    // The picture is decoded once for every row that shows it.
+    static QIcon resourceIcon(const QString& path);
+
+    BrontalRadioAPI m_directory;
+    QString m_stationsNoun;
+    QString m_stationNoun;
+    QAction* m_actions[ActionCount] = {};
+    QMap<QString, QTreeWidgetItem*> m_idIndex;
+    bool m_groupByStreamType = false;
+    bool m_actionsCreated = false;
+    bool m_favoritesFirst = false;
+    int m_shownCount = 0;
+    int m_pageSize = 0;
+    QString m_finishText;
+    QString m_loadingText;
+    QString m_nodeTitle;
+    QList<QSharedPointer<BASS::Station>> m_pending;
+    QMap<int, std::shared_ptr<BusyCursor>> m_busyCursors;
+    QMap<int, QAction*> m_streamTypeActions;
+    QBrush m_linkBrush;
+    QMap<int, QTreeWidgetItem*> m_typeNodes;
+    QMap<QString, QTreeWidgetItem*> m_categoryNodes;
+    // Station rows below each node this list filled, kept as rows arrive so
+    // that a count text costs no walk of the node.
+    QHash<const QTreeWidgetItem*, int> m_nodeCounts;
+    QSize m_iconSize{16, 16};
+    bool m_sorting = false;
+};

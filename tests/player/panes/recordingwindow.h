@@ -1,0 +1,81 @@
+#pragma once
+
+#include "bassqt/trackinfo.h"
+#include "player/music/appwindow.h"
+#include "player/storage/preset.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+// A stand-in for the main window that writes down what the lists ask of
+// it and answers from a few sets the test fills. Installed while it lives.
+class RecordingWindow : public AppWindow
+{
+public:
+    RecordingWindow() { AppWindow::setInstance(this); }
+    ~RecordingWindow() { AppWindow::setInstance(nullptr); }
+
+    QStringList calls;
+    QStringList statusTexts;
+    QSet<QString> openStations;
+    QSet<QString> quickPresets;
+    QSet<QString> toolbarStations;
+    QString currentStation;
+    bool favoriteResult = true;
+
+    QObject* eventReceiver() override { return &m_receiver; }
+    bool isCurrentStream(const QObject*) const override { return false; }
+    void showStatusMessage(const QString& text, int) override { statusTexts << text; }
+    void showStatusText() override {}
+    void markRecordingFileChanged() override {}
+    void sendTagJob(const QString&) override {}
+    void currentPaneStations(QList<QSharedPointer<Preset>>&) override {}
+    bool addFavorite(Preset* preset) override
+    {
+        calls << QStringLiteral("addFavorite ") + preset->stationName();
+        return favoriteResult;
+    }
+    const QHash<QString, QSharedPointer<BASS::TrackInfo>>& songBookmarks() const override { return m_bookmarks; }
+    void updateSchedules(const QList<Dravik::Schedule*>&, bool) override {}
+    void checkNewVersion(bool) override {}
+    void startCleanUp(bool) override {}
+    bool isCleanUpRunning() const override { return false; }
+    void stopCleanUp(bool) override {}
+
+    void playStationItem(QTreeWidgetItem* row) override
+    {
+        calls << QStringLiteral("play ") + (row ? row->text(0) : QString());
+    }
+    bool isStationOpen(const QString& stationId) const override { return openStations.contains(stationId); }
+    bool isCurrentStation(const QString& stationId) const override
+    {
+        return !stationId.isEmpty() && stationId == currentStation;
+    }
+    void stopStreamByKey(const QString& key, bool ask) override
+    {
+        calls << QStringLiteral("stop %1 %2").arg(key).arg(ask);
+    }
+    bool removeFavorite(Preset* preset) override
+    {
+        calls << QStringLiteral("removeFavorite ") + preset->stationName();
+        return favoriteResult;
+    }
+    bool isInQuickPresetsById(const QString& stationId) const override { return quickPresets.contains(stationId); }
+    bool isStationOnToolbar(const QString& stationId) const override { return toolbarStations.contains(stationId); }
+    void addStationSchedule(Preset* preset) override
+    {
+        calls << QStringLiteral("schedule ") + preset->stationName();
+    }
+    void addToolbarStationById(const QString& stationId) override { calls << QStringLiteral("toolbar ") + stationId; }
+    void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) override
+    {
+        calls << QStringLiteral("search %1%2 %3").arg(prefix, text).arg(allowUrl);
+    }
+
+private:
+    QObject m_receiver;
+    QHash<QString, QSharedPointer<BASS::TrackInfo>> m_bookmarks;
+};
