@@ -306,10 +306,6 @@ protected:
     QString genresUrl() override;
     QString networksUrl() override;
     QString favoritesUrl() override;
-    // "&action=add_favorite" or "remove_favorite" with the station and the
-    // signed-in user's id.
-    QString addFavoriteUrl(const QString& stationId) override;
-    QString removeFavoriteUrl(const QString& stationId) override;
     QString historyUrl(bool topTen) override;
     QString popularUrl() override;
     QString recommendedUrl() override;

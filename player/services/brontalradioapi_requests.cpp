@@ -82,27 +82,6 @@ QString BrontalRadioAPI::favoritesUrl()
     return directoryUrl() + QStringLiteral("&search=favorites") + userParams(false);
 }
 
-namespace {
-
-QString favoriteActionParams(const QString& action, const QString& stationId)
-{
-    return QStringLiteral("&action=%1&station_id=%2&user_id=%3")
-        .arg(action, QT_EXT::percentEncode(stationId),
-             QT_EXT::percentEncode(BASS::BaseRadioAPI::getUser().userId));
-}
-
-} // namespace
-
-QString BrontalRadioAPI::addFavoriteUrl(const QString& stationId)
-{
-    return directoryUrl() + favoriteActionParams(QStringLiteral("add_favorite"), stationId);
-}
-
-QString BrontalRadioAPI::removeFavoriteUrl(const QString& stationId)
-{
-    return directoryUrl() + favoriteActionParams(QStringLiteral("remove_favorite"), stationId);
-}
-
 QString BrontalRadioAPI::historyUrl(bool topTen)
 {
     if (!isUserSignedIn())
