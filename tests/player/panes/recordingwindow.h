@@ -44,6 +44,7 @@ public:
     void startCleanUp(bool) override {}
     bool isCleanUpRunning() const override { return false; }
     void stopCleanUp(bool) override {}
+    void getToolBars(QList<QToolBar*>&) const override {}
 
     void playStationItem(QTreeWidgetItem* row) override
     {
