@@ -61,7 +61,8 @@ private slots:
         const QString second = copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("b.mp3"));
         add(song(first, QStringLiteral("A"), QStringLiteral("T1")));
         add(song(second, QStringLiteral("A"), QStringLiteral("T2")));
-        QVERIFY(wakeUntil([this] { return m_messages->size() == 2; }));
+        // The message comes as a file's write begins.
+        QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(second, FileTags::Mpeg).title == "T2"; }));
         QCOMPARE(m_messages->at(0).at(0).toString(), saving("A", "T1"));
         QCOMPARE(m_messages->at(1).at(0).toString(), saving("A", "T2"));
         QCOMPARE(readBack(first, FileTags::Mpeg).title, QStringLiteral("T1"));
@@ -93,7 +94,7 @@ private slots:
 
         add(song(named, QStringLiteral("Bad"), QStringLiteral("Job")));
         add(song(good, QStringLiteral("Good"), QStringLiteral("Job")));
-        QVERIFY(wakeUntil([this] { return !m_messages->isEmpty(); }));
+        QVERIFY(wakeUntil([&] { return !m_messages->isEmpty() && readBack(good, FileTags::Mpeg).artist == "Good"; }));
         QCOMPARE(m_messages->first().first().toString(), saving("Good", "Job"));
         QCOMPARE(readBack(good, FileTags::Mpeg).artist, QStringLiteral("Good"));
         QCOMPARE(contents(target), before);
@@ -133,7 +134,7 @@ private slots:
         QVERIFY(m_worker->hasSongs());
 
         lock.reset();
-        QVERIFY(wakeUntil([this] { return m_messages->size() == 2; }));
+        QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(busy, FileTags::Mpeg).artist == "Busy"; }));
         QCOMPARE(m_messages->at(1).at(0).toString(), saving("Busy", "Song"));
         QCOMPARE(readBack(busy, FileTags::Mpeg).artist, QStringLiteral("Busy"));
     }

@@ -252,6 +252,7 @@ private slots:
     void aRefusedDirectoryFavouriteShowsTheClientsError()
     {
         RecordingWindow window;
+        DirectoryTest::signIn("u7", "user");
         m_server.route(DirectoryTest::kListPath, HttpRoute::withStatus(500));
         TestStationList list;
         QTreeWidgetItem* row = keptRow(list, "D10", {"128"});
@@ -263,6 +264,7 @@ private slots:
         QVERIFY(!boxes.texts().first().isEmpty());
         QCOMPARE(added.count(), 0);
         QVERIFY(!list.stationItem(row)->isFavorite());
+        DirectoryTest::signOut();
     }
 
     void theConfirmationNamesTheStationAndNoChangesNothing_data()
