@@ -7,6 +7,7 @@
 #include "bassqt/deviceinfo.h"
 #include "bassqt/recordinput.h"
 #include "bassqt/song.h"
+#include "bassqt/splitqueue.h"
 #include "bassqt/station.h"
 #include "bassqt/streamheadervalues.h"
 #include "platform/audiolib/bassaddons.h"
@@ -281,6 +282,10 @@ public:
     void SplitRecording(const std::function<void()>& finished = {});
     // The same end of the song's file, with no file after it.
     void FinishSongFile(const std::function<void()>& finished = {});
+    // Returns once the splits of an encoder's files that the sound has
+    // reached are made (they run on a thread of their own); a derived class
+    // whose OnTrackChanged they call waits for them before it goes.
+    void WaitForSplits();
     void CheckEncoder();
     quint64 GetRecordedBytes();
     QString GetOutputFilePath();
@@ -585,6 +590,7 @@ protected:
     // Called with m_metaDataLock held, right after the title was processed.
     bool QueueTitleAhead(DWORD title);
     void OnTitleReached(DWORD title);
+    void SplitAtSound(const Song& before);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
     // The song whose sound plays: the song before the earliest title ahead,
@@ -634,6 +640,7 @@ protected:
     bool m_stopEndedFile = false;
     Song m_stoppedFileSong;
     QQueue<TitleAhead> m_titlesAhead;
+    SplitQueue m_splitQueue;
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the
     // metadata callback may be changing.

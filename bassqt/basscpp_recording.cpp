@@ -286,6 +286,9 @@ void CBass::StopRecording()
         s_inputOpen = false;
     }
     m_record.Stop();
+    // A split's samples waiting for the next file have no file to go to.
+    if (const DWORD channel = GetHChannel())
+        BASS_Encode_DropHeld(channel);
     OnRecordingStopped();
     ResetWriteFailures();
     EndStop();
