@@ -5,6 +5,12 @@
 #include "tests/support/testmain.h"
 #include "tests/support/tonetrack.h"
 
+#include "platform/audiolib/channel.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
 using BASS::CBass;
 using TestSupport::AudioProbe;
 using TestSupport::IcyTestServer;
@@ -35,6 +41,53 @@ bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const
     options.titles = station.titles;
     return server.start(station.audio, options);
 }
+
+// Tells on which threads the splits' encoders were ended and started, and
+// on which the sound went through the channel's steps.
+class ThreadWatchStream : public RecordingStream
+{
+public:
+    static void dsp(HDSP, DWORD, void*, DWORD, void* user)
+    {
+        auto* stream = static_cast<ThreadWatchStream*>(user);
+        QMutexLocker lock(&stream->m_threadsLock);
+        stream->m_outputThreads.insert(QThread::currentThread());
+    }
+
+    void OnTrackChanged(const BASS::Song& previous) override
+    {
+        note(QThread::currentThread());
+        RecordingStream::OnTrackChanged(previous);
+    }
+
+    bool StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int type) override
+    {
+        note(QThread::currentThread());
+        return RecordingStream::StartEncoder(commandLine, path, flags, type);
+    }
+
+    QSet<QThread*> outputThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_outputThreads;
+    }
+    QList<QThread*> splitThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_splitThreads;
+    }
+
+private:
+    void note(QThread* thread)
+    {
+        QMutexLocker lock(&m_threadsLock);
+        m_splitThreads << thread;
+    }
+
+    mutable QMutex m_threadsLock;
+    QSet<QThread*> m_outputThreads;
+    QList<QThread*> m_splitThreads;
+};
 
 double playedUpTo(RecordingStream& stream)
 {
@@ -139,6 +192,35 @@ private slots:
             QVERIFY2(qAbs(recordedSeconds - playedSeconds) <= kLengthSecondsPerSplit * (paths.size() - 1),
                      qPrintable(QString("%1 s in the files, %2 s played").arg(recordedSeconds).arg(playedSeconds)));
         }
+    }
+
+    // The output thread only marks where a split goes: no encoder program
+    // is waited for or started on it, so the sound never stalls for one.
+    void theOutputThreadWaitsForNoEncoderAtASplit()
+    {
+        const SongStation station = songStation(MediaFixtures::Mp3, {6, 2, 2, 8});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, MediaFixtures::Mp3, station));
+        ThreadWatchStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(stream.ChannelSetDSP(&ThreadWatchStream::dsp, &stream, 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        QTemporaryDir folder;
+        AudioLib::Channel::resetLongestMixTimeSync();
+        QVERIFY(stream.StartRecordingSplit(folder.path(), 6));
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 4, 15000);
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+
+        const QSet<QThread*> output = stream.outputThreads();
+        QVERIFY(!output.isEmpty());
+        // The first start and, for each of the three splits, an end and a start.
+        const QList<QThread*> splits = stream.splitThreads();
+        QCOMPARE(splits.size(), 7);
+        for (QThread* thread : splits)
+            QVERIFY(!output.contains(thread));
+        QVERIFY(AudioLib::Channel::longestMixTimeSync().count() > 0);
+        qInfo("longest mix-time sync: %.3f ms", AudioLib::Channel::longestMixTimeSync().count() / 1e6);
     }
 };
 
