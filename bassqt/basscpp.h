@@ -18,6 +18,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -609,8 +610,9 @@ protected:
     QString RecordingFileName(int mode, const QString& format, const QString& dateFormat, int maxLength,
                               const QDateTime& now);
 
-    // The first free of path + extension, path + " (1)" + extension, ...
-    QString UniqueRecordingPath(const QString& path);
+    // The first free of path + extension, path + " (1)" + extension, ...;
+    // a path another engine is opening is not free.
+    QString UniqueRecordingPath(const QString& path, const QSet<QString>& opening = {});
     // The steps every encoder program shares: its options are built from
     // the user's parameter text and the channel's format.
     using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;

@@ -13,13 +13,24 @@ SplitQueue::~SplitQueue()
         m_thread.join();
 }
 
+void SplitQueue::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    startThread();
+}
+
 void SplitQueue::post(std::function<void()> job)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_jobs.push_back(std::move(job));
+    startThread();
+    m_changed.notify_all();
+}
+
+void SplitQueue::startThread()
+{
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
-    m_changed.notify_all();
 }
 
 void SplitQueue::drain()

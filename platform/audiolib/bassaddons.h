@@ -70,7 +70,8 @@ BOOL BASS_Encode_Stop(HENCODE handle);
 // BASS_ACTIVE_PLAYING while the program runs, BASS_ACTIVE_STOPPED once it ended.
 DWORD BASS_Encode_IsActive(HENCODE handle);
 // Called on the channel's thread (in a mix-time sync): from here the
-// encoder gets none of the channel's samples; the channel holds them, and
+// encoder gets none of the channel's samples (called elsewhere, a block
+// under way may still reach it); the channel holds them, and
 // the next encoder started on it takes them before any later ones. The
 // encoder is then stopped as usual, off that thread. Fails with
 // BASS_ERROR_ALREADY while the channel holds samples of an earlier split.

@@ -36,21 +36,18 @@ int bytesPerSample(DWORD flags, const Channel& channel)
     }
 }
 
-void feedHeld(Encoder& encoder, EncoderHold& hold, int channels)
-{
-    const std::vector<float> held = hold.release();
-    if (!held.empty())
-        encoder.feed(held.data(), qint64(held.size()) / channels);
-}
-
 // The samples a split held go to the encoder first, in order, then the
-// channel's own: most outside the channel's lock, the rest between its blocks.
+// channel's own: most before the hand-over, so that the output seldom waits
+// for it. The channel's lock is not taken: the caller may hold locks that
+// the channel's callbacks take.
 void takeOver(Channel& channel, const std::shared_ptr<Encoder>& encoder, const std::shared_ptr<EncoderHold>& hold)
 {
-    feedHeld(*encoder, *hold, channel.channels());
+    const std::vector<float> held = hold->release();
+    if (!held.empty())
+        encoder->feed(held.data(), qint64(held.size()) / channel.channels());
+    hold->handOver([encoder](const float* samples, qint64 frames) { encoder->feed(samples, frames); });
     channel.replaceProcessor(hold->step(), encoder->handle(), kEncoderPriority,
-                             [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); },
-                             [&] { feedHeld(*encoder, *hold, channel.channels()); });
+                             [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); });
 }
 
 void attach(Channel& channel, const std::shared_ptr<Encoder>& encoder)
@@ -131,8 +128,9 @@ BOOL BASS_Encode_Split(HENCODE handle)
         auto hold = std::make_shared<EncoderHold>(library.registry().newHandle(), channel.channels(),
                                                   channel.sampleRate());
         library.encoderHolds().add(channel.handle(), hold);
+        // Called on the channel's thread, between two blocks.
         channel.replaceProcessor(handle, hold->step(), kEncoderPriority,
-                                 [hold](float* samples, qint64 frames) { hold->take(samples, frames); }, [] {});
+                                 [hold](float* samples, qint64 frames) { hold->take(samples, frames); });
         return 0;
     });
 }

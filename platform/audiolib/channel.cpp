@@ -450,14 +450,9 @@ void Channel::addProcessor(DWORD handle, int priority, DspChain::Processor proce
     m_dsp.add(handle, priority, std::move(processor));
 }
 
-void Channel::replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor,
-                               const std::function<void()>& meanwhile)
+void Channel::replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor)
 {
-    m_setup.guard->exclusive([&] {
-        meanwhile();
-        m_dsp.remove(old);
-        m_dsp.add(handle, priority, std::move(processor));
-    });
+    m_dsp.replace(old, handle, priority, std::move(processor));
 }
 
 bool Channel::removeDsp(DWORD handle)

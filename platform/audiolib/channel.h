@@ -95,11 +95,9 @@ public:
     // An effect or encoder step on float samples.
     void addProcessor(DWORD handle, int priority, DspChain::Processor processor);
     bool removeDsp(DWORD handle);
-    // Replaces step `old` by `processor` with no samples passing between:
-    // `meanwhile` runs after the last block of the old step and before the
-    // first of the new one.
-    void replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor,
-                          const std::function<void()>& meanwhile);
+    // Step `old` gives way to `processor` in one change, without the
+    // channel's lock: a block under way may still go through the old step.
+    void replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor);
 
     std::vector<DWORD> links() const;
     int addLink(DWORD other);

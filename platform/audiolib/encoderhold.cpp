@@ -23,6 +23,10 @@ void EncoderHold::take(const float* samples, qint64 frames)
 {
     const qint64 count = frames * m_channels;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_next) {
+        m_next(samples, frames);
+        return;
+    }
     if (qint64(m_samples.size()) + count > m_largestSamples) {
         if (!m_overflowReported)
             qCWarning(lcAudio) << "EncoderHold::take no encoder took the held samples; later ones are dropped";
@@ -30,6 +34,15 @@ void EncoderHold::take(const float* samples, qint64 frames)
         return;
     }
     m_samples.insert(m_samples.end(), samples, samples + count);
+}
+
+void EncoderHold::handOver(const Feed& next)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_samples.empty())
+        next(m_samples.data(), qint64(m_samples.size()) / m_channels);
+    m_samples.clear();
+    m_next = next;
 }
 
 std::vector<float> EncoderHold::release()
