@@ -27,18 +27,36 @@ const int kMetaInt = 384;
 // Four seconds at once: the titles run ahead of the sound by that much.
 const int kBurstBytes = 64 * 1024;
 // How far a file's start or end may lie from its song's.
-const double kSongEdgeSeconds = 0.5;
+const double kSongEdgeSeconds = 0.2;
 // How far the files' lengths together may fall short of or exceed the sound
 // played while they were made, for each split.
 const double kLengthSecondsPerSplit = 0.1;
 
-bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station)
+// Where a station tells a new song's title.
+enum TitleSource {
+    AtSongStart, // by the server, from the song's first byte
+    InTheOggStream, // in the comments of the song's own Ogg stream only
+    // Also by the server, as Icecast does: in its next metadata block, a
+    // second of sound apart.
+    AfterTheSongsStart,
+};
+
+// Icecast's interval: a second of 128 kbit/s audio.
+const int kIcecastMetaInt = 16000;
+
+bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station,
+                      TitleSource titles = AtSongStart)
 {
     IcyTestServer::Options options;
-    options.contentType = format == MediaFixtures::Aac ? "audio/aac" : "audio/mpeg";
+    options.contentType = format == MediaFixtures::Aac ? "audio/aac"
+        : format == MediaFixtures::OggVorbis         ? "application/ogg"
+                                                     : "audio/mpeg";
     options.metaInt = kMetaInt;
     options.burstBytes = kBurstBytes;
     options.titles = station.titles;
+    options.icyMetadata = titles != InTheOggStream;
+    if (titles == AfterTheSongsStart)
+        options.metaInt = kIcecastMetaInt;
     return server.start(station.audio, options);
 }
 
@@ -117,16 +135,25 @@ private slots:
         // which is the second song's by the time the recording starts.
         QTest::addColumn<int>("firstSong");
         QTest::addColumn<int>("files");
+        QTest::addColumn<int>("titles");
         // The last file's song is long, so that a busy machine stopping late
         // does not reach the next one.
         const QList<int> songs {6, 3, 8, 3};
-        QTest::newRow("MP3 station as Ogg Vorbis") << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3;
-        QTest::newRow("AAC station as AAC") << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3;
+        QTest::newRow("MP3 station as Ogg Vorbis")
+            << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3 << int(AtSongStart);
+        QTest::newRow("Ogg station as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(AtSongStart);
+        QTest::newRow("chained Ogg station as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(InTheOggStream);
+        QTest::newRow("chained Ogg station with late server titles as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(AfterTheSongsStart);
+        QTest::newRow("AAC station as AAC")
+            << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3 << int(AtSongStart);
         QTest::newRow("MP3 station copied")
-            << int(MediaFixtures::Mp3) << 1 << "mp3" << QList<int> {6, 3, 3, 8} << 1 << 3;
+            << int(MediaFixtures::Mp3) << 1 << "mp3" << QList<int> {6, 3, 3, 8} << 1 << 3 << int(AtSongStart);
         // Two titles and more wait for their sound at once.
         QTest::newRow("MP3 station of short songs as FLAC")
-            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 8} << 0 << 4;
+            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 8} << 0 << 4 << int(AtSongStart);
     }
 
     void eachSongsFileHoldsItsSongFromStartToEnd()
@@ -137,20 +164,25 @@ private slots:
         QFETCH(QList<int>, songSeconds);
         QFETCH(int, firstSong);
         QFETCH(int, files);
-        const SongStation station = songStation(MediaFixtures::Format(format), songSeconds);
+        QFETCH(int, titles);
+        const bool chainedOgg = titles != AtSongStart;
+        QTemporaryDir songFolder;
+        const SongStation station = chainedOgg ? chainedOggStation(songSeconds, songFolder.path())
+                                               : songStation(MediaFixtures::Format(format), songSeconds);
         IcyTestServer server;
-        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station));
+        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station, TitleSource(titles)));
         RecordingStream stream;
         EventRecorder events(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        // The second song's title comes seconds before its sound.
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        // The second song's title comes seconds before its sound; in the
+        // Ogg stream itself, only once it is decoded.
+        QTRY_COMPARE(stream.GetSong().GetTitle(), chainedOgg ? QStringLiteral("Song 1") : QStringLiteral("Song 2"));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         // Read once the encoder takes the sound, and before the stop, which
         // ends its input at once but takes a while to finish.
         const double startSeconds = playedUpTo(stream);
-        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 30000);
         QTest::qWait(1500); // the last file's song at least this long
         const double playedSeconds = playedUpTo(stream) - startSeconds;
         stream.StopRecording();
