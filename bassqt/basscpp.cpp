@@ -67,6 +67,7 @@ void CBass::ReleaseChannel()
         m_hFX = 0;
     }
     EndCopyCut();
+    WaitForSplits();
     m_record.Stop();
     m_record.GetRecording().ResetBuffer();
     StreamFree();

@@ -7,6 +7,7 @@
 #include "bassqt/deviceinfo.h"
 #include "bassqt/recordinput.h"
 #include "bassqt/song.h"
+#include "bassqt/splitqueue.h"
 #include "bassqt/station.h"
 #include "bassqt/streamheadervalues.h"
 #include "platform/audiolib/bassaddons.h"
@@ -17,6 +18,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -284,6 +286,10 @@ public:
     void SplitRecording(const std::function<void()>& finished = {});
     // The same end of the song's file, with no file after it.
     void FinishSongFile(const std::function<void()>& finished = {});
+    // Returns once the splits of an encoder's files that the sound has
+    // reached are made (they run on a thread of their own); a derived class
+    // whose OnTrackChanged they call waits for them before it goes.
+    void WaitForSplits();
     void CheckEncoder();
     quint64 GetRecordedBytes();
     QString GetOutputFilePath();
@@ -590,6 +596,7 @@ protected:
     // Called with m_metaDataLock held, right after the title was processed.
     bool QueueTitleAhead(DWORD title);
     void OnTitleReached(DWORD title);
+    void SplitAtSound(const Song& before);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
     // The song whose sound plays: the song before the earliest title ahead,
@@ -608,8 +615,9 @@ protected:
     QString RecordingFileName(int mode, const QString& format, const QString& dateFormat, int maxLength,
                               const QDateTime& now);
 
-    // The first free of path + extension, path + " (1)" + extension, ...
-    QString UniqueRecordingPath(const QString& path);
+    // The first free of path + extension, path + " (1)" + extension, ...;
+    // a path another engine is opening is not free.
+    QString UniqueRecordingPath(const QString& path, const QSet<QString>& opening = {});
     // The steps every encoder program shares: its options are built from
     // the user's parameter text and the channel's format.
     using OptionsBuilder = std::function<QString(const QString& parameters, const ChannelInfo& info)>;
@@ -639,6 +647,7 @@ protected:
     bool m_stopEndedFile = false;
     Song m_stoppedFileSong;
     QQueue<TitleAhead> m_titlesAhead;
+    SplitQueue m_splitQueue;
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the
     // metadata callback may be changing.

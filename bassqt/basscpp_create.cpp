@@ -207,8 +207,10 @@ BOOL CBass::StreamFree()
     if (!m_hStream)
         return FALSE;
     BASS_ChannelStop(m_hStream);
+    // After the free no title of the channel asks for a split.
     BASS_StreamFree(m_hStream);
     m_hStream = 0;
+    WaitForSplits();
     return TRUE;
 }
 

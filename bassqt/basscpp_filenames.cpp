@@ -97,11 +97,11 @@ QString CBass::ExtensionForStreamType(int type)
     }
 }
 
-QString CBass::UniqueRecordingPath(const QString& path)
+QString CBass::UniqueRecordingPath(const QString& path, const QSet<QString>& opening)
 {
     const QString extension = GetRecordingFileExtension(true);
     QString candidate = path + extension;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
+    for (int n = 1; QFileInfo::exists(candidate) || opening.contains(candidate); ++n)
         candidate = path + QStringLiteral(" (%1)").arg(n) + extension;
     return candidate;
 }

@@ -6,6 +6,7 @@
 #include "bassqt/encoderoptions.h"
 #include "bassqt/encoderprogram.h"
 #include "bassqt/logcategories.h"
+#include "bassqt/openingpaths.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhelpers.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -219,7 +221,9 @@ bool CBass::StartRecordingFile(QString& path, int mode, int recordingType)
     const bool byCopy = CanRecordByCopy(GetStreamType(), recordingType);
     if (byCopy)
         m_recordingType = GetStreamType();
-    path = UniqueRecordingPath(path);
+    const QString name = path;
+    path = OpeningPaths::reserve([&](const QSet<QString>& opening) { return UniqueRecordingPath(name, opening); });
+    const auto opened = qScopeGuard([&path] { OpeningPaths::release(path); });
     m_outputFilePath = path;
     m_outputFileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
 
@@ -286,6 +290,9 @@ void CBass::StopRecording()
         s_inputOpen = false;
     }
     m_record.Stop();
+    // A split's samples waiting for the next file have no file to go to.
+    if (const DWORD channel = GetHChannel())
+        BASS_Encode_DropHeld(channel);
     OnRecordingStopped();
     ResetWriteFailures();
     EndStop();
@@ -399,6 +406,8 @@ bool CBass::StartEncoder(const QString& commandLine, const QString& path, DWORD 
         return false;
     flags |= BASS_UNICODE;
     const QString nativeLine = QDir::toNativeSeparators(commandLine);
+    // The splits of an encoder's files run there.
+    m_splitQueue.start();
     m_record.SetEncoder(0);
     QMutexLocker lock(&m_downloadLock);
     // What was received before is the station's own data, never part of an encoder's file.

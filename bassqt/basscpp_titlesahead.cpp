@@ -36,10 +36,45 @@ void CBass::OnTitleReached(DWORD title)
         while (!m_titlesAhead.isEmpty() && m_titlesAhead.head().title <= title)
             m_reachedSong = m_titlesAhead.dequeue().after;
     }
-    if (m_record.IsEncoding()) {
+    if (!m_record.IsEncoding())
+        return;
+    if (m_recordingMode == 1 && m_record.GetEncoder()) {
+        SplitAtSound(before);
+        return;
+    }
+    // No file changes (or the encoder is fed here, between the samples).
+    OnTrackChanged(before);
+    m_record.ResetSongSeconds();
+}
+
+// The output thread only marks the split point: the samples from there on
+// wait for the next file's encoder, while the split queue ends the old
+// program and starts the new one. A split that could not be marked here
+// (the last one's samples still wait) is marked when its turn comes.
+void CBass::SplitAtSound(const Song& before)
+{
+    const HENCODE encoder = m_record.GetEncoder();
+    const bool marked = BASS_Encode_Split(encoder);
+    const DWORD channel = GetHChannel();
+    m_splitQueue.post([this, before, marked, channel] {
+        if (GetHChannel() != channel)
+            return;
+        const HENCODE split = m_record.GetEncoder();
+        if (!marked && !BASS_Encode_Split(split))
+            return;
         OnTrackChanged(before);
         m_record.ResetSongSeconds();
-    }
+        const HENCODE next = m_record.GetEncoder();
+        if (next && next == split)
+            BASS_Encode_Rejoin(split);
+        else if (!next)
+            BASS_Encode_DropHeld(channel);
+    });
+}
+
+void CBass::WaitForSplits()
+{
+    m_splitQueue.drain();
 }
 
 void CBass::ClearTitlesAhead()

@@ -4,10 +4,13 @@
 // threads as a percentage of one core, measured once all of them play, and
 // the resident memory each added station costs. The second run has the
 // server change the title every 15 seconds of audio and records one file
-// per song. The server runs in this process too; its thread is left out of
-// the CPU sum. The GUI thread runs its event loop meanwhile.
+// per song; the third has an encoder program make those files. The server
+// runs in this process too; its thread is left out of the CPU sum. The GUI
+// thread runs its event loop meanwhile. The longest time one title's
+// mix-time sync held up the output is reported too.
 
 #include "bassqt/stream.h"
+#include "platform/audiolib/channel.h"
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
 #include "bench/support/workerconnect.h"
@@ -33,11 +36,13 @@ constexpr int kSeconds = 60;
 constexpr int kSongSeconds = 15;
 constexpr int kBytesPerSecond = 16000; // 128 kbps
 constexpr int kMp3 = 1;
+constexpr int kFlac = 6;
 
 enum class Mode
 {
     Continuous,
     SplitPerSong,
+    EncodedSplitPerSong, // by the FLAC encoder program, which a split ends and starts
 };
 
 void runEventLoop(int ms)
@@ -49,8 +54,9 @@ void runEventLoop(int ms)
 
 bool startRecording(BASS::Stream& stream, const QString& folder, Mode mode)
 {
-    return mode == Mode::Continuous ? stream.StartRecordingContinuous(folder, kMp3)
-                                    : stream.StartRecordingSplit(folder, kMp3);
+    if (mode == Mode::Continuous)
+        return stream.StartRecordingContinuous(folder, kMp3);
+    return stream.StartRecordingSplit(folder, mode == Mode::EncodedSplitPerSong ? kFlac : kMp3);
 }
 
 void recordStations(benchmark::State& state, Mode mode)
@@ -62,7 +68,7 @@ void recordStations(benchmark::State& state, Mode mode)
     IcyTestServer::Options options;
     options.bytesPerSecond = kBytesPerSecond;
     options.burstBytes = 32000;
-    if (mode == Mode::SplitPerSong)
+    if (mode != Mode::Continuous)
         options.titles = {{0, "Artist - First Song"}, {qint64(kSongSeconds) * kBytesPerSecond, "Artist - Second Song"}};
     server.start(MediaFixtures::contents(MediaFixtures::Mp3, signal), options);
     server.setTitle("Artist - Title");
@@ -85,8 +91,10 @@ void recordStations(benchmark::State& state, Mode mode)
         for (auto& stream : streams)
             bytes -= stream->GetRecordedBytes();
         const double cpuBefore = BenchSupport::ownCpuSeconds();
+        AudioLib::Channel::resetLongestMixTimeSync();
         runEventLoop(kSeconds * 1000);
         const double cpu = BenchSupport::ownCpuSeconds() - cpuBefore;
+        const double longestSyncMs = AudioLib::Channel::longestMixTimeSync().count() / 1e6;
         int playing = 0;
         int recording = 0;
         for (auto& stream : streams) {
@@ -102,6 +110,8 @@ void recordStations(benchmark::State& state, Mode mode)
         state.counters["files"] = QDir(folder.path()).entryList(QDir::Files).size();
         state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
         state.counters["rss_mb_per_station"] = memory / kStations;
+        // The longest the sound of a station waited for a title's split (goal < 2 ms).
+        state.counters["longest_sync_ms"] = longestSyncMs;
         state.counters["kbit_per_s_written"] = double(bytes) * 8 / 1000 / kSeconds / kStations;
     }
     BASS::CBass::Free();
@@ -117,9 +127,15 @@ void stationsCopiedSplitPerSong(benchmark::State& state)
     recordStations(state, Mode::SplitPerSong);
 }
 
+void stationsEncodedSplitPerSong(benchmark::State& state)
+{
+    recordStations(state, Mode::EncodedSplitPerSong);
+}
+
 } // namespace
 
 BENCHMARK(stationsCopied)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(stationsCopiedSplitPerSong)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(stationsEncodedSplitPerSong)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 VELMORA_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/effect.h"
 #include "platform/audiolib/encoder.h"
+#include "platform/audiolib/encoderhold.h"
 #include "platform/audiolib/outputdevice.h"
 #include "platform/audiolib/outputsink.h"
 #include "platform/audiolib/recorddevice.h"
@@ -161,6 +162,7 @@ int AudioLibrary::freeChannel(DWORD handle)
 void AudioLibrary::endEffectsAndEncoders(DWORD channel)
 {
     m_effects.takeAll([channel](const Effect& effect) { return effect.channel() == channel; });
+    m_encoderHolds.take(channel);
     const auto ofChannel = [channel](const Encoder& encoder) { return encoder.channel() == channel; };
     for (const auto& encoder : m_encoders.findAll(ofChannel))
         encoder->endInput();

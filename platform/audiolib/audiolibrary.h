@@ -16,6 +16,7 @@ namespace AudioLib {
 
 class Effect;
 class Encoder;
+class EncoderHold;
 class OutputDevice;
 class RecordDevice;
 class WmaEncoder;
@@ -41,6 +42,8 @@ public:
     JobQueue& reaper() { return m_reaper; }
     HandleTable<Effect>& effects() { return m_effects; }
     HandleTable<Encoder>& encoders() { return m_encoders; }
+    // By channel handle.
+    HandleTable<EncoderHold>& encoderHolds() { return m_encoderHolds; }
     HandleTable<WmaEncoder>& wmaEncoders() { return m_wmaEncoders; }
 
     // Each returns 0 or the error code.
@@ -87,6 +90,7 @@ private:
     int m_recordDevice = -1;
     HandleTable<Effect> m_effects;
     HandleTable<Encoder> m_encoders;
+    HandleTable<EncoderHold> m_encoderHolds;
     HandleTable<WmaEncoder> m_wmaEncoders;
 };
 

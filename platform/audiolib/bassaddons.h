@@ -69,6 +69,17 @@ HENCODE BASS_Encode_Start(DWORD handle, const void* cmdline, DWORD flags, ENCODE
 BOOL BASS_Encode_Stop(HENCODE handle);
 // BASS_ACTIVE_PLAYING while the program runs, BASS_ACTIVE_STOPPED once it ended.
 DWORD BASS_Encode_IsActive(HENCODE handle);
+// Called on the channel's thread (in a mix-time sync): from here the
+// encoder gets none of the channel's samples (called elsewhere, a block
+// under way may still reach it); the channel holds them, and
+// the next encoder started on it takes them before any later ones. The
+// encoder is then stopped as usual, off that thread. Fails with
+// BASS_ERROR_ALREADY while the channel holds samples of an earlier split.
+BOOL BASS_Encode_Split(HENCODE handle);
+// The split encoder goes on: it takes the held samples, then the channel's.
+BOOL BASS_Encode_Rejoin(HENCODE handle);
+// Drops the samples a split left for an encoder that will not come.
+BOOL BASS_Encode_DropHeld(DWORD channel);
 
 // Windows Media encoding into an ASF file, with constant bit rates.
 typedef DWORD HWMENCODE;

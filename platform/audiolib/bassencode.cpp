@@ -5,12 +5,14 @@
 #include "platform/audiolib/bassaddons.h"
 #include "platform/audiolib/commandline.h"
 #include "platform/audiolib/encoder.h"
+#include "platform/audiolib/encoderhold.h"
 #include "platform/audiolib/textargument.h"
 
 using AudioLib::ApiCall;
 using AudioLib::AudioLibrary;
 using AudioLib::Channel;
 using AudioLib::Encoder;
+using AudioLib::EncoderHold;
 using AudioLib::LibraryError;
 
 namespace {
@@ -32,6 +34,30 @@ int bytesPerSample(DWORD flags, const Channel& channel)
     default:
         return 0;
     }
+}
+
+// The samples a split held go to the encoder first, in order, then the
+// channel's own: most before the hand-over, so that the output seldom waits
+// for it. The channel's lock is not taken: the caller may hold locks that
+// the channel's callbacks take.
+void takeOver(Channel& channel, const std::shared_ptr<Encoder>& encoder, const std::shared_ptr<EncoderHold>& hold)
+{
+    const std::vector<float> held = hold->release();
+    if (!held.empty())
+        encoder->feed(held.data(), qint64(held.size()) / channel.channels());
+    hold->handOver([encoder](const float* samples, qint64 frames) { encoder->feed(samples, frames); });
+    channel.replaceProcessor(hold->step(), encoder->handle(), kEncoderPriority,
+                             [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); });
+}
+
+void attach(Channel& channel, const std::shared_ptr<Encoder>& encoder)
+{
+    if (const std::shared_ptr<EncoderHold> hold = AudioLibrary::instance().encoderHolds().take(channel.handle())) {
+        takeOver(channel, encoder, hold);
+        return;
+    }
+    channel.addProcessor(encoder->handle(), kEncoderPriority,
+                         [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); });
 }
 
 } // namespace
@@ -62,8 +88,7 @@ HENCODE BASS_Encode_Start(DWORD handle, const void* cmdline, DWORD flags, ENCODE
         if (*error)
             return HENCODE(0);
         library.encoders().add(setup.handle, encoder);
-        channel.addProcessor(setup.handle, kEncoderPriority,
-                             [encoder](float* samples, qint64 frames) { encoder->feed(samples, frames); });
+        attach(channel, encoder);
         return setup.handle;
     });
 }
@@ -89,4 +114,47 @@ DWORD BASS_Encode_IsActive(HENCODE handle)
     if (!encoder)
         return LibraryError::fail(BASS_ERROR_HANDLE, DWORD(BASS_ACTIVE_STOPPED));
     return LibraryError::succeed(DWORD(encoder->isActive() ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED));
+}
+
+BOOL BASS_Encode_Split(HENCODE handle)
+{
+    AudioLibrary& library = AudioLibrary::instance();
+    const std::shared_ptr<Encoder> encoder = library.encoders().find(handle);
+    if (!encoder)
+        return LibraryError::fail(BASS_ERROR_HANDLE, BOOL(FALSE));
+    return ApiCall::onChannelDo(encoder->channel(), [&](Channel& channel) {
+        if (library.encoderHolds().find(channel.handle()))
+            return int(BASS_ERROR_ALREADY);
+        auto hold = std::make_shared<EncoderHold>(library.registry().newHandle(), channel.channels(),
+                                                  channel.sampleRate());
+        library.encoderHolds().add(channel.handle(), hold);
+        // Called on the channel's thread, between two blocks.
+        channel.replaceProcessor(handle, hold->step(), kEncoderPriority,
+                                 [hold](float* samples, qint64 frames) { hold->take(samples, frames); });
+        return 0;
+    });
+}
+
+BOOL BASS_Encode_Rejoin(HENCODE handle)
+{
+    AudioLibrary& library = AudioLibrary::instance();
+    const std::shared_ptr<Encoder> encoder = library.encoders().find(handle);
+    if (!encoder)
+        return LibraryError::fail(BASS_ERROR_HANDLE, BOOL(FALSE));
+    return ApiCall::onChannelDo(encoder->channel(), [&](Channel& channel) {
+        const std::shared_ptr<EncoderHold> hold = library.encoderHolds().take(channel.handle());
+        if (!hold)
+            return int(BASS_ERROR_ALREADY);
+        takeOver(channel, encoder, hold);
+        return 0;
+    });
+}
+
+BOOL BASS_Encode_DropHeld(DWORD handle)
+{
+    return ApiCall::onChannelDo(handle, [](Channel& channel) {
+        if (const std::shared_ptr<EncoderHold> hold = AudioLibrary::instance().encoderHolds().take(channel.handle()))
+            channel.removeDsp(hold->step());
+        return 0;
+    });
 }

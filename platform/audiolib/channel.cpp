@@ -27,6 +27,8 @@ DWORD peakWord(float peak)
 
 } // namespace
 
+std::atomic<qint64> Channel::s_longestMixTimeSyncNs {0};
+
 Channel::Channel(Setup setup)
     : m_setup(std::move(setup))
     , m_bytesPerSample(SampleFormat::bytesPerSample(m_setup.flags))
@@ -347,11 +349,32 @@ void Channel::processed(float* samples, qint64 frames)
         const qint64 at = qBound(done, start - first, frames);
         m_dsp.run(samples + done * count, at - done);
         done = at;
-        for (const SyncList::Sync& sync : m_syncs.ofType(BASS_SYNC_META | BASS_SYNC_MIXTIME))
-            sync.proc(sync.handle, handle(), title, sync.user);
+        callMixTimeSyncs(title);
     }
     m_dsp.run(samples + done * count, frames - done);
     m_recent.append(samples, frames);
+}
+
+void Channel::callMixTimeSyncs(DWORD title)
+{
+    for (const SyncList::Sync& sync : m_syncs.ofType(BASS_SYNC_META | BASS_SYNC_MIXTIME)) {
+        const auto began = std::chrono::steady_clock::now();
+        sync.proc(sync.handle, handle(), title, sync.user);
+        const qint64 took = std::chrono::nanoseconds(std::chrono::steady_clock::now() - began).count();
+        qint64 longest = s_longestMixTimeSyncNs;
+        while (took > longest && !s_longestMixTimeSyncNs.compare_exchange_weak(longest, took)) {
+        }
+    }
+}
+
+std::chrono::nanoseconds Channel::longestMixTimeSync()
+{
+    return std::chrono::nanoseconds(s_longestMixTimeSyncNs.load());
+}
+
+void Channel::resetLongestMixTimeSync()
+{
+    s_longestMixTimeSyncNs = 0;
 }
 
 void Channel::reportEnd()
@@ -425,6 +448,11 @@ void Channel::setDsp(HDSP handle, DSPPROC* proc, void* user, int priority)
 void Channel::addProcessor(DWORD handle, int priority, DspChain::Processor processor)
 {
     m_dsp.add(handle, priority, std::move(processor));
+}
+
+void Channel::replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor)
+{
+    m_dsp.replace(old, handle, priority, std::move(processor));
 }
 
 bool Channel::removeDsp(DWORD handle)

@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -94,6 +95,9 @@ public:
     // An effect or encoder step on float samples.
     void addProcessor(DWORD handle, int priority, DspChain::Processor processor);
     bool removeDsp(DWORD handle);
+    // Step `old` gives way to `processor` in one change, without the
+    // channel's lock: a block under way may still go through the old step.
+    void replaceProcessor(DWORD old, DWORD handle, int priority, DspChain::Processor processor);
 
     std::vector<DWORD> links() const;
     int addLink(DWORD other);
@@ -113,12 +117,18 @@ public:
     // Fires the free syncs, then no callback runs any more; stops the source.
     void release();
 
+    // The longest time one mix-time sync callback took, of all channels,
+    // since the last reset: the time it held up the sound.
+    static std::chrono::nanoseconds longestMixTimeSync();
+    static void resetLongestMixTimeSync();
+
 private:
     qint64 read(float* out, qint64 frames);
     qint64 takeFrames(float* out, qint64 frames, int* error);
     void processed(float* samples, qint64 frames);
     void reportEnd();
     void callSyncs(DWORD type, DWORD data);
+    void callMixTimeSyncs(DWORD title);
     DWORD fft(DWORD request, void* buffer, int* error);
     DWORD samples(void* buffer, DWORD length, int* error);
 
@@ -134,6 +144,7 @@ private:
     DWORD m_state = BASS_ACTIVE_STOPPED;
     bool m_endReported = false;
     std::vector<DWORD> m_links;
+    static std::atomic<qint64> s_longestMixTimeSyncNs;
 };
 
 } // namespace AudioLib

@@ -8,9 +8,24 @@ void DspChain::add(DWORD handle, int priority, Processor processor)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto steps = std::make_shared<Steps>(*m_steps);
-    const auto at = std::find_if(steps->begin(), steps->end(), [priority](const Step& s) { return s.priority < priority; });
-    steps->insert(at, Step {handle, priority, std::move(processor)});
+    insert(*steps, handle, priority, std::move(processor));
     m_steps = steps;
+}
+
+void DspChain::replace(DWORD old, DWORD handle, int priority, Processor processor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto steps = std::make_shared<Steps>(*m_steps);
+    steps->erase(std::remove_if(steps->begin(), steps->end(), [old](const Step& s) { return s.handle == old; }),
+                 steps->end());
+    insert(*steps, handle, priority, std::move(processor));
+    m_steps = steps;
+}
+
+void DspChain::insert(Steps& steps, DWORD handle, int priority, Processor processor)
+{
+    const auto at = std::find_if(steps.begin(), steps.end(), [priority](const Step& s) { return s.priority < priority; });
+    steps.insert(at, Step {handle, priority, std::move(processor)});
 }
 
 bool DspChain::remove(DWORD handle)

@@ -23,6 +23,8 @@ public:
 
     void add(DWORD handle, int priority, Processor processor);
     bool remove(DWORD handle);
+    // Step `old` gives way to the new one in one change: a run sees either.
+    void replace(DWORD old, DWORD handle, int priority, Processor processor);
     bool isEmpty() const;
     void run(float* samples, qint64 frames) const;
 
@@ -34,6 +36,8 @@ private:
         Processor processor;
     };
     using Steps = std::vector<Step>;
+
+    static void insert(Steps& steps, DWORD handle, int priority, Processor processor);
 
     mutable std::mutex m_mutex;
     std::shared_ptr<const Steps> m_steps = std::make_shared<Steps>();

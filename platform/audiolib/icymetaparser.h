@@ -13,6 +13,9 @@ class IcyMetaParser
 public:
     explicit IcyMetaParser(int metaInt);
 
+    // Audio bytes between two metadata blocks.
+    int interval() const { return m_metaInt; }
+
     // Appends the audio bytes of `data` to `audio` and the texts of the
     // non-empty metadata blocks completed in it (padding removed) to `texts`,
     // and for each text the size `audio` had at its block to `offsets`.

@@ -260,6 +260,7 @@ void NetworkStream::headerComplete()
     const bool icy = m_headerLines.value(0).startsWith("ICY");
     m_tags->set(icy ? BASS_TAG_ICY : BASS_TAG_HTTP, TagStore::listBlock(m_headerLines));
     m_icy = std::make_unique<IcyMetaParser>(headerValue(m_headerLines, "icy-metaint").toInt());
+    m_icyMetadata = m_icy->interval() > 0;
     QByteArray headerText;
     for (const QByteArray& line : m_headerLines)
         headerText += line + "\r\n";
@@ -327,7 +328,7 @@ void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& ti
         passAudio(audio, passed, offset);
         passed = offset;
         if (m_tags->set(BASS_TAG_META, TagStore::textBlock(titles.at(i))))
-            changed << m_marks->markByte(start + offsets.at(i));
+            changed << m_marks->markByte(m_oggStarts.titleByte(start + offsets.at(i), m_icy->interval()));
     }
     passAudio(audio, passed, audio.size());
     if (!audio.isEmpty()) {
@@ -339,11 +340,14 @@ void NetworkStream::deliver(const QByteArray& audio, const QList<QByteArray>& ti
         raise(BASS_SYNC_META, title);
 }
 
-// A length of 0 would be taken for the header block or the end.
+// A length of 0 would be taken for the header block or the end. The first
+// pages of chained Ogg streams are noted on the way.
 void NetworkStream::passAudio(const QByteArray& audio, int from, int to)
 {
-    if (to > from)
-        callDownloadProc(audio.constData() + from, DWORD(to - from));
+    if (to <= from)
+        return;
+    m_oggStarts.scan(audio.constData() + from, to - from);
+    callDownloadProc(audio.constData() + from, DWORD(to - from));
 }
 
 void NetworkStream::callDownloadProc(const void* buffer, DWORD length)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiolib/bass.h"
+#include "platform/audiolib/oggstreamstarts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,6 +63,8 @@ public:
     QByteArray contentType() const;
     int headerBitrate() const; // icy-br in kbps, 0 when absent
     std::shared_ptr<DownloadBuffer> buffer() const { return m_buffer; }
+    // The server tells the titles in ICY metadata blocks.
+    bool hasIcyMetadata() const { return m_icyMetadata; }
     // Unless the server sent icy-br: sizes the buffer from the audio
     // measured as frames of `frameCodec` (an AVCodecID, AV_CODEC_ID_NONE for
     // a container), or from `fallbackKbps` when they cannot be measured.
@@ -106,9 +109,11 @@ private:
     const std::unique_ptr<BitrateMeter> m_meter;
     void* m_curl = nullptr;
     std::unique_ptr<IcyMetaParser> m_icy;
+    OggStreamStarts m_oggStarts;
     QList<QByteArray> m_headerLines;
     std::atomic<bool> m_aborted {false};
     std::atomic<bool> m_gathering {false};
+    std::atomic<bool> m_icyMetadata {false};
     std::thread m_thread;
     std::mutex m_joinMutex;
 

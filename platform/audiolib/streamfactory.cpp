@@ -177,7 +177,13 @@ HSTREAM StreamFactory::openDecoder(Parts& parts, const QByteArray& demuxerHint)
     };
     auto decoder = std::make_unique<Decoder>(parts.source, parts.tags);
     std::shared_ptr<TitleMarks> marks = parts.marks;
-    decoder->setTagListener([raise, marks](qint64 frame) { raise(BASS_SYNC_META, marks->markFrame(frame)); });
+    // A server that tells the titles tells this one at the stream's first
+    // page (NetworkStream); a second title here would come out of order.
+    const std::shared_ptr<NetworkStream> network = parts.network;
+    decoder->setTagListener([raise, marks, network](qint64 frame) {
+        if (!network || !network->hasIcyMetadata())
+            raise(BASS_SYNC_META, marks->markFrame(frame));
+    });
     decoder->setPacketListener([marks](qint64 byte, qint64 frame) { marks->reachByte(byte, frame); });
     const int error = decoder->open(parts.families, demuxerHint);
     if (error)

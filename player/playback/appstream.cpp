@@ -50,9 +50,11 @@ void AppStream::setClock(std::function<QDateTime()> now)
 }
 
 // A running QThread must not be destroyed, and the worker uses this object.
+// The channel goes here, so that no split calls into the parts already gone.
 AppStream::~AppStream()
 {
     waitForWorker();
+    StreamFree();
 }
 
 void AppStream::waitForWorker()

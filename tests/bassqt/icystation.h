@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
+#include <QProcess>
 #include <QStringList>
 #include <QVector>
 
@@ -58,6 +59,32 @@ inline SongStation songStation(TestSupport::MediaFixtures::Format format, const 
         station.tonesHz << signal.toneHz;
         station.fileNames << QString::fromLatin1(name);
         station.audio += TestSupport::MediaFixtures::contents(format, signal);
+    }
+    return station;
+}
+
+// The same station as a chained Ogg Vorbis stream whose songs carry their
+// artist and title in their own comments, as an Ogg station sends them;
+// its titles are those a server would tell from each song's first byte.
+inline SongStation chainedOggStation(const QList<int>& seconds, const QString& folder)
+{
+    SongStation station = songStation(TestSupport::MediaFixtures::Wav, seconds);
+    station.audio.clear();
+    station.titles.clear();
+    for (int i = 0; i < station.fileNames.size(); ++i) {
+        TestSupport::ToneSignal signal;
+        signal.seconds = seconds.at(i);
+        signal.toneHz = station.tonesHz.at(i);
+        signal.sampleRate = 48000;
+        const QStringList artistTitle = station.fileNames.at(i).split(QStringLiteral(" - "));
+        const QString ogg = folder + QStringLiteral("/song%1.ogg").arg(i + 1);
+        QProcess::execute(QStringLiteral("oggenc"),
+                          {"--quiet", "-b", "128", "-a", artistTitle.first(), "-t", artistTitle.last(), "-o", ogg,
+                           TestSupport::MediaFixtures::path(TestSupport::MediaFixtures::Wav, signal)});
+        QFile file(ogg);
+        station.titles << qMakePair(qint64(station.audio.size()), station.fileNames.at(i).toUtf8());
+        if (file.open(QIODevice::ReadOnly))
+            station.audio += file.readAll();
     }
     return station;
 }

@@ -1,4 +1,5 @@
 #include "bassqt/basscpp.h"
+#include "bassqt/openingpaths.h"
 #include "tests/support/testmain.h"
 
 #include <QLocale>
@@ -209,6 +210,28 @@ private slots:
         // Another extension is another name.
         engine.SetRecordingType(4);
         QCOMPARE(engine.UniqueRecordingPath(base), base + ".ogg");
+    }
+
+    // Two engines naming a file for the same song at once (their splits
+    // run on threads of their own) get two names.
+    void aNameAnotherEngineIsOpeningIsNotTaken()
+    {
+        NamingEngine first;
+        NamingEngine second;
+        first.SetRecordingType(6);
+        second.SetRecordingType(6);
+        const QString base = m_folder.filePath(QStringLiteral("same song"));
+        const auto choose = [&base](NamingEngine& engine) {
+            return BASS::OpeningPaths::reserve(
+                [&](const QSet<QString>& opening) { return engine.UniqueRecordingPath(base, opening); });
+        };
+        const QString taken = choose(first);
+        QCOMPARE(taken, base + ".flac");
+        QCOMPARE(choose(second), base + " (1).flac");
+        BASS::OpeningPaths::release(taken);
+        BASS::OpeningPaths::release(base + " (1).flac");
+        QCOMPARE(choose(first), base + ".flac");
+        BASS::OpeningPaths::release(base + ".flac");
     }
 
     void aNameThatLooksLikeAPatternStaysAsItIs()

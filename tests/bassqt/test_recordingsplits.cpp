@@ -5,6 +5,12 @@
 #include "tests/support/testmain.h"
 #include "tests/support/tonetrack.h"
 
+#include "platform/audiolib/channel.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
 using BASS::CBass;
 using TestSupport::AudioProbe;
 using TestSupport::IcyTestServer;
@@ -21,20 +27,85 @@ const int kMetaInt = 384;
 // Four seconds at once: the titles run ahead of the sound by that much.
 const int kBurstBytes = 64 * 1024;
 // How far a file's start or end may lie from its song's.
-const double kSongEdgeSeconds = 0.5;
+const double kSongEdgeSeconds = 0.2;
 // How far the files' lengths together may fall short of or exceed the sound
 // played while they were made, for each split.
 const double kLengthSecondsPerSplit = 0.1;
 
-bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station)
+// Where a station tells a new song's title.
+enum TitleSource {
+    AtSongStart, // by the server, from the song's first byte
+    InTheOggStream, // in the comments of the song's own Ogg stream only
+    // Also by the server, as Icecast does: in its next metadata block, a
+    // second of sound apart.
+    AfterTheSongsStart,
+};
+
+// Icecast's interval: a second of 128 kbit/s audio.
+const int kIcecastMetaInt = 16000;
+
+bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station,
+                      TitleSource titles = AtSongStart)
 {
     IcyTestServer::Options options;
-    options.contentType = format == MediaFixtures::Aac ? "audio/aac" : "audio/mpeg";
+    options.contentType = format == MediaFixtures::Aac ? "audio/aac"
+        : format == MediaFixtures::OggVorbis         ? "application/ogg"
+                                                     : "audio/mpeg";
     options.metaInt = kMetaInt;
     options.burstBytes = kBurstBytes;
     options.titles = station.titles;
+    options.icyMetadata = titles != InTheOggStream;
+    if (titles == AfterTheSongsStart)
+        options.metaInt = kIcecastMetaInt;
     return server.start(station.audio, options);
 }
+
+// Tells on which threads the splits' encoders were ended and started, and
+// on which the sound went through the channel's steps.
+class ThreadWatchStream : public RecordingStream
+{
+public:
+    static void dsp(HDSP, DWORD, void*, DWORD, void* user)
+    {
+        auto* stream = static_cast<ThreadWatchStream*>(user);
+        QMutexLocker lock(&stream->m_threadsLock);
+        stream->m_outputThreads.insert(QThread::currentThread());
+    }
+
+    void OnTrackChanged(const BASS::Song& previous) override
+    {
+        note(QThread::currentThread());
+        RecordingStream::OnTrackChanged(previous);
+    }
+
+    bool StartEncoder(const QString& commandLine, const QString& path, DWORD flags, int type) override
+    {
+        note(QThread::currentThread());
+        return RecordingStream::StartEncoder(commandLine, path, flags, type);
+    }
+
+    QSet<QThread*> outputThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_outputThreads;
+    }
+    QList<QThread*> splitThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_splitThreads;
+    }
+
+private:
+    void note(QThread* thread)
+    {
+        QMutexLocker lock(&m_threadsLock);
+        m_splitThreads << thread;
+    }
+
+    mutable QMutex m_threadsLock;
+    QSet<QThread*> m_outputThreads;
+    QList<QThread*> m_splitThreads;
+};
 
 double playedUpTo(RecordingStream& stream)
 {
@@ -64,16 +135,25 @@ private slots:
         // which is the second song's by the time the recording starts.
         QTest::addColumn<int>("firstSong");
         QTest::addColumn<int>("files");
+        QTest::addColumn<int>("titles");
         // The last file's song is long, so that a busy machine stopping late
         // does not reach the next one.
         const QList<int> songs {6, 3, 8, 3};
-        QTest::newRow("MP3 station as Ogg Vorbis") << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3;
-        QTest::newRow("AAC station as AAC") << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3;
+        QTest::newRow("MP3 station as Ogg Vorbis")
+            << int(MediaFixtures::Mp3) << 4 << "ogg" << songs << 0 << 3 << int(AtSongStart);
+        QTest::newRow("Ogg station as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(AtSongStart);
+        QTest::newRow("chained Ogg station as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(InTheOggStream);
+        QTest::newRow("chained Ogg station with late server titles as Ogg Vorbis")
+            << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(AfterTheSongsStart);
+        QTest::newRow("AAC station as AAC")
+            << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3 << int(AtSongStart);
         QTest::newRow("MP3 station copied")
-            << int(MediaFixtures::Mp3) << 1 << "mp3" << QList<int> {6, 3, 3, 8} << 1 << 3;
+            << int(MediaFixtures::Mp3) << 1 << "mp3" << QList<int> {6, 3, 3, 8} << 1 << 3 << int(AtSongStart);
         // Two titles and more wait for their sound at once.
         QTest::newRow("MP3 station of short songs as FLAC")
-            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 8} << 0 << 4;
+            << int(MediaFixtures::Mp3) << 6 << "flac" << QList<int> {6, 2, 2, 8} << 0 << 4 << int(AtSongStart);
     }
 
     void eachSongsFileHoldsItsSongFromStartToEnd()
@@ -84,20 +164,25 @@ private slots:
         QFETCH(QList<int>, songSeconds);
         QFETCH(int, firstSong);
         QFETCH(int, files);
-        const SongStation station = songStation(MediaFixtures::Format(format), songSeconds);
+        QFETCH(int, titles);
+        const bool chainedOgg = titles != AtSongStart;
+        QTemporaryDir songFolder;
+        const SongStation station = chainedOgg ? chainedOggStation(songSeconds, songFolder.path())
+                                               : songStation(MediaFixtures::Format(format), songSeconds);
         IcyTestServer server;
-        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station));
+        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station, TitleSource(titles)));
         RecordingStream stream;
         EventRecorder events(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
-        // The second song's title comes seconds before its sound.
-        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        // The second song's title comes seconds before its sound; in the
+        // Ogg stream itself, only once it is decoded.
+        QTRY_COMPARE(stream.GetSong().GetTitle(), chainedOgg ? QStringLiteral("Song 1") : QStringLiteral("Song 2"));
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         // Read once the encoder takes the sound, and before the stop, which
         // ends its input at once but takes a while to finish.
         const double startSeconds = playedUpTo(stream);
-        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 30000);
         QTest::qWait(1500); // the last file's song at least this long
         const double playedSeconds = playedUpTo(stream) - startSeconds;
         stream.StopRecording();
@@ -139,6 +224,35 @@ private slots:
             QVERIFY2(qAbs(recordedSeconds - playedSeconds) <= kLengthSecondsPerSplit * (paths.size() - 1),
                      qPrintable(QString("%1 s in the files, %2 s played").arg(recordedSeconds).arg(playedSeconds)));
         }
+    }
+
+    // The output thread only marks where a split goes: no encoder program
+    // is waited for or started on it, so the sound never stalls for one.
+    void theOutputThreadWaitsForNoEncoderAtASplit()
+    {
+        const SongStation station = songStation(MediaFixtures::Mp3, {6, 2, 2, 8});
+        IcyTestServer server;
+        QVERIFY(startSongStation(server, MediaFixtures::Mp3, station));
+        ThreadWatchStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(stream.ChannelSetDSP(&ThreadWatchStream::dsp, &stream, 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        QTemporaryDir folder;
+        AudioLib::Channel::resetLongestMixTimeSync();
+        QVERIFY(stream.StartRecordingSplit(folder.path(), 6));
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 4, 15000);
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+
+        const QSet<QThread*> output = stream.outputThreads();
+        QVERIFY(!output.isEmpty());
+        // The first start and, for each of the three splits, an end and a start.
+        const QList<QThread*> splits = stream.splitThreads();
+        QCOMPARE(splits.size(), 7);
+        for (QThread* thread : splits)
+            QVERIFY(!output.contains(thread));
+        QVERIFY(AudioLib::Channel::longestMixTimeSync().count() > 0);
+        qInfo("longest mix-time sync: %.3f ms", AudioLib::Channel::longestMixTimeSync().count() / 1e6);
     }
 };
 

@@ -89,7 +89,7 @@ void IcyTestServer::serve(ServerConnection* connection, const HttpRequest& reque
         connection->finishResponse(false);
         return;
     }
-    startStream(connection, request.header("Icy-MetaData").trimmed() == "1");
+    startStream(connection, m_options.icyMetadata && request.header("Icy-MetaData").trimmed() == "1");
 }
 
 void IcyTestServer::startStream(ServerConnection* connection, bool withMetadata)

@@ -23,6 +23,9 @@ public:
         QByteArray url = "http://127.0.0.1/";
         HeaderList extraHeaders;               // e.g. icy-audio-info
         int metaInt = 8192;
+        // False: no metadata blocks even when asked, as for an Ogg mount
+        // whose titles travel in the stream's own comments.
+        bool icyMetadata = true;
         int bytesPerSecond = 16000;            // pace of the audio bytes
         int burstBytes = 0;                    // sent at once on connect
         // Titles by the byte of the looped audio where their song begins

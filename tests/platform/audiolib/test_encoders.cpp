@@ -65,6 +65,20 @@ qint64 pump(HSTREAM stream)
     return total;
 }
 
+// Decodes `bytes` of the stream (fewer at its end).
+qint64 decode(HSTREAM stream, qint64 bytes)
+{
+    QByteArray buffer(int(bytes), '\0');
+    qint64 total = 0;
+    while (total < bytes) {
+        const DWORD got = BASS_ChannelGetData(stream, buffer.data(), DWORD(bytes - total));
+        if (got == DWORD(-1))
+            break;
+        total += got;
+    }
+    return total;
+}
+
 QStringList probeArguments(const QString& folder)
 {
     QStringList arguments;
@@ -203,6 +217,60 @@ private slots:
         QCOMPARE(word32(input, 24), quint32(44100));
         QCOMPARE(int(word16(input, 34)), bits);
         QCOMPARE(input.mid(36, 4), QByteArray("data"));
+    }
+
+    // The old program gets every sample before the split, the next all
+    // after it; none is lost or doubled.
+    void aSplitKeepsTheSamplesAfterItForTheNextEncoder_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("a new encoder takes them") << "start";
+        QTest::newRow("the split encoder goes on") << "rejoin";
+        QTest::newRow("they are dropped") << "drop";
+    }
+    void aSplitKeepsTheSamplesAfterItForTheNextEncoder()
+    {
+        QFETCH(QString, then);
+        const DWORD flags = BASS_ENCODE_FP_16BIT | BASS_ENCODE_NOHEAD;
+        QTemporaryDir oldFolder;
+        QTemporaryDir newFolder;
+        Output oldOutput;
+        Output newOutput;
+        const HSTREAM stream = decodingFixture();
+        const HENCODE old = startEncoder(stream, probeCommand(oldFolder.path()), flags, &oldOutput);
+        QVERIFY(old);
+        const qint64 floatFrame = 8;
+        const qint64 splitFrame = 44100 + 123;
+        QCOMPARE(decode(stream, splitFrame * floatFrame), splitFrame * floatFrame);
+        QVERIFY(BASS_Encode_Split(old));
+        QVERIFY(!BASS_Encode_Split(old));
+        QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+        const qint64 heldFrames = 22050;
+        QCOMPARE(decode(stream, heldFrames * floatFrame), heldFrames * floatFrame);
+        HENCODE next = old;
+        if (then == "rejoin") {
+            QVERIFY(BASS_Encode_Rejoin(old));
+        } else {
+            QVERIFY(BASS_Encode_Stop(old));
+            if (then == "drop")
+                QVERIFY(BASS_Encode_DropHeld(stream));
+            next = startEncoder(stream, probeCommand(newFolder.path()), flags, &newOutput);
+            QVERIFY(next);
+        }
+        pump(stream);
+        QVERIFY(BASS_Encode_Stop(next));
+        BASS_StreamFree(stream);
+
+        const QByteArray pcm = MediaFixtures::contents(MediaFixtures::Wav).mid(44);
+        const int wordFrame = 4;
+        if (then == "rejoin") {
+            QVERIFY(oldOutput.bytes == pcm);
+            return;
+        }
+        QVERIFY(oldOutput.bytes == pcm.left(int(splitFrame * wordFrame)));
+        const qint64 newFrom = then == "drop" ? splitFrame + heldFrames : splitFrame;
+        QCOMPARE(newOutput.bytes.size(), pcm.size() - int(newFrom * wordFrame));
+        QVERIFY(newOutput.bytes == pcm.mid(int(newFrom * wordFrame)));
     }
 
     void argumentsReachTheProgramLiterally()
