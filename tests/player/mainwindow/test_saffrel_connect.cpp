@@ -334,7 +334,9 @@ private slots:
         window.slot_selectFavs();
         QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 15000);
         AppSettings::instance().SetStartLastPlayedStation(false);
-        // The directory's answer came first: the stream may have connected.
+        // The directory's answer came first: the stream may still be on its way.
+        if (startLast)
+            QTRY_VERIFY_WITH_TIMEOUT(window.currentStream(), 15000);
         AppStream* stream = window.currentStream();
         QCOMPARE(stream != nullptr, startLast);
         if (startLast)
