@@ -113,6 +113,9 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
 // of a list comes with the track commands.
 void Saffrel::streamFinished(AppStream* stream)
 {
+    // Reported after the user's stop: the stream was ended on purpose.
+    if (!stream->GetHChannel())
+        return;
     if (stream->IsLocalFile()) {
         if (stream->isPlaylistTrack())
             return;

@@ -16,6 +16,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ using namespace PlayingTesting;
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
+using TestSupport::ModalBoxHelper;
 
 namespace {
 
@@ -402,6 +404,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logCount(window, QStringLiteral("Station finished!")), 1, 30000);
         QCOMPARE(closing.waitForRequests(before + 1, reconnects ? 20000 : 3000), reconnects);
         window.stopStreams(false, false);
+    }
+
+    // The engine reports the end from its own thread, so the report can
+    // come after the user's stop: that stream is not reconnected.
+    void aStationStoppedBeforeItsEndArrivesIsNotReconnected()
+    {
+        IcyTestServer closing;
+        QVERIFY(startRadio(closing, "Stopped Radio"));
+        ModalBoxHelper boxes;
+        Saffrel window;
+        const Preset preset = station(QStringLiteral("Stopped Radio"), {closing.url(QStringLiteral("/")).toString()});
+        AppStream* stream = window.connectStation(preset, asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        const int before = closing.requests().size();
+        window.stopStation(stream, false, false);
+        QVERIFY(!stream->GetHChannel());
+        emit stream->sig_bassEvent(stream, BASS::WM_BASS_FINISHED, 0);
+        QCOMPARE(closing.waitForRequests(before + 1, 3000), false);
+        QCOMPARE(logCount(window, QStringLiteral("Station finished!")), 0);
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     void aStationSilentTooLongIsReconnected_data()
