@@ -921,7 +921,8 @@ private:
     // Commands for the tag writer (number and text) it has not taken yet.
     QList<QPair<uint, QString>> m_tagCommands;
     // Set while a started tag writer gets its time to start.
-    bool m_tagWriterStarting = false;
+    // Checks left for a started tag writer; 0 while none is starting.
+    int m_tagWriterChecksLeft = 0;
     bool m_tagWriterReported = false;
 
 // Play and record action states, track display and the display timer

@@ -44,6 +44,9 @@ const quintptr kBrowserUrlRecord = 102;
 
 // How long a started companion gets before it is spoken to.
 const int kCompanionStartMs = 2000;
+// A busy machine can take longer than one wait to bring the tag writer up:
+// its jobs would otherwise wait for the next song, which may never come.
+const int kTagWriterStartChecks = 5;
 const int kBrowserStartMs = 4000;
 const int kVlcStartMs = 2000;
 const int kWaitStepMs = 100;
@@ -146,7 +149,7 @@ void Saffrel::connectTagsServer(int command, const QString& text, bool start)
         Win::sendClose(windowTitled(kTagWriterTitle));
     if (start) {
         m_tagCommands.append(qMakePair(uint(command), text));
-        if (!m_tagWriterStarting)
+        if (m_tagWriterChecksLeft == 0)
             deliverTagCommands();
         return;
     }
@@ -200,7 +203,7 @@ void Saffrel::startTagWriter()
 {
     const QString path = programPath(kTagWriterFile);
     if (QProcess::startDetached(path, {QStringLiteral("/visible=hide")})) {
-        m_tagWriterStarting = true;
+        m_tagWriterChecksLeft = kTagWriterStartChecks;
         QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_tagWriterStarted);
         return;
     }
@@ -209,13 +212,18 @@ void Saffrel::startTagWriter()
     m_tagsServer = nullptr;
 }
 
-// A tag writer that still takes nothing is started at most once per
-// command: the link goes, the commands stay, and the next command tries
-// again from the beginning.
+// A tag writer that still takes nothing after the last check is started
+// at most once per command: the link goes, the commands stay, and the next
+// command tries again from the beginning.
 void Saffrel::slot_tagWriterStarted()
 {
-    m_tagWriterStarting = false;
-    if (m_tagsServer && sendTagsHandshake() && sendQueuedTagCommands())
+    const bool taken = m_tagsServer && sendTagsHandshake() && sendQueuedTagCommands();
+    if (!taken && m_tagsServer && --m_tagWriterChecksLeft > 0) {
+        QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_tagWriterStarted);
+        return;
+    }
+    m_tagWriterChecksLeft = 0;
+    if (taken)
         return;
     delete m_tagsServer;
     m_tagsServer = nullptr;

@@ -27,15 +27,18 @@ inline void writeScript(const QString& path, const QString& body)
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
 }
 
-// A companion under `file` in the folder that listens as `serverName` and
-// ends on `quitCommand`; its log is logPath(folder, file).
-inline void install(const QString& folder, const QString& file, const QString& serverName, uint quitCommand)
+// A companion under `file` in the folder that listens as `serverName`
+// `startSeconds` after it was started and ends on `quitCommand`; its log is
+// logPath(folder, file).
+inline void install(const QString& folder, const QString& file, const QString& serverName, uint quitCommand,
+                    int startSeconds = 0)
 {
     QFile::remove(logPath(folder, file));
-    writeScript(QDir(folder).filePath(file), QStringLiteral("exec '%1' '%2' '%3' %4 \"$@\"")
+    writeScript(QDir(folder).filePath(file), QStringLiteral("sleep %5; exec '%1' '%2' '%3' %4 \"$@\"")
                                                  .arg(QStringLiteral(FAKE_COMPANION_PROGRAM), serverName,
                                                       logPath(folder, file))
-                                                 .arg(quitCommand));
+                                                 .arg(quitCommand)
+                                                 .arg(startSeconds));
 }
 
 // A program that writes each argument on a line of its log and ends.

@@ -200,6 +200,20 @@ private slots:
         QCOMPARE(waitForLines(log, 8).value(7), QStringLiteral("1|"));
     }
 
+    // A tag writer slower to start than one wait still gets the jobs
+    // without a further song to bring them.
+    void aTagWriterSlowToStartStillGetsTheJobs()
+    {
+        install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1, 3);
+        const QString log = logPath(m_folder, QStringLiteral("lumaset"));
+        Saffrel window;
+        window.sendTagJob(QStringLiteral("J"));
+        QCOMPARE(waitForLines(log, 3, 12000), QStringList({"started /visible=hide", "2|LumasetServer", "4|J"}));
+        QTRY_VERIFY(window.pendingTagJobs().isEmpty());
+        window.connectTagsServer(1, QString(), false);
+        QCOMPARE(waitForLines(log, 4).value(3), QStringLiteral("1|"));
+    }
+
     void aMissingProgramIsReported_data()
     {
         QTest::addColumn<QString>("program");

@@ -93,9 +93,9 @@ private slots:
         QVERIFY(!m_songs.isEmpty());
         for (const QString& file : qAsConst(m_songs)) {
             Tags::FileTagValues values;
-            QTRY_VERIFY_WITH_TIMEOUT(Tags::FileTags::read(file, fileType, true, &values) &&
-                                         values.artist == QLatin1String("Singer"),
-                                     kTaggedWithinMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(Tags::FileTags::read(file, fileType, true, &values) &&
+                                          values.artist == QLatin1String("Singer"),
+                                      qPrintable(file), kTaggedWithinMs);
             QVERIFY2(values.title.startsWith(QLatin1String("Song ")), qPrintable(values.title));
             QVERIFY2(file.contains(values.title), qPrintable(file));
             // The station as comment, where the format's tag holds one.
@@ -141,25 +141,30 @@ private:
         probe.start();
         window.btRecord->click();
         // Every file but the newest ended at a title change.
-        QTRY_VERIFY_WITH_TIMEOUT(recordedFiles().size() > count, (count + 2) * kSongSeconds * 1000);
-        m_songs = recordedFiles();
+        QTRY_VERIFY_WITH_TIMEOUT(noteRecordedFiles() > count, (count + 2) * kSongSeconds * 1000);
         m_songs.removeLast();
         probe.stop();
         window.btRecord->click();
         m_longestStallMs = probe.longestStallMs();
         m_pendingJobs = window.pendingTagJobs();
+        // Jobs still queued go with the window: wait for a slow tag writer
+        // to take them.
+        QTRY_VERIFY_WITH_TIMEOUT(window.pendingTagJobs().isEmpty(), kTaggedWithinMs);
     }
 
-    QStringList recordedFiles() const
+    // Adds the files that appeared since the last call to m_songs, in the
+    // order they appeared (their modification times change as the encoder
+    // closes them and as they are tagged, so they cannot tell it), and
+    // returns their count.
+    int noteRecordedFiles()
     {
-        QStringList files;
         QDirIterator it(m_music.path(), {QStringLiteral("*.") + m_extension}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
-        std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-            return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
-        });
-        return files;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!m_songs.contains(file))
+                m_songs << file;
+        }
+        return m_songs.size();
     }
 
     std::unique_ptr<PlayingWorld> m_world;
