@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using namespace PlayingTesting;
@@ -71,6 +72,15 @@ private slots:
 
     void init() { QVERIFY(QDir(m_music.path()).removeRecursively() && QDir().mkpath(m_music.path())); }
 
+    void cleanup()
+    {
+        if (!m_window)
+            return;
+        m_window->stopStreams(false, false);
+        setMainWindow(nullptr);
+        m_window.reset();
+    }
+
     void eachSongThatEndedAtATitleChangeIsTaggedByTheStartedTagWriter_data()
     {
         QTest::addColumn<int>("recordingType");
@@ -116,51 +126,49 @@ private slots:
         recordSongs(2);
         QVERIFY(!m_songs.isEmpty());
         QVERIFY(!tagWriterAnswers());
-        QVERIFY(m_pendingJobs.isEmpty());
+        QVERIFY(m_window->pendingTagJobs().isEmpty());
     }
 
 private:
     // Records the station until at least `count` songs ended at a title
-    // change: m_songs are the files of those songs.
+    // change: m_songs are the files of those songs. The window stays open
+    // with the station playing, as after a recording the user stopped.
     void recordSongs(int count)
     {
         m_songs.clear();
-        Saffrel window;
-        setMainWindow(&window);
-        const std::unique_ptr<Saffrel, void (*)(Saffrel*)> release(&window, [](Saffrel* w) {
-            w->stopStreams(false, false);
-            setMainWindow(nullptr);
-        });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AppStream* stream =
-            window.connectStation(station(QStringLiteral("Song Radio"), {m_radio.url("/").toString()}), asGiven());
+        m_window = std::make_unique<Saffrel>();
+        setMainWindow(m_window.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        AppStream* stream = m_window->connectStation(
+            station(QStringLiteral("Song Radio"), {m_radio.url("/").toString()}), asGiven());
         QVERIFY(stream && waitForPlaying(stream));
         QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("Song 1"), 20000);
         TestSupport::GuiStallProbe probe;
         probe.start();
-        window.btRecord->click();
+        m_window->btRecord->click();
         // Every file but the newest ended at a title change.
         QTRY_VERIFY_WITH_TIMEOUT(noteRecordedFiles() > count, (count + 2) * kSongSeconds * 1000);
         m_songs.removeLast();
         probe.stop();
-        window.btRecord->click();
+        m_window->btRecord->click();
         m_longestStallMs = probe.longestStallMs();
-        m_pendingJobs = window.pendingTagJobs();
-        // Jobs still queued go with the window: wait for a slow tag writer
-        // to take them.
-        QTRY_VERIFY_WITH_TIMEOUT(window.pendingTagJobs().isEmpty(), kTaggedWithinMs);
     }
 
-    // Adds the files that appeared since the last call to m_songs, in the
-    // order they appeared (their modification times change as the encoder
-    // closes them and as they are tagged, so they cannot tell it), and
+    // Keeps m_songs to the recorded files in the order they appeared (their
+    // modification times change as the encoder closes them and as they are
+    // tagged, so they cannot tell it; the cut first song goes away), and
     // returns their count.
     int noteRecordedFiles()
     {
+        QStringList files;
         QDirIterator it(m_music.path(), {QStringLiteral("*.") + m_extension}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
+        while (it.hasNext())
+            files << it.next();
+        m_songs.erase(std::remove_if(m_songs.begin(), m_songs.end(),
+                                     [&files](const QString& song) { return !files.contains(song); }),
+                      m_songs.end());
+        for (const QString& file : qAsConst(files)) {
             if (!m_songs.contains(file))
                 m_songs << file;
         }
@@ -171,7 +179,7 @@ private:
     IcyTestServer m_radio;
     QTemporaryDir m_music;
     qint64 m_longestStallMs = 0;
-    QStringList m_pendingJobs;
+    std::unique_ptr<Saffrel> m_window;
     QStringList m_songs;
     QString m_extension;
 };
