@@ -119,7 +119,7 @@ private slots:
             QVERIFY(recorder.waitForFinish(api.sqlStationsLike(QStringLiteral("Jazz"), QString(), 0)));
         }
         QCOMPARE(m_server.requests().size(), 2);
-        QCOMPARE(cacheFiles().size(), 1);
+        QTRY_COMPARE(cacheFiles().size(), 1);
     }
 
     void aUserInTheFirstTextAsksForThatUsersFavourites()
@@ -174,14 +174,14 @@ private slots:
         Recorder recorder(api);
         QVERIFY(recorder.waitForFinish(api.sqlMostLikedStations(false)));
         const QString name = QStringLiteral("stations_%1.dravik").arg(asciiStringHash101(mostLikedQuery()));
-        QCOMPARE(cacheFiles(), QStringList{name});
+        QTRY_COMPARE(cacheFiles(), QStringList{name});
         recorder.clear();
         QCOMPARE(api.sqlMostLikedStations(false), int(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 20);
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(recorder.waitForFinish(api.runSqlQuery(mostLikedQuery() + QLatin1Char(' '), false)));
         QCOMPARE(m_server.requests().size(), 2);
-        QCOMPARE(cacheFiles().size(), 2);
+        QTRY_COMPARE(cacheFiles().size(), 2);
         QVERIFY(cacheFiles().contains(name));
     }
 
