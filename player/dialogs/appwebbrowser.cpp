@@ -68,7 +68,7 @@ void AppWebBrowser::slot_navigationRequested(QWebFrame*, const QNetworkRequest& 
     accept = true;
     handleNavigation(url, accept);
     if (accept)
-        emit signal_linkClicked(url, &accept);
+        emit signal_linkClicked(url, accept);
 }
 
 // The base's start signal has been left out for a load of the program's.

@@ -31,9 +31,9 @@ public:
     virtual void processEvents();
 
 signals:
-    // Emitted for each navigation the view lets through; a receiver that
-    // clears *accept keeps the page where it is.
-    void signal_linkClicked(const QUrl& url, bool* accept);
+    // Emitted for each clicked link the view lets through; a receiver that
+    // clears accept keeps the page where it is.
+    void signal_linkClicked(const QUrl& url, bool& accept);
 
 public slots:
     void slot_loadProgress(int percent);
