@@ -1,9 +1,13 @@
 #include "bassqt/basscpp.h"
 #include "player/dialogs/searchcombobox.h"
 #include "player/dialogs/searchdlg.h"
+#include "player/panes/searchboxpanel.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
+#include "tests/support/modalboxhelper.h"
+#include "qtextlib/lineeditex.h"
+#include "qtextlib/lineeditfilter.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
@@ -38,9 +42,9 @@ std::function<void(QDialog*)> choose(const QString& text, const char* slot)
 
 } // namespace
 
-// What the window does with the "URL or search" dialog: the search runs and
-// is remembered, the address plays, the remembered searches are forgotten;
-// a dropped link opens the dialog with it.
+// What the window does with the "URL or search" dialog and the Search
+// pane's box: the search runs and is remembered, the address plays, the
+// remembered searches are forgotten; a dropped link opens the dialog.
 class TestSaffrelSearchDialog : public QObject
 {
     Q_OBJECT
@@ -56,6 +60,7 @@ private slots:
 
     void theSearchCommandRemembersTheSearchWithItsPrefix()
     {
+        TestSupport::ModalBoxHelper boxes;
         Saffrel window;
         DialogAnswers answers;
         answers.acceptAfter(choose(QStringLiteral("jazz"), "slot_searchByGenre"));
@@ -140,6 +145,24 @@ private slots:
         QCOMPARE(shown, link);
         QTRY_VERIFY(window.currentStream());
         QVERIFY(waitForPlaying(window.currentStream()));
+        window.streamManager().stopAll(false);
+    }
+
+    void theSearchBoxHandsItsSearchAndAddressToTheWindow()
+    {
+        // The closed directory's answer to the search is a message box.
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        setMainWindow(&window);
+        SearchBoxPanel panel;
+        panel.teSearch->lineEdit()->setText(QStringLiteral("folk"));
+        panel.slot_searchByCountry();
+        QCOMPARE(historyLines(window.searchHistory()), QStringList({"c:folk"}));
+        panel.teSearch->lineEdit()->setText(m_radio.url("/box").toString());
+        panel.slot_openURL();
+        QTRY_VERIFY(window.currentStream());
+        QVERIFY(waitForPlaying(window.currentStream()));
+        QCOMPARE(historyLines(window.searchHistory()), QStringList({"c:folk"}));
         window.streamManager().stopAll(false);
     }
 
