@@ -31,7 +31,6 @@ public:
     virtual bool hasSearchText() const;
 
     QMenu& searchMenu() { return m_menu; }
-    QString lastSearchText() const { return m_lastSearchText; }
 
     QGridLayout* gridLayout;
     QT_EXT::LineEditFilter* teSearch;
