@@ -60,9 +60,10 @@ QString escaped(const QString& text)
 // address from a station record must not run or open from the page.
 QString websiteLink(const QString& website)
 {
-    const QUrl url = QUrl::fromUserInput(website.trimmed());
+    const QString text = website.trimmed();
+    const QUrl url = QUrl::fromUserInput(text);
     const QString scheme = url.scheme();
-    if (website.trimmed().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (text.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return QString();
     return escaped(url.toString());
 }
@@ -135,7 +136,8 @@ QString markerRow(const Preset& station)
     if (ScheduleList::instance().hasSchedule(station.stationId())) {
         row += QStringLiteral("<td><a href=\"%1editschedule_%2\"><img src=\"%3\" width=\"16px\" height=\"16px\" "
                               "title=\"%4\"/></a></td>")
-                   .arg(kLinkPrefix, escaped(station.stationId()), kScheduleImage, escaped(panelText("Schedule")));
+                   .arg(kLinkPrefix, escaped(station.stationId()), kScheduleImage,
+                        escaped(panelText(QT_TRANSLATE_NOOP("StationPanel", "Schedule"))));
     }
     return row + QStringLiteral("</tr>");
 }
@@ -149,7 +151,8 @@ QString commandRow(const char* command, const Preset& station, const char* text)
 QString commandRows(const Preset& station)
 {
     QString rows = QStringLiteral("<tr><td><a href=\"%1\">%2</a></td></tr>")
-                       .arg(websiteLink(station.website()), escaped(panelText("Website")));
+                       .arg(websiteLink(station.website()),
+                            escaped(panelText(QT_TRANSLATE_NOOP("StationPanel", "Website"))));
     rows += commandRow("onnow", station, QT_TRANSLATE_NOOP("StationPanel", "On Now"));
     if (station.isFavorite()) {
         rows += commandRow("edit", station, QT_TRANSLATE_NOOP("StationPanel", "Edit"));

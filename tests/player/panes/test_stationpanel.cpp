@@ -1,7 +1,9 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/labelclick.h"
 #include "player/panes/stationpanel.h"
+#include "player/playback/schedulelist.h"
 #include "player/storage/preset.h"
+#include "tests/player/playback/scheduletesting.h"
 #include "tests/support/testmain.h"
 
 #include <QWebElement>
@@ -110,6 +112,41 @@ private slots:
             const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
             QVERIFY(!frameOf(panel)->findFirstElement(selector).isNull());
         }
+    }
+
+    // A scheduled station keeps its own id: the program's schedule list
+    // outlives the test.
+    void theMarkersShowMetadataAndSchedules_data()
+    {
+        QTest::addColumn<bool>("metadata");
+        QTest::addColumn<bool>("scheduled");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("metadata") << true << false;
+        QTest::newRow("schedule only") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void theMarkersShowMetadataAndSchedules()
+    {
+        QFETCH(bool, metadata);
+        QFETCH(bool, scheduled);
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.currentStream()->setMetadata(metadata);
+        if (scheduled) {
+            Dravik::Schedule schedule =
+                ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
+            schedule.preset.setStationId(QStringLiteral("SCHEDULED1"));
+            ScheduleList::instance().addSchedule(schedule, false);
+            station.setStationId(QStringLiteral("SCHEDULED1"));
+        }
+        showAndWait(panel, &station);
+        QWebFrame* frame = frameOf(panel);
+        QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
+        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_SCHEDULED1\"]");
+        QCOMPARE(scheduleLink.isNull(), !scheduled);
+        if (scheduled && !metadata)
+            QVERIFY(scheduleLink.parent().previousSibling().isNull());
     }
 
     void aStationWithoutStreamsShowsNoStreamRow()
