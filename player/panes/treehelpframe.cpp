@@ -48,15 +48,25 @@ QString scriptLiteral(const QString& text)
 
 TreeHelpFrame::TreeHelpFrame(QWidget* parent)
     : TreeRefreshBrowserFrame(parent, 0, BarAtBottom, QStringLiteral("white"))
-    , m_view(new AppWebBrowser(this))
 {
-    setCenterWidget(m_view);
     applyStyleSheet(this);
-    connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &TreeHelpFrame::slot_PageLoadFinished);
 }
 
 QWidget* TreeHelpFrame::browser() const
 {
+    return m_view;
+}
+
+// The first web view of a run starts the whole web engine, a tenth of a
+// second on the GUI thread: the window's start makes every pane, so the
+// view waits for the user to open this one.
+AppWebBrowser* TreeHelpFrame::view()
+{
+    if (!m_view) {
+        m_view = new AppWebBrowser(this);
+        setCenterWidget(m_view);
+        connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &TreeHelpFrame::slot_PageLoadFinished);
+    }
     return m_view;
 }
 
@@ -69,8 +79,9 @@ void TreeHelpFrame::initPane()
     setHeaderText(QStringLiteral("%1 %2").arg(tr("Keyboard"), tr("Shortcuts")));
     // Without the file the page stays empty rather than showing an error.
     const QString page = AppSettings::instance().htmlFilePath(QStringLiteral("key_help.html"));
+    AppWebBrowser* pageView = view();
     if (QFileInfo::exists(page))
-        m_view->load(QUrl::fromLocalFile(page));
+        pageView->load(QUrl::fromLocalFile(page));
     m_pageRequested = true;
     setInitialized();
 }

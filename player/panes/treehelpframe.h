@@ -4,16 +4,18 @@
 
 class AppWebBrowser;
 
-// The Keyboard pane: the page of keyboard shortcuts, loaded on the first
-// activation, its texts put in after every load. GUI thread only.
+// The Keyboard pane: the page of keyboard shortcuts, made and loaded on the
+// first activation, its texts put in after every load. GUI thread only.
 class TreeHelpFrame : public TreeRefreshBrowserFrame
 {
     Q_OBJECT
 public:
     explicit TreeHelpFrame(QWidget* parent = nullptr);
 
+    // Null until the pane's first activation.
     QWidget* browser() const override;
-    AppWebBrowser* view() const { return m_view; }
+    // Makes the view when it does not exist yet.
+    AppWebBrowser* view();
     void initPane() override;
 
 public slots:
@@ -21,6 +23,6 @@ public slots:
     void slot_PageLoadFinished(QT_EXT::WebBrowser* view);
 
 private:
-    AppWebBrowser* m_view;
+    AppWebBrowser* m_view = nullptr;
     bool m_pageRequested = false;
 };

@@ -41,6 +41,8 @@ private slots:
         auto* pane = qobject_cast<TreeHelpFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::KeyboardPane));
         QVERIFY(pane);
         QVERIFY(!pane->isInitialized());
+        // The web engine starts only when the user opens the pane.
+        QVERIFY(!pane->browser());
         window.tabsFrame->setCurrentPane(TreeTabsFrame::KeyboardPane);
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::KeyboardPane, false);
         QCOMPARE(pane->headerText(), QString("Keyboard Shortcuts"));
