@@ -36,7 +36,7 @@ public:
     QString urlText() const { return m_urlText; }
     // After each load the page hands every clicked link to the view.
     void setDelegateLinks(bool delegate) { m_delegateLinks = delegate; }
-    void enableLoadSignals() { m_loadSignals = true; }
+    void enableLoadSignals(bool on = true) { m_loadSignals = on; }
     void setBusyCursor(bool busy) { m_busyCursor = busy; }
     void setProcessEvents(bool process) { m_processEvents = process; }
     bool isLoading() const { return m_loading; }

@@ -1,30 +1,29 @@
 #include "player/dialogs/appwebbrowser.h"
 
+#include "player/dialogs/appwebbrowserpage.h"
 #include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/cookiejar.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 
+#include <QCoreApplication>
 #include <QLabel>
-#include <QWebPage>
+#include <QWebFrame>
 #include <QWebSettings>
 
 AppWebBrowser::AppWebBrowser(QWidget* parent)
-    : QWebView(parent)
+    : QT_EXT::WebBrowser(parent)
 {
     setAcceptDrops(false);
     setRenderHints(QPainter::SmoothPixmapTransform);
-    auto* page = new QWebPage(this);
-    page->setNetworkAccessManager(webNetworkAccessManager());
-    page->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
-    page->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
-    setPage(page);
-    connect(this, &QWebView::loadFinished, this, &AppWebBrowser::slot_LoadFinished);
-    connect(this, &QWebView::loadStarted, this, &AppWebBrowser::slot_LoadStarted);
+    auto* page = new AppWebBrowserPage(this);
+    init(page);
+    // Hovered links reach the owner only once it enables status messages.
+    disconnect(page, &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
+    enableLoadSignals();
     connect(this, &QWebView::loadProgress, this, &AppWebBrowser::slot_loadProgress);
-    connect(page, &QWebPage::statusBarMessage, this, &AppWebBrowser::slot_StatusBarMessage);
-    connect(page, &QWebPage::linkHovered, this, &AppWebBrowser::slot_linkHovered);
+    connect(page, &QT_EXT::WebPage::signal_acceptNavigationRequest, this, &AppWebBrowser::slot_navigationRequested);
 }
 
 // The page ends a running load while it is destroyed, after this part of
@@ -35,17 +34,24 @@ AppWebBrowser::~AppWebBrowser()
     page()->disconnect(this);
 }
 
-void AppWebBrowser::slot_LoadStarted()
+void AppWebBrowser::setLoading()
 {
-    emit signal_PageLoadStarted(this);
-    m_loaded = false;
+    m_programLoad = true;
+    enableLoadSignals(false);
 }
 
-void AppWebBrowser::slot_LoadFinished(bool ok)
+void AppWebBrowser::enableStatusMessages()
 {
-    emit signal_PageLoadFinished(this);
-    m_loaded = true;
-    onLoadFinished(ok);
+    if (m_statusMessages)
+        return;
+    m_statusMessages = true;
+    connect(page(), &QWebPage::statusBarMessage, this, &QT_EXT::WebBrowser::slot_StatusBarMessage);
+    connect(page(), &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
+}
+
+void AppWebBrowser::processEvents()
+{
+    QCoreApplication::processEvents();
 }
 
 // 100 shows nothing: the end of the load puts the status text back.
@@ -55,14 +61,23 @@ void AppWebBrowser::slot_loadProgress(int percent)
         showStatusMessage(tr("Loading (%1%)").arg(percent));
 }
 
-void AppWebBrowser::slot_StatusBarMessage(const QString& text)
+void AppWebBrowser::slot_navigationRequested(QWebFrame*, const QNetworkRequest& request, QWebPage::NavigationType,
+                                             bool& accept)
 {
-    showStatusMessage(text);
+    const QUrl url = request.url();
+    accept = true;
+    handleNavigation(url, accept);
+    if (accept)
+        emit signal_linkClicked(url, accept);
 }
 
-void AppWebBrowser::slot_linkHovered(const QString& link, const QString& /*title*/, const QString& /*textContent*/)
+// The base's start signal has been left out for a load of the program's.
+void AppWebBrowser::onLoadStarted()
 {
-    showStatusMessage(link);
+    if (!m_programLoad)
+        return;
+    m_programLoad = false;
+    enableLoadSignals(true);
 }
 
 void AppWebBrowser::onLoadFinished(bool /*ok*/)

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "qtextlib/webbrowser.h"
+
 #include <QPointer>
 #include <QString>
-#include <QWebView>
 
 class QLabel;
 class QNetworkAccessManager;
 
-// The program's HTML view: its pages share the window's network manager
-// (one cookie jar, one disk cache); load progress and hovered links are
-// shown in a label of the owner's choosing, else in the main window's
-// status bar. GUI thread only.
-class AppWebBrowser : public QWebView
+// The program's HTML view on an AppWebBrowserPage. Load progress, and once
+// enabled the page's status messages and hovered links, are shown in a
+// label of the owner's choosing, else in the main window's status bar. Its
+// load signals are the base's; a load the program starts itself
+// (setLoading) announces no start. GUI thread only.
+class AppWebBrowser : public QT_EXT::WebBrowser
 {
     Q_OBJECT
 public:
@@ -20,26 +22,33 @@ public:
 
     // The label belongs to the owner.
     void setStatusLabel(QLabel* label) { m_statusLabel = label; }
-    bool isLoaded() const { return m_loaded; }
+    // True from the end of a load to the start of the next.
+    bool isPageLoaded() const { return isLoadFinished(); }
+    // The next load starts without signal_PageLoadStarted.
+    void setLoading();
+    void enableStatusMessages();
+    // Lets the window's events run; views that must not pump replace it.
+    virtual void processEvents();
 
 signals:
-    void signal_PageLoadStarted(AppWebBrowser* view);
-    void signal_PageLoadFinished(AppWebBrowser* view);
+    // Emitted for each clicked link the view lets through; a receiver that
+    // clears accept keeps the page where it is.
+    void signal_linkClicked(const QUrl& url, bool& accept);
 
 public slots:
-    void slot_LoadStarted();
-    void slot_LoadFinished(bool ok);
     void slot_loadProgress(int percent);
-    void slot_StatusBarMessage(const QString& text);
-    void slot_linkHovered(const QString& link, const QString& title, const QString& textContent);
+    void slot_navigationRequested(QWebFrame* frame, const QNetworkRequest& request,
+                                  QWebPage::NavigationType type, bool& accept);
 
 protected:
-    virtual void onLoadFinished(bool ok);
-    virtual void showStatusMessage(const QString& text);
+    void onLoadStarted() override;
+    void onLoadFinished(bool ok) override;
+    void showStatusMessage(const QString& text) override;
 
 private:
     QPointer<QLabel> m_statusLabel;
-    bool m_loaded = false;
+    bool m_programLoad = false;
+    bool m_statusMessages = false;
 };
 
 // The manager every web page shares, with one cookie jar and one disk cache.

@@ -16,6 +16,7 @@ HelpDlg::HelpDlg(QWidget* parent, const QString& pageUrl)
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_translate, &QPushButton::clicked, this, &HelpDlg::slot_Translate);
     m_view->setStatusLabel(m_status);
+    m_view->enableStatusMessages();
     m_status->setText(tr(" (loading...)"));
     m_pageUrl = pageUrl.isEmpty() ? AppSettings::instance().helpPageUrl() : pageUrl;
     if (!m_pageUrl.isEmpty())

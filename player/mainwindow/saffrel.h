@@ -152,7 +152,7 @@ public:
     void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) override;
 
     // The "Group by" sub-menus of the View menu.
-    QMenu* searchGroupByMenu() const { return searchGroupMenu; }
+    QMenu* searchGroupByMenu() const override { return searchGroupMenu; }
     QMenu* favoritesGroupByMenu() const { return favoritesGroupMenu; }
 
     // The status bar: a message for a time (0 until replaced), or none.
@@ -385,7 +385,7 @@ public:
     AppStream* connectStation(const Preset& preset);
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
-    AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
+    AppStream* connectStreamUrl(const QString& url, BASS::Song* song) override;
     // A row of the current pane's station list (saffrel_stationlists.cpp).
     void playStationItem(QTreeWidgetItem* row) override;
     // The pane as a station list; null when it is none.
@@ -1336,8 +1336,11 @@ public slots:
     void slot_bnAPI_requestFinished(int id, bool error);
     // Offers to play a dropped database file.
     void slot_importStations();
-    // Connects the dropped address.
+    // The search dialog preset with the dropped address; its URL plays.
     void slot_connectURL();
+    // The "URL or search" dialog over the remembered searches: its address
+    // plays, its search runs, or the remembered searches are forgotten.
+    void slot_showSearch();
     // A dropped list of stations, one "{id|name|country|genre|website|urls}"
     // a line, becomes favourites.
     void slot_processDroppedText();

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/bassqt.h"
+#include "player/dialogs/searchdlg.h"
 #include "player/services/busycursor.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
@@ -236,9 +237,13 @@ void Saffrel::slot_importStations()
         connectStreamUrl(m_droppedName, nullptr);
 }
 
+// An accepted dialog without an address plays nothing.
 void Saffrel::slot_connectURL()
 {
-    connectStreamUrl(m_droppedName, nullptr);
+    SearchDlg dialog(&m_searchHistory, this);
+    dialog.setSearchText(m_droppedName);
+    if (dialog.exec() == QDialog::Accepted && !dialog.url().isEmpty())
+        connectStreamUrl(dialog.url(), nullptr);
 }
 
 // The video downloads pane is not part of this program.

@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/station.h"
+#include "player/dialogs/searchdlg.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/appsettings.h"
 
@@ -32,6 +33,7 @@ void Saffrel::connectMenuAndSearchSignals()
     connect(&m_radioApi, &BrontalRadioAPI::signal_requestFinished, this, &Saffrel::slot_bnAPI_requestFinished);
     connect(&m_searchMenu, &QMenu::triggered, this, &Saffrel::slot_searchMenuTriggered);
     connect(actionPlay_random_station, &QAction::triggered, this, &Saffrel::slot_randomStation);
+    connect(actionSearch, &QAction::triggered, this, &Saffrel::slot_showSearch);
     connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &Saffrel::slot_infoPanelMouseLeftButton);
     connect(lblCoverArt, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_lblCoverArtMouseLeftButton);
     connect(lblTrack, &TickerLabel::signal_mouseButtonRight, this, &Saffrel::slot_infoPanelMouseRightButton);
@@ -157,4 +159,24 @@ void Saffrel::slot_bnAPI_requestFinished(int id, bool error)
         setStreamStatus(nullptr, tr("Failed to find random station"), false);
     m_randomStationRequested = false;
     showCancelButton(false);
+}
+
+// ---- the search dialog ----
+
+void Saffrel::slot_showSearch()
+{
+    SearchDlg dialog(&m_searchHistory, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.isHistoryCleared()) {
+        // The history menu's entries go with the searches they repeat.
+        for (const QSharedPointer<SearchHistory>& item : qAsConst(m_searchHistory))
+            delete item->action();
+        m_searchHistory.clear();
+        AppSettings::instance().SetSearchHistory(m_searchHistory);
+    } else if (!dialog.url().isEmpty()) {
+        connectStreamUrl(dialog.url(), nullptr);
+    } else {
+        searchOrConnect(dialog.searchText(), dialog.searchPrefix(), true);
+    }
 }

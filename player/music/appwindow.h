@@ -5,11 +5,14 @@
 #include <QSharedPointer>
 #include <QString>
 
+class AppStream;
 class Preset;
+class QMenu;
 class QObject;
 class QToolBar;
 class QTreeWidgetItem;
 namespace BASS {
+class Song;
 class TrackInfo;
 }
 namespace Dravik {
@@ -78,6 +81,12 @@ public:
     virtual void addToolbarStationById(const QString& stationId) = 0;
     // Searches the text with the prefix; with allowUrl an address plays.
     virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
+
+    // ---- what the search box asks ----
+    // Plays the address (Last.fm addresses too); null when nothing opened.
+    virtual AppStream* connectStreamUrl(const QString& url, BASS::Song* song) = 0;
+    // The checkable "Group by" entries of the search results.
+    virtual QMenu* searchGroupByMenu() const = 0;
 
 protected:
     AppWindow() = default;

@@ -1,6 +1,7 @@
 #include "player/panes/treetabsframe.h"
 
 #include "player/panes/treebase.h"
+#include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
@@ -175,8 +176,9 @@ void TreeTabsFrame::openPane(int typeId)
     const QString title = tr(kind->title);
     m_openTitles.insert(typeId, title);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    addPane(new QWidget(m_pages), title, typeId,
-            QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+    // The other panes' frames come with their own lists.
+    QWidget* pane = typeId == KeyboardPane ? new TreeHelpFrame(m_pages) : new QWidget(m_pages);
+    addPane(pane, title, typeId, QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)

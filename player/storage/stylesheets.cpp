@@ -77,9 +77,15 @@ const char* lightSheet(int kind)
 }
 
 #undef DARK_COLORS
-#undef HEADER_GRADIENT
 
 } // namespace
+
+QString headerGradient()
+{
+    return QStringLiteral(HEADER_GRADIENT);
+}
+
+#undef HEADER_GRADIENT
 
 QString themeStyleSheet(int kind, bool dark)
 {

@@ -16,6 +16,9 @@ enum StyleSheetKind : int {
     StyleSheetSlider = 10,
 };
 
+// The dark vertical gradient of list headers and pane title bars.
+QString headerGradient();
+
 // The fixed sheet of a widget kind in the dark or the light theme; empty
 // for a kind the theme leaves alone.
 QString themeStyleSheet(int kind, bool dark);

@@ -58,7 +58,7 @@ private slots:
         HelpDlg dialog(nullptr, address);
         QCOMPARE(dialog.windowTitle(), QString("Help"));
         QTRY_COMPARE(targets(m_server, loaded).size(), 1);
-        QTRY_VERIFY(dialog.view()->isLoaded());
+        QTRY_VERIFY(dialog.view()->isPageLoaded());
         QCOMPARE(dialog.findChild<QLabel*>("lblHelp")->text(), QString());
     }
 
@@ -92,7 +92,7 @@ private slots:
         }());
         auto dialog = std::make_unique<HelpDlg>(nullptr, m_server.url("/slow.html").toString());
         QTRY_COMPARE(targets(m_server, "/slow.html").size(), 1);
-        QVERIFY(!dialog->view()->isLoaded());
+        QVERIFY(!dialog->view()->isPageLoaded());
         dialog.reset();
     }
 

@@ -4,6 +4,7 @@
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -13,12 +14,14 @@
 #include <QElapsedTimer>
 #include <QDataStream>
 #include <QMimeData>
+#include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
 
 #include <memory>
 
 using namespace PlayingTesting;
+using TestSupport::DialogAnswers;
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 
@@ -166,12 +169,16 @@ private slots:
         window.streamManager().stopAll(false);
     }
 
+    // Through the search dialog, which shows the link and plays it on Play.
     void aDroppedLinkConnectsAfterTheDropHasEnded()
     {
         Saffrel window;
+        DialogAnswers answers;
+        answers.acceptAfter([](QDialog* dialog) { dialog->findChild<QPushButton*>("btURL")->click(); });
         QVERIFY(drop(window, dropData("urls:" + kClosed + "x.jpg " + kClosed + "y.pls")));
         QVERIFY(window.streamManager().streams().isEmpty());
         QTRY_COMPARE(window.streamManager().streams().size(), 1);
+        QCOMPARE(answers.seen(), QStringList({"SearchDlg"}));
         window.streamManager().stopAll(false);
     }
 

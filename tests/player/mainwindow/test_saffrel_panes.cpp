@@ -1,8 +1,14 @@
+#include "player/dialogs/appwebbrowser.h"
+#include "player/panes/treehelpframe.h"
 #include "player/panes/treetabsframe.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QWebElement>
+#include <QWebFrame>
 
 using namespace WindowTesting;
 
@@ -20,7 +26,29 @@ class TestSaffrelPanes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { useInstalledProgram(); }
+    void initTestCase()
+    {
+        useInstalledProgram();
+        const QString html = StorageTest::installedFilesFolder() + QStringLiteral("/html");
+        QVERIFY(QDir().mkpath(html));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_HTML_FOLDER "/key_help.html"), html + "/key_help.html"));
+    }
+
+    void theKeyboardPaneShowsItsPageOnItsFirstActivation()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        auto* pane = qobject_cast<TreeHelpFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::KeyboardPane));
+        QVERIFY(pane);
+        QVERIFY(!pane->isInitialized());
+        // The web engine starts only when the user opens the pane.
+        QVERIFY(!pane->browser());
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::KeyboardPane);
+        window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::KeyboardPane, false);
+        QCOMPARE(pane->headerText(), QString("Keyboard Shortcuts"));
+        QTRY_COMPARE(pane->view()->page()->mainFrame()->findFirstElement("#idRecord").toPlainText(),
+                     QString("Start recording"));
+    }
 
     void accessorsAreNullWhileNoPaneIsOpen()
     {

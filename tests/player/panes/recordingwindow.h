@@ -20,6 +20,8 @@ public:
 
     QStringList calls;
     QStringList statusTexts;
+    QList<int> statusTimeouts;
+    int statusTextRestored = 0;
     QSet<QString> openStations;
     QSet<QString> quickPresets;
     QSet<QString> toolbarStations;
@@ -28,8 +30,12 @@ public:
 
     QObject* eventReceiver() override { return &m_receiver; }
     bool isCurrentStream(const QObject*) const override { return false; }
-    void showStatusMessage(const QString& text, int) override { statusTexts << text; }
-    void showStatusText() override {}
+    void showStatusMessage(const QString& text, int milliseconds) override
+    {
+        statusTexts << text;
+        statusTimeouts << milliseconds;
+    }
+    void showStatusText() override { ++statusTextRestored; }
     void markRecordingFileChanged() override {}
     void sendTagJob(const QString&) override {}
     void currentPaneStations(QList<QSharedPointer<Preset>>&) override {}
@@ -75,6 +81,15 @@ public:
     {
         calls << QStringLiteral("search %1%2 %3").arg(prefix, text).arg(allowUrl);
     }
+
+    AppStream* connectStreamUrl(const QString& url, BASS::Song*) override
+    {
+        calls << QStringLiteral("connect ") + url;
+        return nullptr;
+    }
+    QMenu* searchGroupByMenu() const override { return groupByMenu; }
+
+    QMenu* groupByMenu = nullptr;
 
 private:
     QObject m_receiver;

@@ -1,0 +1,279 @@
+#include "player/panes/stationpanel.h"
+
+#include "player/dialogs/appwebbrowser.h"
+#include "player/dialogs/labelclick.h"
+#include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/clangmanager.h"
+#include "player/storage/preset.h"
+#include "player/storage/stylesheets.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWebSettings>
+
+namespace {
+
+const QString kLinkPrefix = QStringLiteral("dravik://");
+const QString kPlayImage = QStringLiteral("qrc:/Saffrel/Resources/play_large.png");
+const QString kMetadataImage = QStringLiteral("qrc:/Saffrel/Resources/metadata.png");
+const QString kScheduleImage = QStringLiteral("qrc:/Saffrel/Resources/scheduled.png");
+const QString kDefaultLogo = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
+const int kLogoSize = 64;
+
+const QString kTableStart =
+    QStringLiteral("<table style=\"margin-left: -8px; margin-top: 4px;\" class=\"tblDefault\">");
+
+// The window's common page head is out of this floor's reach: the panel
+// writes its own, in its font (the window gives every widget the interface
+// font) and the theme's colours.
+QString pageTemplate(const QFont& font)
+{
+    QString page = QStringLiteral(
+                       "<html><head><title></title><style>"
+                       "a:focus { outline-style: solid; outline-color: #F1CA7E; outline-width: 1px; }\n"
+                       " .imgMenu { width: 16px; height 16px; }"
+                       "body { font-family: \"%1\"; font-size: %2pt; background-color: {BACK_COLOR}; "
+                       "color: {FORE_COLOR}; background-image: none; }"
+                       ".tblDefault { font-family: \"%1\"; font-size: %2pt; color: {FORE_COLOR}; }"
+                       "a { color: {FORE_COLOR}; }"
+                       "</style></head><body>{BODY}</body></html>")
+                       .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize()));
+    AppSettings::instance().fillHtmlColors(page);
+    return page;
+}
+
+QString panelText(const char* text)
+{
+    return QCoreApplication::translate("StationPanel", text);
+}
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Only web addresses become the website link: a "javascript:" or file
+// address from a station record must not run or open from the page.
+QString websiteLink(const QString& website)
+{
+    const QString text = website.trimmed();
+    const QUrl url = QUrl::fromUserInput(text);
+    const QString scheme = url.scheme();
+    if (text.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return escaped(url.toString());
+}
+
+QStringList listParts(const QString& text)
+{
+    return text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+}
+
+QString searchLinks(const QString& list, const QString& placeholder)
+{
+    const QString format = QStringLiteral("<a href=\"%1search_%2\">%2</a>").arg(kLinkPrefix, placeholder);
+    QStringList links;
+    for (const QString& part : listParts(list))
+        links << QString(format).replace(placeholder, escaped(part));
+    return links.join(QStringLiteral(", "));
+}
+
+// Resource flags are addressed as "qrc:" in a page.
+QString flagImage(const QString& country)
+{
+    const QString path = AppSettings::instance().flagPath(country, true);
+    return escaped(path.startsWith(QLatin1Char(':')) ? QStringLiteral("qrc") + path : path);
+}
+
+QString stationRows(const Preset& station)
+{
+    const QString country = CLangManager::instance().countryToLocal(station.country());
+    QString countryLink = QStringLiteral("<a href=\"%1searchcountry_{COUNTRY}\">{COUNTRY}</a>").arg(kLinkPrefix);
+    countryLink.replace(QLatin1String("{COUNTRY}"), escaped(country));
+    QString body =
+        QStringLiteral("<table style=\"margin-left: -8px; margin-top: -8px;\" class=\"tblDefault\" width=\"100%\">");
+    body += QStringLiteral("<tr><td><b>%1</b></td></tr>").arg(escaped(station.stationName()));
+    body += QStringLiteral("<tr><td>%2<td></tr><tr><td><img src=\"%1\" width=\"24px\" height=\"16px\"/></td></tr>")
+                .arg(flagImage(station.country()), countryLink);
+    body += QStringLiteral("<tr><td>%1 %2</td></tr>")
+                .arg(searchLinks(station.genre(), QStringLiteral("{GENRE}")),
+                     searchLinks(station.tags(), QStringLiteral("{TAG}")));
+    return body + QStringLiteral("</table>");
+}
+
+QString streamRow(const PresetStream& stream)
+{
+    return QStringLiteral("<tr><td><b>%1</b> (%2 kbps)</td><td><a href=\"%3play_%4\"><img width=\"16px\" "
+                          "height=\"16px\" src=\"%5\" title=\"%6\"></a></td></tr>")
+        .arg(escaped(stream.urlText()), escaped(stream.bitrate()), kLinkPrefix, escaped(stream.streamId()),
+             kPlayImage, escaped(stream.url()));
+}
+
+// The current stream first, then every stream with another id.
+QString streamRows(const Preset& station)
+{
+    const Preset::StreamPtr current = station.currentStream();
+    if (!current)
+        return QString();
+    QString rows = streamRow(*current);
+    for (const Preset::StreamPtr& stream : station.streams()) {
+        if (stream->streamId() != current->streamId())
+            rows += streamRow(*stream);
+    }
+    return rows;
+}
+
+QString markerRow(const Preset& station)
+{
+    QString row = QStringLiteral("<tr>");
+    const Preset::StreamPtr current = station.currentStream();
+    if (current && current->hasMetadata())
+        row += QStringLiteral("<td><img src=\"%1\" width=\"12px\" height=\"12px\"/></td>").arg(kMetadataImage);
+    if (ScheduleList::instance().hasSchedule(station.stationId())) {
+        row += QStringLiteral("<td><a href=\"%1editschedule_%2\"><img src=\"%3\" width=\"16px\" height=\"16px\" "
+                              "title=\"%4\"/></a></td>")
+                   .arg(kLinkPrefix, escaped(station.stationId()), kScheduleImage,
+                        escaped(panelText(QT_TRANSLATE_NOOP("StationPanel", "Schedule"))));
+    }
+    return row + QStringLiteral("</tr>");
+}
+
+QString commandRow(const char* command, const Preset& station, const char* text)
+{
+    return QStringLiteral("<tr><td><a href=\"%1%2_%3\">%4</a></td></tr>")
+        .arg(kLinkPrefix, QString::fromLatin1(command), escaped(station.stationId()), escaped(panelText(text)));
+}
+
+QString commandRows(const Preset& station)
+{
+    QString rows = QStringLiteral("<tr><td><a href=\"%1\">%2</a></td></tr>")
+                       .arg(websiteLink(station.website()),
+                            escaped(panelText(QT_TRANSLATE_NOOP("StationPanel", "Website"))));
+    rows += commandRow("onnow", station, QT_TRANSLATE_NOOP("StationPanel", "On Now"));
+    if (station.isFavorite()) {
+        rows += commandRow("edit", station, QT_TRANSLATE_NOOP("StationPanel", "Edit"));
+        rows += commandRow("schedule", station, QT_TRANSLATE_NOOP("StationPanel", "Schedule"));
+        rows += commandRow("update", station, QT_TRANSLATE_NOOP("StationPanel", "Update"));
+    }
+    rows += commandRow("menu", station, QT_TRANSLATE_NOOP("StationPanel", "Menu"));
+    rows += QStringLiteral("<tr colspan=\"2\"><td><i>%1</i></td></tr>").arg(escaped(station.comment()));
+    return rows + QStringLiteral("<tr colspan=\"2\"><td id=\"idOnNow\"></td></tr></table>");
+}
+
+QString stationBody(const Preset& station)
+{
+    return stationRows(station) + kTableStart + streamRows(station) + QStringLiteral("</table>") + kTableStart
+           + markerRow(station) + commandRows(station);
+}
+
+} // namespace
+
+StationPanel::StationPanel(QWidget* parent)
+    : QWidget(parent)
+    , m_view(new AppWebBrowser(this))
+    , m_logo(new LabelClick(this))
+    , m_line(new QFrame(this))
+    , m_line2(new QFrame(this))
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("StationPanelClass"));
+    resize(384, 120);
+    setWindowTitle(tr("StationPanel"));
+    for (QFrame* line : {m_line, m_line2}) {
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+    }
+    m_logo->setFixedSize(kLogoSize, kLogoSize);
+    // The second line is placed below the logo's top of 6 from the start.
+    m_logo->move(0, 6);
+    m_logo->clearLabel();
+    m_logo->setWordWrap(true);
+    m_logo->setScaledContents(true);
+    // The page is built from station records: none of it may run script.
+    m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
+    applyStyleSheet(this);
+    m_view->setHtml(QString(pageTemplate(font())).replace(QLatin1String("{BODY}"), QString()), QUrl());
+    connect(m_view, &AppWebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
+}
+
+void StationPanel::showStation(Preset* station)
+{
+    showLogo(station);
+    QString page = pageTemplate(font());
+    page.replace(QLatin1String("{BODY}"), stationBody(*station));
+    m_view->setHtml(page, QUrl());
+    m_station = station;
+}
+
+// A favourite shows its stored picture or the default logo at once; other
+// stations load their logo address into the label.
+void StationPanel::showLogo(Preset* station)
+{
+    if (!station->isFavorite()) {
+        const QString address = station->logoPath(false);
+        if (address.isEmpty())
+            m_logo->clearLabel();
+        else
+            m_logo->setImage(address, 0, 0);
+        return;
+    }
+    QPixmap pixmap = station->logo();
+    if (pixmap.isNull()) {
+        const QString file = station->logoPath(true);
+        if (!file.isEmpty())
+            pixmap.load(file);
+    }
+    if (pixmap.isNull()) {
+        const QString address = station->logoPath(false);
+        if (!address.isEmpty())
+            m_logo->setImage(address, 0, 0);
+    }
+    if (pixmap.isNull())
+        pixmap.load(kDefaultLogo);
+    if (!pixmap.isNull())
+        m_logo->setPixmap(pixmap);
+}
+
+// The panel's links never replace its page. Of the station commands only
+// the choice of a stream is handled here.
+void StationPanel::slot_linkClicked(const QUrl& url, bool& accept)
+{
+    accept = false;
+    const QString text = url.toString();
+    if (text.contains(kLinkPrefix)) {
+        const QStringList parts = text.split(QLatin1Char('_'));
+        if (parts.size() >= 2 && parts.first().indexOf(QLatin1String("play")) > 0)
+            chooseStream(parts.at(1));
+    }
+    if (m_station)
+        emit signal_streamChanged(m_station);
+}
+
+// The address comes back with its host in lower case.
+void StationPanel::chooseStream(const QString& streamId)
+{
+    if (!m_station)
+        return;
+    for (const Preset::StreamPtr& stream : m_station->streams()) {
+        if (stream->streamId().compare(streamId, Qt::CaseInsensitive) == 0) {
+            m_station->setCurrentStream(stream->streamId());
+            return;
+        }
+    }
+}
+
+void StationPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = event->size().width();
+    m_line->setGeometry(0, 0, w, 3);
+    m_line2->setGeometry(0, m_logo->geometry().bottom() + 2, w, 3);
+    const int left = (w - kLogoSize) / 2;
+    m_logo->setGeometry(left > kLogoSize ? 28 : left, 6, kLogoSize, kLogoSize);
+    const int top = m_line2->geometry().bottom() + 2;
+    m_view->setGeometry(0, top, w, qMax(0, event->size().height() - top));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "player/panes/treebaseframe.h"
+
+class StationPanel;
+
+// The frame of the station page that the station panes show beside their
+// lists. GUI thread only.
+class TreeStationPanelFrame : public TreeBaseFrame
+{
+    Q_OBJECT
+public:
+    explicit TreeStationPanelFrame(QWidget* parent = nullptr);
+
+    StationPanel* stationPanel() const { return m_panel; }
+
+private:
+    StationPanel* m_panel;
+};

@@ -1,0 +1,303 @@
+#include "player/dialogs/appwebbrowser.h"
+#include "player/dialogs/labelclick.h"
+#include "player/panes/stationpanel.h"
+#include "player/playback/schedulelist.h"
+#include "player/storage/preset.h"
+#include "tests/player/playback/scheduletesting.h"
+#include "tests/support/testmain.h"
+
+#include <QWebElement>
+#include <QWebFrame>
+
+namespace {
+
+Preset::StreamPtr makeStream(const QString& id, const QString& url, const QString& bitrate)
+{
+    Preset::StreamPtr stream(new PresetStream);
+    stream->setStreamId(id);
+    stream->setUrl(url);
+    stream->setBitrate(bitrate);
+    return stream;
+}
+
+// Two streams, the second current: its row comes first.
+void fillStation(Preset& station, const QString& firstStreamId = QStringLiteral("S1"))
+{
+    station.setStationId(QStringLiteral("ST7"));
+    station.setStationName(QStringLiteral("Harbour Radio"));
+    station.setCountry(QStringLiteral("Germany"));
+    station.setGenre(QStringLiteral("Jazz, Blues"));
+    station.setTags(QStringLiteral("smooth"));
+    station.setComment(QStringLiteral("Evening programme"));
+    station.setWebsite(QStringLiteral("http://harbour.invalid/"));
+    station.addStream(makeStream(firstStreamId, QStringLiteral("http://127.0.0.1:9/high"), "128"), false);
+    station.addStream(makeStream(QStringLiteral("S2"), QStringLiteral("http://127.0.0.1:9/low"), "64"), true);
+}
+
+QWebFrame* frameOf(StationPanel& panel)
+{
+    return panel.view()->page()->mainFrame();
+}
+
+void showAndWait(StationPanel& panel, Preset* station)
+{
+    QTRY_VERIFY(panel.view()->isPageLoaded());
+    QSignalSpy loaded(panel.view(), &QWebView::loadFinished);
+    panel.showStation(station);
+    QTRY_VERIFY(!loaded.isEmpty());
+}
+
+QStringList streamRowTexts(StationPanel& panel)
+{
+    QStringList rows;
+    for (const QWebElement& link : frameOf(panel)->findAllElements(QStringLiteral("a[href^=\"dravik://play_\"]")))
+        rows << link.parent().parent().toPlainText().trimmed();
+    return rows;
+}
+
+// Clicks the link the way a user does, at its place on the shown page.
+void clickLink(StationPanel& panel, const QString& selector)
+{
+    const QWebElement link = frameOf(panel)->findFirstElement(selector);
+    QVERIFY2(!link.isNull(), qPrintable(selector));
+    const QPoint point = link.geometry().center() - frameOf(panel)->scrollPosition();
+    QTest::mouseClick(panel.view(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+} // namespace
+
+// The station page beside the station lists: what it shows of a station,
+// and what a click on it changes.
+class TestStationPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void thePageShowsTheStationAndItsStreamsCurrentFirst()
+    {
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        showAndWait(panel, &station);
+        QCOMPARE(panel.station(), &station);
+        QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
+        QCOMPARE(streamRowTexts(panel),
+                 QStringList({"http://127.0.0.1:9/low (64 kbps)", "http://127.0.0.1:9/high (128 kbps)"}));
+        const QString text = frameOf(panel)->toPlainText();
+        QVERIFY(text.contains("Jazz, Blues smooth"));
+        QVERIFY(text.contains("Evening programme"));
+        QCOMPARE(frameOf(panel)->findFirstElement("a[href=\"http://harbour.invalid/\"]").toPlainText(),
+                 QString("Website"));
+        QVERIFY(!frameOf(panel)->findFirstElement("#idOnNow").isNull());
+    }
+
+    void onlyAFavouriteOffersEditScheduleAndUpdate_data()
+    {
+        QTest::addColumn<bool>("favourite");
+        QTest::newRow("favourite") << true;
+        QTest::newRow("other station") << false;
+    }
+    void onlyAFavouriteOffersEditScheduleAndUpdate()
+    {
+        QFETCH(bool, favourite);
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.setFavorite(favourite);
+        showAndWait(panel, &station);
+        for (const char* command : {"edit_", "schedule_", "update_"}) {
+            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            QCOMPARE(frameOf(panel)->findFirstElement(selector).isNull(), !favourite);
+        }
+        for (const char* command : {"onnow_", "menu_"}) {
+            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            QVERIFY(!frameOf(panel)->findFirstElement(selector).isNull());
+        }
+    }
+
+    // A scheduled station keeps its own id: the program's schedule list
+    // outlives the test.
+    void theMarkersShowMetadataAndSchedules_data()
+    {
+        QTest::addColumn<bool>("metadata");
+        QTest::addColumn<bool>("scheduled");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("metadata") << true << false;
+        QTest::newRow("schedule only") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void theMarkersShowMetadataAndSchedules()
+    {
+        QFETCH(bool, metadata);
+        QFETCH(bool, scheduled);
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.currentStream()->setMetadata(metadata);
+        if (scheduled) {
+            Dravik::Schedule schedule =
+                ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
+            schedule.preset.setStationId(QStringLiteral("SCHEDULED1"));
+            ScheduleList::instance().addSchedule(schedule, false);
+            station.setStationId(QStringLiteral("SCHEDULED1"));
+        }
+        showAndWait(panel, &station);
+        QWebFrame* frame = frameOf(panel);
+        QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
+        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_SCHEDULED1\"]");
+        QCOMPARE(scheduleLink.isNull(), !scheduled);
+        if (scheduled && !metadata)
+            QVERIFY(scheduleLink.parent().previousSibling().isNull());
+    }
+
+    void aStationWithoutStreamsShowsNoStreamRow()
+    {
+        StationPanel panel;
+        Preset station;
+        station.setStationName(QStringLiteral("Silent"));
+        showAndWait(panel, &station);
+        QCOMPARE(streamRowTexts(panel), QStringList());
+        QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Silent"));
+    }
+
+    // Station records come from directories and imported files.
+    void hostileStationTextsShowAsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("script") << "<script>document.title='taken'</script>"
+                                << "<img src=x onerror=alert(1)>" << "</i><b>bold</b>";
+        QTest::newRow("quotes") << "Rock \"n\" 'Roll' & more %1 %2" << "a\" onclick=\"x" << "\"'<>&";
+    }
+    void hostileStationTextsShowAsText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, genre);
+        QFETCH(QString, comment);
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.setStationName(name);
+        station.setGenre(genre);
+        station.setTags(QString());
+        station.setComment(comment);
+        showAndWait(panel, &station);
+        QWebFrame* frame = frameOf(panel);
+        QCOMPARE(frame->findFirstElement("b").toPlainText(), name);
+        QCOMPARE(frame->findFirstElement("a[href^=\"dravik://search_\"]").toPlainText(), genre);
+        QCOMPARE(frame->findFirstElement("i").toPlainText(), comment);
+        QVERIFY(frame->findAllElements("script").toList().isEmpty());
+        QVERIFY(frame->findAllElements("img[onerror]").toList().isEmpty());
+        QVERIFY(frame->findAllElements("[onclick]").toList().isEmpty());
+        QVERIFY(panel.view()->title() != QString("taken"));
+    }
+
+    void onlyAWebAddressBecomesTheWebsiteLink_data()
+    {
+        QTest::addColumn<QString>("website");
+        QTest::addColumn<QString>("href");
+        QTest::newRow("http") << "http://station.invalid/x" << "http://station.invalid/x";
+        QTest::newRow("bare host") << "station.invalid" << "http://station.invalid";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+    }
+    void onlyAWebAddressBecomesTheWebsiteLink()
+    {
+        QFETCH(QString, website);
+        QFETCH(QString, href);
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.setWebsite(website);
+        showAndWait(panel, &station);
+        QWebElement link;
+        for (const QWebElement& candidate : frameOf(panel)->findAllElements("a")) {
+            if (candidate.toPlainText() == QLatin1String("Website"))
+                link = candidate;
+        }
+        QCOMPARE(link.attribute("href"), href);
+    }
+
+    // The link's address comes back with its host in lower case.
+    void choosingAnotherStreamMakesItCurrentAndTellsTheFrame_data()
+    {
+        QTest::addColumn<QString>("streamId");
+        QTest::newRow("upper case") << "S1";
+        QTest::newRow("mixed case") << "hiGh7";
+    }
+    void choosingAnotherStreamMakesItCurrentAndTellsTheFrame()
+    {
+        QFETCH(QString, streamId);
+        StationPanel panel;
+        panel.resize(300, 600);
+        panel.show();
+        Preset station;
+        fillStation(station, streamId);
+        showAndWait(panel, &station);
+        QList<Preset*> changed;
+        connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
+        clickLink(panel, QStringLiteral("a[href=\"dravik://play_%1\"]").arg(streamId));
+        QTRY_COMPARE(changed, QList<Preset*>({&station}));
+        QCOMPARE(station.currentStream()->streamId(), streamId);
+        QCOMPARE(panel.view()->url(), QUrl());
+        QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
+    }
+
+    // The other station commands come later; their links must leave the
+    // page and the station as they are.
+    void otherLinksKeepThePageAndTheStream_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("menu") << "a[href=\"dravik://menu_ST7\"]";
+        QTest::newRow("genre") << "a[href=\"dravik://search_Jazz\"]";
+        QTest::newRow("website") << "a[href=\"http://harbour.invalid/\"]";
+    }
+    void otherLinksKeepThePageAndTheStream()
+    {
+        QFETCH(QString, selector);
+        StationPanel panel;
+        panel.resize(300, 600);
+        panel.show();
+        Preset station;
+        fillStation(station);
+        showAndWait(panel, &station);
+        QList<Preset*> changed;
+        connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
+        QSignalSpy started(panel.view(), &QWebView::loadStarted);
+        clickLink(panel, selector);
+        QTRY_COMPARE(changed, QList<Preset*>({&station}));
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(station.currentStream()->streamId(), QString("S2"));
+        QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
+    }
+
+    void theStationListIsKept()
+    {
+        StationPanel panel;
+        QWidget list;
+        QCOMPARE(panel.stationList(), static_cast<QWidget*>(nullptr));
+        panel.setStationList(&list);
+        QCOMPARE(panel.stationList(), &list);
+    }
+
+    void theLogoIsCentredOnANarrowPanel_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("193") << 193 << 64;
+        QTest::newRow("194") << 194 << 28;
+    }
+    void theLogoIsCentredOnANarrowPanel()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        StationPanel panel;
+        panel.resize(width, 300);
+        panel.show();
+        QTRY_COMPARE(panel.logoLabel()->geometry(), QRect(left, 6, 64, 64));
+        QCOMPARE(panel.view()->geometry(), QRect(0, 75, width, 225));
+    }
+};
+
+VELMORA_TEST_MAIN(TestStationPanel)
+#include "test_stationpanel.moc"
