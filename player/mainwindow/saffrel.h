@@ -1093,7 +1093,6 @@ private:
     void countCleanUpTick();
     void connectFavoriteActions();
     void connectRecordingToolActions();
-    void favoriteAdded(const Preset& preset);
 
     bool m_columnsChanged = false;
     int m_cleanUpTicks = 0;
@@ -1283,6 +1282,72 @@ private:
     bool m_setPresetMenuShowing = false;
     QT_EXT::QtToolBarManager* m_toolBarManager = nullptr;
     QList<Preset::PresetPtr> m_topStations;
+
+// Favourites, quick presets and station buttons kept in step with the lists
+// and menus (saffrel_favoritestore.cpp, saffrel_quickpresets.cpp,
+// saffrel_stationbuttons.cpp).
+public:
+    // Asks first; a directory station is also taken off the user's online
+    // favourites. False when not asked through or not removed.
+    bool removeFromFavorites(Preset* preset);
+    // The first free slot; a station that is no favourite may become one.
+    void addToQuickPresets(Preset* preset);
+    void addToQuickPresetsById(const QString& stationId);
+    // One entry of the quick presets menu brought up to date; a null action
+    // rebuilds both preset menus.
+    void notifyPresetChanged(QAction* action);
+    // The tray's letter menus, while they are built.
+    void addFavoriteToMenu(const Preset* preset);
+    void removeFavoriteFromMenu(const Preset* preset);
+    // The tool bar the user picks takes a button for the station.
+    void chooseToolbarForStation(Preset* preset);
+    // Every station list shows the station's row, when it has one.
+    void scrollStationListsTo(const QString& stationId);
+    // Station ids dropped on a station tool bar, or a button dragged there
+    // from another bar (the source), which moves.
+    void dropStationsOnToolBar(QToolBar* toolBar, QObject* source, const QMimeData* data);
+
+signals:
+    void signal_presetChanged(QAction* action);
+    void signal_toolbarStationDropped(QToolBar* toolBar, Preset preset);
+
+public slots:
+    void slot_removeFromFavs();
+    void slot_addFavorite();
+    void slot_favoriteAdded(Preset preset);
+    void slot_favoriteRemoved(Preset preset);
+    void slot_treeFavsRemoveAll();
+    void slot_presetChanged(QAction* action);
+    void slot_toolbarStationDropped(QToolBar* toolBar, Preset preset);
+
+    // Searches with a field prefix ("g:" or "genre:" and the like), the
+    // Search pane shown; nothing for an empty text.
+    void searchShoutcastGenre(const QString& genre);
+    void searchGenre(const QString& genre, bool shortForm);
+    void searchTags(const QString& tags, bool shortForm);
+    void searchCountry(const QString& country, bool shortForm);
+    void searchCountryOnly(const QString& country);
+    void searchCountryStateRecord(const QString& state);
+    // A text with "|" holds its own fields and goes unchanged.
+    void searchCountryState(const QString& state, bool shortForm);
+    void searchText(const QString& text);
+    // The encyclopaedia's article in the interface's language.
+    void openEncyclopediaArticle(const QString& text);
+
+public slots:
+    // The random station drop-down: an entry without data picks a
+    // favourite, the user's country entry asks by country, any other by genre.
+    void slot_randomStation(QAction* action);
+    void slot_groupBySearch(QAction* action);
+    void slot_groupByFavs(QAction* action);
+
+private:
+    void searchPrefixed(const QString& text, const QString& prefix);
+    void requestRandomStation(const QString& genre, const QString& country);
+    void requestFavoriteLogo(const Preset& preset);
+    // A button dragged from another station tool bar: its station's list
+    // entry names the new bar.
+    void moveStationButton(Preset* moved, QToolBar* toolBar);
 
 // Now-playing and station menus, search dispatch and random stations, drops
 // onto the window (saffrel_nowplayingmenus.cpp, saffrel_search.cpp,

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/apptoolbarbutton.h"
+#include "player/panes/treebasestations.h"
 #include "player/services/httplogo.h"
 #include "player/services/randomstationgenres.h"
 #include "player/storage/appsettings.h"
@@ -13,6 +14,7 @@
 #include "player/storage/logcategories.h"
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "player/storage/treestationitem.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttoolbarmanager.h"
 
@@ -107,6 +109,7 @@ void Saffrel::createRandomStationMenu()
         return;
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
+    connect(menu, &QMenu::triggered, this, qOverload<QAction*>(&Saffrel::slot_randomStation));
     menu->addAction(QIcon(kResources + QStringLiteral("Favorites.png")), tr("Favorites"));
     menu->addSeparator();
     QStringList genres;
@@ -311,8 +314,10 @@ bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkD
     requestButtonLogo(action, stored.data());
     if (!isFavorite(stored->stationId()) && !AppSettings::instance().GetQuickPresetsAsMostPopular() &&
         QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
-            QMessageBox::Yes)
-        setFavorite(stored.data(), true);
+            QMessageBox::Yes) {
+        Preset copy(*stored);
+        addToFavorites(&copy, false);
+    }
     if (!isInQuickPresets(*stored) && presets().setAt(-1, *stored) >= 0)
         refreshPresetMenus();
     focusCurrentPane();
@@ -330,9 +335,36 @@ void Saffrel::slot_toolBarTriggered(QAction* action)
 
 void Saffrel::playToolbarStation(Preset* preset)
 {
-    // Ctrl asks the station lists to show the station instead of playing.
-    if (isControlHeld())
+    if (isControlHeld()) {
+        scrollStationListsTo(preset->stationId());
         return;
+    }
     const Preset::PresetPtr favorite = favoritePreset(preset->stationId());
     connectStation(favorite ? *favorite : *preset);
+}
+
+void Saffrel::scrollStationListsTo(const QString& stationId)
+{
+    const QList<TreeBase*> lists = stationListPanes();
+    for (TreeBase* pane : lists) {
+        auto* list = qobject_cast<TreeBaseStations*>(pane);
+        const TreeStationItem* record = list ? list->stationItemById(stationId) : nullptr;
+        if (!record || !record->treeItem())
+            continue;
+        list->setCurrentItem(record->treeItem());
+        list->scrollToItem(record->treeItem());
+    }
+}
+
+// The dragged button takes itself off its old bar once the drop is taken.
+void Saffrel::moveStationButton(Preset* moved, QToolBar* toolBar)
+{
+    addStationButton(toolBar, moved, kStationButton, nullptr)->setChecked(false);
+    moved->setToolbar(toolBar->objectName());
+    toolbarPresets().save();
+}
+
+void Saffrel::slot_toolbarStationDropped(QToolBar* toolBar, Preset preset)
+{
+    addStationToToolBar(toolBar, &preset, true);
 }
