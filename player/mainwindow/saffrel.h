@@ -1340,6 +1340,14 @@ public slots:
     void slot_randomStation(QAction* action);
     void slot_groupBySearch(QAction* action);
     void slot_groupByFavs(QAction* action);
+    void slot_searchStatusText(const QString& text);
+    void slot_searchResultsPanel();
+    void slot_ShowBrowserOnlyStations();
+    void slot_showStationLogosInSearchResults();
+    // The search and favourites panes' favourite commands: added without
+    // a question, removed after one.
+    void slot_searchAddFavorite(Preset* preset);
+    void slot_searchRemoveFavorite(Preset* preset);
 
 private:
     void searchPrefixed(const QString& text, const QString& prefix);

@@ -14,6 +14,7 @@
 namespace {
 
 const int kSearchPane = 4;
+const int kSearchStatusMs = 4000;
 const int kMaxSearchHistory = 30;
 const QString kArtistKind = QStringLiteral("artist:");
 const QString kShoutcastKind = QStringLiteral("sc:");
@@ -32,6 +33,11 @@ void Saffrel::connectMenuAndSearchSignals()
     connect(&m_radioApi, &BrontalRadioAPI::signal_stationFound, this, &Saffrel::slot_stationFound);
     connect(&m_radioApi, &BrontalRadioAPI::signal_requestFinished, this, &Saffrel::slot_bnAPI_requestFinished);
     connect(&m_searchMenu, &QMenu::triggered, this, &Saffrel::slot_searchMenuTriggered);
+    connect(&m_stationsApi, &StationsAPI::signal_statusText, this, &Saffrel::slot_searchStatusText);
+    connect(action_SearchResults, &QAction::triggered, this, &Saffrel::slot_searchResultsPanel);
+    connect(actionShow_browser_only_stations, &QAction::triggered, this, &Saffrel::slot_ShowBrowserOnlyStations);
+    connect(actionShow_station_logos_in_search_results, &QAction::triggered, this,
+            &Saffrel::slot_showStationLogosInSearchResults);
     connect(actionPlay_random_station, &QAction::triggered, this, qOverload<>(&Saffrel::slot_randomStation));
     connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &Saffrel::slot_infoPanelMouseLeftButton);
     connect(lblCoverArt, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_lblCoverArtMouseLeftButton);
@@ -238,4 +244,35 @@ void Saffrel::slot_bnAPI_requestFinished(int id, bool error)
         setStreamStatus(nullptr, tr("Failed to find random station"), false);
     m_randomStationRequested = false;
     showCancelButton(false);
+}
+
+void Saffrel::slot_searchStatusText(const QString& text)
+{
+    showStatusMessage(text, kSearchStatusMs);
+}
+
+void Saffrel::slot_searchResultsPanel()
+{
+    showPane(kSearchPane, false);
+}
+
+// The station lists show the change once they draw from these settings.
+void Saffrel::slot_ShowBrowserOnlyStations()
+{
+    actionShow_browser_only_stations->setChecked(AppSettings::instance().ToggleShowBrowserOnlyStations());
+}
+
+void Saffrel::slot_showStationLogosInSearchResults()
+{
+    actionShow_station_logos_in_search_results->setChecked(AppSettings::instance().ToggleShowStationLogos());
+}
+
+void Saffrel::slot_searchAddFavorite(Preset* preset)
+{
+    addToFavorites(preset, false);
+}
+
+void Saffrel::slot_searchRemoveFavorite(Preset* preset)
+{
+    removeFromFavorites(preset);
 }

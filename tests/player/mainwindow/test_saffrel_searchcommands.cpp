@@ -252,6 +252,29 @@ private slots:
         settings.SetGroupColumn(2);
     }
 
+    void theViewOptionsToggleTheirSettings_data()
+    {
+        QTest::addColumn<bool>("logos");
+        QTest::newRow("browser only stations") << false;
+        QTest::newRow("station logos") << true;
+    }
+    void theViewOptionsToggleTheirSettings()
+    {
+        QFETCH(bool, logos);
+        Saffrel window;
+        AppSettings& settings = AppSettings::instance();
+        QAction* action = logos ? window.actionShow_station_logos_in_search_results
+                                : window.actionShow_browser_only_stations;
+        auto stored = [&] { return logos ? settings.GetShowStationLogos() : settings.GetShowBrowserOnlyStations(); };
+        const bool before = stored();
+        action->trigger();
+        QCOMPARE(stored(), !before);
+        QCOMPARE(action->isChecked(), !before);
+        action->trigger();
+        QCOMPARE(stored(), before);
+        QCOMPARE(action->isChecked(), before);
+    }
+
 private:
     LocalHttpServer m_directory;
 };
