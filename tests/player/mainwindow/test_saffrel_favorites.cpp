@@ -108,7 +108,11 @@ private slots:
         m_web.route(DirectoryTest::kListPath, HttpRoute::text("<status>ok</status>", "text/xml"));
         m_web.route("/images/logos/", HttpRoute::text(TestSupport::MediaFixtures::png(QSize(6, 6)), "image/png"));
         useDirectory(m_web.url().toString());
+        QVERIFY(PlayingTesting::openAudioLibrary());
+        QVERIFY(PlayingTesting::startRadio(m_radio, "Tray Radio"));
     }
+
+    void cleanupTestCase() { BASS::CBass::Free(); }
 
     void init()
     {
@@ -181,6 +185,35 @@ private slots:
         QVERIFY(!window.isFavorite(station.stationId()));
         QVERIFY(!station.isFavorite());
         QVERIFY(window.calls.isEmpty());
+    }
+
+    // The tray's two entries act on the playing station.
+    void theTrayEntriesAddAndRemoveThePlayingStation()
+    {
+        Saffrel window;
+        signIn();
+        const Preset station = PlayingTesting::station(QStringLiteral("Tray Radio"), {m_radio.url("/").toString()});
+        AppStream* stream = window.connectStation(station);
+        QVERIFY(stream && PlayingTesting::waitForPlaying(stream));
+        QTRY_VERIFY(window.trayAddFavoriteAction->isEnabled());
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        boxes.answer(QMessageBox::Yes);
+
+        window.trayAddFavoriteAction->trigger();
+
+        QCOMPARE(boxes.texts().value(0), QStringLiteral("Add to your favorites? <b>Tray Radio</b>"));
+        QVERIFY(window.isFavorite(station.stationId()));
+        QVERIFY(StationFavoritesDatabase::instance().containsStation(station.stationId()));
+        QVERIFY(window.trayRemoveFavoriteAction->isEnabled());
+
+        window.trayRemoveFavoriteAction->trigger();
+
+        QCOMPARE(boxes.texts().value(1), QStringLiteral("Remove from your favorites? <b>Tray Radio</b>"));
+        QVERIFY(!window.isFavorite(station.stationId()));
+        QVERIFY(!StationFavoritesDatabase::instance().containsStation(station.stationId()));
+        QCOMPARE(favoriteRequests(m_web), (QStringList{"add_favorite", "remove_favorite"}));
+        window.stopStation(stream, false, false);
     }
 
     // Once the tray's menu is built, favourites come and go entry by entry;
@@ -302,6 +335,7 @@ private slots:
 
 private:
     LocalHttpServer m_web;
+    TestSupport::IcyTestServer m_radio;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelFavorites)
