@@ -1221,7 +1221,7 @@ public:
 
     void setupToolBars();
     // True when the user accepted the customisation.
-    bool showToolBarDialog(QWidget* parent = nullptr);
+    bool showToolBarDialog(QWidget* parent = nullptr) override;
     void getToolBars(QList<QToolBar*>& list) const override;
     QT_EXT::QtToolBarManager* toolBarManager() const { return m_toolBarManager; }
     QAction* presetMenuAction() const { return m_presetMenuAction; }

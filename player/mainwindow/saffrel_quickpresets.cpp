@@ -70,6 +70,7 @@ void Saffrel::createPresetEntries()
     connect(actionSort_quick_preset_menu, &QAction::triggered, this, &Saffrel::slot_sortQuickPresetMenu);
     connect(actionConfigure_Toolbars, &QAction::triggered, this, &Saffrel::slot_configureToolBars);
     connect(this, &Saffrel::signal_presetChanged, this, &Saffrel::slot_presetChanged);
+    connect(this, &Saffrel::signal_toolbarStationDropped, this, &Saffrel::slot_toolbarStationDropped);
 }
 
 // The quick presets of the most played favourites, once these are loaded.

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/apptoolbarbutton.h"
+#include "player/dialogs/toolbarsdlg.h"
 #include "player/panes/treebasestations.h"
 #include "player/services/httplogo.h"
 #include "player/services/randomstationgenres.h"
@@ -367,4 +368,16 @@ void Saffrel::moveStationButton(Preset* moved, QToolBar* toolBar)
 void Saffrel::slot_toolbarStationDropped(QToolBar* toolBar, Preset preset)
 {
     addStationToToolBar(toolBar, &preset, true);
+}
+
+void Saffrel::chooseToolbarForStation(Preset* preset)
+{
+    if (!preset)
+        return;
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    ToolbarsDlg dialog(this);
+    dialog.setToolBars(toolBars);
+    if (dialog.exec() == QDialog::Accepted && dialog.selectedToolBar())
+        emit signal_toolbarStationDropped(dialog.selectedToolBar(), *preset);
 }

@@ -11,7 +11,11 @@
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "qtextlib/qttoolbarmanager.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QMimeData>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -147,6 +151,7 @@ private slots:
         signIn();
         Preset station = PlayingTesting::station(name, {kUrl});
         station.setExternal(external);
+        StationFavoritesDatabase::instance().removeStation(&station);
         ModalBoxHelper boxes;
         boxes.answer(yes ? QMessageBox::Yes : QMessageBox::No);
 
@@ -304,6 +309,43 @@ private slots:
         reloaded.setName(QStringLiteral("toolbar"), false);
         reloaded.load(true);
         QCOMPARE(reloaded.find(station.stationId())->toolbar(), QStringLiteral("otherStations"));
+    }
+
+    // The tool bar the user picks takes a button; Cancel adds none.
+    void theChosenToolBarTakesTheStation_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void theChosenToolBarTakesTheStation()
+    {
+        QFETCH(bool, accept);
+        Saffrel window;
+        auto* other = new QToolBar(QStringLiteral("Other stations"), &window);
+        other->setObjectName(QStringLiteral("otherStations"));
+        window.addToolBar(other);
+        window.toolBarManager()->addToolBar(other, QStringLiteral("otherStations"));
+        Preset station = PlayingTesting::station(QStringLiteral("Chosen Radio"), {kUrl});
+        Saffrel::favoriteStations().addStation(station);
+        ModalBoxHelper boxes;
+        QStringList offered;
+        boxes.onDialog(QStringLiteral("ToolbarsDlg"), [&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lwToolbars"));
+            for (int row = 0; row < list->count(); ++row)
+                offered << list->item(row)->text();
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Other stations"), Qt::MatchExactly);
+            list->setCurrentItem(found.value(0));
+            auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QAbstractButton* button = box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        });
+
+        window.chooseToolbarForStation(&station);
+
+        QVERIFY(offered.contains(QStringLiteral("Other stations")));
+        QCOMPARE(stationButtons(other).size(), accept ? 1 : 0);
+        QCOMPARE(window.isStationOnToolbar(station.stationId()), accept);
     }
 
     // Ctrl held: the lists show the station and nothing plays.
