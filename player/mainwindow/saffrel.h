@@ -88,6 +88,7 @@ class ScheduleList;
 class TreeBase;
 class TreeBaseStations;
 class TreeLibrary;
+class TreeStationItem;
 class TreeTabsFrame;
 class TrayMenu;
 class UploadFile;
@@ -1353,6 +1354,9 @@ private:
     void searchPrefixed(const QString& text, const QString& prefix);
     void requestRandomStation(const QString& genre, const QString& country);
     void requestFavoriteLogo(const Preset& preset);
+    // The rows of the station in every station list.
+    QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
+    void markFavoriteInLists(const QString& stationId, bool favorite);
     // A button dragged from another station tool bar: its station's list
     // entry names the new bar.
     void moveStationButton(Preset* moved, QToolBar* toolBar);

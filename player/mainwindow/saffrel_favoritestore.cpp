@@ -168,12 +168,14 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     favoriteStations().addStation(preset);
     if (const Preset::PresetPtr added = favoriteStations().findStation(preset.stationId()))
         addFavoriteToMenu(added.data());
+    markFavoriteInLists(preset.stationId(), true);
     updateFavoriteActions();
     requestFavoriteLogo(preset);
 }
 
 void Saffrel::slot_favoriteRemoved(Preset preset)
 {
+    markFavoriteInLists(preset.stationId(), false);
     updateFavoriteActions();
     removeFavoriteFromMenu(&preset);
     favoriteStations().removeStation(preset);

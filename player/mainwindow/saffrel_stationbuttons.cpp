@@ -346,14 +346,9 @@ void Saffrel::playToolbarStation(Preset* preset)
 
 void Saffrel::scrollStationListsTo(const QString& stationId)
 {
-    const QList<TreeBase*> lists = stationListPanes();
-    for (TreeBase* pane : lists) {
-        auto* list = qobject_cast<TreeBaseStations*>(pane);
-        const TreeStationItem* record = list ? list->stationItemById(stationId) : nullptr;
-        if (!record || !record->treeItem())
-            continue;
-        list->setCurrentItem(record->treeItem());
-        list->scrollToItem(record->treeItem());
+    for (const auto& row : stationRowsOf(stationId)) {
+        row.first->setCurrentItem(row.second->treeItem());
+        row.first->scrollToItem(row.second->treeItem());
     }
 }
 

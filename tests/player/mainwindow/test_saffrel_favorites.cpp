@@ -221,6 +221,28 @@ private slots:
         window.stopStation(stream, false, false);
     }
 
+    void theStationListsShowTheFavouriteMark()
+    {
+        Saffrel window;
+        auto* list = new TestStationList;
+        window.tabsFrame->addStationList(list, 18, QStringLiteral("Stations"));
+        Preset station = PlayingTesting::station(QStringLiteral("Marked Radio"), {kUrl});
+        StationFavoritesDatabase::instance().removeStation(&station);
+        StationListTesting::keep(station.stationId(), station.stationName(), {QStringLiteral("128")});
+        BASS::Station row;
+        StationListTesting::fill(row, {station.stationId(), station.stationName()});
+        list->feed(row);
+        QVERIFY(!list->stationItemById(station.stationId())->isFavorite());
+
+        QVERIFY(window.addToFavorites(&station, false));
+        QVERIFY(list->stationItemById(station.stationId())->isFavorite());
+
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        QVERIFY(window.removeFromFavorites(&station));
+        QVERIFY(!list->stationItemById(station.stationId())->isFavorite());
+    }
+
     // Once the tray's menu is built, favourites come and go entry by entry;
     // the Favorites pane's remove-all leaves "Empty".
     void theTrayMenuFollowsTheFavourites()
