@@ -23,6 +23,16 @@ const int kMenuTextLength = 50;
 // Insert or update, the play count kept.
 const int kSaveWithUpdate = 1;
 
+bool isDirectoryStation(const Preset& preset)
+{
+    return !preset.stationId().isEmpty() && !preset.isSpecialSource();
+}
+
+QString favoriteQuestion(const QString& question, const Preset& preset)
+{
+    return question + QStringLiteral(" <b>") + preset.stationName().toHtmlEscaped() + QStringLiteral("</b>");
+}
+
 } // namespace
 
 bool Saffrel::setFavorite(Preset* preset, bool add)
@@ -104,20 +114,6 @@ void Saffrel::slot_addFavorite()
         list->toggleCurrentFavorite(true);
 }
 
-namespace {
-
-bool isDirectoryStation(const Preset& preset)
-{
-    return !preset.stationId().isEmpty() && !preset.isSpecialSource();
-}
-
-QString favoriteQuestion(const QString& question, const Preset& preset)
-{
-    return question + QStringLiteral(" <b>") + preset.stationName().toHtmlEscaped() + QStringLiteral("</b>");
-}
-
-} // namespace
-
 // The online list follows a directory station; its answer does not undo
 // the local change.
 bool Saffrel::addToFavorites(Preset* preset, bool ask)
@@ -153,7 +149,6 @@ bool Saffrel::removeFromFavorites(Preset* preset)
     const Preset station = *preset;
     if (isDirectoryStation(station)) {
         m_radioApi.removeFavorite(station.stationId());
-        preset->setFavorite(false);
         StationFavoritesDatabase::instance().removeStation(preset);
     } else if (!removeFavorite(preset)) {
         return false;
