@@ -333,6 +333,24 @@ private slots:
         QCOMPARE(reloaded.find(station.stationId())->toolbar(), QStringLiteral("otherStations"));
     }
 
+    // A button of another window names its station after the button mark.
+    void aButtonFromAnotherWindowAddsItsStation()
+    {
+        Saffrel window;
+        const Preset::PresetPtr cached =
+            StationListTesting::keep(QStringLiteral("W1"), QStringLiteral("Window Radio"), {QStringLiteral("128")});
+        Saffrel::favoriteStations().addStation(*cached);
+        QMimeData data;
+        data.setData(QStringLiteral("text/station_id"), AppToolBarButton::dragPayload(*cached));
+        ModalBoxHelper boxes;
+
+        window.dropStationsOnToolBar(window.mainToolBar, nullptr, &data);
+
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(stationButtons(window.mainToolBar).size(), 1);
+        QVERIFY(window.isStationOnToolbar(QStringLiteral("W1")));
+    }
+
     // The tool bar the user picks takes a button; Cancel adds none.
     void theChosenToolBarTakesTheStation_data()
     {
