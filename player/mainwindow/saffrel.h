@@ -78,6 +78,7 @@ class MiniPanel;
 class PopupInfo;
 class PopupWidget;
 class Presets;
+class PresetsDlg;
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
@@ -1320,6 +1321,12 @@ public slots:
     void slot_treeFavsRemoveAll();
     void slot_presetChanged(QAction* action);
     void slot_toolbarStationDropped(QToolBar* toolBar, Preset preset);
+    // The quick presets editor, modeless and made once until its OK.
+    void slot_editPresets();
+    void slot_presetsDlgAccepted();
+    // The station buttons editor, modal; an accepted change makes the
+    // buttons anew.
+    void slot_editToolbarStations();
 
     // Searches with a field prefix ("g:" or "genre:" and the like), the
     // Search pane shown; nothing for an empty text.
@@ -1360,6 +1367,10 @@ private:
     // A button dragged from another station tool bar: its station's list
     // entry names the new bar.
     void moveStationButton(Preset* moved, QToolBar* toolBar);
+    // Every station tool bar's buttons as the tool bar presets list them.
+    void addToolbarPresetButtons();
+
+    QPointer<PresetsDlg> m_presetsDlg;
 
 // Now-playing and station menus, search dispatch and random stations, drops
 // onto the window (saffrel_nowplayingmenus.cpp, saffrel_search.cpp,

@@ -67,6 +67,8 @@ void Saffrel::createPresetEntries()
     editToolbarStationsAction = new QAction(tr("Edit toolbar stations"), this);
     editToolbarStationsAction->setStatusTip(tr("Edit toolbar stations that have been dragged to a toolbar"));
     menuConfigure->addAction(editToolbarStationsAction);
+    connect(action_Edit_Presets, &QAction::triggered, this, &Saffrel::slot_editPresets);
+    connect(editToolbarStationsAction, &QAction::triggered, this, &Saffrel::slot_editToolbarStations);
     connect(actionSort_quick_preset_menu, &QAction::triggered, this, &Saffrel::slot_sortQuickPresetMenu);
     connect(actionConfigure_Toolbars, &QAction::triggered, this, &Saffrel::slot_configureToolBars);
     connect(this, &Saffrel::signal_presetChanged, this, &Saffrel::slot_presetChanged);

@@ -61,6 +61,14 @@ QAction* Saffrel::addStationButton(QToolBar* toolBar, Preset* preset, const QStr
 
 void Saffrel::createStationButtons()
 {
+    addToolbarPresetButtons();
+    createShareMenu();
+    createStopAllMenu();
+    createRandomStationMenu();
+}
+
+void Saffrel::addToolbarPresetButtons()
+{
     QList<QToolBar*> toolBars;
     getToolBars(toolBars);
     for (QToolBar* toolBar : qAsConst(toolBars)) {
@@ -71,9 +79,6 @@ void Saffrel::createStationButtons()
                 requestButtonLogo(addStationButton(target, preset.data(), kStationButton, nullptr), preset.data());
         }
     }
-    createShareMenu();
-    createStopAllMenu();
-    createRandomStationMenu();
 }
 
 void Saffrel::createShareMenu()
@@ -164,8 +169,10 @@ void Saffrel::removeStationButtons(bool topOnly)
     for (QToolBar* toolBar : qAsConst(toolBars)) {
         const QList<QAction*> actions = toolBar->actions();
         for (QAction* action : actions) {
+            // By name too: a button whose station left the list is stale.
             const bool match = topOnly ? action->objectName().startsWith(kTopStationButton)
-                                       : toolbarPresets().containsUserData(action);
+                                       : action->objectName() == kStationButton
+                                             || toolbarPresets().containsUserData(action);
             if (match)
                 found.append({toolBar, action});
         }
