@@ -29,6 +29,17 @@ QString rowText(const Preset& preset)
     return QStringLiteral("%1. ").arg(preset.shortcut()) + preset.stationName();
 }
 
+// The list's own record at that address; null once the list let it go
+// (filled anew while the dialog was open).
+Preset::PresetPtr heldRecord(Presets& list, const Preset* record)
+{
+    for (const Preset::PresetPtr& preset : qAsConst(list.presetMap())) {
+        if (preset.data() == record)
+            return preset;
+    }
+    return Preset::PresetPtr();
+}
+
 } // namespace
 
 PresetsDlg::PresetsDlg(Presets& list, QWidget* parent)
@@ -103,6 +114,7 @@ void PresetsDlg::loadList()
     listPresets->clear();
     Presets::PresetList presets;
     m_list.listByPosition(presets);
+    keepRecords(presets);
     for (const Preset::PresetPtr& preset : qAsConst(presets)) {
         if (!preset->isEmpty(true))
             addPresetItem(preset.data());
@@ -114,6 +126,11 @@ void PresetsDlg::addPresetItem(Preset* preset)
     auto* row = new QListWidgetItem(QIcon(preset->sourceIconPath()), rowText(*preset), listPresets);
     row->setSizeHint(kItemSize);
     row->setData(Qt::UserRole, quint64(quintptr(preset)));
+}
+
+void PresetsDlg::keepRecords(const QList<QSharedPointer<Preset>>& records)
+{
+    m_kept += records;
 }
 
 Preset* PresetsDlg::presetOfItem(const QListWidgetItem* row) const
@@ -173,9 +190,10 @@ void PresetsDlg::apply()
 void PresetsDlg::applyTo(Presets& list)
 {
     for (Preset* removed : qAsConst(m_pendingRemovals)) {
-        if (const Preset::PresetPtr stored = list.findPreset(*removed))
+        if (const Preset::PresetPtr stored = heldRecord(list, removed)) {
             stored->init();
-        m_changed = true;
+            m_changed = true;
+        }
     }
     m_pendingRemovals.clear();
     if (m_modified)
@@ -185,7 +203,8 @@ void PresetsDlg::applyTo(Presets& list)
 }
 
 // Each tool bar's records numbered from 0 in row order; without a tool bar
-// to key them on the order stays as it was.
+// to key them on, or when the list was filled anew meanwhile, the order
+// stays as it was.
 void PresetsDlg::rebuildInOrder(Presets& list)
 {
     QToolBar* toolBar = cbToolBars->toolBarAt(cbToolBars->currentIndex());
@@ -195,8 +214,10 @@ void PresetsDlg::rebuildInOrder(Presets& list)
     Presets::PresetList ordered;
     for (const QList<Preset*>& records : qAsConst(orderByToolBar)) {
         for (int position = 0; position < records.size(); ++position) {
-            auto copy = Preset::PresetPtr::create();
-            *copy = *records.at(position);
+            const Preset::PresetPtr stored = heldRecord(list, records.at(position));
+            if (!stored)
+                return;
+            auto copy = Preset::PresetPtr::create(*stored);
             copy->setIndex(position);
             ordered << copy;
         }

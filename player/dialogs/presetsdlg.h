@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QSharedPointer>
 #include <QSize>
 
 class ComboBoxToolBars;
@@ -49,6 +50,9 @@ protected:
     // The records of the shown rows, top to bottom.
     QList<Preset*> shownPresets() const;
     Presets& editedList() { return m_list; }
+    // The records shown or ordered stay alive while the dialog is open, so
+    // that one the list lets go meanwhile is told apart from a new one.
+    void keepRecords(const QList<QSharedPointer<Preset>>& records);
 
     QListWidget* listPresets;
     QLabel* lblToolBars;
@@ -71,4 +75,5 @@ private:
     bool m_changed = false;
     bool m_modified = false;
     QList<Preset*> m_pendingRemovals;
+    QList<QSharedPointer<Preset>> m_kept;
 };

@@ -48,6 +48,7 @@ void ToolbarPresetsDlg::loadList()
     for (QToolBar* toolBar : qAsConst(toolBars)) {
         Presets::PresetList stations;
         editedList().listForToolbar(toolBar, stations);
+        keepRecords(stations);
         orderByToolBar.insert(toolBar, recordsOf(stations));
     }
 }
@@ -74,6 +75,7 @@ void ToolbarPresetsDlg::showToolBar(QToolBar* toolBar)
     if (!orderByToolBar.contains(toolBar)) {
         Presets::PresetList listed;
         editedList().listForToolbar(toolBar, listed);
+        keepRecords(listed);
         stations = recordsOf(listed);
     }
     listPresets->clear();

@@ -190,6 +190,29 @@ private slots:
         QVERIFY(!sorted.findChild<QPushButton*>(QStringLiteral("btUp"))->isEnabled());
     }
 
+    // Rows of records the list let go while the dialog was open change
+    // nothing at OK.
+    void aListFilledAnewMeanwhileIsKept()
+    {
+        AppSettings::instance().SetSortQuickPresetMenu(false);
+        Saffrel window;
+        setMainWindow(&window);
+        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
+        ModalBoxHelper boxes;
+        window.slot_editPresets();
+        auto* dialog = window.findChild<PresetsDlg*>();
+        QTRY_VERIFY(dialog->isVisible());
+        edit(dialog, 0, QStringLiteral("btDelete"));
+        edit(dialog, 0, QStringLiteral("btUp"));
+        edit(dialog, 0, QStringLiteral("btDown"));
+
+        fillSlots({QStringLiteral("Delta FM"), QStringLiteral("Echo FM")});
+        finish(dialog, true);
+
+        QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Delta FM", "Echo FM"}));
+        QCOMPARE(Saffrel::presets().count(), kSlots);
+    }
+
     // The station buttons editor: each tool bar through the chooser; OK
     // makes the buttons anew, Cancel keeps them.
     void theStationButtonsFollowTheEditor_data()
