@@ -24,7 +24,12 @@ AppToolBarButton::AppToolBarButton(QWidget* parent)
 
 QByteArray AppToolBarButton::dragPayload(const Preset& preset)
 {
-    return QStringLiteral("StationButton|%1").arg(preset.stationId()).toLatin1();
+    return (payloadPrefix() + preset.stationId()).toLatin1();
+}
+
+QString AppToolBarButton::payloadPrefix()
+{
+    return QStringLiteral("StationButton|");
 }
 
 void AppToolBarButton::slot_Pressed()

@@ -20,6 +20,8 @@ public:
 
     // "StationButton|<station id>", the drag payload of a button.
     static QByteArray dragPayload(const Preset& preset);
+    // "StationButton|", what the payload holds before the id.
+    static QString payloadPrefix();
 
 public slots:
     void slot_startDrag();

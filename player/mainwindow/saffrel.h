@@ -78,6 +78,7 @@ class MiniPanel;
 class PopupInfo;
 class PopupWidget;
 class Presets;
+class PresetsDlg;
 class QLabel;
 class QNetworkAccessManager;
 class QPushButton;
@@ -88,6 +89,7 @@ class ScheduleList;
 class TreeBase;
 class TreeBaseStations;
 class TreeLibrary;
+class TreeStationItem;
 class TreeTabsFrame;
 class TrayMenu;
 class UploadFile;
@@ -1094,7 +1096,6 @@ private:
     void countCleanUpTick();
     void connectFavoriteActions();
     void connectRecordingToolActions();
-    void favoriteAdded(const Preset& preset);
 
     bool m_columnsChanged = false;
     int m_cleanUpTicks = 0;
@@ -1223,7 +1224,7 @@ public:
 
     void setupToolBars();
     // True when the user accepted the customisation.
-    bool showToolBarDialog(QWidget* parent = nullptr);
+    bool showToolBarDialog(QWidget* parent = nullptr) override;
     void getToolBars(QList<QToolBar*>& list) const override;
     QT_EXT::QtToolBarManager* toolBarManager() const { return m_toolBarManager; }
     QAction* presetMenuAction() const { return m_presetMenuAction; }
@@ -1284,6 +1285,93 @@ private:
     bool m_setPresetMenuShowing = false;
     QT_EXT::QtToolBarManager* m_toolBarManager = nullptr;
     QList<Preset::PresetPtr> m_topStations;
+
+// Favourites, quick presets and station buttons kept in step with the lists
+// and menus (saffrel_favoritestore.cpp, saffrel_quickpresets.cpp,
+// saffrel_stationbuttons.cpp).
+public:
+    // Asks first; a directory station is also taken off the user's online
+    // favourites. False when not asked through or not removed.
+    bool removeFromFavorites(Preset* preset);
+    // The first free slot; a station that is no favourite may become one.
+    void addToQuickPresets(Preset* preset);
+    void addToQuickPresetsById(const QString& stationId);
+    // One entry of the quick presets menu brought up to date; a null action
+    // rebuilds both preset menus.
+    void notifyPresetChanged(QAction* action);
+    // The tray's letter menus, while they are built.
+    void addFavoriteToMenu(const Preset* preset);
+    void removeFavoriteFromMenu(const Preset* preset);
+    // The tool bar the user picks takes a button for the station.
+    void chooseToolbarForStation(Preset* preset);
+    // Every station list shows the station's row, when it has one.
+    void scrollStationListsTo(const QString& stationId);
+    // Station ids dropped on a station tool bar, or a button dragged there
+    // from another bar (the source), which moves.
+    void dropStationsOnToolBar(QToolBar* toolBar, QObject* source, const QMimeData* data);
+
+signals:
+    void signal_presetChanged(QAction* action);
+    void signal_toolbarStationDropped(QToolBar* toolBar, Preset preset);
+
+public slots:
+    void slot_removeFromFavs();
+    void slot_addFavorite();
+    void slot_favoriteAdded(Preset preset);
+    void slot_favoriteRemoved(Preset preset);
+    void slot_treeFavsRemoveAll();
+    void slot_presetChanged(QAction* action);
+    void slot_toolbarStationDropped(QToolBar* toolBar, Preset preset);
+    // The quick presets editor, modeless and made once until its OK.
+    void slot_editPresets();
+    void slot_presetsDlgAccepted();
+    // The station buttons editor, modal; an accepted change makes the
+    // buttons anew.
+    void slot_editToolbarStations();
+
+    // Searches with a field prefix ("g:" or "genre:" and the like), the
+    // Search pane shown; nothing for an empty text.
+    void searchShoutcastGenre(const QString& genre);
+    void searchGenre(const QString& genre, bool shortForm);
+    void searchTags(const QString& tags, bool shortForm);
+    void searchCountry(const QString& country, bool shortForm);
+    void searchCountryOnly(const QString& country);
+    void searchCountryStateRecord(const QString& state);
+    // A text with "|" holds its own fields and goes unchanged.
+    void searchCountryState(const QString& state, bool shortForm);
+    void searchText(const QString& text);
+    // The encyclopaedia's article in the interface's language.
+    void openEncyclopediaArticle(const QString& text);
+
+public slots:
+    // The random station drop-down: an entry without data picks a
+    // favourite, the user's country entry asks by country, any other by genre.
+    void slot_randomStation(QAction* action);
+    void slot_groupBySearch(QAction* action);
+    void slot_groupByFavs(QAction* action);
+    void slot_searchStatusText(const QString& text);
+    void slot_searchResultsPanel();
+    void slot_ShowBrowserOnlyStations();
+    void slot_showStationLogosInSearchResults();
+    // The search and favourites panes' favourite commands: added without
+    // a question, removed after one.
+    void slot_searchAddFavorite(Preset* preset);
+    void slot_searchRemoveFavorite(Preset* preset);
+
+private:
+    void searchPrefixed(const QString& text, const QString& prefix);
+    void requestRandomStation(const QString& genre, const QString& country);
+    void requestFavoriteLogo(const Preset& preset);
+    // The rows of the station in every station list.
+    QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
+    void markFavoriteInLists(const QString& stationId, bool favorite);
+    // A button dragged from another station tool bar: its station's list
+    // entry names the new bar.
+    void moveStationButton(Preset* moved, QToolBar* toolBar);
+    // Every station tool bar's buttons as the tool bar presets list them.
+    void addToolbarPresetButtons();
+
+    QPointer<PresetsDlg> m_presetsDlg;
 
 // Now-playing and station menus, search dispatch and random stations, drops
 // onto the window (saffrel_nowplayingmenus.cpp, saffrel_search.cpp,

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/bassqt.h"
+#include "player/dialogs/apptoolbarbutton.h"
 #include "player/dialogs/searchdlg.h"
 #include "player/services/busycursor.h"
 #include "player/storage/favoritestations.h"
@@ -131,14 +132,29 @@ bool Saffrel::dropStationOnToolBar(QDropEvent* event)
     QToolBar* toolBar = stationDropToolBar(event);
     if (!toolBar)
         return false;
-    QString id = droppedStationId(event->mimeData());
+    dropStationsOnToolBar(toolBar, event->source(), event->mimeData());
+    return true;
+}
+
+void Saffrel::dropStationsOnToolBar(QToolBar* toolBar, QObject* source, const QMimeData* data)
+{
+    auto* button = qobject_cast<AppToolBarButton*>(source);
+    Preset* moved = button ? button->preset() : nullptr;
+    if (moved && toolbarPresets().containsUserData(moved->userData())) {
+        moveStationButton(moved, toolBar);
+        return;
+    }
+    QString id = droppedStationId(data);
+    // A button of another window carries its station this way.
+    if (id.startsWith(AppToolBarButton::payloadPrefix()))
+        id = id.mid(AppToolBarButton::payloadPrefix().size());
     const bool single = id.indexOf(QLatin1Char('|')) <= 0;
     if (!single)
         id = id.section(QLatin1Char('|'), 0, 0);
     const Preset::PresetPtr record = PresetCache::find(id);
     if (!record) {
         QT_EXT::showInformation(QStringLiteral("Station not found"));
-        return true;
+        return;
     }
     addStationToToolBar(toolBar, record.data(), single);
     if (single) {
@@ -148,7 +164,6 @@ bool Saffrel::dropStationOnToolBar(QDropEvent* event)
             toolbarPresets().save();
         }
     }
-    return true;
 }
 
 bool Saffrel::dropShellFile(const QMimeData* data)

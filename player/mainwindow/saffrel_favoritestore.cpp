@@ -4,12 +4,16 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/treebasestations.h"
 #include "player/playback/appstream.h"
+#include "player/services/httplogo.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -18,6 +22,16 @@ namespace {
 const int kMenuTextLength = 50;
 // Insert or update, the play count kept.
 const int kSaveWithUpdate = 1;
+
+bool isDirectoryStation(const Preset& preset)
+{
+    return !preset.stationId().isEmpty() && !preset.isSpecialSource();
+}
+
+QString favoriteQuestion(const QString& question, const Preset& preset)
+{
+    return question + QStringLiteral(" <b>") + preset.stationName().toHtmlEscaped() + QStringLiteral("</b>");
+}
 
 } // namespace
 
@@ -57,6 +71,20 @@ void Saffrel::slot_addToFavs()
     addCurrentToFavorites(true);
 }
 
+void Saffrel::slot_removeFromFavs()
+{
+    AppStream* current = currentStream();
+    if (!current)
+        return;
+    if (const Preset::PresetPtr favorite = favoritePreset(current->GetStationID())) {
+        removeFromFavorites(favorite.data());
+        return;
+    }
+    Preset station;
+    station.fromStation(current->GetStationConst());
+    removeFromFavorites(&station);
+}
+
 // A station of the directory cache is added as the directory knows it,
 // without a question; any other as the window knows the current station.
 void Saffrel::addCurrentToFavorites(bool ask)
@@ -66,9 +94,10 @@ void Saffrel::addCurrentToFavorites(bool ask)
         QT_EXT::showInformation(tr("This station cannot be added to your favorites"), nullptr, this);
         return;
     }
-    // The selected station of a list is toggled instead once the lists exist.
-    if (ask && current && !current->GetHChannel())
+    if (ask && current && !current->GetHChannel()) {
+        slot_addFavorite();
         return;
+    }
     if (current) {
         if (const Preset::PresetPtr cached = PresetCache::find(current->GetStationID())) {
             addToFavorites(cached.data(), false);
@@ -79,35 +108,120 @@ void Saffrel::addCurrentToFavorites(bool ask)
     addToFavorites(&copy, true);
 }
 
+void Saffrel::slot_addFavorite()
+{
+    if (TreeBaseStations* list = currentStationList())
+        list->toggleCurrentFavorite(true);
+}
+
+// The online list follows a directory station; its answer does not undo
+// the local change.
 bool Saffrel::addToFavorites(Preset* preset, bool ask)
 {
     if (!preset || preset->isEmpty(true))
         return false;
-    const QString question =
-        tr("Add to your favorites?") + QStringLiteral(" <b>") + preset->stationName() + QStringLiteral("</b>");
-    if (ask && QT_EXT::askYesNoCancel(question, nullptr, this) != QMessageBox::Yes)
+    if (ask && QT_EXT::askYesNoCancel(favoriteQuestion(tr("Add to your favorites?"), *preset), nullptr, this) !=
+                   QMessageBox::Yes)
         return false;
-    const bool directoryStation = !preset->stationId().isEmpty() && !preset->isSpecialSource();
-    const bool stored = directoryStation ? StationFavoritesDatabase::instance().saveStation(preset, kSaveWithUpdate)
-                                         : addFavorite(preset);
+    bool stored = false;
+    if (isDirectoryStation(*preset)) {
+        stored = StationFavoritesDatabase::instance().saveStation(preset, kSaveWithUpdate);
+        if (stored)
+            m_radioApi.addFavorite(preset->stationId());
+    } else {
+        stored = addFavorite(preset);
+    }
     if (!stored)
         return false;
     preset->setFavorite(true);
-    favoriteAdded(*preset);
+    slot_favoriteAdded(*preset);
     return true;
 }
 
-// The tray's Favorites menu, once built, gets the station's entry.
-void Saffrel::favoriteAdded(const Preset& preset)
+bool Saffrel::removeFromFavorites(Preset* preset)
+{
+    if (!preset || preset->isEmpty(true))
+        return false;
+    if (QT_EXT::askYesNoCancel(favoriteQuestion(tr("Remove from your favorites?"), *preset), nullptr, this) !=
+        QMessageBox::Yes)
+        return false;
+    // The record may be the favourites' own, gone with its entry.
+    const Preset station = *preset;
+    if (isDirectoryStation(station)) {
+        m_radioApi.removeFavorite(station.stationId());
+        StationFavoritesDatabase::instance().removeStation(preset);
+    } else if (!removeFavorite(preset)) {
+        return false;
+    }
+    preset->setFavorite(false);
+    slot_favoriteRemoved(station);
+    return true;
+}
+
+void Saffrel::slot_favoriteAdded(Preset preset)
 {
     favoriteStations().addStation(preset);
-    const Preset::PresetPtr added = favoriteStations().findStation(preset.stationId());
-    if (added && trayFavoritesMenu && !trayFavoritesMenu->defaultAction()) {
-        const QChar letter = menuLetter(added->stationName());
-        QMenu*& letterMenu = m_favoriteLetterMenus[letter];
-        if (!letterMenu)
-            letterMenu = trayFavoritesMenu->addMenu(QString(letter));
-        addFavoriteAction(letterMenu, added.data());
-    }
+    if (const Preset::PresetPtr added = favoriteStations().findStation(preset.stationId()))
+        addFavoriteToMenu(added.data());
+    markFavoriteInLists(preset.stationId(), true);
     updateFavoriteActions();
+    requestFavoriteLogo(preset);
+}
+
+void Saffrel::slot_favoriteRemoved(Preset preset)
+{
+    markFavoriteInLists(preset.stationId(), false);
+    updateFavoriteActions();
+    removeFavoriteFromMenu(&preset);
+    favoriteStations().removeStation(preset);
+}
+
+// A Last.fm station has no logo of its own to fetch.
+void Saffrel::requestFavoriteLogo(const Preset& preset)
+{
+    if (!httpLogo || preset.stationName().contains(QLatin1String("lastfm"), Qt::CaseInsensitive))
+        return;
+    QString url = preset.logoUrl();
+    if (url.isEmpty() && !preset.stationId().isEmpty())
+        url = AppSettings::stationLogoUrl(preset.stationId());
+    if (url.isEmpty() || QFileInfo::exists(AppSettings::instance().localLogoPath(url)))
+        return;
+    httpLogo->getUrlLogo(0, url);
+}
+
+// While the menu waits for its first build, the build takes the station.
+void Saffrel::addFavoriteToMenu(const Preset* preset)
+{
+    if (!trayFavoritesMenu || trayFavoritesMenu->defaultAction())
+        return;
+    const QChar letter = menuLetter(preset->stationName());
+    QMenu*& letterMenu = m_favoriteLetterMenus[letter];
+    if (!letterMenu)
+        letterMenu = trayFavoritesMenu->addMenu(QString(letter));
+    addFavoriteAction(letterMenu, preset);
+}
+
+void Saffrel::removeFavoriteFromMenu(const Preset* preset)
+{
+    QMenu* letterMenu = m_favoriteLetterMenus.value(menuLetter(preset->stationName()));
+    if (!letterMenu)
+        return;
+    const QList<QAction*> actions = letterMenu->actions();
+    for (QAction* action : actions) {
+        if (action->data().toString() == preset->stationId()) {
+            letterMenu->removeAction(action);
+            delete action;
+        }
+    }
+}
+
+void Saffrel::slot_treeFavsRemoveAll()
+{
+    if (!trayFavoritesMenu)
+        return;
+    trayFavoritesMenu->clear();
+    qDeleteAll(m_favoriteLetterMenus);
+    m_favoriteLetterMenus.clear();
+    trayFavoritesMenu->addAction(trayEmptyAction);
+    trayFavoritesMenu->setDefaultAction(trayEmptyAction);
 }

@@ -86,6 +86,23 @@ void Saffrel::createGroupByMenus()
     const AppSettings& settings = AppSettings::instance();
     checkActionByData(searchGroupMenu, settings.GetGroupColumnSearch());
     checkActionByData(favoritesGroupMenu, settings.GetGroupColumn());
+    connect(searchGroupMenu, &QMenu::triggered, this, &Saffrel::slot_groupBySearch);
+    connect(favoritesGroupMenu, &QMenu::triggered, this, &Saffrel::slot_groupByFavs);
+}
+
+// The lists regroup once the Search and Favorites panes hold them.
+void Saffrel::slot_groupBySearch(QAction* action)
+{
+    const int column = action->data().toInt();
+    AppSettings::instance().SetGroupColumnSearch(column);
+    checkActionByData(searchGroupMenu, column);
+}
+
+void Saffrel::slot_groupByFavs(QAction* action)
+{
+    const int column = action->data().toInt();
+    AppSettings::instance().SetGroupColumn(column);
+    checkActionByData(favoritesGroupMenu, column);
 }
 
 // One separator object serves both menus: the Help menu keeps it.

@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "qtextlib/messageboxes.h"
 
@@ -66,8 +67,12 @@ void Saffrel::createPresetEntries()
     editToolbarStationsAction = new QAction(tr("Edit toolbar stations"), this);
     editToolbarStationsAction->setStatusTip(tr("Edit toolbar stations that have been dragged to a toolbar"));
     menuConfigure->addAction(editToolbarStationsAction);
+    connect(action_Edit_Presets, &QAction::triggered, this, &Saffrel::slot_editPresets);
+    connect(editToolbarStationsAction, &QAction::triggered, this, &Saffrel::slot_editToolbarStations);
     connect(actionSort_quick_preset_menu, &QAction::triggered, this, &Saffrel::slot_sortQuickPresetMenu);
     connect(actionConfigure_Toolbars, &QAction::triggered, this, &Saffrel::slot_configureToolBars);
+    connect(this, &Saffrel::signal_presetChanged, this, &Saffrel::slot_presetChanged);
+    connect(this, &Saffrel::signal_toolbarStationDropped, this, &Saffrel::slot_toolbarStationDropped);
 }
 
 // The quick presets of the most played favourites, once these are loaded.
@@ -303,7 +308,10 @@ void Saffrel::slot_presetButtonTriggered()
         QT_EXT::showInformation(tr("Failed to add preset"), nullptr, this);
         return;
     }
-    refreshPresetMenus();
+    auto* action = new QAction(this);
+    action->setData(position);
+    action->setObjectName(QStringLiteral("%1_%2").arg(kPresetActionName, preset.stationId()));
+    notifyPresetChanged(action);
 }
 
 // A station without id may take several slots.
@@ -322,8 +330,76 @@ void Saffrel::slot_presetSetActionTriggered(QAction* action)
                                 nullptr, this);
         return;
     }
+    // The slot's earlier station leaves the menu with its entry: both menus
+    // are made again.
     if (presets().setAt(action->data().toInt(), preset) >= 0)
+        notifyPresetChanged(nullptr);
+}
+
+void Saffrel::notifyPresetChanged(QAction* action)
+{
+    emit signal_presetChanged(action);
+}
+
+// A new entry holds its slot's position until it takes the slot's station.
+void Saffrel::slot_presetChanged(QAction* action)
+{
+    if (!action) {
         refreshPresetMenus();
+        return;
+    }
+    if (!m_quickPresetsMenu)
+        createQuickPresetsMenu();
+    Preset::PresetPtr preset;
+    if (m_quickPresetsMenu->actions().contains(action)) {
+        if (Preset* station = stationOfAction(action))
+            preset = presets().findPreset(*station);
+    } else {
+        createSetPresetsMenu();
+        if (m_nothingFoundAction)
+            m_quickPresetsMenu->removeAction(m_nothingFoundAction);
+        m_quickPresetsMenu->addAction(action);
+        preset = presets().presetAt(action->data().toInt());
+    }
+    if (!preset)
+        return;
+    setPresetActionIcon(action, *preset);
+    action->setText(quickPresetLabel(*preset));
+    action->setToolTip(preset->stationName());
+    action->setStatusTip(preset->stationName());
+    action->setData(stationAddress(preset.data()));
+    preset->setUserData(action);
+}
+
+void Saffrel::addToQuickPresetsById(const QString& stationId)
+{
+    const Preset::PresetPtr station = PresetCache::find(stationId);
+    if (!station) {
+        QT_EXT::showInformation(tr("Failed to find station"), nullptr, this);
+        return;
+    }
+    addToQuickPresets(station.data());
+}
+
+void Saffrel::addToQuickPresets(Preset* preset)
+{
+    if (!preset || preset->isEmpty(true))
+        return;
+    if (isInQuickPresets(*preset)) {
+        QT_EXT::showInformation(tr("The station already exists in your quick presets."), nullptr, this);
+        return;
+    }
+    if (presets().setAt(-1, *preset) < 0) {
+        QT_EXT::showInformation(tr("No more presets available"), nullptr, this);
+        return;
+    }
+    if (!isFavorite(preset->stationId()) &&
+        QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
+            QMessageBox::Yes) {
+        Preset copy(*preset);
+        addToFavorites(&copy, false);
+    }
+    notifyPresetChanged(nullptr);
 }
 
 void Saffrel::slot_sortQuickPresetMenu()

@@ -6,6 +6,7 @@
 #include "bassqt/station.h"
 #include "player/dialogs/searchdlg.h"
 #include "player/storage/favoritestations.h"
+#include "player/services/stationfilter.h"
 #include "player/storage/appsettings.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 namespace {
 
 const int kSearchPane = 4;
+const int kSearchStatusMs = 4000;
 const int kMaxSearchHistory = 30;
 const QString kArtistKind = QStringLiteral("artist:");
 const QString kShoutcastKind = QStringLiteral("sc:");
@@ -32,7 +34,12 @@ void Saffrel::connectMenuAndSearchSignals()
     connect(&m_radioApi, &BrontalRadioAPI::signal_stationFound, this, &Saffrel::slot_stationFound);
     connect(&m_radioApi, &BrontalRadioAPI::signal_requestFinished, this, &Saffrel::slot_bnAPI_requestFinished);
     connect(&m_searchMenu, &QMenu::triggered, this, &Saffrel::slot_searchMenuTriggered);
-    connect(actionPlay_random_station, &QAction::triggered, this, &Saffrel::slot_randomStation);
+    connect(&m_stationsApi, &StationsAPI::signal_statusText, this, &Saffrel::slot_searchStatusText);
+    connect(action_SearchResults, &QAction::triggered, this, &Saffrel::slot_searchResultsPanel);
+    connect(actionShow_browser_only_stations, &QAction::triggered, this, &Saffrel::slot_ShowBrowserOnlyStations);
+    connect(actionShow_station_logos_in_search_results, &QAction::triggered, this,
+            &Saffrel::slot_showStationLogosInSearchResults);
+    connect(actionPlay_random_station, &QAction::triggered, this, qOverload<>(&Saffrel::slot_randomStation));
     connect(actionSearch, &QAction::triggered, this, &Saffrel::slot_showSearch);
     connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &Saffrel::slot_infoPanelMouseLeftButton);
     connect(lblCoverArt, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_lblCoverArtMouseLeftButton);
@@ -128,12 +135,92 @@ void Saffrel::playRandomStation(bool fromFavorites)
             connectStation(preset);
         return;
     }
+    requestRandomStation(QString(), QString());
+}
+
+void Saffrel::slot_randomStation(QAction* action)
+{
+    const QString choice = action ? action->data().toString() : QString();
+    if (choice.isEmpty()) {
+        playRandomStation(true);
+        return;
+    }
+    QString country;
+    getUserCountry(country, false);
+    if (choice == country)
+        requestRandomStation(QString(), choice);
+    else
+        requestRandomStation(choice, QString());
+}
+
+void Saffrel::requestRandomStation(const QString& genre, const QString& country)
+{
     m_randomStationRequested = true;
     showCancelButton(true);
     setStreamStatus(nullptr, tr("Getting random station"), true);
-    m_randomRequestId = m_radioApi.sqlTwoStationsLike(QString(), QString());
+    m_randomRequestId = m_radioApi.sqlTwoStationsLike(genre, country);
     if (m_randomRequestId == 0)
         slot_bnAPI_requestFinished(0, false);
+}
+
+void Saffrel::searchPrefixed(const QString& text, const QString& prefix)
+{
+    if (text.isEmpty())
+        return;
+    showPane(kSearchPane, false);
+    m_stationsApi.search(prefix + text, false);
+}
+
+// The Shoutcast search starts before its pane shows.
+void Saffrel::searchShoutcastGenre(const QString& genre)
+{
+    if (genre.isEmpty())
+        return;
+    m_stationsApi.searchShoutcast(QStringLiteral("genre:") + genre, false);
+    showPane(kSearchPane, true);
+}
+
+void Saffrel::searchGenre(const QString& genre, bool shortForm)
+{
+    searchPrefixed(genre, shortForm ? QStringLiteral("g:") : QStringLiteral("genre:"));
+}
+
+void Saffrel::searchTags(const QString& tags, bool shortForm)
+{
+    searchPrefixed(tags, shortForm ? QStringLiteral("t:") : QStringLiteral("tags:"));
+}
+
+void Saffrel::searchCountry(const QString& country, bool shortForm)
+{
+    searchPrefixed(country, shortForm ? QStringLiteral("c:") : QStringLiteral("country:"));
+}
+
+void Saffrel::searchCountryOnly(const QString& country)
+{
+    searchPrefixed(country, QStringLiteral("country:"));
+}
+
+void Saffrel::searchCountryStateRecord(const QString& state)
+{
+    if (state.isEmpty())
+        return;
+    StationFilter fields;
+    fields.countryState = state;
+    showPane(kSearchPane, false);
+    m_stationsApi.searchByCriteria(fields, false);
+}
+
+void Saffrel::searchCountryState(const QString& state, bool shortForm)
+{
+    if (state.contains(QLatin1Char('|')))
+        searchPrefixed(state, QString());
+    else
+        searchPrefixed(state, shortForm ? QStringLiteral("s:") : QStringLiteral("state:"));
+}
+
+void Saffrel::searchText(const QString& text)
+{
+    searchPrefixed(text, QString());
 }
 
 void Saffrel::slot_stationFound(const BASS::Station* station)
@@ -159,6 +246,37 @@ void Saffrel::slot_bnAPI_requestFinished(int id, bool error)
         setStreamStatus(nullptr, tr("Failed to find random station"), false);
     m_randomStationRequested = false;
     showCancelButton(false);
+}
+
+void Saffrel::slot_searchStatusText(const QString& text)
+{
+    showStatusMessage(text, kSearchStatusMs);
+}
+
+void Saffrel::slot_searchResultsPanel()
+{
+    showPane(kSearchPane, false);
+}
+
+// The station lists show the change once they draw from these settings.
+void Saffrel::slot_ShowBrowserOnlyStations()
+{
+    actionShow_browser_only_stations->setChecked(AppSettings::instance().ToggleShowBrowserOnlyStations());
+}
+
+void Saffrel::slot_showStationLogosInSearchResults()
+{
+    actionShow_station_logos_in_search_results->setChecked(AppSettings::instance().ToggleShowStationLogos());
+}
+
+void Saffrel::slot_searchAddFavorite(Preset* preset)
+{
+    addToFavorites(preset, false);
+}
+
+void Saffrel::slot_searchRemoveFavorite(Preset* preset)
+{
+    removeFromFavorites(preset);
 }
 
 // ---- the search dialog ----

@@ -5,6 +5,8 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/apptoolbarbutton.h"
+#include "player/dialogs/toolbarsdlg.h"
+#include "player/panes/treebasestations.h"
 #include "player/services/httplogo.h"
 #include "player/services/randomstationgenres.h"
 #include "player/storage/appsettings.h"
@@ -13,6 +15,7 @@
 #include "player/storage/logcategories.h"
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "player/storage/treestationitem.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttoolbarmanager.h"
 
@@ -58,6 +61,14 @@ QAction* Saffrel::addStationButton(QToolBar* toolBar, Preset* preset, const QStr
 
 void Saffrel::createStationButtons()
 {
+    addToolbarPresetButtons();
+    createShareMenu();
+    createStopAllMenu();
+    createRandomStationMenu();
+}
+
+void Saffrel::addToolbarPresetButtons()
+{
     QList<QToolBar*> toolBars;
     getToolBars(toolBars);
     for (QToolBar* toolBar : qAsConst(toolBars)) {
@@ -68,9 +79,6 @@ void Saffrel::createStationButtons()
                 requestButtonLogo(addStationButton(target, preset.data(), kStationButton, nullptr), preset.data());
         }
     }
-    createShareMenu();
-    createStopAllMenu();
-    createRandomStationMenu();
 }
 
 void Saffrel::createShareMenu()
@@ -107,6 +115,7 @@ void Saffrel::createRandomStationMenu()
         return;
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
+    connect(menu, &QMenu::triggered, this, qOverload<QAction*>(&Saffrel::slot_randomStation));
     menu->addAction(QIcon(kResources + QStringLiteral("Favorites.png")), tr("Favorites"));
     menu->addSeparator();
     QStringList genres;
@@ -160,8 +169,10 @@ void Saffrel::removeStationButtons(bool topOnly)
     for (QToolBar* toolBar : qAsConst(toolBars)) {
         const QList<QAction*> actions = toolBar->actions();
         for (QAction* action : actions) {
+            // By name too: a button whose station left the list is stale.
             const bool match = topOnly ? action->objectName().startsWith(kTopStationButton)
-                                       : toolbarPresets().containsUserData(action);
+                                       : action->objectName() == kStationButton
+                                             || toolbarPresets().containsUserData(action);
             if (match)
                 found.append({toolBar, action});
         }
@@ -311,8 +322,10 @@ bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkD
     requestButtonLogo(action, stored.data());
     if (!isFavorite(stored->stationId()) && !AppSettings::instance().GetQuickPresetsAsMostPopular() &&
         QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
-            QMessageBox::Yes)
-        setFavorite(stored.data(), true);
+            QMessageBox::Yes) {
+        Preset copy(*stored);
+        addToFavorites(&copy, false);
+    }
     if (!isInQuickPresets(*stored) && presets().setAt(-1, *stored) >= 0)
         refreshPresetMenus();
     focusCurrentPane();
@@ -330,9 +343,43 @@ void Saffrel::slot_toolBarTriggered(QAction* action)
 
 void Saffrel::playToolbarStation(Preset* preset)
 {
-    // Ctrl asks the station lists to show the station instead of playing.
-    if (isControlHeld())
+    if (isControlHeld()) {
+        scrollStationListsTo(preset->stationId());
         return;
+    }
     const Preset::PresetPtr favorite = favoritePreset(preset->stationId());
     connectStation(favorite ? *favorite : *preset);
+}
+
+void Saffrel::scrollStationListsTo(const QString& stationId)
+{
+    for (const auto& row : stationRowsOf(stationId)) {
+        row.first->setCurrentItem(row.second->treeItem());
+        row.first->scrollToItem(row.second->treeItem());
+    }
+}
+
+// The dragged button takes itself off its old bar once the drop is taken.
+void Saffrel::moveStationButton(Preset* moved, QToolBar* toolBar)
+{
+    addStationButton(toolBar, moved, kStationButton, nullptr)->setChecked(false);
+    moved->setToolbar(toolBar->objectName());
+    toolbarPresets().save();
+}
+
+void Saffrel::slot_toolbarStationDropped(QToolBar* toolBar, Preset preset)
+{
+    addStationToToolBar(toolBar, &preset, true);
+}
+
+void Saffrel::chooseToolbarForStation(Preset* preset)
+{
+    if (!preset)
+        return;
+    QList<QToolBar*> toolBars;
+    getToolBars(toolBars);
+    ToolbarsDlg dialog(this);
+    dialog.setToolBars(toolBars);
+    if (dialog.exec() == QDialog::Accepted && dialog.selectedToolBar())
+        emit signal_toolbarStationDropped(dialog.selectedToolBar(), *preset);
 }

@@ -25,6 +25,27 @@ TreeBaseStations* Saffrel::stationListByType(int paneType) const
     return tabsFrame ? stationListOf(tabsFrame->paneByType(paneType)) : nullptr;
 }
 
+QList<QPair<TreeBaseStations*, TreeStationItem*>> Saffrel::stationRowsOf(const QString& stationId) const
+{
+    QList<QPair<TreeBaseStations*, TreeStationItem*>> rows;
+    const QList<TreeBase*> lists = stationListPanes();
+    for (TreeBase* pane : lists) {
+        auto* list = qobject_cast<TreeBaseStations*>(pane);
+        TreeStationItem* record = list ? list->stationItemById(stationId) : nullptr;
+        if (record && record->treeItem())
+            rows.append({list, record});
+    }
+    return rows;
+}
+
+void Saffrel::markFavoriteInLists(const QString& stationId, bool favorite)
+{
+    for (const auto& row : stationRowsOf(stationId)) {
+        row.second->setFavorite(favorite);
+        row.first->sourceIcon(row.second->treeItem(), 0);
+    }
+}
+
 // Activating the station that plays stops it unless several streams may
 // play at once.
 void Saffrel::playStationItem(QTreeWidgetItem* row)

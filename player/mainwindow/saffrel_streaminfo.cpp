@@ -7,6 +7,7 @@
 #include "player/dialogs/logolabel.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/systemhelpers.h"
 
 #include <QPixmap>
 #include <QUrl>
@@ -58,6 +59,11 @@ QString flagCaption(const QString& country, const QString& state)
 }
 
 } // namespace
+
+void Saffrel::openEncyclopediaArticle(const QString& text)
+{
+    QT_EXT::openUrl(encyclopediaLink(encyclopediaLanguage(m_langFile), text));
+}
 
 QString Saffrel::encyclopediaLanguage(const QString& languageFile)
 {

@@ -120,6 +120,7 @@ void Saffrel::createTrayActions()
     trayAddFavoriteAction = action(QStringLiteral("Add_Favorite.png"), tr("Add to Favorites"), false);
     connect(trayAddFavoriteAction, &QAction::triggered, this, &Saffrel::slot_addToFavs);
     trayRemoveFavoriteAction = action(QStringLiteral("Remove_Favorite.png"), tr("Remove from favorites"), false);
+    connect(trayRemoveFavoriteAction, &QAction::triggered, this, &Saffrel::slot_removeFromFavs);
     trayExitAction = action(QString(), tr("Exit"), true);
     connect(trayExitAction, &QAction::triggered, this, &Saffrel::slot_doExit);
 }

@@ -11,6 +11,7 @@ class QMenu;
 class QObject;
 class QToolBar;
 class QTreeWidgetItem;
+class QWidget;
 namespace BASS {
 class Song;
 class TrackInfo;
@@ -44,6 +45,8 @@ public:
     virtual void showStatusText() = 0;
     // The station tool bars, in the order the window keeps them.
     virtual void getToolBars(QList<QToolBar*>& list) const = 0;
+    // The tool bar customisation; true when the user accepted it.
+    virtual bool showToolBarDialog(QWidget* parent) = 0;
     // A recording went on in a new file.
     virtual void markRecordingFileChanged() = 0;
     // Hands a tag job to the tag writer companion.

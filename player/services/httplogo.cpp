@@ -6,8 +6,13 @@
 #include "qtextlib/picturereader.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -36,17 +41,37 @@ bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QStrin
     m_stream = stream;
     m_logoUrl.clear();
     QString url = logoUrl;
-    if (url.isEmpty() || (!url.contains(QLatin1String("http://")) && !QFile::exists(url))) {
+    if (url.isEmpty() || (!isWebAddress(url) && !QFile::exists(url))) {
         const QPixmap cached =
             QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")));
         if (!cached.isNull()) {
             emitLogo(cached);
             return false;
         }
-        url = directoryLogoUrl(stationId);
+        url = AppSettings::stationLogoUrl(stationId);
     }
     download(url);
     return true;
+}
+
+bool HttpLogo::getLogoAs(AppStream* stream, const QString& stationId, const QString& logoUrl,
+                         const QString& cacheFileName)
+{
+    if (stream && stream == m_stream)
+        return false;
+    m_cacheFileName = cacheFileName;
+    return getLogo(stream, stationId, logoUrl);
+}
+
+bool HttpLogo::getUrlLogo(int tag, const QString& url)
+{
+    m_tag = tag;
+    return download(url);
+}
+
+bool HttpLogo::isWebAddress(const QString& url)
+{
+    return url.contains(QLatin1String("http://")) || url.contains(QLatin1String("https://"));
 }
 
 bool HttpLogo::download(const QString& url)
@@ -54,10 +79,13 @@ bool HttpLogo::download(const QString& url)
     m_logoUrl = QUrl(url);
     m_requestId = 0;
     const QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(m_logoUrl));
-    if (!cached.isNull())
+    if (!cached.isNull()) {
         emitLogo(cached);
-    else
-        m_requestId = m_http.get(url, false);
+        return true;
+    }
+    m_requestId = m_http.get(url, false);
+    if (m_requestId)
+        m_downloads.insert(m_requestId, {m_logoUrl, std::exchange(m_cacheFileName, QString())});
     return true;
 }
 
@@ -65,6 +93,7 @@ bool HttpLogo::download(const QString& url)
 // still cached, and reported as a null picture.
 void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
+    const Download download = m_downloads.take(record->id);
     if (m_droppedRequests.remove(record->id))
         return;
     if (m_actionRequests.contains(record->id)) {
@@ -76,20 +105,24 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
         return;
     }
     const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
-    writeCacheFile(AppSettings::instance().logoCacheFilePath(m_logoUrl), record->data);
+    QString target = download.target;
+    if (target.isEmpty())
+        target = AppSettings::instance().logoCacheFilePath(download.url);
+    else if (QDir::isRelativePath(target))
+        target = AppSettings::instance().logoFilePath(target);
+    writeCacheFile(target, record->data);
     emitLogo(logo);
 }
 
+// Written aside and renamed, so that a failed write never leaves half a
+// picture in the cache; a path that names a folder is skipped.
 void HttpLogo::writeCacheFile(const QString& path, const QByteArray& data)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(data);
-}
-
-QString HttpLogo::directoryLogoUrl(const QString& stationId)
-{
-    return AppSettings::directoryBaseUrl() + QStringLiteral("images/logos/%1.jpg").arg(stationId);
+    if (QFileInfo(path).isDir())
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+        file.commit();
 }
 
 bool HttpLogo::requestLogo(QAction* action, Preset* preset)
@@ -100,7 +133,7 @@ bool HttpLogo::requestLogo(QAction* action, Preset* preset)
     if (request.url.isEmpty()) {
         if (request.stationId.isEmpty())
             return false;
-        request.url = directoryLogoUrl(request.stationId);
+        request.url = AppSettings::stationLogoUrl(request.stationId);
     }
     QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)));
     if (cached.isNull() && QFile::exists(request.url))
@@ -149,6 +182,7 @@ void HttpLogo::clearLogo()
 
 void HttpLogo::emitLogo(const QPixmap& logo)
 {
+    m_cacheFileName.clear();
     m_logo = logo;
     emit signal_logoFound(this, m_stationId, m_stream, logo);
     m_stream = nullptr;

@@ -2,6 +2,7 @@
 
 #include "qtextlib/qhttpext.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -29,6 +30,12 @@ public:
     // once or a request for this stream is pending; true when a download
     // was started.
     bool getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl);
+    // The same, the downloaded logo written to the given file (a bare name
+    // in the Logos folder) instead of the cache file of its address.
+    bool getLogoAs(AppStream* stream, const QString& stationId, const QString& logoUrl, const QString& cacheFileName);
+    // The logo at the address, the caller's number kept for tag().
+    bool getUrlLogo(int tag, const QString& url);
+    int tag() const { return m_tag; }
     // The logo of the preset's station for an action that shows it (a tool
     // bar button, a menu entry). Each request keeps its own action, so
     // that several may run at once; its signal carries no stream, and
@@ -65,9 +72,19 @@ private:
     virtual void emitLogo(const QPixmap& logo);
     void emitActionLogo(const ActionRequest& request, const QPixmap& logo);
     void takeActionReply(const ActionRequest& request, const QT_EXT::QHttpExt::httpInfo* record);
-    static QString directoryLogoUrl(const QString& stationId);
+    static bool isWebAddress(const QString& url);
     static void writeCacheFile(const QString& path, const QByteArray& data);
 
+    // Where each download's reply is cached: a later request must not
+    // change the file of one still running.
+    struct Download
+    {
+        QUrl url;
+        QString target;
+    };
+    // Set by getLogoAs for the next download; emptied at every answer.
+    QString m_cacheFileName;
+    QHash<int, Download> m_downloads;
     QString m_stationId;
     QUrl m_logoUrl;
     QT_EXT::QHttpExt m_http;
@@ -80,4 +97,5 @@ private:
     QSet<int> m_droppedRequests;
     QHash<int, ActionRequest> m_actionRequests;
     QAction* m_action = nullptr;
+    int m_tag = 0;
 };

@@ -51,6 +51,7 @@ public:
     bool isCleanUpRunning() const override { return false; }
     void stopCleanUp(bool) override {}
     void getToolBars(QList<QToolBar*>&) const override {}
+    bool showToolBarDialog(QWidget*) override { return false; }
 
     void playStationItem(QTreeWidgetItem* row) override
     {

@@ -5,6 +5,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/tlsfixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -38,12 +39,21 @@ private slots:
         slow.pieceSize = 20;
         slow.pieceDelayMs = 300;
         m_web.route("/logos/earlier.png", slow);
+        m_web.route("/logos/empty.png", HttpRoute::text(QByteArray(), "image/png"));
+        m_web.route("/logos/", HttpRoute::text(MediaFixtures::png(QSize(3, 3)), "image/png"));
         AppSettings::setDirectoryUrl(m_web.url().toString());
+        QVERIFY(TestSupport::TlsFixture::ensure());
+        QT_EXT::QHttpExt::setCaCertificates({TestSupport::TlsFixture::caCertificate()});
+        QVERIFY(m_secureWeb.start(true));
+        m_secureWeb.route("/logos/1234.jpg", HttpRoute::text(MediaFixtures::png(QSize(7, 7)), "image/png"));
     }
 
     void init()
     {
         m_web.clearRequests();
+        m_secureWeb.clearRequests();
+        QFile::remove(logoFile("1234.jpg"));
+        QFile::remove(logoFile("named.png"));
         QFile::remove(logoFile("jazz.png"));
         QFile::remove(logoFile("777.jpg"));
         QFile::remove(logoFile("gone.png"));
@@ -152,8 +162,78 @@ private slots:
         QCOMPARE(AppSettings::instance().localLogoPath(url), path);
     }
 
+    // A logo address of either scheme is fetched and cached under its last
+    // path segment; a failed or empty reply, or an address that names no
+    // file, leaves the Logos folder as it was.
+    void aLogoAddressIsCachedUnderItsLastSegment_data()
+    {
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("cacheFile");
+        QTest::newRow("http") << false << "/logos/jazz.png" << 8 << "jazz.png";
+        QTest::newRow("https") << true << "/logos/1234.jpg" << 7 << "1234.jpg";
+        QTest::newRow("not found") << false << "/logos/gone.png" << 0 << "gone.png";
+        QTest::newRow("empty reply") << false << "/logos/empty.png" << 0 << "empty.png";
+        QTest::newRow("path ends in a slash") << false << "/logos/" << 3 << "";
+    }
+    void aLogoAddressIsCachedUnderItsLastSegment()
+    {
+        QFETCH(bool, secure);
+        QFETCH(QString, path);
+        QFETCH(int, width);
+        QFETCH(QString, cacheFile);
+        LocalHttpServer& web = secure ? m_secureWeb : m_web;
+        const QStringList before = QDir(AppSettings::instance().logosFolder()).entryList(QDir::Files);
+        AppStream stream;
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(loader.getLogo(&stream, QString(), web.url(path).toString()));
+        QVERIFY(found.wait(10000));
+        QCOMPARE(web.requests().size(), 1);
+        QCOMPARE(web.requests().first().target, path.toUtf8());
+        const QPixmap logo = found.first().at(3).value<QPixmap>();
+        const QStringList after = QDir(AppSettings::instance().logosFolder()).entryList(QDir::Files);
+        if (width && !cacheFile.isEmpty()) {
+            QVERIFY(QFile::exists(logoFile(cacheFile)));
+            QCOMPARE(logo.width(), width);
+        } else {
+            QCOMPARE(after, before);
+        }
+        if (!width)
+            QCOMPARE(logo.width(), QPixmap(":/Saffrel/Resources/RadioStation.png").width());
+    }
+
+    void aLogoAskedForUnderANameIsWrittenToThatName()
+    {
+        AppStream stream;
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(loader.getLogoAs(&stream, QString(), m_web.url("/logos/jazz.png").toString(), "named.png"));
+        QVERIFY(found.wait(10000));
+        QVERIFY(QFile::exists(logoFile("named.png")));
+        QVERIFY(!QFile::exists(logoFile("jazz.png")));
+
+        // The name serves one download only.
+        QVERIFY(loader.getLogo(&stream, QString(), m_web.url("/images/logos/777.jpg").toString()));
+        QVERIFY(found.wait(10000));
+        QVERIFY(QFile::exists(logoFile("777.jpg")));
+    }
+
+    void anAddressRequestKeepsItsTag()
+    {
+        HttpLogo loader(nullptr);
+        QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QVERIFY(loader.getUrlLogo(42, m_web.url("/logos/jazz.png").toString()));
+        QCOMPARE(loader.tag(), 42);
+        QVERIFY(found.wait(10000));
+        QCOMPARE(found.first().at(2).value<AppStream*>(), nullptr);
+        QCOMPARE(found.first().at(3).value<QPixmap>().width(), 8);
+    }
+
 private:
     LocalHttpServer m_web;
+    LocalHttpServer m_secureWeb;
 };
 
 VELMORA_TEST_MAIN(TestHttpLogo)

@@ -1,0 +1,86 @@
+#include "player/dialogs/toolbarpresetsdlg.h"
+
+#include "player/dialogs/comboboxtoolbars.h"
+#include "player/storage/presets.h"
+#include "qtextlib/waitcursor.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+
+QList<Preset*> recordsOf(const Presets::PresetList& presets)
+{
+    QList<Preset*> records;
+    for (const Preset::PresetPtr& preset : presets)
+        records << preset.data();
+    return records;
+}
+
+} // namespace
+
+ToolbarPresetsDlg::ToolbarPresetsDlg(Presets& list, QWidget* parent)
+    : PresetsDlg(list, parent)
+{
+    setObjectName(QStringLiteral("dlgToolbarPresets"));
+    setWindowTitle(tr("Station Buttons"));
+    btUp->setEnabled(true);
+    btDown->setEnabled(true);
+    listPresets->setDragEnabled(false);
+    lblToolBars->show();
+    cbToolBars->show();
+    connect(cbToolBars, QOverload<int>::of(&ComboBoxToolBars::currentIndexChanged), this,
+            &ToolbarPresetsDlg::slot_cbToolBarsIndexChanged);
+    slot_cbToolBarsIndexChanged(cbToolBars->currentIndex());
+}
+
+// Every tool bar's stations as the list holds them; the rows stay as the
+// chooser shows them.
+void ToolbarPresetsDlg::loadList()
+{
+    QList<QToolBar*> toolBars;
+    for (int index = 0; index < cbToolBars->count(); ++index) {
+        if (QToolBar* toolBar = cbToolBars->toolBarAt(index))
+            toolBars << toolBar;
+    }
+    for (QToolBar* toolBar : qAsConst(toolBars)) {
+        Presets::PresetList stations;
+        editedList().listForToolbar(toolBar, stations);
+        keepRecords(stations);
+        orderByToolBar.insert(toolBar, recordsOf(stations));
+    }
+}
+
+void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
+{
+    QT_EXT::WaitCursor wait;
+    if (m_lastIndex >= 0) {
+        QToolBar* shown = cbToolBars->toolBarAt(m_lastIndex);
+        if (!shown)
+            return;
+        orderByToolBar.insert(shown, shownPresets());
+    }
+    QToolBar* chosen = cbToolBars->toolBarAt(index);
+    if (!chosen)
+        return;
+    showToolBar(chosen);
+    m_lastIndex = index;
+}
+
+void ToolbarPresetsDlg::showToolBar(QToolBar* toolBar)
+{
+    QList<Preset*> stations = orderByToolBar.value(toolBar);
+    if (!orderByToolBar.contains(toolBar)) {
+        Presets::PresetList listed;
+        editedList().listForToolbar(toolBar, listed);
+        keepRecords(listed);
+        stations = recordsOf(listed);
+    }
+    listPresets->clear();
+    for (Preset* station : qAsConst(stations)) {
+        if (!station->isEmpty(true))
+            addPresetItem(station);
+    }
+}

@@ -1,0 +1,279 @@
+#include "player/mainwindow/saffrel.h"
+
+#include "player/dialogs/comboboxtoolbars.h"
+#include "player/dialogs/presetsdlg.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presets.h"
+#include "qtextlib/qttoolbarmanager.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace WindowTesting;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+const QString kUrl = QStringLiteral("http://127.0.0.1:9/radio");
+const int kSlots = 26;
+
+void fillSlots(const QStringList& names)
+{
+    Presets& list = Saffrel::presets();
+    list.createEmpty(kSlots);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(list.setAt(i, PlayingTesting::station(names.at(i), {kUrl})), i);
+}
+
+QStringList rowTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QStringList presetNames(Presets& list)
+{
+    Presets::PresetList presets;
+    list.listByPosition(presets);
+    QStringList names;
+    for (const Preset::PresetPtr& preset : qAsConst(presets)) {
+        if (!preset->isEmpty(true))
+            names << preset->stationName();
+    }
+    return names;
+}
+
+QStringList buttonTexts(const QToolBar* toolBar)
+{
+    QStringList texts;
+    const QList<QAction*> actions = toolBar->actions();
+    for (const QAction* action : actions) {
+        if (action->objectName() == QLatin1String("StationButton"))
+            texts << action->text();
+    }
+    return texts;
+}
+
+// Presses a button of the dialog: one of its own, or OK or Cancel.
+void press(QDialog* dialog, const QString& name)
+{
+    dialog->findChild<QPushButton*>(name)->click();
+}
+
+void finish(QDialog* dialog, bool accept)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+}
+
+// What the user does in a presets editor: a row made current and a button.
+void edit(QDialog* dialog, int row, const QString& button)
+{
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listPresets"));
+    list->setCurrentRow(row);
+    press(dialog, button);
+}
+
+} // namespace
+
+// The quick presets editor and the station buttons editor, opened from
+// the window's commands.
+class TestSaffrelPresetsEditors : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { useInstalledProgram(); }
+    void init()
+    {
+        AppSettings::instance().SetQuickPresetsAsMostPopular(false);
+        AppSettings::instance().SetSortQuickPresetMenu(true);
+        Saffrel::favoriteStations().stations().clear();
+        Saffrel::toolbarPresets().clear();
+        Saffrel::toolbarPresets().save();
+    }
+
+    // Removed rows leave the list and the menus at OK, and nothing before.
+    void aRemovedPresetLeavesTheListAndTheMenuAtOk()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
+        window.createQuickPresetsMenu();
+        ModalBoxHelper boxes;
+
+        window.action_Edit_Presets->trigger();
+        auto* dialog = window.findChild<PresetsDlg*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listPresets"));
+        QCOMPARE(rowTexts(list), QStringList({"Alpha FM", "Beta FM", "Gamma FM"}));
+        edit(dialog, 1, QStringLiteral("btDelete"));
+        QCOMPARE(rowTexts(list), QStringList({"Alpha FM", "Gamma FM"}));
+        QCOMPARE(presetNames(Saffrel::presets()).size(), 3);
+
+        finish(dialog, true);
+
+        QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Alpha FM", "Gamma FM"}));
+        QVERIFY(Saffrel::presets().presetAt(1)->isEmpty(true));
+        QStringList entries;
+        const QList<QAction*> actions = window.quickPresetsMenu()->actions();
+        for (const QAction* action : actions)
+            entries << action->text();
+        QCOMPARE(entries, QStringList({"Alpha FM", "Gamma FM"}));
+        QVERIFY(!window.setPresetsMenu()->actions().at(1)->text().contains(QLatin1String("Beta FM")));
+        QVERIFY(boxes.texts().isEmpty());
+        QTRY_VERIFY(!window.findChild<PresetsDlg*>());
+
+        // Stored: a fresh read of the file has the same stations.
+        Presets reread;
+        reread.setFileName(Saffrel::presets().filePath());
+        reread.load(true);
+        QCOMPARE(presetNames(reread), QStringList({"Alpha FM", "Gamma FM"}));
+    }
+
+    // Cancel keeps the dialog for the next command, which shows the list
+    // as it is.
+    void cancelKeepsTheListAndTheDialog()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
+        window.slot_editPresets();
+        auto* dialog = window.findChild<PresetsDlg*>();
+        QTRY_VERIFY(dialog->isVisible());
+        edit(dialog, 0, QStringLiteral("btDelete"));
+        finish(dialog, false);
+        QVERIFY(!dialog->isVisible());
+
+        window.slot_editPresets();
+
+        QCOMPARE(window.findChild<PresetsDlg*>(), dialog);
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listPresets"));
+        QCOMPARE(rowTexts(list), QStringList({"Alpha FM", "Beta FM"}));
+        QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Alpha FM", "Beta FM"}));
+    }
+
+    // A new order is stored and asks for a restart; sorted menus have
+    // no order to move.
+    void aMovedPresetAsksForARestart()
+    {
+        AppSettings::instance().SetSortQuickPresetMenu(false);
+        Saffrel window;
+        setMainWindow(&window);
+        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
+        ModalBoxHelper boxes;
+        window.slot_editPresets();
+        auto* dialog = window.findChild<PresetsDlg*>();
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("btDown"))->isEnabled());
+
+        edit(dialog, 0, QStringLiteral("btDown"));
+        finish(dialog, true);
+
+        QCOMPARE(boxes.texts(), QStringList({"A restart is required for this option"}));
+        QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Beta FM", "Alpha FM", "Gamma FM"}));
+        QTRY_VERIFY(!window.findChild<PresetsDlg*>());
+
+        AppSettings::instance().SetSortQuickPresetMenu(true);
+        PresetsDlg sorted(Saffrel::presets());
+        QVERIFY(!sorted.findChild<QPushButton*>(QStringLiteral("btUp"))->isEnabled());
+    }
+
+    // Rows of records the list let go while the dialog was open change
+    // nothing at OK.
+    void aListFilledAnewMeanwhileIsKept()
+    {
+        AppSettings::instance().SetSortQuickPresetMenu(false);
+        Saffrel window;
+        setMainWindow(&window);
+        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
+        ModalBoxHelper boxes;
+        window.slot_editPresets();
+        auto* dialog = window.findChild<PresetsDlg*>();
+        QTRY_VERIFY(dialog->isVisible());
+        edit(dialog, 0, QStringLiteral("btDelete"));
+        edit(dialog, 0, QStringLiteral("btUp"));
+        edit(dialog, 0, QStringLiteral("btDown"));
+
+        fillSlots({QStringLiteral("Delta FM"), QStringLiteral("Echo FM")});
+        finish(dialog, true);
+
+        QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Delta FM", "Echo FM"}));
+        QCOMPARE(Saffrel::presets().count(), kSlots);
+    }
+
+    // The station buttons editor: each tool bar through the chooser; OK
+    // makes the buttons anew, Cancel keeps them.
+    void theStationButtonsFollowTheEditor_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("mainButtons");
+        QTest::addColumn<QStringList>("otherButtons");
+        QTest::newRow("moved down") << "btDown" << QStringList({"Two FM", "One FM"}) << QStringList({"Three FM"});
+        QTest::newRow("removed") << "btDelete" << QStringList({"Two FM"}) << QStringList({"Three FM"});
+        QTest::newRow("cancelled") << "" << QStringList({"One FM", "Two FM"}) << QStringList({"Three FM"});
+    }
+
+    void theStationButtonsFollowTheEditor()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, mainButtons);
+        QFETCH(QStringList, otherButtons);
+        Saffrel window;
+        setMainWindow(&window);
+        auto* other = new QToolBar(QStringLiteral("Other stations"), &window);
+        other->setObjectName(QStringLiteral("otherStations"));
+        window.addToolBar(other);
+        window.toolBarManager()->addToolBar(other, QStringLiteral("otherStations"));
+        for (const QString& name : {QStringLiteral("One FM"), QStringLiteral("Two FM"), QStringLiteral("Three FM")}) {
+            Preset station = PlayingTesting::station(name, {kUrl});
+            Saffrel::favoriteStations().addStation(station);
+            QToolBar* target = name == QLatin1String("Three FM") ? other : window.mainToolBar;
+            QVERIFY(window.addStationToToolBar(target, &station, true));
+        }
+        ModalBoxHelper boxes;
+        QStringList shownFirst;
+        QStringList shownOther;
+        boxes.onDialog(QStringLiteral("dlgToolbarPresets"), [&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listPresets"));
+            auto* chooser = dialog->findChild<ComboBoxToolBars*>(QStringLiteral("cbToolBars"));
+            chooser->setCurrentIndex(chooser->findText(QStringLiteral("Other stations")));
+            shownOther = rowTexts(list);
+            chooser->setCurrentIndex(chooser->findText(window.mainToolBar->windowTitle()));
+            shownFirst = rowTexts(list);
+            if (!action.isEmpty())
+                edit(dialog, 0, action);
+            QMetaObject::invokeMethod(
+                dialog, [dialog, action] { finish(dialog, !action.isEmpty()); }, Qt::QueuedConnection);
+        });
+
+        window.editToolbarStationsAction->trigger();
+
+        QCOMPARE(shownFirst, QStringList({"One FM", "Two FM"}));
+        QCOMPARE(shownOther, QStringList({"Three FM"}));
+        QCOMPARE(buttonTexts(window.mainToolBar), mainButtons);
+        QCOMPARE(buttonTexts(other), otherButtons);
+        Presets::PresetList onMain;
+        Saffrel::toolbarPresets().listForToolbar(window.mainToolBar, onMain);
+        QStringList listed;
+        for (const Preset::PresetPtr& preset : qAsConst(onMain)) {
+            if (!preset->isEmpty(true))
+                listed << preset->stationName();
+        }
+        QCOMPARE(listed, mainButtons);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelPresetsEditors)
+#include "test_saffrel_presetseditors.moc"
