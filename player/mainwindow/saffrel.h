@@ -888,6 +888,8 @@ public slots:
     void slot_tagsCommandReceived(uint command, const QString& text);
     // The started tag writer has had its time: the queue goes to it.
     void slot_tagWriterStarted();
+    // Lyrics found for the current stream's song go into its file's tags.
+    void slot_lyricsFound(const QString& lyrics);
     void slot_Quit();
     void slot_doExit();
     void slot_restartApp();
