@@ -926,6 +926,9 @@ private:
     // Checks left for a started tag writer; 0 while none is starting.
     int m_tagWriterChecksLeft = 0;
     bool m_tagWriterReported = false;
+    // The cover pictures of this run's tag jobs: the tag writer deletes each
+    // once it has written the job's file, which may be after the window went.
+    QStringList m_tagJobCovers;
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
