@@ -5,12 +5,58 @@
 #include "tagwriter/logcategories.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QUrl>
+
+namespace {
+
+// Jobs of one station often carry the same picture; bytes that decoded
+// before (same digest) decode again, so their type is remembered instead of
+// decoding them once per job. Shared by the writer threads.
+const int kRememberedPictures = 16;
+QMutex rememberedMutex;
+QHash<QByteArray, QByteArray> rememberedFormats;
+
+QByteArray digestOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray rememberedFormat(const QByteArray& digest)
+{
+    QMutexLocker lock(&rememberedMutex);
+    return rememberedFormats.value(digest);
+}
+
+void rememberFormat(const QByteArray& digest, const QByteArray& format)
+{
+    QMutexLocker lock(&rememberedMutex);
+    if (rememberedFormats.size() >= kRememberedPictures)
+        rememberedFormats.clear();
+    rememberedFormats.insert(digest, format);
+}
+
+// The format of a picture that decodes whole, else empty.
+QByteArray decodedFormat(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format.isEmpty() || reader.read().isNull())
+        return QByteArray();
+    return format;
+}
+
+} // namespace
 
 CoverPicture CoverPicture::fromLocation(const QString& location, bool fetchWebAddress)
 {
@@ -40,13 +86,15 @@ CoverPicture CoverPicture::fromBytes(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > kMaxBytes)
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format.isEmpty() || reader.read().isNull()) {
-        qCDebug(lcTagEngine) << "CoverPicture: no picture in" << bytes.size() << "bytes";
-        return {};
+    const QByteArray digest = digestOf(bytes);
+    QByteArray format = rememberedFormat(digest);
+    if (format.isEmpty()) {
+        format = decodedFormat(bytes);
+        if (format.isEmpty()) {
+            qCDebug(lcTagEngine) << "CoverPicture: no picture in" << bytes.size() << "bytes";
+            return {};
+        }
+        rememberFormat(digest, format);
     }
     CoverPicture picture;
     picture.m_bytes = bytes;

@@ -6,9 +6,14 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <memory>
+
 namespace {
 
 const int kStopWakeMs = 100;
+// Files written side by side: the copy, tag and check of one file is mostly
+// the disk's and one core's work.
+const int kMostWriters = 4;
 
 } // namespace
 
@@ -25,6 +30,7 @@ ThreadTags::SongTags::~SongTags()
 ThreadTags::ThreadTags(const QString& journalPath)
     : m_journal(journalPath)
 {
+    m_writers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kMostWriters));
 }
 
 ThreadTags::~ThreadTags()
@@ -118,33 +124,54 @@ void ThreadTags::run()
         const Queue batch = m_stop ? Queue() : takeQueue();
         Queue waiting;
         for (const QSharedPointer<SongTags>& song : batch) {
-            if (m_stop || !writeSong(*song))
+            auto target = std::make_shared<TagTarget>(song->GetFile());
+            switch (m_stop ? Step::Wait : check(*song, *target)) {
+            case Step::Wait:
                 waiting.append(song);
+                break;
+            case Step::Drop:
+                m_journal.remove(song->journalId);
+                break;
+            case Step::Write:
+                // The target holds the file's lock until the write is done.
+                m_writers.start([this, song, target] { write(*song); });
+                break;
+            }
         }
+        m_writers.waitForDone();
         putBack(waiting);
     }
 }
 
-bool ThreadTags::writeSong(SongTags& song)
+// The batch is looked at in order; files that are free are written side by
+// side, each under its own lock, which a later job for the same file finds
+// busy until the write is done.
+ThreadTags::Step ThreadTags::check(SongTags& song, TagTarget& target)
 {
-    TagTarget target(song.GetFile());
     switch (target.take(&song.seen)) {
     case TagTarget::Busy:
         if (song.accepted.elapsed() < kBusyLimitMs)
-            return false;
+            return Step::Wait;
         qCInfo(lcTagJobs).noquote() << "ThreadTags: busy too long, left as it is:" << song.GetFile();
-        break;
+        return Step::Drop;
     case TagTarget::Refused:
         qCInfo(lcTagJobs).noquote() << "ThreadTags: refused" << song.GetFile() << "-" << target.reason();
-        break;
-    case TagTarget::Ready: {
-        const QString text = QStringLiteral("Saving tags: %1").arg(song.GetArtistTitle(false));
-        qCDebug(lcTagJobs).noquote() << text;
-        emit signal_statusMess(text);
-        m_tags.DoSaveTags(&song);
+        return Step::Drop;
+    case TagTarget::Ready:
         break;
     }
-    }
+    const QString text = QStringLiteral("Saving tags: %1").arg(song.GetArtistTitle(false));
+    qCDebug(lcTagJobs).noquote() << text;
+    emit signal_statusMess(text);
+    return Step::Write;
+}
+
+// A stop lets the writes under way finish; the songs not begun stay in the
+// journal for the next start.
+void ThreadTags::write(SongTags& song)
+{
+    if (m_stop)
+        return;
+    m_tags.DoSaveTags(&song);
     m_journal.remove(song.journalId);
-    return true;
 }

@@ -11,16 +11,19 @@
 #include <QReadWriteLock>
 #include <QSharedPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <atomic>
 
-// Lumaset's one worker: the GUI thread queues songs (addSong) and wakes
-// the worker from its timer; the worker takes the whole queue under the
-// queue lock and writes without it, so addSong never waits for a batch.
-// The queue lock guards m_queue; the journal locks itself; the worker
-// mutex and m_tags belong to the worker. A busy file goes back to the
-// queue for later wakes, up to kBusyLimitMs after its job came.
+// Lumaset's worker: the GUI thread queues songs (addSong) and wakes the
+// worker from its timer; the worker takes the whole queue under the queue
+// lock and writes without it, so addSong never waits for a batch. It looks
+// at the batch's files in order and has the free ones written by a few
+// writer threads at once, one file each. The queue lock guards m_queue;
+// the journal locks itself; the worker mutex and m_writers belong to the
+// worker; m_tags keeps no state, so the writers share it. A busy file goes
+// back to the queue for later wakes, up to kBusyLimitMs after its job came.
 class ThreadTags : public QThread
 {
     Q_OBJECT
@@ -60,19 +63,23 @@ protected:
 
 private:
     using Queue = QList<QSharedPointer<SongTags>>;
+    enum class Step { Wait, Drop, Write };
 
     void queue(const BASS::Song& song, quint64 journalId);
     void startWorker();
     Queue takeQueue();
     void putBack(const Queue& songs);
-    // False when the file is busy and the song should wait for a later wake.
-    bool writeSong(SongTags& song);
+    // Whether the song waits for a later wake, is dropped, or is written
+    // now; its file stays locked in target while so.
+    Step check(SongTags& song, TagTarget& target);
+    void write(SongTags& song);
 
     std::atomic_bool m_stop{false};
     CMediaTags m_tags;
     QReadWriteLock m_queueLock;
     QWaitCondition m_wake;
     QMutex m_workerMutex;
+    QThreadPool m_writers;
     Queue m_queue;
     JobJournal m_journal;
 };

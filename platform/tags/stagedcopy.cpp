@@ -77,6 +77,12 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
+// The errors of a kernel or file system that cannot copy file to file.
+bool canCopyThroughBuffer(int error)
+{
+    return error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP;
+}
+
 } // namespace
 
 StagedCopy::StagedCopy(const QString& original) : m_original(original) {}
@@ -122,7 +128,29 @@ bool StagedCopy::create(QString* errorText)
     return true;
 }
 
+// The kernel copies file to file where it can, without passing the bytes
+// through this process; where it cannot (another file system, an older
+// kernel), nothing has been copied yet and the bytes go through a buffer.
 bool StagedCopy::copyContents(int source, int target, QString* errorText)
+{
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(source, nullptr, target, nullptr, kBufferBytes, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && total == 0 && canCopyThroughBuffer(errno))
+            return copyThroughBuffer(source, target, errorText);
+        if (copied < 0) {
+            *errorText = systemError(QStringLiteral("Cannot copy"), m_original);
+            return false;
+        }
+        if (copied == 0)
+            return true;
+        total += copied;
+    }
+}
+
+bool StagedCopy::copyThroughBuffer(int source, int target, QString* errorText)
 {
     QByteArray buffer(kBufferBytes, Qt::Uninitialized);
     for (;;) {

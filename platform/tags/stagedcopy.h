@@ -28,6 +28,7 @@ public:
 
 private:
     bool copyContents(int source, int target, QString* errorText);
+    bool copyThroughBuffer(int source, int target, QString* errorText);
     bool originalUnchanged() const;
 
     QString m_original;

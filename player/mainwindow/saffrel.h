@@ -890,6 +890,8 @@ public slots:
     void slot_tagsCommandReceived(uint command, const QString& text);
     // The started tag writer has had its time: the queue goes to it.
     void slot_tagWriterStarted();
+    // Lyrics found for the current stream's song go into its file's tags.
+    void slot_lyricsFound(const QString& lyrics);
     void slot_Quit();
     void slot_doExit();
     void slot_restartApp();
@@ -926,6 +928,9 @@ private:
     // Checks left for a started tag writer; 0 while none is starting.
     int m_tagWriterChecksLeft = 0;
     bool m_tagWriterReported = false;
+    // The cover pictures of this run's tag jobs: the tag writer deletes each
+    // once it has written the job's file, which may be after the window went.
+    QStringList m_tagJobCovers;
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).

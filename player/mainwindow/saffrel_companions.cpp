@@ -7,6 +7,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 #include "qtextlib/ipcsocket.h"
+#include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QCoreApplication>
@@ -137,6 +138,9 @@ void Saffrel::createTagsServer()
 
 void Saffrel::sendTagJob(const QString& job)
 {
+    const QString cover = QT_EXT::parseJson(job).toMap().value(QStringLiteral("CoverArt")).toString();
+    if (!cover.isEmpty())
+        m_tagJobCovers.append(QFileInfo(cover).absoluteFilePath());
     connectTagsServer(int(kTagJobCommand), job, true);
 }
 

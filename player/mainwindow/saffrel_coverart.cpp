@@ -1,6 +1,7 @@
 // The cover art of the current stream's track: the busy animation while a
 // look-up runs, the picture found, or the no-cover picture with the
-// station logo as the track's picture; and the clearing of the track display.
+// station logo as the track's picture; the lyrics found for the track; and
+// the clearing of the track display.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -223,6 +224,12 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
     default:
         break;
     }
+}
+
+void Saffrel::slot_lyricsFound(const QString& lyrics)
+{
+    if (AppStream* stream = currentStream())
+        stream->setSongLyrics(lyrics);
 }
 
 void Saffrel::slot_clearCoverArt()

@@ -7,6 +7,7 @@
 #include "qtextlib/filehelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QUrl>
 
@@ -64,10 +65,14 @@ void Saffrel::updateScrobbleIndicator()
     scrobblingLabel->setToolTip(on ? tr("Scrobbling enabled") : tr("Scrobbling disabled"));
 }
 
+// A tag job's cover stays for the tag writer, which may still be writing
+// its file; the next run's exit takes any it left.
 void Saffrel::deleteTempFiles()
 {
     QStringList files;
     QT_EXT::findFiles(files, AppSettings::instance().cacheFolder(), {kTempFiles});
-    for (const QString& file : qAsConst(files))
-        QFile::remove(file);
+    for (const QString& file : qAsConst(files)) {
+        if (!m_tagJobCovers.contains(QFileInfo(file).absoluteFilePath()))
+            QFile::remove(file);
+    }
 }

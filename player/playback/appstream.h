@@ -8,6 +8,7 @@
 #include "player/music/lastfmapi.h"
 #include "player/music/lastfmtracks.h"
 #include "player/playback/recmetadatabin.h"
+#include "player/playback/songlookups.h"
 #include "player/services/httplogo.h"
 #include "player/services/live365metadata.h"
 #include "player/storage/schedule.h"
@@ -50,10 +51,10 @@ class TreeStationItem;
 // The recording hooks of a title change run on the audio library's thread
 // that reports it: they read the engine's recording state there and hand
 // the ended song, the closed file and the counters to the GUI thread by a
-// queued call, posted before the title's metadata event, which saves the
-// cover picture, keeps or drops the file, queues its tags and writes the
-// side-file entry. So m_coverArt, the tag queue and the side file stay on
-// the GUI thread.
+// queued call, which saves the ended song's own cover picture (the next
+// title's look-up may have run by then), keeps or drops the file, queues its
+// tags and writes the side-file entry. So m_coverArt, m_lookups, the tag
+// queue and the side file stay on the GUI thread.
 class AppStream : public BASS::Stream
 {
     Q_OBJECT
@@ -213,7 +214,10 @@ public:
     void setTrackInfo(const BASS::TrackInfo& info) { m_trackInfo = info; }
     HttpLogo* httpLogo() { return &m_logoLoader; }
     QPixmap coverArtPixmap() const { return m_coverArt; }
-    void setCoverArtPixmap(const QPixmap& picture) { m_coverArt = picture; }
+    // The now-playing song's cover; its file's tags take it too.
+    void setCoverArtPixmap(const QPixmap& picture);
+    // Lyrics found for the now-playing song, for its file's tags.
+    void setSongLyrics(const QString& lyrics);
     void clearCoverArt() { m_coverArt = QPixmap(); }
     QPixmap logoPixmap() const { return m_logo; }
     void setLogoPixmap(const QPixmap& logo) { m_logo = logo; }
@@ -283,8 +287,10 @@ private:
     QString lastFMRecordingFolder();
     // Runs `work` here on the GUI thread, else queued to it.
     void onGuiThread(std::function<void()> work);
-    // Saves the cover picture for the record's file and names it there.
-    void attachCoverArt(BASS::Song& record);
+    // The lyrics and the cover picture found for the song of the record's
+    // file; the picture is saved for that file and named there.
+    void attachLookups(BASS::Song& record, const BASS::Song& song);
+    void attachCoverArt(BASS::Song& record, const QPixmap& picture);
     // A Last.fm station, a single track or a track list: each track its own file.
     bool isTrackChain();
     // A track's file: dropped when shorter than the settings allow, unless
@@ -368,6 +374,7 @@ private:
     QString m_equalizer;
     BASS::Song m_websiteSong;
     QPixmap m_coverArt;
+    SongLookups m_lookups;
     QPixmap m_logo;
     HttpLogo m_logoLoader;
     QT_EXT::QHttp m_pageClient;

@@ -241,9 +241,6 @@ void AppStream::PrepareSongTags(const BASS::Song& song)
 
 void AppStream::prepareSongTags(const BASS::Song& song, bool wholeSong)
 {
-    QString lyrics = withoutLineBreakTags(song.GetLyrics());
-    if (lyrics.length() < kShortestTagLyrics)
-        lyrics.clear();
     QString artistTitle = song.GetArtistTitle(false);
     if (artistTitle.isEmpty())
         artistTitle = GetStationName(0);
@@ -253,25 +250,47 @@ void AppStream::prepareSongTags(const BASS::Song& song, bool wholeSong)
     BASS::Song record;
     record.SetFile(QDir::toNativeSeparators(GetOutputFilePath()));
     record.SplitArtistTitle(artistTitle);
-    record.SetLyrics(lyrics);
     record.SetAlbum(song.GetAlbum());
     record.SetGenre(song.GetGenre());
     record.SetComment(comment);
-    onGuiThread([this, record, wholeSong]() mutable {
-        attachCoverArt(record);
+    onGuiThread([this, record, song, wholeSong]() mutable {
+        attachLookups(record, song);
         tagFinishedFile(record, wholeSong);
     });
 }
 
-// A picture that cannot be saved is named nowhere.
-void AppStream::attachCoverArt(BASS::Song& record)
+// The song's own lyrics come first; the look-ups' are kept by the stream.
+void AppStream::attachLookups(BASS::Song& record, const BASS::Song& song)
 {
-    if (m_coverArt.isNull())
+    QString lyrics = song.GetLyrics();
+    if (lyrics.isEmpty())
+        lyrics = m_lookups.lyrics(song);
+    lyrics = withoutLineBreakTags(lyrics);
+    if (lyrics.length() >= kShortestTagLyrics)
+        record.SetLyrics(lyrics);
+    attachCoverArt(record, m_lookups.cover(song));
+}
+
+// A picture that cannot be saved is named nowhere.
+void AppStream::attachCoverArt(BASS::Song& record, const QPixmap& picture)
+{
+    if (picture.isNull())
         return;
     const QString path = AppSettings::instance().cacheFilePath(
         QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(record.GetFile())));
-    if (m_coverArt.save(path, "JPG"))
+    if (picture.save(path, "JPG"))
         record.SetCoverArt(path);
+}
+
+void AppStream::setCoverArtPixmap(const QPixmap& picture)
+{
+    m_coverArt = picture;
+    m_lookups.setCover(GetSong(), picture);
+}
+
+void AppStream::setSongLyrics(const QString& lyrics)
+{
+    m_lookups.setLyrics(GetSong(), lyrics);
 }
 
 void AppStream::TagRecordedFile(const BASS::Song& record)

@@ -223,6 +223,7 @@ void AppStream::slot_httpWebsiteReady(const QT_EXT::QHttpExt::httpInfo* info)
     if (!info || info->error || info->id == m_ignoredRequestId)
         return;
     m_coverArt = QT_EXT::PictureReader::pixmapFromData(info->data);
+    m_lookups.setCover(m_websiteSong, m_coverArt);
     showWebsiteSong();
 }
 

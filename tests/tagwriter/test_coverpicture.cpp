@@ -67,6 +67,22 @@ private slots:
         QCOMPARE(CoverPicture::fromBytes(MediaFixtures::png(QSize(4, 4))).mimeType(), QStringLiteral("image/png"));
     }
 
+    // A picture seen before is not decoded again; bytes that differ from it
+    // are still decoded.
+    void aPictureSeenBeforeIsKeptAgainAndItsDamagedCopyIsNot()
+    {
+        const QByteArray png = MediaFixtures::png(QSize(64, 64));
+        for (int round = 0; round < 2; ++round) {
+            const CoverPicture cover = CoverPicture::fromBytes(png);
+            QCOMPARE(cover.bytes(), png);
+            QCOMPARE(cover.mimeType(), QStringLiteral("image/png"));
+        }
+        QVERIFY(CoverPicture::fromBytes(png.left(png.size() / 2)).isNull());
+        QByteArray unknownKind = png;
+        unknownKind[1] = 'X';
+        QVERIFY(CoverPicture::fromBytes(unknownKind).isNull());
+    }
+
 private:
     LocalHttpServer m_server;
     QByteArray m_photo;

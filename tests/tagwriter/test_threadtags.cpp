@@ -70,6 +70,22 @@ private slots:
         QVERIFY(!m_worker->hasSongs());
     }
 
+    // Files are written side by side, the jobs of one file one after the other.
+    void twoJobsForOneFileInOneTickLeaveTheLaterTags()
+    {
+        const QString file = copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("same.mp3"));
+        const QString other = copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("other.mp3"));
+        add(song(file, QStringLiteral("A"), QStringLiteral("First")));
+        add(song(file, QStringLiteral("A"), QStringLiteral("Second")));
+        add(song(other, QStringLiteral("B"), QStringLiteral("Other")));
+        QVERIFY(wakeUntil([&] { return m_messages->size() == 3 && readBack(file, FileTags::Mpeg).title == "Second"; }));
+        QCOMPARE(m_messages->at(0).at(0).toString(), saving("A", "First"));
+        QCOMPARE(m_messages->at(1).at(0).toString(), saving("B", "Other"));
+        QCOMPARE(m_messages->at(2).at(0).toString(), saving("A", "Second"));
+        QCOMPARE(readBack(other, FileTags::Mpeg).title, QStringLiteral("Other"));
+        QVERIFY(!m_worker->hasSongs());
+    }
+
     void aJobNamingNoFileOfOursChangesNothingAndTheNextIsWritten_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,18 +1,31 @@
+#include "bassqt/constants.h"
+#include "bassqt/coverart.h"
+#include "bassqt/lastfm.h"
+#include "platform/audiolib/bass.h"
 #include "platform/tags/filetags.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
+#include "qtextlib/stringhash.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/guistallprobe.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <memory>
 
 using namespace PlayingTesting;
+using TestSupport::HttpRequest;
+using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
+using TestSupport::LocalHttpServer;
 using TestSupport::MediaFixtures;
 
 namespace {
@@ -30,6 +43,113 @@ const int kTaggedWithinMs = 30000;
 bool tagWriterAnswers()
 {
     return QT_EXT::IPCSocket::writeToServer(QString(), QStringLiteral("Lumaset"), 500);
+}
+
+// Each song has its own album and cover; the odd songs have lyrics.
+const QSize kCoverSize(300, 300);
+const QList<QColor> kCoverColours {Qt::red, Qt::blue, Qt::darkYellow, Qt::darkCyan};
+// A file that began and ended at a title change holds its song, give or
+// take the frames around the cuts.
+const double kWholeSongTolerance = 0.5;
+const double kDecodedLengthTolerance = 0.1;
+
+QString albumOf(int song)
+{
+    return QStringLiteral("Album %1").arg(song);
+}
+
+QByteArray coverOf(int song)
+{
+    return MediaFixtures::png(kCoverSize, kCoverColours.at(song - 1));
+}
+
+QString lyricsOf(int song)
+{
+    return song % 2 ? QStringLiteral("Song %1 goes on<br>").arg(song).repeated(12) : QString();
+}
+
+// The song number in a title "Song <n>", 0 for any other title.
+int songNumber(const QString& title)
+{
+    return title.startsWith(QLatin1String("Song ")) ? title.mid(5).toInt() : 0;
+}
+
+// The JPEG the program saves from the cover it found for the song.
+QByteArray savedCoverOf(int song)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPixmap::fromImage(QImage::fromData(coverOf(song))).save(&buffer, "JPG");
+    return bytes;
+}
+
+// The Last.fm track look-up: the song's album with the address of its cover.
+HttpRoute trackInfoRoute(const QString& base)
+{
+    HttpRoute route;
+    route.handler = [base](const HttpRequest& request) {
+        const QUrlQuery query(QString::fromUtf8(request.query()));
+        const int song = songNumber(query.queryItemValue(QStringLiteral("track"), QUrl::FullyDecoded));
+        const QString image = QStringLiteral("%1/cover/%2.png").arg(base).arg(song);
+        return HttpRoute::text(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><lfm status=\"ok\"><track>"
+                                              "<name>Song %1</name><artist><name>Singer</name></artist>"
+                                              "<album position=\"1\"><artist>Singer</artist><title>%2</title>"
+                                              "<image size=\"small\">%3</image><image size=\"medium\">%3</image>"
+                                              "<image size=\"large\">%3</image></album></track></lfm>")
+                                   .arg(song)
+                                   .arg(albumOf(song), image)
+                                   .toUtf8(),
+                               "text/xml");
+    };
+    return route;
+}
+
+// Finds the lyrics of each song once its title shows, as the lyrics pane does.
+class LyricsSearch : public QObject
+{
+public:
+    LyricsSearch(Saffrel& window, AppStream* stream)
+    {
+        const auto find = [this, &window, stream] {
+            const QString title = stream->GetSong().GetTitle();
+            if (title == m_lastTitle)
+                return;
+            m_lastTitle = title;
+            const QString lyrics = lyricsOf(songNumber(title));
+            if (!lyrics.isEmpty())
+                window.slot_lyricsFound(lyrics);
+        };
+        find();
+        connect(stream, &BASS::BassQt::sig_bassEvent, this, find);
+    }
+
+private:
+    QString m_lastTitle;
+};
+
+// The seconds a decoder gets out of the file, and the length the file
+// tells; false when it cannot be opened.
+bool decodedSeconds(const QString& path, double* decoded, double* told)
+{
+    const HSTREAM stream =
+        BASS_StreamCreateFile(FALSE, path.utf16(), 0, 0, BASS_UNICODE | BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+    if (!stream)
+        return false;
+    *told = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream, BASS_POS_BYTE));
+    QByteArray buffer(64 * 1024, '\0');
+    QWORD bytes = 0;
+    for (DWORD got; (got = BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size()))) != DWORD(-1);)
+        bytes += got;
+    *decoded = BASS_ChannelBytes2Seconds(stream, bytes);
+    BASS_StreamFree(stream);
+    return true;
+}
+
+QString temporaryCoverOf(const QString& file)
+{
+    return AppSettings::instance().cacheFilePath(
+        QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(QDir::toNativeSeparators(file))));
 }
 
 } // namespace
@@ -62,11 +182,23 @@ private slots:
         settings.SetMusicRecordingsFolder(m_music.path());
         settings.SetSplitRecordings(true);
         QVERIFY(QFile::link(QStringLiteral(LUMASET_PROGRAM), settings.appFilePath(QStringLiteral("lumaset"))));
+        QVERIFY(m_services.start());
+        const QString base = m_services.url(QString()).toString();
+        m_services.route("/2.0/", trackInfoRoute(base));
+        for (int song = 1; song <= kSongs; ++song)
+            m_services.route("/cover/" + QByteArray::number(song) + ".png", HttpRoute::text(coverOf(song), "image/png"));
+        m_coverServices = BASS::CoverArt::services();
+        BASS::CoverArt::setServices({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")});
+        BASS::LastFM::setServiceUrls(base, base);
+        settings.SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
     }
 
     void cleanupTestCase()
     {
         QT_EXT::IPCSocket::writeToServer(QStringLiteral("1|"), QStringLiteral("Lumaset"), 2000);
+        BASS::CoverArt::setServices(m_coverServices);
+        BASS::LastFM::setServiceUrls(QString::fromLatin1(BASS::kLastFmServiceUrl),
+                                     QString::fromLatin1(BASS::kLastFmSiteUrl));
         m_world.reset();
     }
 
@@ -106,11 +238,27 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(Tags::FileTags::read(file, fileType, true, &values) &&
                                           values.artist == QLatin1String("Singer"),
                                       qPrintable(file), kTaggedWithinMs);
-            QVERIFY2(values.title.startsWith(QLatin1String("Song ")), qPrintable(values.title));
+            const int song = songNumber(values.title);
+            QVERIFY2(song > 0, qPrintable(values.title));
             QVERIFY2(file.contains(values.title), qPrintable(file));
-            // The station as comment, where the format's tag holds one.
-            if (fileType != Tags::FileTags::OggVorbis)
+            QCOMPARE(values.album, albumOf(song));
+            // The station as comment, the lyrics and the cover where the
+            // format's tag holds them.
+            if (fileType != Tags::FileTags::OggVorbis) {
                 QCOMPARE(values.comment, QStringLiteral("Song Radio"));
+                QCOMPARE(values.lyrics, lyricsOf(song).remove(QStringLiteral("<br>")));
+                QVERIFY2(values.picture == savedCoverOf(song), qPrintable(file));
+            }
+            QTRY_VERIFY(!QFile::exists(temporaryCoverOf(file)));
+            double decoded = 0;
+            double told = 0;
+            QVERIFY2(decodedSeconds(file, &decoded, &told), qPrintable(file));
+            QVERIFY2(qAbs(decoded - told) <= kDecodedLengthTolerance,
+                     qPrintable(QStringLiteral("%1: %2 s of %3 s").arg(file).arg(decoded).arg(told)));
+            // The recording began during the first song.
+            if (song > 1)
+                QVERIFY2(qAbs(decoded - kSongSeconds) <= kWholeSongTolerance,
+                         qPrintable(QStringLiteral("%1: %2 s").arg(file).arg(decoded)));
         }
         QVERIFY(tagWriterAnswers());
         QCOMPARE(m_longestStallMs < 50, true);
@@ -144,6 +292,7 @@ private:
             station(QStringLiteral("Song Radio"), {m_radio.url("/").toString()}), asGiven());
         QVERIFY(stream && waitForPlaying(stream));
         QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("Song 1"), 20000);
+        LyricsSearch lyrics(*m_window, stream);
         TestSupport::GuiStallProbe probe;
         probe.start();
         m_window->btRecord->click();
@@ -177,6 +326,8 @@ private:
 
     std::unique_ptr<PlayingWorld> m_world;
     IcyTestServer m_radio;
+    LocalHttpServer m_services;
+    BASS::CoverArt::Services m_coverServices;
     QTemporaryDir m_music;
     qint64 m_longestStallMs = 0;
     std::unique_ptr<Saffrel> m_window;

@@ -95,6 +95,21 @@ private slots:
             QVERIFY2(QFile::exists(path), qPrintable(path));
     }
 
+    // The tag writer deletes each once it has written the job's file.
+    void theCoversOfTagJobsSentStayForTheTagWriter()
+    {
+        const QString cache = StorageTest::settings().cacheFolder();
+        const QString sent = cache + "/temp_7.jpg";
+        const QString other = cache + "/temp_8.jpg";
+        for (const QString& path : {sent, other})
+            writeFile(path, "x");
+        auto* window = new Saffrel;
+        window->sendTagJob(QStringLiteral("{\"File\":\"/music/a.mp3\",\"CoverArt\":\"%1\"}").arg(sent));
+        delete window;
+        QVERIFY(QFile::exists(sent));
+        QVERIFY(!QFile::exists(other));
+    }
+
     void playingStreamsStopWithoutAQuestion()
     {
         TestSupport::IcyTestServer radio;

@@ -54,6 +54,21 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+QPixmap solidPicture(const QColor& colour)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(colour);
+    return QPixmap::fromImage(picture);
+}
+
+// The colour in the middle of the job's cover picture, named from its
+// nearest pure colour: the JPEG copy is close, not exact.
+QColor coverColour(const QVariantMap& job)
+{
+    const QColor pixel = QImage(job.value("CoverArt").toString()).pixelColor(20, 15);
+    return QColor(pixel.red() > 127 ? 255 : 0, pixel.green() > 127 ? 255 : 0, pixel.blue() > 127 ? 255 : 0);
+}
+
 // Sends the queued tag jobs and gives the tag writer time to receive them.
 QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWriter)
 {
@@ -294,25 +309,41 @@ private slots:
         QFile::remove(path);
     }
 
-    void theCoverPictureGoesWithTheTagJobAsAJpegInTheCache()
+    // A song's file ends once the next title's sound is reached, after that
+    // title's look-ups replaced the cover the stream shows.
+    void eachFinishedSongsJobCarriesItsOwnCoverAndLyrics()
     {
         MainWindowEvents main;
         CompanionServer tagWriter(QStringLiteral("Lumaset"));
         RecorderStream stream;
-        const QString path = m_folder.filePath(QStringLiteral("Covered.flac"));
-        writeFile(path, "fLaC");
-        stream.setOutputFile(path);
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        stream.setCoverArtPixmap(QPixmap::fromImage(picture));
-        stream.PrepareSongTags(song(QStringLiteral("Band"), QStringLiteral("Tune")));
+        const BASS::Song first = song(QStringLiteral("Band"), QStringLiteral("Tune"));
+        const BASS::Song second = song(QStringLiteral("Band"), QStringLiteral("Next"));
+        const QString lyrics = QStringLiteral("A line<br>").repeated(30);
+        stream.SetSong(first);
+        stream.setCoverArtPixmap(solidPicture(Qt::blue));
+        stream.setSongLyrics(lyrics);
+        stream.SetSong(second);
+        stream.setCoverArtPixmap(solidPicture(Qt::red));
+
+        const QString firstPath = finishFile(stream, QStringLiteral("Tune.flac"), first);
+        const QString secondPath = finishFile(stream, QStringLiteral("Next.flac"), second);
+        const QString lookedUpNothing = finishFile(stream, QStringLiteral("Other.flac"), song(QStringLiteral("Band"), QStringLiteral("Other")));
         const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter);
-        QCOMPARE(jobs.size(), 1);
+
+        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(jobs.at(0).value("File").toString(), firstPath);
+        QCOMPARE(coverColour(jobs.at(0)), QColor(Qt::blue));
+        QCOMPARE(jobs.at(0).value("Lyrics").toString(), QString(lyrics).remove(QStringLiteral("<br>")));
+        QCOMPARE(jobs.at(1).value("File").toString(), secondPath);
+        QCOMPARE(coverColour(jobs.at(1)), QColor(Qt::red));
+        QVERIFY(jobs.at(1).value("Lyrics").toString().isEmpty());
+        QVERIFY(jobs.at(2).value("CoverArt").toString().isEmpty());
         const QString cover = AppSettings::instance().cacheFilePath(
-            QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(path)));
-        QCOMPARE(jobs.first().value("CoverArt").toString(), cover);
+            QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(firstPath)));
+        QCOMPARE(jobs.at(0).value("CoverArt").toString(), cover);
         QVERIFY(TestSupport::fileContents(cover).startsWith("\xff\xd8\xff"));
-        QFile::remove(path);
+        for (const QString& path : {firstPath, secondPath, lookedUpNothing})
+            QFile::remove(path);
     }
 
     void withoutSavingTagsNoJobGoesOut()
@@ -387,6 +418,16 @@ private slots:
     }
 
 private:
+    // The song's file, as if a title change had just ended it.
+    QString finishFile(RecorderStream& stream, const QString& name, const BASS::Song& ended)
+    {
+        const QString path = m_folder.filePath(name);
+        writeFile(path, "fLaC");
+        stream.setOutputFile(path);
+        stream.PrepareSongTags(ended);
+        return path;
+    }
+
     QTemporaryDir m_folder;
 };
 
