@@ -1628,6 +1628,20 @@ private:
     bool runAnyModifierKey(int key, bool control);
     void togglePauseOfFile();
     void changeVolumeBy(int step);
+
+// Recording, track, timer and sound commands (saffrel_recording.cpp,
+// saffrel_sleeptimer.cpp).
+public slots:
+    // The stream's timed length ran out: the recording stops, and the
+    // station too when the stream was set to stop with it.
+    void slot_stream_StopSchedule(AppStream* stream);
+    // The sleep timer ran out.
+    void slot_shutdownStarted();
+
+private:
+    void connectSleepTimer();
+    // The sleep timer's power action or exit, once nothing plays.
+    void runSleepTimerAction(int action);
 };
 
 // The one main window; set by main once the window exists, null before

@@ -39,6 +39,7 @@ void Saffrel::initMainWindow()
     connectSettingsAndHelpActions();
     createVolumeEntries();
     connectVolumeControls();
+    connectSleepTimer();
     connectPlayControls();
     createScrobbleEntry();
     createViewOptionEntries();
