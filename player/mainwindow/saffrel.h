@@ -1637,6 +1637,12 @@ public slots:
     void slot_stream_StopSchedule(AppStream* stream);
     // The sleep timer ran out.
     void slot_shutdownStarted();
+    void slot_splitRecordings();
+    // Switches the dynamic boost of the setting and of every playing stream.
+    void slot_normalizeVolume();
+    // A seek of the file slider; within a played recording's song it
+    // counts from the song's start.
+    void slot_updateAudioSliderPos(int seconds);
 
 private:
     void connectSleepTimer();

@@ -114,6 +114,17 @@ void Saffrel::storeStationVolume(AppStream* stream)
     QCoreApplication::postEvent(this, save);
 }
 
+// The check mark follows the setting, not the click.
+void Saffrel::slot_normalizeVolume()
+{
+    const bool on = AppSettings::instance().ToggleAutoVolume();
+    normalizeVolumeAction->setChecked(on);
+    QList<AppStream*> playing;
+    m_streamManager.activeStreams(playing, false);
+    for (AppStream* stream : qAsConst(playing))
+        stream->SetDynamicBoost(on);
+}
+
 void Saffrel::slot_quickTimerUpdate()
 {
     AppStream* current = currentStream();

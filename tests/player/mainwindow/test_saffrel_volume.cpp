@@ -15,6 +15,16 @@
 using namespace PlayingTesting;
 using WindowTesting::menuEntries;
 
+namespace {
+
+// Whether the stream's channel has the dynamic amplification effect.
+struct BoostPeek : AppStream
+{
+    static bool isOn(AppStream* stream) { return stream->*(&BoostPeek::m_dampFx) != 0; }
+};
+
+} // namespace
+
 // The volume, equalizer, mute and busy displays of the main window, and
 // the stream-type icons.
 class TestSaffrelVolume : public QObject
@@ -310,6 +320,42 @@ private slots:
         }
         window.stopStreams(false, false);
         QTRY_COMPARE(window.lblSpectrum1->level(), 0);
+    }
+
+    void volumeDownAtZeroChangesNothing()
+    {
+        Saffrel window;
+        window.setVolumeChanged(0, true);
+        window.statusBar->clearMessage();
+
+        window.slot_decVolume();
+
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 0);
+        QCOMPARE(window.sldVolume->value(), 0);
+        QVERIFY(window.statusBar->currentMessage().isEmpty());
+    }
+
+    void normalizeSwitchesTheBoostOfEveryPlayingStream()
+    {
+        AppSettings& settings = AppSettings::instance();
+        const bool multiple = settings.GetMultipleStreams();
+        settings.SetMultipleStreams(true);
+        settings.SetAutoVolume(true);
+        Saffrel window;
+        QVERIFY(window.normalizeVolumeAction->isChecked());
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        QTRY_VERIFY(BoostPeek::isOn(streams.at(0)) && BoostPeek::isOn(streams.at(1)));
+
+        for (const bool on : {false, true}) {
+            window.normalizeVolumeAction->trigger();
+            QCOMPARE(settings.GetAutoVolume(), on);
+            QCOMPARE(window.normalizeVolumeAction->isChecked(), on);
+            for (AppStream* stream : streams)
+                QCOMPARE(BoostPeek::isOn(stream), on);
+        }
+        window.stopStreams(false, false);
+        settings.SetMultipleStreams(multiple);
     }
 
     void nothingPlayingCannotBeAddedToTheFavourites()
