@@ -102,6 +102,8 @@ private slots:
             window.playFile(m_recording, QStringLiteral("Recording"));
         QTRY_VERIFY(window.currentStream() && window.currentStream()->IsPlaying());
         AppStream* stream = window.currentStream();
+        // The tick leaves a file alone until it has played a little.
+        QTRY_VERIFY(stream->ChannelGetPosition(BASS_POS_BYTE) > 0);
 
         const int before = shownPosition(stream);
         window.slot_displayTimerUpdate();
