@@ -1643,9 +1643,21 @@ public slots:
     // A seek of the file slider; within a played recording's song it
     // counts from the song's start.
     void slot_updateAudioSliderPos(int seconds);
+    // Also the taskbar's and the tray's next-track command.
+    void slot_NextTrack();
+    // A track chosen in a music list replaces the open track list's track.
+    void slot_trackActivated(const LastFMTracks::Track* track);
+    void slot_LastFMCanceled(AppStream* stream);
+
+public:
+    // The next track of a Last.fm station or a track list; a Playlist-pane
+    // track stops; any other stream hands over to the next playing stream.
+    void playNextTrack(AppStream* stream);
 
 private:
     void connectSleepTimer();
+    void connectTrackNavigation();
+    void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
     // The sleep timer's power action or exit, once nothing plays.
     void runSleepTimerAction(int action);
 };

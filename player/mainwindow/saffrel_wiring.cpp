@@ -40,6 +40,7 @@ void Saffrel::initMainWindow()
     createVolumeEntries();
     connectVolumeControls();
     connectSleepTimer();
+    connectTrackNavigation();
     connectPlayControls();
     createScrobbleEntry();
     createViewOptionEntries();

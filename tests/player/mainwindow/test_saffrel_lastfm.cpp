@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(window.streamManager().activeCount(false), 1);
     }
 
+    void forwardMovesALastFMStationToTheNextSongOfItsPlayList()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(stream);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream) && stream->isLastFMStation(), 20000);
+        QTRY_COMPARE(stream->GetSong().GetTitle(), QStringLiteral("Song 1"));
+
+        window.slot_Forward();
+
+        QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("Song 2"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream), 20000);
+        QCOMPARE(window.currentStream(), stream);
+        window.stopStreams(false, false);
+    }
+
 private:
     QString audioUrl(int n) const { return m_audio.url(QStringLiteral("/song%1.mp3").arg(n)).toString(); }
 
