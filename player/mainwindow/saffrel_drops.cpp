@@ -6,6 +6,7 @@
 
 #include "bassqt/bassqt.h"
 #include "player/services/busycursor.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
@@ -198,7 +199,7 @@ bool Saffrel::dropLinks(const QMimeData* data)
             continue;
         if (link.contains(QLatin1String("spotify:track"))) {
             // Its tracks go to the Playlist pane, not built yet.
-            m_spotifyLookupUrl = kSpotifyLookupUrl + QT_EXT::percentEncode(link);
+            m_spotifyLookupUrl = AppSettings::instance().spotifyLookupUrl() + QT_EXT::percentEncode(link);
             return true;
         }
         if (isStream(link) || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("mms://"))) {

@@ -1,8 +1,10 @@
 #include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
+#include "player/storage/serviceaddresses.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QDataStream>
 #include <QMimeData>
+#include <QSettings>
 #include <QToolBar>
 #include <QUrl>
 
@@ -189,12 +192,26 @@ private slots:
         QVERIFY(window.streamManager().streams().isEmpty());
     }
 
-    // A spotify link carries its colons to the look-up encoded.
+    // A spotify link carries its colons to the look-up encoded, on the
+    // look-up host of the settings.
+    void aMusicServiceLinkIsLookedUpEncoded_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("lookup");
+        QTest::newRow("built in") << QString() << kSpotifyLookupUrl;
+        QTest::newRow("set") << "http://127.0.0.1:9/lookup?uri=" << "http://127.0.0.1:9/lookup?uri=";
+    }
+
     void aMusicServiceLinkIsLookedUpEncoded()
     {
+        QFETCH(QString, host);
+        QFETCH(QString, lookup);
+        const QString shared = AppSettings::instance().settingsFilePath();
+        QSettings(shared, QSettings::IniFormat).setValue(QStringLiteral("Services/SpotifyLookup"), host);
         Saffrel window;
         QVERIFY(drop(window, dropData(QStringLiteral("urls:spotify:track:6rqh"))));
-        QVERIFY(window.spotifyLookupUrl().endsWith(QStringLiteral("?uri=spotify%3Atrack%3A6rqh")));
+        QCOMPARE(window.spotifyLookupUrl(), lookup + QStringLiteral("spotify%3Atrack%3A6rqh"));
+        QSettings(shared, QSettings::IniFormat).remove(QStringLiteral("Services/SpotifyLookup"));
     }
 
     void aDroppedStationListBecomesFavourites()
