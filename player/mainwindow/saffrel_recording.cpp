@@ -229,11 +229,13 @@ void Saffrel::slot_StartRecording()
         startStreamRecording(stream, false, mode == 1, nullptr);
 }
 
+// A second late: the stream may have been closed or given another
+// station meanwhile.
 void Saffrel::slot_StartRecordingLastFM()
 {
     AppStream* stream = m_lastFMRecordingStream;
     m_lastFMRecordingStream = nullptr;
-    if (!stream)
+    if (!isStreamOpen(stream) || !stream->isLastFMStation())
         return;
     stream->ClearRecordRequest();
     if (!stream->IsRecording())
