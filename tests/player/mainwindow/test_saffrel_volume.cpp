@@ -1,7 +1,9 @@
 #include "bassqt/baseradioapi.h"
 #include "player/dialogs/appaction.h"
 #include "player/playback/peakmeter.h"
+#include "player/mainwindow/eventsavetodatabase.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
 
@@ -16,6 +18,36 @@ using namespace PlayingTesting;
 using WindowTesting::menuEntries;
 
 namespace {
+
+// The favourites database's volume of a station; -1 when it is not there.
+int storedVolume(const QString& stationId)
+{
+    QList<Preset*> stations;
+    StationFavoritesDatabase::instance().selectAll(stations);
+    int volume = -1;
+    for (Preset* preset : qAsConst(stations)) {
+        if (preset->stationId() == stationId)
+            volume = preset->volume();
+    }
+    qDeleteAll(stations);
+    return volume;
+}
+
+// Counts the station volume stores posted to the window.
+class VolumeSaves : public QObject
+{
+public:
+    explicit VolumeSaves(QObject* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == EventSaveToDatabase::kType)
+            ++count;
+        return false;
+    }
+};
 
 // Whether the stream's channel has the dynamic amplification effect.
 struct BoostPeek : AppStream
@@ -320,6 +352,43 @@ private slots:
         }
         window.stopStreams(false, false);
         QTRY_COMPARE(window.lblSpectrum1->level(), 0);
+    }
+
+    // The station keeps its own volume in the favourites, stored once for
+    // all changes of five ticks; without station volumes only Volume follows.
+    void volumeChangesOfFiveTicksAreStoredOnce_data()
+    {
+        QTest::addColumn<bool>("stationVolume");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("station volumes") << true << 1 << 34;
+        QTest::newRow("one volume") << false << 0 << 50;
+    }
+
+    void volumeChangesOfFiveTicksAreStoredOnce()
+    {
+        QFETCH(bool, stationVolume);
+        AppSettings& settings = AppSettings::instance();
+        settings.SetStationVolume(stationVolume);
+        Preset favourite = station(QTest::currentDataTag(), {radioUrl()});
+        favourite.setVolume(50);
+        StationFavoritesDatabase::instance().saveStation(&favourite, 0);
+        Saffrel window;
+        AppStream* stream = window.connectStation(favourite, asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        window.displayTimer->stop();
+        VolumeSaves saves(&window);
+
+        for (int tick = 0; tick < 5; ++tick) {
+            window.setVolumeChanged(30 + tick, true);
+            window.slot_displayTimerUpdate();
+        }
+        QCoreApplication::processEvents();
+
+        QTEST(saves.count, "saves");
+        QTEST(storedVolume(favourite.stationId()), "stored");
+        QCOMPARE(settings.GetVolume(), 34);
+        window.stopStreams(false, false);
     }
 
     void volumeDownAtZeroChangesNothing()
