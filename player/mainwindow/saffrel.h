@@ -1630,7 +1630,8 @@ private:
     void changeVolumeBy(int step);
 
 // Recording, track, timer and sound commands (saffrel_recording.cpp,
-// saffrel_sleeptimer.cpp).
+// saffrel_recordmenus.cpp, saffrel_sleeptimer.cpp, saffrel_volume.cpp,
+// saffrel_recordingtracks.cpp, saffrel_tracknavigation.cpp).
 public slots:
     // The stream's timed length ran out: the recording stops, and the
     // station too when the stream was set to stop with it.
