@@ -98,7 +98,7 @@ private slots:
         window.slot_Forward();
 
         QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("Song 2"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stream->IsPlaying(), 20000);
         QCOMPARE(window.currentStream(), stream);
         window.stopStreams(false, false);
     }
