@@ -1,5 +1,6 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -175,8 +176,16 @@ void TreeTabsFrame::openPane(int typeId)
     const QString title = tr(kind->title);
     m_openTitles.insert(typeId, title);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    addPane(new QWidget(m_pages), title, typeId,
+    addPane(newPane(typeId), title, typeId,
             QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+}
+
+// The panes not built yet are empty pages.
+QWidget* TreeTabsFrame::newPane(int typeId)
+{
+    if (typeId == PlaylistPane)
+        return new TreeArtistPlaylistFrame(m_pages);
+    return new QWidget(m_pages);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)
