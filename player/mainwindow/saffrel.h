@@ -85,6 +85,7 @@ class QSlider;
 class QTimer;
 class RecentStationList;
 class ScheduleList;
+class TreeArtistPlaylistFrame;
 class TreeBase;
 class TreeBaseStations;
 class TreeLibrary;
@@ -1649,15 +1650,26 @@ public slots:
     // A track chosen in a music list replaces the open track list's track.
     void slot_trackActivated(const LastFMTracks::Track* track);
     void slot_LastFMCanceled(AppStream* stream);
+    // Adds the track that the look-up of a dropped music-service link
+    // names to the Playlist pane.
+    void slot_spotifyURL();
+    // Loads the dropped playlist file into the Playlist pane.
+    void slot_importPlaylist();
 
 public:
-    // The next track of a Last.fm station or a track list; a Playlist-pane
-    // track stops; any other stream hands over to the next playing stream.
-    void playNextTrack(AppStream* stream);
+    // The next track of a Last.fm station, a track list or the Playlist
+    // pane (also without a stream); any other stream hands over to the
+    // next playing stream.
+    void playNextTrack(AppStream* stream, bool makeCurrent);
+    // Null when the pane is not open.
+    TreeArtistPlaylistFrame* playlistFrame() const;
 
 private:
     void connectSleepTimer();
     void connectTrackNavigation();
+    // Marks the Playlist pane's next entry and asks for it to be played;
+    // nothing without one.
+    void postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool keepRecording);
     void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
     // The sleep timer's power action or exit, once nothing plays.
     void runSleepTimerAction(int action);

@@ -178,8 +178,12 @@ bool Saffrel::openDroppedFile(const QString& name)
         QTimer::singleShot(kImportDelayMs, this, &Saffrel::slot_importStations);
         return true;
     }
-    // A playlist file belongs to the Playlist pane, not built yet.
-    return name.endsWith(QLatin1String(".txt"));
+    if (name.endsWith(QLatin1String(".txt"))) {
+        m_droppedName = name;
+        QTimer::singleShot(kImportDelayMs, this, &Saffrel::slot_importPlaylist);
+        return true;
+    }
+    return false;
 }
 
 bool Saffrel::dropLinks(const QMimeData* data)
@@ -198,8 +202,8 @@ bool Saffrel::dropLinks(const QMimeData* data)
             || link.endsWith(QLatin1String(".gif")))
             continue;
         if (link.contains(QLatin1String("spotify:track"))) {
-            // Its tracks go to the Playlist pane, not built yet.
             m_spotifyLookupUrl = AppSettings::instance().spotifyLookupUrl() + QT_EXT::percentEncode(link);
+            QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_spotifyURL);
             return true;
         }
         if (isStream(link) || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("mms://"))) {

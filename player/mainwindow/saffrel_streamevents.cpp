@@ -116,7 +116,7 @@ void Saffrel::streamFinished(AppStream* stream)
         return;
     if (stream->IsLocalFile()) {
         if (stream->isPlaylistTrack()) {
-            playNextTrack(stream);
+            playNextTrack(stream, stream == currentStream());
             return;
         }
         stopStreamRecording(stream, false, nullptr);
@@ -125,7 +125,7 @@ void Saffrel::streamFinished(AppStream* stream)
         return;
     }
     if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack()) {
-        playNextTrack(stream);
+        playNextTrack(stream, stream == currentStream());
         return;
     }
     if (stream->isTrack()) {
@@ -165,7 +165,7 @@ void Saffrel::slot_stream_TimedOut(AppStream* stream)
     if (stream->IsLocalFile())
         return;
     if (stream->isPlaylistTrack()) {
-        playNextTrack(stream);
+        playNextTrack(stream, false);
         return;
     }
     Preset preset;

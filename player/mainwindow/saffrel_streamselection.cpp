@@ -25,7 +25,7 @@ void Saffrel::slot_PrevStream()
 void Saffrel::slot_Forward()
 {
     if (AppStream* current = currentStream())
-        playNextTrack(current);
+        playNextTrack(current, true);
 }
 
 void Saffrel::togglePlay(bool controlStopsAll)

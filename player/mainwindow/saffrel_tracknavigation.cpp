@@ -1,13 +1,18 @@
 // Streams of tracks moved on to their next track (the forward button, the
-// taskbar and tray, the end of a track), tracks chosen in music lists, and
-// a Last.fm connect the user cancelled.
+// taskbar and tray, the end of a track), tracks chosen in music lists, a
+// Last.fm connect the user cancelled, and tracks reaching the Playlist pane.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/labelclick.h"
 #include "player/mainwindow/eventlastfmtrack.h"
+#include "player/mainwindow/eventplaylisttrack.h"
 #include "player/mainwindow/eventtrack.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
+#include "qtextlib/httpdownloaddlg.h"
+#include "qtextlib/qttextparse.h"
 
 #include <QCoreApplication>
 
@@ -31,14 +36,15 @@ void Saffrel::connectTrackNavigation()
     connect(&m_taskBar, &TaskBarWin::signal_NextTrack, this, &Saffrel::slot_NextTrack);
 }
 
-// A Playlist-pane track is only stopped: its next track would come from
-// the Playlist pane, which is not built yet.
-void Saffrel::playNextTrack(AppStream* stream)
+void Saffrel::playNextTrack(AppStream* stream, bool makeCurrent)
 {
-    if (!stream)
-        return;
-    if (stream->isPlaylistTrack()) {
+    if (!stream) {
+        postNextPlaylistTrack(nullptr, makeCurrent, false);
+    } else if (stream->isPlaylistTrack()) {
+        // Read before the stop ends the recording.
+        const bool keepRecording = stream->IsRecording() && !stream->isStopAfterSong();
         stopStation(stream, false, true);
+        postNextPlaylistTrack(stream, makeCurrent, keepRecording);
     } else if (stream->hasTrackList()) {
         stopStation(stream, false, true);
         QCoreApplication::postEvent(this, new EventTrack(stream, nullptr));
@@ -47,6 +53,17 @@ void Saffrel::playNextTrack(AppStream* stream)
     } else {
         selectNextStream();
     }
+}
+
+void Saffrel::postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool keepRecording)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    BASS::TrackInfo* next = pane ? pane->nextTrack(true) : nullptr;
+    if (!next)
+        return;
+    next->SetHasVideoLink(true);
+    pane->refresh();
+    QCoreApplication::postEvent(this, new EventPlaylistTrack(stream, next, makeCurrent, keepRecording));
 }
 
 void Saffrel::slot_NextTrack()
@@ -89,4 +106,30 @@ void Saffrel::slot_LastFMCanceled(AppStream* stream)
     stream->Reset();
     lblStatus->clearLabel();
     showBusy(false);
+}
+
+// The reply names the title first, then the artist.
+void Saffrel::slot_spotifyURL()
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane || m_spotifyLookupUrl.isEmpty())
+        return;
+    QT_EXT::HttpDownloadDlg lookup(this);
+    lookup.setGetUrl(m_spotifyLookupUrl);
+    if (lookup.exec(true) != QDialog::Accepted)
+        return;
+    QT_EXT::QtTextParse reply(lookup.result());
+    const QString title = reply.getTagText(QStringLiteral("name"));
+    const QString artist = reply.getTagText(QStringLiteral("name"));
+    if (pane->addTracksFromText(artist + QStringLiteral(" - ") + title + QLatin1Char('\n')) > 0)
+        showPane(TreeTabsFrame::PlaylistPane, false);
+}
+
+void Saffrel::slot_importPlaylist()
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane)
+        return;
+    pane->loadPlaylistFile(m_droppedName);
+    showPane(TreeTabsFrame::PlaylistPane, false);
 }

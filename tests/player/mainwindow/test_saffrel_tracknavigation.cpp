@@ -1,6 +1,9 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/labelclick.h"
+#include "player/mainwindow/eventplaylisttrack.h"
 #include "player/mainwindow/eventtrack.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
@@ -31,6 +34,28 @@ protected:
         auto* track = static_cast<EventTrack*>(event);
         streams << track->stream();
         names << track->track().name;
+        return true;
+    }
+};
+
+// The Playlist-pane requests posted to the window, kept from it.
+class PlaylistEvents : public QObject
+{
+public:
+    explicit PlaylistEvents(QObject* window) { window->installEventFilter(this); }
+    QList<AppStream*> streams;
+    QStringList tracks;
+    QList<bool> keepRecording;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != EventPlaylistTrack::kType)
+            return false;
+        auto* posted = static_cast<EventPlaylistTrack*>(event);
+        streams << posted->stream();
+        tracks << posted->track().GetArtistTitle(false);
+        keepRecording << posted->keepRecording();
         return true;
     }
 };
@@ -146,6 +171,83 @@ private slots:
         // The open list fades out.
         QTRY_COMPARE(bool(stream->GetHChannel()), !trackList);
         window.stopStreams(false, false);
+    }
+
+    // The recording goes on into the next track unless it was to end
+    // with the song.
+    void forwardOnAPlaylistTrackAsksForTheNextUnplayedEntry_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<bool>("stopAfterSong");
+        QTest::addColumn<bool>("keepRecording");
+        QTest::newRow("not recording") << false << false << false;
+        QTest::newRow("recording") << true << false << true;
+        QTest::newRow("recording to the song's end") << true << true << false;
+    }
+
+    void forwardOnAPlaylistTrackAsksForTheNextUnplayedEntry()
+    {
+        QFETCH(bool, recording);
+        QFETCH(bool, stopAfterSong);
+        QFETCH(bool, keepRecording);
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        QVERIFY(pane);
+        pane->addTracksFromText(QStringLiteral("A - 1\nA - 2\nA - 3\n"));
+        pane->tracks().at(1)->SetHasVideoLink(true);
+        const QList<AppStream*> streams = playStations(window, m_radio, 1);
+        QCOMPARE(streams.size(), 1);
+        AppStream* stream = streams.first();
+        stream->setPlaylistTrack(true);
+        if (recording)
+            QVERIFY(window.startStreamRecording(stream, false, false, nullptr));
+        stream->setStopRecordingAfterSong(stopAfterSong);
+        PlaylistEvents events(&window);
+
+        window.slot_Forward();
+
+        QTRY_VERIFY(!stream->GetHChannel());
+        QTRY_COMPARE(events.tracks, QStringList {QStringLiteral("A - 1")});
+        QCOMPARE(events.streams.first(), stream);
+        QCOMPARE(events.keepRecording.first(), keepRecording);
+        QVERIFY(pane->tracks().first()->HasVideoLink());
+        QCOMPARE(pane->currentTrack(), pane->tracks().first().data());
+
+        // The entry handed out and the played one are passed over.
+        window.playNextTrack(nullptr, false);
+        QTRY_COMPARE(events.tracks.size(), 2);
+        QCOMPARE(events.tracks.last(), QStringLiteral("A - 3"));
+        QCOMPARE(events.streams.last(), nullptr);
+    }
+
+    void aPlaylistWithoutUnplayedEntriesPostsNothing_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("all played") << QStringLiteral("A - 1\nA - 2\n");
+    }
+
+    void aPlaylistWithoutUnplayedEntriesPostsNothing()
+    {
+        QFETCH(QString, entries);
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        pane->addTracksFromText(entries);
+        for (const TreeArtistPlaylistFrame::TrackPtr& track : pane->tracks())
+            track->SetHasVideoLink(true);
+        const QList<AppStream*> streams = playStations(window, m_radio, 1);
+        QCOMPARE(streams.size(), 1);
+        streams.first()->setPlaylistTrack(true);
+        PlaylistEvents events(&window);
+
+        window.slot_Forward();
+        window.playNextTrack(nullptr, true);
+        QCoreApplication::sendPostedEvents(&window);
+
+        QTRY_VERIFY(!streams.first()->GetHChannel());
+        QVERIFY(events.tracks.isEmpty());
     }
 
     void aCancelledLastFMConnectEndsTheStreamAndTheBusyState()
