@@ -1,5 +1,6 @@
 #include "bassqt/baseradioapi.h"
 #include "player/dialogs/appaction.h"
+#include "player/dialogs/minipanel.h"
 #include "player/playback/peakmeter.h"
 #include "player/mainwindow/eventsavetodatabase.h"
 #include "player/storage/appsettings.h"
@@ -8,6 +9,7 @@
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -388,6 +390,31 @@ private slots:
         QTEST(saves.count, "saves");
         QTEST(storedVolume(favourite.stationId()), "stored");
         QCOMPARE(settings.GetVolume(), 34);
+        window.stopStreams(false, false);
+    }
+
+    // Every fifth tick with a current stream, and only then, copies the
+    // information line into the mini player.
+    void theFifthTickShowsTheInformationLineInTheMiniPlayer()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStation(station(QStringLiteral("Mini Radio"), {radioUrl()}));
+        QVERIFY(stream && waitForPlaying(stream));
+        window.displayTimer->stop();
+        window.slot_miniPanel();
+        QLabel* shown = window.miniPanel()->lblInfo;
+        window.lblInfo->setText(QStringLiteral("Now on Mini Radio"));
+        shown->clear();
+        for (int tick = 0; tick < 5 && shown->text().isEmpty(); ++tick)
+            window.slot_displayTimerUpdate();
+        QCOMPARE(shown->text(), window.lblInfo->text());
+
+        shown->clear();
+        for (int tick = 0; tick < 4; ++tick)
+            window.slot_displayTimerUpdate();
+        QVERIFY(shown->text().isEmpty());
+        window.slot_displayTimerUpdate();
+        QCOMPARE(shown->text(), window.lblInfo->text());
         window.stopStreams(false, false);
     }
 
