@@ -305,6 +305,12 @@ void MiniPanel::hideSpectrum()
     frameInfo->hideSpectrum();
 }
 
+void MiniPanel::updateSpectrum(BASS::CBass* stream)
+{
+    if (!isHidden())
+        frameInfo->updateSpectrum(stream);
+}
+
 // Linux window managers take the stay-on-top wish as a window flag.
 void MiniPanel::setStayOnTop(bool on)
 {

@@ -6,6 +6,9 @@
 #include <QString>
 
 class AppStream;
+namespace BASS {
+class CBass;
+}
 class QCloseEvent;
 class QShowEvent;
 class InfoPanel;
@@ -53,6 +56,8 @@ public:
     void setSpectrumSettings(const SpectrumSettings& settings);
     void showSpectrum();
     void hideSpectrum();
+    // A new spectrum frame of the stream; nothing while the panel is hidden.
+    void updateSpectrum(BASS::CBass* stream);
     void setStayOnTop(bool on);
     // Taken without visible effect: the mini player has no place for them.
     void setCoverArtUrl(const QString&) {}

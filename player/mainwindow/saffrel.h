@@ -86,6 +86,7 @@ class QSlider;
 class QTimer;
 class RecentStationList;
 class ScheduleList;
+class TreeArtistPlaylistFrame;
 class TreeBase;
 class TreeBaseStations;
 class TreeLibrary;
@@ -1725,6 +1726,50 @@ private:
     bool runAnyModifierKey(int key, bool control);
     void togglePauseOfFile();
     void changeVolumeBy(int step);
+
+// Recording, track, timer and sound commands (saffrel_recording.cpp,
+// saffrel_recordmenus.cpp, saffrel_sleeptimer.cpp, saffrel_volume.cpp,
+// saffrel_recordingtracks.cpp, saffrel_tracknavigation.cpp).
+public slots:
+    // The stream's timed length ran out: the recording stops, and the
+    // station too when the stream was set to stop with it.
+    void slot_stream_StopSchedule(AppStream* stream);
+    // The sleep timer ran out.
+    void slot_shutdownStarted();
+    void slot_splitRecordings();
+    // Switches the dynamic boost of the setting and of every playing stream.
+    void slot_normalizeVolume();
+    // A seek of the file slider; within a played recording's song it
+    // counts from the song's start.
+    void slot_updateAudioSliderPos(int seconds);
+    // Also the taskbar's and the tray's next-track command.
+    void slot_NextTrack();
+    // A track chosen in a music list replaces the open track list's track.
+    void slot_trackActivated(const LastFMTracks::Track* track);
+    void slot_LastFMCanceled(AppStream* stream);
+    // Adds the track that the look-up of a dropped music-service link
+    // names to the Playlist pane.
+    void slot_spotifyURL();
+    // Loads the dropped playlist file into the Playlist pane.
+    void slot_importPlaylist();
+
+public:
+    // The next track of a Last.fm station, a track list or the Playlist
+    // pane (also without a stream); any other stream hands over to the
+    // next playing stream.
+    void playNextTrack(AppStream* stream, bool makeCurrent);
+    // Null when the pane is not open.
+    TreeArtistPlaylistFrame* playlistFrame() const;
+
+private:
+    void connectSleepTimer();
+    void connectTrackNavigation();
+    // Marks the Playlist pane's next entry and asks for it to be played;
+    // nothing without one.
+    void postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool keepRecording);
+    void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
+    // The sleep timer's power action or exit, once nothing plays.
+    void runSleepTimerAction(int action);
 };
 
 // The one main window; set by main once the window exists, null before

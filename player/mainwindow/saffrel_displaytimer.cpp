@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/minipanel.h"
 #include "player/playback/appstream.h"
 #include "qtextlib/timetexts.h"
 
@@ -33,6 +34,8 @@ void Saffrel::slot_displayTimerUpdate()
     if (++m_fiveSecondTicks >= kFiveSeconds) {
         m_fiveSecondTicks = 0;
         storeStationVolume(current);
+        if (m_miniPanel)
+            m_miniPanel->setInfoText(lblInfo->text());
     }
     refreshBitrate(current);
     updatePlayTimeLabel(current);

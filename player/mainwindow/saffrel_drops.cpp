@@ -8,6 +8,7 @@
 #include "player/dialogs/apptoolbarbutton.h"
 #include "player/dialogs/searchdlg.h"
 #include "player/services/busycursor.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
@@ -193,8 +194,12 @@ bool Saffrel::openDroppedFile(const QString& name)
         QTimer::singleShot(kImportDelayMs, this, &Saffrel::slot_importStations);
         return true;
     }
-    // A playlist file belongs to the Playlist pane, not built yet.
-    return name.endsWith(QLatin1String(".txt"));
+    if (name.endsWith(QLatin1String(".txt"))) {
+        m_droppedName = name;
+        QTimer::singleShot(kImportDelayMs, this, &Saffrel::slot_importPlaylist);
+        return true;
+    }
+    return false;
 }
 
 bool Saffrel::dropLinks(const QMimeData* data)
@@ -213,8 +218,8 @@ bool Saffrel::dropLinks(const QMimeData* data)
             || link.endsWith(QLatin1String(".gif")))
             continue;
         if (link.contains(QLatin1String("spotify:track"))) {
-            // Its tracks go to the Playlist pane, not built yet.
-            m_spotifyLookupUrl = kSpotifyLookupUrl + QT_EXT::percentEncode(link);
+            m_spotifyLookupUrl = AppSettings::instance().spotifyLookupUrl() + QT_EXT::percentEncode(link);
+            QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_spotifyURL);
             return true;
         }
         if (isStream(link) || link.startsWith(QLatin1String("http://")) || link.startsWith(QLatin1String("mms://"))) {

@@ -11,6 +11,7 @@
 #include "player/mainwindow/eventplayfile.h"
 #include "player/mainwindow/eventplaylisttrack.h"
 #include "player/mainwindow/eventsavetodatabase.h"
+#include "player/mainwindow/eventtrack.h"
 #include "player/mainwindow/eventtrackfile.h"
 #include "player/playback/appstream.h"
 #include "player/playback/eventconnectschedule.h"
@@ -76,6 +77,11 @@ bool Saffrel::event(QEvent* event)
         auto* track = static_cast<EventPlaylistTrack*>(event);
         BASS::TrackInfo info = track->track();
         playPlaylistTrack(&info, track->makeCurrent(), track->keepRecording());
+        break;
+    }
+    case EventTrack::kType: {
+        auto* track = static_cast<EventTrack*>(event);
+        playEventTrack(track->stream(), track->track());
         break;
     }
     case EventTrackFile::kType:

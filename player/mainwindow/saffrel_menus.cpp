@@ -184,6 +184,7 @@ void Saffrel::createSoundEntries()
     normalizeVolumeAction->setStatusTip(tr("Dynamically adjust the sound for each station"));
     normalizeVolumeAction->setCheckable(true);
     normalizeVolumeAction->setChecked(settings.GetAutoVolume());
+    connect(normalizeVolumeAction, &QAction::triggered, this, &Saffrel::slot_normalizeVolume);
     multipleStreamsAction = new QAction(tr("Multiple streams"), this);
     connect(multipleStreamsAction, &QAction::triggered, this, &Saffrel::slot_MultipleStreams);
     multipleStreamsAction->setStatusTip(

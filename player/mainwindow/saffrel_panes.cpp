@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treetabsframe.h"
 
@@ -55,6 +56,11 @@ QWidget* Saffrel::musicPane() const
 QWidget* Saffrel::playlistPane() const
 {
     return paneOfType(TreeTabsFrame::PlaylistPane);
+}
+
+TreeArtistPlaylistFrame* Saffrel::playlistFrame() const
+{
+    return qobject_cast<TreeArtistPlaylistFrame*>(playlistPane());
 }
 
 QWidget* Saffrel::bookmarksPane() const

@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/audiofileslider.h"
 #include "player/dialogs/infopanel.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
@@ -33,6 +34,7 @@ void Saffrel::connectPlayControls()
     connect(lblActiveStations, &LabelClick::signal_mouseWheelUp, this, &Saffrel::slot_PrevStream);
     connect(lblActiveStations, &LabelClick::signal_mouseWheelDown, this, &Saffrel::slot_NextStream);
     connect(quickTimer, &QTimer::timeout, this, &Saffrel::slot_quickTimerUpdate);
+    connect(fileSlider, &AudioFileSlider::signal_updatePos, this, &Saffrel::slot_updateAudioSliderPos);
 }
 
 // Unlike the wheel and the keys, a click on an arrow is taken while busy.

@@ -189,6 +189,20 @@ void Saffrel::slot_stream_StopRecording(AppStream* stream)
     stopStreamRecording(stream, false, nullptr);
 }
 
+// A timed recording from the menu keeps the station playing; a schedule's
+// or a reconnect's end stops it too. The stream may have been closed
+// before the queued report came.
+void Saffrel::slot_stream_StopSchedule(AppStream* stream)
+{
+    if (!isStreamOpen(stream))
+        return;
+    stopStreamRecording(stream, false, nullptr);
+    if (stream->stopPlayingAtTimedEnd())
+        stopStation(stream, false, true);
+    if (stream->isLastFMStation())
+        resetPlayerDisplay(stream);
+}
+
 // A stream connected with a record request starts recording a second
 // after it started playing.
 void Saffrel::pendingRecordingOnStart(AppStream* stream)
@@ -215,11 +229,13 @@ void Saffrel::slot_StartRecording()
         startStreamRecording(stream, false, mode == 1, nullptr);
 }
 
+// A second late: the stream may have been closed or given another
+// station meanwhile.
 void Saffrel::slot_StartRecordingLastFM()
 {
     AppStream* stream = m_lastFMRecordingStream;
     m_lastFMRecordingStream = nullptr;
-    if (!stream)
+    if (!isStreamOpen(stream) || !stream->isLastFMStation())
         return;
     stream->ClearRecordRequest();
     if (!stream->IsRecording())

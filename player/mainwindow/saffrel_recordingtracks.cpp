@@ -81,6 +81,16 @@ void Saffrel::showTrackEntry(AppStream* stream, const TrackEntry& entry)
     showTrackInfo(stream);
 }
 
+void Saffrel::slot_updateAudioSliderPos(int seconds)
+{
+    AppStream* current = currentStream();
+    if (!current || !current->GetHChannel() || !current->IsLocalFile())
+        return;
+    const qint64 position = seconds + (m_currentTrackEntry ? m_currentTrackEntry->start : 0);
+    if (position > 0)
+        seekTo(current, position);
+}
+
 void Saffrel::seekTo(AppStream* stream, qint64 seconds)
 {
     stream->ChannelSetPosition(stream->ChannelSeconds2Bytes(float(seconds)), BASS_POS_BYTE);

@@ -282,6 +282,12 @@ void Saffrel::slot_recordToOGG()
     storeRecordingType(4);
 }
 
+// The check mark follows the setting, not the click.
+void Saffrel::slot_splitRecordings()
+{
+    actionSplit_recordings->setChecked(AppSettings::instance().ToggleSplitRecordings());
+}
+
 void Saffrel::connectRecordingActions()
 {
     connect(btRecord, &QToolButton::clicked, this, &Saffrel::slot_Record);
@@ -292,5 +298,6 @@ void Saffrel::connectRecordingActions()
     connect(actionRecord_to_AAC, &QAction::triggered, this, &Saffrel::slot_recordToAAC);
     connect(actionRecord_to_OGG, &QAction::triggered, this, &Saffrel::slot_recordToOGG);
     connect(sleepTimerAction, &QAction::triggered, this, &Saffrel::slot_menuSleeperAction);
+    connect(actionSplit_recordings, &QAction::triggered, this, &Saffrel::slot_splitRecordings);
     updateRecordingFormatChecks();
 }

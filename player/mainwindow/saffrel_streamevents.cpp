@@ -109,23 +109,25 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
     failConnect(stream, error, stream->GetErrorText());
 }
 
-// Only the WM_BASS_FINISHED of a station or a single track; the next track
-// of a list comes with the track commands.
 void Saffrel::streamFinished(AppStream* stream)
 {
     // Reported after the user's stop: the stream was ended on purpose.
     if (!stream->GetHChannel())
         return;
     if (stream->IsLocalFile()) {
-        if (stream->isPlaylistTrack())
+        if (stream->isPlaylistTrack()) {
+            playNextTrack(stream, stream == currentStream());
             return;
+        }
         stopStreamRecording(stream, false, nullptr);
         stopStation(stream, false, true);
         setStreamStatus(stream, tr("File finished"), false);
         return;
     }
-    if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack())
+    if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack()) {
+        playNextTrack(stream, stream == currentStream());
         return;
+    }
     if (stream->isTrack()) {
         stopStation(stream, false, true);
         return;
@@ -160,8 +162,12 @@ void Saffrel::endFailedDownload(AppStream* stream, const QString& message)
 
 void Saffrel::slot_stream_TimedOut(AppStream* stream)
 {
-    if (stream->IsLocalFile() || stream->isPlaylistTrack())
+    if (stream->IsLocalFile())
         return;
+    if (stream->isPlaylistTrack()) {
+        playNextTrack(stream, false);
+        return;
+    }
     Preset preset;
     if (const Preset::PresetPtr favorite = favoritePreset(stream->GetStationID()))
         preset = *favorite;

@@ -22,13 +22,10 @@ void Saffrel::slot_PrevStream()
         setCurrentStream(m_streamManager.prevStream(), true);
 }
 
-// The next track of Last.fm stations, track lists and playlist tracks
-// comes with their track handling; a station moves on to the next stream.
 void Saffrel::slot_Forward()
 {
-    AppStream* current = currentStream();
-    if (current && !current->isLastFMStation() && !current->hasTrackList() && !current->isPlaylistTrack())
-        selectNextStream();
+    if (AppStream* current = currentStream())
+        playNextTrack(current, true);
 }
 
 void Saffrel::togglePlay(bool controlStopsAll)

@@ -31,7 +31,10 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     connect(stream, &AppStream::signal_ConnectFinished, this, &Saffrel::slot_bassConnectFinished);
     connect(stream, &AppStream::signal_TimedOut, this, &Saffrel::slot_stream_TimedOut, Qt::QueuedConnection);
     connect(stream, &AppStream::signal_Started, this, &Saffrel::slot_streamStarted);
+    connect(stream, &AppStream::signal_LastFMCanceled, this, &Saffrel::slot_LastFMCanceled);
     connect(stream, &AppStream::signal_StopRecording, this, &Saffrel::slot_stream_StopRecording);
+    // Queued: the stop may close the stream while the streams' tick walks them.
+    connect(stream, &AppStream::signal_StopSchedule, this, &Saffrel::slot_stream_StopSchedule, Qt::QueuedConnection);
     connect(stream, &BASS::BassQt::sig_coverArtReady, this, &Saffrel::slot_coverArtReady);
     connect(stream->httpLogo(), &HttpLogo::signal_logoFound, this, &Saffrel::slot_logoFound);
     const QString messenger = settings.GetLiveMessengerString();

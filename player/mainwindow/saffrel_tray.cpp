@@ -107,6 +107,7 @@ void Saffrel::createTrayActions()
     trayRecordAction->setIcon(g_iconRecordingMini);
     connect(trayRecordAction, &QAction::triggered, this, &Saffrel::slot_Record);
     trayNextTrackAction = action(QStringLiteral("forward.png"), tr("Next track"), false);
+    connect(trayNextTrackAction, &QAction::triggered, this, &Saffrel::slot_NextTrack);
     trayMuteAction = new AppAction(tr("Toggle volume mute"), this);
     m_trayParts.append(trayMuteAction);
     trayMuteAction->setIcon(m_volumeIcon);

@@ -7,7 +7,6 @@
 #include "player/dialogs/appaction.h"
 #include "player/dialogs/appvolume.h"
 #include "player/dialogs/frametrackpanel.h"
-#include "player/dialogs/infopanel.h"
 #include "player/dialogs/minipanel.h"
 #include "player/mainwindow/eventsavetodatabase.h"
 #include "player/playback/appstream.h"
@@ -114,13 +113,24 @@ void Saffrel::storeStationVolume(AppStream* stream)
     QCoreApplication::postEvent(this, save);
 }
 
+// The check mark follows the setting, not the click.
+void Saffrel::slot_normalizeVolume()
+{
+    const bool on = AppSettings::instance().ToggleAutoVolume();
+    normalizeVolumeAction->setChecked(on);
+    QList<AppStream*> playing;
+    m_streamManager.activeStreams(playing, false);
+    for (AppStream* stream : qAsConst(playing))
+        stream->SetDynamicBoost(on);
+}
+
 void Saffrel::slot_quickTimerUpdate()
 {
     AppStream* current = currentStream();
     if (!m_showSpectrumBars || !current || !current->GetHChannel() || !current->IsPlaying())
         return;
-    if (m_miniPanel && m_miniPanel->isVisible() && m_showSpectrumBarsMP)
-        m_miniPanel->frameInfo->updateSpectrum(current);
+    if (m_miniPanel && m_showSpectrumBarsMP)
+        m_miniPanel->updateSpectrum(current);
     int left = 0;
     int right = 0;
     current->GetLevels(left, right);

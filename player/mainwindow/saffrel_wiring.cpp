@@ -39,6 +39,8 @@ void Saffrel::initMainWindow()
     connectSettingsAndHelpActions();
     createVolumeEntries();
     connectVolumeControls();
+    connectSleepTimer();
+    connectTrackNavigation();
     connectPlayControls();
     createScrobbleEntry();
     createViewOptionEntries();

@@ -1,5 +1,6 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
@@ -176,9 +177,19 @@ void TreeTabsFrame::openPane(int typeId)
     const QString title = tr(kind->title);
     m_openTitles.insert(typeId, title);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    // The other panes' frames come with their own lists.
-    QWidget* pane = typeId == KeyboardPane ? new TreeHelpFrame(m_pages) : new QWidget(m_pages);
-    addPane(pane, title, typeId, QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+    addPane(newPane(typeId), title, typeId,
+            QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+}
+
+// The panes not built yet are empty pages; the others' frames come with
+// their own lists.
+QWidget* TreeTabsFrame::newPane(int typeId)
+{
+    if (typeId == PlaylistPane)
+        return new TreeArtistPlaylistFrame(m_pages);
+    if (typeId == KeyboardPane)
+        return new TreeHelpFrame(m_pages);
+    return new QWidget(m_pages);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)

@@ -18,8 +18,8 @@ class TreeLibrary;
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
-// Until the panes themselves exist each page is an empty widget under the
-// pane's title. GUI thread only.
+// The Playlist page is its pane; the panes not built yet are empty widgets
+// under the pane's title. GUI thread only.
 class TreeTabsFrame : public QFrame
 {
     Q_OBJECT
@@ -91,6 +91,7 @@ public slots:
 
 private:
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
+    QWidget* newPane(int typeId);
     void fillPaneList();
 
     QSplitter* m_splitter = nullptr;

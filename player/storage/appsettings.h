@@ -192,6 +192,9 @@ public:
     // The outside web player page ([Services] WebPlayerPage, else the
     // built-in one): a station address holding it names its stream on the page.
     QString webPlayerPageUrl() const;
+    // The music service's track look-up ([Services] SpotifyLookup, else the
+    // built-in one); a dropped track link follows it.
+    QString spotifyLookupUrl() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

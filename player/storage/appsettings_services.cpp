@@ -63,6 +63,7 @@ const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
+const QString kSpotifyLookupKey = QStringLiteral("Services/SpotifyLookup");
 // Scheme and host of the Shoutcast searches and tune-in host; the
 // program's developer key of the Shoutcast directory.
 const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
@@ -182,6 +183,11 @@ QString AppSettings::radioTimeUrl() const
 QString AppSettings::webPlayerPageUrl() const
 {
     return serviceValue(kWebPlayerPageKey, kWebPlayerPageUrl);
+}
+
+QString AppSettings::spotifyLookupUrl() const
+{
+    return serviceValue(kSpotifyLookupKey, kSpotifyLookupUrl);
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const

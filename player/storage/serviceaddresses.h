@@ -103,7 +103,7 @@ inline const QString kInternalLinkAddress = QStringLiteral("http://velmora.local
 // The video site's domain, as dropped links name it.
 inline const QString kYouTubeDomain = QStringLiteral("youtube.com");
 // The music service's track look-up; a dropped "spotify:track:" link
-// follows "?uri=".
+// follows "?uri=". [Services] SpotifyLookup replaces it.
 inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/lookup/1/?uri=");
 // The maker's support address, which the report-a-problem mail goes to;
 // [Services] SupportMail replaces it.

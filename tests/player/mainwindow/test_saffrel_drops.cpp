@@ -1,10 +1,15 @@
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
+#include "player/storage/serviceaddresses.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -13,8 +18,12 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QDataStream>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
 
@@ -124,7 +133,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("mp3 in capitals is no stream") << "file:/tmp/SONG.MP3" << false << "" << "";
         QTest::newRow("8-bit database name") << "file8:/tmp/old.sqlite" << true << "/tmp/old.sqlite" << "";
-        QTest::newRow("playlist text file") << "file:/tmp/list.txt" << true << "" << "";
+        QTest::newRow("playlist text file") << "file:/tmp/list.txt" << true << "/tmp/list.txt" << "";
         QTest::newRow("picture link skipped") << "urls:" + kClosed + "x.jpg " + kClosed + "y.pls" << true
                                               << kClosed + "y.pls" << "";
         QTest::newRow("video link") << QStringLiteral("urls:https://www.youtube.com/watch?v=abc") << true << ""
@@ -196,12 +205,69 @@ private slots:
         QVERIFY(window.streamManager().streams().isEmpty());
     }
 
-    // A spotify link carries its colons to the look-up encoded.
+    // A spotify link carries its colons to the look-up encoded, on the
+    // look-up host of the settings.
+    void aMusicServiceLinkIsLookedUpEncoded_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("lookup");
+        QTest::newRow("built in") << QString() << kSpotifyLookupUrl;
+        QTest::newRow("set") << "http://127.0.0.1:9/lookup?uri=" << "http://127.0.0.1:9/lookup?uri=";
+    }
+
     void aMusicServiceLinkIsLookedUpEncoded()
     {
+        QFETCH(QString, host);
+        QFETCH(QString, lookup);
+        const QString shared = AppSettings::instance().settingsFilePath();
+        QSettings(shared, QSettings::IniFormat).setValue(QStringLiteral("Services/SpotifyLookup"), host);
         Saffrel window;
         QVERIFY(drop(window, dropData(QStringLiteral("urls:spotify:track:6rqh"))));
-        QVERIFY(window.spotifyLookupUrl().endsWith(QStringLiteral("?uri=spotify%3Atrack%3A6rqh")));
+        QCOMPARE(window.spotifyLookupUrl(), lookup + QStringLiteral("spotify%3Atrack%3A6rqh"));
+        QSettings(shared, QSettings::IniFormat).remove(QStringLiteral("Services/SpotifyLookup"));
+    }
+
+    // The reply names the title first, then the artist.
+    void aLookedUpMusicServiceLinkReachesThePlaylistPane()
+    {
+        TestSupport::LocalHttpServer lookup;
+        lookup.route("/lookup", TestSupport::HttpRoute::text("<track><name>T</name><artists><artist><name>A</name>"
+                                                             "</artist></artists></track>",
+                                                             "text/xml"));
+        QVERIFY(lookup.start());
+        const QString shared = AppSettings::instance().settingsFilePath();
+        QSettings(shared, QSettings::IniFormat)
+            .setValue(QStringLiteral("Services/SpotifyLookup"), lookup.url(QStringLiteral("/lookup?uri=")).toString());
+        const auto restore = qScopeGuard(
+            [&shared] { QSettings(shared, QSettings::IniFormat).remove(QStringLiteral("Services/SpotifyLookup")); });
+        Saffrel window;
+        window.tabsFrame->openPanes();
+
+        QVERIFY(drop(window, dropData(QStringLiteral("urls:spotify:track:6rqh"))));
+
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        QTRY_COMPARE_WITH_TIMEOUT(pane->tracks().size(), 1, 10000);
+        QCOMPARE(pane->tracks().first()->GetArtistTitle(false), QStringLiteral("A - T"));
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+    }
+
+    void aDroppedPlaylistFileFillsThePlaylistPane()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Mix.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("A - 1\nB - 2|V\n");
+        file.close();
+        Saffrel window;
+        window.tabsFrame->openPanes();
+
+        QVERIFY(drop(window, dropData(QStringLiteral("file:") + path)));
+
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        QTRY_COMPARE(pane->tracks().size(), 2);
+        QCOMPARE(pane->playlistName(), QStringLiteral("Mix"));
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::PlaylistPane));
     }
 
     void aDroppedStationListBecomesFavourites()

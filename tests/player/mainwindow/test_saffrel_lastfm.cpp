@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -84,6 +85,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(isPlaying(window.currentStream()), 20000);
         QCOMPARE(window.currentStream()->GetStation().GetURL(), kSecondStation);
         QCOMPARE(window.streamManager().activeCount(false), 1);
+    }
+
+    void forwardMovesALastFMStationToTheNextSongOfItsPlayList()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(stream);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream) && stream->isLastFMStation(), 20000);
+        QTRY_COMPARE(stream->GetSong().GetTitle(), QStringLiteral("Song 1"));
+
+        window.slot_Forward();
+
+        QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("Song 2"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(stream->IsPlaying(), 20000);
+        QCOMPARE(window.currentStream(), stream);
+        window.stopStreams(false, false);
+    }
+
+    // The recording a Last.fm station asked for starts a second after it
+    // started; the stream object may by then play another station.
+    void aDueLastFMRecordingOfAReplacedStationIsDropped_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("still playing") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void aDueLastFMRecordingOfAReplacedStationIsDropped()
+    {
+        QFETCH(bool, replaced);
+        QTemporaryDir music;
+        AppSettings::instance().SetMusicRecordingsFolder(music.path());
+        Saffrel window;
+        AppStream* stream = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(stream);
+        stream->SetRecordRequest(1);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream) && stream->isLastFMStation(), 20000);
+        AppStream* playing = stream;
+        if (replaced) {
+            window.stopStation(stream, false, false);
+            playing = window.connectStreamUrl(audioUrl(1), nullptr);
+            QVERIFY(playing);
+            QTRY_VERIFY_WITH_TIMEOUT(isPlaying(playing), 20000);
+        }
+
+        window.slot_StartRecordingLastFM();
+
+        QCOMPARE(playing->IsRecording(), !replaced);
+        window.stopStreams(false, false);
     }
 
 private:

@@ -399,6 +399,55 @@ private slots:
         stream->stopStream(false);
     }
 
+    // The stream counts playing seconds; the window hears of the end.
+    void theTimedLengthEndsTheRecordingAndAScheduleStopsTheStationToo_data()
+    {
+        QTest::addColumn<bool>("stopStation");
+        QTest::addColumn<bool>("keepsPlaying");
+        QTest::newRow("timed record from the menu") << false << true;
+        QTest::newRow("schedule") << true << false;
+    }
+
+    void theTimedLengthEndsTheRecordingAndAScheduleStopsTheStationToo()
+    {
+        QFETCH(bool, stopStation);
+        QFETCH(bool, keepsPlaying);
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Timed Radio");
+        QVERIFY(stream);
+        item(subMenu(window.recordStartMenu, "Timed record"), "30 mins")->trigger();
+        QVERIFY(stream->IsRecording());
+        QCOMPARE(stream->timedRecordRemaining(), 1800u);
+        if (stopStation)
+            stream->setTimedRecord(1800, true);
+
+        for (int second = 0; second < 1799; ++second)
+            stream->connectionTick();
+        QCoreApplication::processEvents();
+        QVERIFY(stream->IsRecording());
+        stream->connectionTick();
+
+        QTRY_VERIFY(!stream->IsRecording());
+        QCOMPARE(window.connectionLog().filter(QStringLiteral("Recording stopped")).size(), 1);
+        // A stopped station fades out first.
+        QTRY_COMPARE(bool(stream->GetHChannel()), keepsPlaying);
+        QCOMPARE(window.currentStream() == stream, keepsPlaying);
+        stream->stopStream(false);
+    }
+
+    // The report is queued: a stream closed meanwhile is left alone.
+    void theEndOfAClosedStreamIsIgnored()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Closed Radio");
+        QVERIFY(stream);
+        window.stopStation(stream, false, false);
+        QTRY_VERIFY(!window.isStreamOpen(stream));
+        const int logLines = window.connectionLog().size();
+        window.slot_stream_StopSchedule(stream);
+        QCOMPARE(window.connectionLog().size(), logLines);
+    }
+
     void theUserDefinedValueIsAskedUntilValid_data()
     {
         QTest::addColumn<QString>("menu");

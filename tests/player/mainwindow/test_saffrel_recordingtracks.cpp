@@ -21,6 +21,12 @@ Saffrel::TrackEntry entry(qint64 start, qint64 duration, const QString& song)
     return metadata;
 }
 
+// The whole second that plays, counted from 1.
+int shownPosition(AppStream* stream)
+{
+    return int(stream->ChannelBytes2Seconds(stream->ChannelGetPosition(BASS_POS_BYTE))) + 1;
+}
+
 } // namespace
 
 // A played recording shows the song of its index that plays.
@@ -70,6 +76,46 @@ private slots:
 
         QCOMPARE(window.lblTrack->text(), track);
         QCOMPARE(window.fileSlider->maximum(), sliderMaximum);
+        window.slot_stopAll();
+    }
+
+    // The display tick shows the position within the song; a seek from the
+    // slider counts from the song's start.
+    void theSliderCountsWithinThePlayingSong_data()
+    {
+        QTest::addColumn<bool>("song");
+        QTest::addColumn<int>("songStart");
+        QTest::newRow("second song of a recording") << true << 3;
+        QTest::newRow("plain file") << false << 0;
+    }
+
+    void theSliderCountsWithinThePlayingSong()
+    {
+        QFETCH(bool, song);
+        QFETCH(int, songStart);
+        Saffrel window;
+        const Saffrel::TrackEntries entries {entry(0, 3, QStringLiteral("One - First")),
+                                             entry(3, 5, QStringLiteral("Two - Second"))};
+        if (song)
+            QVERIFY(window.playRecordingTrack(m_recording, QStringLiteral("Recording"), entries, entries.last()));
+        else
+            window.playFile(m_recording, QStringLiteral("Recording"));
+        QTRY_VERIFY(window.currentStream() && window.currentStream()->IsPlaying());
+        AppStream* stream = window.currentStream();
+        // The tick leaves a file alone until it has played a little.
+        QTRY_VERIFY(stream->ChannelGetPosition(BASS_POS_BYTE) > 0);
+
+        const int before = shownPosition(stream);
+        window.slot_displayTimerUpdate();
+        const int after = shownPosition(stream);
+        QVERIFY(before > songStart);
+        QVERIFY(window.fileSlider->value() >= before - songStart);
+        QVERIFY(window.fileSlider->value() <= after - songStart);
+
+        BASS_ChannelPause(stream->GetHChannel());
+        window.fileSlider->emitPosition(2);
+        const double seconds = stream->ChannelBytes2Seconds(stream->ChannelGetPosition(BASS_POS_BYTE));
+        QVERIFY2(qAbs(seconds - (songStart + 2)) < 0.1, qPrintable(QString::number(seconds)));
         window.slot_stopAll();
     }
 

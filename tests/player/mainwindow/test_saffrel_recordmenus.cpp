@@ -124,6 +124,30 @@ private slots:
         QCOMPARE(checkedFormats(window), QStringList {"actionRecord_to_RAW"});
     }
 
+    void theSplitActionSwitchesTheSettingAndItsCheckFollows_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::newRow("from on") << true;
+        QTest::newRow("from off") << false;
+    }
+
+    void theSplitActionSwitchesTheSettingAndItsCheckFollows()
+    {
+        QFETCH(bool, split);
+        AppSettings& settings = AppSettings::instance();
+        settings.SetSplitRecordings(split);
+        Saffrel window;
+        QCOMPARE(window.actionSplit_recordings->isChecked(), split);
+
+        window.actionSplit_recordings->trigger();
+        QCOMPARE(settings.GetSplitRecordings(), !split);
+        QCOMPARE(window.actionSplit_recordings->isChecked(), !split);
+
+        window.actionSplit_recordings->trigger();
+        QCOMPARE(settings.GetSplitRecordings(), split);
+        QCOMPARE(window.actionSplit_recordings->isChecked(), split);
+    }
+
 private:
     static QStringList checkedFormats(const Saffrel& window)
     {

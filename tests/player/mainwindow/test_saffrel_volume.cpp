@@ -1,11 +1,15 @@
 #include "bassqt/baseradioapi.h"
 #include "player/dialogs/appaction.h"
+#include "player/dialogs/minipanel.h"
 #include "player/playback/peakmeter.h"
+#include "player/mainwindow/eventsavetodatabase.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -14,6 +18,46 @@
 
 using namespace PlayingTesting;
 using WindowTesting::menuEntries;
+
+namespace {
+
+// The favourites database's volume of a station; -1 when it is not there.
+int storedVolume(const QString& stationId)
+{
+    QList<Preset*> stations;
+    StationFavoritesDatabase::instance().selectAll(stations);
+    int volume = -1;
+    for (Preset* preset : qAsConst(stations)) {
+        if (preset->stationId() == stationId)
+            volume = preset->volume();
+    }
+    qDeleteAll(stations);
+    return volume;
+}
+
+// Counts the station volume stores posted to the window.
+class VolumeSaves : public QObject
+{
+public:
+    explicit VolumeSaves(QObject* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == EventSaveToDatabase::kType)
+            ++count;
+        return false;
+    }
+};
+
+// Whether the stream's channel has the dynamic amplification effect.
+struct BoostPeek : AppStream
+{
+    static bool isOn(AppStream* stream) { return stream->*(&BoostPeek::m_dampFx) != 0; }
+};
+
+} // namespace
 
 // The volume, equalizer, mute and busy displays of the main window, and
 // the stream-type icons.
@@ -310,6 +354,104 @@ private slots:
         }
         window.stopStreams(false, false);
         QTRY_COMPARE(window.lblSpectrum1->level(), 0);
+    }
+
+    // The station keeps its own volume in the favourites, stored once for
+    // all changes of five ticks; without station volumes only Volume follows.
+    void volumeChangesOfFiveTicksAreStoredOnce_data()
+    {
+        QTest::addColumn<bool>("stationVolume");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("station volumes") << true << 1 << 34;
+        QTest::newRow("one volume") << false << 0 << 50;
+    }
+
+    void volumeChangesOfFiveTicksAreStoredOnce()
+    {
+        QFETCH(bool, stationVolume);
+        AppSettings& settings = AppSettings::instance();
+        settings.SetStationVolume(stationVolume);
+        Preset favourite = station(QTest::currentDataTag(), {radioUrl()});
+        favourite.setVolume(50);
+        StationFavoritesDatabase::instance().saveStation(&favourite, 0);
+        Saffrel window;
+        AppStream* stream = window.connectStation(favourite, asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        window.displayTimer->stop();
+        VolumeSaves saves(&window);
+
+        for (int tick = 0; tick < 5; ++tick) {
+            window.setVolumeChanged(30 + tick, true);
+            window.slot_displayTimerUpdate();
+        }
+        QCoreApplication::processEvents();
+
+        QTEST(saves.count, "saves");
+        QTEST(storedVolume(favourite.stationId()), "stored");
+        QCOMPARE(settings.GetVolume(), 34);
+        window.stopStreams(false, false);
+    }
+
+    // Every fifth tick with a current stream, and only then, copies the
+    // information line into the mini player.
+    void theFifthTickShowsTheInformationLineInTheMiniPlayer()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStation(station(QStringLiteral("Mini Radio"), {radioUrl()}));
+        QVERIFY(stream && waitForPlaying(stream));
+        window.displayTimer->stop();
+        window.slot_miniPanel();
+        QLabel* shown = window.miniPanel()->lblInfo;
+        window.lblInfo->setText(QStringLiteral("Now on Mini Radio"));
+        shown->clear();
+        for (int tick = 0; tick < 5 && shown->text().isEmpty(); ++tick)
+            window.slot_displayTimerUpdate();
+        QCOMPARE(shown->text(), window.lblInfo->text());
+
+        shown->clear();
+        for (int tick = 0; tick < 4; ++tick)
+            window.slot_displayTimerUpdate();
+        QVERIFY(shown->text().isEmpty());
+        window.slot_displayTimerUpdate();
+        QCOMPARE(shown->text(), window.lblInfo->text());
+        window.stopStreams(false, false);
+    }
+
+    void volumeDownAtZeroChangesNothing()
+    {
+        Saffrel window;
+        window.setVolumeChanged(0, true);
+        window.statusBar->clearMessage();
+
+        window.slot_decVolume();
+
+        QCOMPARE(BASS::CBass::GetGlobalStreamVolume(), 0);
+        QCOMPARE(window.sldVolume->value(), 0);
+        QVERIFY(window.statusBar->currentMessage().isEmpty());
+    }
+
+    void normalizeSwitchesTheBoostOfEveryPlayingStream()
+    {
+        AppSettings& settings = AppSettings::instance();
+        const bool multiple = settings.GetMultipleStreams();
+        settings.SetMultipleStreams(true);
+        settings.SetAutoVolume(true);
+        Saffrel window;
+        QVERIFY(window.normalizeVolumeAction->isChecked());
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        QTRY_VERIFY(BoostPeek::isOn(streams.at(0)) && BoostPeek::isOn(streams.at(1)));
+
+        for (const bool on : {false, true}) {
+            window.normalizeVolumeAction->trigger();
+            QCOMPARE(settings.GetAutoVolume(), on);
+            QCOMPARE(window.normalizeVolumeAction->isChecked(), on);
+            for (AppStream* stream : streams)
+                QCOMPARE(BoostPeek::isOn(stream), on);
+        }
+        window.stopStreams(false, false);
+        settings.SetMultipleStreams(multiple);
     }
 
     void nothingPlayingCannotBeAddedToTheFavourites()
