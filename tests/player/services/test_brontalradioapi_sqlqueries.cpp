@@ -119,6 +119,7 @@ private slots:
             QVERIFY(recorder.waitForFinish(api.sqlStationsLike(QStringLiteral("Jazz"), QString(), 0)));
         }
         QCOMPARE(m_server.requests().size(), 2);
+        api.waitForCacheWrites();
         QCOMPARE(cacheFiles().size(), 1);
     }
 
@@ -174,6 +175,7 @@ private slots:
         Recorder recorder(api);
         QVERIFY(recorder.waitForFinish(api.sqlMostLikedStations(false)));
         const QString name = QStringLiteral("stations_%1.dravik").arg(asciiStringHash101(mostLikedQuery()));
+        api.waitForCacheWrites();
         QCOMPARE(cacheFiles(), QStringList{name});
         recorder.clear();
         QCOMPARE(api.sqlMostLikedStations(false), int(BrontalRadioAPI::LocalRequestId));
@@ -181,6 +183,7 @@ private slots:
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(recorder.waitForFinish(api.runSqlQuery(mostLikedQuery() + QLatin1Char(' '), false)));
         QCOMPARE(m_server.requests().size(), 2);
+        api.waitForCacheWrites();
         QCOMPARE(cacheFiles().size(), 2);
         QVERIFY(cacheFiles().contains(name));
     }
