@@ -13,10 +13,10 @@ namespace {
 
 const QLatin1String kPayloadBase("\\0Music\\01\\0{0}\\0");
 const QLatin1String kClearPayload("\\0Music\\01\\0{0}\\0\\0\\0");
-const QLatin1String kSeparator("\\0");
+const QLatin1String kMessageSeparator("\\0");
 const QLatin1String kMessengerWindowClass("MsnMsgrUIManager");
 const quintptr kNowPlayingData = 0x547;
-const int kStationNameLength = 50;
+const int kMessageStationNameLength = 50;
 
 } // namespace
 
@@ -61,14 +61,14 @@ void CBass::PublishNowPlaying(bool clear)
     const int fields = payload.count(QLatin1Char('{'));
     if (!clear) {
         for (int i = 1; i <= fields; ++i)
-            payload += QLatin1Char('%') + QString::number(i) + kSeparator;
+            payload += QLatin1Char('%') + QString::number(i) + kMessageSeparator;
     }
-    payload += kSeparator;
+    payload += kMessageSeparator;
 
     QString station = GetStationName(0);
     if (station.isEmpty())
         station = QCoreApplication::translate("QObject", "Unknown Station");
-    station = station.left(kStationNameLength).trimmed();
+    station = station.left(kMessageStationNameLength).trimmed();
     const QString track = m_song.HasNoArtistTitle() ? QString() : m_song.GetArtistTitle(false);
     const QString url = GetURL();
 

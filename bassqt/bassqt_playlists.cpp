@@ -13,7 +13,7 @@ namespace {
 
 using QT_EXT::QtTextParse;
 
-const bool kAnyCase = false;
+const bool kPlaylistAnyCase = false;
 const QString kLineBreaks = QStringLiteral("\r\n");
 const int kMostPLSEntries = 10;
 const int kMostASXPasses = 10;
@@ -52,7 +52,7 @@ void appendCandidate(QStringList& urls, const QString& candidate)
 // passed too.
 QString readKeyValue(QtTextParse& scan, const QString& key)
 {
-    scan.moveAfter(key, true, kAnyCase);
+    scan.moveAfter(key, true, kPlaylistAnyCase);
     scan.skipSpaces();
     if (scan.isCurrentChar('='))
         scan.next();
@@ -68,7 +68,7 @@ void readLinesAfter(QtTextParse& scan, const QString& marker, QStringList& urls)
     const bool hasCR = scan.containsChar(QLatin1Char('\r'));
     const bool hasLF = scan.containsChar(QLatin1Char('\n'));
     while (!scan.atEnd()) {
-        scan.moveAfter(marker, true, kAnyCase);
+        scan.moveAfter(marker, true, kPlaylistAnyCase);
         if (hasCR)
             scan.skipPastChar(QLatin1Char('\r'));
         if (hasLF)
@@ -96,12 +96,12 @@ QString asxLineAddress(const QString& line, bool* isReference)
     QtTextParse scan(line);
     *isReference = holdsReference(line);
     if (!*isReference) {
-        if (!scan.contains(QStringLiteral("mms://"), kAnyCase))
+        if (!scan.contains(QStringLiteral("mms://"), kPlaylistAnyCase))
             return QString();
-        scan.moveTo(QStringLiteral("mms://"), true, kAnyCase);
+        scan.moveTo(QStringLiteral("mms://"), true, kPlaylistAnyCase);
         return QT_EXT::percentDecode(scan.readToChar(QLatin1Char('"')));
     }
-    scan.moveAfter(scan.contains(kReference, kAnyCase) ? kReference : kEntryReference, true, kAnyCase);
+    scan.moveAfter(scan.contains(kReference, kPlaylistAnyCase) ? kReference : kEntryReference, true, kPlaylistAnyCase);
     scan.skipSpaces();
     if (scan.isCurrentChar('='))
         scan.next();
@@ -142,8 +142,8 @@ void BassQt::ParsePLS(const QString& text, QStringList& urls)
     QtTextParse scan(text);
     bool found = false;
     for (const QString& start : {QStringLiteral("[playlist]"), QStringLiteral("numberofentries=")}) {
-        if (scan.contains(start, kAnyCase)) {
-            scan.moveAfter(start, true, kAnyCase);
+        if (scan.contains(start, kPlaylistAnyCase)) {
+            scan.moveAfter(start, true, kPlaylistAnyCase);
             scan.skipAnyOf(kLineBreaks);
             found = true;
             break;
@@ -155,7 +155,7 @@ void BassQt::ParsePLS(const QString& text, QStringList& urls)
     int title = 1;
     for (int count = 0; !scan.atEnd() && count < kMostPLSEntries;) {
         const QString fileKey = QStringLiteral("File%1").arg(file);
-        if (!scan.isAtString(fileKey, kAnyCase)) {
+        if (!scan.isAtString(fileKey, kPlaylistAnyCase)) {
             scan.moveToAnyOf(kLineBreaks);
             scan.skipAnyOf(kLineBreaks);
             continue;
@@ -163,7 +163,7 @@ void BassQt::ParsePLS(const QString& text, QStringList& urls)
         ++file;
         const QString address = QT_EXT::percentDecode(readKeyValue(scan, fileKey));
         const QString titleKey = QStringLiteral("Title%1").arg(title);
-        if (scan.isAtString(titleKey, kAnyCase)) {
+        if (scan.isAtString(titleKey, kPlaylistAnyCase)) {
             ++title;
             readKeyValue(scan, titleKey);
         }
@@ -184,13 +184,13 @@ void BassQt::ParseM3U(const QString& text, QStringList& urls)
 {
     urls.clear();
     QtTextParse scan(text);
-    if (scan.contains(QStringLiteral("#EXTINF:"), kAnyCase)) {
+    if (scan.contains(QStringLiteral("#EXTINF:"), kPlaylistAnyCase)) {
         readLinesAfter(scan, QStringLiteral("#EXTINF:"), urls);
-    } else if (scan.contains(QStringLiteral("#EXTM3U"), kAnyCase)) {
+    } else if (scan.contains(QStringLiteral("#EXTM3U"), kPlaylistAnyCase)) {
         readLinesAfter(scan, QStringLiteral("#EXTM3U"), urls);
-    } else if (scan.contains(QStringLiteral("\"file\""), kAnyCase)) {
+    } else if (scan.contains(QStringLiteral("\"file\""), kPlaylistAnyCase)) {
         while (!scan.atEnd()) {
-            scan.moveAfter(QStringLiteral("\"file\""), true, kAnyCase);
+            scan.moveAfter(QStringLiteral("\"file\""), true, kPlaylistAnyCase);
             scan.skipSpaces();
             scan.skipPastChar(QLatin1Char('"'));
             const QString candidate = scan.readToChar(QLatin1Char('"'));
@@ -218,13 +218,13 @@ void BassQt::ParseASX(const QString& text, QStringList& urls)
     QtTextParse scan(text);
     QString entry;
     QString previous;
-    const bool hasEntries = scan.contains(QStringLiteral("<entry"), kAnyCase);
+    const bool hasEntries = scan.contains(QStringLiteral("<entry"), kPlaylistAnyCase);
     for (int passes = 0; !scan.atEnd() && passes < kMostASXPasses; ++passes) {
         if (hasEntries) {
-            scan.moveTo(QStringLiteral("<entry"), true, kAnyCase);
+            scan.moveTo(QStringLiteral("<entry"), true, kPlaylistAnyCase);
             scan.readTo(QStringLiteral(">"));
             scan.skipSpaces();
-            entry = scan.readToAndSkip(QStringLiteral("</entry"), kAnyCase);
+            entry = scan.readToAndSkip(QStringLiteral("</entry"), kPlaylistAnyCase);
         }
         if (!holdsReference(previous))
             entry = text;
@@ -245,10 +245,10 @@ void BassQt::ParseSMIL(const QString& text, QStringList& urls)
 {
     QtTextParse scan(text);
     const QString marker = QStringLiteral("media src=");
-    if (!scan.contains(marker, kAnyCase))
+    if (!scan.contains(marker, kPlaylistAnyCase))
         return;
     urls.clear();
-    scan.moveAfter(marker, true, kAnyCase);
+    scan.moveAfter(marker, true, kPlaylistAnyCase);
     scan.skipSpaces();
     if (scan.isCurrentChar('"'))
         scan.next();

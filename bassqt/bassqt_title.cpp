@@ -17,7 +17,7 @@ namespace {
 
 using QT_EXT::QtTextParse;
 
-const bool kAnyCase = false;
+const bool kTitleAnyCase = false;
 
 // Patterns come from a server: a search gives up after this much work and
 // counts as no match, so no pattern can hold the title thread.
@@ -89,14 +89,14 @@ void splitTitle(const QString& title, QString& artist, QString& song)
 {
     QtTextParse scan(title);
     const auto bothFound = [&] { return !artist.isEmpty() && !song.isEmpty(); };
-    if (scan.contains(QStringLiteral("~"), kAnyCase)) {
+    if (scan.contains(QStringLiteral("~"), kTitleAnyCase)) {
         artist = scan.readToAndSkip(QStringLiteral("~"));
         song = scan.readToAndSkip(QStringLiteral("~"));
         if (bothFound())
             return;
     }
-    if (scan.contains(QStringLiteral("Now On: "), kAnyCase) && scan.contains(QStringLiteral("Next: "), kAnyCase)) {
-        scan.moveAfter(QStringLiteral("Now On: "), true, kAnyCase);
+    if (scan.contains(QStringLiteral("Now On: "), kTitleAnyCase) && scan.contains(QStringLiteral("Next: "), kTitleAnyCase)) {
+        scan.moveAfter(QStringLiteral("Now On: "), true, kTitleAnyCase);
         artist = scan.readToCharAndSkip(QLatin1Char('-'));
         scan.skipSpaces();
         song = scan.readToChar(QLatin1Char('-')).trimmed();
@@ -104,8 +104,8 @@ void splitTitle(const QString& title, QString& artist, QString& song)
             return;
     }
     QString separator = QStringLiteral("-");
-    if (scan.countChar(QLatin1Char('-')) >= 2 && !scan.contains(QStringLiteral("(*"), kAnyCase)
-        && !scan.contains(QStringLiteral(" -- "), kAnyCase)) {
+    if (scan.countChar(QLatin1Char('-')) >= 2 && !scan.contains(QStringLiteral("(*"), kTitleAnyCase)
+        && !scan.contains(QStringLiteral(" -- "), kTitleAnyCase)) {
         if (scan.countString(QStringLiteral(" - ")) == 2) {
             scan.moveAfter(QStringLiteral(" -"));
             scan.skipSpaces();
@@ -336,12 +336,12 @@ void BassQt::ParseTitleTemplate(const QString& text, const QString& titleTemplat
             song = readField(scan, following);
         } else if (tag.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0) {
             const QString literal = tmpl.readToChar(QLatin1Char('<'));
-            if (scan.contains(literal, kAnyCase))
-                scan.moveAfter(literal, true, kAnyCase);
+            if (scan.contains(literal, kTitleAnyCase))
+                scan.moveAfter(literal, true, kTitleAnyCase);
         } else if (tag.compare(QLatin1String("sc"), Qt::CaseInsensitive) == 0) {
             scan.next();
         } else {
-            scan.moveAfter(tag, true, kAnyCase);
+            scan.moveAfter(tag, true, kTitleAnyCase);
         }
     }
 }

@@ -35,7 +35,7 @@ const QString kVideo = QStringLiteral("Video");
 const QString kVideoId = QStringLiteral("VideoID");
 const QString kYes = QStringLiteral("yes");
 const QString kNo = QStringLiteral("no");
-const QString kSeparator = QStringLiteral(" - ");
+const QString kTrackSeparator = QStringLiteral(" - ");
 
 // Qt's text date form with English names whatever the user's language, so
 // that a file read on another system keeps its dates. Qt reads this form
@@ -140,7 +140,7 @@ QString TrackInfo::GetArtistTitle(bool cut) const
 {
     QString text = m_f.artist;
     if (!m_f.title.isEmpty())
-        text += kSeparator + m_f.title;
+        text += kTrackSeparator + m_f.title;
     const int bracket = text.indexOf(QLatin1Char('('));
     if (cut && bracket > 0)
         return text.left(bracket).trimmed();
@@ -149,7 +149,7 @@ QString TrackInfo::GetArtistTitle(bool cut) const
 
 void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
 {
-    const QStringList parts = text.split(kSeparator);
+    const QStringList parts = text.split(kTrackSeparator);
     m_f.artist = parts.at(0);
     if (parts.size() > 1)
         m_f.title = parts.at(1);

@@ -52,6 +52,20 @@ function(velmora_test_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
 endfunction()
 
+# Files that include X11's headers compile on their own in unity builds:
+# Xlib's macros (None, Bool, KeyPress...) would break the Qt headers of the
+# files after them in a batch.
+function(velmora_unity_alone sources)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} x11 LIMIT_COUNT 1 REGEX "^#include <X11/")
+      if(x11)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # velmora_library(<target> [RECURSIVE] [WIDGETS_PCH] [EXCLUDE <regex>...] LINK <libs>...)
 function(velmora_library target)
   cmake_parse_arguments(ARG "RECURSIVE;WIDGETS_PCH" "" "EXCLUDE;LINK" ${ARGN})
@@ -74,6 +88,7 @@ function(velmora_library target)
     return()
   endif()
   add_library(${target} SHARED ${sources})
+  velmora_unity_alone("${sources}")
   # Nothing reads the export macro, and a define of its own in every library
   # would stop them from sharing a precompiled header.
   set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
@@ -106,6 +121,7 @@ function(velmora_tests)
   string(REPLACE "/" "_" prefix "${folder}")
   set(exe ${prefix}_tests)
   add_executable(${exe} ${tests} ${VELMORA_ROOT}/tests/support/main.cpp)
+  velmora_unity_alone("${tests}")
   velmora_test_options(${exe})
   target_link_libraries(${exe} PRIVATE velmora_testsupport ${ARG_LINK})
   velmora_shared_pch(${exe} VELMORA_TEST_PCH)

@@ -5,12 +5,12 @@
 namespace {
 
 constexpr int kSlidesPerSide = 6;
-constexpr int kOpaque = 256;
+constexpr int kSlideOpaque = 256;
 
 // The two outermost slides on each side fade out.
 int restingBlend(int i)
 {
-    return i == kSlidesPerSide - 2 ? 128 : i == kSlidesPerSide - 1 ? 0 : kOpaque;
+    return i == kSlidesPerSide - 2 ? 128 : i == kSlidesPerSide - 1 ? 0 : kSlideOpaque;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ void SlideLayout::computeOffsets()
 
 void SlideLayout::resetSlides()
 {
-    centerSlide = {centerIndex, 0, 0, 0, kOpaque};
+    centerSlide = {centerIndex, 0, 0, 0, kSlideOpaque};
     leftSlides.resize(kSlidesPerSide);
     rightSlides.resize(kSlidesPerSide);
     for (int i = 0; i < kSlidesPerSide; ++i) {

@@ -19,7 +19,7 @@ namespace QT_EXT {
 
 namespace {
 
-const int kSaveDelayMs = 2000;
+const int kStateSaveDelayMs = 2000;
 
 QFont boldCopy(const QFont& font)
 {
@@ -36,7 +36,7 @@ TreeWidgetBase::TreeWidgetBase(QWidget* parent)
     , m_saveTimer(new QTimer(this))
 {
     m_saveTimer->setSingleShot(true);
-    m_saveTimer->setInterval(kSaveDelayMs);
+    m_saveTimer->setInterval(kStateSaveDelayMs);
     connect(m_saveTimer, &QTimer::timeout, this, &TreeWidgetBase::slot_saveState);
     connect(&m_iconMenu, &IconMenu::signal_showIconMenu, this, &TreeWidgetBase::slot_showIconMenu);
 }

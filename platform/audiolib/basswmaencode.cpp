@@ -17,7 +17,7 @@ using AudioLib::WmaEncoder;
 
 namespace {
 
-constexpr DWORD kMaxChannels = 2;
+constexpr DWORD kMaxWmaChannels = 2;
 
 } // namespace
 
@@ -26,7 +26,7 @@ const DWORD* BASS_WMA_EncodeGetRates(DWORD freq, DWORD chans, DWORD flags)
     // The lists handed out stay for the life of the process, one per format.
     static std::mutex mutex;
     static std::map<std::pair<DWORD, DWORD>, std::vector<DWORD>> lists;
-    if ((flags & BASS_WMA_ENCODE_RATES_VBR) || freq == 0 || chans == 0 || chans > kMaxChannels)
+    if ((flags & BASS_WMA_ENCODE_RATES_VBR) || freq == 0 || chans == 0 || chans > kMaxWmaChannels)
         return LibraryError::fail(BASS_ERROR_NOTAVAIL, static_cast<const DWORD*>(nullptr));
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<DWORD>& list = lists[{freq, chans}];
@@ -42,7 +42,7 @@ const DWORD* BASS_WMA_EncodeGetRates(DWORD freq, DWORD chans, DWORD flags)
 HWMENCODE BASS_WMA_EncodeOpenFile(DWORD freq, DWORD chans, DWORD flags, DWORD bitrate, const void* file)
 {
     const QString path = AudioLib::TextArgument::decode(file, flags);
-    if (path.isEmpty() || freq == 0 || chans == 0 || chans > kMaxChannels)
+    if (path.isEmpty() || freq == 0 || chans == 0 || chans > kMaxWmaChannels)
         return LibraryError::fail(BASS_ERROR_ILLPARAM, HWMENCODE(0));
     auto encoder = std::make_shared<WmaEncoder>(int(freq), int(chans), AudioLib::SampleFormat::bytesPerSample(flags));
     if (const int error = encoder->open(path, int(bitrate)))

@@ -7,7 +7,7 @@
 namespace AudioLib {
 
 namespace {
-constexpr int kPeriodMs = 20;
+constexpr int kSinkPeriodMs = 20;
 }
 
 PortAudioSink::PortAudioSink(int paDevice, int rate)
@@ -58,7 +58,7 @@ void PortAudioSink::stop()
 
 qint64 PortAudioSink::nextPeriod()
 {
-    return qint64(m_rate) * kPeriodMs / 1000;
+    return qint64(m_rate) * kSinkPeriodMs / 1000;
 }
 
 void PortAudioSink::write(const float* frames, qint64 count)

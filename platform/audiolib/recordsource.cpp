@@ -11,7 +11,7 @@
 namespace AudioLib {
 
 namespace {
-constexpr int kPeriodMs = 20;
+constexpr int kRecordPeriodMs = 20;
 }
 
 RecordSource::RecordSource(Setup setup)
@@ -20,7 +20,7 @@ RecordSource::RecordSource(Setup setup)
     const PortAudioInput& input = *m_setup.input;
     if (input.rate() != m_setup.rate || input.channels() != m_setup.channels)
         m_resampler = std::make_unique<MixResampler>(input.rate(), input.channels(), m_setup.rate, m_setup.channels);
-    m_captured.resize(size_t(input.rate() * kPeriodMs / 1000 * input.channels()));
+    m_captured.resize(size_t(input.rate() * kRecordPeriodMs / 1000 * input.channels()));
 }
 
 RecordSource::~RecordSource()

@@ -27,7 +27,7 @@ namespace AudioLib {
 
 namespace {
 
-constexpr DWORD kMaxChannels = 8;
+constexpr DWORD kMaxStreamChannels = 8;
 constexpr int kPlaylistBytes = 64 * 1024;
 constexpr int kProbeBytes = 512;
 // Entries of a playlist are not followed as playlists again, so a list cannot name itself forever.
@@ -151,7 +151,7 @@ HSTREAM StreamFactory::createUser(DWORD freq, DWORD chans, DWORD flags, STREAMPR
         return LibraryError::fail(error, HSTREAM(0));
     if (!proc)
         return LibraryError::fail(BASS_ERROR_ILLPARAM, HSTREAM(0));
-    if (chans == 0 || chans > kMaxChannels)
+    if (chans == 0 || chans > kMaxStreamChannels)
         return LibraryError::fail(BASS_ERROR_FORMAT, HSTREAM(0));
     if (freq == 0)
         return LibraryError::fail(BASS_ERROR_FREQ, HSTREAM(0));

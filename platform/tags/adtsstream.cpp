@@ -30,7 +30,7 @@ quint32 littleEndian32(const uchar* bytes)
     return quint32(bytes[0]) | (quint32(bytes[1]) << 8) | (quint32(bytes[2]) << 16) | (quint32(bytes[3]) << 24);
 }
 
-struct Frame
+struct AdtsFrame
 {
     int bytes = 0;
     int sampleRate = 0;
@@ -39,9 +39,9 @@ struct Frame
 };
 
 // The frame whose header starts at data, or a frame of 0 bytes.
-Frame frameAt(const uchar* data, qint64 available)
+AdtsFrame frameAt(const uchar* data, qint64 available)
 {
-    Frame frame;
+    AdtsFrame frame;
     // Sync word, then layer 00: what sets ADTS apart from MPEG audio frames.
     if (available < kHeaderBytes || data[0] != 0xff || (data[1] & 0xf6) != 0xf0)
         return frame;
@@ -92,7 +92,7 @@ bool framesFollow(const QByteArray& data, qint64 at)
     for (int frames = 0; frames < kFramesInARun; ++frames) {
         if (at == data.size())
             return frames > 0;
-        const Frame frame = frameAt(bytes + at, data.size() - at);
+        const AdtsFrame frame = frameAt(bytes + at, data.size() - at);
         if (!frame.bytes)
             return false;
         at += frame.bytes;
@@ -129,9 +129,9 @@ bool AdtsStream::measure(const QString& path, Measure* measure)
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     qint64 walked = 0;
     qint64 samples = 0;
-    Frame last;
+    AdtsFrame last;
     for (qint64 at = first; at < data.size();) {
-        const Frame frame = frameAt(bytes + at, data.size() - at);
+        const AdtsFrame frame = frameAt(bytes + at, data.size() - at);
         if (!frame.bytes)
             break;
         last = frame;

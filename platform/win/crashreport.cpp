@@ -27,7 +27,7 @@ namespace {
 
 const char kCallerName[] = "g_ExceptionHandler";
 const char kLogName[] = "ERRORLOG.TXT";
-const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // The stack dump ends this far above the stack pointer at most.
 const uintptr_t kStackDumpLimit = 0x3000;
 const size_t kFlushAt = 7168;
@@ -638,7 +638,7 @@ void installCrashHandler(const QString& helperPath, const QString& versionText)
     action.sa_sigaction = crashHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int signal : kSignals)
+    for (int signal : kCrashSignals)
         sigaction(signal, &action, nullptr);
 }
 

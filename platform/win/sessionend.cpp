@@ -16,7 +16,7 @@ namespace Win {
 namespace {
 
 int g_signalSockets[2] = {-1, -1};
-const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+const int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void writeSignal(int signalNumber)
 {
@@ -39,7 +39,7 @@ SessionEnd::SessionEnd(QObject* parent)
     action.sa_handler = writeSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : kSignals)
+    for (const int signalNumber : kEndSignals)
         ::sigaction(signalNumber, &action, nullptr);
 }
 
@@ -48,7 +48,7 @@ SessionEnd::~SessionEnd()
 {
     if (!m_notifier)
         return;
-    for (const int signalNumber : kSignals)
+    for (const int signalNumber : kEndSignals)
         ::signal(signalNumber, SIG_DFL);
     delete m_notifier;
     ::close(g_signalSockets[0]);

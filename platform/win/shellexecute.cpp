@@ -11,7 +11,7 @@ namespace Win {
 namespace {
 
 // pkexec wants an absolute path: look the program up as the shell would.
-QString absoluteProgram(const QString& program)
+QString absoluteTarget(const QString& program)
 {
     if (QDir::isAbsolutePath(program))
         return program;
@@ -27,7 +27,7 @@ bool shellExecute(const QString& program, const QStringList& arguments, bool ele
     if (!elevated)
         return QProcess::startDetached(program, arguments);
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
-    const QString target = absoluteProgram(program);
+    const QString target = absoluteTarget(program);
     if (pkexec.isEmpty() || target.isEmpty()) {
         qCWarning(lcPlatform) << "Win::shellExecute cannot elevate" << program;
         return false;

@@ -198,7 +198,7 @@ Listener& listener()
     return instance;
 }
 
-bool isPrivateFolder(const QByteArray& path)
+bool isPrivateSocketFolder(const QByteArray& path)
 {
     struct stat status {};
     return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
@@ -223,7 +223,7 @@ QString WindowServer::folder()
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return QString();
-    if (!isPrivateFolder(name)) {
+    if (!isPrivateSocketFolder(name)) {
         qCWarning(lcPlatform) << "Win::WindowServer::folder not private to the user:" << path;
         return QString();
     }

@@ -8,7 +8,7 @@ namespace {
 
 const int kMinimumContentsLength = 20;
 const int kMaxVisibleRows = 30;
-const int kMinimumHeight = 22;
+const int kComboMinimumHeight = 22;
 
 } // namespace
 
@@ -22,7 +22,7 @@ ComboBoxBase::ComboBoxBase(QWidget* parent, bool withAllItem)
     setMinimumContentsLength(kMinimumContentsLength);
     setMaxVisibleItems(kMaxVisibleRows);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumHeight(kMinimumHeight);
+    setMinimumHeight(kComboMinimumHeight);
     connect(this, &QComboBox::textActivated, this, &ComboBoxBase::slot_Activated);
     connect(this, &QComboBox::textHighlighted, this, &ComboBoxBase::slot_Activated);
 }

@@ -25,7 +25,7 @@ namespace {
 
 const QString kResources = QStringLiteral(":/Saffrel/Resources/");
 const int kSaveGeometryDelayMs = 2000;
-const int kExitDelayMs = 500;
+const int kPanelExitDelayMs = 500;
 const int kLightWeight = 25;
 const QString kSliderStyle = QStringLiteral(
     "QSlider::groove:horizontal { border: 1px solid #999999; height: 4px;  background: rgb(199, 199, 199); "
@@ -368,7 +368,7 @@ void MiniPanel::slot_buttonExit()
 
 void MiniPanel::closeEvent(QCloseEvent* event)
 {
-    QTimer::singleShot(kExitDelayMs, this, &MiniPanel::slot_buttonExit);
+    QTimer::singleShot(kPanelExitDelayMs, this, &MiniPanel::slot_buttonExit);
     SaveWindowSize();
     hide();
     event->ignore();

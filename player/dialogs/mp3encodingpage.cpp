@@ -14,8 +14,8 @@ const int kQualities = 10;
 const int kLowestBitrate = 128;
 const int kHighestBitrate = 320;
 const int kBitrateStep = 32;
-const int kSpacing = 6;
-const int kMargin = 11;
+const int kPageSpacing = 6;
+const int kPageMargin = 11;
 
 } // namespace
 
@@ -36,8 +36,8 @@ void Mp3EncodingPage::buildForm()
     setObjectName(QStringLiteral("Mp3EncodingPage"));
     resize(151, 106);
     auto* form = new QFormLayout(this);
-    form->setSpacing(kSpacing);
-    form->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    form->setSpacing(kPageSpacing);
+    form->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     cbType = new QComboBox(this);
     cbType->setObjectName(QStringLiteral("cbType"));
     lblBitrate = QT_EXT::boldLabel(tr("Bitrate"), QStringLiteral("lblBitrate"), this);

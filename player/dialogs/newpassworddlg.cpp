@@ -13,7 +13,7 @@
 
 namespace {
 
-const QSize kSize(253, 89);
+const QSize kPasswordDlgSize(253, 89);
 
 } // namespace
 
@@ -30,8 +30,8 @@ void NewPasswordDlg::buildForm()
     setObjectName(QStringLiteral("NewPasswordDialog"));
     setWindowTitle(tr("User Information"));
     setWindowIcon(QIcon(QStringLiteral(":/Saffrel/Resources/Saffrel.ico")));
-    resize(kSize);
-    setMaximumSize(kSize);
+    resize(kPasswordDlgSize);
+    setMaximumSize(kPasswordDlgSize);
     tePassword = new QLineEdit(this);
     tePassword->setEchoMode(QLineEdit::Password);
     btOkBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);

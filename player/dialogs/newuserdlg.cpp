@@ -14,7 +14,7 @@
 
 namespace {
 
-const QSize kSize(326, 205);
+const QSize kUserDlgSize(326, 205);
 const int kShortestPassword = 6;
 
 } // namespace
@@ -34,7 +34,7 @@ void NewUserDlg::buildForm()
     setObjectName(QStringLiteral("NewUserDialog"));
     setWindowTitle(tr("User Information"));
     setWindowIcon(QIcon(QStringLiteral(":/Saffrel/Resources/Network.ico")));
-    setFixedSize(kSize);
+    setFixedSize(kUserDlgSize);
     teEmail = new QLineEdit(this);
     tePassword = new QLineEdit(this);
     tePassword->setEchoMode(QLineEdit::Password);

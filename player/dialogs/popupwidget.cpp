@@ -10,7 +10,7 @@
 
 namespace {
 
-const QSize kSize(250, 120);
+const QSize kPopupSize(250, 120);
 const int kTitleHeight = 24;
 
 } // namespace
@@ -26,7 +26,7 @@ PopupWidget::PopupWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     layout->addWidget(m_text);
-    setFixedSize(kSize);
+    setFixedSize(kPopupSize);
     placeAtWorkAreaCorner(this);
 }
 

@@ -22,8 +22,8 @@
 
 namespace {
 
-const int kSpacing = 6;
-const int kMargin = 11;
+const int kGeneralSpacing = 6;
+const int kGeneralMargin = 11;
 const int kRightColumnWidth = 281;
 const int kMaxTopStations = 10;
 const int kMaxScheduleDelaySecs = 60;
@@ -83,8 +83,8 @@ void SettingsGeneralTab::buildForm()
     setObjectName(QStringLiteral("SettingsGeneralTab"));
     resize(636, 419);
     auto* columns = new QHBoxLayout(this);
-    columns->setSpacing(kSpacing);
-    columns->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    columns->setSpacing(kGeneralSpacing);
+    columns->setContentsMargins(kGeneralMargin, kGeneralMargin, kGeneralMargin, kGeneralMargin);
     columns->addLayout(buildLeftColumn(), 1);
     columns->addLayout(buildRightColumn());
     setFocusOrder();
@@ -145,7 +145,7 @@ QVBoxLayout* SettingsGeneralTab::buildLeftColumn()
     addSwitch(column, QStringLiteral("chkHideMainWindowScheduled"),
               tr("Hide main window when started by a scheduled task"), &AppSettings::GetHideMainWindowScheduled,
               &AppSettings::SetHideMainWindowScheduled);
-    column->addSpacing(kSpacing);
+    column->addSpacing(kGeneralSpacing);
     btSetHotkeys = QT_EXT::namedButton(tr("Set Hotkeys"), QStringLiteral("btSetHotkeys"), this);
     column->addWidget(btSetHotkeys, 0, Qt::AlignLeft);
     column->addStretch(1);
@@ -155,7 +155,7 @@ QVBoxLayout* SettingsGeneralTab::buildLeftColumn()
 QVBoxLayout* SettingsGeneralTab::buildRightColumn()
 {
     auto* column = new QVBoxLayout;
-    column->setSpacing(kSpacing);
+    column->setSpacing(kGeneralSpacing);
     column->addWidget(QT_EXT::boldLabel(tr("On Startup:"), QStringLiteral("lblStartUp"), this));
     cbStartUp = new QComboBox(this);
     cbStartUp->setObjectName(QStringLiteral("cbStartUp"));
@@ -176,8 +176,8 @@ QVBoxLayout* SettingsGeneralTab::buildRightColumn()
     auto* groupBox = new QGroupBox(this);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     auto* grid = new QGridLayout(groupBox);
-    grid->setSpacing(kSpacing);
-    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    grid->setSpacing(kGeneralSpacing);
+    grid->setContentsMargins(kGeneralMargin, kGeneralMargin, kGeneralMargin, kGeneralMargin);
     btSetLastFMUser = QT_EXT::namedButton(tr("Set Last.FM user"), QStringLiteral("btSetLastFMUser"), groupBox);
     lblLastFMUsername = new QLabel(groupBox);
     lblLastFMUsername->setObjectName(QStringLiteral("lblLastFMUsername"));

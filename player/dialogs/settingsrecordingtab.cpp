@@ -17,8 +17,8 @@
 
 namespace {
 
-const int kSpacing = 6;
-const int kMargin = 11;
+const int kRecordingSpacing = 6;
+const int kRecordingMargin = 11;
 const int kMaxCleanUpValue = 99;
 const QString kMp3 = QStringLiteral("MP3");
 
@@ -45,8 +45,8 @@ void SettingsRecordingTab::buildForm()
     setObjectName(QStringLiteral("SettingsRecordingTab"));
     resize(400, 422);
     auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(kSpacing);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(kRecordingSpacing);
+    layout->setContentsMargins(kRecordingMargin, kRecordingMargin, kRecordingMargin, kRecordingMargin);
     layout->addWidget(buildCleanUpGroup());
     btRecordingFormat
         = QT_EXT::namedButton(tr("Set Recording Format"), QStringLiteral("btRecordingFormat"), this);
@@ -81,7 +81,7 @@ QWidget* SettingsRecordingTab::buildCleanUpGroup()
     for (QSpinBox* box : {sbCleanUpOldRecordingsDays, sbCleanUpSmallRecordingsSecs})
         box->setRange(0, kMaxCleanUpValue);
     auto* grid = new QGridLayout(groupBox);
-    grid->setSpacing(kSpacing);
+    grid->setSpacing(kRecordingSpacing);
     grid->addWidget(lblOld, 0, 0);
     grid->addWidget(sbCleanUpOldRecordingsDays, 0, 1);
     grid->addWidget(btCleanUpNow, 0, 2);
@@ -102,7 +102,7 @@ QWidget* SettingsRecordingTab::buildEncodingGroup()
     auto* pageLayout = new QVBoxLayout(encodingPage);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(gbEncoding);
-    layout->setSpacing(kSpacing);
+    layout->setSpacing(kRecordingSpacing);
     layout->addWidget(QT_EXT::boldLabel(tr("Stream types"), QStringLiteral("lblStreamTypes"), gbEncoding));
     layout->addWidget(cbStreamType, 0, Qt::AlignLeft);
     layout->addWidget(encodingPage, 0, Qt::AlignLeft);

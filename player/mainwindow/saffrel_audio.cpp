@@ -20,7 +20,7 @@ const unsigned kNetworkTimeoutSeconds = 30;
 const int kDefaultDevice = -1;
 const int kNoSoundDevice = 0;
 const char kAgent[] = "Velmora";
-const int kMaxVolume = 100;
+const int kAudioMaxVolume = 100;
 const int kVolumePageStep = 5;
 
 // The library keeps the pointer, so the text lives as long as the program.
@@ -49,7 +49,7 @@ void Saffrel::initVolumeAndOptions()
     BASS::CBass::SetVolume(unsigned(settings.GetVolume()));
     // Setting it up is no change of the volume by the user.
     const QSignalBlocker quiet(sldVolume);
-    sldVolume->setRange(0, kMaxVolume);
+    sldVolume->setRange(0, kAudioMaxVolume);
     sldVolume->setSingleStep(1);
     sldVolume->setPageStep(kVolumePageStep);
     sldVolume->setTracking(true);

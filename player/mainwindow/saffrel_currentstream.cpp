@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const QString kStreamResources = QStringLiteral(":/Saffrel/Resources/");
 
 } // namespace
 
@@ -124,16 +124,16 @@ void Saffrel::loadStreamTypePicture(AppStream* stream, QPixmap& picture)
 {
     switch (stream->GetStreamType()) {
     case 1:
-        picture.load(kResources + QStringLiteral("mp3_stream.png"));
+        picture.load(kStreamResources + QStringLiteral("mp3_stream.png"));
         break;
     case 2:
-        picture.load(kResources + QStringLiteral("wmp.jpg"));
+        picture.load(kStreamResources + QStringLiteral("wmp.jpg"));
         break;
     case 3:
-        picture.load(kResources + QStringLiteral("aac_large.png"));
+        picture.load(kStreamResources + QStringLiteral("aac_large.png"));
         break;
     case 4:
-        picture.load(kResources + QStringLiteral("Ogg.ico"));
+        picture.load(kStreamResources + QStringLiteral("Ogg.ico"));
         break;
     default:
         break;
@@ -144,12 +144,12 @@ QString Saffrel::streamTypeIconPath(const QString& typeText, bool large)
 {
     switch (BASS::Station::StreamTypeFromString(typeText)) {
     case 2:
-        return kResources + (large ? QStringLiteral("wmp.jpg") : QStringLiteral("wmp.ico"));
+        return kStreamResources + (large ? QStringLiteral("wmp.jpg") : QStringLiteral("wmp.ico"));
     case 3:
-        return kResources + QStringLiteral("aacplus.ico");
+        return kStreamResources + QStringLiteral("aacplus.ico");
     case 4:
-        return kResources + QStringLiteral("Ogg.ico");
+        return kStreamResources + QStringLiteral("Ogg.ico");
     default:
-        return kResources + QStringLiteral("mp3_stream.png");
+        return kStreamResources + QStringLiteral("mp3_stream.png");
     }
 }

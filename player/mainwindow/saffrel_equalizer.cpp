@@ -14,7 +14,7 @@
 namespace {
 
 const int kOffEntry = 0;
-const int kManualEntry = 1;
+const int kEqualizerManualEntry = 1;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void Saffrel::slot_equalizerClicked()
 void Saffrel::slot_EQMenu(QAction* action)
 {
     const int entry = action->data().toInt();
-    if (entry == kManualEntry) {
+    if (entry == kEqualizerManualEntry) {
         openEqualizerDialog();
         return;
     }

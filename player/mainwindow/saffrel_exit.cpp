@@ -14,7 +14,7 @@
 namespace {
 
 const uint kPlayerCloseCommand = 2;
-const int kTagWriterQuitCommand = 1;
+const int kExitTagWriterQuit = 1;
 // A stop question nobody answers says Yes by itself after this.
 const int kExitQuestionSeconds = 10;
 
@@ -37,7 +37,7 @@ void Saffrel::closeEvent(QCloseEvent* event)
     }
     unregisterHotkeys();
     sendPlayerCommand(kPlayerCloseCommand, QString(), false);
-    connectTagsServer(kTagWriterQuitCommand, QString(), false);
+    connectTagsServer(kExitTagWriterQuit, QString(), false);
     event->accept();
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kScheduledMessage = QStringLiteral("scheduled");
+const QString kInstanceScheduledMessage = QStringLiteral("scheduled");
 // A window that started hidden is laid out again once it is on screen.
 const int kRelayoutDelayMs = 500;
 
@@ -18,7 +18,7 @@ const int kRelayoutDelayMs = 500;
 void Saffrel::slot_oneInstance(const QString& message)
 {
     qCDebug(lcWindow) << "Saffrel::slot_oneInstance" << message;
-    if (!message.contains(kScheduledMessage))
+    if (!message.contains(kInstanceScheduledMessage))
         restoreWindow();
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const QString kMenuResources = QStringLiteral(":/Saffrel/Resources/");
 const QString kVolumeIcon = QStringLiteral("speaker_medium_16.png");
 
 struct GroupEntry
@@ -28,7 +28,7 @@ const int kNoGrouping = -1;
 
 QIcon resourceIcon(const QString& name)
 {
-    return QIcon(kResources + name);
+    return QIcon(kMenuResources + name);
 }
 
 QAction* separatorAction(QObject* parent)

@@ -23,11 +23,11 @@ namespace {
 const QString kPresetActionName = QStringLiteral("action_Preset");
 const QString kRadioStationIcon = QStringLiteral(":/Saffrel/Resources/RadioStation.ico");
 const QSize kIconSize(48, 48);
-const int kMenuTextLength = 50;
+const int kPresetMenuTextLength = 50;
 
 QString cutMenuText(const QString& text)
 {
-    return text.left(kMenuTextLength);
+    return text.left(kPresetMenuTextLength);
 }
 
 quint64 stationAddress(const Preset* preset)

@@ -16,7 +16,7 @@ namespace {
 
 const int kSearchPane = 4;
 const int kSearchStatusMs = 4000;
-const int kMaxSearchHistory = 30;
+const int kSearchHistoryMax = 30;
 const QString kArtistKind = QStringLiteral("artist:");
 const QString kShoutcastKind = QStringLiteral("sc:");
 const QString kShoutcastKeywordKind = QStringLiteral("scg:");
@@ -104,7 +104,7 @@ void Saffrel::addSearchHistory(const QString& text, const QString& kind)
             return;
     }
     QSharedPointer<SearchHistory> item;
-    if (m_searchHistory.size() >= kMaxSearchHistory) {
+    if (m_searchHistory.size() >= kSearchHistoryMax) {
         // The oldest entry is reused and keeps its date.
         item = m_searchHistory.takeFirst();
     } else {

@@ -28,7 +28,7 @@ namespace {
 
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
-const int kCleanUpDelayMs = 5000;
+const int kStartCleanUpDelayMs = 5000;
 // How long a start notice stays before the next one replaces it.
 const int kStartNoticeMs = 8000;
 const int kMenuHotkeyId = 106;
@@ -118,7 +118,7 @@ void Saffrel::startUp()
     startScheduleTimer();
     setVolumeChanged(settings.GetVolume(), true);
     if (settings.isCleanUpDue())
-        QTimer::singleShot(kCleanUpDelayMs, this, &Saffrel::slot_cleanUpOldRecordings);
+        QTimer::singleShot(kStartCleanUpDelayMs, this, &Saffrel::slot_cleanUpOldRecordings);
     // Last, so that the volume's message does not hide the offline notice.
     showStatusText();
     showStartNotices();

@@ -34,7 +34,7 @@ namespace {
 const QString kStationButton = QStringLiteral("StationButton");
 const QString kTopStationButton = QStringLiteral("TopStationButton");
 const int kMostPlayedCount = 20;
-const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const QString kButtonResources = QStringLiteral(":/Saffrel/Resources/");
 
 QToolButton* menuLessButton(QToolBar* toolBar, QAction* action)
 {
@@ -88,11 +88,11 @@ void Saffrel::createShareMenu()
         return;
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    menu->addAction(QIcon(kResources + QStringLiteral("facebook.png")), tr("Facebook"));
+    menu->addAction(QIcon(kButtonResources + QStringLiteral("facebook.png")), tr("Facebook"));
     menu->addSeparator();
-    menu->addAction(QIcon(kResources + QStringLiteral("twitter.png")), tr("Twitter"));
+    menu->addAction(QIcon(kButtonResources + QStringLiteral("twitter.png")), tr("Twitter"));
     menu->addSeparator();
-    menu->addAction(QIcon(kResources + QStringLiteral("like.png")), tr("Like"));
+    menu->addAction(QIcon(kButtonResources + QStringLiteral("like.png")), tr("Like"));
     button->setMenu(menu);
 }
 
@@ -116,11 +116,11 @@ void Saffrel::createRandomStationMenu()
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
     connect(menu, &QMenu::triggered, this, qOverload<QAction*>(&Saffrel::slot_randomStation));
-    menu->addAction(QIcon(kResources + QStringLiteral("Favorites.png")), tr("Favorites"));
+    menu->addAction(QIcon(kButtonResources + QStringLiteral("Favorites.png")), tr("Favorites"));
     menu->addSeparator();
     QStringList genres;
     randomStationGenres(genres);
-    const QIcon genreIcon(kResources + QStringLiteral("Track.png"));
+    const QIcon genreIcon(kButtonResources + QStringLiteral("Track.png"));
     for (const QString& genre : qAsConst(genres))
         menu->addAction(genreIcon, genre)->setData(genre);
     // The stored country only: a look-up would hold up the window's construction.
@@ -128,7 +128,7 @@ void Saffrel::createRandomStationMenu()
     if (!country.isEmpty()) {
         menu->addSeparator();
         const NS_COUNTRIES::CountryApp* known = AppSettings::instance().countriesFile().findCountry(country);
-        const QIcon flag = known ? known->GetFlag() : QIcon(kResources + QStringLiteral("Globe.png"));
+        const QIcon flag = known ? known->GetFlag() : QIcon(kButtonResources + QStringLiteral("Globe.png"));
         menu->addAction(flag, CLangManager::instance().countryToLocal(country))->setData(country);
     }
     button->setMenu(menu);

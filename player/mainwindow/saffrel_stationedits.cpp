@@ -23,7 +23,7 @@
 namespace {
 
 // Insert or update, the play count kept.
-const int kSaveWithUpdate = 1;
+const int kEditSaveWithUpdate = 1;
 
 bool hasFtpAccount()
 {
@@ -100,7 +100,7 @@ void Saffrel::updateStation(Preset* preset, bool refreshAll)
         return;
     if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
         *favorite = *preset;
-    StationFavoritesDatabase::instance().saveStation(preset, kSaveWithUpdate);
+    StationFavoritesDatabase::instance().saveStation(preset, kEditSaveWithUpdate);
 }
 
 bool Saffrel::updateFavorite(Preset* preset, bool interactive)
@@ -248,5 +248,5 @@ void Saffrel::slot_streamUpdated(const Preset* preset)
         return;
     favoriteStations().updateStation(*preset);
     Preset row(*preset);
-    StationFavoritesDatabase::instance().saveStation(&row, kSaveWithUpdate);
+    StationFavoritesDatabase::instance().saveStation(&row, kEditSaveWithUpdate);
 }

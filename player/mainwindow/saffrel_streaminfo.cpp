@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kFlagFolder = QStringLiteral(":/Flags/Resources/Flags/");
+const QString kStreamFlagFolder = QStringLiteral(":/Flags/Resources/Flags/");
 // A location "city - country" names a place the flag cannot show.
 const QString kPlaceSeparator = QStringLiteral(" - ");
 
@@ -93,7 +93,7 @@ void Saffrel::showStationFlag(AppStream* stream)
         link = placeSearchLink(location.left(separator));
     } else {
         const QString country = station.GetCountry();
-        lblFlag->setPixmap(QPixmap(kFlagFolder + country + QStringLiteral(".gif")));
+        lblFlag->setPixmap(QPixmap(kStreamFlagFolder + country + QStringLiteral(".gif")));
         if (lblFlag->pixmap(Qt::ReturnByValue).isNull())
             return;
         const QString state = station.GetCountryState();

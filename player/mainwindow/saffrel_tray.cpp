@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const QString kTrayResources = QStringLiteral(":/Saffrel/Resources/");
 const int kDayMenuCount = 7;
 
 // The tray offers three of the four sets.
@@ -96,7 +96,7 @@ void Saffrel::createTrayActions()
     auto action = [this](const QString& icon, const QString& text, bool enabled) {
         auto* made = new QAction(text, this);
         if (!icon.isEmpty())
-            made->setIcon(QIcon(kResources + icon));
+            made->setIcon(QIcon(kTrayResources + icon));
         made->setEnabled(enabled);
         m_trayParts.append(made);
         return made;
@@ -131,7 +131,7 @@ void Saffrel::createTrayMenus()
     trayIconMenu = new QMenu(tr("Choose tray icon"), this);
     m_trayParts.append(trayIconMenu);
     for (int i = 0; i < int(std::size(kIconChoices)); ++i) {
-        auto* choice = new QAction(QIcon(kResources + QLatin1String(kIconChoices[i].file)),
+        auto* choice = new QAction(QIcon(kTrayResources + QLatin1String(kIconChoices[i].file)),
                                    QLatin1String(kIconChoices[i].text), this);
         m_trayParts.append(choice);
         choice->setCheckable(true);

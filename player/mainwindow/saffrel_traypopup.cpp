@@ -20,7 +20,7 @@
 namespace {
 
 const int kNameLength = 50;
-const int kWideOrientation = 1;
+const int kTrayWideOrientation = 1;
 const int kTallOrientation = 2;
 
 quint64 addressOf(const AppStream* stream)
@@ -146,9 +146,9 @@ void Saffrel::slot_showNewTrackMessageHorizontally()
 {
     AppSettings& settings = AppSettings::instance();
     const int orientation =
-        settings.GetPopupInfoOrientation() == kTallOrientation ? kWideOrientation : kTallOrientation;
+        settings.GetPopupInfoOrientation() == kTallOrientation ? kTrayWideOrientation : kTallOrientation;
     settings.SetPopupInfoOrientation(orientation);
-    actionShow_new_track_message_horizontally->setChecked(orientation == kWideOrientation);
+    actionShow_new_track_message_horizontally->setChecked(orientation == kTrayWideOrientation);
     delete m_popupInfo;
     m_popupInfo = nullptr;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kSearchPane = 4;
+const int kViewSearchPane = 4;
 const QString kQuickSearchStyle =
     QStringLiteral("QFrame { background-color: white; color: black; border-radius: 4px; }");
 
@@ -73,7 +73,7 @@ void Saffrel::slot_lblFlagMouseLeftButton(QWidget*, const QPoint&)
     const QString caption = lblFlag->toolTipCaption();
     if (caption.isEmpty())
         return;
-    showPane(kSearchPane, false);
+    showPane(kViewSearchPane, false);
     m_stationsApi.search(caption, false);
 }
 

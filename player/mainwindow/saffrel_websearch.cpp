@@ -17,31 +17,31 @@
 namespace {
 
 const int kBrowserMode = 1;
-const int kVideoPlayerMode = 2;
+const int kSearchVideoPlayerMode = 2;
 const int kVlcMode = 3;
 const uint kPlayVideoCommand = 3;
 const uint kSearchCommand = 20;
 
-QString encoded(const QString& text)
+QString searchEncoded(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 QString youTubeResultsUrl(const QString& text)
 {
-    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/results?search_query=") + encoded(text);
+    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/results?search_query=") + searchEncoded(text);
 }
 
 QString tuneInSearchUrl(const QString& stationName)
 {
-    return AppSettings::instance().tuneInSiteUrl() + QStringLiteral("/Search.aspx?query=") + encoded(stationName);
+    return AppSettings::instance().tuneInSiteUrl() + QStringLiteral("/Search.aspx?query=") + searchEncoded(stationName);
 }
 
 } // namespace
 
 QString Saffrel::watchPageUrl(const QString& videoId)
 {
-    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/watch?v=") + encoded(videoId);
+    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/watch?v=") + searchEncoded(videoId);
 }
 
 QString Saffrel::videoIdOfUrl(const QString& url)
@@ -60,8 +60,8 @@ bool Saffrel::openVideoUrl(const QString& url, int mode)
         QT_EXT::openUrl(url);
     else if (mode == kVlcMode)
         openInVlc(url);
-    else if (mode == kVideoPlayerMode)
-        playVideo(videoIdOfUrl(url), kVideoPlayerMode);
+    else if (mode == kSearchVideoPlayerMode)
+        playVideo(videoIdOfUrl(url), kSearchVideoPlayerMode);
     return true;
 }
 
@@ -69,7 +69,7 @@ bool Saffrel::playVideo(const QString& id, int mode)
 {
     if (id.isEmpty())
         return false;
-    if (mode == kVideoPlayerMode)
+    if (mode == kSearchVideoPlayerMode)
         sendPlayerCommand(kPlayVideoCommand, id, true);
     else
         openVideoUrl(watchPageUrl(id), mode);

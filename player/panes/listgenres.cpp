@@ -9,7 +9,7 @@ namespace {
 // Always offered, whether the directory lists it or not.
 const QString kDubstep = QStringLiteral("Dubstep");
 
-bool isListedGenre(const QString& name)
+bool isShownGenre(const QString& name)
 {
     static const QStringList kDropped = {
         QStringLiteral("radio"), QStringLiteral("numero"), QStringLiteral("clasico"), QStringLiteral("brasilian")};
@@ -43,7 +43,7 @@ void ListGenres::fillList()
 void ListGenres::slot_genreFound(const BASS::Genre* genre)
 {
     const QString name = genre->GetName();
-    if (isListedGenre(name) && !findListItem(name))
+    if (isShownGenre(name) && !findListItem(name))
         addListItem(m_genreIcon, name, BrowseRowKind::Genre);
 }
 

@@ -31,12 +31,12 @@
 namespace {
 
 const QSize kDialogSize(592, 553);
-const int kMaxVolume = 100;
-const int kVisibleRows = 20;
-const int kFirstStoredType = 1;
-const int kLastStoredType = 8;
+const int kStationMaxVolume = 100;
+const int kPropertiesVisibleRows = 20;
+const int kPropertiesFirstStoredType = 1;
+const int kPropertiesLastStoredType = 8;
 // Undefined, AAC, MP3, WMA, OGG.
-const QList<int> kOfferedTypes = {0, 3, 1, 2, 4};
+const QList<int> kPropertiesOfferedTypes = {0, 3, 1, 2, 4};
 const QString kDefaultLogo = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
 const QString kRedText = QStringLiteral("QLineEdit { color: red; }");
 
@@ -66,7 +66,7 @@ StationProperties::StationProperties(QWidget* parent, bool viewOnly)
     fillStreamTypes();
     QT_EXT::appendEllipsis(btRecordingFormat);
     lblLogo->clear();
-    sbVolume->setRange(0, kMaxVolume);
+    sbVolume->setRange(0, kStationMaxVolume);
     setWindowTitle(tr("New Station"));
     setWindowIcon(QIcon(QStringLiteral(":/Saffrel/Resources/RadioStation.ico")));
     cbURL->setEditable(true);
@@ -153,7 +153,7 @@ void StationProperties::buildMainGroup(QGroupBox* group)
     for (QComboBox* combo :
         {static_cast<QComboBox*>(cbCountries), static_cast<QComboBox*>(cbGenres), static_cast<QComboBox*>(cbStates)}) {
         combo->setEditable(true);
-        combo->setMaxVisibleItems(kVisibleRows);
+        combo->setMaxVisibleItems(kPropertiesVisibleRows);
     }
 }
 
@@ -184,7 +184,7 @@ void StationProperties::connectForm()
 
 void StationProperties::fillStreamTypes()
 {
-    for (int code : kOfferedTypes) {
+    for (int code : kPropertiesOfferedTypes) {
         if (code == 0)
             cbStreamTypes->addItem(tr("Undefined"), code);
         else
@@ -427,7 +427,7 @@ void StationProperties::slot_Accepted()
         return;
     }
     const int type = cbStreamTypes->currentData().toInt();
-    if (type < kFirstStoredType || type > kLastStoredType) {
+    if (type < kPropertiesFirstStoredType || type > kPropertiesLastStoredType) {
         QT_EXT::showInformation(tr("Invalid Stream Type"));
         cbStreamTypes->setFocus();
         return;

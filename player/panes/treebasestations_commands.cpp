@@ -18,13 +18,13 @@
 
 namespace {
 
-const int kMp4Type = 8;
+const int kCommandsMp4Type = 8;
 const int kCategoryKind11 = 11;
 const int kCategoryKind12 = 12;
 
 QString streamDisplayType(const PresetStream& stream)
 {
-    return stream.streamTypeCode() == kMp4Type ? QStringLiteral("Website") : stream.streamType();
+    return stream.streamTypeCode() == kCommandsMp4Type ? QStringLiteral("Website") : stream.streamType();
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 const int kRealPlayerType = 5;
-const int kWebsiteType = 10;
+const int kFillWebsiteType = 10;
 const int kRequestStationEdit = 100;
 const int kByCountry = 3;
 const int kByGenre = 5;
@@ -134,7 +134,7 @@ QTreeWidgetItem* TreeBaseStations::createItem(int type, const QString& key)
 TreeStationItem* TreeBaseStations::fillStationItem(QTreeWidgetItem* row, const BASS::Station* station, int kind)
 {
     const int streamType = station->GetStream().GetType();
-    if (streamType == kRealPlayerType || streamType == kWebsiteType)
+    if (streamType == kRealPlayerType || streamType == kFillWebsiteType)
         return nullptr;
     QTreeWidgetItem* target = m_directory.targetNode();
     TreeStationItem* parentRecord = stationItem(target);

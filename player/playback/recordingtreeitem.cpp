@@ -5,8 +5,8 @@
 
 namespace {
 
-const int kSizeColumn = 1;
-const int kDateColumn = 2;
+const int kItemSizeColumn = 1;
+const int kItemDateColumn = 2;
 
 struct Unit
 {
@@ -18,7 +18,7 @@ const Unit kUnits[] = {{"mb", 1024.0}, {"gb", 1048576.0}, {"tb", 1073741824.0}};
 
 QDateTime dateOf(const QTreeWidgetItem& item)
 {
-    return QDateTime::fromString(item.text(kDateColumn), Qt::TextDate);
+    return QDateTime::fromString(item.text(kItemDateColumn), Qt::TextDate);
 }
 
 } // namespace
@@ -46,14 +46,14 @@ bool RecordingTreeItem::operator<(const QTreeWidgetItem& other) const
 {
     const QTreeWidget* tree = treeWidget();
     const int column = tree ? tree->sortColumn() : 0;
-    if (column == kDateColumn) {
+    if (column == kItemDateColumn) {
         const QDateTime mine = dateOf(*this);
         const QDateTime theirs = dateOf(other);
         if (!mine.isValid() || !theirs.isValid())
             return !mine.isValid() && theirs.isValid();
         return mine < theirs;
     }
-    if (column == kSizeColumn)
-        return sizeKey(text(kSizeColumn)) < sizeKey(other.text(kSizeColumn));
+    if (column == kItemSizeColumn)
+        return sizeKey(text(kItemSizeColumn)) < sizeKey(other.text(kItemSizeColumn));
     return QTreeWidgetItem::operator<(other);
 }

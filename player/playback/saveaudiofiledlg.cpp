@@ -25,7 +25,7 @@
 
 namespace {
 
-const int kNameColumn = 0;
+const int kFileNameColumn = 0;
 const int kStatusColumn = 1;
 const int kFftFloats = 1024; // what BASS_DATA_FFT2048 writes
 
@@ -107,7 +107,7 @@ void SaveAudioFileDlg::buildForm()
     twFiles->setObjectName(QStringLiteral("twFiles"));
     twFiles->setHeaderLabels({tr("Name"), tr("Status")});
     twFiles->setIconSize(QSize(24, 24));
-    twFiles->setColumnWidth(kNameColumn, 250);
+    twFiles->setColumnWidth(kFileNameColumn, 250);
     twFiles->header()->setStretchLastSection(true);
     twFiles->header()->setSortIndicatorShown(false);
     twFiles->header()->setSectionsClickable(false);
@@ -146,9 +146,9 @@ void SaveAudioFileDlg::addFiles(const QStringList& paths)
         AppSettings::instance().SetConvertFolder(QFileInfo(paths.first()).absolutePath());
     for (const QString& path : paths) {
         auto* row = new QTreeWidgetItem(twFiles);
-        row->setText(kNameColumn, QFileInfo(path).fileName());
-        row->setData(kNameColumn, Qt::UserRole, path);
-        row->setCheckState(kNameColumn, Qt::Checked);
+        row->setText(kFileNameColumn, QFileInfo(path).fileName());
+        row->setData(kFileNameColumn, Qt::UserRole, path);
+        row->setCheckState(kFileNameColumn, Qt::Checked);
     }
 }
 
@@ -178,7 +178,7 @@ void SaveAudioFileDlg::slot_CheckAll()
 {
     const Qt::CheckState state = uncheckAllNext ? Qt::Unchecked : Qt::Checked;
     for (int row = 0; row < twFiles->topLevelItemCount(); ++row)
-        twFiles->topLevelItem(row)->setCheckState(kNameColumn, state);
+        twFiles->topLevelItem(row)->setCheckState(kFileNameColumn, state);
     uncheckAllNext = !uncheckAllNext;
     twFiles->setFocus();
 }
@@ -194,7 +194,7 @@ void SaveAudioFileDlg::convertChecked()
     btStart->setText(tr("Stop"));
     for (int row = 0; row < twFiles->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = twFiles->topLevelItem(row);
-        if (item->checkState(kNameColumn) == Qt::Checked)
+        if (item->checkState(kFileNameColumn) == Qt::Checked)
             convertRow(item);
     }
     converter->stopStream(false);
@@ -207,9 +207,9 @@ void SaveAudioFileDlg::convertRow(QTreeWidgetItem* row)
 {
     row->setText(kStatusColumn, tr("Converting") + QStringLiteral("..."));
     lastError.clear();
-    if (convertFile(row->data(kNameColumn, Qt::UserRole).toString())) {
+    if (convertFile(row->data(kFileNameColumn, Qt::UserRole).toString())) {
         row->setText(kStatusColumn, tr("Converted"));
-        row->setCheckState(kNameColumn, Qt::Unchecked);
+        row->setCheckState(kFileNameColumn, Qt::Unchecked);
     } else {
         row->setText(kStatusColumn, tr("Failed to save ") + QStringLiteral(" - ") + lastError);
     }

@@ -12,7 +12,7 @@ namespace {
 // A rounded panel (a style sheet with a border radius after its first
 // character) keeps the bars further from its edges.
 const int kInset = 3;
-const int kMargin = 3;
+const int kPanelMargin = 3;
 const int kRoundedInset = 6;
 const int kRoundedMargin = 2;
 const int kExtraBottomMargin = 2;
@@ -83,7 +83,7 @@ void SpectrumPanel::spectrumRects(QRect& left, QRect& right) const
     const int width = qMin(panel.width() * settings.width / 100, panel.width() / 2 - 4);
 
     int inset = kInset;
-    int margin = kMargin;
+    int margin = kPanelMargin;
     if (m_geometryWidget->styleSheet().indexOf(QLatin1String("border-radius")) > 0) {
         inset = kRoundedInset;
         margin = kRoundedMargin + (m_extraBottomMargin ? kExtraBottomMargin : 0);

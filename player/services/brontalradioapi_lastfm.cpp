@@ -17,7 +17,7 @@ using BASS::BaseRadioXmlRequest;
 namespace {
 
 const QString kUserNameField = QStringLiteral("%USERNAME%");
-const QString kLastFMLogo = QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg");
+const QString kLastFMReplyLogo = QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg");
 const QString kLastFMCountry = QStringLiteral("UK");
 const int kLastFMBitrate = 128;
 
@@ -177,7 +177,7 @@ void BrontalRadioAPI::addLastFMStation(const QString& url, bool report)
     m_station.SetStationID(makeStationId(url));
     m_station.SetExternal(true);
     m_station.SetName(url);
-    m_station.SetLogo(kLastFMLogo);
+    m_station.SetLogo(kLastFMReplyLogo);
     m_station.SetCountry(kLastFMCountry);
     m_station.SetLocation(kLastFMCountry);
     m_station.SetMetadata(1);

@@ -19,7 +19,7 @@ using BASS::BaseRadioXmlRequest;
 namespace {
 
 const QString kLive365Logo = QStringLiteral(":/Saffrel/Resources/live365.gif");
-const QString kStationElement = QStringLiteral("LIVE365_STATION");
+const QString kLive365StationElement = QStringLiteral("LIVE365_STATION");
 const QString kPlaylistEntryElement = QStringLiteral("PlaylistEntry");
 const QString kDirectoryQuery =
     QStringLiteral("cgi-bin/directory.cgi?searchgenre=All&genre=All&site=xml&%1=%2&first=1&access=%3&maxspeed=256&rows=100");
@@ -146,11 +146,11 @@ void BrontalRadioAPI::parseLive365Stations(BaseRadioXmlRequest* request)
     DirectoryParseState& state = parseState(request);
     BASS::Station& station = state.station;
     BaseRadioXmlParser* parser = request->getParser();
-    if (parser->isEndElement() && parser->lastEndElement() == kStationElement) {
+    if (parser->isEndElement() && parser->lastEndElement() == kLive365StationElement) {
         completeStation(state);
         return;
     }
-    if (!parser->isText() || parser->parentElement() != kStationElement)
+    if (!parser->isText() || parser->parentElement() != kLive365StationElement)
         return;
     const QString element = parser->currentElement();
     const QString text = parser->text();

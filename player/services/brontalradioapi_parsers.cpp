@@ -31,7 +31,7 @@ const QString kNetworkElement = QStringLiteral("Network");
 // those the player cannot play (8) or opens as a web site (10).
 const int kCurrentStreamType = 1;
 const int kNotPlayableType = 8;
-const int kWebsiteType = 10;
+const int kParsedWebsiteType = 10;
 // Of the user's own stations, types from 5 on are not played, but for 7.
 const int kFirstUnplayableExternalType = 5;
 const int kPlayableExternalType = 7;
@@ -344,7 +344,7 @@ void BrontalRadioAPI::setStreamField(StationStream& stream, const QString& eleme
     else if (element == QLatin1String("StreamType"))
         stream.SetType(int(text.toUInt()));
     else if (element == QLatin1String("OpenAsWebsite") && text == QLatin1String("1"))
-        stream.SetType(kWebsiteType);
+        stream.SetType(kParsedWebsiteType);
     else if (element == QLatin1String("CustomTag"))
         stream.SetCustomTag(text);
     else if (element == QLatin1String("Metadata"))
@@ -370,7 +370,7 @@ void BrontalRadioAPI::readAttributeStream(DirectoryParseState& state, BaseRadioX
     stream.SetListenURL(AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx?"));
     const bool first = state.station.GetStreams().isEmpty();
     state.station.AddStream(stream, first || stream.GetType() == kCurrentStreamType);
-    if ((stream.GetType() == kNotPlayableType || stream.GetType() == kWebsiteType) && !keepAllStations)
+    if ((stream.GetType() == kNotPlayableType || stream.GetType() == kParsedWebsiteType) && !keepAllStations)
         state.dropStation = true;
 }
 

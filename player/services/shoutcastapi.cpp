@@ -8,7 +8,7 @@
 namespace {
 
 const QString kKeywordPrefix = QStringLiteral("scg:");
-const QString kStationElement = QStringLiteral("station");
+const QString kShoutcastStationElement = QStringLiteral("station");
 const QString kTuneInElement = QStringLiteral("tunein");
 
 // Only what would end or change a query value is escaped ("&", "=", "+",
@@ -55,9 +55,9 @@ void ShoutcastAPI::parseStations(BASS::BaseRadioXmlRequest* request)
     if (parser->isStartElement()) {
         if (parser->currentElement() == kTuneInElement)
             m_tuneInBase = parser->attribute(QStringLiteral("base"));
-        else if (parser->currentElement() == kStationElement)
+        else if (parser->currentElement() == kShoutcastStationElement)
             startStation(parser);
-    } else if (parser->isEndElement() && parser->lastEndElement() == kStationElement) {
+    } else if (parser->isEndElement() && parser->lastEndElement() == kShoutcastStationElement) {
         endStation();
     }
 }

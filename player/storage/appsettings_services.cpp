@@ -109,7 +109,7 @@ QString withoutTrailingSlash(QString url)
 }
 
 // The callers append paths without a leading "/".
-QString withTrailingSlash(const QString& url)
+QString withEndSlash(const QString& url)
 {
     return url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
 }
@@ -192,17 +192,17 @@ QString AppSettings::spotifyLookupUrl() const
 
 QString AppSettings::shoutcastKeywordSearchUrl() const
 {
-    return withTrailingSlash(serviceValue(kShoutcastKeywordSearchKey, kShoutcastKeywordSearchUrl));
+    return withEndSlash(serviceValue(kShoutcastKeywordSearchKey, kShoutcastKeywordSearchUrl));
 }
 
 QString AppSettings::shoutcastGenreSearchUrl() const
 {
-    return withTrailingSlash(serviceValue(kShoutcastGenreSearchKey, kShoutcastGenreSearchUrl));
+    return withEndSlash(serviceValue(kShoutcastGenreSearchKey, kShoutcastGenreSearchUrl));
 }
 
 QString AppSettings::shoutcastTuneInUrl() const
 {
-    return withTrailingSlash(serviceValue(kShoutcastTuneInKey, kShoutcastBaseUrl));
+    return withEndSlash(serviceValue(kShoutcastTuneInKey, kShoutcastBaseUrl));
 }
 
 QString AppSettings::shoutcastDeveloperKey() const

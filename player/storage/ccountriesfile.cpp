@@ -17,7 +17,7 @@ const QString kFlagFolder = QStringLiteral(":/Flags/Resources/Flags/");
 const QString kStatesHeader = QStringLiteral("Country_States|");
 const QString kNetworksHeader = QStringLiteral("Country_Networks");
 const QString kBlanks = QStringLiteral(" \t");
-const QLatin1Char kSeparator('|');
+const QLatin1Char kCountrySeparator('|');
 // The regions most listeners look for come first.
 const QStringList kLeadingRegions = {
     QStringLiteral("Europe"), QStringLiteral("North America"), QStringLiteral("Australasia"), QStringLiteral("Asia")};
@@ -35,7 +35,7 @@ bool openText(QFile& file, QTextStream& in)
 // A run of separators counts as one.
 QString readField(QT_EXT::QtTextParse& line)
 {
-    const QString field = line.readToCharAndSkip(kSeparator);
+    const QString field = line.readToCharAndSkip(kCountrySeparator);
     line.skipAnyOf(kBlanks);
     return field;
 }
@@ -69,7 +69,7 @@ bool CCountriesFile::load(const QString& path)
             inNetworks = false;
         } else if (current && current->statesByName()) {
             QT_EXT::QtTextParse state(line);
-            const QString code = state.readToCharAndSkip(kSeparator).trimmed();
+            const QString code = state.readToCharAndSkip(kCountrySeparator).trimmed();
             current->addState(code, state.readToEnd().trimmed());
         } else if (line.contains(kStatesHeader, Qt::CaseInsensitive)) {
             beginStates(line, current);
@@ -183,7 +183,7 @@ QStringList CCountriesFile::regionOrder() const
 // A header naming an unknown country opens no section.
 void CCountriesFile::beginStates(const QString& line, CountryApp*& current)
 {
-    const QString name = line.mid(line.indexOf(kSeparator) + 1).trimmed();
+    const QString name = line.mid(line.indexOf(kCountrySeparator) + 1).trimmed();
     CountryApp* country = m_countries.value(name, nullptr);
     if (!country)
         return;
@@ -193,7 +193,7 @@ void CCountriesFile::beginStates(const QString& line, CountryApp*& current)
 
 void CCountriesFile::addNetwork(const QString& line)
 {
-    const QStringList parts = line.split(kSeparator);
+    const QStringList parts = line.split(kCountrySeparator);
     if (parts.size() == 2)
         m_networks.insert(parts.at(0), parts.at(1));
 }

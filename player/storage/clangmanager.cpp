@@ -10,7 +10,7 @@
 
 namespace {
 
-const QLatin1Char kSeparator('|');
+const QLatin1Char kLanguageSeparator('|');
 
 // Count placeholders as the GUI library writes them, left to right: "%n"
 // in decimal, "%Ln" in the locale's number form.
@@ -110,9 +110,9 @@ void CLangManager::readLine(const QString& line, bool& inCountries, bool& inGenr
             inGenres = true;
         return;
     }
-    if (!m_lineParser.containsChar(kSeparator))
+    if (!m_lineParser.containsChar(kLanguageSeparator))
         return;
-    const QString id = m_lineParser.readToChar(kSeparator);
+    const QString id = m_lineParser.readToChar(kLanguageSeparator);
     m_lineParser.next();
     const QString text = m_lineParser.readToEnd();
     if (!text.isEmpty())

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kYes = QStringLiteral("yes");
+const QString kStreamYes = QStringLiteral("yes");
 const QString kUserDefinedStream = QStringLiteral("UserDefinedStream");
 const QString kUserDefinedTags = QStringLiteral("UserDefinedTags");
 const QString kCustomMetaDataTag = QStringLiteral("CustomMetaDataTag");
@@ -30,7 +30,7 @@ QString makeStationId(const QString& text)
 
 QString boolText(bool flag)
 {
-    return flag ? kYes : QStringLiteral("no");
+    return flag ? kStreamYes : QStringLiteral("no");
 }
 
 bool PresetStream::operator==(const PresetStream& other) const
@@ -164,11 +164,11 @@ void PresetStream::readXml(const QXmlStreamReader& reader)
         else if (name == QLatin1String("streamType"))
             m_streamType = value;
         else if (name == QLatin1String("metadata"))
-            m_metadata = value == kYes;
+            m_metadata = value == kStreamYes;
         else if (name == QLatin1String("lastUrl"))
-            m_lastUrl = value == kYes;
+            m_lastUrl = value == kStreamYes;
         else if (name == QLatin1String("current"))
-            m_current = value == kYes;
+            m_current = value == kStreamYes;
         else if (name == QLatin1String("custom_tag"))
             setCustomTag(value);
     }

@@ -80,7 +80,7 @@ bool Schedule::isStartInFuture(const QDateTime& now) const
 
 namespace {
 
-QString tr(const char* text)
+QString scheduleText(const char* text)
 {
     return QCoreApplication::translate("Schedule", text);
 }
@@ -110,30 +110,30 @@ QString Schedule::frequencyText() const
 {
     switch (frequency) {
     case kOneTime:
-        return tr("One time");
+        return scheduleText("One time");
     case kDaily:
-        return tr("Daily");
+        return scheduleText("Daily");
     case kWeekly:
         break;
     default:
         return QString();
     }
     if (days.isEmpty())
-        return tr("Weekly");
+        return scheduleText("Weekly");
     QStringList names;
     for (const int day : days)
         names << QLocale().dayName(day, QLocale::ShortFormat);
-    return tr("Weekly") + QLatin1Char(' ') + names.join(QLatin1Char(','));
+    return scheduleText("Weekly") + QLatin1Char(' ') + names.join(QLatin1Char(','));
 }
 
 QString Schedule::recordingText() const
 {
-    return startRecording ? tr("On") : tr("Off");
+    return startRecording ? scheduleText("On") : scheduleText("Off");
 }
 
 QString Schedule::yesNoText(bool flag)
 {
-    return flag ? tr("Yes") : tr("No");
+    return flag ? scheduleText("Yes") : scheduleText("No");
 }
 
 QString Schedule::toolTipHtml() const
@@ -142,10 +142,10 @@ QString Schedule::toolTipHtml() const
     QT_EXT::secondsToTimeText(duration, durationText);
     const QString start = startDate.toString(Qt::TextDate) + QLatin1String(" @ ")
                           + startTime.toString(QStringLiteral("h:mm AP"));
-    return QLatin1String("<table class=\"clsTableTT\">") + toolTipRow(frequencyText(), start) + toolTipRow(tr("Duration"), durationText)
-           + toolTipRow(tr("Recording"), recordingText())
-           + toolTipRow(tr("Recording Mode"), rectype == 1 ? tr("Split songs") : tr("No splitting"))
-           + toolTipRow(tr("Auto Start"), yesNoText(autoStart)) + toolTipRow(tr("Mute volume"), yesNoText(muteVolume))
+    return QLatin1String("<table class=\"clsTableTT\">") + toolTipRow(frequencyText(), start) + toolTipRow(scheduleText("Duration"), durationText)
+           + toolTipRow(scheduleText("Recording"), recordingText())
+           + toolTipRow(scheduleText("Recording Mode"), rectype == 1 ? scheduleText("Split songs") : scheduleText("No splitting"))
+           + toolTipRow(scheduleText("Auto Start"), yesNoText(autoStart)) + toolTipRow(scheduleText("Mute volume"), yesNoText(muteVolume))
            + QLatin1String("</table>");
 }
 

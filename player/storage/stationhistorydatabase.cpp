@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kName = QStringLiteral("stationhistory");
+const QString kHistoryName = QStringLiteral("stationhistory");
 
 } // namespace
 
@@ -30,12 +30,12 @@ StationHistoryDatabase::~StationHistoryDatabase() = default;
 
 QString StationHistoryDatabase::emptyFilePath() const
 {
-    return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kName));
+    return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kHistoryName));
 }
 
 QString StationHistoryDatabase::filePath()
 {
-    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kName));
+    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kHistoryName));
 }
 
 void StationHistoryDatabase::selectAll(QList<Preset*>& list)

@@ -45,14 +45,14 @@ void Video::setRecord(const DownloadVideo& record)
 
 namespace {
 
-const QChar kListSeparator = QLatin1Char('|');
+const QChar kVideoListSeparator = QLatin1Char('|');
 // Stands for a "|" inside a field, which the line format cannot carry:
 // a title holding one would otherwise push its rest into the next field.
 const QChar kSeparatorStandIn = QChar(0x00A6);
 
 QString listField(QString text)
 {
-    return text.replace(kListSeparator, kSeparatorStandIn);
+    return text.replace(kVideoListSeparator, kSeparatorStandIn);
 }
 
 void showListFileError(const QString& path, const QString& reason)
@@ -73,7 +73,7 @@ bool Video::saveList(const QVector<Video*>& videos, const QString& path)
             const DownloadVideo& r = video->m_record;
             out << QStringList {listField(r.id), listField(r.url), listField(r.thumbnail), listField(r.title),
                                 listField(r.duration)}
-                       .join(kListSeparator)
+                       .join(kVideoListSeparator)
                 << '\n';
         }
         out.flush();
@@ -95,7 +95,7 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
     in.setCodec("UTF-8");
     QString line;
     while (in.readLineInto(&line)) {
-        const QStringList parts = line.split(kListSeparator);
+        const QStringList parts = line.split(kVideoListSeparator);
         DownloadVideo record;
         QString* fields[] = {&record.id, &record.url, &record.thumbnail, &record.title, &record.duration};
         for (int i = 0; i < 5 && i < parts.size(); ++i) {

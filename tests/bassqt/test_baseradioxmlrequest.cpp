@@ -8,7 +8,7 @@ using TestRadio::TestRadioAPI;
 
 namespace {
 
-const QByteArray kStations = QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stations>"
+const QByteArray kStationsXml = QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<stations>"
                                      "<station><name>Grüße FM</name><genre>Pop</genre></station>"
                                      "<station><name>日本 Radio</name><genre>J-Pop</genre></station>"
                                      "<station><name>Jazz &amp;amp; Co</name><genre>Jazz</genre></station>"
@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("1 byte") << 1;
         QTest::newRow("3 bytes") << 3;
         QTest::newRow("7 bytes") << 7;
-        QTest::newRow("whole") << kStations.size();
+        QTest::newRow("whole") << kStationsXml.size();
     }
     void piecesGiveOneStationEachInOrder()
     {
@@ -74,10 +74,10 @@ private slots:
         api.setIncrementalParsing(true);
         BaseRadioXmlRequest request(&api);
         request.setRequestType(BaseRadioAPI::RequestSearch, true);
-        feedInPieces(request, kStations, pieceSize);
+        feedInPieces(request, kStationsXml, pieceSize);
         QCOMPARE(api.stations, kStationsFound);
         QVERIFY(api.errors.isEmpty());
-        QCOMPARE(request.getData(), QString::fromUtf8(kStations));
+        QCOMPARE(request.getData(), QString::fromUtf8(kStationsXml));
         QVERIFY(!request.isFinished());
     }
 
@@ -92,7 +92,7 @@ private slots:
     void aDeclaredEncodingDoesNotChangeTheReading()
     {
         QFETCH(int, pieceSize);
-        QByteArray latin1Declared = kStations;
+        QByteArray latin1Declared = kStationsXml;
         latin1Declared.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
         TestRadioAPI api;
         api.setIncrementalParsing(true);
@@ -159,7 +159,7 @@ private slots:
         TestRadioAPI api;
         BaseRadioXmlRequest request(&api);
         request.setRequestType(BaseRadioAPI::RequestSearch, true);
-        const QString text = QString::fromUtf8(kStations);
+        const QString text = QString::fromUtf8(kStationsXml);
         const int half = text.indexOf("<station>", 60);
         request.addData(text.left(half));
         request.addData(text.mid(half)); // the data is the last text, the reader has both

@@ -32,7 +32,7 @@ public:
     }
 };
 
-QString attempting(const QString& address)
+QString attemptingLine(const QString& address)
 {
     return QStringLiteral("Attempting connection ") + address;
 }
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(events.Codes(), QList<uint>({BASS::WM_BASS_CONNECTING, BASS::WM_BASS_CONNECTED}));
         QCOMPARE(events.Params(BASS::WM_BASS_CONNECTING), QList<uint> {BASS::CodecPlain});
         QVERIFY(events.AllOnGuiThread());
-        QCOMPARE(stream.LogLines(), QStringList({attempting(address), QStringLiteral("Connecting ") + address,
+        QCOMPARE(stream.LogLines(), QStringList({attemptingLine(address), QStringLiteral("Connecting ") + address,
                                                  QStringLiteral("Connection succeeded")}));
         QVERIFY(stream.IsPlaying());
     }
@@ -204,7 +204,7 @@ private slots:
         QSignalSpy finished(&thread, &QtBassConnectThread::signal_Finished);
         thread.start();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Attempting")), QStringList {attempting(first)});
+        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Attempting")), QStringList {attemptingLine(first)});
         QCOMPARE(stream.GetURL(), first);
         QVERIFY(stream.IsPlaying());
     }
@@ -222,13 +222,13 @@ private slots:
         thread.SetReverse(true);
         thread.start();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Attempting")), QStringList {attempting(station)});
+        QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Attempting")), QStringList {attemptingLine(station)});
 
         thread.start();
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.count(), 2);
         QCOMPARE(stream.LogLinesStartingWith(QStringLiteral("Attempting")),
-                 QStringList({attempting(station), attempting(page), attempting(station)}));
+                 QStringList({attemptingLine(station), attemptingLine(page), attemptingLine(station)}));
     }
 
 private:

@@ -21,7 +21,7 @@ QStringList numberedAddresses(int count)
     return addresses;
 }
 
-QStringList repeated(const QStringList& list, int times)
+QStringList repeatedList(const QStringList& list, int times)
 {
     QStringList all;
     for (int i = 0; i < times; ++i)
@@ -117,7 +117,7 @@ private slots:
             << QStringList {"mms://127.0.0.1/ad"};
         QTest::newRow("a comment line is skipped")
             << "<asx>\n<!-- <ref href=\"http://127.0.0.1/old\"/> -->\n<ref href=\"http://127.0.0.1/a\"/>\n</asx>"
-            << repeated({a}, 10);
+            << repeatedList({a}, 10);
         QTest::newRow("entry references and bare mms addresses")
             << "<asx><entry>\n<entryref href=\"http://127.0.0.1/a\"/>\n<param value=\"mms://127.0.0.1/b\"/>\n"
                "</entry></asx>"

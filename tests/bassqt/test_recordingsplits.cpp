@@ -23,9 +23,9 @@ namespace {
 // A metadata block after every 384 audio bytes: at 48 kHz every 128 kbit/s
 // MP3 frame has 384 bytes, so the block of a new title comes right where its
 // song begins.
-const int kMetaInt = 384;
+const int kSplitMetaInt = 384;
 // Four seconds at once: the titles run ahead of the sound by that much.
-const int kBurstBytes = 64 * 1024;
+const int kSplitBurstBytes = 64 * 1024;
 // How far a file's start or end may lie from its song's.
 const double kSongEdgeSeconds = 0.2;
 // How far the files' lengths together may fall short of or exceed the sound
@@ -44,15 +44,15 @@ enum TitleSource {
 // Icecast's interval: a second of 128 kbit/s audio.
 const int kIcecastMetaInt = 16000;
 
-bool startSongStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station,
+bool startSplitStation(IcyTestServer& server, MediaFixtures::Format format, const SongStation& station,
                       TitleSource titles = AtSongStart)
 {
     IcyTestServer::Options options;
     options.contentType = format == MediaFixtures::Aac ? "audio/aac"
         : format == MediaFixtures::OggVorbis         ? "application/ogg"
                                                      : "audio/mpeg";
-    options.metaInt = kMetaInt;
-    options.burstBytes = kBurstBytes;
+    options.metaInt = kSplitMetaInt;
+    options.burstBytes = kSplitBurstBytes;
     options.titles = station.titles;
     options.icyMetadata = titles != InTheOggStream;
     if (titles == AfterTheSongsStart)
@@ -170,7 +170,7 @@ private slots:
         const SongStation station = chainedOgg ? chainedOggStation(songSeconds, songFolder.path())
                                                : songStation(MediaFixtures::Format(format), songSeconds);
         IcyTestServer server;
-        QVERIFY(startSongStation(server, MediaFixtures::Format(format), station, TitleSource(titles)));
+        QVERIFY(startSplitStation(server, MediaFixtures::Format(format), station, TitleSource(titles)));
         RecordingStream stream;
         EventRecorder events(stream);
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
@@ -232,7 +232,7 @@ private slots:
     {
         const SongStation station = songStation(MediaFixtures::Mp3, {6, 2, 2, 8});
         IcyTestServer server;
-        QVERIFY(startSongStation(server, MediaFixtures::Mp3, station));
+        QVERIFY(startSplitStation(server, MediaFixtures::Mp3, station));
         ThreadWatchStream stream;
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
         QVERIFY(stream.ChannelSetDSP(&ThreadWatchStream::dsp, &stream, 0));

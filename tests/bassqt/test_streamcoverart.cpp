@@ -39,12 +39,12 @@ struct CoverArtEvents
     bool fromTheStream = true;
 };
 
-BASS::Song song(const QString& artist, const QString& title)
+BASS::Song streamSong(const QString& artist, const QString& title)
 {
-    BASS::Song song;
-    song.SetArtist(artist);
-    song.SetTitle(title);
-    return song;
+    BASS::Song streamSong;
+    streamSong.SetArtist(artist);
+    streamSong.SetTitle(title);
+    return streamSong;
 }
 
 } // namespace
@@ -74,7 +74,7 @@ private slots:
         m_server->route("/cover.png", HttpRoute::text(MediaFixtures::png(QSize(4, 4)), "image/png"));
         BassQt stream;
         CoverArtEvents events(stream);
-        stream.GetSong() = song(QStringLiteral("Band"), QStringLiteral("Tune"));
+        stream.GetSong() = streamSong(QStringLiteral("Band"), QStringLiteral("Tune"));
         stream.GetSong().SetCoverArt(m_base + QStringLiteral("/cover.png"));
         stream.DownloadCoverArt(CoverArt::SOURCE_LASTFM);
         QTRY_VERIFY_WITH_TIMEOUT(events.types.contains(CoverArt::COVER_ART_FILE_END), 10000);
@@ -87,7 +87,7 @@ private slots:
     {
         BassQt stream;
         CoverArtEvents events(stream);
-        stream.DownloadCoverArt(song(QStringLiteral("Band"), QStringLiteral("Tune")), CoverArt::SOURCE_LASTFM);
+        stream.DownloadCoverArt(streamSong(QStringLiteral("Band"), QStringLiteral("Tune")), CoverArt::SOURCE_LASTFM);
         QVERIFY(m_server->waitForRequests(1));
         QVERIFY(m_server->lastRequest().target.contains("method=track.getinfo"));
         QVERIFY(events.statuses.contains(CoverArt::STATUS_SEARCHING_COVER_ART));
@@ -102,12 +102,12 @@ private slots:
         m_server->route("/music/band/+wiki", slow);
         BassQt stream;
         CoverArtEvents events(stream);
-        stream.GetSong() = song(QStringLiteral("Band"), QStringLiteral("Tune"));
+        stream.GetSong() = streamSong(QStringLiteral("Band"), QStringLiteral("Tune"));
         QVERIFY(!stream.IsArtistInfoPending());
         stream.DownloadCoverArt(CoverArt::SOURCE_LASTFM, true);
         QVERIFY(stream.IsArtistInfoPending());
-        QVERIFY(stream.IsArtistInfoPending(song(QStringLiteral("Band"), QStringLiteral("Tune"))));
-        QVERIFY(!stream.IsArtistInfoPending(song(QStringLiteral("Other"), QStringLiteral("Tune"))));
+        QVERIFY(stream.IsArtistInfoPending(streamSong(QStringLiteral("Band"), QStringLiteral("Tune"))));
+        QVERIFY(!stream.IsArtistInfoPending(streamSong(QStringLiteral("Other"), QStringLiteral("Tune"))));
         QTRY_VERIFY_WITH_TIMEOUT(events.types.contains(CoverArt::COVER_ART_ARTIST_INFO_END), 10000);
         QVERIFY(!stream.IsArtistInfoPending());
         QVERIFY(stream.GetCoverArt()->GetArtistInfo().contains(QStringLiteral("Band text")));
@@ -122,10 +122,10 @@ private slots:
         QVERIFY(BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr));
         BassQt stream;
         QVERIFY(stream.ConnectFile(MediaFixtures::path(MediaFixtures::Wav), 0, true));
-        stream.DownloadArtistInfo(song(QStringLiteral("Band"), QStringLiteral("Tune")));
-        QVERIFY(stream.IsArtistInfoPending(song(QStringLiteral("Band"), QStringLiteral("Tune"))));
+        stream.DownloadArtistInfo(streamSong(QStringLiteral("Band"), QStringLiteral("Tune")));
+        QVERIFY(stream.IsArtistInfoPending(streamSong(QStringLiteral("Band"), QStringLiteral("Tune"))));
         QVERIFY(stream.Stop(0));
-        QVERIFY(!stream.IsArtistInfoPending(song(QStringLiteral("Band"), QStringLiteral("Tune"))));
+        QVERIFY(!stream.IsArtistInfoPending(streamSong(QStringLiteral("Band"), QStringLiteral("Tune"))));
         BASS::CBass::Free();
     }
 

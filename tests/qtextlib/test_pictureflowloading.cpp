@@ -22,15 +22,15 @@ QPixmap defaultPicture()
     return picture;
 }
 
-HttpRoute pictureRoute(const QColor& colour)
+HttpRoute flowPictureRoute(const QColor& colour)
 {
     return HttpRoute::text(MediaFixtures::png(QSize(8, 8), colour), "image/png");
 }
 
 // A shown 400 × 300 cover flow whose slides show a grey default picture.
-struct Flow
+struct LoadingFlow
 {
-    Flow()
+    LoadingFlow()
     {
         widget.setDefaultImage(defaultPicture());
         widget.resize(400, 300);
@@ -71,9 +71,9 @@ private slots:
     {
         QVERIFY(m_server.start());
         for (int i = 0; i < 25; ++i)
-            m_server.route(QStringLiteral("/s%1.png").arg(i).toLatin1(), pictureRoute(Qt::blue));
+            m_server.route(QStringLiteral("/s%1.png").arg(i).toLatin1(), flowPictureRoute(Qt::blue));
         m_server.route("/page.html", HttpRoute::text("<html>no picture</html>", "text/html"));
-        HttpRoute slow = pictureRoute(Qt::red);
+        HttpRoute slow = flowPictureRoute(Qt::red);
         slow.pieceSize = 16;
         slow.pieceDelayMs = 100;
         m_server.route("/slow.png", slow);
@@ -83,7 +83,7 @@ private slots:
 
     void preloadFetchesTheTenSlidesFromTheCentreOnly()
     {
-        Flow flow;
+        LoadingFlow flow;
         for (int i = 0; i < 25; ++i)
             flow.widget.addSlide(m_server.url(QStringLiteral("/s%1.png").arg(i)).toString(), QString::number(i));
         QCOMPARE(flow.shownCentre(), kDefault);
@@ -108,7 +108,7 @@ private slots:
 
     void slideWhoseLoadStartedIsNeverFetchedAgain()
     {
-        Flow flow;
+        LoadingFlow flow;
         flow.widget.addSlide(m_server.url("/missing.png").toString(), QStringLiteral("missing"));
         LogCapture log;
         QVERIFY(flow.widget.loadSlide(0));
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, logLine);
         QFETCH(bool, errorShown);
-        Flow flow;
+        LoadingFlow flow;
         flow.widget.addSlide(m_server.url(path).toString(), QStringLiteral("a"));
         flow.widget.addSlide(m_server.url(path).toString(), QStringLiteral("b"));
         LogCapture log;
@@ -159,7 +159,7 @@ private slots:
     void replyForAGoneSlideIsIgnored()
     {
         QFETCH(bool, clearAll);
-        Flow flow;
+        LoadingFlow flow;
         flow.widget.addSlide(m_server.url("/slow.png").toString(), QStringLiteral("slow"));
         QVERIFY(flow.widget.loadSlide(0));
         QVERIFY(m_server.waitForRequests(1));
@@ -181,7 +181,7 @@ private slots:
         const QString green = folder.filePath("green");
         QVERIFY(QImage::fromData(MediaFixtures::png(QSize(8, 8), Qt::red)).save(red, "PNG"));
         QVERIFY(QImage::fromData(MediaFixtures::png(QSize(8, 8), Qt::green)).save(green, "PNG"));
-        Flow flow;
+        LoadingFlow flow;
         flow.widget.addSlide(red, QStringLiteral("file"));
         QCOMPARE(flow.shownCentre(), kDefault);
         QVERIFY(flow.widget.loadSlide(0));
@@ -200,8 +200,8 @@ private slots:
         QT_EXT::QHttpExt::setCaCertificates({TlsFixture::caCertificate()});
         LocalHttpServer secure;
         QVERIFY(secure.start(true));
-        secure.route("/green.png", pictureRoute(Qt::green));
-        Flow flow;
+        secure.route("/green.png", flowPictureRoute(Qt::green));
+        LoadingFlow flow;
         const QString address = secure.url("/green.png").toString();
         QVERIFY(address.startsWith("https://"));
         flow.widget.addSlide(address, QStringLiteral("secure"));

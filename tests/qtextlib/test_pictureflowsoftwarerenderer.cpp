@@ -15,7 +15,7 @@ namespace {
 
 const QRgb kBackground = qRgb(0, 0, 0);
 
-QPixmap solid(QRgb colour, const QSize& size = QSize(40, 40))
+QPixmap solidPicture(QRgb colour, const QSize& size = QSize(40, 40))
 {
     QPixmap picture(size);
     picture.fill(QColor(colour));
@@ -40,7 +40,7 @@ struct Scene
     void add(QRgb colour, const QString& text = QString())
     {
         auto* slide = new ImageInfo;
-        slide->picture = solid(colour);
+        slide->picture = solidPicture(colour);
         slide->text = text;
         layout.slides << slide;
     }

@@ -8,7 +8,7 @@ using QT_EXT::ScrollingLabel;
 
 namespace {
 
-const QString kTitle = "Artist - A rather long title";
+const QString kLongTitle = "Artist - A rather long title";
 
 // Notes the offset after every scroll step, and when it came.
 class Ticker : public ScrollingLabel
@@ -51,7 +51,7 @@ void startScrolling(ScrollingLabel& label)
 {
     label.resize(40, 20);
     label.show();
-    label.setText(kTitle);
+    label.setText(kLongTitle);
     QVERIFY(label.isScrolling());
     QTRY_VERIFY(label.offset() >= 3);
 }
@@ -98,7 +98,7 @@ private slots:
     {
         ScrollingLabel label;
         startScrolling(label);
-        label.resize(textWidth(label, kTitle) + 20, 20);
+        label.resize(textWidth(label, kLongTitle) + 20, 20);
         QVERIFY(!label.isScrolling());
         QCOMPARE(label.offset(), 0);
         QVERIFY(firstInkColumn(label) <= 2);
@@ -107,9 +107,9 @@ private slots:
     void aFontChangeMeasuresAgain()
     {
         ScrollingLabel label;
-        label.resize(textWidth(label, kTitle) + 5, 20);
+        label.resize(textWidth(label, kLongTitle) + 5, 20);
         label.show();
-        label.setText(kTitle);
+        label.setText(kLongTitle);
         QVERIFY(!label.isScrolling());
         QFont larger = label.font();
         larger.setPointSize(larger.pointSize() * 2);
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(label.offset(), 0);
         label.show();
         QVERIFY(!label.isScrolling());
-        label.setText(kTitle);
+        label.setText(kLongTitle);
         QVERIFY(label.isScrolling());
     }
 

@@ -26,7 +26,7 @@ QString iniText()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void writeFile(const QString& path)
+void writeSettingsFile(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -211,9 +211,9 @@ private slots:
     {
         const QString root = QDir::homePath() + "/remove";
         const QString outside = QDir::homePath() + "/outside/keep.txt";
-        writeFile(root + "/tree/sub/a.txt");
-        writeFile(root + "/tree/.hidden");
-        writeFile(outside);
+        writeSettingsFile(root + "/tree/sub/a.txt");
+        writeSettingsFile(root + "/tree/.hidden");
+        writeSettingsFile(outside);
         QVERIFY(QFile::link(QFileInfo(outside).path(), root + "/tree/link"));
 
         Settings::removePath(root + "/tree", false);
@@ -225,7 +225,7 @@ private slots:
     void removePathFolderOnlyRemovesAnEmptyFolder()
     {
         const QString full = QDir::homePath() + "/full";
-        writeFile(full + "/a.txt");
+        writeSettingsFile(full + "/a.txt");
         Settings::removePath(full, true);
         QVERIFY(QFileInfo::exists(full + "/a.txt"));
         QVERIFY(QFile::remove(full + "/a.txt"));

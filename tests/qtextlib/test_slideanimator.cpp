@@ -5,9 +5,9 @@
 
 namespace {
 
-struct Flow
+struct SlideFlow
 {
-    Flow()
+    SlideFlow()
     {
         layout.computeOffsets();
         layout.resetSlides();
@@ -60,7 +60,7 @@ private slots:
 
     void firstStepMovesEverySlide()
     {
-        Flow flow;
+        SlideFlow flow;
         flow.animator.start(1);
         QCOMPARE(flow.animator.step, 1);
         QCOMPARE(flow.animator.timer.interval(), 30);
@@ -86,7 +86,7 @@ private slots:
 
     void animationPassesEachSlideAndStopsAtTheTarget()
     {
-        Flow flow;
+        SlideFlow flow;
         flow.animator.start(3);
         QCOMPARE(flow.run(), (QList<int>{1, 2, 3}));
         QCOMPARE(flow.animator.step, 0);
@@ -101,7 +101,7 @@ private slots:
 
     void movingLeftThroughTheList()
     {
-        Flow flow;
+        SlideFlow flow;
         flow.layout.centerIndex = 5;
         flow.layout.resetSlides();
         flow.animator.stop(5);
@@ -113,7 +113,7 @@ private slots:
 
     void newTargetBehindTurnsTheAnimation()
     {
-        Flow flow;
+        SlideFlow flow;
         flow.animator.start(3);
         while (flow.layout.centerIndex < 1)
             flow.animator.update();
@@ -129,7 +129,7 @@ private slots:
 
     void stopLeavesTheLayoutAlone()
     {
-        Flow flow;
+        SlideFlow flow;
         flow.animator.start(2);
         flow.animator.update();
         const int cx = flow.layout.centerSlide.cx;

@@ -24,7 +24,7 @@ QString unitFile(const QString& task, const char* suffix)
     return Win::userUnitFolder() + "/" + Win::TaskFolder::unitOf(task) + suffix;
 }
 
-QString readFile(const QString& path)
+QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -58,8 +58,8 @@ private slots:
         const QString name = schedule.name();
         QVERIFY2(QRegularExpression("^Velmora 180_Unknown_\\w+_\\w+_\\d+_\\d\\d_\\d\\d_\\d\\d_\\d+$").match(name).hasMatch(),
                  qPrintable(name));
-        const QString service = readFile(unitFile(name, ".service"));
-        const QString timer = readFile(unitFile(name, ".timer"));
+        const QString service = readText(unitFile(name, ".service"));
+        const QString timer = readText(unitFile(name, ".timer"));
         QVERIFY(service.contains("\nExecStart=\"" + kProgram + "\" \"/scheduled\"\n"));
         QVERIFY(timer.contains("\nOnCalendar=*-*-* 14:35:00\n"));
         QVERIFY(!timer.contains("RemainAfterElapse"));
@@ -81,7 +81,7 @@ private slots:
         schedule.setName("once");
         TaskScheduler scheduler;
         scheduler.createTask(schedule);
-        const QString timer = readFile(unitFile("once", ".timer"));
+        const QString timer = readText(unitFile("once", ".timer"));
         QVERIFY(timer.contains("\nOnCalendar=2024-03-02 14:35:00\nRemainAfterElapse=no\n"));
         QVERIFY(scheduler.deleteTask("once"));
     }
@@ -94,7 +94,7 @@ private slots:
         schedule.setWeekly({1, 3, 7});
         TaskScheduler scheduler;
         scheduler.createTask(schedule);
-        QVERIFY(readFile(unitFile("weekly", ".timer")).contains("\nOnCalendar=Mon,Wed,Sun *-*-* 14:35:00\n"));
+        QVERIFY(readText(unitFile("weekly", ".timer")).contains("\nOnCalendar=Mon,Wed,Sun *-*-* 14:35:00\n"));
         QVERIFY(scheduler.deleteTask("weekly"));
     }
 

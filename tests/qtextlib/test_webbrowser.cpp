@@ -45,7 +45,7 @@ protected:
 };
 
 // Spontaneous, as from the window system: only those travel on to the parent.
-void sendWheel(QWidget* widget, int delta)
+void sendPageWheel(QWidget* widget, int delta)
 {
     const QPoint pos(50, 50);
     QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -170,7 +170,7 @@ private slots:
         QFETCH(double, multiplier);
         load("/page");
         QTest::keyPress(m_view->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
-        sendWheel(m_browser, delta);
+        sendPageWheel(m_browser, delta);
         QTest::keyRelease(m_view->windowHandle(), Qt::Key_Control, Qt::NoModifier);
         // WebKit keeps the multiplier as a float.
         QVERIFY(qAbs(m_browser->textSizeMultiplier() - multiplier) < 1e-5);
@@ -182,7 +182,7 @@ private slots:
     {
         load("/page");
         m_browser->showStatusText("status", 0);
-        sendWheel(m_browser, -120);
+        sendPageWheel(m_browser, -120);
         QTRY_VERIFY_WITH_TIMEOUT(m_browser->page()->mainFrame()->scrollPosition().y() > 0, 10000);
         QCOMPARE(m_browser->textSizeMultiplier(), 1.0);
         QVERIFY(!m_browser->statusLabel()->isVisible());

@@ -8,7 +8,7 @@ namespace TestSupport {
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
+QString outputOf(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -38,14 +38,14 @@ AudioMeasure AudioProbe::measure(const QString& path)
 {
     AudioMeasure measure;
     measure.fileBytes = QFileInfo(path).size();
-    const QString probe = run("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+    const QString probe = outputOf("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
                                           "format=format_name:stream=codec_name,sample_rate,channels", "-of",
                                           "default=noprint_wrappers=1", path});
     measure.container = captured(probe, "^format_name=(.*)$");
     measure.codec = captured(probe, "^codec_name=(.*)$");
     measure.sampleRate = captured(probe, "^sample_rate=(\\d+)").toInt();
     measure.channels = captured(probe, "^channels=(\\d+)").toInt();
-    const QString volume = run("ffmpeg", {"-nostdin", "-hide_banner", "-i", path, "-af", "volumedetect", "-f", "null", "-"});
+    const QString volume = outputOf("ffmpeg", {"-nostdin", "-hide_banner", "-i", path, "-af", "volumedetect", "-f", "null", "-"});
     bool counted = false;
     bool measured = false;
     measure.samples = captured(volume, "n_samples: (\\d+)").toLongLong(&counted);
@@ -56,7 +56,7 @@ AudioMeasure AudioProbe::measure(const QString& path)
 
 QString AudioProbe::decodeErrors(const QString& path)
 {
-    return run("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}).trimmed();
+    return outputOf("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}).trimmed();
 }
 
 } // namespace TestSupport

@@ -18,7 +18,7 @@ struct Material
     QSslKey key;
 };
 
-QMutex g_mutex;
+QMutex g_tlsMutex;
 
 bool openssl(const QString& folder, const QStringList& arguments)
 {
@@ -67,7 +67,7 @@ Material& material()
 
 bool TlsFixture::ensure()
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_tlsMutex);
     if (!material().ready)
         material() = make();
     return material().ready;

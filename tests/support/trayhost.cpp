@@ -11,7 +11,7 @@ namespace TestSupport {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+constexpr int kHostStartTimeoutMs = 10000;
 constexpr int kSettleMs = 200;
 
 } // namespace
@@ -34,7 +34,7 @@ bool TrayHost::start()
                                               QStringLiteral("--widthtype"), QStringLiteral("request")});
     if (!m_trayer.waitForStarted())
         return false;
-    return QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kStartTimeoutMs);
+    return QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kHostStartTimeoutMs);
 }
 
 void TrayHost::click(const QPoint& global, int clicks)

@@ -12,7 +12,7 @@ namespace TestSupport {
 namespace {
 
 constexpr unsigned int kLeftButton = 1;
-constexpr int kSettleMs = 200;
+constexpr int kMouseSettleMs = 200;
 constexpr int kDragSteps = 10;
 
 void moveTo(const QPoint& global)
@@ -50,7 +50,7 @@ QPoint screenCenter(const QWidget* widget)
 void clickAt(const QPoint& global, int clicks)
 {
     moveTo(global);
-    QTest::qWait(kSettleMs);
+    QTest::qWait(kMouseSettleMs);
     for (int i = 0; i < clicks; ++i) {
         pressButton(true);
         pressButton(false);
@@ -65,11 +65,11 @@ void clickWidget(const QWidget* widget)
 void dragOnScreen(const QPoint& from, const QPoint& to)
 {
     moveTo(from);
-    QTest::qWait(kSettleMs);
+    QTest::qWait(kMouseSettleMs);
     pressButton(true);
     for (int step = 1; step <= kDragSteps; ++step) {
         moveTo(from + (to - from) * step / kDragSteps);
-        QTest::qWait(kSettleMs / kDragSteps);
+        QTest::qWait(kMouseSettleMs / kDragSteps);
     }
     pressButton(false);
 }

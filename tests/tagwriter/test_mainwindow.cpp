@@ -13,7 +13,7 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-const int kWriteTimeoutMs = 15000;
+const int kWindowWriteTimeoutMs = 15000;
 
 QStringList rows(const QListWidget* list)
 {
@@ -78,7 +78,7 @@ private slots:
         if (shown)
             window.show();
         window.slot_commandReceived(4, jobText({{"Artist", "A"}, {"SongTitle", "T"}, {"File", file}, {"CoverArt", cover}}));
-        QTRY_COMPARE_WITH_TIMEOUT(readBack(file, FileTags::Mpeg).title, QStringLiteral("T"), kWriteTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readBack(file, FileTags::Mpeg).title, QStringLiteral("T"), kWindowWriteTimeoutMs);
         const auto* log = window.findChild<QListWidget*>(QStringLiteral("lwLog"));
         if (shown)
             QTRY_COMPARE(rows(log), QStringList({file, cover, "Saving tags: A - T"}));
@@ -118,7 +118,7 @@ private slots:
         for (int i = 0; i < files.size(); ++i)
             window.slot_commandReceived(4, jobText({{"Artist", "A"}, {"SongTitle", QString::number(i)}, {"File", files.at(i)}}));
         for (int i = 0; i < files.size(); ++i)
-            QTRY_COMPARE_WITH_TIMEOUT(readBack(files.at(i), FileTags::Mpeg).title, QString::number(i), kWriteTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(readBack(files.at(i), FileTags::Mpeg).title, QString::number(i), kWindowWriteTimeoutMs);
         probe.stop();
         QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
     }

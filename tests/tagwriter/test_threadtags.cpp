@@ -16,7 +16,7 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-const int kWriteTimeoutMs = 20000;
+const int kThreadWriteTimeoutMs = 20000;
 
 BASS::Song song(const QString& file, const QString& artist, const QString& title)
 {
@@ -162,7 +162,7 @@ private slots:
         Win::FileLock lock(busy);
         QCOMPARE(lock.tryLock(), Win::FileLock::Locked);
         add(song(busy, QStringLiteral("Busy"), QStringLiteral("Song")));
-        QVERIFY(wakeUntil([this] { return !m_worker->hasSongs(); }, ThreadTags::kBusyLimitMs + kWriteTimeoutMs));
+        QVERIFY(wakeUntil([this] { return !m_worker->hasSongs(); }, ThreadTags::kBusyLimitMs + kThreadWriteTimeoutMs));
         QVERIFY(m_messages->isEmpty());
         QCOMPARE(contents(busy), before);
     }
@@ -171,7 +171,7 @@ private:
     void add(const BASS::Song& job) { m_worker->addSong(&job); }
 
     // Wakes as the window's timer does: a wake that finds the worker busy is lost.
-    bool wakeUntil(const std::function<bool()>& done, int timeoutMs = kWriteTimeoutMs)
+    bool wakeUntil(const std::function<bool()>& done, int timeoutMs = kThreadWriteTimeoutMs)
     {
         QElapsedTimer clock;
         clock.start();

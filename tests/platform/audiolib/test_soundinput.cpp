@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kInputRate = 44100;
 constexpr float kLeft = 0.5f;
 constexpr float kRight = 0.25f;
 
@@ -20,8 +20,8 @@ bool installToneInput(const QString& home)
     QDataStream out(&tone, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (int i = 0; i < 2 * kRate; ++i) {
-        const float wave = float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+    for (int i = 0; i < 2 * kInputRate; ++i) {
+        const float wave = float(std::sin(2.0 * M_PI * 440.0 * i / kInputRate));
         out << kLeft * wave << kRight * wave;
     }
     QFile toneFile(home + "/tone.f32");
@@ -75,7 +75,7 @@ BOOL onRecord(HRECORD, const void* buffer, DWORD length, void* user)
 HRECORD startRecording(Recorded& recorded, DWORD flags = 0)
 {
     recorded.bytesPerSample = (flags & BASS_SAMPLE_FLOAT) ? 4 : 2;
-    return BASS_RecordStart(kRate, 2, flags, onRecord, &recorded);
+    return BASS_RecordStart(kInputRate, 2, flags, onRecord, &recorded);
 }
 
 float levelOf(DWORD level)
@@ -119,7 +119,7 @@ private slots:
         BASS_RECORDINFO record;
         QVERIFY(BASS_RecordGetInfo(&record));
         QCOMPARE(record.inputs, DWORD(1));
-        QCOMPARE(record.freq, DWORD(kRate));
+        QCOMPARE(record.freq, DWORD(kInputRate));
     }
 
     void recordingHandsTheInputToTheCallback_data()
@@ -134,13 +134,13 @@ private slots:
         Recorded recorded;
         const HRECORD record = startRecording(recorded, flags);
         QVERIFY2(record, qPrintable(QString::number(BASS_ErrorGetCode())));
-        QTRY_VERIFY(recorded.bytes > kRate * 2 * recorded.bytesPerSample);
+        QTRY_VERIFY(recorded.bytes > kInputRate * 2 * recorded.bytesPerSample);
         QVERIFY(recorded.otherThread);
         QVERIFY2(qAbs(recorded.leftPeak - kLeft) < 0.01f && qAbs(recorded.rightPeak - kRight) < 0.01f,
                  qPrintable(QString("%1 %2").arg(recorded.leftPeak).arg(recorded.rightPeak)));
         BASS_CHANNELINFO info;
         QVERIFY(BASS_ChannelGetInfo(record, &info));
-        QCOMPARE(info.freq, DWORD(kRate));
+        QCOMPARE(info.freq, DWORD(kInputRate));
         QCOMPARE(info.chans, DWORD(2));
         QCOMPARE(info.ctype, DWORD(BASS_CTYPE_RECORD));
         QCOMPARE(BASS_ChannelIsActive(record), DWORD(BASS_ACTIVE_PLAYING));

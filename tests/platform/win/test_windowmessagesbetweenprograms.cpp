@@ -19,7 +19,7 @@ using TestSupport::WindowPeer;
 
 namespace {
 
-const uid_t kOtherUser = 65534;
+const uid_t kOtherUserId = 65534;
 
 Win::WindowHandle handleOf(const QStringList& answer)
 {
@@ -191,9 +191,9 @@ private slots:
         if (::getuid() != 0)
             QSKIP("needs root to run a program as another user");
         QTemporaryDir foreignHome;
-        QVERIFY(::chown(foreignHome.path().toLocal8Bit().constData(), kOtherUser, kOtherUser) == 0);
+        QVERIFY(::chown(foreignHome.path().toLocal8Bit().constData(), kOtherUserId, kOtherUserId) == 0);
         QVERIFY(::chmod(foreignHome.path().toLocal8Bit().constData(), S_IRWXU) == 0);
-        WindowPeer peer(kOtherUser);
+        WindowPeer peer(kOtherUserId);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), foreignHome.path());
         peer.setEnvironment(environment);
@@ -203,7 +203,7 @@ private slots:
 
         const QString peerSocket = QStringLiteral("%1/velmora-windows-%2/%3")
                                        .arg(foreignHome.path())
-                                       .arg(kOtherUser)
+                                       .arg(kOtherUserId)
                                        .arg(peer.processId());
         const QString ownSocket = Win::WindowServer::socketPath(::getpid());
         const QString plantedHere = Win::WindowServer::socketPath(peer.processId());

@@ -10,7 +10,7 @@ using NS_COUNTRIES::CountryApp;
 
 namespace {
 
-const CountryApp* country(const QString& name)
+const CountryApp* stateCountry(const QString& name)
 {
     return AppSettings::instance().countriesFile().findCountry(name);
 }
@@ -27,7 +27,7 @@ private slots:
         combo.addItem(QStringLiteral("kept"));
         QSignalSpy loading(&combo, &ComboBoxBase::signal_Loading);
         QSignalSpy loaded(&combo, &ComboBoxBase::signal_Loaded);
-        combo.fillStates(country("France"), true, true, true);
+        combo.fillStates(stateCountry("France"), true, true, true);
         combo.fillStates(nullptr, true, true, true);
         QCOMPARE(combo.count(), 1);
         QCOMPARE(loading.count(), 0);
@@ -47,7 +47,7 @@ private slots:
         QFETCH(QString, second);
         ComboBoxCountryStates combo(nullptr, true);
         QSignalSpy loaded(&combo, &ComboBoxBase::signal_Loaded);
-        combo.fillStates(country("Canada"), true, true, addNational);
+        combo.fillStates(stateCountry("Canada"), true, true, addNational);
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(combo.itemText(0), QStringLiteral("All"));
         QCOMPARE(combo.itemText(1), second);
@@ -56,19 +56,19 @@ private slots:
         QCOMPARE(!combo.stateAt(1), addNational);
         if (addNational)
             QCOMPARE(combo.itemData(1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
-        QCOMPARE(combo.count(), country("Canada")->statesByName()->size() + (addNational ? 1 : 0));
+        QCOMPARE(combo.count(), stateCountry("Canada")->statesByName()->size() + (addNational ? 1 : 0));
     }
 
     void statesAreChosenByNameInAnyCase()
     {
         ComboBoxCountryStates combo;
-        combo.fillStates(country("USA"), true, true, false);
+        combo.fillStates(stateCountry("USA"), true, true, false);
         combo.selectState("texas");
         QCOMPARE(combo.currentText(), QStringLiteral("Texas"));
         QCOMPARE(combo.currentState()->code, QStringLiteral("TX"));
         combo.selectState(QString());
         QCOMPARE(combo.currentText(), QStringLiteral("Texas"));
-        combo.fillStates(country("Canada"), false, true, false);
+        combo.fillStates(stateCountry("Canada"), false, true, false);
         QCOMPARE(combo.currentText(), QStringLiteral("Texas"));
     }
 };

@@ -20,7 +20,7 @@ void deliver(ComboBoxGenres& combo, const QStringList& names)
     }
 }
 
-QStringList texts(const QComboBox& combo)
+QStringList genreTexts(const QComboBox& combo)
 {
     QStringList all;
     for (int i = 0; i < combo.count(); ++i)
@@ -61,7 +61,7 @@ private slots:
         ComboBoxGenres combo;
         deliver(combo, delivered);
         combo.slot_bnAPIFinished(1, false);
-        QCOMPARE(texts(combo), rows);
+        QCOMPARE(genreTexts(combo), rows);
     }
 
     // The directory has no answer yet (404), so nothing is kept for later
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(combo.isFilling());
         QTRY_VERIFY_WITH_TIMEOUT(!combo.isFilling(), 20000);
         QCOMPARE(combo.currentIndex(), 0);
-        QCOMPARE(texts(combo), QStringList{"None"});
+        QCOMPARE(genreTexts(combo), QStringList{"None"});
     }
 
     // A genre chosen while the list loads is chosen again once it arrives.
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(combo.isFilling());
         QCOMPARE(combo.count(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!combo.isFilling(), 20000);
-        QCOMPARE(texts(combo), QStringList({"None", "Blues", "Jazz"}));
+        QCOMPARE(genreTexts(combo), QStringList({"None", "Blues", "Jazz"}));
         QCOMPARE(combo.currentIndex(), 0);
         QCOMPARE(combo.currentGenre(), QString());
         combo.setCurrentIndex(1);

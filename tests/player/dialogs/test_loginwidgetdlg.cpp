@@ -18,7 +18,7 @@ using TestSupport::HttpRoute;
 
 namespace {
 
-const QByteArray kAccountPath = "/dravikstationsxml.aspx";
+const QByteArray kLoginPath = "/dravikstationsxml.aspx";
 
 QByteArray loginReply(const QString& message, const QByteArray& verdict = "ok")
 {
@@ -92,7 +92,7 @@ private slots:
 
     void acceptedCheckSignsTheUserIn()
     {
-        m_server.route(kAccountPath, HttpRoute::text(loginReply("UserID: 4711"), "text/xml"));
+        m_server.route(kLoginPath, HttpRoute::text(loginReply("UserID: 4711"), "text/xml"));
         LoginWidgetDlg dialog;
         dialog.teUserName->setEditText(QStringLiteral(" bob "));
         dialog.tePassword->setText(QStringLiteral(" secret "));
@@ -128,7 +128,7 @@ private slots:
     {
         QFETCH(QByteArray, verdict);
         QFETCH(QString, message);
-        m_server.route(kAccountPath, HttpRoute::text(loginReply(message, verdict), "text/xml"));
+        m_server.route(kLoginPath, HttpRoute::text(loginReply(message, verdict), "text/xml"));
         LoginWidgetDlg dialog;
         dialog.teUserName->setEditText(QStringLiteral("bob"));
         dialog.tePassword->setText(QStringLiteral("bad"));
@@ -154,7 +154,7 @@ private slots:
         });
         QT_EXT::QHttpExt::setCaCertificates({TestSupport::TlsFixture::caCertificate()});
         AppSettings::setDirectoryUrl(secure.url().toString());
-        secure.route(kAccountPath, HttpRoute::text(loginReply("UserID: 99"), "text/xml"));
+        secure.route(kLoginPath, HttpRoute::text(loginReply("UserID: 99"), "text/xml"));
         LoginWidgetDlg dialog;
         dialog.teUserName->setEditText(QStringLiteral("tls"));
         dialog.tePassword->setText(QStringLiteral("secret"));

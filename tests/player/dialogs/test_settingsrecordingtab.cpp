@@ -18,12 +18,12 @@ using namespace StorageTest;
 
 namespace {
 
-QVariant storedValue(const QString& key)
+QVariant storedRecordingValue(const QString& key)
 {
     return iniValue(settings().settingsFilePath(), key);
 }
 
-using Page = SettingsControls::TabPage<SettingsRecordingTab>;
+using RecordingPage = SettingsControls::TabPage<SettingsRecordingTab>;
 
 } // namespace
 
@@ -37,7 +37,7 @@ private slots:
 
     void theDefaultsShowAndOkStoresThem()
     {
-        Page page;
+        RecordingPage page;
         QCOMPARE(page.find<QSpinBox>("sbCleanUpOldRecordingsDays")->value(), 0);
         QCOMPARE(page.find<QSpinBox>("sbCleanUpSmallRecordingsSecs")->value(), 20);
         QVERIFY(page.find<QCheckBox>("chkSaveAudioTags")->isChecked());
@@ -47,10 +47,10 @@ private slots:
         QCOMPARE(page.find<QComboBox>("cbType")->currentText(), QString("CBR"));
         QCOMPARE(page.find<QComboBox>("cbBitrate")->currentText(), QString("128 kbps"));
         page.tab->saveSettings();
-        QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 0);
-        QCOMPARE(storedValue("CleanUpSmallRecordingsSecs").toInt(), 20);
-        QCOMPARE(storedValue("Mp3Params").toString(), QString("--cbr -b128"));
-        QCOMPARE(storedValue("SaveAudioTags").toBool(), true);
+        QCOMPARE(storedRecordingValue("CleanUpOldRecordingsDays").toInt(), 0);
+        QCOMPARE(storedRecordingValue("CleanUpSmallRecordingsSecs").toInt(), 20);
+        QCOMPARE(storedRecordingValue("Mp3Params").toString(), QString("--cbr -b128"));
+        QCOMPARE(storedRecordingValue("SaveAudioTags").toBool(), true);
     }
 
     void storedValuesShowAndChangesAreStored_data()
@@ -73,7 +73,7 @@ private slots:
         settings().SetCleanUpSmallRecordingsSecs(10);
         settings().SetSaveAudioTags(false);
         settings().SetMp3Params("--vbr-new -V4 -b0 -B0");
-        Page page;
+        RecordingPage page;
         QCOMPARE(page.find<QSpinBox>("sbCleanUpOldRecordingsDays")->value(), 3);
         QCOMPARE(page.find<QSpinBox>("sbCleanUpSmallRecordingsSecs")->value(), 10);
         QVERIFY(!page.find<QCheckBox>("chkSaveAudioTags")->isChecked());
@@ -82,10 +82,10 @@ private slots:
         typeInto(page.find<QSpinBox>("sbCleanUpSmallRecordingsSecs"), typedSecs);
         page.find<QCheckBox>("chkSaveAudioTags")->click();
         page.tab->saveSettings();
-        QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), days);
-        QCOMPARE(storedValue("CleanUpSmallRecordingsSecs").toInt(), secs);
-        QCOMPARE(storedValue("SaveAudioTags").toBool(), true);
-        QCOMPARE(storedValue("Mp3Params").toString(), QString("--vbr-new -V4 -b0 -B0"));
+        QCOMPARE(storedRecordingValue("CleanUpOldRecordingsDays").toInt(), days);
+        QCOMPARE(storedRecordingValue("CleanUpSmallRecordingsSecs").toInt(), secs);
+        QCOMPARE(storedRecordingValue("SaveAudioTags").toBool(), true);
+        QCOMPARE(storedRecordingValue("Mp3Params").toString(), QString("--vbr-new -V4 -b0 -B0"));
     }
 
     // Without a window there is no clean-up to start; the days are kept.
@@ -101,12 +101,12 @@ private slots:
     {
         QFETCH(int, days);
         QFETCH(QVariant, stored);
-        Page page;
+        RecordingPage page;
         auto* button = page.find<QPushButton>("btCleanUpNow");
         const QString text = button->text();
         page.find<QSpinBox>("sbCleanUpOldRecordingsDays")->setValue(days);
         button->click();
-        QCOMPARE(storedValue("CleanUpOldRecordingsDays"), stored);
+        QCOMPARE(storedRecordingValue("CleanUpOldRecordingsDays"), stored);
         QCOMPARE(button->text(), text);
     }
 
@@ -120,7 +120,7 @@ private slots:
     void theRecordingFormatsAreStoredWhenAccepted()
     {
         QFETCH(bool, accepted);
-        Page page;
+        RecordingPage page;
         TestSupport::DialogAnswers answers;
         if (accepted) {
             answers.acceptAfter([](QDialog* dialog) {
@@ -135,19 +135,19 @@ private slots:
         page.find<QPushButton>("btRecordingFormat")->click();
         QCOMPARE(answers.seen(), QStringList{"RecordingFormatDlg"});
         if (accepted) {
-            QCOMPARE(storedValue("RecordingFormat").toString(), QString("%StationName% %Time%"));
-            QCOMPARE(storedValue("RecordingDateFormat").toString(), QString("dd.MMM.yyyy"));
-            QCOMPARE(storedValue("RecordingFolderFormat").toString(), settings().GetRecordingFolderFormat());
-            QVERIFY(storedValue("RecordingFolderFormat").isValid());
+            QCOMPARE(storedRecordingValue("RecordingFormat").toString(), QString("%StationName% %Time%"));
+            QCOMPARE(storedRecordingValue("RecordingDateFormat").toString(), QString("dd.MMM.yyyy"));
+            QCOMPARE(storedRecordingValue("RecordingFolderFormat").toString(), settings().GetRecordingFolderFormat());
+            QVERIFY(storedRecordingValue("RecordingFolderFormat").isValid());
         } else {
             for (const char* key : {"RecordingFormat", "RecordingDateFormat", "RecordingFolderFormat"})
-                QVERIFY2(!storedValue(key).isValid(), key);
+                QVERIFY2(!storedRecordingValue(key).isValid(), key);
         }
     }
 
     void labelsCarryTooltipsAndTheFormatButtonAnEllipsis()
     {
-        Page page;
+        RecordingPage page;
         QCOMPARE(page.find<QLabel>("lblCleanUpOldRecordings")->toolTip(),
                  QString("Delete recordings older than a set number of days"));
         QCOMPARE(page.find<QLabel>("lblCleanUpSmallRecordings")->toolTip(), QString("Delete short recordings"));

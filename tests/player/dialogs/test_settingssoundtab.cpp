@@ -47,7 +47,7 @@ void click(QAbstractItemModel& model, int row)
     QVERIFY(model.setData(model.index(row, 0), Qt::Checked, Qt::CheckStateRole));
 }
 
-QVariant storedValue(const QString& key)
+QVariant storedSoundValue(const QString& key)
 {
     return iniValue(settings().settingsFilePath(), key);
 }
@@ -96,7 +96,7 @@ private slots:
             click(*view->model(), row);
         QCOMPARE(tickedRows(*view->model()), ticked);
         tab.saveSettings();
-        QCOMPARE(storedValue("SoundDevice").toInt(), saved);
+        QCOMPARE(storedSoundValue("SoundDevice").toInt(), saved);
         QCOMPARE(tab.isRestartRequired(), restart);
     }
 
@@ -164,7 +164,7 @@ private slots:
         slider->setValue(55);
         QCOMPARE(tab.findChild<QLabel*>("lblDefVolume")->text(), QString("Default volume (55%)"));
         tab.saveSettings();
-        QCOMPARE(storedValue("Volume").toInt(), 55);
+        QCOMPARE(storedSoundValue("Volume").toInt(), 55);
     }
 
     void theVolumeDefaultsToTwenty()
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!box->isVisible());
         QCOMPARE(box->toolTip(), QString("Increased quality but may not work with all sound cards"));
         tab.saveSettings();
-        QCOMPARE(storedValue("Playback32Bit").toInt(), saved);
+        QCOMPARE(storedSoundValue("Playback32Bit").toInt(), saved);
     }
 };
 

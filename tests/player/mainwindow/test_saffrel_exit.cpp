@@ -36,7 +36,7 @@ class TestSaffrelExit : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(openAudioLibrary());
+        QVERIFY(StreamTesting::openAudioLibrary());
         const QString folder = QDir::homePath() + QStringLiteral("/Velmora");
         // A video player that starts and at once leaves its place to the test's.
         CompanionPrograms::installArgumentWriter(folder, QStringLiteral("corvane"));
@@ -91,7 +91,7 @@ private slots:
         QFETCH(bool, answered);
         CompanionServer videoPlayer(QStringLiteral("Corvane"));
         IcyTestServer server;
-        QVERIFY(startRadio(server));
+        QVERIFY(StreamTesting::startRadio(server));
         Saffrel window;
         window.show();
         QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));

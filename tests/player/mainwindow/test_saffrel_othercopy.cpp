@@ -10,7 +10,7 @@ using namespace WindowTesting;
 
 namespace {
 
-const QString kWindowClass = QStringLiteral("QWidget");
+const QString kOtherWindowClass = QStringLiteral("QWidget");
 
 } // namespace
 
@@ -33,11 +33,11 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("reached");
         const QString title = AppSettings::appTitle();
-        QTest::newRow("the program's title") << kWindowClass << title << true;
-        QTest::newRow("a title holding it") << kWindowClass << QStringLiteral("[") + title + QStringLiteral("] bob")
+        QTest::newRow("the program's title") << kOtherWindowClass << title << true;
+        QTest::newRow("a title holding it") << kOtherWindowClass << QStringLiteral("[") + title + QStringLiteral("] bob")
                                             << true;
-        QTest::newRow("another letter case") << kWindowClass << title.toUpper() << false;
-        QTest::newRow("another title") << kWindowClass << QStringLiteral("Other player") << false;
+        QTest::newRow("another letter case") << kOtherWindowClass << title.toUpper() << false;
+        QTest::newRow("another title") << kOtherWindowClass << QStringLiteral("Other player") << false;
         QTest::newRow("another class") << QStringLiteral("OtherClass") << title << false;
     }
 
@@ -64,8 +64,8 @@ private slots:
     void onlyTheFirstOfTwoCopiesIsTold()
     {
         Saffrel window;
-        Win::CopyDataSink first(kWindowClass, AppSettings::appTitle());
-        Win::CopyDataSink second(kWindowClass, AppSettings::appTitle());
+        Win::CopyDataSink first(kOtherWindowClass, AppSettings::appTitle());
+        Win::CopyDataSink second(kOtherWindowClass, AppSettings::appTitle());
         window.notifyOtherCopy(1);
         QCOMPARE(first.received().size(), 1);
         QVERIFY(second.received().isEmpty());
@@ -74,7 +74,7 @@ private slots:
     void aWindowAloneTellsNobodyNotItself()
     {
         Saffrel window;
-        Win::CopyDataSink untitled(kWindowClass);
+        Win::CopyDataSink untitled(kOtherWindowClass);
         window.notifyOtherCopy(1);
         QVERIFY(untitled.received().isEmpty());
     }
@@ -85,7 +85,7 @@ private slots:
         auto older = std::make_unique<Saffrel>();
         older->setWindowTitle(QStringLiteral("Something else"));
         Saffrel window;
-        Win::CopyDataSink otherCopy(kWindowClass, AppSettings::appTitle());
+        Win::CopyDataSink otherCopy(kOtherWindowClass, AppSettings::appTitle());
         window.notifyOtherCopy(1);
         QCOMPARE(otherCopy.received().size(), 1);
         older->setWindowTitle(AppSettings::appTitle());
@@ -99,7 +99,7 @@ private slots:
     void theStartUpAnnouncesTheNewCopyWithOne()
     {
         Saffrel window;
-        Win::CopyDataSink otherCopy(kWindowClass, AppSettings::appTitle());
+        Win::CopyDataSink otherCopy(kOtherWindowClass, AppSettings::appTitle());
         TestSupport::ModalBoxHelper boxes;
         window.slot_selectFavs();
         QCOMPARE(otherCopy.received().size(), 1);

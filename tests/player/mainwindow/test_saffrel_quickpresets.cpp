@@ -10,7 +10,7 @@ using namespace WindowTesting;
 namespace {
 
 const QString kUrl = QStringLiteral("http://127.0.0.1:9/radio");
-const int kSlots = 26;
+const int kQuickSlots = 26;
 
 struct SlotStation
 {
@@ -20,7 +20,7 @@ struct SlotStation
 };
 
 // The quick presets: 26 slots, the first ones holding the stations.
-void fillSlots(const QList<SlotStation>& stations, int slotCount = kSlots)
+void fillSlots(const QList<SlotStation>& stations, int slotCount = kQuickSlots)
 {
     Presets& list = Saffrel::presets();
     list.createEmpty(slotCount);
@@ -108,10 +108,10 @@ private slots:
         QTest::addColumn<int>("slotCount");
         QTest::addColumn<QStringList>("setEntries");
         QStringList lettered;
-        for (int i = 0; i < kSlots; ++i)
+        for (int i = 0; i < kQuickSlots; ++i)
             lettered << QStringLiteral("&%1 Preset").arg(QChar('A' + i));
         QTest::newRow("no slots") << 0 << QStringList();
-        QTest::newRow("26 empty slots") << kSlots << lettered;
+        QTest::newRow("26 empty slots") << kQuickSlots << lettered;
     }
 
     void menusWithoutStations()
@@ -201,7 +201,7 @@ private slots:
         fillSlots({{"Alpha"}});
         window.createQuickPresetsMenu();
         QAction* entry = stationEntries(window.quickPresetsMenu()).first();
-        Saffrel::presets().createEmpty(kSlots);
+        Saffrel::presets().createEmpty(kQuickSlots);
         QCOMPARE(window.stationOfAction(entry), nullptr);
         TestSupport::ModalBoxHelper boxes;
         window.slot_presetPlayActionTriggered(entry);

@@ -34,7 +34,7 @@ using TestSupport::ModalBoxHelper;
 
 namespace {
 
-const int kMp3 = 1;
+const int kRecordingMp3 = 1;
 // How far a copy may run ahead of the sound: the network buffer (a busy
 // machine's playback lags until it is full), the decoded ring and the device.
 double aheadSeconds()
@@ -135,7 +135,7 @@ private slots:
         AppSettings& settings = AppSettings::instance();
         settings.SetMusicRecordingsFolder(m_music->path());
         settings.SetRecordingFolderFormat(g_sFolderStationName);
-        settings.SetRecordingType(kMp3);
+        settings.SetRecordingType(kRecordingMp3);
         settings.SetSplitRecordings(true);
     }
 

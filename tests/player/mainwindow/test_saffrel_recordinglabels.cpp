@@ -23,7 +23,7 @@ using TestSupport::ModalBoxHelper;
 namespace {
 
 // The encoder of the recordings: the real flac program.
-const int kFlac = 6;
+const int kLabelsFlac = 6;
 const int kTickMs = 1000;
 
 QString timeText(int seconds)
@@ -77,7 +77,7 @@ QList<pid_t> childProcesses(const QByteArray& name)
 // Waits for the window's next display tick that was not skipped (the
 // deferred start-up keeps the window busy for a while); its parts have run
 // when this returns, and nothing else has run since.
-bool nextTick(Saffrel& window)
+bool nextLabelTick(Saffrel& window)
 {
     QSignalSpy tick(window.displayTimer, &QTimer::timeout);
     do {
@@ -123,7 +123,7 @@ private slots:
         QString shownSize;
         for (int tick = 0; tick < 4; ++tick) {
             const qint64 sizeBefore = size;
-            QVERIFY(nextTick(window));
+            QVERIFY(nextLabelTick(window));
             QCOMPARE(window.timePlayingLabel->text(), playing);
             QCOMPARE(window.timeRecordedLabel->text(), recorded);
             // An empty file (the encoder has written nothing yet) keeps the label.
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(window.timeRemainingLabel->text().isEmpty());
 
         stream->StopRecording();
-        QVERIFY(nextTick(window));
+        QVERIFY(nextLabelTick(window));
         QVERIFY(window.timeRecordedLabel->text().isEmpty());
         QVERIFY(window.recordingFileLabel->text().isEmpty());
         QVERIFY(window.recordingFileLabel->toolTip().isEmpty());
@@ -183,14 +183,14 @@ private slots:
         ModalBoxHelper boxes;
         AppStream* stream = playAndRecord(window);
         QVERIFY(stream);
-        QVERIFY(nextTick(window));
+        QVERIFY(nextLabelTick(window));
         const QList<pid_t> encoders = childProcesses("flac");
         QCOMPARE(encoders.size(), 1);
         QCOMPARE(::kill(encoders.first(), SIGKILL), 0);
         const QString path = stream->GetOutputFilePath();
         int ticks = 0;
         while (stream->IsRecording() && ticks < 10) {
-            QVERIFY(nextTick(window));
+            QVERIFY(nextLabelTick(window));
             ++ticks;
         }
         QVERIFY(!stream->IsRecording());
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(size > 0);
         QVERIFY(boxes.waitForBoxes(1, 5000));
         QVERIFY2(boxes.texts().first().contains("Encoder has stopped working"), qPrintable(boxes.texts().first()));
-        QVERIFY(nextTick(window));
+        QVERIFY(nextLabelTick(window));
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(window.recordingFileLabel->text().isEmpty());
         QCOMPARE(QFileInfo(path).size(), size);
@@ -211,7 +211,7 @@ private:
     AppStream* playAndRecord(Saffrel& window)
     {
         AppStream* stream = window.connectStation(station(QStringLiteral("Recorded Radio"), {radioUrl()}));
-        if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kFlac))
+        if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kLabelsFlac))
             return nullptr;
         return stream;
     }

@@ -23,7 +23,7 @@ namespace {
 const int kStreamCopy = 0;
 // Queued tags leave six seconds after the last song file was queued, so a
 // song must last longer for its job to reach the window while recording.
-const int kSongSeconds = 8;
+const int kTaggedSongSeconds = 8;
 
 } // namespace
 
@@ -41,7 +41,7 @@ private slots:
         SongStation songs;
         for (int i = 0; i < 4; ++i) {
             TestSupport::ToneSignal signal;
-            signal.seconds = kSongSeconds;
+            signal.seconds = kTaggedSongSeconds;
             signal.toneHz = 500 * (i + 1);
             signal.sampleRate = 48000;
             signal.bitrateKbps = 192;

@@ -40,10 +40,10 @@ using namespace WindowTesting;
 
 namespace {
 
-using Change = std::function<void(SettingsPanel&)>;
+using PanelChange = std::function<void(SettingsPanel&)>;
 
 // The user's edits in the open settings dialog, then OK.
-void editSettingsAndPressOk(Saffrel& window, const Change& change)
+void editSettingsAndPressOk(Saffrel& window, const PanelChange& change)
 {
     QTimer::singleShot(0, &window, [change] {
         auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
@@ -67,7 +67,7 @@ void enterProxy(SettingsPanel& panel, const QString& proxy)
     panel.findChild<QLineEdit*>("teProxy")->setText(proxy);
 }
 
-using PageEdit = Change;
+using PageEdit = PanelChange;
 
 // The window's Settings command; the edit works on the open dialog's
 // controls, then the button closes it.
@@ -141,20 +141,20 @@ private slots:
 
     void changedSettingsAreAppliedOrAskForARestart_data()
     {
-        QTest::addColumn<Change>("change");
+        QTest::addColumn<PanelChange>("change");
         QTest::addColumn<bool>("restart");
-        QTest::newRow("nothing") << Change([](SettingsPanel&) {}) << false;
-        QTest::newRow("proxy") << Change([](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); }) << true;
-        QTest::newRow("sorted presets") << Change([](SettingsPanel& p) { tick(p, "chkSortPresetMenu", false); }) << true;
+        QTest::newRow("nothing") << PanelChange([](SettingsPanel&) {}) << false;
+        QTest::newRow("proxy") << PanelChange([](SettingsPanel& p) { enterProxy(p, "127.0.0.1:3128"); }) << true;
+        QTest::newRow("sorted presets") << PanelChange([](SettingsPanel& p) { tick(p, "chkSortPresetMenu", false); }) << true;
         QTest::newRow("most popular presets")
-            << Change([](SettingsPanel& p) { tick(p, "chkQuickPresetsAsPopular", true); }) << true;
-        QTest::newRow("weather") << Change([](SettingsPanel& p) { tick(p, "chkShowWeather", false); }) << true;
-        QTest::newRow("favourite logos") << Change([](SettingsPanel& p) { tick(p, "chkShowFavListLogos", true); }) << false;
+            << PanelChange([](SettingsPanel& p) { tick(p, "chkQuickPresetsAsPopular", true); }) << true;
+        QTest::newRow("weather") << PanelChange([](SettingsPanel& p) { tick(p, "chkShowWeather", false); }) << true;
+        QTest::newRow("favourite logos") << PanelChange([](SettingsPanel& p) { tick(p, "chkShowFavListLogos", true); }) << false;
     }
 
     void changedSettingsAreAppliedOrAskForARestart()
     {
-        QFETCH(Change, change);
+        QFETCH(PanelChange, change);
         QFETCH(bool, restart);
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;

@@ -23,7 +23,7 @@ using TestSupport::screenPosition;
 
 namespace {
 
-const int kMp3 = 1;
+const int kSmokeMp3 = 1;
 
 enum Control
 {
@@ -66,7 +66,7 @@ private slots:
         AppSettings& settings = AppSettings::instance();
         settings.SetMultipleStreams(true);
         settings.SetMusicRecordingsFolder(m_music.path());
-        settings.SetRecordingType(kMp3);
+        settings.SetRecordingType(kSmokeMp3);
         settings.SetSplitRecordings(false);
     }
     void cleanupTestCase() { m_world.reset(); }

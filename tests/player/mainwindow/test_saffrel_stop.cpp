@@ -16,7 +16,7 @@ namespace {
 const QString kRecordingQuestion =
     QStringLiteral("You are currently recording. Are you sure you wish to stop playing the station?");
 // The encoder of the recordings: the real flac program.
-const int kFlac = 6;
+const int kStopFlac = 6;
 
 } // namespace
 
@@ -135,7 +135,7 @@ private:
     AppStream* playAndRecord(Saffrel& window)
     {
         AppStream* stream = window.connectStation(station(QStringLiteral("Recorded Radio"), {radioUrl()}));
-        if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kFlac))
+        if (!stream || !waitForPlaying(stream) || !stream->StartRecordingContinuous(m_recordings.path(), kStopFlac))
             return nullptr;
         return stream;
     }

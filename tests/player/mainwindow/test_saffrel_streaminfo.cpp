@@ -25,7 +25,7 @@ QImage shownPicture(const QLabel* label)
     return label->pixmap(Qt::ReturnByValue).toImage();
 }
 
-QImage resourcePicture(const QString& name)
+QImage flagPicture(const QString& name)
 {
     return QPixmap(QStringLiteral(":/Saffrel/Resources/") + name).toImage();
 }
@@ -151,7 +151,7 @@ private slots:
         Saffrel window;
         AppStream* stream = window.connectStreamUrl(radioUrl(), nullptr);
         QVERIFY(stream && waitForPlaying(stream));
-        QCOMPARE(shownPicture(window.lblLogo), resourcePicture(QStringLiteral("RadioStation.png")));
+        QCOMPARE(shownPicture(window.lblLogo), flagPicture(QStringLiteral("RadioStation.png")));
     }
 
     void aDownloadedLogoIsShownWhenItArrives()
@@ -161,7 +161,7 @@ private slots:
         Saffrel window;
         AppStream* stream = window.connectStation(preset, asGiven());
         QVERIFY(stream && waitForPlaying(stream));
-        QCOMPARE(shownPicture(window.lblLogo), resourcePicture(QStringLiteral("RadioStation.png")));
+        QCOMPARE(shownPicture(window.lblLogo), flagPicture(QStringLiteral("RadioStation.png")));
 
         QTRY_COMPARE_WITH_TIMEOUT(shownPicture(window.lblLogo).width(), 9, 10000);
         QCOMPARE(stream->logoPixmap().width(), 9);

@@ -31,10 +31,10 @@ using TestSupport::MediaFixtures;
 namespace {
 
 // Recording types: the stream's own bytes, and the encoders.
-const int kStreamCopy = 0;
+const int kWriterStreamCopy = 0;
 const int kWindowsMedia = 2;
 const int kOggVorbis = 4;
-const int kSongSeconds = 8;
+const int kWriterSongSeconds = 8;
 const int kSongs = 4;
 // A song's job leaves the window some seconds after its file ends and
 // waits for Lumaset's next tick; a busy machine stretches both.
@@ -167,7 +167,7 @@ private slots:
         QList<QPair<qint64, QByteArray>> titles;
         for (int i = 0; i < kSongs; ++i) {
             TestSupport::ToneSignal signal;
-            signal.seconds = kSongSeconds;
+            signal.seconds = kWriterSongSeconds;
             signal.toneHz = 500 * (i + 1);
             titles << qMakePair(qint64(audio.size()), "Singer - Song " + QByteArray::number(i + 1));
             audio += MediaFixtures::contents(MediaFixtures::Mp3, signal);
@@ -218,7 +218,7 @@ private slots:
         QTest::addColumn<int>("recordingType");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("fileType");
-        QTest::newRow("MP3") << kStreamCopy << "mp3" << int(Tags::FileTags::Mpeg);
+        QTest::newRow("MP3") << kWriterStreamCopy << "mp3" << int(Tags::FileTags::Mpeg);
         QTest::newRow("Windows Media") << kWindowsMedia << "wma" << int(Tags::FileTags::WindowsMedia);
         QTest::newRow("Ogg Vorbis") << kOggVorbis << "ogg" << int(Tags::FileTags::OggVorbis);
     }
@@ -257,7 +257,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 s of %3 s").arg(file).arg(decoded).arg(told)));
             // The recording began during the first song.
             if (song > 1)
-                QVERIFY2(qAbs(decoded - kSongSeconds) <= kWholeSongTolerance,
+                QVERIFY2(qAbs(decoded - kWriterSongSeconds) <= kWholeSongTolerance,
                          qPrintable(QStringLiteral("%1: %2 s").arg(file).arg(decoded)));
         }
         QVERIFY(tagWriterAnswers());
@@ -269,7 +269,7 @@ private slots:
         QT_EXT::IPCSocket::writeToServer(QStringLiteral("1|"), QStringLiteral("Lumaset"), 2000);
         QTRY_VERIFY(!tagWriterAnswers());
         AppSettings::instance().SetSaveAudioTags(false);
-        AppSettings::instance().SetRecordingType(kStreamCopy);
+        AppSettings::instance().SetRecordingType(kWriterStreamCopy);
         m_extension = QStringLiteral("mp3");
         recordSongs(2);
         QVERIFY(!m_songs.isEmpty());
@@ -297,7 +297,7 @@ private:
         probe.start();
         m_window->btRecord->click();
         // Every file but the newest ended at a title change.
-        QTRY_VERIFY_WITH_TIMEOUT(noteRecordedFiles() > count, (count + 2) * kSongSeconds * 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(noteRecordedFiles() > count, (count + 2) * kWriterSongSeconds * 1000);
         m_songs.removeLast();
         probe.stop();
         m_window->btRecord->click();

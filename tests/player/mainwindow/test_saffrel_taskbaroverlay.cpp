@@ -11,7 +11,7 @@ using TestSupport::IcyTestServer;
 namespace {
 
 // The encoder of the recordings: the real flac program.
-const int kFlac = 6;
+const int kOverlayFlac = 6;
 
 } // namespace
 
@@ -54,7 +54,7 @@ private slots:
             QVERIFY(stream && waitForPlaying(stream));
         }
         if (recording)
-            QVERIFY(stream->StartRecordingContinuous(m_recordings.path(), kFlac));
+            QVERIFY(stream->StartRecordingContinuous(m_recordings.path(), kOverlayFlac));
         window.setMute(muted);
 
         window.slot_updateTaskBarWinButtons();

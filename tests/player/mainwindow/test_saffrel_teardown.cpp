@@ -20,7 +20,7 @@ QString backupFile()
     return path.replace(path.size() - 4, 4, QStringLiteral(".bak"));
 }
 
-void writeFile(const QString& path, const QByteArray& contents)
+void writeContents(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -41,7 +41,7 @@ class TestSaffrelTeardown : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(openAudioLibrary()); }
+    void initTestCase() { QVERIFY(StreamTesting::openAudioLibrary()); }
 
     void windowStateIsSavedAndComesBackNextStart()
     {
@@ -69,7 +69,7 @@ private slots:
         QFETCH(bool, earlierCopy);
         QFile::remove(backupFile());
         if (earlierCopy)
-            writeFile(backupFile(), "[General]\nVolume=77\n");
+            writeContents(backupFile(), "[General]\nVolume=77\n");
         StorageTest::settings().SetVolume(33);
         delete new Saffrel;
         QVERIFY(QFile::exists(backupFile()));
@@ -87,7 +87,7 @@ private slots:
         const QStringList gone = {cache + "/temp_cover.jpg", cache + "/logos/temp_1.png"};
         const QStringList kept = {cache + "/station.xml", cache + "/temp_noextension", cache + "/mytemp_1.txt"};
         for (const QString& path : gone + kept)
-            writeFile(path, "x");
+            writeContents(path, "x");
         delete new Saffrel;
         for (const QString& path : gone)
             QVERIFY2(!QFile::exists(path), qPrintable(path));
@@ -113,7 +113,7 @@ private slots:
     void playingStreamsStopWithoutAQuestion()
     {
         TestSupport::IcyTestServer radio;
-        QVERIFY(startRadio(radio));
+        QVERIFY(StreamTesting::startRadio(radio));
         TestSupport::ModalBoxHelper boxes;
         auto* window = new Saffrel;
         const QString address = radio.url(QStringLiteral("/station")).toString();

@@ -24,7 +24,7 @@ using namespace WindowTesting;
 
 namespace {
 
-const QString kUrl = QStringLiteral("http://127.0.0.1:9/radio");
+const QString kToolBarUrl = QStringLiteral("http://127.0.0.1:9/radio");
 const int kAreaHeight = 500;
 
 QList<QAction*> namedActions(const QToolBar* toolBar, const QString& name)
@@ -49,7 +49,7 @@ QStringList buttonTexts(const QToolBar* toolBar, const QString& name)
     return texts;
 }
 
-AppToolBarButton* buttonOf(QAction* action)
+AppToolBarButton* toolButtonOf(QAction* action)
 {
     auto* widgetAction = qobject_cast<QWidgetAction*>(action);
     return widgetAction ? qobject_cast<AppToolBarButton*>(widgetAction->defaultWidget()) : nullptr;
@@ -152,7 +152,7 @@ private slots:
         static int base = 100000;
         base += 1000;
         for (int i = 0; i < favourites; ++i) {
-            Preset favourite = PlayingTesting::station(QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QChar('0')), {kUrl});
+            Preset favourite = PlayingTesting::station(QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QChar('0')), {kToolBarUrl});
             favourite.setPlayCount(base - i);
             QVERIFY(StationFavoritesDatabase::instance().saveStation(&favourite, 1));
             if (i < onToolBar) {
@@ -174,13 +174,13 @@ private slots:
 
     void buttonsAreMadeForTheStationsOfEachBar()
     {
-        Preset first = PlayingTesting::station("First", {kUrl});
+        Preset first = PlayingTesting::station("First", {kToolBarUrl});
         first.setToolbar("mainToolBar");
         first.setIndex(1);
-        Preset second = PlayingTesting::station("Second", {kUrl});
+        Preset second = PlayingTesting::station("Second", {kToolBarUrl});
         second.setToolbar("mainToolBar");
         second.setIndex(0);
-        Preset lost = PlayingTesting::station("Lost", {kUrl});
+        Preset lost = PlayingTesting::station("Lost", {kToolBarUrl});
         lost.setToolbar("no such bar");
         for (const Preset& preset : {first, second, lost})
             Saffrel::toolbarPresets().insert(Preset::PresetPtr::create(preset));
@@ -191,7 +191,7 @@ private slots:
         Preset* station = window.stationOfAction(action);
         QVERIFY(station);
         QCOMPARE(station->userData(), static_cast<void*>(action));
-        QCOMPARE(buttonOf(action)->preset(), station);
+        QCOMPARE(toolButtonOf(action)->preset(), station);
         QVERIFY(window.isStationOnToolbar(second.stationId()));
         QVERIFY(!window.isStationOnToolbar(lost.stationId()));
     }
@@ -250,13 +250,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TestSupport::ModalBoxHelper boxes;
         for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
-            Preset station = PlayingTesting::station(name, {kUrl});
+            Preset station = PlayingTesting::station(name, {kToolBarUrl});
             QVERIFY(window.addStationToToolBar(bar, &station, true));
         }
         QTest::qWait(50);
         const QList<QAction*> buttons = namedActions(bar, "StationButton");
         QCOMPARE(buttons.size(), 3);
-        AppToolBarButton* charlie = buttonOf(buttons.at(2));
+        AppToolBarButton* charlie = toolButtonOf(buttons.at(2));
         const QPoint onBravo = bar->mapTo(&window, bar->widgetForAction(buttons.at(1))->geometry().center());
 
         // Another program's drag, and a drag from another bar: the bar is returned.
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(namedActions(bar, "StationButton").size(), 4);
         const int bravoAt = bar->actions().indexOf(buttons.at(1));
         QAction* moved = bar->actions().at(bravoAt - 1);
-        QCOMPARE(buttonOf(moved)->preset(), charlie->preset());
+        QCOMPARE(toolButtonOf(moved)->preset(), charlie->preset());
         QCOMPARE(charlie->preset()->userData(), static_cast<void*>(moved));
         QCOMPARE(charlie->preset()->toolbar(), QString("stations"));
         // The next build shows the order the user left.
@@ -288,7 +288,7 @@ private slots:
     {
         Saffrel window;
         TestSupport::ModalBoxHelper boxes;
-        Preset station = PlayingTesting::station("Twice", {kUrl});
+        Preset station = PlayingTesting::station("Twice", {kToolBarUrl});
         QVERIFY(window.addStationToToolBar(window.mainToolBar, &station, true));
         boxes.clear();
         QVERIFY(!window.addStationToToolBar(window.mainToolBar, &station, true));
@@ -302,7 +302,7 @@ private slots:
     {
         Saffrel window;
         TestSupport::ModalBoxHelper boxes;
-        Preset station = PlayingTesting::station("Gone", {kUrl});
+        Preset station = PlayingTesting::station("Gone", {kToolBarUrl});
         QVERIFY(window.addStationToToolBar(window.mainToolBar, &station, false));
         window.removeStationButton(station.stationId());
         QVERIFY(buttonTexts(window.mainToolBar, "StationButton").isEmpty());
@@ -327,7 +327,7 @@ private slots:
         storedSettingsFile()->remove("docksState");
         Saffrel window;
         TestSupport::ModalBoxHelper boxes;
-        Preset station = PlayingTesting::station("Kept", {kUrl});
+        Preset station = PlayingTesting::station("Kept", {kToolBarUrl});
         QVERIFY(window.addStationToToolBar(window.mainToolBar, &station, false));
         QAction* before = namedActions(window.mainToolBar, "StationButton").first();
         answerNextDialog(result);

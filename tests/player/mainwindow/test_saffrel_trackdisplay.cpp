@@ -17,7 +17,7 @@ namespace {
 
 const QString kAppTitle = QStringLiteral("Velmora 1.80");
 
-bool logHas(const Saffrel& window, const QString& text)
+bool displayLogHas(const Saffrel& window, const QString& text)
 {
     for (const QString& line : window.connectionLog()) {
         if (line.contains(QStringLiteral(" - ") + text + QStringLiteral(" - ")))
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(window.btPlay->statusTip(), QStringLiteral("Velmora Test Radio"));
         QCOMPARE(window.lblInfo->text(), QStringLiteral("Velmora Test Radio"));
         QVERIFY(!window.currentStream());
-        QVERIFY(logHas(window, QStringLiteral("Stopped")));
+        QVERIFY(displayLogHas(window, QStringLiteral("Stopped")));
         QCOMPARE(AppSettings::instance().GetLastPlayedStation(), makeStationId(QStringLiteral("NAME")));
     }
 

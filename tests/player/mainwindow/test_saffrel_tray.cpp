@@ -50,7 +50,7 @@ bool popUpShown(const Saffrel& window)
     return window.popupInfo() && window.popupInfo()->isVisible();
 }
 
-QStringList checkedEntries(const QMenu* menu)
+QStringList checkedTrayEntries(const QMenu* menu)
 {
     QStringList checked;
     const QList<QAction*> actions = menu->actions();
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(smallImage(g_iconTrayRecording), resourceImage(recording));
         QCOMPARE(smallImage(window.trayIcon()->icon()), resourceImage(normal));
         QCOMPARE(menuEntries(window.trayIconMenu), (QStringList{"Icon1", "Icon2", "Icon3"}));
-        QCOMPARE(checkedEntries(window.trayIconMenu), checked);
+        QCOMPARE(checkedTrayEntries(window.trayIconMenu), checked);
     }
 
     void choosingAnIconStoresAndShowsIt()
@@ -133,7 +133,7 @@ private slots:
 
         QCOMPARE(AppSettings::instance().GetTrayIconID(), 3);
         QCOMPARE(smallImage(window.trayIcon()->icon()), resourceImage(QStringLiteral("Saffrel.ico")));
-        QCOMPARE(checkedEntries(window.trayIconMenu), QStringList{"Icon3"});
+        QCOMPARE(checkedTrayEntries(window.trayIconMenu), QStringList{"Icon3"});
     }
 
     void aRebuildLeavesOneIconAndOneMenu()

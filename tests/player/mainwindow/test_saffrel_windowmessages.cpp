@@ -17,7 +17,7 @@ using TestSupport::WindowPeer;
 
 namespace {
 
-const QString kWindowClass = QStringLiteral("QWidget");
+const QString kMessageWindowClass = QStringLiteral("QWidget");
 
 // A record's data as another program sends it: UTF-16 text, hex for the peer.
 QByteArray utf16(const QString& text)
@@ -53,7 +53,7 @@ private slots:
     void aStationRecordFromAnotherProgramConnectsItsStation()
     {
         Saffrel window;
-        const Win::WindowHandle handle = Win::findWindow(kWindowClass);
+        const Win::WindowHandle handle = Win::findWindow(kMessageWindowClass);
         QVERIFY(handle != 0);
         const QString first = m_radio.url(QStringLiteral("/first")).toString();
         const QString second = m_radio.url(QStringLiteral("/second")).toString();
@@ -150,7 +150,7 @@ private slots:
         WindowPeer peer;
         QVERIFY(peer.start());
         const QString record = QStringLiteral("Name|Rock|Austin, TX|%1").arg(m_radio.url(QStringLiteral("/")).toString());
-        QCOMPARE(peer.command({"send", handleText(Win::findWindow(kWindowClass)), "100", hexOf(record)}),
+        QCOMPARE(peer.command({"send", handleText(Win::findWindow(kMessageWindowClass)), "100", hexOf(record)}),
                  QStringList {"1"});
         QTest::qWait(200);
         QVERIFY(!window.streamManager().connectingStream());
@@ -163,8 +163,8 @@ private slots:
         Saffrel window;
         WindowPeer peer;
         QVERIFY(peer.start());
-        const QString copy = peer.command({"register", kWindowClass, AppSettings::appTitle()}).value(0);
-        QCOMPARE(peer.command({"send", handleText(Win::findWindow(kWindowClass)), "1", "", copy}),
+        const QString copy = peer.command({"register", kMessageWindowClass, AppSettings::appTitle()}).value(0);
+        QCOMPARE(peer.command({"send", handleText(Win::findWindow(kMessageWindowClass)), "1", "", copy}),
                  QStringList {"1"});
         QStringList record;
         QVERIFY(peer.waitForLine(QStringLiteral("record"), 5000, &record));
@@ -181,7 +181,7 @@ private slots:
         QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
         QTimer::singleShot(0, [&] {
             clock.start();
-            peer.command({"send", handleText(Win::findWindow(kWindowClass)), "2", ""});
+            peer.command({"send", handleText(Win::findWindow(kMessageWindowClass)), "2", ""});
         });
         QCOMPARE(loop.exec(), 0);
         QVERIFY(clock.elapsed() >= 450);

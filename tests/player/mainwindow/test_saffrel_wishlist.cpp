@@ -31,7 +31,7 @@ AppDatabase::VideoMap storedVideos()
 }
 
 // The bookmark service's requests to one script, with their parameters.
-QList<QUrlQuery> requestsTo(const LocalHttpServer& server, const QByteArray& path)
+QList<QUrlQuery> queriesTo(const LocalHttpServer& server, const QByteArray& path)
 {
     QList<QUrlQuery> queries;
     const QList<TestSupport::HttpRequest> requests = server.requests();
@@ -42,7 +42,7 @@ QList<QUrlQuery> requestsTo(const LocalHttpServer& server, const QByteArray& pat
     return queries;
 }
 
-BASS::TrackInfo song(const QString& artist, const QString& title)
+BASS::TrackInfo wishedSong(const QString& artist, const QString& title)
 {
     BASS::TrackInfo track;
     track.SetArtistTitle(artist + QStringLiteral(" - ") + title, false);
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(QStringList(stored.keys()), QStringList({"v1"}));
         QCOMPARE(stored.value("v1")->title(), QStringLiteral("Blue in Green"));
         QCOMPARE(stored.value("v1")->thumbnail(), QStringLiteral("http://img.test/v1.jpg"));
-        QCOMPARE(requestsTo(m_site, "/oembed").size(), 1);
+        QCOMPARE(queriesTo(m_site, "/oembed").size(), 1);
     }
 
     // The Bookmarks pane was never opened: the database and the service
@@ -105,8 +105,8 @@ private slots:
         QVERIFY(window.sendPlayerCommand(3, QStringLiteral("x"), true));
         window.addVideoToWishList(QStringLiteral("v7"));
         QVERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v7")));
-        QTRY_COMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
-        const QUrlQuery added = requestsTo(m_site, "/add_bookmark.php").first();
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        const QUrlQuery added = queriesTo(m_site, "/add_bookmark.php").first();
         QCOMPARE(added.queryItemValue("trackid"), QStringLiteral("v7"));
         QCOMPARE(added.queryItemValue("type"), QStringLiteral("1"));
         QVERIFY(videoPlayer.waitForMessages(2));
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(boxes.texts().size(), 1);
         QCOMPARE(boxes.texts().first() != QLatin1String("No video information found"), failed);
         QVERIFY(storedVideos().isEmpty());
-        QVERIFY(requestsTo(m_site, "/add_bookmark.php").isEmpty());
+        QVERIFY(queriesTo(m_site, "/add_bookmark.php").isEmpty());
     }
 
     void removingAVideo_data()
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(QStringList(storedVideos().keys()), left);
         QCOMPARE(window.isVideoInWishList(QStringLiteral("v3")), !left.isEmpty());
         if (left.isEmpty())
-            QTRY_COMPARE(requestsTo(m_site, "/remove_bookmark.php").value(0).queryItemValue("trackid"), id);
+            QTRY_COMPARE(queriesTo(m_site, "/remove_bookmark.php").value(0).queryItemValue("trackid"), id);
     }
 
     void aVideoFromJsonNeedsAnId()
@@ -177,7 +177,7 @@ private slots:
         window.addVideoFromJson(QStringLiteral(R"({"id":"v4","title":"Again"})"));
         QCOMPARE(boxes.texts().last(), QStringLiteral("Video already exists in your wish list"));
         QCOMPARE(storedVideos().value("v4")->title(), QStringLiteral("Freddie & Co"));
-        QCOMPARE(requestsTo(m_site, "/oembed").size(), 0);
+        QCOMPARE(queriesTo(m_site, "/oembed").size(), 0);
     }
 
     void aBookmarkedVideosTitleIsStored()
@@ -193,19 +193,19 @@ private slots:
     void aSongIsBookmarkedOnce()
     {
         Saffrel window;
-        const BASS::TrackInfo track = song(QStringLiteral("Miles Davis"), QStringLiteral("So What"));
+        const BASS::TrackInfo track = wishedSong(QStringLiteral("Miles Davis"), QStringLiteral("So What"));
         window.addToWishList(track);
         window.addToWishList(track);
         QVERIFY(AppDatabase::instance().isTrackInWishList(track));
         QVERIFY(window.songBookmarks().value(track.GetID())->IsWishList());
-        QTRY_COMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
-        QCOMPARE(requestsTo(m_site, "/add_bookmark.php").first().queryItemValue("type"), QStringLiteral("0"));
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").first().queryItemValue("type"), QStringLiteral("0"));
         QTest::qWait(200);
-        QCOMPARE(requestsTo(m_site, "/add_bookmark.php").size(), 1);
+        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
 
         QVERIFY(window.isSongBookmarked(track));
-        QVERIFY(window.isSongBookmarked(song(QStringLiteral("MILES DAVIS"), QStringLiteral("so what"))));
-        QVERIFY(!window.isSongBookmarked(song(QStringLiteral("Miles Davis"), QStringLiteral("Blue in Green"))));
+        QVERIFY(window.isSongBookmarked(wishedSong(QStringLiteral("MILES DAVIS"), QStringLiteral("so what"))));
+        QVERIFY(!window.isSongBookmarked(wishedSong(QStringLiteral("Miles Davis"), QStringLiteral("Blue in Green"))));
     }
 
     void aSongWithoutIdIsNotBookmarked()

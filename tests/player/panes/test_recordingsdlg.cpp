@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace StreamTesting;
+
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 

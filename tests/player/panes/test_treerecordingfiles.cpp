@@ -16,12 +16,12 @@ using TestSupport::ModalBoxHelper;
 namespace {
 
 // A file of `bytes` bytes last modified at `modified`; its path.
-QString makeFile(const QString& path, qint64 bytes, const QDateTime& modified)
+QString makeSizedFile(const QString& path, qint64 bytes, const QDateTime& modified)
 {
     return TestSupport::writeFile(path, QByteArray(int(bytes), 'x'), modified) ? path : QString();
 }
 
-QDateTime daysAgo(int days)
+QDateTime daysBack(int days)
 {
     return QDateTime(QDate::currentDate().addDays(-days), QTime(12, 0));
 }
@@ -61,9 +61,9 @@ private slots:
 
     void theDateSearchTakesFilesModifiedOnOrBeforeTheDate()
     {
-        makeFile(path("a/on the day.mp3"), 10, daysAgo(7));
-        makeFile(path("a/a day later.mp3"), 10, daysAgo(6));
-        makeFile(path("a/long before.ogg"), 10, daysAgo(40));
+        makeSizedFile(path("a/on the day.mp3"), 10, daysBack(7));
+        makeSizedFile(path("a/a day later.mp3"), 10, daysBack(6));
+        makeSizedFile(path("a/long before.ogg"), 10, daysBack(40));
         TreeRecordingFiles tree;
         tree.initTree();
         tree.listFilesByDate(m_folder.path(), QDate::currentDate().addDays(-7));
@@ -82,9 +82,9 @@ private slots:
     void theSizeSearchTakesFilesBelowTheLimit()
     {
         QFETCH(qint64, limit);
-        makeFile(path("a/511999.mp3"), 511999, daysAgo(2));
-        makeFile(path("a/512000.mp3"), 512000, daysAgo(1));
-        makeFile(path("a/1024000.mp3"), 1024000, daysAgo(1));
+        makeSizedFile(path("a/511999.mp3"), 511999, daysBack(2));
+        makeSizedFile(path("a/512000.mp3"), 512000, daysBack(1));
+        makeSizedFile(path("a/1024000.mp3"), 1024000, daysBack(1));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), limit);
         QTEST(names(tree), "found");
@@ -92,11 +92,11 @@ private slots:
 
     void onlyAudioFilesOfTheFolderAndItsVisibleSubFoldersAreSearched()
     {
-        makeFile(path("top.aac"), 10, daysAgo(1));
-        makeFile(path("sub/song.wma"), 10, daysAgo(2));
-        makeFile(path("sub/deeper/too deep.mp3"), 10, daysAgo(3));
-        makeFile(path(".hidden/hidden.mp3"), 10, daysAgo(4));
-        makeFile(path("sub/notes.txt"), 10, daysAgo(5));
+        makeSizedFile(path("top.aac"), 10, daysBack(1));
+        makeSizedFile(path("sub/song.wma"), 10, daysBack(2));
+        makeSizedFile(path("sub/deeper/too deep.mp3"), 10, daysBack(3));
+        makeSizedFile(path(".hidden/hidden.mp3"), 10, daysBack(4));
+        makeSizedFile(path("sub/notes.txt"), 10, daysBack(5));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), 0);
         QCOMPARE(names(tree), QStringList({"top.aac", "song.wma"}));
@@ -104,8 +104,8 @@ private slots:
 
     void rowsAreNewestFirstCheckedWithSizeDateAndFullPath()
     {
-        const QString older = makeFile(path("a/older.mp3"), 2048, daysAgo(3));
-        makeFile(path("b/newer.ogg"), 700, daysAgo(1));
+        const QString older = makeSizedFile(path("a/older.mp3"), 2048, daysBack(3));
+        makeSizedFile(path("b/newer.ogg"), 700, daysBack(1));
         TreeRecordingFiles tree;
         tree.initTree();
         tree.listSmallFiles(m_folder.path(), 0);
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(checkedNames(tree), names(tree));
         const QTreeWidgetItem* row = tree.topLevelItem(1);
         QCOMPARE(row->text(1), QStringLiteral("2 kb"));
-        QCOMPARE(row->text(2), daysAgo(3).toString(Qt::TextDate));
+        QCOMPARE(row->text(2), daysBack(3).toString(Qt::TextDate));
         QCOMPARE(row->toolTip(0), QFileInfo(older).absoluteFilePath());
         QCOMPARE(TreeRecordingFiles::filePathOf(row), QFileInfo(older).absoluteFilePath());
         QCOMPARE(tree.topLevelItem(0)->text(1), QStringLiteral("700"));
@@ -131,7 +131,7 @@ private slots:
     void aCancelledSearchShowsWhatItFoundAndTheNextRunsToItsEnd()
     {
         for (int folder = 0; folder < 5; ++folder)
-            makeFile(path(QStringLiteral("f%1/song.mp3").arg(folder)), 10, daysAgo(folder + 1));
+            makeSizedFile(path(QStringLiteral("f%1/song.mp3").arg(folder)), 10, daysBack(folder + 1));
         TreeRecordingFiles tree;
         bool searchingWhenCancelled = false;
         QTimer::singleShot(0, &tree, [&] {
@@ -148,9 +148,9 @@ private slots:
 
     void toggleChecksFlipsEachRowOnItsOwn()
     {
-        makeFile(path("a/one.mp3"), 10, daysAgo(1));
-        makeFile(path("a/two.mp3"), 10, daysAgo(2));
-        makeFile(path("a/three.mp3"), 10, daysAgo(3));
+        makeSizedFile(path("a/one.mp3"), 10, daysBack(1));
+        makeSizedFile(path("a/two.mp3"), 10, daysBack(2));
+        makeSizedFile(path("a/three.mp3"), 10, daysBack(3));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), 0);
         tree.topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -160,8 +160,8 @@ private slots:
 
     void deleteRemovesTheCheckedFilesAndTheirRowsOnYes()
     {
-        const QString kept = makeFile(path("a/kept.mp3"), 10, daysAgo(1));
-        const QString gone = makeFile(path("a/gone.mp3"), 10, daysAgo(2));
+        const QString kept = makeSizedFile(path("a/kept.mp3"), 10, daysBack(1));
+        const QString gone = makeSizedFile(path("a/gone.mp3"), 10, daysBack(2));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), 0);
         tree.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -179,8 +179,8 @@ private slots:
 
     void aFileThatCannotBeDeletedKeepsItsCheckedRowAndIsReported()
     {
-        const QString vanished = makeFile(path("a/vanished.mp3"), 10, daysAgo(1));
-        makeFile(path("a/deleted.mp3"), 10, daysAgo(2));
+        const QString vanished = makeSizedFile(path("a/vanished.mp3"), 10, daysBack(1));
+        makeSizedFile(path("a/deleted.mp3"), 10, daysBack(2));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), 0);
         QVERIFY(QFile::remove(vanished));
@@ -195,7 +195,7 @@ private slots:
 
     void deleteWithNoCheckedRowAsksAndShowsNothingElse()
     {
-        makeFile(path("a/one.mp3"), 10, daysAgo(1));
+        makeSizedFile(path("a/one.mp3"), 10, daysBack(1));
         TreeRecordingFiles tree;
         tree.listSmallFiles(m_folder.path(), 0);
         tree.toggleChecks();
@@ -208,7 +208,7 @@ private slots:
 
     void activatingARowReportsItsPath()
     {
-        const QString file = makeFile(path("a/one.mp3"), 10, daysAgo(1));
+        const QString file = makeSizedFile(path("a/one.mp3"), 10, daysBack(1));
         TreeRecordingFiles tree;
         tree.initTree();
         tree.listSmallFiles(m_folder.path(), 0);

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QVariantMap>
 
+namespace StreamTesting {
+
 // Before the streams of a test: a program folder of the test's own and
 // the audio library on the no-sound device, with a 5 s network time-out.
 inline bool openAudioLibrary()
@@ -121,3 +123,5 @@ public:
     // Declared last: it goes first, while the recorder still stands.
     Saffrel window;
 };
+
+} // namespace StreamTesting

@@ -10,6 +10,8 @@
 
 #include <QThread>
 
+using namespace StreamTesting;
+
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;

@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+using namespace StreamTesting;
+
 using TestSupport::CompanionServer;
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;

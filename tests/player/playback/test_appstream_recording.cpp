@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+using namespace StreamTesting;
+
 using TestSupport::CompanionServer;
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;

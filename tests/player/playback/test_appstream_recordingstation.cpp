@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace StreamTesting;
+
 using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
 using TestSupport::CompanionServer;

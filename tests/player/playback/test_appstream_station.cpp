@@ -7,6 +7,8 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 
+using namespace StreamTesting;
+
 using TestSupport::LogCapture;
 
 namespace {

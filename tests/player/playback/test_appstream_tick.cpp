@@ -3,6 +3,8 @@
 #include "tests/support/icytestserver.h"
 #include "tests/support/testmain.h"
 
+using namespace StreamTesting;
+
 using TestSupport::CompanionServer;
 using TestSupport::IcyTestServer;
 

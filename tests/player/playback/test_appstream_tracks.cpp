@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+using namespace StreamTesting;
+
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
@@ -18,7 +20,7 @@ namespace {
 const QByteArray kLive365Tone = "/live365.com/tone.mp3";
 const QByteArray kTrackFile = "/files/tune.mp3";
 
-QStringList statusTexts(const MainWindowEvents& main)
+QStringList trackStatusTexts(const MainWindowEvents& main)
 {
     QStringList texts;
     for (const MainWindowEvents::Event& event : main.events())
@@ -119,7 +121,7 @@ private slots:
         fillList(stream);
         m_web.clearRequests();
         QVERIFY(stream.connectTrackFile(stream.trackList().trackAt(0)));
-        QCOMPARE(statusTexts(main).first(), QStringLiteral("Downloading..."));
+        QCOMPARE(trackStatusTexts(main).first(), QStringLiteral("Downloading..."));
         QCOMPARE(stream.GetURL(), QString::fromLatin1(file));
         QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
         QCOMPARE(stream.GetSong().GetTitle(), QStringLiteral("Tune"));
@@ -137,7 +139,7 @@ private slots:
         AppStream stream;
         fillList(stream);
         QVERIFY(!stream.connectTrackFile(stream.trackList().trackAt(0)));
-        QCOMPARE(statusTexts(main), QStringList({"Downloading...", "Failed to find track!"}));
+        QCOMPARE(trackStatusTexts(main), QStringList({"Downloading...", "Failed to find track!"}));
         QCOMPARE(stream.GetHChannel(), DWORD(0));
         QVERIFY(!stream.connectTrackFile(nullptr));
     }

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImage>
 
+using namespace StreamTesting;
+
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;

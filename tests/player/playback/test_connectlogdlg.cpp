@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+using namespace StreamTesting;
+
 using nsConnectLog::ConnectThread;
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;

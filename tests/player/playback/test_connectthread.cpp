@@ -14,6 +14,8 @@
 #include <atomic>
 #include <functional>
 
+using namespace StreamTesting;
+
 using nsConnectLog::ConnectThread;
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
@@ -25,7 +27,7 @@ namespace {
 
 const QString kCountry = QStringLiteral("Austria");
 
-Presets::PresetPtr station(const QStringList& urls, const QString& name = QStringLiteral("Radio One"))
+Presets::PresetPtr threadStation(const QStringList& urls, const QString& name = QStringLiteral("Radio One"))
 {
     Presets::PresetPtr preset = Presets::PresetPtr::create(stationPreset(urls, name));
     preset->setCountry(kCountry);
@@ -120,7 +122,7 @@ private slots:
     {
         ConnectThread worker;
         const QString other = m_radio.url(QStringLiteral("/other")).toString();
-        const CheckRun run = runCheck(worker, {station({m_good, m_missing, other})});
+        const CheckRun run = runCheck(worker, {threadStation({m_good, m_missing, other})});
 
         const QString line = QStringLiteral("Radio One - Austria");
         QCOMPARE(run.lines.size(), 9);
@@ -148,7 +150,7 @@ private slots:
     {
         ConnectThread worker;
         const QString gone = m_web.url(QStringLiteral("/gone")).toString();
-        const CheckRun run = runCheck(worker, {station({m_missing, gone})});
+        const CheckRun run = runCheck(worker, {threadStation({m_missing, gone})});
         QCOMPARE(run.finished, QList<int> {1});
         const Presets::PresetList report = readReport();
         QCOMPARE(report.size(), 1);
@@ -183,14 +185,14 @@ private slots:
         QFETCH(bool, withStream);
         QFETCH(bool, ignoreCountryOnly);
         QFETCH(bool, skipped);
-        Presets::PresetPtr tested = station(withStream ? QStringList {m_good} : QStringList {}, name);
+        Presets::PresetPtr tested = threadStation(withStream ? QStringList {m_good} : QStringList {}, name);
         tested->setComment(comment);
         if (withStream)
             tested->streams().first()->setStreamType(streamType);
         // The first station is tested, so the last one of the walk is the case.
         ConnectThread worker;
         const CheckRun run =
-            runCheck(worker, {station({m_good}, QStringLiteral("First")), tested}, false, ignoreCountryOnly);
+            runCheck(worker, {threadStation({m_good}, QStringLiteral("First")), tested}, false, ignoreCountryOnly);
 
         const QString skipLine = name + QStringLiteral(" - ") + kCountry + QStringLiteral(" Skipping... - ") + comment;
         if (skipped) {
@@ -239,7 +241,7 @@ private slots:
         m_web.route(path, route);
         const QString url = m_web.url(QString::fromUtf8(path)).toString();
         ConnectThread worker;
-        const CheckRun run = runCheck(worker, {station({url})});
+        const CheckRun run = runCheck(worker, {threadStation({url})});
 
         const QStringList expected = QStringList {QStringLiteral("Downloading playlist file - ") + url} + lines
                                      + connectLines(QStringLiteral("Radio One - Austria"), 1, m_good,
@@ -271,7 +273,7 @@ private slots:
         m_web.route("/loop.m3u", route);
         const QString url = m_web.url(QStringLiteral("/loop.m3u")).toString();
         ConnectThread worker;
-        const CheckRun run = runCheck(worker, {station({url})});
+        const CheckRun run = runCheck(worker, {threadStation({url})});
 
         QStringList expected {QStringLiteral("Downloading playlist file - ") + url};
         for (int i = 0; i < redirects; ++i)
@@ -286,7 +288,7 @@ private slots:
     {
         const QString url = QStringLiteral(".m3u") + m_good;
         ConnectThread worker;
-        const CheckRun run = runCheck(worker, {station({url})});
+        const CheckRun run = runCheck(worker, {threadStation({url})});
         QVERIFY(run.lines.size() >= 2);
         QCOMPARE(run.lines.at(0), QStringLiteral("Radio One - Austria - Connecting..."));
         QCOMPARE(run.lines.at(1), QStringLiteral("Stream (1) %1 - ").arg(url));
@@ -306,7 +308,7 @@ private slots:
         QFETCH(QStringList, tested);
         Presets::PresetList stations;
         for (const QString& name : names)
-            stations << station({m_good}, name);
+            stations << threadStation({m_good}, name);
         ConnectThread worker;
         const CheckRun run = runCheck(worker, stations, true);
         QStringList connecting;
@@ -335,7 +337,7 @@ private slots:
         signedIn.userName = userId.isEmpty() ? QString() : QStringLiteral("ann");
         BASS::BaseRadioAPI::setUser(signedIn);
         ConnectThread worker;
-        const CheckRun run = runCheck(worker, {station({m_good})});
+        const CheckRun run = runCheck(worker, {threadStation({m_good})});
         BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
         QCOMPARE(run.finished, QList<int> {0});
         const QStringList files = reportFiles();
@@ -348,8 +350,8 @@ private slots:
     void aStopEndsTheWalkAndTheNextStartBeginsAgain()
     {
         ConnectThread worker;
-        const Presets::PresetList stations = {station({m_good}, QStringLiteral("A")),
-                                               station({m_good}, QStringLiteral("B"))};
+        const Presets::PresetList stations = {threadStation({m_good}, QStringLiteral("A")),
+                                               threadStation({m_good}, QStringLiteral("B"))};
         const CheckRun stopped = runCheck(worker, stations, false, false, [&worker](const QString& line) {
             if (line.endsWith(QLatin1String(" - Connected")))
                 worker.requestStop();
@@ -373,7 +375,7 @@ private slots:
         connect(&worker, &ConnectThread::signal_setLogMess, &worker,
                 [&downloading](const QString& first) { downloading = downloading || first.startsWith("Downloading"); },
                 Qt::DirectConnection);
-        worker.setStations({station({m_web.url(QStringLiteral("/silent.m3u")).toString()})}, false, false);
+        worker.setStations({threadStation({m_web.url(QStringLiteral("/silent.m3u")).toString()})}, false, false);
         worker.start();
         QTRY_VERIFY(downloading);
         QTest::qWait(300);

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QVector>
 
+using namespace StreamTesting;
+
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
 using TestSupport::ToneSignal;

@@ -70,7 +70,7 @@ QList<QWidget*> tabChain(QWidget* from, int count)
     return chain;
 }
 
-void clickOk(RecordingFormatDlg& dialog)
+void clickFormatOk(RecordingFormatDlg& dialog)
 {
     dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
 }
@@ -153,7 +153,7 @@ private slots:
         dialog.setFormat("%StationName%");
         dialog.setDateFormat(stored);
         dialog.show();
-        clickOk(dialog);
+        clickFormatOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.dateFormat(), shown);
     }
@@ -273,10 +273,10 @@ private slots:
         QCOMPARE(combo(dialog, "cbFolderTypes")->currentText(), QString("Station Name"));
         QCOMPARE(dialog.dateFormat(), QString("dd.MMM.yyyy"));
         dialog.show();
-        clickOk(dialog);
+        clickFormatOk(dialog);
         QVERIFY(dialog.isVisible());
         formatLine(dialog)->setText("%Time%");
-        clickOk(dialog);
+        clickFormatOk(dialog);
         QVERIFY(dialog.isHidden());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -289,7 +289,7 @@ private slots:
             dialog.setFormat("%Time%");
             dialog.show();
             dialog.setGeometry(placed);
-            clickOk(dialog);
+            clickFormatOk(dialog);
         }
         QVERIFY(!QSettings().value("WindowRecordingFormatDlg").toByteArray().isEmpty());
         RecordingFormatDlg again;

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace StreamTesting;
+
 using TestSupport::AudioMeasure;
 using TestSupport::AudioProbe;
 using TestSupport::fileContents;
@@ -33,7 +35,7 @@ QTreeWidget* rows(SaveAudioFileDlg& dialog)
     return dialog.findChild<QTreeWidget*>(QStringLiteral("twFiles"));
 }
 
-QPushButton* button(SaveAudioFileDlg& dialog, const char* name)
+QPushButton* dialogButton(SaveAudioFileDlg& dialog, const char* name)
 {
     return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
@@ -129,7 +131,7 @@ private slots:
         chooseType(dialog, type);
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Converted"));
         QVERIFY(!isChecked(dialog, 0));
         QCOMPARE(fileContents(path("tone.mp3")), m_tone);
@@ -156,7 +158,7 @@ private slots:
         SaveAudioFileDlg dialog;
         dialog.addFiles({path(source)});
         chooseType(dialog, QStringLiteral("OGG"));
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Converted"));
         QVERIFY(QFileInfo(path(output)).size() > 0);
     }
@@ -170,7 +172,7 @@ private slots:
         chooseType(dialog, QStringLiteral("OGG"));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::No);
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(boxes.texts(), QStringList({path("song.ogg") + " already exists.\n\nOverwrite?"}));
         QCOMPARE(status(dialog, 0), kCanceled);
         QVERIFY(isChecked(dialog, 0));
@@ -186,7 +188,7 @@ private slots:
         chooseType(dialog, QStringLiteral("OGG"));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Converted"));
         QVERIFY(AudioProbe::measure(path("song.ogg")).valid);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -213,7 +215,7 @@ private slots:
             cutter.stop();
         });
         cutter.start(1);
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QVERIFY2(status(dialog, 0).startsWith(QStringLiteral("Failed to save  - ")), qPrintable(status(dialog, 0)));
         QVERIFY(status(dialog, 0) != kCanceled);
         QVERIFY(isChecked(dialog, 0));
@@ -232,22 +234,22 @@ private slots:
         QString statusDuring;
         bool closeEnabledDuring = true;
         QTimer::singleShot(0, &dialog, [&] {
-            startText = button(dialog, "btStart")->text();
+            startText = dialogButton(dialog, "btStart")->text();
             statusDuring = status(dialog, 0);
-            closeEnabledDuring = button(dialog, "btCancel")->isEnabled();
-            button(dialog, "btStart")->click();
+            closeEnabledDuring = dialogButton(dialog, "btCancel")->isEnabled();
+            dialogButton(dialog, "btStart")->click();
         });
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(startText, QStringLiteral("Stop"));
         QCOMPARE(statusDuring, QStringLiteral("Converting..."));
         QVERIFY(!closeEnabledDuring);
-        QVERIFY(button(dialog, "btCancel")->isEnabled());
+        QVERIFY(dialogButton(dialog, "btCancel")->isEnabled());
         QCOMPARE(status(dialog, 0), kCanceled);
         QCOMPARE(status(dialog, 1), kCanceled);
         QVERIFY(!QFile::exists(path("one.ogg")));
         QVERIFY(!QFile::exists(path("two.ogg")));
-        QCOMPARE(button(dialog, "btStart")->text(), QStringLiteral("Start"));
-        button(dialog, "btStart")->click();
+        QCOMPARE(dialogButton(dialog, "btStart")->text(), QStringLiteral("Start"));
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Converted"));
         QCOMPARE(status(dialog, 1), QStringLiteral("Converted"));
     }
@@ -258,14 +260,14 @@ private slots:
         SaveAudioFileDlg dialog;
         dialog.addFiles({path("one.mp3")});
         chooseType(dialog, QStringLiteral("OGG"));
-        button(dialog, "btCheckAll")->click();
+        dialogButton(dialog, "btCheckAll")->click();
         QVERIFY(!isChecked(dialog, 0));
-        button(dialog, "btStart")->click();
-        QCOMPARE(button(dialog, "btStart")->text(), QStringLiteral("Start"));
-        QVERIFY(button(dialog, "btCancel")->isEnabled());
+        dialogButton(dialog, "btStart")->click();
+        QCOMPARE(dialogButton(dialog, "btStart")->text(), QStringLiteral("Start"));
+        QVERIFY(dialogButton(dialog, "btCancel")->isEnabled());
         QCOMPARE(status(dialog, 0), QString());
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        button(dialog, "btCheckAll")->click();
+        dialogButton(dialog, "btCheckAll")->click();
         QVERIFY(isChecked(dialog, 0));
     }
 
@@ -275,7 +277,7 @@ private slots:
         SaveAudioFileDlg dialog;
         dialog.addFiles({path("notes.mp3")});
         chooseType(dialog, QStringLiteral("OGG"));
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QCOMPARE(status(dialog, 0), QStringLiteral("Failed to save  - Unsupported file format"));
         QVERIFY(!QFile::exists(path("notes.ogg")));
     }
@@ -288,7 +290,7 @@ private slots:
         SaveAudioFileDlg dialog;
         dialog.addFiles({path("one.mp3")});
         chooseType(dialog, QStringLiteral("AAC"));
-        button(dialog, "btStart")->click();
+        dialogButton(dialog, "btStart")->click();
         QVERIFY2(status(dialog, 0).contains(QStringLiteral("Missing encoder")), qPrintable(status(dialog, 0)));
         QVERIFY2(status(dialog, 0).contains(QStringLiteral("enc_aacplus")), qPrintable(status(dialog, 0)));
         QVERIFY(!QFile::exists(path("one.aac")));

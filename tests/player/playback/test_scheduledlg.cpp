@@ -25,7 +25,7 @@ Widget* child(ScheduleDlg& dialog, const char* name)
     return dialog.findChild<Widget*>(name);
 }
 
-void clickOk(ScheduleDlg& dialog)
+void clickScheduleOk(ScheduleDlg& dialog)
 {
     child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
 }
@@ -57,7 +57,7 @@ void makePlainDaily(ScheduleDlg& dialog)
     child<QCheckBox>(dialog, "chkAutoStart")->setChecked(false);
 }
 
-Schedule stored(int duration)
+Schedule storedSchedule(int duration)
 {
     Schedule s = ScheduleTesting::schedule("Jazz FM", Schedule::kDaily, QDate(2026, 3, 9), QTime(20, 5));
     s.id = 77;
@@ -131,11 +131,11 @@ private slots:
         choose(dialog, "cbFrequency", "One time");
         child<QTimeEdit>(dialog, "timeEdit")->setTime(twoMinutesAgo);
         dialog.show();
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(child<QLabel>(dialog, "lblHelp")->text(), QString("The start time is not valid."));
         QVERIFY(dialog.isVisible());
         choose(dialog, "cbFrequency", "Daily");
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.schedule().frequency, int(Schedule::kDaily));
     }
@@ -155,7 +155,7 @@ private slots:
         QFETCH(int, hours);
         QFETCH(int, minutes);
         ScheduleDlg dialog;
-        const Schedule s = stored(seconds);
+        const Schedule s = storedSchedule(seconds);
         dialog.setSchedule(&s);
         QCOMPARE(child<QSpinBox>(dialog, "sbHours")->value(), hours);
         QCOMPARE(child<QSpinBox>(dialog, "sbMinutes")->value(), minutes);
@@ -172,7 +172,7 @@ private slots:
         choose(dialog, "cbFrequency", "Daily");
         child<QTimeEdit>(dialog, "timeEdit")->setTime(QTime(6, 30));
         setDuration(dialog, 2, 15);
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const Schedule& s = dialog.schedule();
         QCOMPARE(s.duration, 8100);
@@ -207,7 +207,7 @@ private slots:
         dialog.show();
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(boxes.texts(), QStringList({"You have not specified a duration which means you will have to stop it "
                                              "manually. Continue?"}));
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
@@ -227,7 +227,7 @@ private slots:
         const QStringList before = QDir(Win::userUnitFolder()).entryList(QDir::Files);
         dialog.show();
         ModalBoxHelper boxes;
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(boxes.texts(),
                  QStringList({"Failed to create scheduled task.\nThe Task Scheduler Service is not running.\n\n"}));
         QVERIFY(dialog.isVisible());
@@ -238,7 +238,7 @@ private slots:
 
     void clearingAutoStartDeletesTheTimerAndForgetsItsName()
     {
-        Schedule s = stored(600);
+        Schedule s = storedSchedule(600);
         ScheduleTesting::giveTask(s);
         s.autoStart = true;
         QVERIFY(ScheduleTesting::hasTask(s.externalname));
@@ -246,7 +246,7 @@ private slots:
         dialog.setSchedule(&s);
         QVERIFY(child<QCheckBox>(dialog, "chkAutoStart")->isChecked());
         child<QCheckBox>(dialog, "chkAutoStart")->setChecked(false);
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!ScheduleTesting::hasTask(s.externalname));
         QVERIFY(dialog.schedule().externalname.isEmpty());
@@ -272,7 +272,7 @@ private slots:
         choose(dialog, "cbFrequency", frequency);
         choose(dialog, "cbRecTypes", "No splitting");
         child<QSpinBox>(dialog, "sbSplitMins")->setValue(15);
-        clickOk(dialog);
+        clickScheduleOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.schedule().days, days);
         QCOMPARE(dialog.schedule().rectype, 2);

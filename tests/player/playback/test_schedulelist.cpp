@@ -25,8 +25,11 @@ QDateTime at(int dayOffset, int hour, int minute, int second = 0)
     return QDateTime(kToday.addDays(dayOffset), QTime(hour, minute, second));
 }
 
-// The connect requests that reach the main window.
-class ConnectCatcher : public QObject
+} // namespace
+
+// The connect requests that reach the main window; named, as the test class
+// holds one.
+class ScheduleConnectCatcher : public QObject
 {
 public:
     struct Request
@@ -36,7 +39,7 @@ public:
         qint64 afterMs;
     };
 
-    explicit ConnectCatcher(QObject* window)
+    explicit ScheduleConnectCatcher(QObject* window)
     {
         window->installEventFilter(this);
         m_clock.start();
@@ -73,8 +76,10 @@ private:
     QElapsedTimer m_clock;
 };
 
+namespace {
+
 // The files carry the user id, whatever the name.
-void signIn(const QString& userId)
+void signInUser(const QString& userId)
 {
     BASS::BaseRadioAPI::User user;
     user.userId = userId;
@@ -82,7 +87,7 @@ void signIn(const QString& userId)
     BASS::BaseRadioAPI::setUser(user);
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -113,7 +118,7 @@ private slots:
         TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         m_window = new Saffrel;
         setMainWindow(m_window);
-        m_catcher = new ConnectCatcher(m_window);
+        m_catcher = new ScheduleConnectCatcher(m_window);
     }
 
     void cleanupTestCase()
@@ -134,9 +139,9 @@ private slots:
     {
         const QString folder = AppSettings::instance().dataFolder();
         QCOMPARE(QFileInfo(ScheduleList().filePath()), QFileInfo(folder + "/schedules.xml"));
-        signIn("ann:lee");
+        signInUser("ann:lee");
         QCOMPARE(QFileInfo(ScheduleList().filePath()), QFileInfo(folder + "/schedules_ann-lee.xml"));
-        signIn(QString());
+        signInUser(QString());
         ScheduleList other;
         other.setFilePath(QDir::homePath() + "/import.xml");
         QCOMPARE(other.filePath(), QDir::homePath() + "/import.xml");
@@ -147,7 +152,7 @@ private slots:
         ScheduleList list;
         list.addSchedule(schedule(QString::fromUtf8("Caf\xc3\xa9 FM"), 2, kToday, kNoon), false);
         list.addSchedule(schedule("Jazz", 1, kToday, kNoon), true);
-        const QByteArray bytes = readFile(list.filePath());
+        const QByteArray bytes = readBytes(list.filePath());
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
         QVERIFY(bytes.contains("<schedules><schedule><id>"));
         QVERIFY(bytes.contains("Caf\xc3\xa9 FM"));
@@ -165,7 +170,7 @@ private slots:
         ScheduleList list;
         list.addSchedule(schedule("First", 2, kToday, kNoon), false);
         list.addSchedule(schedule("Second", 2, kToday, kNoon), true);
-        QByteArray bytes = readFile(list.filePath());
+        QByteArray bytes = readBytes(list.filePath());
         bytes.insert(bytes.lastIndexOf("<schedule>"), "<broken");
         QFile file(list.filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -183,7 +188,7 @@ private slots:
         QCOMPARE(boxes.texts().first(), reader.errorString());
         QCOMPARE(stationsOf(damaged), QStringList({"First"}));
         const QString copy = QFileInfo(list.filePath()).path() + "/schedules_damaged.xml";
-        QCOMPARE(readFile(copy), bytes);
+        QCOMPARE(readBytes(copy), bytes);
         QVERIFY(boxes.boxes().first().informativeText.contains(QDir::toNativeSeparators(copy)));
         QFile::remove(copy);
     }
@@ -460,7 +465,7 @@ private slots:
 
 private:
     Saffrel* m_window = nullptr;
-    ConnectCatcher* m_catcher = nullptr;
+    ScheduleConnectCatcher* m_catcher = nullptr;
 };
 
 VELMORA_TEST_MAIN(TestScheduleList)

@@ -4,7 +4,7 @@
 
 namespace {
 
-QStringList itemTexts(const QComboBox* box)
+QStringList comboTexts(const QComboBox* box)
 {
     QStringList texts;
     for (int index = 0; index < box->count(); ++index)
@@ -25,10 +25,10 @@ private slots:
         const auto* timer = dialog.findChild<QT_EXT::ComboBoxEx*>(QStringLiteral("cbTimer"));
         const auto* actions = dialog.findChild<QT_EXT::ComboBoxEx*>(QStringLiteral("cbShutdown"));
         QVERIFY(timer && actions);
-        QCOMPARE(itemTexts(timer), (QStringList {"Off", "5 minutes", "10 minutes", "15 minutes", "20 minutes",
+        QCOMPARE(comboTexts(timer), (QStringList {"Off", "5 minutes", "10 minutes", "15 minutes", "20 minutes",
                                                  "25 minutes", "30 minutes", "60 minutes", "90 minutes",
                                                  "120 minutes"}));
-        QCOMPARE(itemTexts(actions), (QStringList {"Stop Playing", "Shutdown Computer", "Sleep Computer",
+        QCOMPARE(comboTexts(actions), (QStringList {"Stop Playing", "Shutdown Computer", "Sleep Computer",
                                                    "Hibernate Computer", "Exit Application"}));
         QCOMPARE(actions->itemData(3).toInt(), 3);
     }

@@ -9,13 +9,13 @@
 namespace {
 
 const QColor kWindow(1, 2, 3);
-const QColor kBar(40, 50, 60);
+const QColor kPanelBar(40, 50, 60);
 const QColor kRecording(250, 0, 0);
 
 SpectrumSettings spectrumSettings()
 {
     SpectrumSettings settings;
-    settings.barColor = kBar;
+    settings.barColor = kPanelBar;
     settings.recordingBarColor = kRecording;
     return settings;
 }
@@ -80,8 +80,8 @@ private slots:
         fixture.panel.setSpectrumSettings(spectrumSettings(), false);
         const QImage& image = fixture.panel.rightSpectrum()->display().image();
         QCOMPARE(image.color(0), kWindow.rgb());
-        QCOMPARE(image.color(1), kBar.rgb());
-        QCOMPARE(image.color(image.height()), kBar.rgb());
+        QCOMPARE(image.color(1), kPanelBar.rgb());
+        QCOMPARE(image.color(image.height()), kPanelBar.rgb());
         QCOMPARE(image.color(image.height() + 1), kWindow.rgb());
     }
 
@@ -95,8 +95,8 @@ private slots:
             QCOMPARE(widget->display().image().color(1), kRecording.rgb());
         fixture.panel.restoreBarColors();
         for (SpectrumWidget* widget : {fixture.panel.leftSpectrum(), fixture.panel.rightSpectrum()}) {
-            QCOMPARE(widget->display().image().color(1), kBar.rgb());
-            QCOMPARE(widget->settings().barColor, kBar);
+            QCOMPARE(widget->display().image().color(1), kPanelBar.rgb());
+            QCOMPARE(widget->settings().barColor, kPanelBar);
         }
     }
 

@@ -6,6 +6,8 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+using namespace StreamTesting;
+
 using TestSupport::IcyTestServer;
 using TestSupport::LogCapture;
 using TestSupport::ModalBoxHelper;

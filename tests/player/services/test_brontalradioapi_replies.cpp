@@ -13,7 +13,7 @@ using TestSupport::LocalHttpServer;
 namespace {
 
 // A RadioStations element of the given children.
-QString station(const QString& children)
+QString stationXml(const QString& children)
 {
     return "<RadioStations>" + children + "</RadioStations>";
 }
@@ -88,53 +88,53 @@ private slots:
 
         QTest::newRow("location in the interface language")
             << search << 0
-            << stations(station(name + "<Country>Germany</Country><CountryState>Bavaria</CountryState>" + mp3))
+            << stations(stationXml(name + "<Country>Germany</Country><CountryState>Bavaria</CountryState>" + mp3))
             << QStringList({"station One||Deutschland, Bavaria||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("a repeated stream URL counts once")
-            << search << 0 << stations(station(name + mp3 + stream("<URL>http://one/mp3</URL><Bitrate>64</Bitrate>")))
+            << search << 0 << stations(stationXml(name + mp3 + stream("<URL>http://one/mp3</URL><Bitrate>64</Bitrate>")))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("a stream without bitrate keeps the one before")
-            << search << 0 << stations(station(name + mp3 + stream("<URL>http://one/ogg</URL><StreamType>4</StreamType>")))
+            << search << 0 << stations(stationXml(name + mp3 + stream("<URL>http://one/ogg</URL><StreamType>4</StreamType>")))
             << QStringList({"station One||||||http://one/mp3 1 128, *http://one/ogg 4 128", "status 0  type 6"});
         QTest::newRow("attribute streams: type 1 is current")
             << search << 0
-            << stations(station(name + "<RadioStreams URL=\"http://one/aac\" StreamType=\"3\" Bitrate=\"64\"/>"
+            << stations(stationXml(name + "<RadioStreams URL=\"http://one/aac\" StreamType=\"3\" Bitrate=\"64\"/>"
                                        "<RadioStreams URL=\"http://one/mp3\" StreamType=\"1\" Bitrate=\"128\"/>"
                                        "<RadioStreams URL=\"\" StreamType=\"1\"/>"))
             << QStringList({"station One||||||http://one/aac 3 64, *http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("attribute stream of type 8 drops the station")
-            << search << 0 << stations(station(name + "<RadioStreams URL=\"http://one/x\" StreamType=\"8\"/>"))
+            << search << 0 << stations(stationXml(name + "<RadioStreams URL=\"http://one/x\" StreamType=\"8\"/>"))
             << QStringList({"status 0  type 6"});
         QTest::newRow("attribute stream of type 10 drops the station")
             << search << 0
-            << stations(station(name + mp3) + station(name + "<RadioStreams URL=\"http://one/w\" StreamType=\"10\"/>"))
+            << stations(stationXml(name + mp3) + stationXml(name + "<RadioStreams URL=\"http://one/w\" StreamType=\"10\"/>"))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("element stream of type 10 is kept")
-            << search << 0 << stations(station(name + stream("<URL>http://one/w</URL><OpenAsWebsite>1</OpenAsWebsite>")))
+            << search << 0 << stations(stationXml(name + stream("<URL>http://one/w</URL><OpenAsWebsite>1</OpenAsWebsite>")))
             << QStringList({"station One||||||*http://one/w 10 0", "status 0  type 6"});
         QTest::newRow("genres and comment inside the comment")
             << search << 0
-            << stations(station(name + "<Genre>Jazz</Genre><Comment>Genres: Rock, Pop Comment: Fine</Comment>" + mp3))
+            << stations(stationXml(name + "<Genre>Jazz</Genre><Comment>Genres: Rock, Pop Comment: Fine</Comment>" + mp3))
             << QStringList({"station One|Rock, Pop ||Fine|||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("custom tag at the end of the comment")
-            << search << 0 << stations(station(name + "<Comment>Live custom tag: X y</Comment>" + mp3))
+            << search << 0 << stations(stationXml(name + "<Comment>Live custom tag: X y</Comment>" + mp3))
             << QStringList({"station One|||Live custom tag: X y|X y||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("open url in the comment drops the station")
-            << search << 0 << stations(station(name + "<Comment>please open url</Comment>" + mp3))
+            << search << 0 << stations(stationXml(name + "<Comment>please open url</Comment>" + mp3))
             << QStringList({"status 0  type 6"});
         QTest::newRow("date added with a time")
-            << search << 0 << stations(station(name + "<DateAdded>2011-05-04T10:00:00</DateAdded>" + mp3))
+            << search << 0 << stations(stationXml(name + "<DateAdded>2011-05-04T10:00:00</DateAdded>" + mp3))
             << QStringList({"station One|||||2011-05-04T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("date added that is only a time")
-            << search << 0 << stations(station(name + "<DateAdded>T10:00</DateAdded>" + mp3))
+            << search << 0 << stations(stationXml(name + "<DateAdded>T10:00</DateAdded>" + mp3))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("genres in the interface language")
-            << search << 0 << stations(station(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
+            << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("a station without name leaves nothing behind")
             << search << 0
-            << stations(station("<StationID>0</StationID>" + stream("<URL>http://orphan/</URL>"))
-                        + station("<StationName>Two</StationName>" + stream("<URL>http://two/</URL>")))
+            << stations(stationXml("<StationID>0</StationID>" + stream("<URL>http://orphan/</URL>"))
+                        + stationXml("<StationName>Two</StationName>" + stream("<URL>http://two/</URL>")))
             << QStringList({"station Two||||||*http://two/ 0 0", "status 0  type 6"});
 
         QTest::newRow("genre list")
@@ -181,8 +181,8 @@ private slots:
         AppSettings::instance().SetShowAllStations(false);
         Recorder recorder(api);
         const QString reply = stations(
-            station("<StationName>A</StationName><RadioStreams URL=\"http://a/\" StreamType=\"8\"/>")
-            + station("<StationName>B</StationName><Comment>To be deleted</Comment>" + stream("<URL>http://b/</URL>")));
+            stationXml("<StationName>A</StationName><RadioStreams URL=\"http://a/\" StreamType=\"8\"/>")
+            + stationXml("<StationName>B</StationName><Comment>To be deleted</Comment>" + stream("<URL>http://b/</URL>")));
         const QStringList lines = feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 1);
         QCOMPARE(lines.filter(QRegularExpression("^station ")).size(), 2);
         const QString own = "<s><station><COL_NAME>C</COL_NAME><COL_STREAM_TYPE>10</COL_STREAM_TYPE></station></s>";

@@ -119,7 +119,8 @@ private slots:
             QVERIFY(recorder.waitForFinish(api.sqlStationsLike(QStringLiteral("Jazz"), QString(), 0)));
         }
         QCOMPARE(m_server.requests().size(), 2);
-        QTRY_COMPARE(cacheFiles().size(), 1);
+        api.waitForCacheWrites();
+        QCOMPARE(cacheFiles().size(), 1);
     }
 
     void aUserInTheFirstTextAsksForThatUsersFavourites()
@@ -174,14 +175,16 @@ private slots:
         Recorder recorder(api);
         QVERIFY(recorder.waitForFinish(api.sqlMostLikedStations(false)));
         const QString name = QStringLiteral("stations_%1.dravik").arg(asciiStringHash101(mostLikedQuery()));
-        QTRY_COMPARE(cacheFiles(), QStringList{name});
+        api.waitForCacheWrites();
+        QCOMPARE(cacheFiles(), QStringList{name});
         recorder.clear();
         QCOMPARE(api.sqlMostLikedStations(false), int(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 20);
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(recorder.waitForFinish(api.runSqlQuery(mostLikedQuery() + QLatin1Char(' '), false)));
         QCOMPARE(m_server.requests().size(), 2);
-        QTRY_COMPARE(cacheFiles().size(), 2);
+        api.waitForCacheWrites();
+        QCOMPARE(cacheFiles().size(), 2);
         QVERIFY(cacheFiles().contains(name));
     }
 

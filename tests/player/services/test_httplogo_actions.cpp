@@ -19,7 +19,7 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
-QString logoFile(const QString& name)
+QString actionLogoFile(const QString& name)
 {
     return AppSettings::instance().logoFilePath(name);
 }
@@ -60,7 +60,7 @@ private slots:
     {
         m_web.clearRequests();
         for (const char* name : {"slow.png", "fast.png", "555.jpg", "gone.png"})
-            QFile::remove(logoFile(name));
+            QFile::remove(actionLogoFile(name));
     }
 
     // The slow reply comes last: it must still reach its own action.
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(arrived.at(0), qMakePair(&fastAction, 9));
         QCOMPARE(arrived.at(1), qMakePair(&slowAction, 4));
         QVERIFY(!loader.action());
-        QVERIFY(QFile::exists(logoFile("slow.png")));
+        QVERIFY(QFile::exists(actionLogoFile("slow.png")));
     }
 
     void aStationWithoutLogoAddressGetsItsDirectoryLogo()
@@ -117,7 +117,7 @@ private slots:
 
     void aCachedLogoAnswersAtOnce()
     {
-        QFile cache(logoFile("fast.png"));
+        QFile cache(actionLogoFile("fast.png"));
         QVERIFY(cache.open(QIODevice::WriteOnly));
         cache.write(MediaFixtures::png(QSize(7, 7)));
         cache.close();

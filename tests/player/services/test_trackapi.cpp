@@ -43,7 +43,7 @@ private slots:
 
     void init()
     {
-        signIn(QStringLiteral("U7"), QStringLiteral("jane"));
+        signInToSite(QStringLiteral("U7"), QStringLiteral("jane"));
         m_server.clearRequests();
     }
 
@@ -109,7 +109,7 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(QString, error);
-        signOut();
+        signOutOfSite();
         TrackAPI api;
         QVERIFY(!send(api, operation));
         QTest::qWait(100);
@@ -119,7 +119,7 @@ private slots:
 
     void theOwnErrorTextIsGivenOnce()
     {
-        signOut();
+        signOutOfSite();
         TrackAPI api;
         BASS::TrackInfo info;
         track(info);

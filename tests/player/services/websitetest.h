@@ -17,15 +17,15 @@ inline bool startWebSite(TestSupport::LocalHttpServer& server)
     return StorageTest::settings().webSiteUrl(QStringLiteral("x")) == server.url(QStringLiteral("/x")).toString();
 }
 
-inline void signIn(const QString& userId, const QString& userName)
+inline void signInToSite(const QString& userId, const QString& userName)
 {
     StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("userid"), userId);
     StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("username"), userName);
 }
 
-inline void signOut()
+inline void signOutOfSite()
 {
-    signIn(QString(), QString());
+    signInToSite(QString(), QString());
 }
 
 } // namespace WebSiteTest

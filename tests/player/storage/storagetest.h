@@ -90,7 +90,7 @@ inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
 inline QString writeHomeFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = QDir::homePath() + QLatin1Char('/') + name;
-    writeFile(path, bytes);
+    StorageTest::writeFile(path, bytes);
     return path;
 }
 

@@ -37,7 +37,7 @@ Preset described(const QString& comment)
     return preset;
 }
 
-const QString kGerman = QStringLiteral("German.lng");
+const QString kGermanFile = QStringLiteral("German.lng");
 
 } // namespace
 
@@ -228,7 +228,7 @@ private slots:
     void toolTipWordsAreTranslated()
     {
         CLangManager::instance().load(StorageTest::writeHomeFile(
-            kGerman, "Played|Gespielt\ntimes|mal\nCountry|Land\nGenre|Stil\nComment|Kommentar\n"));
+            kGermanFile, "Played|Gespielt\ntimes|mal\nCountry|Land\nGenre|Stil\nComment|Kommentar\n"));
         QCOMPARE(described(QStringLiteral("gut")).toolTipHtml(false),
                  QStringLiteral("Jazz FM\nGermany\nJazz\nGespielt 12 mal\ngut"));
         Preset preset = described(QStringLiteral("gut"));
@@ -248,7 +248,7 @@ private slots:
 
     void countryTextInTheInterfaceLanguage()
     {
-        CLangManager::instance().load(StorageTest::writeHomeFile(kGerman, "; Countries\nGermany|Deutschland\n"));
+        CLangManager::instance().load(StorageTest::writeHomeFile(kGermanFile, "; Countries\nGermany|Deutschland\n"));
         Preset preset;
         preset.setCountry(QStringLiteral("Germany"));
         QCOMPARE(preset.countryText(), QStringLiteral("Deutschland"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-Preset::StreamPtr stream(const QString& id, const QString& url, bool current = false)
+Preset::StreamPtr streamOf(const QString& id, const QString& url, bool current = false)
 {
     auto s = Preset::StreamPtr::create();
     s->setStreamId(id);
@@ -34,11 +34,11 @@ QList<PresetStream> parsedRecords(const QStringList& records)
 {
     QList<PresetStream> streams;
     for (QString record : records) {
-        PresetStream stream;
-        stream.setCurrent(record.endsWith('*'));
+        PresetStream streamOf;
+        streamOf.setCurrent(record.endsWith('*'));
         record.remove('*');
-        stream.setUrl(record);
-        streams << stream;
+        streamOf.setUrl(record);
+        streams << streamOf;
     }
     return streams;
 }
@@ -52,8 +52,8 @@ private slots:
     void firstStreamIsCurrentWhenNoneIsFlagged()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
-        preset.addStream(stream("B", "http://b"), false);
+        preset.addStream(streamOf("A", "http://a"), false);
+        preset.addStream(streamOf("B", "http://b"), false);
         QCOMPARE(preset.currentUrl(), QStringLiteral("http://a"));
         QCOMPARE(flaggedCount(preset), 0);
 
@@ -65,8 +65,8 @@ private slots:
     void unknownStreamIdChangesNoFlag()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
-        preset.addStream(stream("B", "http://b"), true);
+        preset.addStream(streamOf("A", "http://a"), false);
+        preset.addStream(streamOf("B", "http://b"), true);
         preset.setCurrentStream("C");
         QVERIFY(!preset.streams().at(0)->isCurrent());
         QVERIFY(preset.streams().at(1)->isCurrent());
@@ -75,8 +75,8 @@ private slots:
     void addingMakesTheStreamTheOnlyCurrentOne()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a", true), false);
-        preset.addStream(stream("B", "http://b"), true);
+        preset.addStream(streamOf("A", "http://a", true), false);
+        preset.addStream(streamOf("B", "http://b"), true);
         QCOMPARE(flaggedCount(preset), 1);
         QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("B"));
     }
@@ -86,17 +86,17 @@ private slots:
     void secondFlaggedStreamLosesItsFlag()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a", true), false);
-        PresetStream copy = *stream("B", "http://b", true);
+        preset.addStream(streamOf("A", "http://a", true), false);
+        PresetStream copy = *streamOf("B", "http://b", true);
         preset.addStreamCopy(copy, false);
         QCOMPARE(flaggedCount(preset), 1);
         QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("A"));
         QCOMPARE(preset.urlList(), QStringLiteral("http://a,http://b"));
 
-        preset.updateStream(*stream("B", "http://b2", true), false);
+        preset.updateStream(*streamOf("B", "http://b2", true), false);
         QCOMPARE(flaggedCount(preset), 1);
         QCOMPARE(preset.currentStream()->streamId(), QStringLiteral("A"));
-        preset.updateStream(*stream("B", "http://b3"), true);
+        preset.updateStream(*streamOf("B", "http://b3"), true);
         QCOMPARE(flaggedCount(preset), 1);
         QCOMPARE(preset.currentUrl(), QStringLiteral("http://b3"));
     }
@@ -119,8 +119,8 @@ private slots:
         QFETCH(QString, url);
         QFETCH(int, count);
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
-        const Preset::StreamPtr added = stream(id, url);
+        preset.addStream(streamOf("A", "http://a"), false);
+        const Preset::StreamPtr added = streamOf(id, url);
         QCOMPARE(preset.addStream(added, true), added);
         QCOMPARE(preset.streamCount(), count);
         QCOMPARE(preset.currentStream() == added, count == 2);
@@ -138,7 +138,7 @@ private slots:
     void copyOfAUrlWithADirectoryStreamIsAdded()
     {
         Preset preset;
-        preset.addStream(stream("1a2b", "http://a"), false);
+        preset.addStream(streamOf("1a2b", "http://a"), false);
         PresetStream record;
         record.setUrl(QStringLiteral("http://a"));
         const Preset::StreamPtr copy = preset.addStreamCopy(record, false);
@@ -166,14 +166,14 @@ private slots:
     void updateOverwritesTheStreamOfTheId()
     {
         Preset preset;
-        const Preset::StreamPtr kept = stream("A", "http://a");
+        const Preset::StreamPtr kept = streamOf("A", "http://a");
         preset.addStream(kept, false);
-        PresetStream record = *stream("A", "http://new");
+        PresetStream record = *streamOf("A", "http://new");
         record.setBitrate(QStringLiteral("128"));
         preset.updateStream(record, false);
         QCOMPARE(*kept, record);
 
-        preset.updateStream(*stream("X", "http://x"), true);
+        preset.updateStream(*streamOf("X", "http://x"), true);
         preset.updateStream(Preset::StreamPtr(), true);
         QCOMPARE(urls(preset), QStringList{"http://new"});
     }
@@ -181,8 +181,8 @@ private slots:
     void removeTakesTheFirstStreamOfTheId()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
-        preset.addStream(stream("B", "http://b"), false);
+        preset.addStream(streamOf("A", "http://a"), false);
+        preset.addStream(streamOf("B", "http://b"), false);
         preset.removeStream("A");
         preset.removeStream("none");
         QCOMPARE(urls(preset), QStringList{"http://b"});
@@ -191,8 +191,8 @@ private slots:
     void clearingStreamsKeepsTheUserDefinedOne()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://directory", true), false);
-        const Preset::StreamPtr own = stream("U", "http://mine");
+        preset.addStream(streamOf("A", "http://directory", true), false);
+        const Preset::StreamPtr own = streamOf("U", "http://mine");
         own->setUserDefined(true);
         preset.addStream(own, false);
 
@@ -206,7 +206,7 @@ private slots:
     void resetLeavesOneEmptyCurrentStream()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
+        preset.addStream(streamOf("A", "http://a"), false);
         preset.resetStreams();
         QCOMPARE(preset.streamCount(), 1);
         QVERIFY(preset.currentStream()->isCurrent());
@@ -242,7 +242,7 @@ private slots:
     void currentStreamValues()
     {
         Preset preset;
-        PresetStream record = *stream("A", "http://a", true);
+        PresetStream record = *streamOf("A", "http://a", true);
         record.setBitrate(QStringLiteral("12x"));
         record.setStreamTypeCode(10);
         record.setLastUrl(true);
@@ -258,9 +258,9 @@ private slots:
         Preset source;
         source.setStationName(QStringLiteral("Jazz FM"));
         source.setShortcut(3);
-        source.addStream(stream("A", "http://a"), false);
+        source.addStream(streamOf("A", "http://a"), false);
         source.streams().first()->setBitrate(QStringLiteral("64"));
-        source.addStream(stream("B", "http://b", true), false);
+        source.addStream(streamOf("B", "http://b", true), false);
 
         Preset target;
         target.setShortcut(7);
@@ -279,9 +279,9 @@ private slots:
     void copyDropsASecondStreamOfTheSameId()
     {
         Preset source;
-        source.addStream(stream("A", "http://a"), false);
+        source.addStream(streamOf("A", "http://a"), false);
         // A second stream of the same id can only come in through the list.
-        source.addStream(stream("B", "http://b"), false);
+        source.addStream(streamOf("B", "http://b"), false);
         source.streams().at(1)->setStreamId(QStringLiteral("A"));
 
         Preset target;

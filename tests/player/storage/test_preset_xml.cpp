@@ -42,7 +42,7 @@ QStringList attributeNames(const QString& text, const QString& element)
     return names;
 }
 
-Preset::StreamPtr stream(const QString& id, const QString& url)
+Preset::StreamPtr xmlStream(const QString& id, const QString& url)
 {
     auto s = Preset::StreamPtr::create();
     s->setStreamId(id);
@@ -64,7 +64,7 @@ private slots:
     void presetAttributesInTheirOrder()
     {
         Preset preset;
-        preset.addStream(stream("A", "http://a"), false);
+        preset.addStream(xmlStream("A", "http://a"), false);
         const QString xml = toXml(preset);
         QCOMPARE(attributeNames(xml, "Preset"),
                  QStringList({"station_id", "station_name", "logoUrl", "website", "country", "country_state", "genre",
@@ -109,8 +109,8 @@ private slots:
         preset.setShortcut(5);
         preset.setDateAdded(QDateTime(QDate(2020, 5, 1), QTime(8, 0, 1)));
         preset.setLastPlayed(QDateTime(QDate(2021, 12, 24), QTime(23, 59, 59)));
-        preset.addStream(stream("A", "http://a"), false);
-        const Preset::StreamPtr second = stream("B", "http://b");
+        preset.addStream(xmlStream("A", "http://a"), false);
+        const Preset::StreamPtr second = xmlStream("B", "http://b");
         second->setListenUrl(QStringLiteral("http://listen/b"));
         second->setBitrate(QStringLiteral("320"));
         second->setStreamTypeCode(4);

@@ -3,7 +3,7 @@
 
 namespace {
 
-Preset::PresetPtr station(const QString& id, const QString& folder)
+Preset::PresetPtr cachedStation(const QString& id, const QString& folder)
 {
     auto preset = Preset::PresetPtr::create();
     preset->setStationId(id);
@@ -19,12 +19,12 @@ class TestPresetCache : public QObject
 private slots:
     void keepsOneRecordPerIdAndEachFolderOnce()
     {
-        const Preset::PresetPtr first = station(QStringLiteral("C1"), QStringLiteral("Jazz"));
-        const Preset::PresetPtr second = station(QStringLiteral("C1"), QStringLiteral("Rock"));
+        const Preset::PresetPtr first = cachedStation(QStringLiteral("C1"), QStringLiteral("Jazz"));
+        const Preset::PresetPtr second = cachedStation(QStringLiteral("C1"), QStringLiteral("Rock"));
         PresetCache::insert(first);
         PresetCache::insert(second);
-        PresetCache::insert(station(QStringLiteral("C2"), QStringLiteral("Jazz")));
-        PresetCache::insert(station(QStringLiteral("C3"), QString()));
+        PresetCache::insert(cachedStation(QStringLiteral("C2"), QStringLiteral("Jazz")));
+        PresetCache::insert(cachedStation(QStringLiteral("C3"), QString()));
         PresetCache::insert(Preset::PresetPtr());
         QCOMPARE(PresetCache::find(QStringLiteral("C1")), second);
         QVERIFY(PresetCache::find(QStringLiteral("C3")));
@@ -54,7 +54,7 @@ private slots:
 
     void changeThroughOneHolderIsSeenByAll()
     {
-        const Preset::PresetPtr kept = station(QStringLiteral("S1"), QString());
+        const Preset::PresetPtr kept = cachedStation(QStringLiteral("S1"), QString());
         PresetCache::insert(kept);
         kept->setFavorite(true);
         QVERIFY(PresetCache::find(QStringLiteral("S1"))->isFavorite());

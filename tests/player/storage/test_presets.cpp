@@ -19,7 +19,7 @@ namespace {
 
 using PresetPtr = Preset::PresetPtr;
 
-Preset named(const QString& name, int index = -1)
+Preset namedPreset(const QString& name, int index = -1)
 {
     Preset preset = station(name, {{"http://" + name.toLower() + ".test", 1}});
     preset.setIndex(index);
@@ -49,7 +49,7 @@ QStringList presetsInFile(const QString& path)
 
 QList<Preset> fivePresets()
 {
-    return {named("One"), named("Two"), named("Three"), named("Four"), named("Five")};
+    return {namedPreset("One"), namedPreset("Two"), namedPreset("Three"), namedPreset("Four"), namedPreset("Five")};
 }
 
 // Where the n-th "Preset" element (from 1) starts.
@@ -123,38 +123,38 @@ private slots:
     {
         Presets presets;
         presets.createEmpty(3);
-        QCOMPARE(presets.setAt(0, named("A", 0)), 0);
-        QCOMPARE(presets.setAt(2, named("B", 2)), 2);
+        QCOMPARE(presets.setAt(0, namedPreset("A", 0)), 0);
+        QCOMPARE(presets.setAt(2, namedPreset("B", 2)), 2);
         QCOMPARE(presetsInFile(presets.filePath()), (QStringList{"A", "B"}));
         QCOMPARE(presets.presetAt(2)->stationName(), QString("B"));
         QVERIFY(presets.presetAt(1)->isEmpty(true));
-        QCOMPARE(presets.setAt(7, named("C")), -1);
+        QCOMPARE(presets.setAt(7, namedPreset("C")), -1);
     }
 
     void backupCopiesFollowTheBackupFlag()
     {
         Presets presets;
-        presets.add(named("A"));
+        presets.add(namedPreset("A"));
         QVERIFY(QFile::exists(dataFile("presets.xml")));
         QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), StorageTest::readFile(dataFile("presets.xml")));
         Presets toolbar;
         toolbar.setName("toolbar", false);
-        toolbar.add(named("T"));
+        toolbar.add(namedPreset("T"));
         QVERIFY(QFile::exists(dataFile("toolbar.xml")));
         QVERIFY(!QFile::exists(dataFile("toolbar_bak.xml")));
     }
 
     void repeatedIdEndsReading()
     {
-        Preset first = named("First");
-        Preset repeat = named("Repeat");
+        Preset first = namedPreset("First");
+        Preset repeat = namedPreset("Repeat");
         repeat.setStationId(first.stationId());
-        StorageTest::writeFile(dataFile("presets.xml"), presetsDocument({first, repeat, named("Third")}));
+        StorageTest::writeFile(dataFile("presets.xml"), presetsDocument({first, repeat, namedPreset("Third")}));
         Presets presets;
         presets.load(true);
         QCOMPARE(presets.count(), 1);
         QCOMPARE(presets.find(first.stationId())->stationName(), QString("Repeat"));
-        QVERIFY(!presets.contains(named("Third").stationId()));
+        QVERIFY(!presets.contains(namedPreset("Third").stationId()));
     }
 
     // Five presets in the backup; the list itself damaged in several ways.
@@ -185,10 +185,10 @@ private slots:
                  qPrintable(boxes.boxes().first().informativeText));
         QCOMPARE(presets.count(), readable);
 
-        presets.add(named("New"));
+        presets.add(namedPreset("New"));
         QCOMPARE(StorageTest::readFile(dataFile("presets_damaged.xml")), damaged);
         QCOMPARE(presetsInFile(dataFile("presets.xml")).size(), readable + 1);
-        presets.add(named("Newer"));
+        presets.add(namedPreset("Newer"));
         QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), backup);
         QCOMPARE(presetsInFile(dataFile("presets_bak.xml")), (QStringList{"One", "Two", "Three", "Four", "Five"}));
         QCOMPARE(StorageTest::readFile(dataFile("presets_damaged.xml")), damaged);
@@ -204,10 +204,10 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         Presets presets;
         presets.load(true);
-        presets.add(named("New"));
+        presets.add(namedPreset("New"));
         QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), whole);
         presets.load(true);
-        presets.add(named("Newer"));
+        presets.add(namedPreset("Newer"));
         QCOMPARE(StorageTest::readFile(dataFile("presets_bak.xml")), StorageTest::readFile(dataFile("presets.xml")));
         QCOMPARE(boxes.boxes().size(), 1);
     }
@@ -219,11 +219,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("list.xml");
         Presets presets;
-        presets.add(named("A"));
+        presets.add(namedPreset("A"));
         presets.saveTo(path);
         const QByteArray before = StorageTest::readFile(path);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        presets.add(named("B"));
+        presets.add(namedPreset("B"));
         presets.saveTo(path);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(StorageTest::readFile(path), before);
@@ -233,7 +233,7 @@ private slots:
     void addingAKnownStationOnlyTakesItsLastPlayed()
     {
         Presets presets;
-        Preset preset = named("Known");
+        Preset preset = namedPreset("Known");
         presets.add(preset);
         preset.setStationName("Changed");
         preset.setLastPlayed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
@@ -248,7 +248,7 @@ private slots:
     {
         const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
         for (int i = 0; i < 12; ++i) {
-            Preset preset = named(QString("R%1").arg(i));
+            Preset preset = namedPreset(QString("R%1").arg(i));
             preset.setLastPlayed(start.addSecs(i * 60));
             QVERIFY(StationHistoryDatabase::instance().saveStation(&preset, 1));
         }
@@ -267,7 +267,7 @@ private slots:
     {
         Presets presets;
         for (const auto& entry : QList<QPair<QString, int>>{{"ABD", 3}, {"abc", 3}, {"Zulu", 9}, {"beta", 1}}) {
-            auto preset = PresetPtr::create(named(entry.first));
+            auto preset = PresetPtr::create(namedPreset(entry.first));
             preset->setPlayCount(entry.second);
             presets.insert(preset);
         }
@@ -285,7 +285,7 @@ private slots:
         const QList<QPair<QString, QString>> entries = {
             {"C", "Jazz bar"}, {"A", "jazzBar"}, {"B", "Rock bar"}, {"D", "jazz bar"}};
         for (int i = 0; i < entries.size(); ++i) {
-            auto preset = PresetPtr::create(named(entries.at(i).first, entries.size() - i));
+            auto preset = PresetPtr::create(namedPreset(entries.at(i).first, entries.size() - i));
             preset->setToolbar(entries.at(i).second);
             presets.insert(preset);
         }
@@ -308,25 +308,25 @@ private slots:
         presets.presetAt(1)->setStationId("LATER");
         QVERIFY(presets.contains("LATER"));
         QCOMPARE(presets.find("LATER"), presets.presetAt(1));
-        QCOMPARE(presets.setAt(-1, named("Free", 0)), 0);
+        QCOMPARE(presets.setAt(-1, namedPreset("Free", 0)), 0);
         Presets full;
-        full.insert(PresetPtr::create(named("Only", 0)));
-        QCOMPARE(full.setAt(-1, named("None")), -1);
+        full.insert(PresetPtr::create(namedPreset("Only", 0)));
+        QCOMPARE(full.setAt(-1, namedPreset("None")), -1);
     }
 
     void fillFromFavoritesKeepsThe26MostPlayed()
     {
         FavoriteStations favorites;
         for (int i = 0; i < 30; ++i) {
-            Preset preset = named(QString("F%1").arg(i));
+            Preset preset = namedPreset(QString("F%1").arg(i));
             preset.setPlayCount(i);
             favorites.addStation(preset);
         }
         Presets presets;
         presets.fillFromFavorites(favorites);
         QCOMPARE(presets.count(), 26);
-        QVERIFY(presets.contains(named("F4").stationId()));
-        QVERIFY(!presets.contains(named("F3").stationId()));
+        QVERIFY(presets.contains(namedPreset("F4").stationId()));
+        QVERIFY(!presets.contains(namedPreset("F3").stationId()));
     }
 };
 

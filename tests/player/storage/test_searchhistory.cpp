@@ -14,7 +14,7 @@ SearchHistoryList items(int count)
     return list;
 }
 
-QStringList texts(const SearchHistoryList& list)
+QStringList historyTexts(const SearchHistoryList& list)
 {
     QStringList result;
     for (const auto& item : list)
@@ -46,7 +46,7 @@ private slots:
                                 "\"SearchItem2\":{\"Saved\":\"\",\"SearchType\":\"\",\"Text\":\"text2\"}}]"));
         SearchHistoryList read;
         SearchHistory::fromJson(SearchHistory::toJson(list, 0), read);
-        QCOMPARE(texts(read), (QStringList{"text1", "text2", "text3"}));
+        QCOMPARE(historyTexts(read), (QStringList{"text1", "text2", "text3"}));
         QCOMPARE(read.first()->searchType(), QStringLiteral("artist:"));
     }
 
@@ -54,14 +54,14 @@ private slots:
     {
         SearchHistoryList read;
         SearchHistory::fromJson(SearchHistory::toJson(items(12), 0), read);
-        QCOMPARE(texts(read).mid(0, 5), (QStringList{"text1", "text10", "text11", "text12", "text2"}));
+        QCOMPARE(historyTexts(read).mid(0, 5), (QStringList{"text1", "text10", "text11", "text12", "text2"}));
     }
 
     void onlySearchItemMembersBecomeItems()
     {
         SearchHistoryList read;
         SearchHistory::fromJson(QStringLiteral("[{\"Other\":{\"Text\":\"no\"},\"SearchItemX\":{\"Text\":\"yes\"}}]"), read);
-        QCOMPARE(texts(read), QStringList{"yes"});
+        QCOMPARE(historyTexts(read), QStringList{"yes"});
         QCOMPARE(read.first()->searchType(), QString());
         QCOMPARE(read.first()->dateText(), QString());
     }

@@ -29,7 +29,7 @@ QByteArray feed(const QByteArray& entries)
            "xmlns:yt='http://gdata.youtube.com/schemas/2007'><title>Results</title>" + entries + "</feed>";
 }
 
-QStringList urls(const VideoList& videos)
+QStringList videoUrls(const VideoList& videos)
 {
     QStringList result;
     for (const QSharedPointer<Video>& video : videos)
@@ -49,7 +49,7 @@ private slots:
     {
         VideoList videos;
         Video::readFeed(feed(entry("aa1", "allowed", "First &amp; best") + entry("bb2", "denied", "Second")), videos);
-        QCOMPARE(urls(videos), QStringList({"http://site.test/watch?v=aa1", "http://site.test/watch?v=bb2"}));
+        QCOMPARE(videoUrls(videos), QStringList({"http://site.test/watch?v=aa1", "http://site.test/watch?v=bb2"}));
         const Video& first = *videos.at(0);
         QCOMPARE(first.title(), QStringLiteral("First & best"));
         QCOMPARE(first.thumbnail(), QStringLiteral("http://img.test/aa1/1.jpg"));
@@ -67,7 +67,7 @@ private slots:
         Video::readFeed("<other>" + entry("zz0", "allowed", "Outside") + "</other>", videos);
         QVERIFY(videos.isEmpty());
         Video::readFeed(broken, videos);
-        QCOMPARE(urls(videos).value(0), QStringLiteral("http://site.test/watch?v=aa1"));
+        QCOMPARE(videoUrls(videos).value(0), QStringLiteral("http://site.test/watch?v=aa1"));
     }
 
     void anEntryWithoutEmbedControlIsNotAllowed()

@@ -39,7 +39,7 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+bool writeListBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -82,7 +82,7 @@ private slots:
     void anEmptyListLeavesAnEmptyFile()
     {
         const QString path = m_dir.filePath("empty.txt");
-        QVERIFY(writeBytes(path, "old"));
+        QVERIFY(writeListBytes(path, "old"));
         QVERIFY(Video::saveList({}, path));
         QCOMPARE(contents(path), QByteArray());
     }
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QStringList, fields);
         const QString path = m_dir.filePath("lines.txt");
-        QVERIFY(writeBytes(path, line));
+        QVERIFY(writeListBytes(path, line));
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QCOMPARE(read.list.size(), 1);
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, ids);
         const QString path = m_dir.filePath("noid.txt");
-        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(writeListBytes(path, bytes));
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QStringList readIds;
@@ -150,7 +150,7 @@ private slots:
     void loadingAppendsToTheVideosThereAre()
     {
         const QString path = m_dir.filePath("append.txt");
-        QVERIFY(writeBytes(path, "g7|u|t|T|1\n"));
+        QVERIFY(writeListBytes(path, "g7|u|t|T|1\n"));
         LoadedVideos read;
         read.list.append(makeVideo({"first", "", "", "", ""}));
         QVERIFY(Video::loadList(read.list, path));
