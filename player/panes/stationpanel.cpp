@@ -21,7 +21,7 @@ const QString kLinkPrefix = QStringLiteral("dravik://");
 const QString kPlayImage = QStringLiteral("qrc:/Saffrel/Resources/play_large.png");
 const QString kMetadataImage = QStringLiteral("qrc:/Saffrel/Resources/metadata.png");
 const QString kScheduleImage = QStringLiteral("qrc:/Saffrel/Resources/scheduled.png");
-const QString kDefaultLogo = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
+const QString kPanelDefaultLogo = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
 const int kLogoSize = 64;
 
 const QString kTableStart =
@@ -233,7 +233,7 @@ void StationPanel::showLogo(Preset* station)
             m_logo->setImage(address, 0, 0);
     }
     if (pixmap.isNull())
-        pixmap.load(kDefaultLogo);
+        pixmap.load(kPanelDefaultLogo);
     if (!pixmap.isNull())
         m_logo->setPixmap(pixmap);
 }

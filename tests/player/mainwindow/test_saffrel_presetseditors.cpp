@@ -23,15 +23,15 @@ using TestSupport::ModalBoxHelper;
 
 namespace {
 
-const QString kUrl = QStringLiteral("http://127.0.0.1:9/radio");
-const int kSlots = 26;
+const QString kEditorsUrl = QStringLiteral("http://127.0.0.1:9/radio");
+const int kEditorSlots = 26;
 
-void fillSlots(const QStringList& names)
+void fillPresetSlots(const QStringList& names)
 {
     Presets& list = Saffrel::presets();
-    list.createEmpty(kSlots);
+    list.createEmpty(kEditorSlots);
     for (int i = 0; i < names.size(); ++i)
-        QCOMPARE(list.setAt(i, PlayingTesting::station(names.at(i), {kUrl})), i);
+        QCOMPARE(list.setAt(i, PlayingTesting::station(names.at(i), {kEditorsUrl})), i);
 }
 
 QStringList rowTexts(const QListWidget* list)
@@ -108,7 +108,7 @@ private slots:
     {
         Saffrel window;
         setMainWindow(&window);
-        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
+        fillPresetSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
         window.createQuickPresetsMenu();
         ModalBoxHelper boxes;
 
@@ -148,7 +148,7 @@ private slots:
     {
         Saffrel window;
         setMainWindow(&window);
-        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
+        fillPresetSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
         window.slot_editPresets();
         auto* dialog = window.findChild<PresetsDlg*>();
         QTRY_VERIFY(dialog->isVisible());
@@ -171,7 +171,7 @@ private slots:
         AppSettings::instance().SetSortQuickPresetMenu(false);
         Saffrel window;
         setMainWindow(&window);
-        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
+        fillPresetSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM"), QStringLiteral("Gamma FM")});
         ModalBoxHelper boxes;
         window.slot_editPresets();
         auto* dialog = window.findChild<PresetsDlg*>();
@@ -197,7 +197,7 @@ private slots:
         AppSettings::instance().SetSortQuickPresetMenu(false);
         Saffrel window;
         setMainWindow(&window);
-        fillSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
+        fillPresetSlots({QStringLiteral("Alpha FM"), QStringLiteral("Beta FM")});
         ModalBoxHelper boxes;
         window.slot_editPresets();
         auto* dialog = window.findChild<PresetsDlg*>();
@@ -206,11 +206,11 @@ private slots:
         edit(dialog, 0, QStringLiteral("btUp"));
         edit(dialog, 0, QStringLiteral("btDown"));
 
-        fillSlots({QStringLiteral("Delta FM"), QStringLiteral("Echo FM")});
+        fillPresetSlots({QStringLiteral("Delta FM"), QStringLiteral("Echo FM")});
         finish(dialog, true);
 
         QCOMPARE(presetNames(Saffrel::presets()), QStringList({"Delta FM", "Echo FM"}));
-        QCOMPARE(Saffrel::presets().count(), kSlots);
+        QCOMPARE(Saffrel::presets().count(), kEditorSlots);
     }
 
     // The station buttons editor: each tool bar through the chooser; OK
@@ -237,7 +237,7 @@ private slots:
         window.addToolBar(other);
         window.toolBarManager()->addToolBar(other, QStringLiteral("otherStations"));
         for (const QString& name : {QStringLiteral("One FM"), QStringLiteral("Two FM"), QStringLiteral("Three FM")}) {
-            Preset station = PlayingTesting::station(name, {kUrl});
+            Preset station = PlayingTesting::station(name, {kEditorsUrl});
             Saffrel::favoriteStations().addStation(station);
             QToolBar* target = name == QLatin1String("Three FM") ? other : window.mainToolBar;
             QVERIFY(window.addStationToToolBar(target, &station, true));

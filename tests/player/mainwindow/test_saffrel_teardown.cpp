@@ -102,7 +102,7 @@ private slots:
         const QString sent = cache + "/temp_7.jpg";
         const QString other = cache + "/temp_8.jpg";
         for (const QString& path : {sent, other})
-            writeFile(path, "x");
+            StorageTest::writeFile(path, "x");
         auto* window = new Saffrel;
         window->sendTagJob(QStringLiteral("{\"File\":\"/music/a.mp3\",\"CoverArt\":\"%1\"}").arg(sent));
         delete window;
