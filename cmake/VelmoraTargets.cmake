@@ -50,6 +50,12 @@ endfunction()
 # its compile time.
 function(velmora_test_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g0>")
+  # In a unity batch a test file is no longer the main file, so GCC takes
+  # its file-local helper types for a header's and warns about every test
+  # class and lambda that holds one.
+  if(VELMORA_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Files that include X11's headers compile on their own in unity builds:

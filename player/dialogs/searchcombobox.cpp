@@ -17,8 +17,8 @@ SearchComboBox::SearchComboBox(QWidget* parent)
 {
     setLineEdit(m_edit);
     connect(m_edit, &QLineEditEx::signal_Go, this, &SearchComboBox::slot_PasteAndGo);
-    connect(this, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &SearchComboBox::slot_indexChanged);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { slot_indexChanged(itemText(index)); });
     QFont font = m_edit->font();
     AppSettings::instance().GetFont(font, kEditFont);
     m_edit->setFont(font);
