@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMutex>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -239,9 +240,13 @@ void Settings::escapeXml(QString& text)
                           {QLatin1String("'"), QLatin1String("&apos;")}});
 }
 
+// The application owns the manager: its HTTP thread must end before the
+// process's globals go, or the exit can crash while a reply is pending.
 NetworkAccessManager* Settings::networkAccessManager()
 {
-    static auto* manager = new NetworkAccessManager;
+    static QPointer<NetworkAccessManager> manager;
+    if (!manager)
+        manager = new NetworkAccessManager(QCoreApplication::instance());
     return manager;
 }
 

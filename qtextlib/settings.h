@@ -61,8 +61,8 @@ public:
     // Links are removed, never followed.
     static void removePath(const QString& path, bool folderOnly);
     static void escapeXml(QString& text);
-    // The manager the web views share; created on the first call, lives
-    // until the program ends.
+    // The manager the web views share; created on the first call, owned
+    // by the application.
     static NetworkAccessManager* networkAccessManager();
     // The shared manager's jar; the program's start-up code installs it.
     static QNetworkCookieJar* cookieJar();

@@ -215,7 +215,8 @@ private slots:
     {
         NetworkAccessManager* shared = QT_EXT::Settings::networkAccessManager();
         QVERIFY(shared);
-        QVERIFY(!shared->parent());
+        // The application ends it, so its HTTP thread stops before exit.
+        QCOMPARE(shared->parent(), QCoreApplication::instance());
         QCOMPARE(QT_EXT::Settings::networkAccessManager(), shared);
     }
 
