@@ -4,61 +4,19 @@
 // seconds, counters, labels and the volume memory).
 
 #include "bench/support/runbenchmarks.h"
-#include "player/mainwindow/saffrel.h"
-#include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
-#include "player/storage/presetstream.h"
-#include "tests/player/storage/databasetest.h"
-#include "tests/support/icytestserver.h"
-#include "tests/support/mediafixtures.h"
+#include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/temphome.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QtTest>
 
-#include <memory>
-
-using TestSupport::IcyTestServer;
-using TestSupport::MediaFixtures;
+using namespace PlayingTesting;
 
 namespace {
 
-const int kTimeoutMs = 20000;
 const int kPlayingStations = 8;
 
-IcyTestServer* g_server = nullptr;
 Saffrel* g_window = nullptr;
-
-Preset station(int i)
-{
-    Preset preset;
-    preset.setStationName(QStringLiteral("Bench Station %1").arg(i));
-    PresetStream stream;
-    stream.setUrl(g_server->url(QStringLiteral("/station%1").arg(i)).toString());
-    preset.addStreamCopy(stream, true);
-    preset.setStationId(makeStationId(preset.stationName()));
-    return preset;
-}
-
-bool waitForPlaying(AppStream* stream)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (stream->GetStatus() != AppStream::STATUS_PLAYING && clock.elapsed() < kTimeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return stream->GetStatus() == AppStream::STATUS_PLAYING;
-}
-
-bool playStations(Saffrel& window)
-{
-    for (int i = 0; i < kPlayingStations; ++i) {
-        AppStream* stream = window.connectStation(station(i));
-        if (!stream || !waitForPlaying(stream))
-            return false;
-    }
-    return window.streamManager().activeCount(false) == kPlayingStations;
-}
 
 void BM_QuickTick(benchmark::State& state)
 {
@@ -90,25 +48,17 @@ int main(int argc, char** argv)
     TestSupport::TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    DatabaseTest::ProgramFolder folder;
-    // Station logos and the start-up's lists are asked of a directory that
-    // answers nothing, never of the maker's.
-    AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
+    PlayingWorld world;
     AppSettings::instance().SetMultipleStreams(true);
     AppSettings::instance().SetShowSpectrumBars(true);
-    if (!BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr))
+    TestSupport::IcyTestServer radio;
+    if (!world.open() || !startRadio(radio))
         return 1;
-    IcyTestServer server;
-    IcyTestServer::Options options;
-    options.burstBytes = 64000;
-    if (!server.start(MediaFixtures::contents(MediaFixtures::Mp3), options))
-        return 1;
-    g_server = &server;
     int result = 1;
     {
         Saffrel window;
         g_window = &window;
-        if (playStations(window)) {
+        if (playStations(window, radio, kPlayingStations).size() == kPlayingStations) {
             // Only the measured calls tick.
             window.quickTimer->stop();
             window.displayTimer->stop();
@@ -117,7 +67,5 @@ int main(int argc, char** argv)
         window.stopStreams(false, false);
         g_window = nullptr;
     }
-    g_server = nullptr;
-    BASS::CBass::Free();
     return result;
 }
