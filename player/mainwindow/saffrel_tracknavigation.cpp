@@ -75,7 +75,7 @@ void Saffrel::slot_trackActivated(const LastFMTracks::Track* track)
 {
     AppStream* open = m_streamManager.findTrackListStream();
     if (open)
-        open->stopStream(true);
+        stopStation(open, false, true);
     QCoreApplication::postEvent(this, new EventTrack(open, track));
 }
 
