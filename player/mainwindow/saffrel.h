@@ -388,7 +388,8 @@ public:
     AppStream* connectStation(const Preset& preset);
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
-    AppStream* connectStreamUrl(const QString& url, BASS::Song* song) override;
+    AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
+    void connectUrl(const QString& url) override;
     // A row of the current pane's station list (saffrel_stationlists.cpp).
     void playStationItem(QTreeWidgetItem* row) override;
     // The pane as a station list; null when it is none.

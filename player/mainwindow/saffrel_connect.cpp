@@ -124,6 +124,11 @@ AppStream* Saffrel::connectStationRecord(const BASS::Station* station, bool reus
     return connectStation(preset, options);
 }
 
+void Saffrel::connectUrl(const QString& url)
+{
+    connectStreamUrl(url, nullptr);
+}
+
 AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song)
 {
     if (url.isEmpty())

@@ -5,7 +5,6 @@
 #include <QSharedPointer>
 #include <QString>
 
-class AppStream;
 class Preset;
 class QMenu;
 class QObject;
@@ -13,7 +12,6 @@ class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
 namespace BASS {
-class Song;
 class TrackInfo;
 }
 namespace Dravik {
@@ -86,8 +84,8 @@ public:
     virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
 
     // ---- what the search box asks ----
-    // Plays the address (Last.fm addresses too); null when nothing opened.
-    virtual AppStream* connectStreamUrl(const QString& url, BASS::Song* song) = 0;
+    // Plays the address (Last.fm addresses too).
+    virtual void connectUrl(const QString& url) = 0;
     // The checkable "Group by" entries of the search results.
     virtual QMenu* searchGroupByMenu() const = 0;
 

@@ -74,7 +74,7 @@ void SearchBoxPanel::searchStep()
     AppWindow* window = AppWindow::instance();
     if (!m_modes.url().isEmpty()) {
         if (window)
-            window->connectStreamUrl(m_modes.url(), nullptr);
+            window->connectUrl(m_modes.url());
         m_modes.clearUrl();
         return;
     }

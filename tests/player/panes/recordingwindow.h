@@ -83,11 +83,7 @@ public:
         calls << QStringLiteral("search %1%2 %3").arg(prefix, text).arg(allowUrl);
     }
 
-    AppStream* connectStreamUrl(const QString& url, BASS::Song*) override
-    {
-        calls << QStringLiteral("connect ") + url;
-        return nullptr;
-    }
+    void connectUrl(const QString& url) override { calls << QStringLiteral("connect ") + url; }
     QMenu* searchGroupByMenu() const override { return groupByMenu; }
 
     QMenu* groupByMenu = nullptr;
