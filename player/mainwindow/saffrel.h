@@ -1372,9 +1372,9 @@ private:
     // The rows of the station in every station list.
     QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
     void markFavoriteInLists(const QString& stationId, bool favorite);
-    // A button dragged from another station tool bar: its station's list
-    // entry names the new bar.
-    void moveStationButton(Preset* moved, QToolBar* toolBar);
+    // A button dragged to a station tool bar, before the button of the
+    // action when there is one: its station's list entry names the new bar.
+    void moveStationButton(Preset* moved, QToolBar* toolBar, QAction* before);
     // Every station tool bar's buttons as the tool bar presets list them.
     void addToolbarPresetButtons();
 

@@ -142,7 +142,7 @@ void Saffrel::dropStationsOnToolBar(QToolBar* toolBar, QObject* source, const QM
     auto* button = qobject_cast<AppToolBarButton*>(source);
     Preset* moved = button ? button->preset() : nullptr;
     if (moved && toolbarPresets().containsUserData(moved->userData())) {
-        moveStationButton(moved, toolBar);
+        moveStationButton(moved, toolBar, nullptr);
         return;
     }
     QString id = droppedStationId(data);
@@ -159,9 +159,9 @@ void Saffrel::dropStationsOnToolBar(QToolBar* toolBar, QObject* source, const QM
     }
     addStationToToolBar(toolBar, record.data(), single);
     if (single) {
-        record->setToolbar(toolBar->windowTitle());
+        record->setToolbar(toolBar->objectName());
         if (const Preset::PresetPtr entry = toolbarPresets().find(id)) {
-            entry->setToolbar(toolBar->windowTitle());
+            entry->setToolbar(toolBar->objectName());
             toolbarPresets().save();
         }
     }

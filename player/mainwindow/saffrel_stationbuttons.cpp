@@ -264,11 +264,7 @@ QToolBar* Saffrel::stationDropTarget(QObject* source, const QPoint& position)
     if (!station || !moved)
         return nullptr;
     qCDebug(lcWindow).noquote() << "action_dest " << station->stationName();
-    QAction* action = addStationButton(toolBar, moved, kStationButton, destination);
-    action->setChecked(false);
-    moved->setToolbar(toolBar->objectName());
-    placeStationBefore(toolBar, moved, station);
-    toolbarPresets().save();
+    moveStationButton(moved, toolBar, destination);
     return nullptr;
 }
 
@@ -360,10 +356,13 @@ void Saffrel::scrollStationListsTo(const QString& stationId)
 }
 
 // The dragged button takes itself off its old bar once the drop is taken.
-void Saffrel::moveStationButton(Preset* moved, QToolBar* toolBar)
+void Saffrel::moveStationButton(Preset* moved, QToolBar* toolBar, QAction* before)
 {
-    addStationButton(toolBar, moved, kStationButton, nullptr)->setChecked(false);
+    const Preset* station = stationOfAction(before);
+    addStationButton(toolBar, moved, kStationButton, before)->setChecked(false);
     moved->setToolbar(toolBar->objectName());
+    if (station)
+        placeStationBefore(toolBar, moved, station);
     toolbarPresets().save();
 }
 

@@ -311,14 +311,14 @@ private slots:
         boxes.answer(QMessageBox::No);
         ToolBarWindow window;
         window.target = window.mainToolBar;
-        window.mainToolBar->setWindowTitle(QStringLiteral("Stations bar"));
         for (const QString& id : ids.split(QLatin1Char('|')))
             cachedStation(id);
         QVERIFY(drop(window, stationIdData(ids)));
         QVERIFY(toolbarHolds(added));
         for (const QString& id : ids.split(QLatin1Char('|')))
             QCOMPARE(toolbarHolds(id), id == added);
-        QCOMPARE(PresetCache::find(added)->toolbar() == QStringLiteral("Stations bar"), named);
+        QVERIFY(!window.mainToolBar->objectName().isEmpty());
+        QCOMPARE(PresetCache::find(added)->toolbar() == window.mainToolBar->objectName(), named);
     }
 
     void anUnknownStationOnAToolBarIsReportedAndTheDropEnds()
