@@ -1431,11 +1431,13 @@ public slots:
     void slot_bnAPI_requestFinished(int id, bool error);
     // Offers to play a dropped database file.
     void slot_importStations();
-    // The search dialog preset with the dropped address; its URL plays.
+    // The search dialog preset with the dropped address.
     void slot_connectURL();
     // The "URL or search" dialog over the remembered searches: its address
     // plays, its search runs, or the remembered searches are forgotten.
     void slot_showSearch();
+    // The dialog with the text in its box.
+    void runSearchDialog(const QString& text);
     // A dropped list of stations, one "{id|name|country|genre|website|urls}"
     // a line, becomes favourites.
     void slot_processDroppedText();

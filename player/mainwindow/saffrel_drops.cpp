@@ -6,7 +6,6 @@
 
 #include "bassqt/bassqt.h"
 #include "player/dialogs/apptoolbarbutton.h"
-#include "player/dialogs/searchdlg.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -257,13 +256,9 @@ void Saffrel::slot_importStations()
         connectStreamUrl(m_droppedName, nullptr);
 }
 
-// An accepted dialog without an address plays nothing.
 void Saffrel::slot_connectURL()
 {
-    SearchDlg dialog(&m_searchHistory, this);
-    dialog.setSearchText(m_droppedName);
-    if (dialog.exec() == QDialog::Accepted && !dialog.url().isEmpty())
-        connectStreamUrl(dialog.url(), nullptr);
+    runSearchDialog(m_droppedName);
 }
 
 // The video downloads pane is not part of this program.

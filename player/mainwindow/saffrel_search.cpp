@@ -16,7 +16,6 @@ namespace {
 
 const int kSearchPane = 4;
 const int kSearchStatusMs = 4000;
-const int kSearchHistoryMax = 30;
 const QString kArtistKind = QStringLiteral("artist:");
 const QString kShoutcastKind = QStringLiteral("sc:");
 const QString kShoutcastKeywordKind = QStringLiteral("scg:");
@@ -104,7 +103,7 @@ void Saffrel::addSearchHistory(const QString& text, const QString& kind)
             return;
     }
     QSharedPointer<SearchHistory> item;
-    if (m_searchHistory.size() >= kSearchHistoryMax) {
+    if (m_searchHistory.size() >= AppSettings::kMaxSearchHistory) {
         // The oldest entry is reused and keeps its date.
         item = m_searchHistory.takeFirst();
     } else {
@@ -283,7 +282,13 @@ void Saffrel::slot_searchRemoveFavorite(Preset* preset)
 
 void Saffrel::slot_showSearch()
 {
+    runSearchDialog(QString());
+}
+
+void Saffrel::runSearchDialog(const QString& text)
+{
     SearchDlg dialog(&m_searchHistory, this);
+    dialog.setSearchText(text);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.isHistoryCleared()) {
@@ -291,7 +296,7 @@ void Saffrel::slot_showSearch()
         for (const QSharedPointer<SearchHistory>& item : qAsConst(m_searchHistory))
             delete item->action();
         m_searchHistory.clear();
-        AppSettings::instance().SetSearchHistory(m_searchHistory);
+        AppSettings::instance().ClearSearchHistory();
     } else if (!dialog.url().isEmpty()) {
         connectStreamUrl(dialog.url(), nullptr);
     } else {

@@ -77,7 +77,6 @@ const int kShortcutCount = int(sizeof kDefaultShortcuts / sizeof *kDefaultShortc
 const QString kDefaultFontFamily = QStringLiteral("Segoe UI");
 const int kMaxLastCountries = 10;
 const int kMaxWebsites = 20;
-const int kMaxSearchHistory = 30;
 
 QString joinPath(const QString& folder, const QString& name)
 {

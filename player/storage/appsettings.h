@@ -360,8 +360,10 @@ public:
     // ---- composed keys ---------------------------------------------------
 
     static QString appTitle();
+    // The searches kept, oldest first.
+    static constexpr int kMaxSearchHistory = 30;
     void GetSearchHistory(SearchHistoryList& list) const;
-    // The first 30 items.
+    // The first kMaxSearchHistory items.
     void SetSearchHistory(const SearchHistoryList& list);
     void ClearSearchHistory();
     // Column in the low 16 bits, order in the high 16 bits; a stored 0

@@ -40,6 +40,17 @@ std::function<void(QDialog*)> choose(const QString& text, const char* slot)
     };
 }
 
+// Drags the link onto the window and drops it there.
+void dropLink(Saffrel& window, const QString& link)
+{
+    QMimeData data;
+    data.setUrls({QUrl(link)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
 } // namespace
 
 // What the window does with the "URL or search" dialog and the Search
@@ -135,17 +146,25 @@ private slots:
             shown = search->cbSearch->text();
             search->btURL->click();
         });
-        QMimeData data;
-        data.setUrls({QUrl(link)});
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
-        QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &drop);
+        dropLink(window, link);
         QTRY_COMPARE(answers.seen(), QStringList({"SearchDlg"}));
         QCOMPARE(shown, link);
         QTRY_VERIFY(window.currentStream());
         QVERIFY(waitForPlaying(window.currentStream()));
         window.streamManager().stopAll(false);
+    }
+
+    // The dialog a drop opens searches like the Search command's.
+    void aSearchChosenAfterADropRuns()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        DialogAnswers answers;
+        answers.acceptAfter(choose(QStringLiteral("jazz"), "slot_searchByGenre"));
+        dropLink(window, m_radio.url("/searched").toString());
+        QTRY_COMPARE(answers.seen(), QStringList({"SearchDlg"}));
+        QTRY_COMPARE(historyLines(window.searchHistory()), QStringList({"g:jazz"}));
+        QVERIFY(window.streamManager().streams().isEmpty());
     }
 
     void theSearchBoxHandsItsSearchAndAddressToTheWindow()
