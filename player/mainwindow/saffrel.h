@@ -1303,8 +1303,7 @@ public:
     // The first free slot; a station that is no favourite may become one.
     void addToQuickPresets(Preset* preset);
     void addToQuickPresetsById(const QString& stationId);
-    // One entry of the quick presets menu brought up to date; a null action
-    // rebuilds both preset menus.
+    // Both preset menus are made again.
     void notifyPresetChanged(QAction* action);
     // The tray's letter menus, while they are built.
     void addFavoriteToMenu(const Preset* preset);

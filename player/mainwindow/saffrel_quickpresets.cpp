@@ -308,10 +308,7 @@ void Saffrel::slot_presetButtonTriggered()
         QT_EXT::showInformation(tr("Failed to add preset"), nullptr, this);
         return;
     }
-    auto* action = new QAction(this);
-    action->setData(position);
-    action->setObjectName(QStringLiteral("%1_%2").arg(kPresetActionName, preset.stationId()));
-    notifyPresetChanged(action);
+    notifyPresetChanged(nullptr);
 }
 
 // A station without id may take several slots.
@@ -341,34 +338,11 @@ void Saffrel::notifyPresetChanged(QAction* action)
     emit signal_presetChanged(action);
 }
 
-// A new entry holds its slot's position until it takes the slot's station.
+// Every entry is made again, in the menu's order and with its logo.
 void Saffrel::slot_presetChanged(QAction* action)
 {
-    if (!action) {
-        refreshPresetMenus();
-        return;
-    }
-    if (!m_quickPresetsMenu)
-        createQuickPresetsMenu();
-    Preset::PresetPtr preset;
-    if (m_quickPresetsMenu->actions().contains(action)) {
-        if (Preset* station = stationOfAction(action))
-            preset = presets().findPreset(*station);
-    } else {
-        createSetPresetsMenu();
-        if (m_nothingFoundAction)
-            m_quickPresetsMenu->removeAction(m_nothingFoundAction);
-        m_quickPresetsMenu->addAction(action);
-        preset = presets().presetAt(action->data().toInt());
-    }
-    if (!preset)
-        return;
-    setPresetActionIcon(action, *preset);
-    action->setText(quickPresetLabel(*preset));
-    action->setToolTip(preset->stationName());
-    action->setStatusTip(preset->stationName());
-    action->setData(stationAddress(preset.data()));
-    preset->setUserData(action);
+    Q_UNUSED(action)
+    refreshPresetMenus();
 }
 
 void Saffrel::addToQuickPresetsById(const QString& stationId)

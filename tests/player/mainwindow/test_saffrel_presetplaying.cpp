@@ -37,6 +37,15 @@ void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
     QApplication::sendEvent(widget, &event);
 }
 
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    const QList<QAction*> actions = menu->actions();
+    for (const QAction* action : actions)
+        texts << action->text();
+    return texts;
+}
+
 QAction* entryNamed(const QMenu* menu, const QString& text)
 {
     const QList<QAction*> actions = menu->actions();
@@ -170,10 +179,11 @@ private slots:
         window.stopStreams(false, false);
     }
 
-    // The playing station goes into the first free slot after a Yes; a
-    // second time it is refused.
+    // The playing station goes into the first free slot after a Yes, its
+    // entry in the sorted menu; a second time it is refused.
     void thePresetButtonAddsThePlayingStation()
     {
+        AppSettings::instance().SetSortQuickPresetMenu(true);
         Saffrel window;
         Preset preset = station(QStringLiteral("Playing Radio"), {radioUrl()});
         AppStream* stream = window.connectStation(preset, asGiven());
@@ -191,6 +201,9 @@ private slots:
         QCOMPARE(Saffrel::presets().presetAt(free)->index(), free);
         QVERIFY(window.isInQuickPresets(preset));
         QVERIFY(entryNamed(window.quickPresetsMenu(), "Playing Radio"));
+        const QStringList entries = menuTexts(window.quickPresetsMenu());
+        QVERIFY(entries.contains("Taken"));
+        QVERIFY(entries.indexOf("Playing Radio") < entries.indexOf("Taken"));
 
         window.presetMenuAction()->trigger();
         QVERIFY(boxes.waitForBoxes(2));
