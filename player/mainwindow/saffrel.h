@@ -1371,6 +1371,11 @@ private:
     // The rows of the station in every station list.
     QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
     void markFavoriteInLists(const QString& stationId, bool favorite);
+    void connectStationList(TreeBase* pane);
+    // A station list took a row's station as a favourite or gave it up
+    // (the directory told, or a station of the user's stored): the
+    // database, the favourites and the menus follow.
+    void followListFavorite(Preset preset, bool added);
     // A button dragged to a station tool bar, before the button of the
     // action when there is one: its station's list entry names the new bar.
     void moveStationButton(Preset* moved, QToolBar* toolBar, QAction* before);

@@ -168,6 +168,22 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     requestFavoriteLogo(preset);
 }
 
+void Saffrel::followListFavorite(Preset preset, bool added)
+{
+    preset.ensureStationId();
+    StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
+    const bool stored = favorites.containsStation(preset.stationId());
+    preset.setFavorite(added);
+    if (!added) {
+        if (stored)
+            favorites.removeStation(&preset);
+        slot_favoriteRemoved(preset);
+        return;
+    }
+    if (stored || favorites.saveStation(&preset, kSaveWithUpdate))
+        slot_favoriteAdded(preset);
+}
+
 void Saffrel::slot_favoriteRemoved(Preset preset)
 {
     markFavoriteInLists(preset.stationId(), false);

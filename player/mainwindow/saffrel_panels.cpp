@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/treebase.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
@@ -83,6 +84,7 @@ void Saffrel::createPanels()
     actionShow_mini_window->setToolTip(actionShow_mini_window->statusTip());
 
     tabsFrame = new TreeTabsFrame(this);
+    connect(tabsFrame, &TreeTabsFrame::signal_stationListAdded, this, &Saffrel::connectStationList);
     libraryTree = tabsFrame->libraryTree();
     while (swLibrary->count() > 0) {
         QWidget* page = swLibrary->widget(0);

@@ -40,10 +40,19 @@ QList<QPair<TreeBaseStations*, TreeStationItem*>> Saffrel::stationRowsOf(const Q
 
 void Saffrel::markFavoriteInLists(const QString& stationId, bool favorite)
 {
-    for (const auto& row : stationRowsOf(stationId)) {
-        row.second->setFavorite(favorite);
-        row.first->sourceIcon(row.second->treeItem(), 0);
-    }
+    for (const auto& row : stationRowsOf(stationId))
+        row.first->markFavorite(row.second, favorite);
+}
+
+void Saffrel::connectStationList(TreeBase* pane)
+{
+    auto* list = qobject_cast<TreeBaseStations*>(pane);
+    if (!list)
+        return;
+    connect(list, &TreeBaseStations::signal_favoriteAdded, this,
+            [this, list](TreeStationItem* record) { followListFavorite(list->presetOf(record), true); });
+    connect(list, &TreeBaseStations::signal_favoriteRemoved, this,
+            [this, list](TreeStationItem* record) { followListFavorite(list->presetOf(record), false); });
 }
 
 // Activating the station that plays stops it unless several streams may

@@ -114,6 +114,9 @@ public:
     void setStreamTypeIcon(QTreeWidgetItem* row, int column);
     void setTypeIcon(QTreeWidgetItem* row, int column, int code);
     void toggleCurrentFavorite(bool ask);
+    // The row's favourite mark and icon.
+    void markFavorite(TreeStationItem* record, bool favorite);
+    Preset presetOf(const TreeStationItem* record) const;
 
     void setPageSize(int size) { m_pageSize = size; }
     int pageSize() const { return m_pageSize; }
@@ -191,7 +194,6 @@ private:
     void addStreamEntries(QMenu* menu, const TreeStationItem* record);
     void addStationEntries(QMenu* menu, const TreeStationItem* record);
     TreeStationItem* contextRecord() const;
-    Preset presetOf(const TreeStationItem* record) const;
     bool isHandledLocally(const TreeStationItem* record) const;
     void finishFavorite(TreeStationItem* record, bool added);
     void dropPagingRow();

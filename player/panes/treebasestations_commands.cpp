@@ -257,14 +257,19 @@ bool TreeBaseStations::isHandledLocally(const TreeStationItem* record) const
     return record->stationId().isEmpty() || record->isLive365() || record->isLastFm();
 }
 
+void TreeBaseStations::markFavorite(TreeStationItem* record, bool favorite)
+{
+    record->setFavorite(favorite);
+    sourceIcon(record->treeItem(), 0);
+}
+
 void TreeBaseStations::finishFavorite(TreeStationItem* record, bool added)
 {
-    record->setFavorite(added);
+    markFavorite(record, added);
     if (added)
         emit signal_favoriteAdded(record);
     else
         emit signal_favoriteRemoved(record);
-    sourceIcon(record->treeItem(), 0);
 }
 
 // The directory keeps its favourites cache itself: an accepted request

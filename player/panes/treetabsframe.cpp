@@ -198,6 +198,7 @@ void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& ti
     m_openTitles.insert(typeId, title);
     addPane(list, title, typeId, QString(), QString());
     list->setHeaderSignalsEnabled(true);
+    emit signal_stationListAdded(list);
 }
 
 void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,

@@ -84,6 +84,7 @@ public:
 signals:
     void signal_selectionChanged(uint typeId, bool doubleClicked);
     void signal_clearContents(uint typeId);
+    void signal_stationListAdded(TreeBase* list);
 
 public slots:
     void slot_currentChanged(int index);

@@ -243,6 +243,59 @@ private slots:
         QVERIFY(!list->stationItemById(station.stationId())->isFavorite());
     }
 
+    // A row's favourite, whether the list told the directory or stored a
+    // station of the user's, reaches the database, the favourites and the
+    // tray's letter menu, and leaves them again.
+    void aListRowsFavouriteReachesTheWindowsStore_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("directory row") << kUrl << QStringList{"add_favorite", "remove_favorite"};
+        QTest::newRow("last.fm row") << "lastfm://globaltags/jazz" << QStringList();
+    }
+    void aListRowsFavouriteReachesTheWindowsStore()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, requests);
+        Saffrel::favoriteStations().addStation(PlayingTesting::station(QStringLiteral("Alpha Radio"), {kUrl}));
+        Saffrel window;
+        setMainWindow(&window);
+        signIn();
+        window.slot_favsAboutToShow();
+        auto* list = new TestStationList;
+        window.tabsFrame->addStationList(list, 18, QStringLiteral("Stations"));
+        const QString id = QStringLiteral("ListRow") + QString::number(requests.size());
+        auto kept = StationListTesting::keep(id, QStringLiteral("Row Radio"), {QStringLiteral("128")});
+        kept->streams().first()->setUrl(url);
+        BASS::Station row;
+        StationListTesting::fill(row, {id, QStringLiteral("Row Radio"), 1, QString(), QString(), QString(), 128, url});
+        list->feed(row);
+        QTreeWidgetItem* item = list->stationItemById(id)->treeItem();
+        Preset stored;
+        stored.setStationId(id);
+        StationFavoritesDatabase::instance().removeStation(&stored);
+        ModalBoxHelper boxes;
+
+        list->addFavoriteItem(item);
+
+        QCOMPARE(boxes.texts(), QStringList());
+
+        QVERIFY(StationFavoritesDatabase::instance().containsStation(id));
+        QVERIFY(window.isFavorite(id));
+        QMenu* r = letterMenu(window, QStringLiteral("R"));
+        QVERIFY(r);
+        QCOMPARE(menuEntries(r), QStringList{"Row Radio"});
+        QVERIFY(list->stationItemById(id)->isFavorite());
+
+        list->removeFavoriteItem(item);
+
+        QVERIFY(!StationFavoritesDatabase::instance().containsStation(id));
+        QVERIFY(!window.isFavorite(id));
+        QVERIFY(menuEntries(r).isEmpty());
+        QVERIFY(!list->stationItemById(id)->isFavorite());
+        QCOMPARE(favoriteRequests(m_web), requests);
+    }
+
     // Once the tray's menu is built, favourites come and go entry by entry;
     // the Favorites pane's remove-all leaves "Empty".
     void theTrayMenuFollowsTheFavourites()
