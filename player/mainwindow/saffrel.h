@@ -1076,9 +1076,10 @@ public:
     // Null until the first clean-up start.
     QLabel* cleanUpLink() const { return m_cleanUpLink; }
 
-    // Quick preset labels: a station name cut to 50 characters; an empty
-    // slot "A Preset", "B Preset", ... (the index counts from 0).
-    static void shortenMenuText(QString& text, int index);
+    // Menu entries show a station name cut to 50 characters; an empty
+    // quick preset slot is "A Preset", "B Preset", ... (the index counts
+    // from 0).
+    static QString shortMenuText(const QString& text);
     static void emptyPresetLabel(QString& text, int index);
 
 public slots:
@@ -1303,6 +1304,8 @@ public:
     // The first free slot; a station that is no favourite may become one.
     void addToQuickPresets(Preset* preset);
     void addToQuickPresetsById(const QString& stationId);
+    // Asks whether a station that is no favourite should become one.
+    void offerAsFavorite(const Preset& preset);
     // Both preset menus are made again.
     void notifyPresetChanged(QAction* action);
     // The tray's letter menus, while they are built.

@@ -6,6 +6,7 @@
 
 #include "bassqt/station.h"
 #include "player/mainwindow/eventconnecturl.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kStreamResources = QStringLiteral(":/Saffrel/Resources/");
 
 } // namespace
 
@@ -124,16 +124,16 @@ void Saffrel::loadStreamTypePicture(AppStream* stream, QPixmap& picture)
 {
     switch (stream->GetStreamType()) {
     case 1:
-        picture.load(kStreamResources + QStringLiteral("mp3_stream.png"));
+        picture.load(WindowConstants::kResources + QStringLiteral("mp3_stream.png"));
         break;
     case 2:
-        picture.load(kStreamResources + QStringLiteral("wmp.jpg"));
+        picture.load(WindowConstants::kResources + QStringLiteral("wmp.jpg"));
         break;
     case 3:
-        picture.load(kStreamResources + QStringLiteral("aac_large.png"));
+        picture.load(WindowConstants::kResources + QStringLiteral("aac_large.png"));
         break;
     case 4:
-        picture.load(kStreamResources + QStringLiteral("Ogg.ico"));
+        picture.load(WindowConstants::kResources + QStringLiteral("Ogg.ico"));
         break;
     default:
         break;
@@ -144,12 +144,12 @@ QString Saffrel::streamTypeIconPath(const QString& typeText, bool large)
 {
     switch (BASS::Station::StreamTypeFromString(typeText)) {
     case 2:
-        return kStreamResources + (large ? QStringLiteral("wmp.jpg") : QStringLiteral("wmp.ico"));
+        return WindowConstants::kResources + (large ? QStringLiteral("wmp.jpg") : QStringLiteral("wmp.ico"));
     case 3:
-        return kStreamResources + QStringLiteral("aacplus.ico");
+        return WindowConstants::kResources + QStringLiteral("aacplus.ico");
     case 4:
-        return kStreamResources + QStringLiteral("Ogg.ico");
+        return WindowConstants::kResources + QStringLiteral("Ogg.ico");
     default:
-        return kStreamResources + QStringLiteral("mp3_stream.png");
+        return WindowConstants::kResources + QStringLiteral("mp3_stream.png");
     }
 }

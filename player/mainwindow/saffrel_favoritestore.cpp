@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/mainwindow/windowconstants.h"
 #include "player/panes/treebasestations.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
@@ -18,10 +19,6 @@
 #include <QMessageBox>
 
 namespace {
-
-const int kMenuTextLength = 50;
-// Insert or update, the play count kept.
-const int kSaveWithUpdate = 1;
 
 bool isDirectoryStation(const Preset& preset)
 {
@@ -50,10 +47,9 @@ bool Saffrel::setFavorite(Preset* preset, bool add)
     return done;
 }
 
-void Saffrel::shortenMenuText(QString& text, int index)
+QString Saffrel::shortMenuText(const QString& text)
 {
-    Q_UNUSED(index)
-    text.truncate(kMenuTextLength);
+    return text.left(WindowConstants::kMenuTextLength);
 }
 
 void Saffrel::emptyPresetLabel(QString& text, int index)
@@ -108,6 +104,16 @@ void Saffrel::addCurrentToFavorites(bool ask)
     addToFavorites(&copy, true);
 }
 
+void Saffrel::offerAsFavorite(const Preset& preset)
+{
+    if (isFavorite(preset.stationId()) ||
+        QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) !=
+            QMessageBox::Yes)
+        return;
+    Preset copy(preset);
+    addToFavorites(&copy, false);
+}
+
 void Saffrel::slot_addFavorite()
 {
     if (TreeBaseStations* list = currentStationList())
@@ -125,7 +131,7 @@ bool Saffrel::addToFavorites(Preset* preset, bool ask)
         return false;
     bool stored = false;
     if (isDirectoryStation(*preset)) {
-        stored = StationFavoritesDatabase::instance().saveStation(preset, kSaveWithUpdate);
+        stored = StationFavoritesDatabase::instance().saveStation(preset, WindowConstants::kSaveWithUpdate);
         if (stored)
             m_radioApi.addFavorite(preset->stationId());
     } else {
@@ -180,7 +186,7 @@ void Saffrel::followListFavorite(Preset preset, bool added)
         slot_favoriteRemoved(preset);
         return;
     }
-    if (stored || favorites.saveStation(&preset, kSaveWithUpdate))
+    if (stored || favorites.saveStation(&preset, WindowConstants::kSaveWithUpdate))
         slot_favoriteAdded(preset);
 }
 

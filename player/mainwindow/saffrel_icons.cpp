@@ -3,6 +3,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/mainwindow/appicons.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/storage/appsettings.h"
 
 #include <QAction>
@@ -35,7 +36,6 @@ QIcon g_iconPlayerRecord;
 
 namespace {
 
-const QString kIconResources = QStringLiteral(":/Saffrel/Resources/");
 const QSize kSmall(16, 16);
 
 struct IconFile
@@ -95,7 +95,7 @@ TraySet traySet(int set)
 void setSmallPicture(QIcon& icon, const char* file)
 {
     icon = QIcon();
-    icon.addFile(kIconResources + QLatin1String(file), kSmall);
+    icon.addFile(WindowConstants::kResources + QLatin1String(file), kSmall);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void Saffrel::initIcons()
     for (const IconFile& entry : kIconFiles) {
         if (!entry.icon->isNull())
             continue;
-        entry.icon->addFile(kIconResources + QLatin1String(entry.file), entry.small ? kSmall : QSize());
+        entry.icon->addFile(WindowConstants::kResources + QLatin1String(entry.file), entry.small ? kSmall : QSize());
     }
 }
 

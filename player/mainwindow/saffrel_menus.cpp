@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/appaction.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/widgethelpers.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kMenuResources = QStringLiteral(":/Saffrel/Resources/");
 const QString kVolumeIcon = QStringLiteral("speaker_medium_16.png");
 
 struct GroupEntry
@@ -28,7 +28,7 @@ const int kNoGrouping = -1;
 
 QIcon resourceIcon(const QString& name)
 {
-    return QIcon(kMenuResources + name);
+    return QIcon(WindowConstants::kResources + name);
 }
 
 QAction* separatorAction(QObject* parent)

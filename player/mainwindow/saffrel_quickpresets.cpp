@@ -23,13 +23,6 @@ namespace {
 const QString kPresetActionName = QStringLiteral("action_Preset");
 const QString kRadioStationIcon = QStringLiteral(":/Saffrel/Resources/RadioStation.ico");
 const QSize kIconSize(48, 48);
-const int kPresetMenuTextLength = 50;
-
-QString cutMenuText(const QString& text)
-{
-    return text.left(kPresetMenuTextLength);
-}
-
 quint64 stationAddress(const Preset* preset)
 {
     return quint64(quintptr(preset));
@@ -131,7 +124,7 @@ QString Saffrel::quickPresetLabel(const Preset& preset) const
         label += QLatin1Char(' ');
     if (preset.shortcut() != 0)
         label += QStringLiteral("%1. ").arg(preset.shortcut());
-    return cutMenuText(label + name);
+    return shortMenuText(label + name);
 }
 
 QMenu* Saffrel::setPresetsMenu()
@@ -168,7 +161,7 @@ void Saffrel::createSetPresetsMenu()
         } else {
             qCDebug(lcWindow).noquote() << "createSetPresetsMenu()" << preset.stationName();
             setPresetActionIcon(action, preset);
-            label = cutMenuText(preset.stationName());
+            label = shortMenuText(preset.stationName());
         }
         action->setStatusTip(tr("Click on a preset to set it. Presets can be reused."));
         action->setText(label);
@@ -199,7 +192,7 @@ void Saffrel::refreshPresetMenus()
 
 void Saffrel::setPresetActionText(QAction* action, const Preset& preset)
 {
-    const QString text = cutMenuText(preset.stationName());
+    const QString text = shortMenuText(preset.stationName());
     action->setText(text);
     action->setStatusTip(text);
     action->setToolTip(text);
@@ -367,12 +360,7 @@ void Saffrel::addToQuickPresets(Preset* preset)
         QT_EXT::showInformation(tr("No more presets available"), nullptr, this);
         return;
     }
-    if (!isFavorite(preset->stationId()) &&
-        QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
-            QMessageBox::Yes) {
-        Preset copy(*preset);
-        addToFavorites(&copy, false);
-    }
+    offerAsFavorite(*preset);
     notifyPresetChanged(nullptr);
 }
 

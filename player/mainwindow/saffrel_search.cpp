@@ -5,6 +5,7 @@
 
 #include "bassqt/station.h"
 #include "player/dialogs/searchdlg.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/favoritestations.h"
 #include "player/services/stationfilter.h"
 #include "player/storage/appsettings.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const int kSearchPane = 4;
 const int kSearchStatusMs = 4000;
 const QString kArtistKind = QStringLiteral("artist:");
 const QString kShoutcastKind = QStringLiteral("sc:");
@@ -63,7 +63,7 @@ void Saffrel::searchOrConnect(const QString& text, const QString& prefix, bool a
         addSearchHistory(query, kArtistKind);
         return;
     }
-    showPane(kSearchPane, false);
+    showPane(TreeTabsFrame::SearchPane, false);
     if (prefix == kShoutcastKind || prefix == kShoutcastKeywordKind) {
         m_stationsApi.searchShoutcast(prefix + query, false);
         addSearchHistory(query, kShoutcastKind);
@@ -166,7 +166,7 @@ void Saffrel::searchPrefixed(const QString& text, const QString& prefix)
 {
     if (text.isEmpty())
         return;
-    showPane(kSearchPane, false);
+    showPane(TreeTabsFrame::SearchPane, false);
     m_stationsApi.search(prefix + text, false);
 }
 
@@ -176,7 +176,7 @@ void Saffrel::searchShoutcastGenre(const QString& genre)
     if (genre.isEmpty())
         return;
     m_stationsApi.searchShoutcast(QStringLiteral("genre:") + genre, false);
-    showPane(kSearchPane, true);
+    showPane(TreeTabsFrame::SearchPane, true);
 }
 
 void Saffrel::searchGenre(const QString& genre, bool shortForm)
@@ -205,7 +205,7 @@ void Saffrel::searchCountryStateRecord(const QString& state)
         return;
     StationFilter fields;
     fields.countryState = state;
-    showPane(kSearchPane, false);
+    showPane(TreeTabsFrame::SearchPane, false);
     m_stationsApi.searchByCriteria(fields, false);
 }
 
@@ -254,7 +254,7 @@ void Saffrel::slot_searchStatusText(const QString& text)
 
 void Saffrel::slot_searchResultsPanel()
 {
-    showPane(kSearchPane, false);
+    showPane(TreeTabsFrame::SearchPane, false);
 }
 
 // The station lists show the change once they draw from these settings.

@@ -6,6 +6,7 @@
 
 #include "player/dialogs/apptoolbarbutton.h"
 #include "player/dialogs/toolbarsdlg.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/panes/treebasestations.h"
 #include "player/services/httplogo.h"
 #include "player/services/randomstationgenres.h"
@@ -23,7 +24,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -34,7 +34,6 @@ namespace {
 const QString kStationButton = QStringLiteral("StationButton");
 const QString kTopStationButton = QStringLiteral("TopStationButton");
 const int kMostPlayedCount = 20;
-const QString kButtonResources = QStringLiteral(":/Saffrel/Resources/");
 
 QToolButton* menuLessButton(QToolBar* toolBar, QAction* action)
 {
@@ -88,11 +87,11 @@ void Saffrel::createShareMenu()
         return;
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    menu->addAction(QIcon(kButtonResources + QStringLiteral("facebook.png")), tr("Facebook"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("facebook.png")), tr("Facebook"));
     menu->addSeparator();
-    menu->addAction(QIcon(kButtonResources + QStringLiteral("twitter.png")), tr("Twitter"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("twitter.png")), tr("Twitter"));
     menu->addSeparator();
-    menu->addAction(QIcon(kButtonResources + QStringLiteral("like.png")), tr("Like"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("like.png")), tr("Like"));
     button->setMenu(menu);
 }
 
@@ -116,11 +115,11 @@ void Saffrel::createRandomStationMenu()
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
     connect(menu, &QMenu::triggered, this, qOverload<QAction*>(&Saffrel::slot_randomStation));
-    menu->addAction(QIcon(kButtonResources + QStringLiteral("Favorites.png")), tr("Favorites"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("Favorites.png")), tr("Favorites"));
     menu->addSeparator();
     QStringList genres;
     randomStationGenres(genres);
-    const QIcon genreIcon(kButtonResources + QStringLiteral("Track.png"));
+    const QIcon genreIcon(WindowConstants::kResources + QStringLiteral("Track.png"));
     for (const QString& genre : qAsConst(genres))
         menu->addAction(genreIcon, genre)->setData(genre);
     // The stored country only: a look-up would hold up the window's construction.
@@ -128,7 +127,7 @@ void Saffrel::createRandomStationMenu()
     if (!country.isEmpty()) {
         menu->addSeparator();
         const NS_COUNTRIES::CountryApp* known = AppSettings::instance().countriesFile().findCountry(country);
-        const QIcon flag = known ? known->GetFlag() : QIcon(kButtonResources + QStringLiteral("Globe.png"));
+        const QIcon flag = known ? known->GetFlag() : QIcon(WindowConstants::kResources + QStringLiteral("Globe.png"));
         menu->addAction(flag, CLangManager::instance().countryToLocal(country))->setData(country);
     }
     button->setMenu(menu);
@@ -316,12 +315,8 @@ bool Saffrel::addStationToToolBar(QToolBar* toolBar, Preset* preset, bool checkD
     QAction* action = addStationButton(toolBar, stored.data(), kStationButton, nullptr);
     action->setChecked(false);
     requestButtonLogo(action, stored.data());
-    if (!isFavorite(stored->stationId()) && !AppSettings::instance().GetQuickPresetsAsMostPopular() &&
-        QT_EXT::askYesNo(tr("Would you like to add the station to your favorites as well?"), nullptr, this) ==
-            QMessageBox::Yes) {
-        Preset copy(*stored);
-        addToFavorites(&copy, false);
-    }
+    if (!AppSettings::instance().GetQuickPresetsAsMostPopular())
+        offerAsFavorite(*stored);
     if (!isInQuickPresets(*stored) && presets().setAt(-1, *stored) >= 0)
         refreshPresetMenus();
     focusCurrentPane();

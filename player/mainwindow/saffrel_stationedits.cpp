@@ -6,6 +6,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/addstationdlg.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/panes/stationproperties.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
@@ -21,9 +22,6 @@
 #include <QUrl>
 
 namespace {
-
-// Insert or update, the play count kept.
-const int kEditSaveWithUpdate = 1;
 
 bool hasFtpAccount()
 {
@@ -100,7 +98,7 @@ void Saffrel::updateStation(Preset* preset, bool refreshAll)
         return;
     if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
         *favorite = *preset;
-    StationFavoritesDatabase::instance().saveStation(preset, kEditSaveWithUpdate);
+    StationFavoritesDatabase::instance().saveStation(preset, WindowConstants::kSaveWithUpdate);
 }
 
 bool Saffrel::updateFavorite(Preset* preset, bool interactive)
@@ -248,5 +246,5 @@ void Saffrel::slot_streamUpdated(const Preset* preset)
         return;
     favoriteStations().updateStation(*preset);
     Preset row(*preset);
-    StationFavoritesDatabase::instance().saveStation(&row, kEditSaveWithUpdate);
+    StationFavoritesDatabase::instance().saveStation(&row, WindowConstants::kSaveWithUpdate);
 }

@@ -8,6 +8,7 @@
 #include "player/dialogs/appaction.h"
 #include "player/dialogs/traymenu.h"
 #include "player/mainwindow/appicons.h"
+#include "player/mainwindow/windowconstants.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kTrayResources = QStringLiteral(":/Saffrel/Resources/");
 const int kDayMenuCount = 7;
 
 // The tray offers three of the four sets.
@@ -96,7 +96,7 @@ void Saffrel::createTrayActions()
     auto action = [this](const QString& icon, const QString& text, bool enabled) {
         auto* made = new QAction(text, this);
         if (!icon.isEmpty())
-            made->setIcon(QIcon(kTrayResources + icon));
+            made->setIcon(QIcon(WindowConstants::kResources + icon));
         made->setEnabled(enabled);
         m_trayParts.append(made);
         return made;
@@ -131,7 +131,7 @@ void Saffrel::createTrayMenus()
     trayIconMenu = new QMenu(tr("Choose tray icon"), this);
     m_trayParts.append(trayIconMenu);
     for (int i = 0; i < int(std::size(kIconChoices)); ++i) {
-        auto* choice = new QAction(QIcon(kTrayResources + QLatin1String(kIconChoices[i].file)),
+        auto* choice = new QAction(QIcon(WindowConstants::kResources + QLatin1String(kIconChoices[i].file)),
                                    QLatin1String(kIconChoices[i].text), this);
         m_trayParts.append(choice);
         choice->setCheckable(true);

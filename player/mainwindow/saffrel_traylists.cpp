@@ -68,9 +68,7 @@ void Saffrel::slot_recentAboutToShow()
 
 QAction* Saffrel::addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset)
 {
-    QString text = preset->stationName();
-    shortenMenuText(text, 0);
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(shortMenuText(preset->stationName()));
     setPresetActionIcon(action, *preset);
     action->setData(addressOf(preset.data()));
     return action;
@@ -118,9 +116,7 @@ void Saffrel::slot_favsAboutToShow()
 
 QAction* Saffrel::addFavoriteAction(QMenu* menu, const Preset* preset)
 {
-    QString text = preset->stationName();
-    shortenMenuText(text, 0);
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(shortMenuText(preset->stationName()));
     setPresetActionIcon(action, *preset);
     action->setData(preset->stationId());
     return action;

@@ -10,6 +10,7 @@
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/minipanel.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treetabsframe.h"
 #include "qtextlib/lineeditex.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int kViewSearchPane = 4;
 const QString kQuickSearchStyle =
     QStringLiteral("QFrame { background-color: white; color: black; border-radius: 4px; }");
 
@@ -73,7 +73,7 @@ void Saffrel::slot_lblFlagMouseLeftButton(QWidget*, const QPoint&)
     const QString caption = lblFlag->toolTipCaption();
     if (caption.isEmpty())
         return;
-    showPane(kViewSearchPane, false);
+    showPane(TreeTabsFrame::SearchPane, false);
     m_stationsApi.search(caption, false);
 }
 

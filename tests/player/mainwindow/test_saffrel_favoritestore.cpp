@@ -88,8 +88,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, label);
-        Saffrel::shortenMenuText(name, 3);
-        QCOMPARE(name, label);
+        QCOMPARE(Saffrel::shortMenuText(name), label);
     }
 
     void emptyPresetSlotsAreLabelledByLetter()
