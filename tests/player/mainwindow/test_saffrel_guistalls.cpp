@@ -103,12 +103,12 @@ bool hasSampleBetween(const QList<float>& samples, float low, float high)
     return std::any_of(samples.begin(), samples.end(), [=](float v) { return v > low && v < high; });
 }
 
-// A cover as shops sell them, 2400 pixels square, as JPEG.
+// A cover as shops sell them, 3000 pixels square, as JPEG.
 QByteArray largeCover()
 {
-    QImage image(2400, 2400, QImage::Format_RGB32);
+    QImage image(3000, 3000, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 2400, 2400);
+    QLinearGradient gradient(0, 0, 3000, 3000);
     gradient.setColorAt(0, Qt::darkBlue);
     gradient.setColorAt(1, Qt::yellow);
     painter.fillRect(image.rect(), gradient);
