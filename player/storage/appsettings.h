@@ -116,7 +116,7 @@ public:
     // need not exist.
     QString localLogoPath(const QString& url) const;
     // The Logos folder's file named by the last segment of the address's
-    // path; the folder itself when the path ends in "/".
+    // path; empty when the path ends in "/" (it names no file).
     QString logoCacheFilePath(const QUrl& url) const;
     QString audioLogosFolder() const;
     QString videoLogosFolder() const;
