@@ -527,6 +527,8 @@ private:
     // directory's; the built-in ones stand where the file has none.
     void applyServiceOverrides();
     QString serviceValue(const QString& key, const QString& builtIn) const;
+    // The callers append paths without a leading "/".
+    QString serviceFolderUrl(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();
     QString sharedFilePath() const;
     // Empty while nobody is signed in.
