@@ -415,7 +415,8 @@ public:
     APPSETTINGS_KEY(int, RecordingType, 1)
     APPSETTINGS_FLAG(SplitRecordings, true)
     APPSETTINGS_KEY(QString, RecordingFormat, QStringLiteral("%StationName% - %Date%_%Time%"))
-    APPSETTINGS_KEY(QString, RecordingDateFormat, QStringLiteral("dd.MMM.yyyy"))
+    static inline const QString kDefaultRecordingDateFormat = QStringLiteral("dd.MMM.yyyy");
+    APPSETTINGS_KEY(QString, RecordingDateFormat, kDefaultRecordingDateFormat)
     APPSETTINGS_KEY(QString, RecordingFolderFormat, g_sFolderStationName)
     APPSETTINGS_KEY(QString, Mp3Params, QStringLiteral("--cbr -b128"))
     APPSETTINGS_FLAG(SaveAudioTags, true)
