@@ -116,12 +116,14 @@ function(velmora_rescan_moc_on_new_files target sources)
   endif()
 endfunction()
 
-# velmora_tests(LINK <libs>...): one executable <folder>_tests for the
-# test_*.cpp files of this folder, each file registered with CTest under
-# <folder>/<name>. A folder's executable links once, so a library change does
-# not relink a program per test.
+# velmora_tests(LINK <libs>... SERIAL <names>...): one executable
+# <folder>_tests for the test_*.cpp files of this folder, each file registered
+# with CTest under <folder>/<name>. A folder's executable links once, so a
+# library change does not relink a program per test. The SERIAL tests time the
+# GUI thread: other tests' load on the same cores would count as their stalls,
+# so they run alone.
 function(velmora_tests)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;SERIAL" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(RELATIVE_PATH folder ${VELMORA_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${folder}")
@@ -136,6 +138,12 @@ function(velmora_tests)
     get_filename_component(name ${src} NAME_WE)
     add_test(NAME ${folder}/${name} COMMAND ${exe} ${name})
     set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
+  endforeach()
+  foreach(name IN LISTS ARG_SERIAL)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+      message(FATAL_ERROR "velmora_tests: no test ${name} in ${folder}")
+    endif()
+    set_tests_properties(${folder}/${name} PROPERTIES RUN_SERIAL TRUE)
   endforeach()
 endfunction()
 

@@ -1,15 +1,10 @@
 // The tray's Favorites menu with 5,000 favourites: the time of its first
 // show, when the letter menus and every station entry are made. Goal:
 // under 300 ms.
-#include "bench/support/runbenchmarks.h"
+#include "bench/support/widgetbenchmarkmain.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/favoritestations.h"
-#include "tests/player/storage/storagetest.h"
-#include "tests/support/temphome.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include "tests/player/mainwindow/windowtesting.h"
 
 namespace {
 
@@ -29,12 +24,7 @@ Preset favorite(int i)
 
 bool prepareDataFolder()
 {
-    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
-    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
-    QDir().mkpath(folder);
-    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-        QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name);
+    WindowTesting::useInstalledProgram();
     FavoriteStations& favorites = Saffrel::favoriteStations();
     favorites.stations().clear();
     for (int i = 0; i < kFavorites; ++i)
@@ -62,10 +52,4 @@ BENCHMARK(BM_TrayFavoritesFirstShow)->Iterations(5)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+VELMORA_WIDGET_BENCHMARK_MAIN()

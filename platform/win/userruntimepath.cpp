@@ -28,11 +28,8 @@ bool isPrivateFolder(const QString& path)
 QString cacheRuntimeFolder()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = cache + QLatin1String("/velmora-runtime");
     QDir().mkpath(cache);
-    if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return QString();
-    return isPrivateFolder(folder) ? folder : QString();
+    return privateFolder(cache + QLatin1String("/velmora-runtime"));
 }
 
 QString runtimeFolder()
@@ -58,6 +55,13 @@ QString environmentKey()
 }
 
 } // namespace
+
+QString privateFolder(const QString& path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivateFolder(path) ? path : QString();
+}
 
 QString userRuntimeFolder()
 {

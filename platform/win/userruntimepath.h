@@ -13,5 +13,8 @@ QString userRuntimePath(const QString& name);
 // owner-only, else a private folder under the user's cache; empty when
 // neither can be had.
 QString userRuntimeFolder();
+// The folder at path, made owner-only when it is missing; empty unless it is
+// then a folder of the current user that no one else may enter.
+QString privateFolder(const QString& path);
 
 } // namespace Win

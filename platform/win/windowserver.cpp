@@ -198,13 +198,6 @@ Listener& listener()
     return instance;
 }
 
-bool isPrivateSocketFolder(const QByteArray& path)
-{
-    struct stat status {};
-    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
-        && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
 bool isGone(qint64 processId)
 {
     return ::kill(pid_t(processId), 0) != 0 && errno == ESRCH;
@@ -220,14 +213,10 @@ bool WindowServer::start(Handler handler)
 QString WindowServer::folder()
 {
     const QString path = userRuntimePath(QStringLiteral("velmora-windows"));
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return QString();
-    if (!isPrivateSocketFolder(name)) {
-        qCWarning(lcPlatform) << "Win::WindowServer::folder not private to the user:" << path;
-        return QString();
-    }
-    return path;
+    const QString folder = privateFolder(path);
+    if (folder.isEmpty())
+        qCWarning(lcPlatform) << "Win::WindowServer::folder no folder private to the user at" << path;
+    return folder;
 }
 
 QString WindowServer::socketPath(qint64 processId)

@@ -22,7 +22,6 @@ namespace {
 
 const int kLongestName = 128;
 const int kShortestTagLyrics = 128;
-const QString kDefaultDateFormat = QStringLiteral("dd.MMM.yyyy");
 
 // Smaller song files of these stream types hold no song worth keeping.
 qint64 minimumFileSize(int streamType)
@@ -174,7 +173,7 @@ void AppStream::GetRecordingFileName(QString& path, int mode)
     if (dateFormat.isEmpty())
         dateFormat = settings.GetRecordingDateFormat();
     if (dateFormat.isEmpty())
-        dateFormat = kDefaultDateFormat;
+        dateFormat = AppSettings::kDefaultRecordingDateFormat;
     path += RecordingFileName(mode, format, dateFormat, kLongestName, m_clock());
 }
 

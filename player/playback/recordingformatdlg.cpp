@@ -26,7 +26,6 @@ const QString kStationName = QStringLiteral("%StationName%");
 const QString kDate = QStringLiteral("%Date%");
 const QString kTime = QStringLiteral("%Time%");
 const QString kDefaultTarget = QStringLiteral("Default");
-const QString kFormatDlgDefaultDate = QStringLiteral("dd.MMM.yyyy");
 
 QString helpLink(const QString& target, const QString& text)
 {
@@ -129,8 +128,8 @@ void RecordingFormatDlg::fillCombos()
     cbFolderTypes->addItem(tr("None"), FolderNone);
     cbFolderTypes->addItem(tr("Station Name"), FolderStationName);
     cbFolderTypes->addItem(tr("Custom"), FolderCustom);
-    cbDateFormats->addItems({QStringLiteral("dd.MM.yyyy"), QStringLiteral("MM.dd.yyyy"), kFormatDlgDefaultDate,
-                             QStringLiteral("ddd.MMM.yyyy")});
+    cbDateFormats->addItems({QStringLiteral("dd.MM.yyyy"), QStringLiteral("MM.dd.yyyy"),
+                             AppSettings::kDefaultRecordingDateFormat, QStringLiteral("ddd.MMM.yyyy")});
 }
 
 void RecordingFormatDlg::setFormat(const QString& format)
@@ -145,7 +144,7 @@ QString RecordingFormatDlg::format() const
 
 void RecordingFormatDlg::setDateFormat(const QString& format)
 {
-    const int index = cbDateFormats->findText(format.isEmpty() ? kFormatDlgDefaultDate : format,
+    const int index = cbDateFormats->findText(format.isEmpty() ? AppSettings::kDefaultRecordingDateFormat : format,
                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         cbDateFormats->setCurrentIndex(index);

@@ -27,12 +27,6 @@ const Presets*& recentStationList()
     return recent;
 }
 
-QString withTrailingSlash(QString url)
-{
-    QT_EXT::addTrailingSlash(url);
-    return url;
-}
-
 QString unsignedKey(const QString& text)
 {
     return QString::number(quint32(BASS::BaseRadioAPI::requestKey(text)));
@@ -66,7 +60,9 @@ void BrontalRadioAPI::setStationReportUrl(const QString& url)
 
 QString BrontalRadioAPI::stationReportBaseUrl()
 {
-    return withTrailingSlash(stationReportsUrl().get());
+    QString url = stationReportsUrl().get();
+    QT_EXT::addTrailingSlash(url);
+    return url;
 }
 
 QStringList BrontalRadioAPI::defaultGenres()

@@ -8,11 +8,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
-
-#include <utility>
 
 namespace {
 
@@ -30,43 +27,43 @@ HttpLogo::HttpLogo(QObject* parent)
 
 bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl)
 {
-    if (stream && stream == m_stream)
-        return false;
-    if (logoUrl.isEmpty() && stationId.isEmpty()) {
-        emitLogo(m_defaultLogo);
-        return false;
-    }
-    // The signal names the station asked for.
-    m_stationId = stationId;
-    m_stream = stream;
-    m_logoUrl.clear();
-    QString url = logoUrl;
-    if (url.isEmpty() || (!isWebAddress(url) && !QFile::exists(url))) {
-        const QPixmap cached =
-            QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")));
-        if (!cached.isNull()) {
-            emitLogo(cached);
-            return false;
-        }
-        url = AppSettings::stationLogoUrl(stationId);
-    }
-    download(url);
-    return true;
+    return getLogo(stream, stationId, logoUrl, QString());
 }
 
 bool HttpLogo::getLogoAs(AppStream* stream, const QString& stationId, const QString& logoUrl,
                          const QString& cacheFileName)
 {
+    return getLogo(stream, stationId, logoUrl, cacheFileName);
+}
+
+bool HttpLogo::getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl, const QString& target)
+{
     if (stream && stream == m_stream)
         return false;
-    m_cacheFileName = cacheFileName;
-    return getLogo(stream, stationId, logoUrl);
+    if (logoUrl.isEmpty() && stationId.isEmpty()) {
+        emitLogo(m_defaultLogo, 0);
+        return false;
+    }
+    // The signal names the station asked for.
+    m_stationId = stationId;
+    m_stream = stream;
+    QString url = logoUrl;
+    if (url.isEmpty() || (!isWebAddress(url) && !QFile::exists(url))) {
+        const QPixmap cached =
+            QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoFilePath(stationId + QStringLiteral(".jpg")));
+        if (!cached.isNull()) {
+            emitLogo(cached, 0);
+            return false;
+        }
+        url = AppSettings::stationLogoUrl(stationId);
+    }
+    download(url, target, 0);
+    return true;
 }
 
 bool HttpLogo::getUrlLogo(int tag, const QString& url)
 {
-    m_tag = tag;
-    return download(url);
+    return download(url, QString(), tag);
 }
 
 bool HttpLogo::isWebAddress(const QString& url)
@@ -74,18 +71,18 @@ bool HttpLogo::isWebAddress(const QString& url)
     return url.contains(QLatin1String("http://")) || url.contains(QLatin1String("https://"));
 }
 
-bool HttpLogo::download(const QString& url)
+bool HttpLogo::download(const QString& url, const QString& target, int tag)
 {
-    m_logoUrl = QUrl(url);
+    const QUrl logoUrl(url);
     m_requestId = 0;
-    const QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(m_logoUrl));
+    const QPixmap cached = QT_EXT::PictureReader::pixmapFromFile(AppSettings::instance().logoCacheFilePath(logoUrl));
     if (!cached.isNull()) {
-        emitLogo(cached);
+        emitLogo(cached, tag);
         return true;
     }
     m_requestId = m_http.get(url, false);
     if (m_requestId)
-        m_downloads.insert(m_requestId, {m_logoUrl, std::exchange(m_cacheFileName, QString())});
+        m_downloads.insert(m_requestId, {logoUrl, target, tag});
     return true;
 }
 
@@ -101,7 +98,7 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
         return;
     }
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty()) {
-        emitLogo(m_defaultLogo);
+        emitLogo(m_defaultLogo, download.tag);
         return;
     }
     const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
@@ -111,14 +108,14 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
     else if (QDir::isRelativePath(target))
         target = AppSettings::instance().logoFilePath(target);
     writeCacheFile(target, record->data);
-    emitLogo(logo);
+    emitLogo(logo, download.tag);
 }
 
 // Written aside and renamed, so that a failed write never leaves half a
-// picture in the cache; a path that names a folder is skipped.
+// picture in the cache; an address that names no file is not cached.
 void HttpLogo::writeCacheFile(const QString& path, const QByteArray& data)
 {
-    if (QFileInfo(path).isDir())
+    if (path.isEmpty())
         return;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
@@ -142,7 +139,7 @@ bool HttpLogo::requestLogo(QAction* action, Preset* preset)
         emitActionLogo(request, cached);
         return false;
     }
-    if (!request.url.startsWith(QLatin1String("http")))
+    if (!isWebAddress(request.url))
         return false;
     const int id = m_http.get(request.url, false);
     if (id == 0)
@@ -180,10 +177,11 @@ void HttpLogo::clearLogo()
     m_logo = QPixmap();
 }
 
-void HttpLogo::emitLogo(const QPixmap& logo)
+void HttpLogo::emitLogo(const QPixmap& logo, int tag)
 {
-    m_cacheFileName.clear();
     m_logo = logo;
+    m_tag = tag;
     emit signal_logoFound(this, m_stationId, m_stream, logo);
+    m_tag = 0;
     m_stream = nullptr;
 }

@@ -33,8 +33,10 @@ public:
     // The same, the downloaded logo written to the given file (a bare name
     // in the Logos folder) instead of the cache file of its address.
     bool getLogoAs(AppStream* stream, const QString& stationId, const QString& logoUrl, const QString& cacheFileName);
-    // The logo at the address, the caller's number kept for tag().
+    // The logo at the address; the caller's number comes back with its answer.
     bool getUrlLogo(int tag, const QString& url);
+    // While signal_logoFound is emitted: the number given to getUrlLogo for
+    // the answered address, 0 for any other answer.
     int tag() const { return m_tag; }
     // The logo of the preset's station for an action that shows it (a tool
     // bar button, a menu entry). Each request keeps its own action, so
@@ -44,8 +46,10 @@ public:
     // answered at once or there is nothing to fetch.
     bool requestLogo(QAction* action, Preset* preset);
     QAction* action() const { return m_action; }
-    // The cached logo of url at once, else a request for it; always true.
-    virtual bool download(const QString& url);
+    // The cached logo of url at once, else a request for it whose reply is
+    // written to target (a bare name in the Logos folder, or by default the
+    // cache file of url) and answered with tag; always true.
+    virtual bool download(const QString& url, const QString& target, int tag);
 
     QPixmap logo() const { return m_logo; }
     bool hasLogo() const { return !m_logo.isNull(); }
@@ -69,24 +73,23 @@ private:
         QString url;
     };
 
-    virtual void emitLogo(const QPixmap& logo);
+    bool getLogo(AppStream* stream, const QString& stationId, const QString& logoUrl, const QString& target);
+    virtual void emitLogo(const QPixmap& logo, int tag);
     void emitActionLogo(const ActionRequest& request, const QPixmap& logo);
     void takeActionReply(const ActionRequest& request, const QT_EXT::QHttpExt::httpInfo* record);
     static bool isWebAddress(const QString& url);
     static void writeCacheFile(const QString& path, const QByteArray& data);
 
-    // Where each download's reply is cached: a later request must not
-    // change the file of one still running.
+    // Where each download's reply is cached and the number it is answered
+    // with: a later request must not change those of one still running.
     struct Download
     {
         QUrl url;
         QString target;
+        int tag = 0;
     };
-    // Set by getLogoAs for the next download; emptied at every answer.
-    QString m_cacheFileName;
     QHash<int, Download> m_downloads;
     QString m_stationId;
-    QUrl m_logoUrl;
     QT_EXT::QHttpExt m_http;
     QPixmap m_defaultLogo;
     QPixmap m_logo;

@@ -318,6 +318,8 @@ QString AppSettings::logoCacheFilePath(const QUrl& url) const
     if (lastSlash > 0)
         name = name.mid(lastSlash + 1);
     name.remove(QLatin1Char('/'));
+    if (name.isEmpty())
+        return QString();
     validFileName(name);
     return logoFilePath(name);
 }

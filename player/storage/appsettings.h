@@ -116,7 +116,7 @@ public:
     // need not exist.
     QString localLogoPath(const QString& url) const;
     // The Logos folder's file named by the last segment of the address's
-    // path; the folder itself when the path ends in "/".
+    // path; empty when the path ends in "/" (it names no file).
     QString logoCacheFilePath(const QUrl& url) const;
     QString audioLogosFolder() const;
     QString videoLogosFolder() const;
@@ -417,7 +417,8 @@ public:
     APPSETTINGS_KEY(int, RecordingType, 1)
     APPSETTINGS_FLAG(SplitRecordings, true)
     APPSETTINGS_KEY(QString, RecordingFormat, QStringLiteral("%StationName% - %Date%_%Time%"))
-    APPSETTINGS_KEY(QString, RecordingDateFormat, QStringLiteral("dd.MMM.yyyy"))
+    static inline const QString kDefaultRecordingDateFormat = QStringLiteral("dd.MMM.yyyy");
+    APPSETTINGS_KEY(QString, RecordingDateFormat, kDefaultRecordingDateFormat)
     APPSETTINGS_KEY(QString, RecordingFolderFormat, g_sFolderStationName)
     APPSETTINGS_KEY(QString, Mp3Params, QStringLiteral("--cbr -b128"))
     APPSETTINGS_FLAG(SaveAudioTags, true)
@@ -529,6 +530,8 @@ private:
     // directory's; the built-in ones stand where the file has none.
     void applyServiceOverrides();
     QString serviceValue(const QString& key, const QString& builtIn) const;
+    // The callers append paths without a leading "/".
+    QString serviceFolderUrl(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();
     QString sharedFilePath() const;
     // Empty while nobody is signed in.

@@ -108,12 +108,6 @@ QString withoutTrailingSlash(QString url)
     return url;
 }
 
-// The callers append paths without a leading "/".
-QString withEndSlash(const QString& url)
-{
-    return url.endsWith(QLatin1Char('/')) ? url : url + QLatin1Char('/');
-}
-
 // 0 for a value that is no number above 0: the built-in one stands.
 int positiveNumber(const QVariant& value)
 {
@@ -128,6 +122,13 @@ QString AppSettings::serviceValue(const QString& key, const QString& builtIn) co
 {
     const QString value = readShared(key).toString();
     return value.isEmpty() ? builtIn : value;
+}
+
+QString AppSettings::serviceFolderUrl(const QString& key, const QString& builtIn) const
+{
+    QString url = serviceValue(key, builtIn);
+    QT_EXT::addTrailingSlash(url);
+    return url;
 }
 
 QString AppSettings::lastFMApiKey() const
@@ -192,17 +193,17 @@ QString AppSettings::spotifyLookupUrl() const
 
 QString AppSettings::shoutcastKeywordSearchUrl() const
 {
-    return withEndSlash(serviceValue(kShoutcastKeywordSearchKey, kShoutcastKeywordSearchUrl));
+    return serviceFolderUrl(kShoutcastKeywordSearchKey, kShoutcastKeywordSearchUrl);
 }
 
 QString AppSettings::shoutcastGenreSearchUrl() const
 {
-    return withEndSlash(serviceValue(kShoutcastGenreSearchKey, kShoutcastGenreSearchUrl));
+    return serviceFolderUrl(kShoutcastGenreSearchKey, kShoutcastGenreSearchUrl);
 }
 
 QString AppSettings::shoutcastTuneInUrl() const
 {
-    return withEndSlash(serviceValue(kShoutcastTuneInKey, kShoutcastBaseUrl));
+    return serviceFolderUrl(kShoutcastTuneInKey, kShoutcastBaseUrl);
 }
 
 QString AppSettings::shoutcastDeveloperKey() const

@@ -28,3 +28,9 @@ private:
     mutable QMutex m_mutex;
     QStringList m_errors;
 };
+
+// How far the stream has played, in seconds.
+inline double playedUpTo(BASS::CBass& stream)
+{
+    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
+}

@@ -107,11 +107,6 @@ private:
     QList<QThread*> m_splitThreads;
 };
 
-double playedUpTo(RecordingStream& stream)
-{
-    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
-}
-
 } // namespace
 
 // Recordings split at each song of a station whose titles arrive seconds

@@ -59,11 +59,6 @@ QMap<QString, qint64> fileSizes(const QString& folder)
     return sizes;
 }
 
-double playedSeconds(CBass& stream)
-{
-    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
-}
-
 } // namespace
 
 // A stop that comes while a recording splits at a new song ends the
@@ -131,9 +126,9 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 10000);
             QVERIFY(!stream.IsRecording());
             const QMap<QString, qint64> atTheStop = fileSizes(folder.path());
-            const double stoppedAt = playedSeconds(stream);
+            const double stoppedAt = playedUpTo(stream);
             // Past the second song's start, whatever the moment was.
-            QTRY_VERIFY_WITH_TIMEOUT(playedSeconds(stream) >= stoppedAt + 1.5, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(playedUpTo(stream) >= stoppedAt + 1.5, 10000);
             QCOMPARE(fileSizes(folder.path()), atTheStop);
             QCOMPARE(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1);
             QVERIFY(!stream.IsRecording());

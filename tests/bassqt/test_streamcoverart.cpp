@@ -1,6 +1,7 @@
 #include "bassqt/bassqt.h"
 #include "bassqt/constants.h"
 #include "bassqt/lastfm.h"
+#include "tests/bassqt/streamsong.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
@@ -38,14 +39,6 @@ struct CoverArtEvents
     QList<int> statuses;
     bool fromTheStream = true;
 };
-
-BASS::Song streamSong(const QString& artist, const QString& title)
-{
-    BASS::Song streamSong;
-    streamSong.SetArtist(artist);
-    streamSong.SetTitle(title);
-    return streamSong;
-}
 
 } // namespace
 

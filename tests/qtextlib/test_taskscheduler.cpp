@@ -2,10 +2,12 @@
 #include "platform/win/userunits.h"
 #include "qtextlib/schedule.h"
 #include "qtextlib/taskscheduler.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
 using QT_EXT::Schedule;
 using QT_EXT::TaskScheduler;
+using TestSupport::fileContents;
 
 namespace {
 
@@ -22,12 +24,6 @@ void fill(Schedule& schedule, const QString& creator = "Velmora 1.80")
 QString unitFile(const QString& task, const char* suffix)
 {
     return Win::userUnitFolder() + "/" + Win::TaskFolder::unitOf(task) + suffix;
-}
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 const QString kNotEnabled = "The Task Scheduler Service is not running.\n\n";
@@ -58,8 +54,8 @@ private slots:
         const QString name = schedule.name();
         QVERIFY2(QRegularExpression("^Velmora 180_Unknown_\\w+_\\w+_\\d+_\\d\\d_\\d\\d_\\d\\d_\\d+$").match(name).hasMatch(),
                  qPrintable(name));
-        const QString service = readText(unitFile(name, ".service"));
-        const QString timer = readText(unitFile(name, ".timer"));
+        const QString service = QString::fromUtf8(fileContents(unitFile(name, ".service")));
+        const QString timer = QString::fromUtf8(fileContents(unitFile(name, ".timer")));
         QVERIFY(service.contains("\nExecStart=\"" + kProgram + "\" \"/scheduled\"\n"));
         QVERIFY(timer.contains("\nOnCalendar=*-*-* 14:35:00\n"));
         QVERIFY(!timer.contains("RemainAfterElapse"));
@@ -81,7 +77,7 @@ private slots:
         schedule.setName("once");
         TaskScheduler scheduler;
         scheduler.createTask(schedule);
-        const QString timer = readText(unitFile("once", ".timer"));
+        const QString timer = QString::fromUtf8(fileContents(unitFile("once", ".timer")));
         QVERIFY(timer.contains("\nOnCalendar=2024-03-02 14:35:00\nRemainAfterElapse=no\n"));
         QVERIFY(scheduler.deleteTask("once"));
     }
@@ -94,7 +90,7 @@ private slots:
         schedule.setWeekly({1, 3, 7});
         TaskScheduler scheduler;
         scheduler.createTask(schedule);
-        QVERIFY(readText(unitFile("weekly", ".timer")).contains("\nOnCalendar=Mon,Wed,Sun *-*-* 14:35:00\n"));
+        QVERIFY(fileContents(unitFile("weekly", ".timer")).contains("\nOnCalendar=Mon,Wed,Sun *-*-* 14:35:00\n"));
         QVERIFY(scheduler.deleteTask("weekly"));
     }
 

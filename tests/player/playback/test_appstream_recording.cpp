@@ -1,6 +1,7 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/stringhash.h"
+#include "tests/bassqt/streamsong.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/filecontents.h"
@@ -39,21 +40,6 @@ const QDateTime kRecordingTime(QDate(2012, 5, 18), QTime(10, 30, 42));
 QString withSystemMonth(QString name)
 {
     return name.replace(QStringLiteral("May"), QLocale::system().monthName(5, QLocale::ShortFormat));
-}
-
-BASS::Song song(const QString& artist, const QString& title)
-{
-    BASS::Song made;
-    made.SetArtist(artist);
-    made.SetTitle(title);
-    return made;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QPixmap solidPicture(const QColor& colour)
@@ -153,7 +139,7 @@ private slots:
         stream.GetStation().SetName(station);
         stream.GetStation().SetRecordingFormat(stationFormat);
         stream.GetStation().SetRecordingDateFormat(stationDateFormat);
-        stream.SetSong(song(artist, title));
+        stream.SetSong(streamSong(artist, title));
         QString path = QStringLiteral("/rec/");
         stream.GetRecordingFileName(path, mode);
         QCOMPARE(path, QStringLiteral("/rec/") + withSystemMonth(name));
@@ -197,8 +183,8 @@ private slots:
         AppStream stream;
         stream.GetStation().EditStream().SetType(streamType);
         const QString path = m_folder.filePath(QStringLiteral("sized.mp3"));
-        writeFile(path, QByteArray(size, 'x'));
-        BASS::Song record = song(QStringLiteral("A"), QStringLiteral("B"));
+        QVERIFY(TestSupport::writeFile(path, QByteArray(size, 'x')));
+        BASS::Song record = streamSong(QStringLiteral("A"), QStringLiteral("B"));
         record.SetFile(path);
         stream.TagRecordedFile(record);
         QCOMPARE(QFile::exists(path), tagged);
@@ -251,7 +237,7 @@ private slots:
         stream = preset;
         stream.GetStation().EditStream().SetType(streamType);
         const QString path = m_folder.filePath(QStringLiteral("track.mp3"));
-        writeFile(path, contents);
+        QVERIFY(TestSupport::writeFile(path, contents));
         stream.setOutputFile(path);
         stream.setStopRecordingAfterSong(true);
         stream.OnRecordingStopped();
@@ -288,9 +274,9 @@ private slots:
         RecorderStream stream;
         stream.GetStation().SetName(QStringLiteral("Radio X"));
         const QString path = m_folder.filePath(QStringLiteral("Band - Tune.flac"));
-        writeFile(path, "fLaC");
+        QVERIFY(TestSupport::writeFile(path, "fLaC"));
         stream.setOutputFile(path);
-        BASS::Song ended = song(artist, title);
+        BASS::Song ended = streamSong(artist, title);
         ended.SetLyrics(lyrics);
         ended.SetAlbum(QStringLiteral("Album"));
         QElapsedTimer sinceTheEnd;
@@ -318,8 +304,8 @@ private slots:
         MainWindowEvents main;
         CompanionServer tagWriter(QStringLiteral("Lumaset"));
         RecorderStream stream;
-        const BASS::Song first = song(QStringLiteral("Band"), QStringLiteral("Tune"));
-        const BASS::Song second = song(QStringLiteral("Band"), QStringLiteral("Next"));
+        const BASS::Song first = streamSong(QStringLiteral("Band"), QStringLiteral("Tune"));
+        const BASS::Song second = streamSong(QStringLiteral("Band"), QStringLiteral("Next"));
         const QString lyrics = QStringLiteral("A line<br>").repeated(30);
         stream.SetSong(first);
         stream.setCoverArtPixmap(solidPicture(Qt::blue));
@@ -329,7 +315,8 @@ private slots:
 
         const QString firstPath = finishFile(stream, QStringLiteral("Tune.flac"), first);
         const QString secondPath = finishFile(stream, QStringLiteral("Next.flac"), second);
-        const QString lookedUpNothing = finishFile(stream, QStringLiteral("Other.flac"), song(QStringLiteral("Band"), QStringLiteral("Other")));
+        const QString lookedUpNothing =
+            finishFile(stream, QStringLiteral("Other.flac"), streamSong(QStringLiteral("Band"), QStringLiteral("Other")));
         const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter);
 
         QCOMPARE(jobs.size(), 3);
@@ -355,9 +342,9 @@ private slots:
         CompanionServer tagWriter(QStringLiteral("Lumaset"));
         RecorderStream stream;
         const QString path = m_folder.filePath(QStringLiteral("Untagged.flac"));
-        writeFile(path, "fLaC");
+        QVERIFY(TestSupport::writeFile(path, "fLaC"));
         stream.setOutputFile(path);
-        stream.PrepareSongTags(song(QStringLiteral("Band"), QStringLiteral("Tune")));
+        stream.PrepareSongTags(streamSong(QStringLiteral("Band"), QStringLiteral("Tune")));
         QVERIFY(flushedJobs(stream, tagWriter).isEmpty());
         QVERIFY(QFile::exists(path));
         QFile::remove(path);
@@ -380,7 +367,7 @@ private slots:
         AppStream stream;
         stream = stationPreset({QStringLiteral("lastfm://artist/Band/similarartists")}, QStringLiteral("Band Radio"));
         stream.GetStation().EditStream().SetType(1);
-        stream.SetSong(song(QStringLiteral("Band"), QStringLiteral("Tune: Live")));
+        stream.SetSong(streamSong(QStringLiteral("Band"), QStringLiteral("Tune: Live")));
         QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
         QCOMPARE(stream.GetRecordingMode(), 1);
         QCOMPARE(stream.GetOutputFilePath(), QDir(music).filePath(QStringLiteral("Band Radio/Band - Tune- Live.mp3")));
@@ -391,13 +378,13 @@ private slots:
     void aLastFMFolderThatCannotBeMadeIsReportedAndNothingRecords()
     {
         const QString blocker = m_folder.filePath(QStringLiteral("blocker"));
-        writeFile(blocker, "a file where a folder should be");
+        QVERIFY(TestSupport::writeFile(blocker, "a file where a folder should be"));
         AppSettings::instance().SetMusicRecordingsFolder(blocker + QStringLiteral("/music"));
         ModalBoxHelper boxes;
         AppStream stream;
         stream = stationPreset({QStringLiteral("lastfm://artist/Band/similarartists")}, QStringLiteral("Band Radio"));
         stream.GetStation().EditStream().SetType(1);
-        stream.SetSong(song(QStringLiteral("Band"), QStringLiteral("Tune")));
+        stream.SetSong(streamSong(QStringLiteral("Band"), QStringLiteral("Tune")));
         QVERIFY(!stream.StartRecording(QStringLiteral("/ignored"), 1));
         QVERIFY(!stream.IsRecording());
         QCOMPARE(boxes.texts().size(), 1);
@@ -420,11 +407,13 @@ private slots:
     }
 
 private:
-    // The song's file, as if a title change had just ended it.
+    // The song's file, as if a title change had just ended it; empty when
+    // it could not be written, which the caller's comparisons catch.
     QString finishFile(RecorderStream& stream, const QString& name, const BASS::Song& ended)
     {
         const QString path = m_folder.filePath(name);
-        writeFile(path, "fLaC");
+        if (!TestSupport::writeFile(path, "fLaC"))
+            return QString();
         stream.setOutputFile(path);
         stream.PrepareSongTags(ended);
         return path;

@@ -1,4 +1,5 @@
 #include "player/playback/recmetadatabin.h"
+#include "tests/bassqt/streamsong.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
 
@@ -14,22 +15,14 @@ namespace {
 
 using Entries = QList<RecMetaDataBin::MetadataPtr>;
 
-RecMetaDataBin::Position position(const QString& recording, quint32 recorded, quint32 buffered, quint32 binSong)
+RecMetaDataBin::Position position(const QString& recording, quint32 recorded, quint32 buffered, quint32 song)
 {
     RecMetaDataBin::Position at;
     at.recordingPath = recording;
     at.recordedSeconds = recorded;
     at.bufferedSeconds = buffered;
-    at.songSeconds = binSong;
+    at.songSeconds = song;
     return at;
-}
-
-BASS::Song binSong(const QString& artist, const QString& title)
-{
-    BASS::Song made;
-    made.SetArtist(artist);
-    made.SetTitle(title);
-    return made;
 }
 
 // A picture with a shape, so that a lost or swapped picture shows; on
@@ -88,13 +81,6 @@ QByteArray le64(qint64 value)
     return bytes;
 }
 
-void writeBin(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class TestRecMetaDataBin : public QObject
@@ -107,7 +93,7 @@ private slots:
     {
         RecMetaDataBin side;
         const QString recording = m_folder.filePath("exact.mp3");
-        writeEntry(side, position(recording, 300, 5, 125), binSong("A", "B"));
+        writeEntry(side, position(recording, 300, 5, 125), streamSong("A", "B"));
         QCOMPARE(fileContents(m_folder.filePath("exact.bin")).toHex(' '),
                  QByteArray("b4 00 00 00 00 00 00 00 7d 00 00 00 00 00 00 00 05 00 00 00 41 20 2d 20 42 02 00 00 00 "
                             "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00"));
@@ -144,7 +130,7 @@ private slots:
         RecMetaDataBin side;
         const QString recording = m_folder.filePath(QStringLiteral("lyrics%1.mp3").arg(length));
         const QString lyrics(length, QChar(0x00e9)); // two UTF-8 bytes each
-        writeEntry(side, position(recording, 10, 0, 10), binSong("A", "B"), nullptr, lyrics);
+        writeEntry(side, position(recording, 10, 0, 10), streamSong("A", "B"), nullptr, lyrics);
         const QByteArray bytes = fileContents(RecMetaDataBin::sideFilePath(recording));
         const QByteArray lyricsBlock = bytes.mid(8 + 8 + 4 + 5 + 16);
         QCOMPARE(lyricsBlock.size(), stored ? 8 + 2 * length : 8);
@@ -164,12 +150,12 @@ private slots:
         album.SetLargeImageUrl(QStringLiteral("http://127.0.0.1/l.jpg"));
         album.GetCoverImage() = cover(Qt::red);
         const QString lyrics(200, QLatin1Char('l'));
-        writeEntry(side, position(recording, 200, 0, 200), binSong("Ärtist", "Søng"), &album, lyrics);
+        writeEntry(side, position(recording, 200, 0, 200), streamSong("Ärtist", "Søng"), &album, lyrics);
         // A known album title without a picture is not written.
         BASS::AlbumInfo titleOnly;
         titleOnly.SetTitle(QStringLiteral("No Picture"));
-        writeEntry(side, position(recording, 330, 0, 130), binSong("Artist Two", ""), &titleOnly);
-        writeEntry(side, position(recording, 400, 0, 70), binSong("", ""));
+        writeEntry(side, position(recording, 330, 0, 130), streamSong("Artist Two", ""), &titleOnly);
+        writeEntry(side, position(recording, 400, 0, 70), streamSong("", ""));
 
         Entries entries;
         side.readEntries(recording, entries);
@@ -198,7 +184,7 @@ private slots:
     {
         RecMetaDataBin side;
         const QString recording = m_folder.filePath("add.mp3");
-        writeEntry(side, position(recording, 10, 0, 10), binSong("A", "B"));
+        writeEntry(side, position(recording, 10, 0, 10), streamSong("A", "B"));
         Entries entries {RecMetaDataBin::MetadataPtr::create()};
         side.readEntries(recording, entries);
         QCOMPARE(entries.size(), 2);
@@ -208,9 +194,9 @@ private slots:
     {
         RecMetaDataBin side;
         const QString recording = m_folder.filePath("stop.mp3");
-        writeEntry(side, position(recording, 10, 0, 10), binSong("A", "B"));
-        writeEntry(side, position(recording, 0, 0, 0), binSong("Zero", "Entry"));
-        writeEntry(side, position(recording, 30, 0, 20), binSong("C", "D"));
+        writeEntry(side, position(recording, 10, 0, 10), streamSong("A", "B"));
+        writeEntry(side, position(recording, 0, 0, 0), streamSong("Zero", "Entry"));
+        writeEntry(side, position(recording, 30, 0, 20), streamSong("C", "D"));
         Entries entries;
         side.readEntries(recording, entries);
         QCOMPARE(entries.size(), 1);
@@ -221,9 +207,9 @@ private slots:
     {
         const QString recording = m_folder.filePath("order.mp3");
         const QByteArray lyrics(130, 'x');
-        writeBin(RecMetaDataBin::sideFilePath(recording),
-                  le64(5) + le64(60) + le32(1) + "S" + le32(1) + le32(lyrics.size()) + lyrics + le32(2) + le32(2)
-                      + "Al" + le32(0) + le32(4) + "junk");
+        QVERIFY(TestSupport::writeFile(RecMetaDataBin::sideFilePath(recording),
+                                       le64(5) + le64(60) + le32(1) + "S" + le32(1) + le32(lyrics.size()) + lyrics
+                                           + le32(2) + le32(2) + "Al" + le32(0) + le32(4) + "junk"));
         Entries entries;
         RecMetaDataBin().readEntries(recording, entries);
         QCOMPARE(entries.size(), 1);
@@ -249,7 +235,7 @@ private slots:
         RecMetaDataBin side;
         const QString recording = m_folder.filePath("damaged.mp3");
         QFile::remove(RecMetaDataBin::sideFilePath(recording));
-        writeEntry(side, position(recording, 60, 0, 60), binSong("A", "B"));
+        writeEntry(side, position(recording, 60, 0, 60), streamSong("A", "B"));
         QFile file(RecMetaDataBin::sideFilePath(recording));
         QVERIFY(file.open(QIODevice::Append));
         file.write(tail);
@@ -263,7 +249,7 @@ private slots:
     void anEmptyOrMissingSideFileGivesNoEntryAndStaysAsItWas()
     {
         const QString empty = m_folder.filePath("empty.mp3");
-        writeBin(RecMetaDataBin::sideFilePath(empty), QByteArray());
+        QVERIFY(TestSupport::writeFile(RecMetaDataBin::sideFilePath(empty), QByteArray()));
         Entries entries;
         RecMetaDataBin side;
         side.readEntries(empty, entries);
@@ -277,7 +263,7 @@ private slots:
     {
         RecMetaDataBin side;
         const QString recording = m_folder.filePath("no such folder/x.mp3");
-        writeEntry(side, position(recording, 10, 0, 10), binSong("A", "B"));
+        writeEntry(side, position(recording, 10, 0, 10), streamSong("A", "B"));
         QVERIFY(!QFile::exists(RecMetaDataBin::sideFilePath(recording)));
     }
 

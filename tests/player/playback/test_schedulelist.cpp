@@ -6,6 +6,7 @@
 #include "player/storage/presetcache.h"
 #include "qtextlib/taskscheduler.h"
 #include "tests/player/playback/scheduletesting.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -13,6 +14,7 @@
 
 using Dravik::Schedule;
 using ScheduleTesting::schedule;
+using TestSupport::fileContents;
 using TestSupport::ModalBoxHelper;
 
 namespace {
@@ -87,12 +89,6 @@ void signInUser(const QString& userId)
     BASS::BaseRadioAPI::setUser(user);
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList stationsOf(const ScheduleList& list)
 {
     QList<Schedule*> all;
@@ -152,7 +148,7 @@ private slots:
         ScheduleList list;
         list.addSchedule(schedule(QString::fromUtf8("Caf\xc3\xa9 FM"), 2, kToday, kNoon), false);
         list.addSchedule(schedule("Jazz", 1, kToday, kNoon), true);
-        const QByteArray bytes = readBytes(list.filePath());
+        const QByteArray bytes = fileContents(list.filePath());
         QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
         QVERIFY(bytes.contains("<schedules><schedule><id>"));
         QVERIFY(bytes.contains("Caf\xc3\xa9 FM"));
@@ -170,7 +166,7 @@ private slots:
         ScheduleList list;
         list.addSchedule(schedule("First", 2, kToday, kNoon), false);
         list.addSchedule(schedule("Second", 2, kToday, kNoon), true);
-        QByteArray bytes = readBytes(list.filePath());
+        QByteArray bytes = fileContents(list.filePath());
         bytes.insert(bytes.lastIndexOf("<schedule>"), "<broken");
         QFile file(list.filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -188,7 +184,7 @@ private slots:
         QCOMPARE(boxes.texts().first(), reader.errorString());
         QCOMPARE(stationsOf(damaged), QStringList({"First"}));
         const QString copy = QFileInfo(list.filePath()).path() + "/schedules_damaged.xml";
-        QCOMPARE(readBytes(copy), bytes);
+        QCOMPARE(fileContents(copy), bytes);
         QVERIFY(boxes.boxes().first().informativeText.contains(QDir::toNativeSeparators(copy)));
         QFile::remove(copy);
     }

@@ -152,7 +152,7 @@ private slots:
         QTest::newRow("directory logo") << "http://radio.example/images/logos/1234.jpg" << logoFile("1234.jpg");
         QTest::newRow("top-level file") << "http://radio.example/1234.jpg" << logoFile("1234.jpg");
         QTest::newRow("local file") << "/home/me/pictures/jazz.png" << logoFile("jazz.png");
-        QTest::newRow("path ends in a slash") << "http://radio.example/logos/" << logoFile("");
+        QTest::newRow("path ends in a slash") << "http://radio.example/logos/" << QString();
         QTest::newRow("parent segment stays inside") << "http://radio.example/a/.." << logoFile("-");
     }
     void localLogoPaths()
@@ -224,11 +224,23 @@ private slots:
     {
         HttpLogo loader(nullptr);
         QSignalSpy found(&loader, &HttpLogo::signal_logoFound);
+        QList<int> tags;
+        connect(&loader, &HttpLogo::signal_logoFound, this, [&] { tags << loader.tag(); });
         QVERIFY(loader.getUrlLogo(42, m_web.url("/logos/jazz.png").toString()));
-        QCOMPARE(loader.tag(), 42);
         QVERIFY(found.wait(10000));
+        QCOMPARE(tags, QList<int> {42});
+        QCOMPARE(loader.tag(), 0);
         QCOMPARE(found.first().at(2).value<AppStream*>(), nullptr);
         QCOMPARE(found.first().at(3).value<QPixmap>().width(), 8);
+
+        // A stream request answered from the cache meanwhile comes without
+        // the number of the download still running.
+        AppStream stream;
+        QVERIFY(loader.getUrlLogo(7, m_web.url("/logos/earlier.png").toString()));
+        QVERIFY(loader.getLogo(&stream, QString(), m_web.url("/logos/jazz.png").toString()));
+        QCOMPARE(tags, (QList<int> {42, 0}));
+        QVERIFY(found.wait(10000));
+        QCOMPARE(tags, (QList<int> {42, 0, 7}));
     }
 
 private:

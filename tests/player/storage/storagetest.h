@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/storage/appsettings.h"
+#include "tests/support/filecontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,9 +82,7 @@ inline bool isOwnerOnly(const QString& path)
 
 inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return TestSupport::writeFile(path, bytes);
 }
 
 // A file in the test's home; answers its path.

@@ -1,4 +1,6 @@
 #include "player/storage/video.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -7,6 +9,8 @@
 
 #include <memory>
 #include <vector>
+
+using TestSupport::fileContents;
 
 namespace {
 
@@ -33,18 +37,6 @@ QStringList fieldsOf(const Video* video)
     return {video->videoId(), video->url(), video->thumbnail(), video->title(), video->duration()};
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeListBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Owns what loadList made.
 struct LoadedVideos
 {
@@ -68,9 +60,9 @@ private slots:
         const QVector<Video*> videos {owned[0].get(), owned[1].get()};
         const QString path = m_dir.filePath("videos.txt");
         QVERIFY(Video::saveList(videos, path));
-        QCOMPARE(contents(path), QString("a1|https://v/watch?v=a1|https://i/a1.jpg|Größe – Live|215\n"
-                                         "b2|https://v/watch?v=b2||Second|\n")
-                                     .toUtf8());
+        QCOMPARE(fileContents(path), QString("a1|https://v/watch?v=a1|https://i/a1.jpg|Größe – Live|215\n"
+                                             "b2|https://v/watch?v=b2||Second|\n")
+                                         .toUtf8());
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QCOMPARE(read.list.size(), 2);
@@ -82,9 +74,9 @@ private slots:
     void anEmptyListLeavesAnEmptyFile()
     {
         const QString path = m_dir.filePath("empty.txt");
-        QVERIFY(writeListBytes(path, "old"));
+        QVERIFY(StorageTest::writeFile(path, "old"));
         QVERIFY(Video::saveList({}, path));
-        QCOMPARE(contents(path), QByteArray());
+        QCOMPARE(fileContents(path), QByteArray());
     }
 
     // The line format has no escape: a "|" in a title would move the rest
@@ -115,7 +107,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QStringList, fields);
         const QString path = m_dir.filePath("lines.txt");
-        QVERIFY(writeListBytes(path, line));
+        QVERIFY(StorageTest::writeFile(path, line));
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QCOMPARE(read.list.size(), 1);
@@ -138,7 +130,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, ids);
         const QString path = m_dir.filePath("noid.txt");
-        QVERIFY(writeListBytes(path, bytes));
+        QVERIFY(StorageTest::writeFile(path, bytes));
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QStringList readIds;
@@ -150,7 +142,7 @@ private slots:
     void loadingAppendsToTheVideosThereAre()
     {
         const QString path = m_dir.filePath("append.txt");
-        QVERIFY(writeListBytes(path, "g7|u|t|T|1\n"));
+        QVERIFY(StorageTest::writeFile(path, "g7|u|t|T|1\n"));
         LoadedVideos read;
         read.list.append(makeVideo({"first", "", "", "", ""}));
         QVERIFY(Video::loadList(read.list, path));
