@@ -96,14 +96,15 @@ void AppWebBrowser::showStatusMessage(const QString& text)
         window->showStatusMessage(text, 0);
 }
 
-// One jar for the whole run: a new jar per page would drop the session
-// cookies of the pages already open.
+// One jar per manager: a new jar per page would drop the session cookies
+// of the pages already open. The shared manager is made again after its
+// deletion, and the new one needs its own jar and cache.
 QNetworkAccessManager* webNetworkAccessManager()
 {
     QT_EXT::NetworkAccessManager* manager = QT_EXT::Settings::networkAccessManager();
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
+    static QPointer<QT_EXT::NetworkAccessManager> prepared;
+    if (prepared != manager) {
+        prepared = manager;
         const AppSettings& settings = AppSettings::instance();
         manager->setCacheDirectory(settings.webCacheFolder());
         manager->setCookieJar(
