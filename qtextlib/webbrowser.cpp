@@ -89,6 +89,8 @@ void WebBrowser::init(QWebPage* page, bool pluginsEnabled, bool javaScriptCanOpe
     page->setNetworkAccessManager(Settings::networkAccessManager());
     page->setForwardUnsupportedContent(true);
     connect(page, &QWebPage::linkHovered, this, &WebBrowser::slot_linkHovered);
+    if (auto* webPage = qobject_cast<WebPage*>(page))
+        connect(webPage, &WebPage::signal_acceptNavigationRequest, this, &WebBrowser::slot_acceptNavigationRequest);
     connect(page, &QWebPage::downloadRequested, this,
             qOverload<const QNetworkRequest&>(&WebBrowser::slot_startDownload));
     connect(page, &QWebPage::unsupportedContent, this, qOverload<QNetworkReply*>(&WebBrowser::slot_startDownload));
@@ -179,7 +181,7 @@ void WebBrowser::slot_acceptNavigationRequest(QWebFrame*, const QNetworkRequest&
     const QUrl url(request.url().toString());
     handleNavigation(url, accept);
     if (accept)
-        emit signal_linkClicked(url);
+        emit signal_linkClicked(url, accept);
 }
 
 void WebBrowser::slot_LoadStarted()

@@ -27,7 +27,8 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
 
     // Runs once. Without a page a WebPage of the view's own is used; every
-    // page goes through the process-wide network manager.
+    // page goes through the process-wide network manager. The navigations a
+    // WebPage asks about go through handleNavigation and signal_linkClicked.
     virtual void init(QWebPage* page = nullptr, bool pluginsEnabled = false, bool javaScriptCanOpenWindows = false);
     void setPluginsEnabled(bool enabled);
     // The page must be a WebPage.
@@ -52,7 +53,9 @@ public:
     QLabel* statusLabel() const { return m_statusLabel; }
 
 signals:
-    void signal_linkClicked(const QUrl& url);
+    // Emitted for each link the view lets through; a receiver that clears
+    // accept keeps the page where it is.
+    void signal_linkClicked(const QUrl& url, bool& accept);
     void signal_PageLoadStarted(QT_EXT::WebBrowser* view);
     void signal_PageLoadFinished(QT_EXT::WebBrowser* view);
     void signal_downloadRequested(const QNetworkRequest& request);

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QWebFrame>
 #include <QWebSettings>
 
 AppWebBrowser::AppWebBrowser(QWidget* parent)
@@ -23,7 +22,6 @@ AppWebBrowser::AppWebBrowser(QWidget* parent)
     disconnect(page, &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
     enableLoadSignals();
     connect(this, &QWebView::loadProgress, this, &AppWebBrowser::slot_loadProgress);
-    connect(page, &QT_EXT::WebPage::signal_acceptNavigationRequest, this, &AppWebBrowser::slot_navigationRequested);
 }
 
 // The page ends a running load while it is destroyed, after this part of
@@ -59,16 +57,6 @@ void AppWebBrowser::slot_loadProgress(int percent)
 {
     if (percent >= 0 && percent < 100)
         showStatusMessage(tr("Loading (%1%)").arg(percent));
-}
-
-void AppWebBrowser::slot_navigationRequested(QWebFrame*, const QNetworkRequest& request, QWebPage::NavigationType,
-                                             bool& accept)
-{
-    const QUrl url = request.url();
-    accept = true;
-    handleNavigation(url, accept);
-    if (accept)
-        emit signal_linkClicked(url, accept);
 }
 
 // The base's start signal has been left out for a load of the program's.

@@ -197,7 +197,7 @@ StationPanel::StationPanel(QWidget* parent)
     m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
     applyStyleSheet(this);
     m_view->setHtml(QString(pageTemplate(font())).replace(QLatin1String("{BODY}"), QString()), QUrl());
-    connect(m_view, &AppWebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
+    connect(m_view, &QT_EXT::WebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
 }
 
 void StationPanel::showStation(Preset* station)

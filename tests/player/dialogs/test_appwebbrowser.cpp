@@ -37,7 +37,7 @@ private slots:
         view.setHtml(kPage);
         QTRY_VERIFY(view.isPageLoaded());
         QList<QUrl> offered;
-        connect(&view, &AppWebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool& accept) {
+        connect(&view, &QT_EXT::WebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool& accept) {
             offered << url;
             if (refuse)
                 accept = false;
