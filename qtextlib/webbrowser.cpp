@@ -88,7 +88,6 @@ void WebBrowser::init(QWebPage* page, bool pluginsEnabled, bool javaScriptCanOpe
     setPage(page);
     page->setNetworkAccessManager(Settings::networkAccessManager());
     page->setForwardUnsupportedContent(true);
-    connect(page, &QWebPage::linkHovered, this, &WebBrowser::slot_linkHovered);
     if (auto* webPage = qobject_cast<WebPage*>(page))
         connect(webPage, &WebPage::signal_acceptNavigationRequest, this, &WebBrowser::slot_acceptNavigationRequest);
     connect(page, &QWebPage::downloadRequested, this,
@@ -97,6 +96,15 @@ void WebBrowser::init(QWebPage* page, bool pluginsEnabled, bool javaScriptCanOpe
     page->settings()->setAttribute(QWebSettings::PluginsEnabled, pluginsEnabled);
     page->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, javaScriptCanOpenWindows);
     m_initialised = true;
+}
+
+void WebBrowser::enableStatusMessages()
+{
+    if (m_statusMessages)
+        return;
+    m_statusMessages = true;
+    connect(page(), &QWebPage::statusBarMessage, this, &WebBrowser::slot_StatusBarMessage);
+    connect(page(), &QWebPage::linkHovered, this, &WebBrowser::slot_linkHovered);
 }
 
 void WebBrowser::setPluginsEnabled(bool enabled)

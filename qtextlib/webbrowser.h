@@ -16,10 +16,10 @@ class QWheelEvent;
 namespace QT_EXT {
 
 // The embeddable web view: a status overlay in the bottom-left corner (load
-// state, hovered links), optional busy cursor and load signals, text zoom
-// with Ctrl and the wheel, a short context menu, and downloads handed to the
-// owner through signals. Derived views take over link handling through the
-// virtual hooks. GUI thread only.
+// state and, once enabled, hovered links), optional busy cursor and load
+// signals, text zoom with Ctrl and the wheel, a short context menu, and
+// downloads handed to the owner through signals. Derived views take over
+// link handling through the virtual hooks. GUI thread only.
 class WebBrowser : public QWebView
 {
     Q_OBJECT
@@ -38,6 +38,9 @@ public:
     // After each load the page hands every clicked link to the view.
     void setDelegateLinks(bool delegate) { m_delegateLinks = delegate; }
     void enableLoadSignals(bool on = true) { m_loadSignals = on; }
+    // After init: from now on hovered links and the page's status messages
+    // go to showStatusMessage.
+    void enableStatusMessages();
     void setBusyCursor(bool busy) { m_busyCursor = busy; }
     void setProcessEvents(bool process) { m_processEvents = process; }
     bool isLoading() const { return m_loading; }
@@ -95,6 +98,7 @@ private:
     bool m_loadSignals = false;
     bool m_busyCursor = false;
     bool m_processEvents = false;
+    bool m_statusMessages = false;
 };
 
 } // namespace QT_EXT

@@ -7,7 +7,6 @@
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QWebSettings>
 
@@ -16,10 +15,7 @@ AppWebBrowser::AppWebBrowser(QWidget* parent)
 {
     setAcceptDrops(false);
     setRenderHints(QPainter::SmoothPixmapTransform);
-    auto* page = new AppWebBrowserPage(this);
-    init(page);
-    // Hovered links reach the owner only once it enables status messages.
-    disconnect(page, &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
+    init(new AppWebBrowserPage(this));
     enableLoadSignals();
     connect(this, &QWebView::loadProgress, this, &AppWebBrowser::slot_loadProgress);
 }
@@ -36,20 +32,6 @@ void AppWebBrowser::setLoading()
 {
     m_programLoad = true;
     enableLoadSignals(false);
-}
-
-void AppWebBrowser::enableStatusMessages()
-{
-    if (m_statusMessages)
-        return;
-    m_statusMessages = true;
-    connect(page(), &QWebPage::statusBarMessage, this, &QT_EXT::WebBrowser::slot_StatusBarMessage);
-    connect(page(), &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
-}
-
-void AppWebBrowser::processEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 // 100 shows nothing: the end of the load puts the status text back.

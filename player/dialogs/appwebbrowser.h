@@ -26,9 +26,6 @@ public:
     bool isPageLoaded() const { return isLoadFinished(); }
     // The next load starts without signal_PageLoadStarted.
     void setLoading();
-    void enableStatusMessages();
-    // Lets the window's events run; views that must not pump replace it.
-    virtual void processEvents();
 
 public slots:
     void slot_loadProgress(int percent);
@@ -41,7 +38,6 @@ protected:
 private:
     QPointer<QLabel> m_statusLabel;
     bool m_programLoad = false;
-    bool m_statusMessages = false;
 };
 
 // The manager every web page shares, with one cookie jar and one disk cache.

@@ -130,6 +130,13 @@ private slots:
     {
         load("/page");
         m_browser->slot_clearStatusBar();
+        emit m_browser->page()->linkHovered("http://example.test/", QString(), QString());
+        QVERIFY(!m_browser->statusLabel()->isVisible());
+        m_browser->enableStatusMessages();
+        m_browser->enableStatusMessages();
+        emit m_browser->page()->statusBarMessage("from the page");
+        QCOMPARE(m_browser->statusLabel()->text(), QString("from the page"));
+        m_browser->slot_clearStatusBar();
         QTest::mouseMove(m_view->windowHandle(), QPoint(100, 120));
         QTRY_VERIFY_WITH_TIMEOUT(m_browser->statusLabel()->isVisible(), 10000);
         const QLabel* label = m_browser->statusLabel();
