@@ -5,6 +5,7 @@
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/htmlpagehead.h"
 #include "player/storage/preset.h"
 #include "player/storage/stylesheets.h"
 
@@ -27,23 +28,15 @@ const int kLogoSize = 64;
 const QString kTableStart =
     QStringLiteral("<table style=\"margin-left: -8px; margin-top: 4px;\" class=\"tblDefault\">");
 
-// The window's common page head is out of this floor's reach: the panel
-// writes its own, in its font (the window gives every widget the interface
-// font) and the theme's colours.
+// In the panel's font (the window gives every widget the interface font),
+// its tables too.
 QString pageTemplate(const QFont& font)
 {
-    QString page = QStringLiteral(
-                       "<html><head><title></title><style>"
-                       "a:focus { outline-style: solid; outline-color: #F1CA7E; outline-width: 1px; }\n"
-                       " .imgMenu { width: 16px; height 16px; }"
-                       "body { font-family: \"%1\"; font-size: %2pt; background-color: {BACK_COLOR}; "
-                       "color: {FORE_COLOR}; background-image: none; }"
-                       ".tblDefault { font-family: \"%1\"; font-size: %2pt; color: {FORE_COLOR}; }"
-                       "a { color: {FORE_COLOR}; }"
-                       "</style></head><body>{BODY}</body></html>")
-                       .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize()));
-    AppSettings::instance().fillHtmlColors(page);
-    return page;
+    return htmlPageHead(font, QStringLiteral("a:focus { outline-style: solid; outline-color: #F1CA7E; "
+                                             "outline-width: 1px; }\n .imgMenu { width: 16px; height: 16px; }"
+                                             ".tblDefault { font-family: \"%1\"; font-size: %2pt; "
+                                             "color: {FORE_COLOR}; }a { color: {FORE_COLOR}; }")
+                                  .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize())));
 }
 
 QString panelText(const char* text)
