@@ -167,7 +167,6 @@ QString stationBody(const Preset& station)
 
 StationPanel::StationPanel(QWidget* parent)
     : QWidget(parent)
-    , m_view(new AppWebBrowser(this))
     , m_logo(new LabelClick(this))
     , m_line(new QFrame(this))
     , m_line2(new QFrame(this))
@@ -186,11 +185,24 @@ StationPanel::StationPanel(QWidget* parent)
     m_logo->clearLabel();
     m_logo->setWordWrap(true);
     m_logo->setScaledContents(true);
+    applyStyleSheet(this);
+}
+
+// The first web view of a run starts the whole web engine, a tenth of a
+// second on the GUI thread: the window's start makes a station panel, so
+// the view waits for the first page.
+AppWebBrowser* StationPanel::view()
+{
+    if (m_view)
+        return m_view;
+    m_view = new AppWebBrowser(this);
     // The page is built from station records: none of it may run script.
     m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
-    applyStyleSheet(this);
     m_view->setHtml(QString(pageTemplate(font())).replace(QLatin1String("{BODY}"), QString()), QUrl());
     connect(m_view, &QT_EXT::WebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
+    placeView();
+    m_view->show();
+    return m_view;
 }
 
 void StationPanel::showStation(Preset* station)
@@ -198,7 +210,7 @@ void StationPanel::showStation(Preset* station)
     showLogo(station);
     QString page = pageTemplate(font());
     page.replace(QLatin1String("{BODY}"), stationBody(*station));
-    m_view->setHtml(page, QUrl());
+    view()->setHtml(page, QUrl());
     m_station = station;
 }
 
@@ -267,6 +279,13 @@ void StationPanel::resizeEvent(QResizeEvent* event)
     m_line2->setGeometry(0, m_logo->geometry().bottom() + 2, w, 3);
     const int left = (w - kLogoSize) / 2;
     m_logo->setGeometry(left > kLogoSize ? 28 : left, 6, kLogoSize, kLogoSize);
+    if (m_view)
+        placeView();
+}
+
+// Below the second line, in the rest of the panel.
+void StationPanel::placeView()
+{
     const int top = m_line2->geometry().bottom() + 2;
-    m_view->setGeometry(0, top, w, qMax(0, event->size().height() - top));
+    m_view->setGeometry(0, top, width(), qMax(0, height() - top));
 }
