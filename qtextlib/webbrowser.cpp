@@ -88,13 +88,23 @@ void WebBrowser::init(QWebPage* page, bool pluginsEnabled, bool javaScriptCanOpe
     setPage(page);
     page->setNetworkAccessManager(Settings::networkAccessManager());
     page->setForwardUnsupportedContent(true);
-    connect(page, &QWebPage::linkHovered, this, &WebBrowser::slot_linkHovered);
+    if (auto* webPage = qobject_cast<WebPage*>(page))
+        connect(webPage, &WebPage::signal_acceptNavigationRequest, this, &WebBrowser::slot_acceptNavigationRequest);
     connect(page, &QWebPage::downloadRequested, this,
             qOverload<const QNetworkRequest&>(&WebBrowser::slot_startDownload));
     connect(page, &QWebPage::unsupportedContent, this, qOverload<QNetworkReply*>(&WebBrowser::slot_startDownload));
     page->settings()->setAttribute(QWebSettings::PluginsEnabled, pluginsEnabled);
     page->settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, javaScriptCanOpenWindows);
     m_initialised = true;
+}
+
+void WebBrowser::enableStatusMessages()
+{
+    if (m_statusMessages)
+        return;
+    m_statusMessages = true;
+    connect(page(), &QWebPage::statusBarMessage, this, &WebBrowser::slot_StatusBarMessage);
+    connect(page(), &QWebPage::linkHovered, this, &WebBrowser::slot_linkHovered);
 }
 
 void WebBrowser::setPluginsEnabled(bool enabled)
@@ -179,7 +189,7 @@ void WebBrowser::slot_acceptNavigationRequest(QWebFrame*, const QNetworkRequest&
     const QUrl url(request.url().toString());
     handleNavigation(url, accept);
     if (accept)
-        emit signal_linkClicked(url);
+        emit signal_linkClicked(url, accept);
 }
 
 void WebBrowser::slot_LoadStarted()

@@ -16,10 +16,10 @@ class QWheelEvent;
 namespace QT_EXT {
 
 // The embeddable web view: a status overlay in the bottom-left corner (load
-// state, hovered links), optional busy cursor and load signals, text zoom
-// with Ctrl and the wheel, a short context menu, and downloads handed to the
-// owner through signals. Derived views take over link handling through the
-// virtual hooks. GUI thread only.
+// state and, once enabled, hovered links), optional busy cursor and load
+// signals, text zoom with Ctrl and the wheel, a short context menu, and
+// downloads handed to the owner through signals. Derived views take over
+// link handling through the virtual hooks. GUI thread only.
 class WebBrowser : public QWebView
 {
     Q_OBJECT
@@ -27,7 +27,8 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
 
     // Runs once. Without a page a WebPage of the view's own is used; every
-    // page goes through the process-wide network manager.
+    // page goes through the process-wide network manager. The navigations a
+    // WebPage asks about go through handleNavigation and signal_linkClicked.
     virtual void init(QWebPage* page = nullptr, bool pluginsEnabled = false, bool javaScriptCanOpenWindows = false);
     void setPluginsEnabled(bool enabled);
     // The page must be a WebPage.
@@ -37,6 +38,9 @@ public:
     // After each load the page hands every clicked link to the view.
     void setDelegateLinks(bool delegate) { m_delegateLinks = delegate; }
     void enableLoadSignals(bool on = true) { m_loadSignals = on; }
+    // After init: from now on hovered links and the page's status messages
+    // go to showStatusMessage.
+    void enableStatusMessages();
     void setBusyCursor(bool busy) { m_busyCursor = busy; }
     void setProcessEvents(bool process) { m_processEvents = process; }
     bool isLoading() const { return m_loading; }
@@ -52,7 +56,9 @@ public:
     QLabel* statusLabel() const { return m_statusLabel; }
 
 signals:
-    void signal_linkClicked(const QUrl& url);
+    // Emitted for each link the view lets through; a receiver that clears
+    // accept keeps the page where it is.
+    void signal_linkClicked(const QUrl& url, bool& accept);
     void signal_PageLoadStarted(QT_EXT::WebBrowser* view);
     void signal_PageLoadFinished(QT_EXT::WebBrowser* view);
     void signal_downloadRequested(const QNetworkRequest& request);
@@ -92,6 +98,7 @@ private:
     bool m_loadSignals = false;
     bool m_busyCursor = false;
     bool m_processEvents = false;
+    bool m_statusMessages = false;
 };
 
 } // namespace QT_EXT

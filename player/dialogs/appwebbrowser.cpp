@@ -7,9 +7,7 @@
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/settings.h"
 
-#include <QCoreApplication>
 #include <QLabel>
-#include <QWebFrame>
 #include <QWebSettings>
 
 AppWebBrowser::AppWebBrowser(QWidget* parent)
@@ -17,13 +15,9 @@ AppWebBrowser::AppWebBrowser(QWidget* parent)
 {
     setAcceptDrops(false);
     setRenderHints(QPainter::SmoothPixmapTransform);
-    auto* page = new AppWebBrowserPage(this);
-    init(page);
-    // Hovered links reach the owner only once it enables status messages.
-    disconnect(page, &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
+    init(new AppWebBrowserPage(this));
     enableLoadSignals();
     connect(this, &QWebView::loadProgress, this, &AppWebBrowser::slot_loadProgress);
-    connect(page, &QT_EXT::WebPage::signal_acceptNavigationRequest, this, &AppWebBrowser::slot_navigationRequested);
 }
 
 // The page ends a running load while it is destroyed, after this part of
@@ -40,35 +34,11 @@ void AppWebBrowser::setLoading()
     enableLoadSignals(false);
 }
 
-void AppWebBrowser::enableStatusMessages()
-{
-    if (m_statusMessages)
-        return;
-    m_statusMessages = true;
-    connect(page(), &QWebPage::statusBarMessage, this, &QT_EXT::WebBrowser::slot_StatusBarMessage);
-    connect(page(), &QWebPage::linkHovered, this, &QT_EXT::WebBrowser::slot_linkHovered);
-}
-
-void AppWebBrowser::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 // 100 shows nothing: the end of the load puts the status text back.
 void AppWebBrowser::slot_loadProgress(int percent)
 {
     if (percent >= 0 && percent < 100)
         showStatusMessage(tr("Loading (%1%)").arg(percent));
-}
-
-void AppWebBrowser::slot_navigationRequested(QWebFrame*, const QNetworkRequest& request, QWebPage::NavigationType,
-                                             bool& accept)
-{
-    const QUrl url = request.url();
-    accept = true;
-    handleNavigation(url, accept);
-    if (accept)
-        emit signal_linkClicked(url, accept);
 }
 
 // The base's start signal has been left out for a load of the program's.
@@ -96,14 +66,15 @@ void AppWebBrowser::showStatusMessage(const QString& text)
         window->showStatusMessage(text, 0);
 }
 
-// One jar for the whole run: a new jar per page would drop the session
-// cookies of the pages already open.
+// One jar per manager: a new jar per page would drop the session cookies
+// of the pages already open. The shared manager is made again after its
+// deletion, and the new one needs its own jar and cache.
 QNetworkAccessManager* webNetworkAccessManager()
 {
     QT_EXT::NetworkAccessManager* manager = QT_EXT::Settings::networkAccessManager();
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
+    static QPointer<QT_EXT::NetworkAccessManager> prepared;
+    if (prepared != manager) {
+        prepared = manager;
         const AppSettings& settings = AppSettings::instance();
         manager->setCacheDirectory(settings.webCacheFolder());
         manager->setCookieJar(

@@ -11,7 +11,7 @@ class QNetworkAccessManager;
 // The program's HTML view on an AppWebBrowserPage. Load progress, and once
 // enabled the page's status messages and hovered links, are shown in a
 // label of the owner's choosing, else in the main window's status bar. Its
-// load signals are the base's; a load the program starts itself
+// load and link signals are the base's; a load the program starts itself
 // (setLoading) announces no start. GUI thread only.
 class AppWebBrowser : public QT_EXT::WebBrowser
 {
@@ -26,19 +26,9 @@ public:
     bool isPageLoaded() const { return isLoadFinished(); }
     // The next load starts without signal_PageLoadStarted.
     void setLoading();
-    void enableStatusMessages();
-    // Lets the window's events run; views that must not pump replace it.
-    virtual void processEvents();
-
-signals:
-    // Emitted for each clicked link the view lets through; a receiver that
-    // clears accept keeps the page where it is.
-    void signal_linkClicked(const QUrl& url, bool& accept);
 
 public slots:
     void slot_loadProgress(int percent);
-    void slot_navigationRequested(QWebFrame* frame, const QNetworkRequest& request,
-                                  QWebPage::NavigationType type, bool& accept);
 
 protected:
     void onLoadStarted() override;
@@ -48,7 +38,6 @@ protected:
 private:
     QPointer<QLabel> m_statusLabel;
     bool m_programLoad = false;
-    bool m_statusMessages = false;
 };
 
 // The manager every web page shares, with one cookie jar and one disk cache.

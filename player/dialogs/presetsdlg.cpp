@@ -182,12 +182,12 @@ void PresetsDlg::moveCurrentBy(int step)
 
 void PresetsDlg::apply()
 {
-    applyTo(m_list);
+    applyTo(m_list, {shownPresets()});
 }
 
 // The removed records are reset themselves, not the slot of their
 // position: positions repeat across the tool bars of a tool bar list.
-void PresetsDlg::applyTo(Presets& list)
+void PresetsDlg::applyTo(Presets& list, const QList<QList<Preset*>>& order)
 {
     for (Preset* removed : qAsConst(m_pendingRemovals)) {
         if (const Preset::PresetPtr stored = heldRecord(list, removed)) {
@@ -197,22 +197,16 @@ void PresetsDlg::applyTo(Presets& list)
     }
     m_pendingRemovals.clear();
     if (m_modified)
-        rebuildInOrder(list);
+        rebuildInOrder(list, order);
     if (m_changed)
         list.save();
 }
 
-// Each tool bar's records numbered from 0 in row order; without a tool bar
-// to key them on, or when the list was filled anew meanwhile, the order
-// stays as it was.
-void PresetsDlg::rebuildInOrder(Presets& list)
+// When the list was filled anew meanwhile the order stays as it was.
+void PresetsDlg::rebuildInOrder(Presets& list, const QList<QList<Preset*>>& order)
 {
-    QToolBar* toolBar = cbToolBars->toolBarAt(cbToolBars->currentIndex());
-    if (!toolBar)
-        return;
-    orderByToolBar.insert(toolBar, shownPresets());
     Presets::PresetList ordered;
-    for (const QList<Preset*>& records : qAsConst(orderByToolBar)) {
+    for (const QList<Preset*>& records : order) {
         for (int position = 0; position < records.size(); ++position) {
             const Preset::PresetPtr stored = heldRecord(list, records.at(position));
             if (!stored)

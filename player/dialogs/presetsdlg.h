@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMap>
 #include <QSharedPointer>
 #include <QSize>
 
@@ -13,7 +12,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QToolBar;
 
 // The quick presets in position order: the user removes rows and moves
 // them up or down, and nothing reaches the list before OK, which applies
@@ -44,7 +42,9 @@ protected:
     virtual void moveDown();
     virtual void addPresetItem(Preset* preset);
     virtual void removeItem(QListWidgetItem* row);
-    virtual void applyTo(Presets& list);
+    // The removals, and once rows moved each group's records numbered from
+    // 0 in the given order; saves when the list changed.
+    void applyTo(Presets& list, const QList<QList<Preset*>>& order);
 
     Preset* presetOfItem(const QListWidgetItem* row) const;
     // The records of the shown rows, top to bottom.
@@ -59,7 +59,6 @@ protected:
     ComboBoxToolBars* cbToolBars;
     QPushButton* btUp;
     QPushButton* btDown;
-    QMap<QToolBar*, QList<Preset*>> orderByToolBar;
 
 private slots:
     void slot_Delete();
@@ -69,7 +68,7 @@ private slots:
 
 private:
     void moveCurrentBy(int step);
-    void rebuildInOrder(Presets& list);
+    void rebuildInOrder(Presets& list, const QList<QList<Preset*>>& order);
 
     Presets& m_list;
     bool m_changed = false;

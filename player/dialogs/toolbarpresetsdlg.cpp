@@ -49,8 +49,15 @@ void ToolbarPresetsDlg::loadList()
         Presets::PresetList stations;
         editedList().listForToolbar(toolBar, stations);
         keepRecords(stations);
-        orderByToolBar.insert(toolBar, recordsOf(stations));
+        m_orderByToolBar.insert(toolBar, recordsOf(stations));
     }
+}
+
+void ToolbarPresetsDlg::apply()
+{
+    if (QToolBar* shown = cbToolBars->toolBarAt(m_lastIndex))
+        m_orderByToolBar.insert(shown, shownPresets());
+    applyTo(editedList(), m_orderByToolBar.values());
 }
 
 void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
@@ -60,7 +67,7 @@ void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
         QToolBar* shown = cbToolBars->toolBarAt(m_lastIndex);
         if (!shown)
             return;
-        orderByToolBar.insert(shown, shownPresets());
+        m_orderByToolBar.insert(shown, shownPresets());
     }
     QToolBar* chosen = cbToolBars->toolBarAt(index);
     if (!chosen)
@@ -71,8 +78,8 @@ void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
 
 void ToolbarPresetsDlg::showToolBar(QToolBar* toolBar)
 {
-    QList<Preset*> stations = orderByToolBar.value(toolBar);
-    if (!orderByToolBar.contains(toolBar)) {
+    QList<Preset*> stations = m_orderByToolBar.value(toolBar);
+    if (!m_orderByToolBar.contains(toolBar)) {
         Presets::PresetList listed;
         editedList().listForToolbar(toolBar, listed);
         keepRecords(listed);

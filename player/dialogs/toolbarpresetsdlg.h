@@ -2,6 +2,10 @@
 
 #include "player/dialogs/presetsdlg.h"
 
+#include <QMap>
+
+class QToolBar;
+
 // The stations of every station tool bar, one tool bar at a time through
 // the chooser; each tool bar's edited order is kept until OK stores them
 // all, Cancel drops them. Run modally. GUI thread only.
@@ -14,6 +18,8 @@ public:
 
 protected:
     void loadList() override;
+    // Every tool bar's order, the shown one as its rows stand.
+    void apply() override;
 
 private slots:
     void slot_cbToolBarsIndexChanged(int index);
@@ -21,5 +27,6 @@ private slots:
 private:
     void showToolBar(QToolBar* toolBar);
 
+    QMap<QToolBar*, QList<Preset*>> m_orderByToolBar;
     int m_lastIndex = -1;
 };

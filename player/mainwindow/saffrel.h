@@ -231,7 +231,6 @@ public:
     void requestExit(bool ask);
     // Empty, after telling the user, when nothing plays.
     QString messengerNowPlayingText();
-    static QString htmlPageHeader();
     // "<date> - text - station" at the end of the connection log.
     void addLogEntry(AppStream* stream, const QString& text);
     const QStringList& connectionLog() const { return m_connectionLog; }

@@ -1,7 +1,6 @@
 // Small texts and dialogs the rest of the window uses: the share text, the
-// menu of playing stations, the HTML page frame, the connection log, the
-// timed question, the language file, the user's country, mute and the exit
-// request.
+// menu of playing stations, the connection log, the timed question, the
+// language file, the user's country, mute and the exit request.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -24,34 +23,6 @@ const int kSecondsLimit = 1000;
 const int kConnectionLogLines = 5000;
 const QString kEnglishFile = QStringLiteral("English.lng");
 const QString kUnknownCountry = QStringLiteral("Unknown");
-const QString kDefaultFonts = QStringLiteral("Segoe UI, Tahoma, Verdana, Arial, Sans-Serif");
-const QString kDefaultFontSize = QStringLiteral("8");
-
-const char kPageTemplate[] = "<html>\n"
-                             "\t\t<head>\n"
-                             "\t\t<title></title>\n"
-                             "\t\t<style>\n"
-                             "\t\tbody\n"
-                             "\t\t{\n"
-                             "\t\tfont-family: {FONT_FAMILY};\n"
-                             "\t\tfont-size: {FONT_SIZE}pt;\n"
-                             "\t\tbackground-color: %1;\n"
-                             "\t\tcolor: %2;\n"
-                             "\t\tbackground-image: none;\n"
-                             "\t\tbackground-attachment: fixed;\n"
-                             "\t\t}\n"
-                             "\t\t.tblDefault\n"
-                             "\t\t{\n"
-                             "\t\tfont-family: Segoe UI, Tahoma, Verdana, Arial, Sans-Serif;\n"
-                             "\t\tfont-size: 9pt;\n"
-                             "\t\t}\n"
-                             "\t\t</style>\n"
-                             "\t\t</head>\n"
-                             "\t\t<body>\n"
-                             "\t\t{BODY}\n"
-                             "\t\t</body>\n"
-                             "</html>";
-
 // The station's name, or the name its server announces when it has none;
 // cut to maxLength characters unless 0.
 QString displayName(AppStream* stream, int maxLength)
@@ -113,19 +84,6 @@ void Saffrel::updateActiveStationsMenu()
         if (stream == current)
             entry->setFont(bold);
     }
-}
-
-QString Saffrel::htmlPageHeader()
-{
-    QString background;
-    QString foreground;
-    AppSettings::instance().themeColors(background, foreground);
-    QString page = QString::fromLatin1(kPageTemplate).arg(background, foreground);
-    const QFont& font = appFont();
-    const bool plain = font.family().isEmpty();
-    page.replace(QLatin1String("{FONT_FAMILY}"), plain ? kDefaultFonts : font.family());
-    page.replace(QLatin1String("{FONT_SIZE}"), plain ? kDefaultFontSize : QString::number(font.pointSize()));
-    return page;
 }
 
 void Saffrel::addLogEntry(AppStream* stream, const QString& text)

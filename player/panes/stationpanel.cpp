@@ -5,6 +5,7 @@
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/htmlpagehead.h"
 #include "player/storage/preset.h"
 #include "player/storage/stylesheets.h"
 
@@ -27,23 +28,15 @@ const int kLogoSize = 64;
 const QString kTableStart =
     QStringLiteral("<table style=\"margin-left: -8px; margin-top: 4px;\" class=\"tblDefault\">");
 
-// The window's common page head is out of this floor's reach: the panel
-// writes its own, in its font (the window gives every widget the interface
-// font) and the theme's colours.
+// In the panel's font (the window gives every widget the interface font),
+// its tables too.
 QString pageTemplate(const QFont& font)
 {
-    QString page = QStringLiteral(
-                       "<html><head><title></title><style>"
-                       "a:focus { outline-style: solid; outline-color: #F1CA7E; outline-width: 1px; }\n"
-                       " .imgMenu { width: 16px; height 16px; }"
-                       "body { font-family: \"%1\"; font-size: %2pt; background-color: {BACK_COLOR}; "
-                       "color: {FORE_COLOR}; background-image: none; }"
-                       ".tblDefault { font-family: \"%1\"; font-size: %2pt; color: {FORE_COLOR}; }"
-                       "a { color: {FORE_COLOR}; }"
-                       "</style></head><body>{BODY}</body></html>")
-                       .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize()));
-    AppSettings::instance().fillHtmlColors(page);
-    return page;
+    return htmlPageHead(font, QStringLiteral("a:focus { outline-style: solid; outline-color: #F1CA7E; "
+                                             "outline-width: 1px; }\n .imgMenu { width: 16px; height: 16px; }"
+                                             ".tblDefault { font-family: \"%1\"; font-size: %2pt; "
+                                             "color: {FORE_COLOR}; }a { color: {FORE_COLOR}; }")
+                                  .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize())));
 }
 
 QString panelText(const char* text)
@@ -174,7 +167,6 @@ QString stationBody(const Preset& station)
 
 StationPanel::StationPanel(QWidget* parent)
     : QWidget(parent)
-    , m_view(new AppWebBrowser(this))
     , m_logo(new LabelClick(this))
     , m_line(new QFrame(this))
     , m_line2(new QFrame(this))
@@ -193,11 +185,24 @@ StationPanel::StationPanel(QWidget* parent)
     m_logo->clearLabel();
     m_logo->setWordWrap(true);
     m_logo->setScaledContents(true);
+    applyStyleSheet(this);
+}
+
+// The first web view of a run starts the whole web engine, a tenth of a
+// second on the GUI thread: the window's start makes a station panel, so
+// the view waits for the first page.
+AppWebBrowser* StationPanel::view()
+{
+    if (m_view)
+        return m_view;
+    m_view = new AppWebBrowser(this);
     // The page is built from station records: none of it may run script.
     m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
-    applyStyleSheet(this);
     m_view->setHtml(QString(pageTemplate(font())).replace(QLatin1String("{BODY}"), QString()), QUrl());
-    connect(m_view, &AppWebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
+    connect(m_view, &QT_EXT::WebBrowser::signal_linkClicked, this, &StationPanel::slot_linkClicked);
+    placeView();
+    m_view->show();
+    return m_view;
 }
 
 void StationPanel::showStation(Preset* station)
@@ -205,7 +210,7 @@ void StationPanel::showStation(Preset* station)
     showLogo(station);
     QString page = pageTemplate(font());
     page.replace(QLatin1String("{BODY}"), stationBody(*station));
-    m_view->setHtml(page, QUrl());
+    view()->setHtml(page, QUrl());
     m_station = station;
 }
 
@@ -274,6 +279,13 @@ void StationPanel::resizeEvent(QResizeEvent* event)
     m_line2->setGeometry(0, m_logo->geometry().bottom() + 2, w, 3);
     const int left = (w - kLogoSize) / 2;
     m_logo->setGeometry(left > kLogoSize ? 28 : left, 6, kLogoSize, kLogoSize);
+    if (m_view)
+        placeView();
+}
+
+// Below the second line, in the rest of the panel.
+void StationPanel::placeView()
+{
     const int top = m_line2->geometry().bottom() + 2;
-    m_view->setGeometry(0, top, w, qMax(0, event->size().height() - top));
+    m_view->setGeometry(0, top, width(), qMax(0, height() - top));
 }

@@ -25,7 +25,8 @@ public:
     Preset* station() const { return m_station; }
     void setStationList(QWidget* list) { m_stationList = list; }
     QWidget* stationList() const { return m_stationList; }
-    AppWebBrowser* view() const { return m_view; }
+    // Made on first use.
+    AppWebBrowser* view();
     LabelClick* logoLabel() const { return m_logo; }
 
 signals:
@@ -42,8 +43,9 @@ protected:
 private:
     void showLogo(Preset* station);
     void chooseStream(const QString& streamId);
+    void placeView();
 
-    AppWebBrowser* m_view;
+    AppWebBrowser* m_view = nullptr;
     LabelClick* m_logo;
     QFrame* m_line;
     QFrame* m_line2;

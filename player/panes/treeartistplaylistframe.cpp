@@ -96,7 +96,6 @@ void TreeArtistPlaylistFrame::loadPlaylistFile(const QString& path)
         return;
     loadTracksFromText(QString::fromUtf8(file.readAll()));
     m_playlistName = QFileInfo(path).completeBaseName();
-    m_playlistPath = path;
     setHeader();
 }
 

@@ -57,5 +57,4 @@ private:
     // Shared, so that removing the entry leaves no dangling current.
     TrackPtr m_current;
     QString m_playlistName;
-    QString m_playlistPath;
 };

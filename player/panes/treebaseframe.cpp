@@ -1,9 +1,9 @@
 #include "player/panes/treebaseframe.h"
 
-#include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/panelheader.h"
 #include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/webbrowser.h"
 
 #include <QEvent>
 #include <QSplitter>
@@ -16,7 +16,7 @@ const int kSplitterHandleWidth = 2;
 
 void enableStatusMessages(QWidget* widget)
 {
-    if (auto* view = qobject_cast<AppWebBrowser*>(widget))
+    if (auto* view = qobject_cast<QT_EXT::WebBrowser*>(widget))
         view->enableStatusMessages();
 }
 

@@ -65,7 +65,9 @@ AppWebBrowser* TreeHelpFrame::view()
     if (!m_view) {
         m_view = new AppWebBrowser(this);
         setCenterWidget(m_view);
-        connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &TreeHelpFrame::slot_PageLoadFinished);
+        connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadStarted, this, &TreeBaseFrame::slot_PageLoadStarted);
+        connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &TreeBaseFrame::slot_PageLoadFinished);
+        connect(m_view, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &TreeHelpFrame::slot_fillPageTexts);
     }
     return m_view;
 }
@@ -83,10 +85,10 @@ void TreeHelpFrame::initPane()
     if (QFileInfo::exists(page))
         pageView->load(QUrl::fromLocalFile(page));
     m_pageRequested = true;
-    setInitialized();
+    TreeRefreshBrowserFrame::initPane();
 }
 
-void TreeHelpFrame::slot_PageLoadFinished(QT_EXT::WebBrowser*)
+void TreeHelpFrame::slot_fillPageTexts()
 {
     for (const PageText& entry : kPageTexts) {
         m_view->runJavaScript(QStringLiteral("setText(%1,%2)")

@@ -18,9 +18,9 @@ public:
     AppWebBrowser* view();
     void initPane() override;
 
-public slots:
-    // Fills the page's texts.
-    void slot_PageLoadFinished(QT_EXT::WebBrowser* view);
+private slots:
+    // Fills the page's texts after each load.
+    void slot_fillPageTexts();
 
 private:
     AppWebBrowser* m_view = nullptr;

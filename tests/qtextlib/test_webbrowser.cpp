@@ -130,6 +130,13 @@ private slots:
     {
         load("/page");
         m_browser->slot_clearStatusBar();
+        emit m_browser->page()->linkHovered("http://example.test/", QString(), QString());
+        QVERIFY(!m_browser->statusLabel()->isVisible());
+        m_browser->enableStatusMessages();
+        m_browser->enableStatusMessages();
+        emit m_browser->page()->statusBarMessage("from the page");
+        QCOMPARE(m_browser->statusLabel()->text(), QString("from the page"));
+        m_browser->slot_clearStatusBar();
         QTest::mouseMove(m_view->windowHandle(), QPoint(100, 120));
         QTRY_VERIFY_WITH_TIMEOUT(m_browser->statusLabel()->isVisible(), 10000);
         const QLabel* label = m_browser->statusLabel();
@@ -277,14 +284,43 @@ private slots:
     {
         QFETCH(bool, refusing);
         std::unique_ptr<WebBrowser> view(refusing ? new RefusingBrowser : new WebBrowser);
-        QSignalSpy clicked(view.get(), &WebBrowser::signal_linkClicked);
+        QList<QUrl> clicked;
+        connect(view.get(), &WebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool&) { clicked << url; });
         bool accept = !refusing;
         view->slot_acceptNavigationRequest(nullptr, QNetworkRequest(QUrl("http://example.test/a b")),
                                            QWebPage::NavigationTypeLinkClicked, accept);
         QCOMPARE(accept, !refusing);
         QCOMPARE(clicked.size(), refusing ? 0 : 1);
         if (!refusing)
-            QCOMPARE(clicked.first().at(0).toUrl(), QUrl("http://example.test/a b"));
+            QCOMPARE(clicked.first(), QUrl("http://example.test/a b"));
+    }
+
+    void aClickedLinkOfThePageIsOfferedAndMayBeRefused_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("followed") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void aClickedLinkOfThePageIsOfferedAndMayBeRefused()
+    {
+        QFETCH(bool, refuse);
+        load("/page");
+        QList<QUrl> offered;
+        connect(m_browser, &WebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool& accept) {
+            offered << url;
+            accept = !refuse;
+        });
+        QSignalSpy finished(m_browser, &QWebView::loadFinished);
+        m_browser->runJavaScript("document.getElementById('link').click()");
+        QTRY_COMPARE_WITH_TIMEOUT(offered, QList<QUrl>({m_server.url("/target")}), 10000);
+        if (refuse) {
+            QVERIFY(!m_browser->isLoading());
+            QCOMPARE(m_browser->url(), m_server.url("/page"));
+        } else {
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(m_browser->url(), m_server.url("/target"));
+        }
     }
 
     void javaScriptRunsInTheCurrentPage()

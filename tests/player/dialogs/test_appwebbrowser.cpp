@@ -1,4 +1,7 @@
 #include "player/dialogs/appwebbrowser.h"
+#include "qtextlib/cookiejar.h"
+#include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settings.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
@@ -34,7 +37,7 @@ private slots:
         view.setHtml(kPage);
         QTRY_VERIFY(view.isPageLoaded());
         QList<QUrl> offered;
-        connect(&view, &AppWebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool& accept) {
+        connect(&view, &QT_EXT::WebBrowser::signal_linkClicked, this, [&](const QUrl& url, bool& accept) {
             offered << url;
             if (refuse)
                 accept = false;
@@ -48,6 +51,17 @@ private slots:
         } else {
             QTRY_COMPARE(started.count(), 1);
         }
+    }
+
+    void aManagerMadeAgainGetsItsOwnJar()
+    {
+        QNetworkAccessManager* first = webNetworkAccessManager();
+        QVERIFY(qobject_cast<QT_EXT::CookieJar*>(first->cookieJar()));
+        delete QT_EXT::Settings::networkAccessManager();
+        QNetworkAccessManager* second = webNetworkAccessManager();
+        QCOMPARE(second, static_cast<QNetworkAccessManager*>(QT_EXT::Settings::networkAccessManager()));
+        QVERIFY(qobject_cast<QT_EXT::CookieJar*>(second->cookieJar()));
+        QCOMPARE(webNetworkAccessManager(), second);
     }
 };
 

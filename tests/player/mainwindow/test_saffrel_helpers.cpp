@@ -151,21 +151,6 @@ private slots:
         QCOMPARE(boxes.boxes().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
 
-    void pageFrameFallsBackToTheFixedFonts()
-    {
-        const QFont saved = Saffrel::appFont();
-        Saffrel::appFont() = QFont(QString());
-        const QStringList lines = Saffrel::htmlPageHeader().split('\n');
-        QVERIFY(lines.contains("\t\tfont-family: Segoe UI, Tahoma, Verdana, Arial, Sans-Serif;"));
-        QVERIFY(lines.contains("\t\tfont-size: 8pt;"));
-        QVERIFY(lines.contains("\t\t{BODY}"));
-        QCOMPARE(lines.first(), QString("<html>"));
-        QCOMPARE(lines.last(), QString("</html>"));
-        Saffrel::appFont() = QFont(QStringLiteral("Serif"), 12);
-        QVERIFY(Saffrel::htmlPageHeader().contains("\t\tfont-family: Serif;\n\t\tfont-size: 12pt;\n"));
-        Saffrel::appFont() = saved;
-    }
-
     void shareTextWithoutAStreamSaysNothingPlays()
     {
         TestSupport::ModalBoxHelper boxes;

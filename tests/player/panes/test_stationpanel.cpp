@@ -8,6 +8,7 @@
 
 #include <QWebElement>
 #include <QWebFrame>
+#include <QWebSettings>
 
 namespace {
 
@@ -269,6 +270,17 @@ private slots:
         QCOMPARE(started.count(), 0);
         QCOMPARE(station.currentStream()->streamId(), QString("S2"));
         QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
+    }
+
+    void theViewIsMadeOnFirstUse()
+    {
+        StationPanel panel;
+        QVERIFY(panel.findChildren<AppWebBrowser*>().isEmpty());
+        AppWebBrowser* view = panel.view();
+        QVERIFY(view);
+        QCOMPARE(panel.view(), view);
+        QCOMPARE(panel.findChildren<AppWebBrowser*>(), QList<AppWebBrowser*>({view}));
+        QVERIFY(!view->page()->settings()->testAttribute(QWebSettings::JavascriptEnabled));
     }
 
     void theStationListIsKept()

@@ -1,6 +1,10 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/panelheader.h"
 #include "player/panes/treebaseframe.h"
+#include "player/panes/treestationframe.h"
+#include "player/panes/treewidgetview.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/stylesheets.h"
 #include "tests/player/panes/recordingwindow.h"
 #include "tests/support/testmain.h"
 
@@ -95,6 +99,31 @@ private slots:
         plain.setHeaderText("Stations");
         QVERIFY(!plain.header());
         QCOMPARE(plain.headerText(), QString());
+    }
+
+    void theTitledFramesGetTheirTitleAndSheet_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("themed");
+        QTest::newRow("station frame") << "station" << "Stations" << false;
+        QTest::newRow("widget view") << "widget" << "" << true;
+    }
+    void theTitledFramesGetTheirTitleAndSheet()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, themed);
+        std::unique_ptr<TreeBaseFrame> frame;
+        if (kind == "station")
+            frame = std::make_unique<TreeStationFrame>();
+        else
+            frame = std::make_unique<TreeWidgetView>();
+        QVERIFY(frame->header());
+        QCOMPARE(frame->headerText(), title);
+        const QString sheet = AppSettings::instance().styleSheet(StyleSheetWidget);
+        QVERIFY(!sheet.isEmpty());
+        QCOMPARE(frame->styleSheet(), themed ? sheet : QString());
     }
 
     void aSavedSplitterStateWinsAndIsSharedByName_data()

@@ -1,5 +1,6 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/panes/treehelpframe.h"
+#include "tests/player/panes/recordingwindow.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -100,6 +101,37 @@ private slots:
                  kHostile);
         QVERIFY(title != QString("taken"));
         QCOMPARE(elementText(frame.view(), "idRecord"), QString("Start recording"));
+    }
+
+    void theLoadShowsLoadingThenTheStoredStatusText()
+    {
+        RecordingWindow window;
+        TreeHelpFrame frame;
+        QStringList textsAtStart;
+        int restoredAtStart = -1;
+        connect(frame.view(), &QT_EXT::WebBrowser::signal_PageLoadStarted, this, [&] {
+            textsAtStart = window.statusTexts;
+            restoredAtStart = window.statusTextRestored;
+        });
+        QSignalSpy finished(frame.view(), &QT_EXT::WebBrowser::signal_PageLoadFinished);
+        frame.initPane();
+        QVERIFY(finished.wait());
+        QCOMPARE(textsAtStart, QStringList({"Loading..."}));
+        QCOMPARE(window.statusTimeouts.first(), 0);
+        QCOMPARE(restoredAtStart, 0);
+        QVERIFY(window.statusTextRestored >= 1);
+    }
+
+    void theFirstActivationPassesThePagesStatusMessagesOn()
+    {
+        RecordingWindow window;
+        TreeHelpFrame frame;
+        emit frame.view()->page()->statusBarMessage("before");
+        frame.initPane();
+        QVERIFY(frame.isInitialized());
+        emit frame.view()->page()->statusBarMessage("after");
+        QVERIFY(window.statusTexts.contains("after"));
+        QVERIFY(!window.statusTexts.contains("before"));
     }
 
     void aMissingPageLeavesAnEmptyPage()
