@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -142,6 +143,17 @@ void MiniPanel::showEvent(QShowEvent* event)
     QFrame::showEvent(event);
     keepOnScreen();
     QTimer::singleShot(0, this, &MiniPanel::keepOnScreen);
+}
+
+// Only a minimize the system reports: the window's own hide() is not one.
+void MiniPanel::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    if (!event->spontaneous())
+        return;
+    SaveWindowSize();
+    if (isMinimized())
+        emit signal_minimized();
 }
 
 void MiniPanel::setUpWidgets()

@@ -10,6 +10,7 @@ namespace BASS {
 class CBass;
 }
 class QCloseEvent;
+class QHideEvent;
 class QShowEvent;
 class InfoPanel;
 class LabelClick;
@@ -105,12 +106,15 @@ signals:
     void signal_volumeMute();
     void signal_activeStationsMenu(const QPoint& globalPosition);
     void signal_restoreWindow();
+    // The user minimized the mini player; the window may take it to the tray.
+    void signal_minimized();
 
 protected:
     // Closing only hides the mini player; it lives on for the next show.
     void closeEvent(QCloseEvent* event) override;
     // A window that would reach over the screen's edge opens inside it.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -965,6 +965,7 @@ public:
 
     // Track and format lines, title and the track entries of a recording.
     void showTrackInfo(AppStream* stream);
+    void updateStreamDetails(AppStream* stream);
     void refreshBitrate(AppStream* stream);
     // "<type> <mode> <bitrate>" of the stream's channel.
     static QString streamFormatText(AppStream* stream);
@@ -1164,6 +1165,12 @@ public:
     void updateMiniPanelPlaying(AppStream* stream);
     void updateMiniPanelRecording(AppStream* stream);
     void updateMiniPanelTitle(AppStream* stream);
+    // A minimize of the window or the mini player, when the tray takes it:
+    // the next display tick hides both.
+    bool hideToTrayLater();
+    void hideToTrayIfAsked();
+    // The first tick after the mini player was shown gives it the focus.
+    void activateMiniPanelIfAsked();
     // Null until first shown.
     MiniPanel* miniPanel() const { return m_miniPanel; }
     bool isMiniMode() const { return m_miniMode; }
@@ -1177,6 +1184,7 @@ public slots:
     void slot_refreshExcludeListFinished();
     void slot_updateTaskBarWinButtons();
     void slot_miniPanel();
+    void slot_miniPanelMinimized();
     // Hides a visible window, brings a hidden one back.
     void slot_minimizeToTray();
     void slot_lblStatusMouseLeftButton(QWidget* label, const QPoint& globalPosition);
@@ -1199,6 +1207,8 @@ private:
     QMap<int, BrontalRadioAPI*> m_refreshJobs;
     MiniPanel* m_miniPanel = nullptr;
     bool m_miniMode = false;
+    bool m_hideToTray = false;
+    bool m_activateMiniPanel = false;
     bool m_treeMenuActive = false;
     LineEditLabel* m_quickSearch = nullptr;
 

@@ -21,6 +21,7 @@ void Saffrel::slot_displayTimerUpdate()
     // A stream is being set up or torn down: its displays are not to be read.
     if (m_busy)
         return;
+    hideToTrayIfAsked();
     countCleanUpTick();
     m_streamManager.tick();
     m_systemShutdown.tick();
@@ -28,11 +29,13 @@ void Saffrel::slot_displayTimerUpdate()
     storeOutputVolume();
     if (m_columnsChanged)
         saveStationListColumns();
+    activateMiniPanelIfAsked();
     AppStream* current = currentStream();
     if (!current)
         return;
     if (++m_fiveSecondTicks >= kFiveSeconds) {
         m_fiveSecondTicks = 0;
+        updateStreamDetails(current);
         storeStationVolume(current);
         if (m_miniPanel)
             m_miniPanel->setInfoText(lblInfo->text());

@@ -3,6 +3,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/minipanel.h"
 #include "player/dialogs/tickerlabel.h"
 #include "player/playback/appstream.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +19,7 @@ const uint kPlayerCloseCommand = 2;
 const int kExitTagWriterQuit = 1;
 // A stop question nobody answers says Yes by itself after this.
 const int kExitQuestionSeconds = 10;
+const int kMiniPanelBackDelayMs = 1000;
 
 } // namespace
 
@@ -65,8 +68,16 @@ void Saffrel::slot_aboutToQuit()
     stream->ClearMessenger();
 }
 
+// The system reports a minimize as a hide of its own; the tray takes it
+// at the next display tick, and a shown mini player stays on screen.
 void Saffrel::hideEvent(QHideEvent* event)
 {
+    if (event->spontaneous() && isMinimized() && hideToTrayLater()) {
+        event->ignore();
+        if (m_miniPanel && m_miniPanel->isVisible())
+            QTimer::singleShot(kMiniPanelBackDelayMs, this, &Saffrel::slot_showMiniPanel);
+        return;
+    }
     QMainWindow::hideEvent(event);
     lblTrack->pauseScrolling();
 }

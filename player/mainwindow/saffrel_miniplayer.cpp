@@ -27,6 +27,41 @@ void Saffrel::connectMiniPanel()
     connect(m_miniPanel, &MiniPanel::signal_restoreWindow, this, &Saffrel::restoreWindow);
     connect(m_miniPanel, &MiniPanel::signal_Stop, this, &Saffrel::slot_miniPanelStop);
     connect(m_miniPanel, &MiniPanel::signal_Record, this, &Saffrel::slot_miniPanelRecord);
+    connect(m_miniPanel, &MiniPanel::signal_minimized, this, &Saffrel::slot_miniPanelMinimized);
+}
+
+void Saffrel::slot_miniPanelMinimized()
+{
+    hideToTrayLater();
+}
+
+bool Saffrel::hideToTrayLater()
+{
+    if (!canHideToTray(false))
+        return false;
+    m_hideToTray = true;
+    return true;
+}
+
+void Saffrel::hideToTrayIfAsked()
+{
+    if (!m_hideToTray)
+        return;
+    m_hideToTray = false;
+    if (m_miniPanel)
+        m_miniPanel->hide();
+    hide();
+}
+
+void Saffrel::activateMiniPanelIfAsked()
+{
+    if (!m_activateMiniPanel)
+        return;
+    m_activateMiniPanel = false;
+    if (!m_miniPanel)
+        return;
+    m_miniPanel->setFocus();
+    m_miniPanel->activateWindow();
 }
 
 void Saffrel::slot_miniPanelStop()
@@ -54,6 +89,8 @@ void Saffrel::showMiniPanel()
     m_miniPanel->show();
     m_miniPanel->setSpectrumSettings(AppSettings::instance().GetSpectrumSettingsMP());
     m_miniPanel->activateWindow();
+    // A window just shown may not take the focus yet: the next tick again.
+    m_activateMiniPanel = true;
     m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), BASS::CBass::GetMuteState());
     // The mini player stands in for the window, with or without a tray.
     toggleWindowShown();

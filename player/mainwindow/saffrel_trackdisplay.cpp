@@ -73,8 +73,7 @@ void Saffrel::showTrackInfo(AppStream* stream)
     lblInfo->setText(name);
 
     showTrackLine(artistTitle.trimmed());
-    lblStreamType->setText(streamFormatText(stream));
-    lblStreamType->setToolTip(QStringLiteral("%1 Hz").arg(stream->GetChannelInfo().freq));
+    updateStreamDetails(stream);
     const bool ownTracks = stream->hasTrackList() || stream->isTrack() || stream->isLastFMStation();
     lblInfo->setToolTip(ownTracks ? m_emptyText : stream->GetURL());
     lblInfo->setStatusTip(header);
@@ -113,6 +112,13 @@ QString Saffrel::streamFormatText(AppStream* stream)
     const QString mode = stream->GetChannelInfo().chans == 2 ? tr("Stereo") : tr("Mono");
     return QStringLiteral("%1 %2").arg(stream->GetStreamTypeName(),
                                        QStringLiteral("%1 %2").arg(mode, stream->GetBitrateText()));
+}
+
+// Sample rate and channels can change within a stream (a new Ogg song).
+void Saffrel::updateStreamDetails(AppStream* stream)
+{
+    lblStreamType->setText(streamFormatText(stream));
+    lblStreamType->setToolTip(QStringLiteral("%1 Hz").arg(stream->GetChannelInfo().freq));
 }
 
 void Saffrel::refreshBitrate(AppStream* stream)

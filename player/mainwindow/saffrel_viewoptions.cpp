@@ -99,9 +99,11 @@ void Saffrel::slot_showFavoritesCoverFlow()
     AppSettings::instance().ToggleShowFavoritesCoverFlow();
 }
 
+// Only the mini player's own window: the main window stays where it is.
 void Saffrel::slot_showMiniPanel()
 {
-    showMiniPanel();
+    if (m_miniPanel)
+        m_miniPanel->show();
 }
 
 void Saffrel::slot_menuViewAboutToShow()

@@ -6,6 +6,7 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -52,6 +53,28 @@ private slots:
         QVERIFY(!mini->isVisible());
         QTRY_VERIFY(window.isVisible());
         setMainWindow(nullptr);
+    }
+
+    // Once after it was shown, not at every tick: the user may have gone
+    // to another window since.
+    void theNextTickBringsTheMiniPlayerToTheFrontOnce()
+    {
+        Saffrel window;
+        window.displayTimer->stop();
+        window.slot_miniPanel();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+
+        window.slot_displayTimerUpdate();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.miniPanel()));
+
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        window.slot_displayTimerUpdate();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &other);
     }
 
     void theMiniPlayerIsMadeOnceAndTitledAfterTheWindow()

@@ -3,7 +3,9 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -87,6 +89,35 @@ private slots:
         QVERIFY(!window.confirmStop(true, QString(), 10));
         QCOMPARE(boxes.texts(), QStringList{kRecordingQuestion});
         stream->stopStream(false);
+    }
+
+    // While streams are torn down the tick leaves all its work to the next.
+    void aTickWhileStreamsAreStoppedDoesNothing()
+    {
+        Saffrel window;
+        AppStream* stream = playAndRecord(window);
+        QVERIFY(stream);
+        window.displayTimer->stop();
+        AppSettings::instance().SetVolume(20);
+        window.sldVolume->setValue(35);
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        bool busy = false;
+        int volumeDuringStop = -1;
+        // Runs inside the stop question's own event loop.
+        QTimer::singleShot(0, &window, [&] {
+            busy = window.isBusy();
+            window.slot_displayTimerUpdate();
+            volumeDuringStop = AppSettings::instance().GetVolume();
+        });
+
+        window.stopStreams(false, true);
+
+        QCOMPARE(boxes.texts(), QStringList{kRecordingQuestion});
+        QVERIFY(busy);
+        QCOMPARE(volumeDuringStop, 20);
+        window.slot_displayTimerUpdate();
+        QCOMPARE(AppSettings::instance().GetVolume(), 35);
     }
 
     void stopAllWithNothingPlayingAbortsTheConnectingStream()

@@ -4,6 +4,7 @@
 #include "tests/support/testmain.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
@@ -194,6 +195,28 @@ private slots:
 
         QCOMPARE(stream->shownBitrate(), 128u);
         QVERIFY(window.lblStreamType->text().endsWith(QStringLiteral(" 128 kbps")));
+        window.slot_stopAll();
+    }
+
+    // Sample rate and channels are read again every fifth second.
+    void theFifthTickRefreshesTheStreamDetails()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, QStringLiteral("NAME"), m_radio);
+        QVERIFY(stream);
+        window.displayTimer->stop();
+        QLabel* details = window.lblStreamType;
+        details->setToolTip(QString());
+        for (int tick = 0; tick < 5 && details->toolTip().isEmpty(); ++tick)
+            window.slot_displayTimerUpdate();
+        QCOMPARE(details->toolTip(), QStringLiteral("44100 Hz"));
+
+        details->setToolTip(QString());
+        for (int tick = 0; tick < 4; ++tick)
+            window.slot_displayTimerUpdate();
+        QVERIFY(details->toolTip().isEmpty());
+        window.slot_displayTimerUpdate();
+        QCOMPARE(details->toolTip(), QStringLiteral("44100 Hz"));
         window.slot_stopAll();
     }
 

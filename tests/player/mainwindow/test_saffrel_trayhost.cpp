@@ -1,3 +1,4 @@
+#include "player/dialogs/minipanel.h"
 #include "player/dialogs/traymenu.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
@@ -5,14 +6,30 @@
 #include "tests/support/testmain.h"
 #include "tests/support/trayhost.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QtTest/qtestspontaneevent.h>
 
 using TestSupport::ModalBoxHelper;
 using TestSupport::TrayHost;
+
+namespace {
+
+// Without a window manager nothing iconifies: the test reports the minimize
+// as the window system would.
+void minimizeAsTheSystemDoes(QWidget* widget)
+{
+    widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    QCoreApplication::sendEvent(widget, &hide);
+}
+
+} // namespace
 
 // The tray icon in a real notification area (trayer on a private X server),
 // clicked through the X server as a user clicks it.
@@ -75,6 +92,64 @@ private slots:
         AppSettings::instance().SetMinimizeToTray(true);
         QVERIFY(window.canHideToTray(true));
         QVERIFY(!window.isVisible());
+    }
+
+    void aMinimizeGoesToTheTrayAtTheNextTick_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("option on") << true << true;
+        QTest::newRow("option off") << false << false;
+    }
+    void aMinimizeGoesToTheTrayAtTheNextTick()
+    {
+        QFETCH(bool, option);
+        QFETCH(bool, hidden);
+        AppSettings::instance().SetMinimizeToTray(option);
+        Saffrel window;
+        window.displayTimer->stop();
+        window.show();
+        minimizeAsTheSystemDoes(&window);
+        QVERIFY(window.isVisible());
+
+        window.slot_displayTimerUpdate();
+
+        QCOMPARE(window.isVisible(), !hidden);
+    }
+
+    // The mini player leaves with the window and comes back a second later.
+    void aMinimizeKeepsAShownMiniPlayer()
+    {
+        AppSettings::instance().SetMinimizeToTray(true);
+        Saffrel window;
+        window.displayTimer->stop();
+        window.slot_miniPanel();
+        window.show();
+        MiniPanel* mini = window.miniPanel();
+        minimizeAsTheSystemDoes(&window);
+
+        window.slot_displayTimerUpdate();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!mini->isVisible());
+
+        QTRY_VERIFY(mini->isVisible());
+        QVERIFY(!window.isVisible());
+    }
+
+    void aMinimizedMiniPlayerTakesBothToTheTray()
+    {
+        AppSettings::instance().SetMinimizeToTray(true);
+        Saffrel window;
+        window.displayTimer->stop();
+        window.slot_miniPanel();
+        window.show();
+        MiniPanel* mini = window.miniPanel();
+        minimizeAsTheSystemDoes(mini);
+
+        window.slot_displayTimerUpdate();
+
+        QVERIFY(!window.isVisible());
+        QVERIFY(!mini->isVisible());
     }
 
     void theCleanUpReportIsABalloonOfTheIcon()
