@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <unzip.h>
 #include <zip.h>
@@ -36,12 +39,24 @@ CZip::~CZip()
 bool CZip::createZip(const QString& path)
 {
     close();
-    QFile::remove(path);
-    m_writer = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    return m_writer != nullptr;
+    // Reserves an owner-only name beside the target; the zip library
+    // writes into it.
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return false;
+    m_partPath = part.fileName();
+    part.close();
+    m_writer = zipOpen(QFile::encodeName(m_partPath).constData(), APPEND_STATUS_CREATE);
+    if (!m_writer) {
+        QFile::remove(m_partPath);
+        return false;
+    }
+    m_target = path;
+    return true;
 }
 
-bool CZip::addFile(const QString& path)
+bool CZip::addFile(const QString& path, const QString& entryName)
 {
     if (!m_writer)
         return false;
@@ -50,27 +65,60 @@ bool CZip::addFile(const QString& path)
         m_result = ZIP_ERRNO;
         return false;
     }
-    const QByteArray data = file.readAll();
-    const QByteArray name = QFileInfo(path).fileName().toUtf8();
-    zip_fileinfo info = {};
-    m_result = zipOpenNewFileInZip(m_writer, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   Z_DEFAULT_COMPRESSION);
-    if (m_result == ZIP_OK)
-        m_result = zipWriteInFileInZip(m_writer, data.constData(), unsigned(data.size()));
+    const bool written = writeEntry(file, entryName.isEmpty() ? QFileInfo(path).fileName() : entryName);
     const int closed = zipCloseFileInZip(m_writer);
-    if (m_result == ZIP_OK)
+    if (written)
         m_result = closed;
+    return written && m_result == ZIP_OK;
+}
+
+// In blocks: a large database is never held whole.
+bool CZip::writeEntry(QFile& file, const QString& entryName)
+{
+    zip_fileinfo info = {};
+    m_result = zipOpenNewFileInZip(m_writer, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+    QByteArray block(kReadBlock, Qt::Uninitialized);
+    while (m_result == ZIP_OK && !file.atEnd()) {
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0) {
+            m_result = ZIP_ERRNO;
+            break;
+        }
+        m_result = zipWriteInFileInZip(m_writer, block.constData(), unsigned(read));
+    }
     return m_result == ZIP_OK;
 }
 
 void CZip::close()
 {
-    if (m_writer)
-        m_result = zipClose(m_writer, nullptr);
+    closeWriter(true);
     if (m_reader)
         m_result = unzClose(m_reader);
-    m_writer = nullptr;
     m_reader = nullptr;
+}
+
+void CZip::discard()
+{
+    closeWriter(false);
+}
+
+void CZip::closeWriter(bool keep)
+{
+    if (!m_writer)
+        return;
+    const int closed = zipClose(m_writer, nullptr);
+    m_writer = nullptr;
+    if (keep) {
+        m_result = closed;
+        if (closed == ZIP_OK && std::rename(QFile::encodeName(m_partPath).constData(),
+                                            QFile::encodeName(m_target).constData()) != 0)
+            m_result = ZIP_ERRNO;
+    }
+    // Gone already after a rename.
+    QFile::remove(m_partPath);
+    m_partPath.clear();
+    m_target.clear();
 }
 
 bool CZip::openZip(const QString& path)

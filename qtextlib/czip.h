@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace QT_EXT {
 
 // A zip archive, written or read, on the zip library. Each file goes in
@@ -17,11 +19,15 @@ public:
     CZip(const CZip&) = delete;
     CZip& operator=(const CZip&) = delete;
 
-    // Replaces an existing file.
+    // Written beside the path and put in its place by close(), so an
+    // archive that fails half way leaves the file before. Owner-only.
     bool createZip(const QString& path);
-    bool addFile(const QString& path);
-    // Completes a written archive.
+    // Under the entry name, or the file's bare name when that is empty.
+    bool addFile(const QString& path, const QString& entryName = QString());
+    // Completes a written archive and puts it in place.
     void close();
+    // Drops a written archive: the file before stays.
+    void discard();
     bool openZip(const QString& path);
     bool fileList(QStringList& names);
     // The bytes every entry unpacks to, as the archive's directory says;
@@ -37,8 +43,12 @@ public:
 
 private:
     bool extractCurrent(const QString& folder, const QString& name, bool overwrite);
+    bool writeEntry(QFile& file, const QString& entryName);
+    void closeWriter(bool keep);
 
     int m_result = 0;
+    QString m_target;
+    QString m_partPath;
     void* m_writer = nullptr;
     void* m_reader = nullptr;
 };

@@ -74,6 +74,12 @@ QNetworkReply::NetworkError NetworkAccessManager::replyError(const QNetworkReply
     return code;
 }
 
+QStringList NetworkAccessManager::credentialKeys()
+{
+    const QString prefix = kProxyGroup + QLatin1Char('/');
+    return {prefix + kProxyUserKey, prefix + kProxyPasswordKey};
+}
+
 // Without the group, or with the proxy off, the application-wide proxy applies.
 void NetworkAccessManager::loadSettings()
 {

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStringList>
 
 class QAuthenticator;
 class QNetworkProxy;
@@ -29,6 +30,8 @@ public:
     // Marks a request of a web client (not of a web view): it leaves the
     // disk cache alone, and its client answers authentication and reports
     // certificate errors itself.
+    // The settings keys of the proxy's user and password, group included.
+    static QStringList credentialKeys();
     static void markClientRequest(QNetworkRequest& request);
     static bool isClientRequest(const QNetworkRequest& request);
     // Ends a reply on purpose. Qt ends a request whose transfer time-out ran

@@ -5,23 +5,14 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 
-#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-// The setup needs the files of this program released: a short pause in
-// which nothing else runs.
-const unsigned long kSetupStartPauseMs = 2000;
-
-} // namespace
 
 NewVersionDlg::NewVersionDlg(QWidget* parent)
     : QDialog(parent)
@@ -77,22 +68,16 @@ void NewVersionDlg::slot_Download()
     QT_EXT::HttpDownloadDlg download(this);
     download.setDownloadFile(setupUrl(), path, true, true);
     if (download.exec() == QDialog::Accepted && QFile::exists(path))
-        startSetup(path);
+        showSetupFolder(path);
     accept();
 }
 
-void NewVersionDlg::startSetup(const QString& path)
+// Downloaded code is not run unchecked, nor handed to the desktop's opener.
+void NewVersionDlg::showSetupFolder(const QString& path)
 {
-    QT_EXT::showInformation(tr("The program will now exit to start the install process."));
-    if (!QProcess::startDetached(path, QStringList())) {
-        QT_EXT::showInformation(tr("The install program failed to start. You will have to install it manually."));
-        QT_EXT::openLocalFile(path);
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QThread::msleep(kSetupStartPauseMs);
-    QApplication::restoreOverrideCursor();
-    m_exitRequested = true;
+    QT_EXT::showInformation(tr("The setup program was saved as %1. Run it from there to install the new version.")
+                                .arg(QDir::toNativeSeparators(path)));
+    QT_EXT::openLocalFile(QFileInfo(path).absolutePath());
 }
 
 void NewVersionDlg::slot_Website()

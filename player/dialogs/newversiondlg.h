@@ -6,9 +6,10 @@
 class QLabel;
 class QPushButton;
 
-// Shows the news of a newer version and offers to download and start its
-// setup program, to open the product page, or to leave. After a started
-// setup the dialog asks its owner to end the program. GUI thread only.
+// Shows the news of a newer version and offers to download its setup
+// program, to open the product page, or to leave. A downloaded program is
+// never started from here: its folder opens and the user runs it.
+// GUI thread only.
 class NewVersionDlg : public QDialog
 {
     Q_OBJECT
@@ -19,8 +20,6 @@ public:
     explicit NewVersionDlg(QWidget* parent = nullptr);
 
     void setVersionInfo(const QString& version, const QString& newsHtml);
-    // Set once the setup program was started: the owner then exits.
-    bool isExitRequested() const { return m_exitRequested; }
     // The setup program's address; in portable mode the portable one.
     static QString setupUrl();
 
@@ -35,7 +34,5 @@ public slots:
     void slot_Cancel();
 
 private:
-    void startSetup(const QString& path);
-
-    bool m_exitRequested = false;
+    void showSetupFolder(const QString& path);
 };

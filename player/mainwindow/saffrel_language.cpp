@@ -106,6 +106,4 @@ void Saffrel::slot_newVersion(const QString& version, const QString& text, bool 
     dialog.setVersionInfo(version, text);
     dialog.exec();
     settings.SetCheckedVersion(version);
-    if (dialog.isExitRequested())
-        requestExit(true);
 }

@@ -53,9 +53,12 @@ QString presetListPath(const QString& name)
 
 const QString kDownloadName = QStringLiteral("db_temp.zip");
 
+// Without an account the archive still needs a name.
 QString archiveName()
 {
-    return AppSettings::accountFilePart(AppSettings::instance().accountUserId()) + QStringLiteral(".zip");
+    const AppSettings& settings = AppSettings::instance();
+    const QString account = settings.isSignedIn() ? AppSettings::accountFilePart(settings.accountUserId()) : QString();
+    return (account.isEmpty() ? QStringLiteral("backup") : account) + QStringLiteral(".zip");
 }
 
 QByteArray formBody(const QString& path, const QByteArray& data)
@@ -175,22 +178,57 @@ void UploadFile::backupOnline()
 QString UploadFile::zipUserFiles(const QString& folder)
 {
     m_errorMessage.clear();
+    const bool forUpload = folder.isEmpty();
     const QString name = archiveName();
-    const QString path = folder.isEmpty() ? AppSettings::instance().cacheFilePath(name) : QDir(folder).filePath(name);
+    const QString path = forUpload ? AppSettings::instance().cacheFilePath(name) : QDir(folder).filePath(name);
     QT_EXT::CZip zip;
     if (!zip.createZip(path))
         return QString();
-    const QStringList recorded = {StationFavoritesDatabase::instance().filePath(),
-                                  StationHistoryDatabase::instance().filePath(), AppDatabase::instance().filePath(),
-                                  AppSettings::instance().settingsFilePath()};
-    for (const QString& file : recorded) {
-        if (!zip.addFile(file))
-            m_errorMessage += tr("Failed to zip") + QStringLiteral(": ") + file;
+    const QTemporaryDir scratch(AppSettings::instance().cacheFilePath(QStringLiteral("backup-XXXXXX")));
+    if (!addRecordedFiles(zip, forUpload ? &scratch : nullptr)) {
+        zip.discard();
+        return QString();
     }
     zip.addFile(presetListPath(QStringLiteral("toolbar")));
     zip.addFile(presetListPath(QString()));
     zip.close();
-    return path;
+    return zip.result() == 0 ? path : QString();
+}
+
+// A missing file is only recorded: a new user has no history yet.
+bool UploadFile::addRecordedFiles(QT_EXT::CZip& zip, const QTemporaryDir* scratch)
+{
+    const QString settingsFile = AppSettings::instance().settingsFilePath();
+    const QStringList recorded = {StationFavoritesDatabase::instance().filePath(),
+                                  StationHistoryDatabase::instance().filePath(), AppDatabase::instance().filePath(),
+                                  settingsFile};
+    for (const QString& file : recorded) {
+        const QString source = scratch && file == settingsFile ? settingsWithoutSecrets(*scratch) : file;
+        if (!source.isEmpty() && zip.addFile(source, QFileInfo(file).fileName()))
+            continue;
+        m_errorMessage += tr("Failed to zip") + QStringLiteral(": ") + file;
+        if (QFileInfo::exists(file))
+            return false;
+    }
+    return true;
+}
+
+// The upload goes over plain http.
+QString UploadFile::settingsWithoutSecrets(const QTemporaryDir& scratch)
+{
+    const QString source = AppSettings::instance().settingsFilePath();
+    if (!QFileInfo::exists(source))
+        return source;
+    const QString copy = QDir(scratch.path()).filePath(QFileInfo(source).fileName());
+    if (!scratch.isValid() || !QFile::copy(source, copy))
+        return QString();
+    QSettings settings(copy, QSettings::IniFormat);
+    for (const QString& key : AppSettings::secretKeys()) {
+        if (settings.contains(key))
+            settings.setValue(key, QString());
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError ? copy : QString();
 }
 
 bool UploadFile::upload(const QString& path)

@@ -11,6 +11,7 @@ class QNetworkReply;
 class QTemporaryDir;
 
 namespace QT_EXT {
+class CZip;
 class HttpDownloadDlg;
 }
 
@@ -34,8 +35,9 @@ public:
     void backupOnlineIfEnabled();
     void backupToFolder();
     void backupOnline();
-    // The archive's path, in the cache folder when folder is empty; empty
-    // when the archive could not be made.
+    // The archive's path, in the cache folder when folder is empty (the
+    // copy to upload, its settings without passwords); empty when the
+    // archive could not be made, which leaves the archive before in place.
     QString zipUserFiles(const QString& folder);
     virtual bool upload(const QString& path);
     virtual bool postFile(const QString& path);
@@ -72,6 +74,11 @@ public slots:
     void slot_ServerReply(QNetworkReply* reply);
 
 private:
+    // False when a file that is there could not be added.
+    bool addRecordedFiles(QT_EXT::CZip& zip, const QTemporaryDir* scratch);
+    // A copy of the settings file in the folder with the secrets emptied;
+    // the file itself when it is missing, empty when no copy could be made.
+    QString settingsWithoutSecrets(const QTemporaryDir& scratch);
     void finishRestore(int entries, int result);
     void putFilesInPlace(const QString& folder);
     // True when the archive's settings file took the user's place.

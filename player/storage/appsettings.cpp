@@ -9,6 +9,7 @@
 #include "player/storage/textdate.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qttextparse.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/stringhelpers.h"
@@ -1127,6 +1128,12 @@ bool AppSettings::hasLastFMLogin()
 bool AppSettings::hasLastFMSession() const
 {
     return !GetLastFMSessionKey().isEmpty();
+}
+
+QStringList AppSettings::secretKeys()
+{
+    return QStringList{kFtpPasswordKey, kLastFMPasswordKey, QStringLiteral("LastFMSessionKey")}
+        + QT_EXT::NetworkAccessManager::credentialKeys();
 }
 
 // ---- recording folders ------------------------------------------------------

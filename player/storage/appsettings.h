@@ -518,6 +518,9 @@ public:
     // The keys that name programs the window starts: a restored backup
     // never brings them.
     static QStringList programKeys() { return {QStringLiteral("VLCPlayer")}; }
+    // The keys that hold passwords and sessions: a backup sent to the
+    // service carries them empty.
+    static QStringList secretKeys();
 
 private:
     AppSettings();

@@ -115,6 +115,44 @@ private slots:
         QTEST(contents(mine.fileName()), "kept");
     }
 
+    // The archive before stays until the new one is complete, and a
+    // discarded one leaves nothing behind.
+    void aNewArchiveTakesThePlaceOfTheOldOnlyWhenClosed_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("closed") << true;
+        QTest::newRow("discarded") << false;
+    }
+    void aNewArchiveTakesThePlaceOfTheOldOnlyWhenClosed()
+    {
+        QFETCH(bool, closed);
+        QTemporaryDir root;
+        const QString archive = root.filePath(QStringLiteral("backup.zip"));
+        const QString source = root.filePath(QStringLiteral("settings.ini"));
+        QFile(source).open(QIODevice::WriteOnly);
+        QFile old(archive);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+
+        QT_EXT::CZip zip;
+        QVERIFY(zip.createZip(archive));
+        QVERIFY(zip.addFile(source, QStringLiteral("Velmora.ini")));
+        QCOMPARE(contents(archive), QByteArray("old"));
+        closed ? zip.close() : zip.discard();
+
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files).size(), 2);
+        if (!closed) {
+            QCOMPARE(contents(archive), QByteArray("old"));
+            return;
+        }
+        QCOMPARE(zip.result(), 0);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFile::permissions(archive) & others, QFile::Permissions());
+        QStringList names;
+        QVERIFY(zip.openZip(archive) && zip.fileList(names));
+        QCOMPARE(names, QStringList{QStringLiteral("Velmora.ini")});
+    }
+
     void nothingIsUnpackedWithoutAnOpenArchive()
     {
         QTemporaryDir root;

@@ -6,6 +6,8 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,7 +23,7 @@ const QByteArray kSetup = "MZ not really a program";
 } // namespace
 
 // The new-version dialog: the product page, and the setup program it
-// downloads and starts.
+// downloads.
 class TestNewVersionDlg : public QObject
 {
     Q_OBJECT
@@ -65,27 +67,30 @@ private slots:
         QVERIFY(m_site.requests().isEmpty());
     }
 
-    // Linux starts no downloaded ".exe": the file goes to the desktop.
-    void aSetupThatCannotStartIsHandedToTheDesktop()
+    // A downloaded program is neither started nor handed to the desktop's
+    // opener (which may run it), even over a file that was executable.
+    void theDownloadedSetupIsOnlyShownInItsFolder()
     {
         m_site.route(kSetupPath, HttpRoute::text(kSetup, "application/octet-stream"));
         QTemporaryDir folder;
         const QString path = folder.filePath("setup.exe");
+        StorageTest::writeFile(path, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         TestSupport::UrlCatcher desktop({"file"});
         ModalBoxHelper helper;
         helper.answerFileDialog(path);
+        // The file dialog's question before it replaces the file.
+        helper.answer(QMessageBox::Yes);
         NewVersionDlg dialog;
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.btDownload->click();
         QCOMPARE(m_site.lastRequest().path(), kSetupPath);
         QCOMPARE(StorageTest::readFile(path), kSetup);
-        QCOMPARE(helper.texts(),
-                 (QStringList{"The program will now exit to start the install process.",
-                              "The install program failed to start. You will have to install it manually."}));
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(helper.texts().last(),
+                 "The setup program was saved as " + path + ". Run it from there to install the new version.");
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
-        QVERIFY(!dialog.isExitRequested());
     }
 
     void aFailedDownloadClosesTheDialogWithoutStartingAnything()
@@ -98,8 +103,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.btDownload->click();
         QCOMPARE(finished.count(), 1);
-        QVERIFY(!helper.texts().contains("The program will now exit to start the install process."));
-        QVERIFY(!dialog.isExitRequested());
+        QVERIFY(helper.texts().filter("The setup program was saved").isEmpty());
     }
 
 private:
