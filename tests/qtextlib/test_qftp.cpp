@@ -32,7 +32,7 @@ public:
     QList<QPair<qint64, qint64>> progress;
 };
 
-QByteArray pictureBytes()
+QByteArray uploadBytes()
 {
     QByteArray bytes;
     for (int i = 0; i < 300000; ++i)
@@ -66,7 +66,7 @@ private slots:
         QFtp ftp;
         FtpLog log(&ftp);
         QSignalSpy done(&ftp, &QFtp::done);
-        const QByteArray data = pictureBytes();
+        const QByteArray data = uploadBytes();
         const int ids[] = {ftp.connectToHost("127.0.0.1", server.port()), ftp.login("editor", "secret"),
                            ftp.cd("Images"), ftp.cd("Logos"), ftp.put(data, "ABC.jpg")};
         QVERIFY(done.wait(20000));
@@ -144,7 +144,7 @@ private slots:
         if (started)
             connect(&ftp, &QFtp::commandStarted, this, [&](int id) { if (id == connectId) abort(); });
         ftp.login("editor", "secret");
-        ftp.put(pictureBytes(), "ABC.jpg");
+        ftp.put(uploadBytes(), "ABC.jpg");
         if (!started)
             abort();
         QVERIFY(done.wait(10000));

@@ -22,7 +22,7 @@ using TestSupport::ModalBoxHelper;
 
 namespace {
 
-Preset namedStation(const QString& id)
+Preset logoStation(const QString& id)
 {
     Preset preset;
     preset.setStationName(QStringLiteral("Logo Radio"));
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, message);
         AddStationDlg dialog;
-        const Preset preset = namedStation(id);
+        const Preset preset = logoStation(id);
         if (id.isEmpty())
             dialog.newStation();
         else
@@ -153,7 +153,7 @@ private slots:
         const QString blocked = AppSettings::instance().logoFilePath("Blocked.jpg");
         QVERIFY(QDir().mkpath(blocked));
         AddStationDlg dialog;
-        const Preset preset = namedStation("Blocked");
+        const Preset preset = logoStation("Blocked");
         dialog.setStation(&preset, false);
         dialog.picLogo->setPixmap(picture());
         dialog.btSaveLogo->click();
@@ -166,19 +166,25 @@ private slots:
     void theLogoViewShowsTheLogoFile()
     {
         AddStationDlg dialog;
-        Preset preset = namedStation("Quote");
+        Preset preset = logoStation("Quote");
         preset.setLogoUrl(AppSettings::instance().logoFilePath("a\"b<c>.png"));
         dialog.setStation(&preset, false);
         const QString html = dialog.webView->page()->mainFrame()->toHtml();
         QVERIFY2(html.contains("a%22b%3Cc%3E.png"), qPrintable(html));
         QVERIFY(!html.contains("a\"b"));
         QVERIFY(!dialog.webView->page()->settings()->testAttribute(QWebSettings::JavascriptEnabled));
+
+        // A directory request shows the busy picture until it ends.
+        dialog.slot_requestStarted(7);
+        QVERIFY(dialog.webView->page()->mainFrame()->toHtml().contains("wait_blue.gif"));
+        dialog.slot_requestFinished(7, false);
+        QVERIFY(dialog.webView->page()->mainFrame()->toHtml().contains("a%22b%3Cc%3E.png"));
     }
 
     void anUploadSendsTheLogoAsJpeg()
     {
         AddStationDlg dialog;
-        const Preset preset = namedStation("ABC");
+        const Preset preset = logoStation("ABC");
         dialog.setStation(&preset, false);
         dialog.show();
         dialog.picLogo->setPixmap(picture());
@@ -217,7 +223,7 @@ private slots:
     void stopEndsTheUploadAtOnce()
     {
         AddStationDlg dialog;
-        const Preset preset = namedStation("Stop");
+        const Preset preset = logoStation("Stop");
         dialog.setStation(&preset, false);
         dialog.picLogo->setPixmap(picture());
         QSignalSpy done(dialog.ftp(), &QT_EXT::QFtp::done);
@@ -250,7 +256,7 @@ private slots:
         QFETCH(QString, message);
         setFtpAccount(QStringLiteral("127.0.0.1:%1").arg(m_ftp.port()), password);
         AddStationDlg dialog;
-        const Preset preset = namedStation("None");
+        const Preset preset = logoStation("None");
         dialog.setStation(&preset, false);
         if (withPicture)
             dialog.picLogo->setPixmap(picture());

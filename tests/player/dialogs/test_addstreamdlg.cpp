@@ -8,7 +8,7 @@
 
 namespace {
 
-PresetStream stream(int type)
+PresetStream streamOfType(int type)
 {
     PresetStream record;
     record.setUrl(QStringLiteral("http://127.0.0.1:9/live"));
@@ -17,7 +17,7 @@ PresetStream stream(int type)
     return record;
 }
 
-void press(AddStreamDlg& dialog, QDialogButtonBox::StandardButton which)
+void pressButton(AddStreamDlg& dialog, QDialogButtonBox::StandardButton which)
 {
     dialog.buttonBox->button(which)->click();
 }
@@ -32,12 +32,12 @@ private slots:
     void okWithoutAnAddressKeepsTheDialogOpen()
     {
         AddStreamDlg dialog;
-        const PresetStream record = stream(1);
+        const PresetStream record = streamOfType(1);
         dialog.setStream(&record);
         dialog.show();
         dialog.teURL->clear();
         dialog.teBitrate->setFocus();
-        press(dialog, QDialogButtonBox::Ok);
+        pressButton(dialog, QDialogButtonBox::Ok);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.focusWidget(), dialog.teURL);
         QCOMPARE(dialog.stream()->url(), record.url());
@@ -46,7 +46,7 @@ private slots:
     void okTakesTheFieldsAsTyped()
     {
         AddStreamDlg dialog;
-        const PresetStream record = stream(1);
+        const PresetStream record = streamOfType(1);
         dialog.setStream(&record);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Add New Stream"));
@@ -54,7 +54,7 @@ private slots:
         dialog.teURL->setText("http://127.0.0.1:9/other");
         dialog.teBitrate->setText("abc");
         dialog.cbStreamTypes->setCurrentIndex(dialog.cbStreamTypes->findData(4));
-        press(dialog, QDialogButtonBox::Ok);
+        pressButton(dialog, QDialogButtonBox::Ok);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.stream()->url(), QStringLiteral("http://127.0.0.1:9/other"));
         QCOMPARE(dialog.stream()->bitrate(), QStringLiteral("abc"));
@@ -72,9 +72,9 @@ private slots:
     {
         QFETCH(int, type);
         AddStreamDlg dialog;
-        const PresetStream mp3 = stream(1);
+        const PresetStream mp3 = streamOfType(1);
         dialog.setStream(&mp3);
-        const PresetStream other = stream(type);
+        const PresetStream other = streamOfType(type);
         dialog.setStream(&other);
         QCOMPARE(dialog.cbStreamTypes->currentData().toInt(), 1);
     }
@@ -82,12 +82,12 @@ private slots:
     void cancelLeavesTheRecord()
     {
         AddStreamDlg dialog;
-        const PresetStream record = stream(2);
+        const PresetStream record = streamOfType(2);
         dialog.setStream(&record);
         dialog.show();
         dialog.teURL->setText("http://127.0.0.1:9/changed");
         dialog.teBitrate->setText("64");
-        press(dialog, QDialogButtonBox::Cancel);
+        pressButton(dialog, QDialogButtonBox::Cancel);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(*dialog.stream() == record);
     }
