@@ -6,12 +6,19 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <atomic>
 
 namespace QT_EXT {
 
 namespace {
 
 QAtomicInt g_nextJobId(1);
+
+// A live server answers each command within seconds; a minute of silence
+// means it is gone, and the owner's busy cursor should not wait for ever.
+std::atomic<int> g_ftpSilenceTimeoutMs {60000};
 
 int nextJobId()
 {
@@ -49,8 +56,35 @@ quint16 passivePort(const QString& text)
 
 QFtp::QFtp(QObject* parent)
     : QObject(parent)
+    , m_silence(new QTimer(this))
 {
     qRegisterMetaType<QT_EXT::QUrlInfo>();
+    m_silence->setSingleShot(true);
+    connect(m_silence, &QTimer::timeout, this, &QFtp::onSilence);
+}
+
+int QFtp::silenceTimeout()
+{
+    return g_ftpSilenceTimeoutMs;
+}
+
+void QFtp::setSilenceTimeout(int milliseconds)
+{
+    g_ftpSilenceTimeoutMs = qMax(0, milliseconds);
+}
+
+void QFtp::watch()
+{
+    if (silenceTimeout() > 0)
+        m_silence->start(silenceTimeout());
+}
+
+void QFtp::onSilence()
+{
+    dropData();
+    dropControl();
+    setState(Unconnected);
+    fail(UnknownError, tr("Connection timed out"));
 }
 
 QFtp::~QFtp()
@@ -145,6 +179,7 @@ void QFtp::startJob()
         connect(m_control, &QTcpSocket::readyRead, this, &QFtp::onControlReadyRead);
         connect(m_control, &QTcpSocket::errorOccurred, this, &QFtp::onControlError);
         m_step = Greeting;
+        watch();
         setState(HostLookup);
         m_control->connectToHost(job.host, job.port);
         break;
@@ -170,6 +205,7 @@ void QFtp::sendCommand(const QByteArray& line, Step step)
     m_step = step;
     qCDebug(lcNetwork) << "ftp >" << (step == Password ? QByteArray("PASS ****") : line);
     m_control->write(line + "\r\n");
+    watch();
 }
 
 void QFtp::finishJob()
@@ -177,6 +213,7 @@ void QFtp::finishJob()
     const int id = m_queue.takeFirst().id;
     m_running = false;
     m_step = Idle;
+    m_silence->stop();
     emit commandFinished(id, false);
     if (m_queue.isEmpty())
         emit done(false);
@@ -197,6 +234,7 @@ void QFtp::fail(Error error, const QString& text)
     m_queue.clear();
     m_running = false;
     m_step = Idle;
+    m_silence->stop();
     dropData();
     emit commandFinished(id, true);
     emit done(true);
@@ -209,6 +247,7 @@ void QFtp::abort()
         return;
     m_queue.erase(m_queue.begin() + 1, m_queue.end());
     m_aborting = true;
+    m_silence->stop();
     dropData();
     dropControl();
     QMetaObject::invokeMethod(this, [this] {
@@ -238,6 +277,7 @@ void QFtp::setState(State state)
 void QFtp::onControlReadyRead()
 {
     m_incoming += m_control->readAll();
+    watch();
     int end;
     while (m_control && (end = m_incoming.indexOf('\n')) >= 0) {
         const QByteArray line = m_incoming.left(end).trimmed();
@@ -371,6 +411,7 @@ void QFtp::onDataWritten(qint64 bytes)
         return;
     const qint64 total = m_queue.first().data.size();
     m_written += bytes;
+    watch();
     emit dataTransferProgress(m_written, total);
     if (m_written >= total)
         m_data->disconnectFromHost();

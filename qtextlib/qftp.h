@@ -9,6 +9,7 @@
 #include <QString>
 
 class QTcpSocket;
+class QTimer;
 
 namespace QT_EXT {
 
@@ -20,8 +21,9 @@ namespace QT_EXT {
 // done(true). Transfers use passive mode (EPSV, else PASV) and connect to
 // the control connection's peer, whatever address the server names.
 // abort drops the queue and the connections at once and reports the end
-// of the current command and done(true) from the event loop. The password goes to the
-// server only, never to the log. GUI thread only.
+// of the current command and done(true) from the event loop. A command
+// during which the server stays silent for too long fails. The password
+// goes to the server only, never to the log. GUI thread only.
 class QFtp : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,11 @@ public:
     int currentId() const;
     Command currentCommand() const;
     bool hasPendingCommands() const { return m_queue.size() > 1; }
+
+    // Program-wide, in milliseconds: the longest pause without a byte
+    // moving while a command runs; 0 waits without limit.
+    static int silenceTimeout();
+    static void setSilenceTimeout(int milliseconds);
 
 signals:
     void stateChanged(int state);
@@ -89,6 +96,8 @@ private:
     void maybeFinishTransfer();
     void dropControl();
     void dropData();
+    void watch();
+    void onSilence();
 
     QList<Job> m_queue; // the first one is the current job
     bool m_running = false;
@@ -96,6 +105,7 @@ private:
     Error m_error = NoError;
     QString m_errorString;
     Step m_step = Idle;
+    QTimer* m_silence;
     QTcpSocket* m_control = nullptr;
     QTcpSocket* m_data = nullptr;
     QByteArray m_incoming;

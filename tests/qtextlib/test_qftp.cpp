@@ -159,6 +159,26 @@ private slots:
         QVERIFY(server.files().isEmpty());
         QCOMPARE(server.connectionCount(), 0);
     }
+
+    void aSilentServerFailsTheCommand()
+    {
+        FtpTestServer server;
+        server.setSilent(true);
+        QVERIFY(server.start());
+        const int saved = QFtp::silenceTimeout();
+        QFtp::setSilenceTimeout(200);
+        QFtp ftp;
+        QSignalSpy done(&ftp, &QFtp::done);
+        ftp.connectToHost("127.0.0.1", server.port());
+        ftp.login("editor", "secret");
+        const bool ended = done.wait(10000);
+        QFtp::setSilenceTimeout(saved);
+        QVERIFY(ended);
+        QCOMPARE(done.first().first().toBool(), true);
+        QCOMPARE(ftp.errorString(), QStringLiteral("Connection timed out"));
+        QCOMPARE(ftp.state(), QFtp::Unconnected);
+        QVERIFY(!ftp.hasPendingCommands());
+    }
 };
 
 VELMORA_TEST_MAIN(TestQFtp)

@@ -17,7 +17,8 @@ public:
     {
         connect(control, &QTcpSocket::readyRead, this, &Session::readCommands);
         connect(control, &QTcpSocket::disconnected, control, &QObject::deleteLater);
-        reply("220 Velmora test FTP");
+        if (!server->m_silent)
+            reply("220 Velmora test FTP");
     }
 
 private:
@@ -26,6 +27,8 @@ private:
     void readCommands()
     {
         m_buffer += m_control->readAll();
+        if (m_server->m_silent)
+            return;
         int end;
         while ((end = m_buffer.indexOf("\r\n")) >= 0) {
             const QString line = QString::fromUtf8(m_buffer.left(end));

@@ -28,6 +28,8 @@ public:
     void setAccount(const QString& user, const QString& password);
     // EPSV answered 500, so that the client falls back to PASV.
     void setExtendedPassiveRefused(bool refused) { m_epsvRefused = refused; }
+    // Accepts connections but never says a word: a server that hangs.
+    void setSilent(bool silent) { m_silent = silent; }
 
     QStringList commands() const { return m_commands; }
     QMap<QString, QByteArray> files() const { return m_files; }
@@ -44,6 +46,7 @@ private:
     QString m_user = QStringLiteral("editor");
     QString m_password = QStringLiteral("secret");
     bool m_epsvRefused = false;
+    bool m_silent = false;
     QStringList m_commands;
     QMap<QString, QByteArray> m_files;
     int m_connectionCount = 0;
