@@ -200,8 +200,13 @@ void QFtp::startJob()
     }
 }
 
+// A line break in a name or password would let it send commands of its own.
 void QFtp::sendCommand(const QByteArray& line, Step step)
 {
+    if (line.contains('\r') || line.contains('\n')) {
+        fail(UnknownError, tr("Invalid character in command"));
+        return;
+    }
     m_step = step;
     qCDebug(lcNetwork) << "ftp >" << (step == Password ? QByteArray("PASS ****") : line);
     m_control->write(line + "\r\n");
@@ -240,7 +245,7 @@ void QFtp::fail(Error error, const QString& text)
     emit done(true);
 }
 
-// Commands queued after the abort still run.
+// Commands queued after this call still run.
 void QFtp::abort()
 {
     if (m_queue.isEmpty() || m_aborting)

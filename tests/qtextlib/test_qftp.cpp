@@ -179,6 +179,21 @@ private slots:
         QCOMPARE(ftp.state(), QFtp::Unconnected);
         QVERIFY(!ftp.hasPendingCommands());
     }
+
+    void aLineBreakInANameSendsNothingOfIt()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QFtp ftp;
+        QSignalSpy done(&ftp, &QFtp::done);
+        ftp.connectToHost("127.0.0.1", server.port());
+        ftp.login("editor", "secret");
+        ftp.cd("Images\r\nDELE Logos/ABC.jpg");
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().toBool(), true);
+        QCOMPARE(ftp.errorString(), QStringLiteral("Invalid character in command"));
+        QCOMPARE(server.commands(), QStringList({"USER editor", "PASS secret"}));
+    }
 };
 
 VELMORA_TEST_MAIN(TestQFtp)
