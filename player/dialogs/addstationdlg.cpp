@@ -1,12 +1,14 @@
 #include "player/dialogs/addstationdlg.h"
 
 #include "bassqt/iplocation.h"
-#include "bassqt/station.h"
+#include "player/dialogs/addstreamdlg.h"
+#include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxgenres.h"
 #include "player/dialogs/logolabel.h"
 #include "player/music/appwindow.h"
 #include "player/services/busycursor.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/countryapp.h"
 #include "qtextlib/formplacement.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWebSettings>
 
 namespace {
 
@@ -30,6 +33,7 @@ const int kLastStoredType = 8;
 const int kMp4Type = 8;
 const int kWebsiteType = 10;
 const int kVisibleRows = 25;
+const char kBusyPicture[] = "wait_blue.gif";
 
 enum EntryState { Loaded = 0, Added = 1, Removed = 3 };
 
@@ -62,23 +66,24 @@ AddStationDlg::AddStationDlg(QWidget* parent)
     picLogo->clearLogo();
     picLogo->setScaledContents(true);
     lblMessage->clear();
+    webView->setStatusLabel(lblStatus);
+    // The page only ever shows a picture; no script is needed.
+    webView->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
     connectForm();
     btUpdateOnline->setText(tr("Add &Online"));
-    for (int code : kOfferedTypes) {
-        if (code == 0)
-            cbStreamTypes->addItem(tr("Undefined"), code);
-        else
-            cbStreamTypes->addItem(Preset::streamTypeIcon(code), BASS::Station::StreamTypeToString(code), code);
-    }
+    AddStreamDlg::addStreamTypes(cbStreamTypes, kOfferedTypes);
+    AppSettings::instance().GetThemeColors(m_colors);
+    m_buttonTexts.insert(btUploadLogo->objectName(), btUploadLogo->text());
     lblStatus->clear();
     teName->setFocus();
     cbGenres->load(false);
     cbGenres->insertItem(0, QString());
     cbCountry->load(false);
-    // The online directory takes changes from its maintainers only.
-    btDeleteOnline->hide();
-    btUpdateOnline->hide();
-    btUploadLogo->hide();
+    if (!AppSettings::isDirectoryEditor()) {
+        btDeleteOnline->hide();
+        btUpdateOnline->hide();
+        btUploadLogo->hide();
+    }
 }
 
 AddStationDlg::~AddStationDlg() = default;
@@ -128,6 +133,8 @@ void AddStationDlg::buildForm()
     btDeleteStream = button(this, tr("Delete Stream"), "btDeleteStream", QRect(420, 220, 171, 31));
     btTestStream = button(this, tr("Test Stream"), "btTestStream", QRect(420, 253, 171, 31));
     btGetCurrent = button(this, tr("Get Current"), "btGetCurrent", QRect(420, 288, 171, 34));
+    webView = placed(new AppWebBrowser(this), "webView", QRect(10, 360, 91, 81));
+    webView->setUrl(QUrl(QStringLiteral("about:blank")));
     lblMessage = placed(new QLabel(this), "lblMessage", QRect(110, 360, 481, 61));
     lblMessage->setWordWrap(true);
     lblStatus = placed(new QLabel(this), "lblStatus", QRect(110, 420, 481, 20));
@@ -153,6 +160,21 @@ void AddStationDlg::connectForm()
     connect(btDeleteStream, &QPushButton::clicked, this, &AddStationDlg::slot_DeleteStream);
     connect(&m_api, &BASS::BaseRadioAPI::signal_requestStarted, this, &AddStationDlg::slot_requestStarted);
     connect(&m_api, &BASS::BaseRadioAPI::signal_requestFinished, this, &AddStationDlg::slot_requestFinished);
+    connect(btPasteLogo, &QPushButton::clicked, this, &AddStationDlg::slot_PasteLogo);
+    connect(btSaveLogo, &QPushButton::clicked, this, &AddStationDlg::slot_SaveLogo);
+    connect(btUploadLogo, &QPushButton::clicked, this, &AddStationDlg::slot_UploadLogo);
+    connect(btBrowseLogo, &QPushButton::clicked, this, &AddStationDlg::slot_BrowseLogo);
+    connect(&m_ftp, &QT_EXT::QFtp::commandFinished, this, &AddStationDlg::slot_ftpCommandFinished);
+    connect(&m_ftp, &QT_EXT::QFtp::commandStarted, this, &AddStationDlg::slot_ftpCommandStarted);
+    connect(&m_ftp, &QT_EXT::QFtp::dataTransferProgress, this, &AddStationDlg::slot_ftpDataTransferProgress);
+    connect(&m_ftp, &QT_EXT::QFtp::stateChanged, this, &AddStationDlg::slot_ftpStateChanged);
+    connect(&m_ftp, &QT_EXT::QFtp::done, this, &AddStationDlg::slot_ftpDone);
+    connect(&m_ftp, &QT_EXT::QFtp::listInfo, this, &AddStationDlg::slot_ftpListInfo);
+    connect(webView, &QT_EXT::WebBrowser::signal_PageLoadStarted, this, &AddStationDlg::slot_PageLoadStarted);
+    connect(webView, &QT_EXT::WebBrowser::signal_PageLoadFinished, this, &AddStationDlg::slot_PageLoadFinished);
+    connect(webView->pageAction(QWebPage::Reload), &QAction::triggered, this, &AddStationDlg::slot_browserReload);
+    connect(webView->pageAction(QWebPage::DownloadImageToDisk), &QAction::triggered, this,
+        &AddStationDlg::slot_browserDownloadImageToDisk);
 }
 
 // ---- loading -----------------------------------------------------------------
@@ -188,8 +210,12 @@ void AddStationDlg::setStation(const Preset* station, bool isNew)
         CLangManager::instance().countryToLocal(m_preset.country()), Qt::MatchExactly | Qt::MatchCaseSensitive));
     teCity->setText(m_preset.city());
     teComment->setText(m_preset.comment());
+    showLogo();
     picLogo->clearLogo();
-    teLogo->setText(m_preset.logoPath(false));
+    const QString logo = m_preset.logoPath(false);
+    QPixmap picture;
+    if (!logo.isEmpty() && picture.load(AppSettings::instance().localLogoPath(logo)))
+        picLogo->setPixmap(picture);
     m_isNew = isNew;
     setWindowTitle(isNew ? tr("Add New Station") : tr("Update Station"));
 }
@@ -597,7 +623,7 @@ void AddStationDlg::slot_AddFav()
 void AddStationDlg::slot_Close()
 {
     teName->setFocus();
-    if (isBusy(true))
+    if (abortUpload() || isBusy(true))
         return;
     if (hasChanges()
         && QT_EXT::askYesNoCancel(tr("You have made changes that will be lost. Continue closing?")) != QMessageBox::Yes)
@@ -675,6 +701,7 @@ void AddStationDlg::lookUpLocation(const QString& text)
 void AddStationDlg::slot_requestStarted(int id)
 {
     showMessage(tr("Updating..."), false);
+    showLogoHtml(AppSettings::instance().htmlFilePath(QLatin1String(kBusyPicture)));
     if (!m_pendingRequests.contains(id))
         m_pendingRequests.insert(id, QSharedPointer<BusyCursor>::create());
 }
@@ -682,5 +709,20 @@ void AddStationDlg::slot_requestStarted(int id)
 void AddStationDlg::slot_requestFinished(int id, bool)
 {
     clearMessage();
+    showLogo();
     m_pendingRequests.remove(id);
 }
+
+void AddStationDlg::slot_EditURL()
+{
+    const StreamEntryPtr entry = currentStreamEntry();
+    if (!entry)
+        return;
+    AddStreamDlg editor(this);
+    editor.setStream(entry->stream.data());
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    *entry->stream = *editor.stream();
+    selectStreamType(entry->stream->streamTypeCode());
+}
+

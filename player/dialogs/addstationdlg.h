@@ -1,14 +1,17 @@
 #pragma once
 
 #include "player/services/brontalradioapi.h"
+#include "player/storage/colorinfo.h"
 #include "player/storage/preset.h"
 #include "qtextlib/basedialog.h"
+#include "qtextlib/qftp.h"
 
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
 
+class AppWebBrowser;
 class BusyCursor;
 class ComboBoxCountries;
 class ComboBoxGenres;
@@ -18,12 +21,17 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace QT_EXT {
+class WebBrowser;
+}
 
 // The station editor of the directory: a station entered by hand or an
 // existing one corrected, saved into its own copy of the station (which the
 // owner stores) or sent to the directory through its own client. Shown
 // without blocking; the buttons that change the online directory are there
-// for its maintainers only. GUI thread only.
+// for its maintainers only. The logo comes from the clipboard or a file,
+// is saved to the Logos folder and uploaded by FTP without blocking; the
+// logo view shows the station's logo file as a small page. GUI thread only.
 class AddStationDlg : public QT_EXT::BaseDialog
 {
     Q_OBJECT
@@ -41,6 +49,12 @@ public:
     bool isLogoUploaded() const { return m_saveMode == kLogoUploaded; }
     bool isAddedLocally() const { return m_saveMode == kSavedLocally && m_isNew; }
     bool isNew() const { return m_isNew; }
+    // 0 nothing saved, 1 saved locally, 2 saved online, 3 logo uploaded.
+    int saveMode() const { return m_saveMode; }
+    // The connect command of the running upload; 0 when none runs.
+    int uploadCommandId() const { return m_uploadCommandId; }
+    QString uploadFileName() const { return m_uploadFileName; }
+    QT_EXT::QFtp* ftp() { return &m_ftp; }
 
     QLineEdit* teName;
     QComboBox* cbURL;
@@ -66,6 +80,7 @@ public:
     QPushButton* btDeleteStream;
     QPushButton* btTestStream;
     QPushButton* btGetCurrent;
+    AppWebBrowser* webView;
     QLabel* lblMessage;
     QLabel* lblStatus;
     QPushButton* btAddFav;
@@ -95,6 +110,21 @@ public slots:
     void slot_DeleteStream();
     void slot_requestStarted(int id);
     void slot_requestFinished(int id, bool error);
+    void slot_EditURL();
+    void slot_PasteLogo();
+    void slot_BrowseLogo();
+    void slot_SaveLogo();
+    void slot_UploadLogo();
+    void slot_ftpCommandStarted(int id);
+    void slot_ftpCommandFinished(int id, bool error);
+    void slot_ftpDataTransferProgress(qint64 done, qint64 total);
+    void slot_ftpStateChanged(int state);
+    void slot_ftpDone(bool error);
+    void slot_ftpListInfo(const QT_EXT::QUrlInfo& info);
+    void slot_PageLoadStarted(QT_EXT::WebBrowser* view);
+    void slot_PageLoadFinished(QT_EXT::WebBrowser* view);
+    void slot_browserReload();
+    void slot_browserDownloadImageToDisk();
 
 private:
     static const int kSavedLocally = 1;
@@ -134,6 +164,14 @@ private:
     // After each directory request: its status text, an error when it failed.
     bool showEditOutcome();
     void lookUpLocation(const QString& text);
+    void showLogo();
+    void showLogoHtml(const QString& path);
+    // Save and Upload need a station with a name and a usable stream.
+    bool hasValidStation();
+    // The station's logo file name: its id made fit to name a file.
+    QString logoFileName() const;
+    bool abortUpload();
+    void setUploadButtonMode(bool idle);
 
     QMap<int, QSharedPointer<BusyCursor>> m_pendingRequests;
     Preset m_preset;
@@ -144,6 +182,12 @@ private:
     bool m_modified = false;
     const QString m_errorStyle = QStringLiteral("QLabel { color: red; font: bold; }");
     const QString m_okStyle = QStringLiteral("QLabel { color: green; font: bold; }");
+    // The upload button's own caption, put back after "Stop".
+    QMap<QString, QString> m_buttonTexts;
     BrontalRadioAPI m_api;
+    QT_EXT::QFtp m_ftp;
+    int m_uploadCommandId = 0;
+    QString m_uploadFileName;
     QList<StreamEntryPtr> m_streamEntries;
+    ColorInfo m_colors;
 };

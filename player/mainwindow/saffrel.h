@@ -1613,6 +1613,9 @@ public slots:
     void slot_GetCurrentStream(Preset& preset);
     // The online station editor's stream test.
     void slot_TestStreamURL(const QString& url);
+    // The station editor's result reaches the cache, the favourites
+    // database and the station views (saffrel_stationeditorresult.cpp).
+    void slot_AddStationDlg_Accepted();
 
 private:
     void applyStationProperties(Preset* preset, const Preset& edited, int oldVolume);

@@ -148,6 +148,7 @@ void Saffrel::openAddStationDialog(const Preset* preset)
         connect(m_addStationDlg, &AddStationDlg::signal_TestStreamURL, this, &Saffrel::slot_TestStreamURL);
         connect(m_addStationDlg, &AddStationDlg::signal_GetCurrent, this, &Saffrel::slot_GetCurrentStream,
             Qt::DirectConnection);
+        connect(m_addStationDlg, &AddStationDlg::signal_Accepted, this, &Saffrel::slot_AddStationDlg_Accepted);
     }
     if (preset)
         m_addStationDlg->setStation(preset, false);

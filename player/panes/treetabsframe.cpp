@@ -2,10 +2,13 @@
 
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
+#include "player/panes/treebasestations.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/preset.h"
+#include "player/storage/treestationitem.h"
 #include "player/storage/stylesheets.h"
 
 #include <QAction>
@@ -273,6 +276,23 @@ void TreeTabsFrame::allPanes(QList<QWidget*>& panes) const
 {
     for (int index = 0; index < m_pages->count(); ++index)
         panes.append(m_pages->widget(index));
+}
+
+// Rows that share the cached record have its streams already.
+void TreeTabsFrame::updateStreams(const Preset& preset)
+{
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const auto* list = qobject_cast<TreeBaseStations*>(m_pages->widget(index));
+        const TreeStationItem* record = list ? list->stationItemById(preset.stationId()) : nullptr;
+        const Preset::PresetPtr shown = record ? record->sharedStation() : Preset::PresetPtr();
+        if (!shown || shown.data() == &preset)
+            continue;
+        shown->clearStreams(true);
+        for (const Preset::StreamPtr& stream : preset.streams()) {
+            PresetStream copy = *stream;
+            shown->addStreamCopy(copy, copy.isCurrent());
+        }
+    }
 }
 
 int TreeTabsFrame::paneTypeAt(int index) const

@@ -7,6 +7,7 @@
 #include <QString>
 
 class ColorInfo;
+class Preset;
 class QAction;
 class QListWidget;
 class QSplitter;
@@ -30,6 +31,7 @@ public:
         SearchPane = 4,
         NewStationsPane = 5,
         FeaturedPane = 6,
+        OwnStationsPane = 7,
         RecentPane = 9,
         TrackHistoryPane = 10,
         CurrentlyPlayingPane = 11,
@@ -65,6 +67,8 @@ public:
     int tabCount() const;
     // Appends every page in page order.
     void allPanes(QList<QWidget*>& panes) const;
+    // The station lists' own records of the station take its streams.
+    void updateStreams(const Preset& preset);
     // -1 when no page is there.
     int paneTypeAt(int index) const;
     int tabIndexOf(int typeId) const;

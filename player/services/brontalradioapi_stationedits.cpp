@@ -128,8 +128,8 @@ void BrontalRadioAPI::updateStationLogo(Preset& preset)
     postStationEdit(updateLogoFields(preset), tr("Updating Logo..."));
 }
 
-// A failed request leaves the status at 0: finished without failure and
-// without a message.
+// A transfer that did not complete counts as failed, with its error as the
+// message: status 0 would read as success and the edit be applied locally.
 void BrontalRadioAPI::postStationEdit(Fields fields, const QString& heading)
 {
     emit signal_requestStarted(LocalRequestId);
@@ -140,10 +140,15 @@ void BrontalRadioAPI::postStationEdit(Fields fields, const QString& heading)
     dialog.setShowErrors(false);
     dialog.setHeading(heading);
     dialog.setPostFields(AppSettings::directoryBaseUrl() + QStringLiteral("radiostations3xml.aspx"), fields, true);
-    if (dialog.exec(false) == QDialog::Accepted && !dialog.hasError()) {
+    dialog.exec(false);
+    // The dialog accepts only a completed transfer; a refused one never starts.
+    if (dialog.QDialog::result() == QDialog::Accepted && !dialog.hasError()) {
         request->addData(dialog.result());
         parseReply(request);
         parseStatus(dialog.result(), request);
+    } else {
+        request->setCode(2);
+        request->setMessage(dialog.hasError() ? dialog.errorText() : tr("The request could not be sent"));
     }
     emit signal_requestFinished(LocalRequestId, stationEditFailed());
 }

@@ -312,6 +312,9 @@ public:
 
     void GetFtpLogin(FtpLogin& login) const;
     void SetFtpLogin(const FtpLogin& login);
+    // The station editor's maintainer switch: this program changes the
+    // online directory for nobody, so its online buttons stay hidden.
+    static bool isDirectoryEditor() { return false; }
     // The password comes and goes as the MD5 text that Last.fm takes; a
     // password given as typed is stored as its digest.
     void GetLastFMLogin(QString& userName, QString& password);

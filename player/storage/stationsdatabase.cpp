@@ -573,6 +573,10 @@ void StationsDatabase::renameFolder(const QString& oldFolder, const QString& new
 
 void StationsDatabase::setDirectoryLogo(const QString& stationId)
 {
-    writeOnce(withTable(QStringLiteral("update {1} set Logo=? where StationID=?"), kStations),
-              {AppSettings::stationLogoUrl(stationId), stationId});
+    updateLogo(stationId, AppSettings::stationLogoUrl(stationId));
+}
+
+void StationsDatabase::updateLogo(const QString& stationId, const QString& logo)
+{
+    writeOnce(withTable(QStringLiteral("update {1} set Logo=? where StationID=?"), kStations), {logo, stationId});
 }

@@ -68,6 +68,7 @@ public:
     bool containsStation(const QString& stationId);
     bool containsStream(const QString& stationId, const StreamPtr& stream);
     void setDirectoryLogo(const QString& stationId);
+    void updateLogo(const QString& stationId, const QString& logo);
     void updatePlayCount(const QString& stationId, int count);
     void increasePlayCount(Preset* preset);
     // The settings block of the Comment column.

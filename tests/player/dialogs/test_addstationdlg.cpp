@@ -1,4 +1,7 @@
+#include "bassqt/baseradioapi.h"
+#include "bassqt/constants.h"
 #include "player/dialogs/addstationdlg.h"
+#include "player/dialogs/addstreamdlg.h"
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxgenres.h"
 #include "tests/player/services/directorytest.h"
@@ -7,11 +10,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QUrlQuery>
 
+using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
 using TestSupport::ModalBoxHelper;
 
@@ -45,6 +51,17 @@ void typeStream(AddStationDlg& dialog, const QString& url, const QString& bitrat
     chooseType(dialog, type);
 }
 
+// The location look-up's two services: the domain's address, then its place.
+void routeLocation(LocalHttpServer& server, const QByteArray& country, const QByteArray& city)
+{
+    server.route("/ip.php?domain=radio.example.org",
+                 HttpRoute::text("<a href=\"/x\" target=\"_self\" title=\"198.51.100.7 radio\">", "text/html"));
+    server.route("/v2/ip_query.php?key=" + QByteArray(BASS::kIpLocationServiceKey) + "&ip=198.51.100.7",
+                 HttpRoute::text("<Response><Ip>198.51.100.7</Ip><Status>OK</Status><CountryName>" + country
+                                     + "</CountryName><City>" + city + "</City></Response>",
+                                 "text/xml"));
+}
+
 } // namespace
 
 // The station editor's form: its stream list, its checks and its local save.
@@ -52,7 +69,14 @@ class TestAddStationDlg : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(DirectoryTest::startDirectory(m_server)); }
+    void initTestCase()
+    {
+        QVERIFY(DirectoryTest::startDirectory(m_server));
+        // The settings store sets the services on its first use.
+        AppSettings::instance();
+        const QString base = m_server.url(QString()).toString();
+        BASS::BaseRadioAPI::setLookupServices({base, base + "/", BASS::kIpLocationServiceKey, base});
+    }
 
     void theOnlineButtonsAreForMaintainersOnly()
     {
@@ -201,6 +225,167 @@ private slots:
         QVERIFY(dialog.isModified());
         QCOMPARE(dialog.preset()->streamCount(), 1);
         QCOMPARE(dialog.preset()->currentUrl(), QStringLiteral("http://127.0.0.1:9/keep"));
+    }
+
+    void theTitleFollowsTheMode()
+    {
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/a"});
+        dialog.setStation(&preset, false);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Update Station"));
+        dialog.newStation();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add New Station"));
+        QVERIFY(dialog.isNew());
+    }
+
+    // Escape rejects at once, even after a save: no question, no result.
+    void escapeClosesWithoutResult()
+    {
+        m_server.route(DirectoryTest::kListPath,
+                       HttpRoute::text("<return><status>OK</status><message>Saved</message></return>", "text/xml"));
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/esc"});
+        dialog.setStation(&preset, false);
+        dialog.show();
+        QSignalSpy accepted(&dialog, &AddStationDlg::signal_Accepted);
+        dialog.teCity->setText("Bergen");
+        dialog.slot_UpdateOnline();
+        QVERIFY(dialog.isModified());
+        dialog.teCity->setText("Oslo");
+        ModalBoxHelper boxes;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(accepted.count(), 0);
+    }
+
+    void updateOnlineSendsTheEdits()
+    {
+        m_server.route(DirectoryTest::kListPath,
+                       HttpRoute::text("<return><status>OK</status><message>Saved</message></return>", "text/xml"));
+        m_server.clearRequests();
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/online"});
+        preset.currentStream()->ensureStreamId();
+        dialog.setStation(&preset, false);
+        dialog.teCity->setText("Bergen");
+        dialog.slot_UpdateOnline();
+        // The genre list asks the directory too; the edits are the posts.
+        QList<TestSupport::HttpRequest> posts;
+        for (const TestSupport::HttpRequest& request : m_server.requests())
+            if (request.method == "POST")
+                posts << request;
+        QCOMPARE(posts.size(), 1);
+        const QUrlQuery form(QString::fromUtf8(posts.first().body));
+        QCOMPARE(form.queryItemValue("action"), QStringLiteral("update_station"));
+        QCOMPARE(form.queryItemValue("city"), QStringLiteral("Bergen"));
+        QCOMPARE(form.queryItemValue("station_id"), QStringLiteral("editor-1"));
+        QCOMPARE(dialog.lblMessage->text(), QStringLiteral("Saved"));
+        QVERIFY(dialog.isModified());
+        QCOMPARE(dialog.saveMode(), 2);
+    }
+
+    void getCurrentTakesThePlayingStation_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("adding: the whole form")
+            << true << true << "Playing Radio" << "http://127.0.0.1:9/playing" << "";
+        QTest::newRow("editing: the stream fields")
+            << false << true << "Editor Radio" << "http://127.0.0.1:9/playing" << "";
+        QTest::newRow("nothing playing") << false << false << "Editor Radio" << "http://127.0.0.1:9/mine"
+                                         << "No current stream found";
+    }
+
+    void getCurrentTakesThePlayingStation()
+    {
+        QFETCH(bool, adding);
+        QFETCH(bool, playing);
+        QFETCH(QString, name);
+        QFETCH(QString, url);
+        QFETCH(QString, message);
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/mine"});
+        if (adding)
+            dialog.newStation();
+        else
+            dialog.setStation(&preset, false);
+        connect(&dialog, &AddStationDlg::signal_GetCurrent, this, [playing](Preset& current) {
+            if (!playing)
+                return;
+            current = stationWithStreams({"http://127.0.0.1:9/playing"}, 4);
+            current.setStationName("Playing Radio");
+        }, Qt::DirectConnection);
+        dialog.btGetCurrent->click();
+        QCOMPARE(dialog.teName->text(), name);
+        QCOMPARE(dialog.cbURL->currentText(), url);
+        QCOMPARE(dialog.lblMessage->text(), message);
+        QCOMPARE(dialog.cbStreamTypes->currentData().toInt(), playing ? 4 : 1);
+        QCOMPARE(dialog.cbURL->count(), 1);
+    }
+
+    void theLocationLookUpFillsCountryAndCity_data()
+    {
+        QTest::addColumn<QByteArray>("country");
+        QTest::addColumn<QByteArray>("city");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shownCity");
+        QTest::newRow("country and city") << QByteArray("Norway") << QByteArray("Bergen")
+                                          << "Country: Norway\nCity: Bergen" << "Bergen";
+        QTest::newRow("no city") << QByteArray("Norway") << QByteArray() << "Country: Norway\nCity: " << "Old Town";
+        QTest::newRow("no country") << QByteArray() << QByteArray("Bergen") << "No Country or City found"
+                                    << "Old Town";
+    }
+
+    void theLocationLookUpFillsCountryAndCity()
+    {
+        QFETCH(QByteArray, country);
+        QFETCH(QByteArray, city);
+        QFETCH(QString, message);
+        QFETCH(QString, shownCity);
+        routeLocation(m_server, country, city);
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/where"});
+        dialog.setStation(&preset, false);
+        dialog.cbCountry->setCurrentIndex(-1);
+        dialog.teCity->setText("Old Town");
+        dialog.teWebSite->setText("http://radio.example.org/");
+        dialog.btLookUp->click();
+        QCOMPARE(dialog.lblMessage->text(), message);
+        QCOMPARE(dialog.teCity->text(), shownCity);
+        QCOMPARE(dialog.cbCountry->currentCountryName(), country.isEmpty() ? QString() : QString("Norway"));
+    }
+
+    void editUrlTakesTheEditedStreamOnOk_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void editUrlTakesTheEditedStreamOnOk()
+    {
+        QFETCH(bool, ok);
+        AddStationDlg dialog;
+        const Preset preset = stationWithStreams({"http://127.0.0.1:9/first", "http://127.0.0.1:9/second"});
+        dialog.setStation(&preset, false);
+        dialog.cbURL->setCurrentIndex(1);
+        ModalBoxHelper boxes;
+        boxes.onDialog("AddStreamDlgClass", [ok](QDialog* shown) {
+            auto* editor = static_cast<AddStreamDlg*>(shown);
+            QCOMPARE(editor->teURL->text(), QStringLiteral("http://127.0.0.1:9/second"));
+            editor->teBitrate->setText("320");
+            editor->cbStreamTypes->setCurrentIndex(editor->cbStreamTypes->findData(3));
+            editor->buttonBox->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        dialog.slot_EditURL();
+        QCOMPARE(dialog.cbStreamTypes->currentData().toInt(), ok ? 3 : 1);
+        dialog.cbURL->setCurrentIndex(0);
+        dialog.cbURL->setCurrentIndex(1);
+        QCOMPARE(dialog.teBitrate->text(), ok ? QStringLiteral("320") : QStringLiteral("128"));
     }
 
 private:

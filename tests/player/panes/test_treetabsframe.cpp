@@ -1,6 +1,7 @@
 #include "player/panes/treelibrary.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/stylesheets.h"
+#include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
@@ -188,6 +189,32 @@ private slots:
         frame.openPanes();
         frame.openPane(TreeTabsFrame::SearchPane);
         QCOMPARE(frame.tabCount(), kAllPanes.size());
+    }
+
+    // A list whose row keeps a record of its own gets the edited streams;
+    // the others share the record already.
+    void editedStreamsReachTheListsOwnRecords()
+    {
+        TreeTabsFrame frame;
+        auto* list = new StationListTesting::TestStationList(5);
+        frame.addStationList(list, TreeTabsFrame::SearchPane, QStringLiteral("Search"));
+        StationListTesting::keep(QStringLiteral("upd-1"), QStringLiteral("Update Radio"), {QStringLiteral("128")});
+        BASS::Station station;
+        StationListTesting::fill(station, {QStringLiteral("upd-1"), QStringLiteral("Update Radio"), 1, QStringLiteral("Rock")});
+        list->feed(station);
+        TreeStationItem* record = list->stationItemById(QStringLiteral("upd-1"));
+        QVERIFY(record && record->sharedStation());
+        record->setStation(Preset::PresetPtr::create(*record->sharedStation()));
+        Preset edited = *record->sharedStation();
+        edited.clearStreams(true);
+        for (const QString& url : {QStringLiteral("http://127.0.0.1:9/one"), QStringLiteral("http://127.0.0.1:9/two")}) {
+            PresetStream stream;
+            stream.setUrl(url);
+            edited.addStreamCopy(stream, url.endsWith(QLatin1String("two")));
+        }
+        frame.updateStreams(edited);
+        QCOMPARE(record->sharedStation()->streamCount(), 2);
+        QCOMPARE(record->sharedStation()->currentUrl(), QStringLiteral("http://127.0.0.1:9/two"));
     }
 };
 

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(recorder.lines, QStringList({"started 100", QStringLiteral("finished 100 %1").arg(failed ? "error" : "ok")}));
     }
 
-    void aFailedRequestEndsWithoutFailureOrMessage()
+    // Taken for success, the edit would be applied locally as if the directory had it.
+    void aTransferThatFailsEndsFailedWithItsError()
     {
         AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
         Preset preset = editedStation(true);
@@ -125,9 +126,9 @@ private slots:
         Recorder recorder(api);
         api.deleteStation(preset);
         AppSettings::setDirectoryUrl(m_server.url().toString());
-        QVERIFY(!api.stationEditFailed());
-        QVERIFY(api.lastMessage().isEmpty());
-        QCOMPARE(recorder.lines, QStringList({"started 100", "finished 100 ok"}));
+        QVERIFY(api.stationEditFailed());
+        QVERIFY(!api.lastMessage().isEmpty());
+        QCOMPARE(recorder.lines, QStringList({"started 100", "finished 100 error"}));
     }
 
     void streamEditsNameTheirAction_data()

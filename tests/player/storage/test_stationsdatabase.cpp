@@ -281,6 +281,20 @@ private slots:
         QVERIFY2(logo.contains(preset.stationId()), qPrintable(logo));
     }
 
+    void aLogoIsStoredForItsStationOnly()
+    {
+        Preset preset = station("Logo", {{"http://logo.test", 1}});
+        Preset other = station("Other", {{"http://other.test", 1}});
+        save(preset);
+        save(other);
+        m_db->updateLogo(preset.stationId(), "http://127.0.0.1:9/images/logos/logo.jpg");
+        QCOMPARE(column(file(), QString("select Logo from Stations where StationID='%1'").arg(preset.stationId()))
+                     .value(0).toString(),
+                 QString("http://127.0.0.1:9/images/logos/logo.jpg"));
+        QVERIFY(column(file(), QString("select Logo from Stations where StationID='%1'").arg(other.stationId()))
+                    .value(0).toString() != "http://127.0.0.1:9/images/logos/logo.jpg");
+    }
+
     void unopenableFileIsLoggedOrShown()
     {
         m_db->setDatabaseFile(m_folder->databaseFolder() + "/missing/none.sqlite");
