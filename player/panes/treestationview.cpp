@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QCollator>
 #include <QMenu>
+#include <QStringMatcher>
 #include <QTimer>
 #include <QWebPage>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -29,11 +31,6 @@ enum FilterId { NameFilter = 1, CountryFilter, StateFilter, GenreFilter, StreamT
 enum SortId { NameSort = 2, CountrySort, GenreSort, BitrateSort, MetadataSort, StreamTypeSort, LastPlayedSort,
               PlayCountSort };
 
-bool contains(const QString& text, const QString& value)
-{
-    return text.contains(value, Qt::CaseInsensitive);
-}
-
 // The class of a bitrate record's value the bitrate falls in.
 bool inBitrateClass(const QString& level, int bitrate)
 {
@@ -46,22 +43,59 @@ bool inBitrateClass(const QString& level, int bitrate)
 
 using PresetPtr = Preset::PresetPtr;
 
-// Text keys are turned into collation keys once, so that a large list is
-// not collated pair by pair.
+// Sorts positions by their keys and puts the list in that order, so that
+// neither the keys nor the stations are copied about.
+template <typename Keys, typename Less>
+void sortByKeys(QList<PresetPtr>& list, const Keys& keys, Less less)
+{
+    std::vector<int> order(size_t(list.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys, &less](int a, int b) { return less(keys[size_t(a)], keys[size_t(b)]); });
+    // Moved out and back: copies would touch every station's reference count.
+    std::vector<PresetPtr> source;
+    source.reserve(order.size());
+    for (PresetPtr& station : list)
+        source.push_back(std::move(station));
+    for (int i = 0; i < list.size(); ++i)
+        list[i] = std::move(source[size_t(order[size_t(i)])]);
+}
+
+// The C locale collates by code units: plain comparisons of fresh copies,
+// which lie close together in memory, sort much faster than collation.
+template <Qt::CaseSensitivity Sensitivity>
+void sortByCodeUnits(QList<PresetPtr>& list, const std::function<QString(const Preset&)>& text, bool ascending)
+{
+    std::vector<QString> keys;
+    keys.reserve(size_t(list.size()));
+    for (const PresetPtr& station : qAsConst(list)) {
+        const QString key = text(*station);
+        keys.emplace_back(key.constData(), key.size());
+    }
+    sortByKeys(list, keys, [ascending](const QString& a, const QString& b) {
+        return ascending ? a.compare(b, Sensitivity) < 0 : b.compare(a, Sensitivity) < 0;
+    });
+}
+
+// Elsewhere each key is collated once rather than pair by pair.
 void sortByText(QList<PresetPtr>& list, const std::function<QString(const Preset&)>& text, bool ascending,
                 Qt::CaseSensitivity sensitivity)
 {
+    if (QLocale().language() == QLocale::C) {
+        if (sensitivity == Qt::CaseSensitive)
+            sortByCodeUnits<Qt::CaseSensitive>(list, text, ascending);
+        else
+            sortByCodeUnits<Qt::CaseInsensitive>(list, text, ascending);
+        return;
+    }
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(sensitivity);
-    std::vector<std::pair<QCollatorSortKey, PresetPtr>> keyed;
-    keyed.reserve(size_t(list.size()));
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(list.size()));
     for (const PresetPtr& station : qAsConst(list))
-        keyed.emplace_back(collator.sortKey(text(*station)), station);
-    std::sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-        return ascending ? a.first.compare(b.first) < 0 : b.first.compare(a.first) < 0;
+        keys.push_back(collator.sortKey(text(*station)));
+    sortByKeys(list, keys, [ascending](const QCollatorSortKey& a, const QCollatorSortKey& b) {
+        return ascending ? a.compare(b) < 0 : b.compare(a) < 0;
     });
-    for (int i = 0; i < list.size(); ++i)
-        list[i] = keyed[size_t(i)].second;
 }
 
 template <typename Key>
@@ -81,6 +115,46 @@ void sortByPlayCount(QList<PresetPtr>& list)
 }
 
 } // namespace
+
+// A filter record made ready for many stations: its text searched without
+// case through one matcher, its bitrate class looked up once.
+struct TreeStationView::PreparedFilter
+{
+    int filterId;
+    QString value;
+    QStringMatcher matcher;
+    QString bitrateLevel;
+
+    bool foundIn(const QString& text) const { return matcher.indexIn(text) >= 0; }
+};
+
+// A free-text record (id 8) tries every field in turn.
+bool TreeStationView::matchesPrepared(const PreparedFilter& filter, const Preset& station)
+{
+    const int id = filter.filterId;
+    const bool any = id == AnyFilter;
+    if ((id == NameFilter || any) && (filter.foundIn(station.stationName()) || filter.foundIn(station.folder())))
+        return true;
+    if (id == CountryFilter && station.country() == filter.value)
+        return true;
+    if (any && filter.foundIn(station.country()))
+        return true;
+    if (id == StateFilter && station.countryState() == filter.value)
+        return true;
+    if (any && filter.foundIn(station.countryState()))
+        return true;
+    if ((id == GenreFilter || any)
+        && (filter.foundIn(station.genre()) || filter.foundIn(station.tags()) || filter.foundIn(station.userTags())))
+        return true;
+    if ((id == StreamTypeFilter || any) && station.currentStreamType() == filter.value)
+        return true;
+    const bool yes = filter.value == QLatin1String("Yes");
+    if ((id == TrackInfoFilter || any) && (yes || filter.value == QLatin1String("No"))
+        && station.currentHasMetadata() == yes)
+        return true;
+    return (id == BitrateFilter || any) && !filter.bitrateLevel.isEmpty()
+           && inBitrateClass(filter.bitrateLevel, station.currentBitrateValue());
+}
 
 TreeStationView::TreeStationView(QWidget* parent)
     : WebBrowserPage(parent)
@@ -229,40 +303,21 @@ void TreeStationView::updateSortMenu()
 
 bool TreeStationView::matchesFilters(const FilterRecords& records, const Preset& station) const
 {
-    return std::any_of(records.cbegin(), records.cend(),
-                       [this, &station](const FilterRecord& record) { return matchesRecord(record, station); });
+    const std::vector<PreparedFilter> prepared = prepareFilters(records);
+    return std::any_of(prepared.cbegin(), prepared.cend(),
+                       [&station](const PreparedFilter& filter) { return matchesPrepared(filter, station); });
 }
 
-// A free-text record (id 8) tries every field in turn.
-bool TreeStationView::matchesRecord(const FilterRecord& record, const Preset& station) const
+std::vector<TreeStationView::PreparedFilter> TreeStationView::prepareFilters(const FilterRecords& records) const
 {
-    const int id = record.filterId;
-    const QString& value = record.value;
-    const bool any = id == AnyFilter;
-    if ((id == NameFilter || any) && (contains(station.stationName(), value) || contains(station.folder(), value)))
-        return true;
-    if (id == CountryFilter && station.country() == value)
-        return true;
-    if (any && contains(station.country(), value))
-        return true;
-    if (id == StateFilter && station.countryState() == value)
-        return true;
-    if (any && contains(station.countryState(), value))
-        return true;
-    if ((id == GenreFilter || any)
-        && (contains(station.genre(), value) || contains(station.tags(), value) || contains(station.userTags(), value)))
-        return true;
-    if ((id == StreamTypeFilter || any) && station.currentStreamType() == value)
-        return true;
-    if ((id == TrackInfoFilter || any)
-        && ((value == QLatin1String("Yes") && station.currentHasMetadata())
-            || (value == QLatin1String("No") && !station.currentHasMetadata())))
-        return true;
-    if (id == BitrateFilter || any) {
-        const FilterRecordPtr level = m_filterValues[BitrateFilter].value(value);
-        return level && inBitrateClass(level->value, station.currentBitrateValue());
+    std::vector<PreparedFilter> prepared;
+    prepared.reserve(size_t(records.size()));
+    for (const FilterRecord& record : records) {
+        const FilterRecordPtr level = m_filterValues[BitrateFilter].value(record.value);
+        prepared.push_back({record.filterId, record.value, QStringMatcher(record.value, Qt::CaseInsensitive),
+                            level ? level->value : QString()});
     }
-    return false;
+    return prepared;
 }
 
 bool TreeStationView::filterStations(FilterRecords records)
@@ -278,9 +333,12 @@ bool TreeStationView::filterStations(FilterRecords records)
         if (first.value.isEmpty())
             return false;
     }
+    const std::vector<PreparedFilter> prepared = prepareFilters(records);
     PresetList filtered;
     for (const PresetPtr& station : source) {
-        if (matchesFilters(records, *station))
+        const bool matches = std::any_of(prepared.cbegin(), prepared.cend(),
+                                         [&station](const PreparedFilter& filter) { return matchesPrepared(filter, *station); });
+        if (matches)
             filtered.append(station);
     }
     m_filteredStations = filtered;

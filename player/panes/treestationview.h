@@ -10,6 +10,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class QEvent;
 class QMenu;
@@ -152,7 +154,9 @@ private:
     void addSortAction(const QString& text, int sortId);
     void addFilterMenu(const QString& title, int filterId);
     FilterRecord& fixedFilterValue(int filterId, const QString& value, const QString& label, bool checkable);
-    bool matchesRecord(const FilterRecord& record, const Preset& station) const;
+    struct PreparedFilter;
+    std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
+    static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
     void readSortInfo();
     // Runs a page script function with the arguments as string literals.
     void runScript(const char* function, const QStringList& arguments);

@@ -169,9 +169,11 @@ QString TreeStationView::genreTagsHtml(const Preset& station)
     return out + QStringLiteral("</ul></div>");
 }
 
+// The stored address only: asking the record for its logo file would read
+// the picture on this thread and fill in the directory's address.
 void TreeStationView::logoUrl(Preset& station, QString* url)
 {
-    *url = station.logoPath(false);
+    *url = station.logoUrl();
 }
 
 void TreeStationView::bitrateHtml(QString& target, const Preset& station)
