@@ -227,7 +227,9 @@ QString TreeStationView::scheduledImageHtml(const QString& stationId)
                                   "<span class=\"tip\">{STATION_SCHEDULED_TITLE}</span></a>");
     commandUrl(html, "{SCHEDULE_STATION_URL}", QStringLiteral("cmd23"), stationId);
     fillTemplate(html, "{SRC}", m_scheduledImageUrl);
-    fillTemplate(html, "{STATION_SCHEDULED_TITLE}", ScheduleList::instance().summaryText(stationId));
+    // The summary is markup, but its braces must fill no later placeholder.
+    fillTemplate(html, "{STATION_SCHEDULED_TITLE}",
+                 ScheduleList::instance().summaryText(stationId).replace(QLatin1Char('{'), QLatin1String("&#123;")));
     return html;
 }
 

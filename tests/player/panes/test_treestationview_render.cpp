@@ -45,6 +45,18 @@ private slots:
                  QString("Nothing found"));
     }
 
+    void aRowsResourcePictureLoadsAndThePageScriptsRun()
+    {
+        TreeStationView view;
+        fillNumbered(view, 1);
+        QVERIFY(loadPage(view, [&view] { view.showStations(false); }));
+        QWebFrame* frame = view.page()->mainFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frame->evaluateJavaScript("document.getElementById('idStationLogo_id0').naturalWidth").toInt() > 0, 5000);
+        frame->evaluateJavaScript("mainTableMouseOver('idPlayRow_id0')");
+        QCOMPARE(element(view, "#idPlayRow_id0").styleProperty("display", QWebElement::InlineStyle), QString("inline"));
+    }
+
     void aFilterThatMatchesNothingLeavesThePage()
     {
         TreeStationView view;
