@@ -1,7 +1,10 @@
 #include "player/panes/treestationview.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/panes/stationviewtesting.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/testmain.h"
+
+#include <QLineEdit>
 
 using namespace StationViewTesting;
 
@@ -131,6 +134,20 @@ private slots:
             ids << preset->stationId();
         QCOMPARE(ids, kept);
         QCOMPARE(view.allStations().size(), 5);
+    }
+
+    void theNameFilterAsksForItsText()
+    {
+        TreeStationView view;
+        fillFilterStations(view);
+        TestSupport::DialogAnswers answers;
+        answers.reject();
+        QVERIFY(!view.applyFilter("Name...", 1));
+        QVERIFY(!view.isFilterActive());
+        answers.acceptAfter([](QDialog* dialog) { dialog->findChild<QLineEdit*>("leText")->setText("paris"); });
+        QVERIFY(view.applyFilter("Name...", 1));
+        QCOMPARE(names(view.currentList()), QStringList{"Paris Jazz"});
+        QCOMPARE(answers.seen(), (QStringList{"FilterByTextDlg", "FilterByTextDlg"}));
     }
 
     void aSecondFilterNarrowsTheFirst()

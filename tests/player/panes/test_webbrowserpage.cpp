@@ -192,6 +192,16 @@ private slots:
                 > 0);
     }
 
+    // The two placeholders share their 101-multiplier hash.
+    void placeholdersWithTheSameHashKeepTheirOwnText()
+    {
+        WebBrowserPage view;
+        QString html = QString::fromLatin1("{A\x85} {?O}");
+        view.fillTemplate(html, "{A\x85}", "one");
+        view.fillTemplate(html, "{?O}", "two");
+        QCOMPARE(html, QString("one two"));
+    }
+
     void outsideTextsAreEscaped()
     {
         QCOMPARE(WebBrowserPage::htmlText("<img src=x onerror=alert(1)>{STATION_LOGO} 'a\" & b"),
