@@ -262,25 +262,53 @@ void TreeStationView::loadStations() {}
 
 bool TreeStationView::isFilterTypeActive(int filterId) const
 {
-    for (const QAction* action : m_checkedFilterActions) {
-        const auto* record = reinterpret_cast<const FilterRecord*>(action->data().toULongLong());
-        if (record && record->filterId == filterId)
-            return true;
-    }
-    return m_lastFilterType == filterId;
+    const bool switchedOn = std::any_of(m_checkedFilterActions.cbegin(), m_checkedFilterActions.cend(),
+                                        [filterId](const QAction* action) { return filterTypeOf(action) == filterId; });
+    return switchedOn || m_lastFilterType == filterId;
 }
 
 void TreeStationView::clearFilterValues(bool all)
 {
     QSet<int> switchedOn;
-    for (const QAction* action : qAsConst(m_checkedFilterActions)) {
-        if (const auto* record = reinterpret_cast<const FilterRecord*>(action->data().toULongLong()))
-            switchedOn.insert(record->filterId);
-    }
+    for (const QAction* action : qAsConst(m_checkedFilterActions))
+        switchedOn.insert(filterTypeOf(action));
     for (int id = 0; id < kFilterIds; ++id) {
         if (all || !switchedOn.contains(id))
             m_filterValues[id].clear();
     }
+}
+
+void TreeStationView::fillFilterMenu(int filterId, QMenu* menu)
+{
+    bool anyChecked = isFilterActive();
+    for (const FilterRecordPtr& record : qAsConst(m_filterValues[filterId])) {
+        record->filterId = filterId;
+        if (record->action) {
+            const bool checked = m_checkedFilterActions.contains(record->action);
+            anyChecked = anyChecked || checked;
+            record->action->setChecked(checked);
+            record->action->setText(record->count >= 1 ? record->label + QStringLiteral(" (%1)").arg(record->count)
+                                                       : record->label);
+            menu->addAction(record->action);
+        } else if (record->subMenu) {
+            menu->addMenu(record->subMenu);
+        }
+    }
+    if (!anyChecked)
+        return;
+    menu->addSeparator();
+    menu->addAction(clearAllFiltersAction());
+}
+
+TreeStationView::FilterRecord* TreeStationView::filterRecordOf(const QAction* action)
+{
+    return action ? reinterpret_cast<FilterRecord*>(quintptr(action->data().toULongLong())) : nullptr;
+}
+
+int TreeStationView::filterTypeOf(const QAction* action)
+{
+    const FilterRecord* record = filterRecordOf(action);
+    return record ? record->filterId : 0;
 }
 
 int TreeStationView::stationCount() const

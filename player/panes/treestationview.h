@@ -57,6 +57,9 @@ public:
     virtual void loadStations();
     virtual bool isFilterTypeActive(int filterId) const;
     virtual void clearFilterValues(bool all);
+    // Offers the values of a filter id in the menu, with the shared entry
+    // that clears all filters while one is active.
+    virtual void fillFilterMenu(int filterId, QMenu* menu);
     virtual int stationCount() const;
     bool isFilterActive() const override;
     void clearAllFilters() override;
@@ -69,6 +72,10 @@ public:
     void addNameFilter();
     void addTrackInfoFilter(bool hasTrackInfo);
     void addBitrateFilter(int level);
+    // The record a value action carries; null for other actions.
+    static FilterRecord* filterRecordOf(const QAction* action);
+    // Its filter id, 0 without a record.
+    static int filterTypeOf(const QAction* action);
     void setLastFilterType(int filterId) { m_lastFilterType = filterId; }
     bool containsStation(const QString& stationId) const { return m_idMap.contains(stationId); }
     // The station whose id is the argument of the command link.

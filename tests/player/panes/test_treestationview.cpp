@@ -5,6 +5,7 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace StationViewTesting;
 
@@ -148,6 +149,36 @@ private slots:
         QVERIFY(view.applyFilter("Name...", 1));
         QCOMPARE(names(view.currentList()), QStringList{"Paris Jazz"});
         QCOMPARE(answers.seen(), (QStringList{"FilterByTextDlg", "FilterByTextDlg"}));
+    }
+
+    void aFilterMenuOffersItsValuesWithCountsAndClearsWhileFiltered_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all stations") << false << QStringList{"High Bitrate", "Low Bitrate (2)", "Medium Bitrate"};
+        QTest::newRow("filtered") << true
+                                  << QStringList{"High Bitrate", "Low Bitrate (2)", "Medium Bitrate", "", "Clear All Filters"};
+    }
+    void aFilterMenuOffersItsValuesWithCountsAndClearsWhileFiltered()
+    {
+        QFETCH(bool, filtered);
+        QFETCH(QStringList, texts);
+        TreeStationView view;
+        for (int level = 0; level < 3; ++level)
+            view.addBitrateFilter(level);
+        view.filterValues(6).value("Low")->count = 2;
+        fillFilterStations(view);
+        if (filtered)
+            QVERIFY(view.applyFilter("Austria", 2));
+        QMenu menu;
+        view.fillFilterMenu(6, &menu);
+        QStringList shown;
+        for (const QAction* action : menu.actions())
+            shown << action->text();
+        QCOMPARE(shown, texts);
+        QCOMPARE(TreeStationView::filterTypeOf(menu.actions().first()), 6);
+        QCOMPARE(TreeStationView::filterRecordOf(menu.actions().first())->value, QString("High"));
+        QVERIFY(!TreeStationView::filterRecordOf(view.clearAllFiltersAction()));
     }
 
     void aSecondFilterNarrowsTheFirst()
