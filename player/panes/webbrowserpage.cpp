@@ -57,7 +57,7 @@ void WebBrowserPage::pagesHtml(QString& page, int pageCount, int currentPage)
         QString cell = n == currentPage
                            ? QStringLiteral("<a href=\"{PAGE_CMD}\" title=\"%1\" class=\"clsSelPage\">[%2]</a>")
                            : QStringLiteral("<a href=\"{PAGE_CMD}\" title=\"%1\"><u>%2</u></a>");
-        cell = cell.arg(htmlText(pageTitle(n))).arg(n);
+        cell = cell.arg(htmlText(pageTitle(n)), QString::number(n));
         commandUrl(cell, "{PAGE_CMD}", kPageCommand, QString::number(n));
         bar += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
     }

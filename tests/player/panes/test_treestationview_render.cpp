@@ -188,6 +188,19 @@ private slots:
         QCOMPARE(view.pageTitle(3), QString());
     }
 
+    void aPageTitleWithPercentSignsKeepsThemInThePagingBar()
+    {
+        AppSettings::instance().SetStationSortInfo("TreeStationView_genre", 4, 1);
+        TreeStationView view;
+        view.setObjectName("TreeStationView_genre");
+        view.setRowsPerPage(1, false);
+        view.appendStation(station("p1", "One", "", "100%2 Hits"));
+        view.appendStation(station("p2", "Two", "", "Zouk"));
+        QString page = view.pagingPlaceholder();
+        view.pagesHtml(page, 2, 1);
+        QVERIFY(page.contains("title=\"100%2 Hits - 100%2 Hits\" class=\"clsSelPage\">[1]</a>"));
+    }
+
     void aFontChangeRendersThePageAgain()
     {
         TreeStationView view;
