@@ -88,7 +88,7 @@ private slots:
         QVERIFY(element(view, "#idFavoritesImage_a1 img").isNull());
     }
 
-    void aStationWithASchedulKeepsItsMark()
+    void aStationWithAScheduleKeepsItsMark()
     {
         Dravik::Schedule schedule =
             ScheduleTesting::schedule("Station 01", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
