@@ -2,10 +2,10 @@
 
 #include "qtextlib/webbrowser.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
-class QLabel;
 class QNetworkAccessManager;
 
 // The program's HTML view on an AppWebBrowserPage. Load progress, and once

@@ -442,6 +442,7 @@ public:
     void clearRetries(AppStream* stream);
     bool isCurrentStation(const QString& stationId) const override;
     bool isStationOpen(const QString& key) const override;
+    QFont applicationFont() const override { return appFont(); }
     void updateFavoriteActions(AppStream* stream = nullptr);
     void setFavoriteActionsState(bool cannotAdd);
     static void setStreamTypeIcon(QAction* action, int type);

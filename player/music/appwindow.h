@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QSharedPointer>
@@ -68,6 +69,8 @@ public:
     // Plays the station of a row of the current pane's station list; a
     // missing row or address is reported in the status bar.
     virtual void playStationItem(QTreeWidgetItem* row) = 0;
+    // The program's font of HTML pages, menus and lists.
+    virtual QFont applicationFont() const = 0;
     // Whether a stream of the station is open / is the current one.
     virtual bool isStationOpen(const QString& stationId) const = 0;
     virtual bool isCurrentStation(const QString& stationId) const = 0;

@@ -612,6 +612,12 @@ QString Preset::currentUrlText() const
     return current ? current->urlText() : QString();
 }
 
+QString Preset::currentStreamType() const
+{
+    const StreamPtr current = currentStream();
+    return current ? current->streamTypeText() : QString();
+}
+
 int Preset::currentStreamTypeCode() const
 {
     const StreamPtr current = currentStream();

@@ -156,6 +156,12 @@ public:
     // Not from the directory service.
     bool isExternal() const { return m_f.external; }
     void setExternal(bool on) { m_f.external = on; }
+    // Kept out of the rows of the HTML station lists.
+    bool isHidden() const { return m_f.hidden; }
+    void setHidden(bool on) { m_f.hidden = on; }
+    // Plays only in a web page: flagged so, or its current stream is a website.
+    bool isBrowserOnly() const { return m_f.browserOnly || opensAsWebsite(); }
+    void setBrowserOnly(bool on) { m_f.browserOnly = on; }
     // Position in its preset list, -1 for none.
     int index() const { return m_f.index; }
     void setIndex(int index) { m_f.index = index; }
@@ -228,6 +234,8 @@ public:
     bool currentUsesLastUrl() const;
     QString currentUrlText() const;
     int currentStreamTypeCode() const;
+    // The current stream's type as the lists show it; empty without streams.
+    QString currentStreamType() const;
     // These change the current stream, made first when there is none.
     void setCurrentUrl(const QString& url);
     void setCurrentListenUrl(const QString& url);
@@ -327,6 +335,8 @@ private:
         bool favorite = false;
         bool track = false;
         bool external = false;
+        bool hidden = false;
+        bool browserOnly = false;
         bool dynamicBoost = false;
         qint32 playCount = 0;
         qint32 volume = 0;

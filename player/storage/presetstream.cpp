@@ -53,9 +53,19 @@ void PresetStream::ensureStreamId()
         m_streamId = makeStationId(m_url);
 }
 
+namespace {
+const QLatin1String kWebsiteTypeName("MP4");
+const QString kWebsiteText = QStringLiteral("Website");
+} // namespace
+
 QString PresetStream::urlText() const
 {
-    return m_streamType == QLatin1String("MP4") ? QStringLiteral("Website") : m_url;
+    return m_streamType == kWebsiteTypeName ? kWebsiteText : m_url;
+}
+
+QString PresetStream::streamTypeText() const
+{
+    return m_streamType == kWebsiteTypeName ? kWebsiteText : m_streamType;
 }
 
 int PresetStream::bitrateValue() const

@@ -37,6 +37,8 @@ public:
     void setListenUrl(const QString& url) { m_listenUrl = url; }
     // "Website" for the type "MP4", else the url.
     QString urlText() const;
+    // The type as the lists show it: "Website" for "MP4".
+    QString streamTypeText() const;
 
     // Kilobits per second as decimal text, empty when not known.
     QString bitrate() const { return m_bitrate; }

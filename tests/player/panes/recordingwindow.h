@@ -27,6 +27,7 @@ public:
     QSet<QString> toolbarStations;
     QString currentStation;
     bool favoriteResult = true;
+    QFont font;
 
     QObject* eventReceiver() override { return &m_receiver; }
     bool isCurrentStream(const QObject*) const override { return false; }
@@ -57,6 +58,7 @@ public:
     {
         calls << QStringLiteral("play ") + (row ? row->text(0) : QString());
     }
+    QFont applicationFont() const override { return font; }
     bool isStationOpen(const QString& stationId) const override { return openStations.contains(stationId); }
     bool isCurrentStation(const QString& stationId) const override
     {

@@ -186,6 +186,41 @@ private slots:
         QCOMPARE(preset.currentUrlText(), QStringLiteral("Website"));
     }
 
+    void theCurrentStreamTypeShowsAsTheListsShowIt_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("browserOnly");
+        QTest::newRow("mp3") << "MP3" << "MP3" << false;
+        QTest::newRow("mp4") << "MP4" << "Website" << false;
+        QTest::newRow("website") << "Website" << "Website" << true;
+    }
+    void theCurrentStreamTypeShowsAsTheListsShowIt()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, shown);
+        QFETCH(bool, browserOnly);
+        const Preset preset = withStreams({stream("http://a"), stream("http://b", true)});
+        preset.currentStream()->setStreamType(type);
+        QCOMPARE(preset.currentStreamType(), shown);
+        QCOMPARE(preset.isBrowserOnly(), browserOnly);
+        QCOMPARE(Preset().currentStreamType(), QString());
+    }
+
+    void theListFlagsStartClearAndInitClearsThem()
+    {
+        Preset preset = withStreams({stream("http://a", true)});
+        QVERIFY(!preset.isHidden());
+        QVERIFY(!preset.isBrowserOnly());
+        preset.setHidden(true);
+        preset.setBrowserOnly(true);
+        QVERIFY(Preset(preset).isHidden());
+        QVERIFY(preset.isBrowserOnly());
+        preset.init();
+        QVERIFY(!preset.isHidden());
+        QVERIFY(!preset.isBrowserOnly());
+    }
+
     void bitrateListJoinsEveryStream()
     {
         const Preset preset = withStreams({stream("a", false, "128"), stream("b", true, ""), stream("c", false, "64")});

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "player/panes/webbrowserpage.h"
+#include "player/storage/preset.h"
+#include "player/storage/stationlistcolors.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+
+#include <vector>
+
+class QAction;
+class QEvent;
+class QMenu;
+
+// The HTML form of a station list: the stations as rows of a page, one
+// page at a time, with a header that sorts and filters and a paging bar.
+// Shown rows follow play state, logos, streams, favourite and schedule
+// marks through small script calls instead of a new page. The view never
+// owns the station records; it holds shared pointers. GUI thread only.
+//
+// Sort ids: 1 none (the logo column), 2 name, 3 country, 4 genre,
+// 5 bitrate, 6 metadata, 7 stream type, 8 date last played, 9 play count.
+// Filter ids: 1 name or folder, 2 country, 3 state, 4 genre and tags,
+// 5 stream type, 6 bitrate class, 7 track info, 8 any of these.
+class TreeStationView : public WebBrowserPage
+{
+    Q_OBJECT
+public:
+    using PresetPtr = Preset::PresetPtr;
+    using PresetList = QList<PresetPtr>;
+
+    // One filter value, or one nested filter menu.
+    struct FilterRecord
+    {
+        QAction* action = nullptr;
+        QString value;
+        QString label;
+        QMenu* subMenu = nullptr;
+        int filterId = 0;
+        int count = 0;
+    };
+    using FilterRecordPtr = QSharedPointer<FilterRecord>;
+    using FilterRecords = QList<FilterRecord>;
+    static const int kFilterIds = 10;
+    // Longer comments are cut in the rows.
+    static const int kCommentLength = 120;
+
+    explicit TreeStationView(QWidget* parent = nullptr);
+
+    // ---- station data, sorting and filters (treestationview.cpp) ----
+    virtual bool reloadLogoSetting();
+    virtual void sortStations();
+    virtual void loadStations();
+    virtual bool isFilterTypeActive(int filterId) const;
+    virtual void clearFilterValues(bool all);
+    // Offers the values of a filter id in the menu, with the shared entry
+    // that clears all filters while one is active.
+    virtual void fillFilterMenu(int filterId, QMenu* menu);
+    virtual int stationCount() const;
+    bool isFilterActive() const override;
+    void clearAllFilters() override;
+    void updateSortMenu();
+    bool matchesFilters(const FilterRecords& records, const Preset& station) const;
+    bool filterStations(FilterRecords records);
+    bool applyFilter(const QString& value, int filterId);
+    void clearFilters(bool reload);
+    QMenu* filterMenu(int filterId) const { return filterMenus().value(filterId); }
+    void addNameFilter();
+    void addTrackInfoFilter(bool hasTrackInfo);
+    void addBitrateFilter(int level);
+    // The record a value action carries; null for other actions.
+    static FilterRecord* filterRecordOf(const QAction* action);
+    // Its filter id, 0 without a record.
+    static int filterTypeOf(const QAction* action);
+    void setLastFilterType(int filterId) { m_lastFilterType = filterId; }
+    bool containsStation(const QString& stationId) const { return m_idMap.contains(stationId); }
+    // The station whose id is the argument of the command link.
+    PresetPtr stationForUrl(const QString& url) const;
+    void appendStation(const PresetPtr& station);
+    void updateStation(const Preset& station, bool show);
+    void removeStation(const QString& stationId, bool reload);
+    void clearStations();
+    void reload();
+    void showStations(bool sort);
+    bool areStationsShown() const { return m_stationsShown; }
+    void setStationsShown(bool shown) { m_stationsShown = shown; }
+    void setTableLayout(bool on) { m_tableLayout = on; }
+    void setStationsEditable(bool on) { m_stationsEditable = on; }
+    void setShowFavoriteMark(bool on) { m_showFavoriteMark = on; }
+    void setNoSort(bool on) { m_noSort = on; }
+    int sortColumn() const { return m_sortColumn; }
+    int sortOrder() const { return m_sortOrder; }
+    int lastFilterType() const { return m_lastFilterType; }
+    const PresetList& allStations() const { return m_allStations; }
+    const PresetList& currentList() const { return *m_currentList; }
+    const QMap<QString, PresetPtr>& idMap() const { return m_idMap; }
+    QMap<QString, FilterRecordPtr>& filterValues(int filterId) { return m_filterValues[filterId]; }
+    const StationListColors& colors() const { return m_colors; }
+
+    // ---- station rows (treestationview_rows.cpp) ----
+    // rowIndex counts the shown list from 1.
+    virtual void stationRowHtml(QString& page, Preset& station, int rowIndex);
+    virtual QString genreTagsHtml(const Preset& station);
+    virtual void logoUrl(Preset& station, QString* url);
+    virtual void bitrateHtml(QString& target, const Preset& station);
+    virtual void streamTypesHtml(QString& target, const Preset& station);
+    virtual QString scheduledImageHtml(const QString& stationId);
+    virtual void adjustRowHtml(const Preset& station, QString& row);
+    virtual void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan);
+    void otherStreamsHtml(QString& target, const Preset* station);
+
+    // ---- live page updates and station actions (treestationview_live.cpp) ----
+    void setListenState(const QString& stationId, int state);
+    void updateStationLogo(const QString& stationId, bool reload);
+    void updateStreams(const Preset& station);
+    void updateOtherStreams(const Preset& station);
+    void updateStationFields(const Preset& station);
+    void updateComment(const Preset& station, QString text);
+    void scrollToStation(const QString& stationId);
+    void setFavorite(const QString& stationId, bool favorite);
+    void setScheduled(const QString& stationId, bool scheduled);
+    virtual void updatePlayCount(const Preset& station);
+    void setColors(const StationListColors& colors, bool reload);
+    void createStationActions();
+    QAction* stationAction(const QString& command) const;
+    const QList<QAction*>& stationActions() const { return m_stationActions; }
+
+    // ---- page rendering (treestationview_render.cpp) ----
+    void showPage(int page, bool force) override;
+    QString pageTitle(int page) override;
+    virtual void clearFilterHtml(QString& html);
+    virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
+    virtual void headerCellHtml(QString& html, const QString& title, int sortId, int filterId);
+    virtual void headerRowHtml(QString& html);
+    virtual void pageTemplate(QString& html);
+    virtual void pageEndHtml(QString& html);
+    virtual void cacheRowHtml(QString& html, const QString& linkTemplate, QString closing);
+    virtual void appendPageFooter(QString& html);
+    virtual void appendPageTrailer(QString& html);
+    virtual void extraHeaderCells(QString& html);
+    void reloadPage();
+
+signals:
+    void signal_RemoveAll();
+    void signal_filterCleared(bool reload);
+
+public slots:
+    void slot_browserReload();
+    void slot_loadFirstPageSort();
+    void slot_loadFirstPageNoSort();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void onLoadFinished(bool ok) override;
+
+private:
+    void addSortAction(const QString& text, int sortId);
+    void addFilterMenu(const QString& title, int filterId);
+    FilterRecord& fixedFilterValue(int filterId, const QString& value, const QString& label, bool checkable);
+    struct PreparedFilter;
+    std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
+    static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
+    void readSortInfo();
+    // Runs a page script function with the arguments as string literals.
+    void runScript(const char* function, const QStringList& arguments);
+    QString countryHtml(const Preset& station) const;
+    void fillRowLogo(QString& row, Preset& station, const QString& url);
+    void fillRowComment(QString& row, const Preset& station);
+    void fillRowIds(QString& row, const QString& id);
+    QString favoriteImageHtml() const;
+    static QString pictureAddress(const QString& logo);
+
+    PresetList m_allStations;
+    PresetList m_filteredStations;
+    PresetList* m_currentList;
+    QMap<QString, PresetPtr> m_idMap;
+    QMap<QString, FilterRecordPtr> m_filterValues[kFilterIds];
+    bool m_showBrowserOnlyStations;
+    bool m_showStationLogos;
+
+    QString m_addToFavoritesText;
+    QString m_removeFromFavoritesText;
+    QString m_playText;
+    QString m_clickToSortText;
+    QString m_menuText;
+    QString m_clickToFilterText;
+    QString m_clearFiltersText;
+    QString m_websiteText;
+    QString m_setDefaultStreamText;
+    QString m_changeDefaultStreamTip;
+    QString m_scheduleTip;
+    QString m_tickImageUrl;
+    QString m_radioStationImageUrl;
+    QString m_playImageUrl;
+    QString m_playOverImageUrl;
+    QString m_stopImageUrl;
+    QString m_menuImageUrl;
+    QString m_favoriteImageUrl;
+    QString m_scheduledImageUrl;
+
+protected:
+    QString m_logoWidth = QStringLiteral("48");
+    QString m_logoHeight = QStringLiteral("42");
+    QString m_logoTitle;
+
+private:
+    QList<QAction*> m_stationActions;
+    QList<QAction*> m_checkedFilterActions;
+    QString m_logoColumnWidth;
+    bool m_stationsEditable = false;
+    bool m_showComments = true;
+    bool m_showFavoriteMark = true;
+    bool m_noSort = false;
+    bool m_tableLayout = true;
+    bool m_cacheRow = false;
+    int m_lastFilterType = -1;
+    int m_sortOrder = 1;
+    int m_sortColumn = 2;
+    StationListColors m_colors;
+    bool m_stationsShown = false;
+    bool m_filterValuesCollected = false;
+};

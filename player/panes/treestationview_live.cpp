@@ -1,0 +1,252 @@
+// Changes to single stations of the page shown: script calls into the page
+// or element contents replaced in place, without a new page; the station
+// actions of the menus; colours and font.
+
+#include "player/panes/treestationview.h"
+
+#include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QIcon>
+#include <QWebElement>
+
+namespace {
+
+
+struct StationActionRow
+{
+    const char* text;
+    const char* ending;
+    const char* statusTip;
+    const char* icon;
+    const char* command;
+};
+
+// The two "cmd13" rows: the edit row for the user's own stations, the
+// properties row for the others.
+const StationActionRow kEditRow = {QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "...",
+                                   QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "RadioStation.ico",
+                                   "cmd13"};
+const StationActionRow kPropertiesRow = {QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"), "...",
+                                         QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"),
+                                         "RadioStation.ico", "cmd13"};
+const StationActionRow kRowsBeforeEdit[] = {
+    {QT_TRANSLATE_NOOP("TreeStationView", "Play"), "", QT_TRANSLATE_NOOP("TreeStationView", "Play"),
+     "play_large.png", "cmd6"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Open website"), "", QT_TRANSLATE_NOOP("TreeStationView", "Open website"),
+     "regions.ico", "cmd20"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Search Tunein"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico", "cmd21"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Schedule recording"), "...",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will schedule the selected station for recording"), "recent.ico",
+     "cmd22"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Add to toolbar"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your main toolbar"),
+     "add_to_toolbar.ico", "cmd24"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Remove from toolbar"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your main toolbar"),
+     "failed.ico", "cmd25"},
+};
+const StationActionRow kRowsAfterEdit[] = {
+    {QT_TRANSLATE_NOOP("TreeStationView", "Check for updated station"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png", "cmd14"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Add to Favorites"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your favorites"),
+     "Add_Favorite.png", "cmd7"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Remove from favorites"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your favorites"),
+     "Remove_Favorite.png", "cmd8"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Change Default Stream"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png", "cmd12"},
+    {QT_TRANSLATE_NOOP("TreeStationView", "Add to presets"), "",
+     QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your presets"), "add_preset.ico",
+     "cmd32"},
+};
+
+} // namespace
+
+void TreeStationView::setListenState(const QString& stationId, int state)
+{
+    const PresetPtr station = m_idMap.value(stationId);
+    if (!station || station->connectionState() == state)
+        return;
+    station->setConnectionState(state);
+    runScript("changeImageSrc", {elementIdOf(QStringLiteral("idListenImage"), stationId),
+                                 station->isStateActive() ? m_stopImageUrl : m_playImageUrl});
+}
+
+void TreeStationView::updateStationLogo(const QString& stationId, bool reload)
+{
+    const PresetPtr station = m_idMap.value(stationId);
+    if (!station)
+        return;
+    QString logo;
+    logoUrl(*station, &logo);
+    if (logo.isEmpty())
+        return;
+    station->setLogoUrl(logo);
+    if (reload)
+        reloadPage();
+    else
+        runScript("changeImageSrc", {elementIdOf(QStringLiteral("idStationLogo"), stationId), pictureAddress(logo)});
+}
+
+void TreeStationView::updateStreams(const Preset& station)
+{
+    const QString id = station.stationId();
+    if (!m_idMap.contains(id))
+        return;
+    QString types = QStringLiteral("{STATION_STREAM_TYPES}");
+    streamTypesHtml(types, station);
+    QString bitrate = QStringLiteral("{STATION_BITRATES}");
+    bitrateHtml(bitrate, station);
+    runScript("changeInnerHtml", {elementIdOf(QStringLiteral("idStreamType"), id), types});
+    runScript("changeInnerHtml", {elementIdOf(QStringLiteral("idBitrate"), id), bitrate});
+    runScript("changeElemTitle", {elementIdOf(QStringLiteral("idListenURL"), id), station.currentUrl()});
+}
+
+void TreeStationView::updateOtherStreams(const Preset& station)
+{
+    if (!m_idMap.contains(station.stationId()))
+        return;
+    QString html = QStringLiteral("{OTHER_STREAMS}");
+    otherStreamsHtml(html, &station);
+    runScript("changeInnerHtml", {elementIdOf(QStringLiteral("idOtherStreams"), station.stationId()), html});
+}
+
+// Stops at the first field the page lacks, the logo included.
+void TreeStationView::updateStationFields(const Preset& station)
+{
+    const QString id = station.stationId();
+    const QWebElement document = documentElement();
+    if (!m_idMap.contains(id) || document.isNull())
+        return;
+    QString country = QStringLiteral("<a href=\"{STATION_COUNTRY_URL}\"><img src=\"{STATION_COUNTRY_FLAG}\" "
+                                     "class=\"clsFlagImage\"/></a><div style=\"display:inline;margin-top:0px;"
+                                     "padding-left:3px;\">{STATION_COUNTRY}</div>");
+    fillTemplate(country, "{STATION_COUNTRY}", htmlText(station.country()));
+    fillTemplate(country, "{STATION_COUNTRY_FLAG}", htmlText(AppSettings::instance().flagPath(station.country(), true)));
+    commandUrl(country, "{STATION_COUNTRY_URL}", QStringLiteral("cmd18"), station.country());
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("idStationName"), QStringLiteral("<b>%1</b>").arg(htmlText(station.stationName()))},
+        {QStringLiteral("idStationGenre"), genreTagsHtml(station)},
+        {QStringLiteral("idStationCountry"), country},
+        {QStringLiteral("idStationComment"),
+         QStringLiteral("<i>%1</i>").arg(htmlText(station.commentLeft(kCommentLength)))},
+    };
+    for (const auto& field : fields) {
+        QWebElement element = document.findFirst(QLatin1Char('#') + elementIdOf(field.first, id));
+        if (element.isNull())
+            return;
+        if (!field.second.isEmpty())
+            element.setInnerXml(field.second);
+    }
+    updateStationLogo(id, false);
+}
+
+void TreeStationView::updateComment(const Preset& station, QString text)
+{
+    const QWebElement document = documentElement();
+    if (document.isNull())
+        return;
+    text = text.isEmpty() ? htmlText(station.commentLeft(kCommentLength)) : htmlText(text);
+    QWebElement element =
+        document.findFirst(QLatin1Char('#') + elementIdOf(QStringLiteral("idStationComment"), station.stationId()));
+    if (!element.isNull())
+        element.setInnerXml(text);
+}
+
+void TreeStationView::scrollToStation(const QString& stationId)
+{
+    const PresetPtr station = m_idMap.value(stationId);
+    if (!station)
+        return;
+    if (station->listPage() == currentPage()) {
+        if (isFilterActive())
+            clearFilters(true);
+        runScript("scrollToStation", {elementIdOf(QStringLiteral("idStationLogo"), stationId)});
+        return;
+    }
+    clearFilters(false);
+    applyFilter(station->stationName(), 1);
+}
+
+void TreeStationView::setFavorite(const QString& stationId, bool favorite)
+{
+    const PresetPtr station = m_idMap.value(stationId);
+    if (!station)
+        return;
+    station->setFavorite(favorite);
+    runScript("changeInnerText", {elementIdOf(QStringLiteral("idAddToFavorites"), stationId),
+                                  favorite ? m_removeFromFavoritesText : m_addToFavoritesText});
+    runScript("changeInnerHtml",
+              {elementIdOf(QStringLiteral("idFavoritesImage"), stationId), favorite ? favoriteImageHtml() : QString()});
+}
+
+void TreeStationView::setScheduled(const QString& stationId, bool scheduled)
+{
+    const QWebElement document = documentElement();
+    if (!m_idMap.contains(stationId) || document.isNull())
+        return;
+    QWebElement element = document.findFirst(QLatin1Char('#') + elementIdOf(QStringLiteral("idScheduledImage"), stationId));
+    if (element.isNull())
+        return;
+    if (!scheduled)
+        scheduled = ScheduleList::instance().hasSchedule(stationId);
+    element.setInnerXml(scheduled ? scheduledImageHtml(stationId) : QString());
+    runScript("initToolTips", {});
+}
+
+void TreeStationView::updatePlayCount(const Preset&) {}
+
+void TreeStationView::setColors(const StationListColors& colors, bool reload)
+{
+    m_colors = colors;
+    if (reload)
+        reloadPage();
+}
+
+void TreeStationView::createStationActions()
+{
+    if (!m_stationActions.isEmpty())
+        return;
+    auto add = [this](const StationActionRow& row) {
+        auto* action = new QAction(QIcon(resourceBaseUrl(QLatin1String(row.icon)).mid(3)),
+                                   tr(row.text) + QLatin1String(row.ending), this);
+        action->setStatusTip(tr(row.statusTip));
+        action->setData(QLatin1String(row.command));
+        m_stationActions.append(action);
+    };
+    for (const StationActionRow& row : kRowsBeforeEdit)
+        add(row);
+    add(m_stationsEditable ? kEditRow : kPropertiesRow);
+    for (const StationActionRow& row : kRowsAfterEdit)
+        add(row);
+}
+
+QAction* TreeStationView::stationAction(const QString& command) const
+{
+    for (QAction* action : m_stationActions) {
+        if (action->data().toString() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void TreeStationView::changeEvent(QEvent* event)
+{
+    WebBrowserPage::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        reloadPage();
+}
+
+void TreeStationView::runScript(const char* function, const QStringList& arguments)
+{
+    QStringList literals;
+    literals.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        literals.append(scriptText(argument));
+    runJavaScript(QLatin1String(function) + QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')'));
+}

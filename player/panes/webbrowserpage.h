@@ -1,0 +1,109 @@
+#pragma once
+
+#include "player/dialogs/appwebbrowser.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+// The base of the program's HTML list views: pages the program writes from
+// templates with "{PLACEHOLDER}" markers, command links on the internal
+// link address that run commands instead of navigating, paging, the simple
+// pages (empty, "Nothing found", loading) and the sort and filter menus,
+// whose behaviour subclasses supply. Any other link opens in the user's
+// browser. GUI thread only.
+//
+// A command link is kInternalLinkAddress, "_", the command ("cmd" and a
+// number), "_" and the argument, percent-encoded so that it comes back
+// whole.
+class WebBrowserPage : public AppWebBrowser
+{
+    Q_OBJECT
+public:
+    explicit WebBrowserPage(QWidget* parent = nullptr);
+
+    virtual int pageCount(int rows) const;
+    // Puts the paging bar in place of every pagingPlaceholder of the page.
+    virtual void pagesHtml(QString& page, int pageCount, int currentPage);
+    virtual void showPage(int page, bool force);
+    // Runs a command link, or opens any other address in the browser;
+    // clears accept for what it handled.
+    virtual void handleCommand(const QString& url, bool* accept);
+    virtual void commandUrl(QString& html, const char* placeholder, const QString& command,
+                            const QString& argument);
+    virtual void elementId(QString& html, const char* placeholder, const QString& prefix, const QString& key);
+    // The tool tip of a page's link in the paging bar.
+    virtual QString pageTitle(int page);
+    virtual bool isFilterActive() const;
+    // Outputs stay as they are for an address that is no command link.
+    virtual void parseCommandUrl(const QString& url, QString* command, QString* argument) const;
+    virtual void clearPage();
+    virtual void showBody(const QString& body);
+    virtual void showNothingFound();
+    virtual void showLoading();
+    virtual void updateLoadingText(const QString& text, bool addEllipsis);
+    virtual void setPageHtml(const QString& html);
+    virtual void showFilterMenu(const QString& filterId);
+    virtual void showSortMenu(const QString& sortId);
+    virtual void sortActionTriggered(QAction* action);
+    virtual void prepareFilterAction(QAction* action);
+    virtual void filterActionTriggered(QAction* action);
+    virtual void clearAllFilters();
+    // Replaces every occurrence of the placeholder, a string literal.
+    virtual void fillTemplate(QString& html, const char* placeholder, const QString& value);
+    virtual QString resourceBaseUrl(const QString& name) const;
+
+    // The command link of a command and its argument.
+    static QString commandLink(const QString& command, const QString& argument);
+    static bool isCommandUrl(const QString& url);
+    // The element id of a key: the prefix, "_" and the key percent-encoded,
+    // so that the id is safe in attributes and scripts.
+    static QString elementIdOf(const QString& prefix, const QString& key);
+    // A text from outside as HTML text: markup, quotes and placeholder
+    // braces escaped.
+    static QString htmlText(const QString& text);
+    // A text as a quoted JavaScript string literal.
+    static QString scriptText(const QString& text);
+
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page) { m_currentPage = page; }
+    int rowsPerPage() const { return m_rowsPerPage; }
+    // An unchanged value does nothing; a new one shows the page again when
+    // show is set and a page has loaded.
+    void setRowsPerPage(int rows, bool show);
+    int firstRow(int page) const { return (page - 1) * m_rowsPerPage; }
+
+    QList<QAction*>& sortActions() { return m_sortActions; }
+    QHash<int, QMenu*>& filterMenus() { return m_filterMenus; }
+    const QHash<int, QMenu*>& filterMenus() const { return m_filterMenus; }
+    QAction* clearAllFiltersAction() const { return m_clearAllFiltersAction; }
+    void setPagingExtraCell(const QString& html) { m_pagingExtraCell = html; }
+    void setLoadingTitle(const QString& title) { m_loadingTitle = title; }
+    QString pagingPlaceholder() const { return m_pagingPlaceholder; }
+
+protected:
+    void handleNavigation(const QUrl& url, bool& accept) override;
+    QString& pageBuffer() { return m_pageBuffer; }
+
+private slots:
+    void slot_SortMenu(QAction* action);
+    void slot_FilterSubMenu(QAction* action);
+
+private:
+    // The page header with the body filled in, marked as the program's load.
+    void showHeaderPage(const QString& body);
+    void runMenu(QMenu& menu);
+
+    QList<QAction*> m_sortActions;
+    QHash<int, QMenu*> m_filterMenus;
+    QString m_pagingExtraCell;
+    QString m_loadingTitle;
+    QString m_pageBuffer;
+    QAction* m_clearAllFiltersAction;
+    int m_currentPage = 0;
+    int m_rowsPerPage = 10;
+    QString m_pagingPlaceholder = QStringLiteral("{REFRESH}");
+};
