@@ -56,10 +56,13 @@ QString TreeDownloads::videoIdOf(const QString& address)
 bool TreeDownloads::downloadVideo(const QString& address)
 {
     const QString id = videoIdOf(address);
-    if (id.isEmpty() || rowOf(id))
+    if (id.isEmpty() || rowOf(id) || m_lookingUp.contains(id))
         return false;
     auto* video = new HttpVideo(this);
-    if (!video->getVideoInfo(id)) {
+    m_lookingUp.insert(id);
+    const bool found = video->getVideoInfo(id);
+    m_lookingUp.remove(id);
+    if (!found) {
         delete video;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "player/services/httpvideo.h"
 #include "qtextlib/treewidgetbase.h"
 
+#include <QSet>
 #include <QString>
 
 class QTreeWidgetItem;
@@ -23,7 +24,8 @@ public:
     // text itself as a bare id. Empty when that is no valid id.
     static QString videoIdOf(const QString& address);
     // Looks the video up and starts its download; false for an address
-    // without a video, a video that has a row already, or a failed look-up.
+    // without a video, a video that has a row or is being looked up (the
+    // look-up waits in a dialog), or a failed look-up.
     bool downloadVideo(const QString& address);
     void cancelAll(bool canceled);
     bool isDownloading() const;
@@ -38,4 +40,6 @@ private slots:
 private:
     QTreeWidgetItem* addRow(const DownloadVideo& record);
     QTreeWidgetItem* rowOf(const HttpVideo* video) const;
+
+    QSet<QString> m_lookingUp;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QUrlQuery>
 
@@ -85,6 +86,25 @@ private slots:
         QCOMPARE(lookUps, 1);
         QCOMPARE(downloaded, QStringLiteral("abc"));
         QFile::remove(file);
+    }
+
+    // The look-up waits in a dialog: the same video asked for meanwhile is
+    // refused, not looked up a second time.
+    void aVideoBeingLookedUpIsNotAskedForAgain()
+    {
+        HttpRoute slow = HttpRoute::text(kOembed, "text/xml");
+        slow.pieceSize = 10;
+        slow.pieceDelayMs = 50;
+        m_site.route("/oembed", slow);
+        TreeDownloads pane;
+        bool again = true;
+        QTimer::singleShot(0, &pane, [&] { again = pane.downloadVideo(QStringLiteral("http://s.test/?v=twice")); });
+        const bool queued = pane.downloadVideo(QStringLiteral("twice"));
+        m_site.route("/oembed", HttpRoute::text(kOembed, "text/xml"));
+        QVERIFY(queued);
+        QVERIFY(!again);
+        QCOMPARE(pane.topLevelItemCount(), 1);
+        pane.cancelAll(true);
     }
 
     void noRowWithoutVideo_data()
