@@ -88,6 +88,27 @@ private slots:
         QFile::remove(file);
     }
 
+    // What an earlier run left of the file is kept; the rest is fetched.
+    void aPartOfTheFileLeftBeforeIsContinued()
+    {
+        QByteArray body;
+        for (int i = 0; i < 4000; ++i)
+            body.append(char('a' + i % 26));
+        HttpRoute route = HttpRoute::text(body, "video/mp4");
+        route.ranges = true;
+        m_site.route("/get_video?asv=&fmt=18&video_id=part&t=", route);
+        const QString folder = AppSettings::instance().GetVideoRecordingsFolder();
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(QStringLiteral("Blue- Live_part.mp4"));
+        QVERIFY(StorageTest::writeFile(file, body.left(1500)));
+        TreeDownloads pane;
+        QVERIFY(pane.downloadVideo(QStringLiteral("part")));
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane, QStringLiteral("part")), QStringLiteral("Finished"), 10000);
+        QCOMPARE(StorageTest::readFile(file), body);
+        QCOMPARE(m_site.lastRequest().header("Range"), QByteArray("bytes=1500-"));
+        QFile::remove(file);
+    }
+
     // The look-up waits in a dialog: the same video asked for meanwhile is
     // refused, not looked up a second time.
     void aVideoBeingLookedUpIsNotAskedForAgain()
