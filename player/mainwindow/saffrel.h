@@ -1458,7 +1458,16 @@ public slots:
     // A dropped list of stations, one "{id|name|country|genre|website|urls}"
     // a line, becomes favourites.
     void slot_processDroppedText();
+
+// Video downloads (saffrel_videodownloads.cpp).
+public slots:
+    // Queues the video of an address or id in the Downloads pane, shows
+    // that pane, and gives the video player its download caption again.
     void slot_downloadVideo(const QString& address);
+
+public:
+    // A TreeDownloads; null when the pane is not open.
+    QWidget* downloadsPane() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -209,8 +209,9 @@ bool Saffrel::dropLinks(const QMimeData* data)
         // station only for a tool bar, which takes its own drops.
         if (link.contains(kInternalLinkAddress) && link.indexOf(QLatin1String("cmd")) > 0)
             continue;
+        // The download's look-up waits in a dialog: not inside the drop.
         if (link.contains(kYouTubeDomain) || link.contains(kInternalLinkAddress)) {
-            slot_downloadVideo(link);
+            QTimer::singleShot(kDropSlotDelayMs, this, [this, link] { slot_downloadVideo(link); });
             return true;
         }
         if (link.endsWith(QLatin1String(".jpg")) || link.endsWith(QLatin1String(".png"))
@@ -260,9 +261,6 @@ void Saffrel::slot_connectURL()
 {
     runSearchDialog(m_droppedName);
 }
-
-// The video downloads pane is not part of this program.
-void Saffrel::slot_downloadVideo(const QString&) {}
 
 void Saffrel::slot_processDroppedText()
 {

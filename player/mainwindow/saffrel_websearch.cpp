@@ -41,7 +41,7 @@ QString tuneInSearchUrl(const QString& stationName)
 
 QString Saffrel::watchPageUrl(const QString& videoId)
 {
-    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/watch?v=") + searchEncoded(videoId);
+    return AppSettings::instance().videoWatchTemplate().replace(QStringLiteral("{VIDEO_ID}"), searchEncoded(videoId));
 }
 
 QString Saffrel::videoIdOfUrl(const QString& url)

@@ -3,6 +3,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebasestations.h"
+#include "player/panes/treedownloads.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -59,6 +60,8 @@ const PaneKind kPaneKinds[] = {
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs")},
     {TreeTabsFrame::RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings")},
+    {TreeTabsFrame::DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
+     QT_TRANSLATE_NOOP("TreeTabsFrame", "Video downloads")},
     {TreeTabsFrame::SchedulesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Schedules"), "recent.ico",
      QT_TRANSLATE_NOOP("TreeTabsFrame", "Scheduled recordings")},
     {TreeTabsFrame::LastFMPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm"), "lastfm.png",
@@ -192,6 +195,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeArtistPlaylistFrame(m_pages);
     if (typeId == KeyboardPane)
         return new TreeHelpFrame(m_pages);
+    if (typeId == DownloadsPane)
+        return new TreeDownloads(m_pages);
     return new QWidget(m_pages);
 }
 

@@ -19,8 +19,8 @@ class TreeLibrary;
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
-// The Playlist page is its pane; the panes not built yet are empty widgets
-// under the pane's title. GUI thread only.
+// The Playlist, Keyboard and Downloads pages are their panes; the panes not
+// built yet are empty widgets under the pane's title. GUI thread only.
 class TreeTabsFrame : public QFrame
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ public:
         PlaylistPane = 14,
         BookmarksPane = 15,
         RecordingsPane = 16,
+        DownloadsPane = 17,
         SchedulesPane = 20,
         LastFMPane = 21,
         KeyboardPane = 22,

@@ -184,6 +184,13 @@ public:
     // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
     // without a trailing "/".
     QString youTubeSiteUrl() const;
+    // The video site's address templates ([Services] VideoOEmbed, VideoWatch
+    // and VideoDownload, else the video site's own pages): the oEmbed
+    // request with "{URL}" for the watch page, the watch page with
+    // "{VIDEO_ID}", the MP4 download with "{ID}" and "{SIG}".
+    QString videoOEmbedTemplate() const;
+    QString videoWatchTemplate() const;
+    QString videoDownloadTemplate() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
     // The TuneIn station-information service ([Services] RadioTime, else

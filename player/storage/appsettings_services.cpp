@@ -60,6 +60,14 @@ const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
 // Scheme and host of the video site, its search feed and the TuneIn site.
 const QString kYouTubeKey = QStringLiteral("Services/YouTube");
 const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
+// Address templates of the video site's pages; the built-in ones are its
+// paths after the video site above.
+const QString kVideoOEmbedKey = QStringLiteral("Services/VideoOEmbed");
+const QString kVideoOEmbedPath = QStringLiteral("/oembed?url={URL}&format=xml");
+const QString kVideoWatchKey = QStringLiteral("Services/VideoWatch");
+const QString kVideoWatchPath = QStringLiteral("/watch?v={VIDEO_ID}");
+const QString kVideoDownloadKey = QStringLiteral("Services/VideoDownload");
+const QString kVideoDownloadPath = QStringLiteral("/get_video?asv=&fmt=18&video_id={ID}&t={SIG}");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
@@ -164,6 +172,21 @@ QString AppSettings::translationServiceUrl() const
 QString AppSettings::youTubeSiteUrl() const
 {
     return withoutTrailingSlash(serviceValue(kYouTubeKey, kYouTubeSite));
+}
+
+QString AppSettings::videoOEmbedTemplate() const
+{
+    return serviceValue(kVideoOEmbedKey, youTubeSiteUrl() + kVideoOEmbedPath);
+}
+
+QString AppSettings::videoWatchTemplate() const
+{
+    return serviceValue(kVideoWatchKey, youTubeSiteUrl() + kVideoWatchPath);
+}
+
+QString AppSettings::videoDownloadTemplate() const
+{
+    return serviceValue(kVideoDownloadKey, youTubeSiteUrl() + kVideoDownloadPath);
 }
 
 QString AppSettings::videoFeedUrl() const

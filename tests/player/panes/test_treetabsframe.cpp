@@ -22,7 +22,7 @@ QList<int> pageTypes(const TreeTabsFrame& frame)
     return types;
 }
 
-const QList<int> kAllPanes = {3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22};
+const QList<int> kAllPanes = {3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22};
 
 } // namespace
 
@@ -86,7 +86,7 @@ private slots:
     void typesWithoutAPaneFindNothing_data()
     {
         QTest::addColumn<int>("type");
-        for (int type : {0, 2, 7, 8, 17, 18, 19, 23, 24, -1})
+        for (int type : {0, 2, 7, 8, 18, 19, 23, 24, -1})
             QTest::newRow(qPrintable(QString::number(type))) << type;
     }
 
