@@ -76,6 +76,7 @@ public:
     void setEditMode(bool on) { m_editMode = on; }
     QStringList droppedIds() const { return m_droppedIds; }
     QString droppedFolder() const { return m_droppedFolder; }
+    QMenu* streamsMenu() const { return m_streamsMenu; }
     QAction* playAction() const { return m_playAction; }
     QAction* stopAction() const { return m_stopAction; }
     // A copy of the record the last station menu was built for.

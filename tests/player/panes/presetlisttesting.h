@@ -4,6 +4,7 @@
 #include "player/storage/presetstream.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -62,3 +63,6 @@ private:
 };
 
 } // namespace PresetListTesting
+
+// Signal spies read the lists' record arguments.
+Q_DECLARE_METATYPE(Preset*)
