@@ -2,7 +2,6 @@
 
 #include "player/panes/treebaseframe.h"
 
-#include <QPointer>
 
 class TreeStationPanelFrame;
 namespace QT_EXT {
@@ -39,5 +38,5 @@ protected:
 
 private:
     QT_EXT::LineEditFilter* m_filterBox;
-    QPointer<TreeStationPanelFrame> m_stationPanelFrame;
+    TreeStationPanelFrame* m_stationPanelFrame = nullptr; // a child, made on first use
 };
