@@ -44,11 +44,6 @@ bool isFilterKey(int key)
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
 
-bool containsText(const QString& field, const QString& text)
-{
-    return field.contains(text, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 TreeStations::TreeStations(QWidget* parent, bool showDateLastPlayed)
@@ -217,6 +212,7 @@ void TreeStations::setStationList(QList<Preset*>* stations)
 {
     m_stations = stations;
     m_filteredStations.clear();
+    m_filterKeys.clear();
     createModel(stations);
     setSortingEnabled(true);
     if (sortColumn() < 0)
@@ -244,6 +240,7 @@ void TreeStations::clearList()
     delete m_model;
     m_model = nullptr;
     m_stations = nullptr;
+    m_filterKeys.clear();
 }
 
 void TreeStations::slot_modelReset()
@@ -349,6 +346,7 @@ void TreeStations::setFavoriteState(const QString&, bool)
 
 void TreeStations::refreshStation(const QString& stationId)
 {
+    m_filterKeys.clear();
     if (stationId.isEmpty())
         reloadSource();
     else if (m_model)
@@ -383,26 +381,39 @@ void TreeStations::setStationState(const QString& stationId, int state)
 
 // ---- filtering ---------------------------------------------------------------------
 
-bool TreeStations::matchesFilter(const Preset* preset, const QString& text, int number) const
+// One text per record, folded once: typing filters the whole list on
+// every key, and reading each record's fields anew costs more than the
+// search.
+void TreeStations::makeFilterKeys()
 {
-    const Preset::StreamPtr stream = preset->currentStream();
-    if (containsText(preset->stationName(), text) || containsText(preset->genre(), text)
-        || containsText(preset->tags(), text) || containsText(preset->country(), text)
-        || containsText(preset->comment(), text) || containsText(preset->countryState(), text)
-        || (stream && containsText(stream->streamType(), text)))
-        return true;
-    return number >= 1 && preset->currentBitrateValue() == number;
+    m_filterKeys.clear();
+    if (!m_stations)
+        return;
+    m_filterKeys.reserve(m_stations->size());
+    const QChar separator(QLatin1Char('\n'));
+    for (Preset* preset : qAsConst(*m_stations)) {
+        const Preset::StreamPtr stream = preset->currentStream();
+        const QString fields[] = {preset->stationName(), preset->genre(),   preset->tags(),
+                                  preset->country(),     preset->comment(), preset->countryState(),
+                                  stream ? stream->streamType() : QString()};
+        QString text;
+        text.reserve(128);
+        for (const QString& field : fields)
+            text.append(field).append(separator);
+        m_filterKeys.append({preset, std::move(text).toCaseFolded(), stream ? stream->bitrateValue() : 0});
+    }
 }
 
 void TreeStations::applyFilter(const QString& text)
 {
     const int number = text.toInt();
+    const QString folded = text.toCaseFolded();
     m_filteredStations.clear();
-    if (m_stations) {
-        for (Preset* preset : qAsConst(*m_stations)) {
-            if (matchesFilter(preset, text, number))
-                m_filteredStations << preset;
-        }
+    if (m_filterKeys.isEmpty())
+        makeFilterKeys();
+    for (const FilterKey& key : qAsConst(m_filterKeys)) {
+        if (key.text.contains(folded) || (number >= 1 && key.bitrate == number))
+            m_filteredStations << key.preset;
     }
     createModel(&m_filteredStations);
     enableSorting();

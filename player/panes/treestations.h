@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Preset;
 class QAction;
@@ -181,7 +182,7 @@ private:
     void addMenuAction(QMenu* menu, int id);
     int viewColumnOf(int columnId) const;
     void chooseDefaultSort();
-    bool matchesFilter(const Preset* preset, const QString& text, int number) const;
+    void makeFilterKeys();
 
     bool m_actionsCreated = false;
     StationsModel* m_model = nullptr;
@@ -189,6 +190,15 @@ private:
     QSize m_iconSize{16, 16};
     QList<QSharedPointer<Preset>> m_addedStations;
     QList<Preset*> m_filteredStations;
+    // The searched texts of the stored list's records, folded; made by the
+    // first filter after the list or a record changed.
+    struct FilterKey
+    {
+        Preset* preset;
+        QString text;
+        int bitrate;
+    };
+    QVector<FilterKey> m_filterKeys;
     QList<Preset*>* m_stations = nullptr;
     // A copy, held while the modal menu runs: a list rebuilt meanwhile
     // cannot leave it freed.

@@ -153,6 +153,20 @@ private slots:
         QCOMPARE(filtered.at(0).at(1).toString(), text);
     }
 
+    void aFilterSeesARecordChangedBeforeItsRefresh()
+    {
+        PresetList list;
+        fill(list);
+        StationList view;
+        view.setGroupingAllowed(false);
+        view.setStationList(&list.stations);
+        view.applyFilter("alpha");
+        list.stations.at(2)->setStationName("Alphabet");
+        view.refreshStation("s3");
+        view.applyFilter("alpha");
+        QCOMPARE(shownNames(view).size(), 2);
+    }
+
     void selectingAStationNeedsAGroupedList_data()
     {
         QTest::addColumn<int>("groupColumn");
