@@ -1,0 +1,141 @@
+#include "player/panes/treestations.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/icytestserver.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+using TestSupport::PopupMenuHelper;
+
+namespace {
+
+// A model-based list over one record, as the panes show their stations.
+class StationList
+{
+public:
+    explicit StationList(const Preset& preset)
+        : m_preset(preset)
+    {
+        m_view.setObjectName("TreeStationsWindowCommands");
+        m_view.setGroupingAllowed(false);
+        m_view.initTree();
+        m_stations << &m_preset;
+        m_view.setStationList(&m_stations);
+    }
+
+    TreeStations& view() { return m_view; }
+    Preset& preset() { return m_preset; }
+
+    // The menu's texts, after choosing the entry.
+    QStringList choose(const QString& entry)
+    {
+        PopupMenuHelper menu;
+        menu.run([&] { m_view.stationMenu(&m_preset, QPoint(5, 5)); }, entry);
+        return menu.texts();
+    }
+
+private:
+    Preset m_preset;
+    QList<Preset*> m_stations;
+    TreeStations m_view;
+};
+
+// The window the lists reach while the test runs, as main makes it.
+class ProgramWindow
+{
+public:
+    ProgramWindow() { setMainWindow(&window); }
+    ~ProgramWindow() { setMainWindow(nullptr); }
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+    Saffrel window;
+};
+
+bool isOpen(Saffrel& window, const QString& stationId, bool open)
+{
+    return QTest::qWaitFor([&] { return window.isStationOpen(stationId) == open; }, 10000);
+}
+
+} // namespace
+
+// The station commands of the model-based lists carried out by the window.
+class TestSaffrelStationListCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_radio));
+        QVERIFY(startRadio(m_other, "Velmora Other Radio"));
+    }
+    void cleanupTestCase() { m_world.reset(); }
+
+    void playAndStopFromTheStationMenu()
+    {
+        ProgramWindow program;
+        Saffrel& window = program.window;
+        TestSupport::ModalBoxHelper boxes;
+        StationList list(station("List Radio", {url(m_radio)}));
+        const QString id = list.preset().stationId();
+        QCOMPARE(list.choose("Play - List Radio").value(0), QString("Play - List Radio"));
+        QVERIFY(isOpen(window, id, true));
+        QCOMPARE(list.choose("Stop - List Radio").value(0), QString("Stop - List Radio"));
+        QVERIFY(isOpen(window, id, false));
+    }
+
+    void aChosenStreamBecomesCurrentAndPlays()
+    {
+        ProgramWindow program;
+        Saffrel& window = program.window;
+        TestSupport::ModalBoxHelper boxes;
+        StationList list(station("Two Streams", {url(m_radio), url(m_other)}));
+        list.preset().streams().at(1)->setStreamTypeCode(3);
+        list.choose(QString());
+        const QList<QAction*> entries = list.view().streamsMenu()->actions();
+        QCOMPARE(entries.size(), 2);
+        entries.at(1)->trigger();
+        QCOMPARE(list.preset().currentUrl(), url(m_other));
+        QVERIFY(isOpen(window, list.preset().stationId(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(window.currentStream() && window.currentStream()->GetStationID()
+                                     == list.preset().stationId(), 10000);
+    }
+
+    void aReportIsAcknowledged()
+    {
+        ProgramWindow program;
+        Saffrel& window = program.window;
+        TestSupport::ModalBoxHelper boxes;
+        TestSupport::LocalHttpServer reports;
+        reports.route("/add_failed_station_post.php", TestSupport::HttpRoute::text("ok"));
+        QVERIFY(reports.start());
+        BrontalRadioAPI::setStationReportUrl(reports.url(QStringLiteral("/")).toString());
+        StationList list(station("Failing Radio", {url(m_radio)}));
+        list.choose("Report a problem");
+        QCOMPARE(window.statusBar->currentMessage(), QString("Report sent. Thank you."));
+        QVERIFY(reports.waitForRequests(1));
+        QCOMPARE(reports.requests().at(0).target,
+                 "/add_failed_station_post.php?station_id=" + list.preset().stationId().toUtf8());
+    }
+
+private:
+    static QString url(const IcyTestServer& server) { return server.url(QStringLiteral("/")).toString(); }
+
+    std::unique_ptr<PlayingWorld> m_world;
+    IcyTestServer m_radio;
+    IcyTestServer m_other;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelStationListCommands)
+#include "test_saffrel_stationlistcommands.moc"
