@@ -1652,7 +1652,16 @@ public:
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);
     void searchRadioTime(const Preset& preset) override;
+
+    // ---- Web forms to the maker's service (saffrel_webforms.cpp) ----
+    // Each post goes out without waiting for its answer; the user is
+    // thanked at once.
     void reportFailedStation(Preset* preset) override;
+    void likeStationPreset(Preset* preset) override;
+    void likeStation(const QString& stationId);
+    // The station editor in its suggestion mode; an accepted station is
+    // sent as a suggestion.
+    void slot_suggestNewStation() override;
 
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.

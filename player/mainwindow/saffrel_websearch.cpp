@@ -113,12 +113,6 @@ void Saffrel::openTuneInUrl(const QString& url)
         openInCompanionBrowser(url);
 }
 
-void Saffrel::reportFailedStation(Preset* preset)
-{
-    m_radioApi.reportFailedStation(preset->stationId());
-    showStatusMessage(QStringLiteral("%1. %2.").arg(tr("Report sent"), tr("Thank you")), 0);
-}
-
 void Saffrel::searchRadioTime(const Preset& preset)
 {
     if (!isControlHeld())

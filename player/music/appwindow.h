@@ -99,8 +99,11 @@ public:
     // Asks for the tool bar, then adds the station's button.
     virtual void chooseToolbarForStation(Preset* preset) = 0;
     virtual void searchGenre(const QString& genre, bool shortForm) = 0;
-    // Reports the station as failing to the directory service.
+    // Reports the station as failing to the maker's service.
     virtual void reportFailedStation(Preset* preset) = 0;
+    virtual void likeStationPreset(Preset* preset) = 0;
+    // Asks for a new station and sends it as a suggestion.
+    virtual void slot_suggestNewStation() = 0;
 
     // ---- what the search box asks ----
     // Plays the address (Last.fm addresses too).

@@ -151,10 +151,8 @@ signals:
     void signal_startFiltering(QChar character);
     void signal_selChanged(Preset* preset);
     void signal_dropFolder(const QStringList& stationIds, const QString& folder);
-    // The window's operations that other panes own.
+    // A web search of the station's name, for the Websites pane.
     void signal_searchGoogle(const QString& text, bool flag);
-    void signal_likeStation(Preset* preset);
-    void signal_suggestNewStation();
 
 public slots:
     void slot_dropFolder(const QString& groupText, const QByteArray& stationIds);

@@ -344,7 +344,8 @@ void TreeStations::copyName(Preset* preset)
 
 void TreeStations::likeStation(Preset* preset)
 {
-    emit signal_likeStation(preset);
+    if (AppWindow* app = mainWindow())
+        app->likeStationPreset(preset);
 }
 
 void TreeStations::addToToolbar(Preset* preset)
@@ -382,5 +383,6 @@ void TreeStations::reportProblem(Preset* preset)
 
 void TreeStations::suggestNewStation(Preset*)
 {
-    emit signal_suggestNewStation();
+    if (AppWindow* app = mainWindow())
+        app->slot_suggestNewStation();
 }

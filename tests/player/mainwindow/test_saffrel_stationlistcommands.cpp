@@ -1,4 +1,5 @@
 #include "player/panes/treestations.h"
+#include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
@@ -112,21 +113,44 @@ private slots:
                                      == list.preset().stationId(), 10000);
     }
 
-    void aReportIsAcknowledged()
+    // The form goes out without waiting for its answer; the user is
+    // thanked at once.
+    void theFormsGoToTheMakersService_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("report") << "Report a problem" << QByteArray("/add_failed_station_post.php")
+                                << QByteArray("&db_only=false&name=Failing%20Radio&source=")
+                                << "Report sent. Thank you.";
+        QTest::newRow("like") << "Like the station" << QByteArray("/likestation.aspx")
+                              << QByteArray("station_id=") << "Station liked. Thank you.";
+    }
+    void theFormsGoToTheMakersService()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
         ProgramWindow program;
         Saffrel& window = program.window;
         TestSupport::ModalBoxHelper boxes;
-        TestSupport::LocalHttpServer reports;
-        reports.route("/add_failed_station_post.php", TestSupport::HttpRoute::text("ok"));
-        QVERIFY(reports.start());
-        BrontalRadioAPI::setStationReportUrl(reports.url(QStringLiteral("/")).toString());
+        // Known, so that no address look-up leaves the machine.
+        AppSettings::instance().SetAppCountry("Spain");
+        TestSupport::LocalHttpServer service;
+        service.route(path, TestSupport::HttpRoute::text("ok"));
+        QVERIFY(service.start());
+        BrontalRadioAPI::setStationReportUrl(service.url(QStringLiteral("/")).toString());
         StationList list(station("Failing Radio", {url(m_radio)}));
-        list.choose("Report a problem");
-        QCOMPARE(window.statusBar->currentMessage(), QString("Report sent. Thank you."));
-        QVERIFY(reports.waitForRequests(1));
-        QCOMPARE(reports.requests().at(0).target,
-                 "/add_failed_station_post.php?station_id=" + list.preset().stationId().toUtf8());
+        list.choose(entry);
+        QCOMPARE(window.statusBar->currentMessage(), message);
+        QVERIFY(service.waitForRequests(1));
+        const TestSupport::HttpRequest request = service.requests().at(0);
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path(), path);
+        QVERIFY2(request.body.startsWith(body), request.body.constData());
+        QVERIFY(request.body.contains(entry == "Like the station" ? list.preset().stationId().toUtf8() : "%28Spain%29"));
     }
 
 private:

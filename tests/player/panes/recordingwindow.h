@@ -113,6 +113,8 @@ public:
     }
 
     void reportFailedStation(Preset* preset) override { calls << QStringLiteral("report ") + preset->stationName(); }
+    void likeStationPreset(Preset* preset) override { calls << QStringLiteral("like ") + preset->stationName(); }
+    void slot_suggestNewStation() override { calls << QStringLiteral("suggest"); }
 
     void connectUrl(const QString& url) override { calls << QStringLiteral("connect ") + url; }
     QMenu* searchGroupByMenu() const override { return groupByMenu; }

@@ -256,6 +256,8 @@ private slots:
         QTest::newRow("tunein") << 7 << "radiotime Alpha";
         QTest::newRow("play count") << 10 << "resetPlayCount Alpha";
         QTest::newRow("report") << 11 << "report Alpha";
+        QTest::newRow("like") << 12 << "like Alpha";
+        QTest::newRow("suggest") << 13 << "suggest";
         QTest::newRow("schedule") << 14 << "schedule Alpha";
         QTest::newRow("toolbar") << 15 << "chooseToolbar Alpha";
         QTest::newRow("update") << 16 << "updateFavorite Alpha 1";
