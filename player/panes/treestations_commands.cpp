@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(":/Saffrel/Resources/");
+const QString kStationMenuResources = QStringLiteral(":/Saffrel/Resources/");
 
-AppWindow* mainWindow()
+AppWindow* stationListWindow()
 {
     return AppWindow::instance();
 }
@@ -31,7 +31,7 @@ AppWindow* mainWindow()
 
 void TreeStations::addAction(int id, const QString& iconFile, const QString& text, const QString& statusTip)
 {
-    auto* action = new QAction(QIcon(kResources + iconFile), text, this);
+    auto* action = new QAction(QIcon(kStationMenuResources + iconFile), text, this);
     action->setStatusTip(statusTip);
     action->setData(id);
     m_actions << action;
@@ -40,7 +40,7 @@ void TreeStations::addAction(int id, const QString& iconFile, const QString& tex
 void TreeStations::createActions()
 {
     m_streamsMenu = new QMenu(tr("Streams"), this);
-    m_streamsMenu->setIcon(QIcon(kResources + QStringLiteral("RadioStation.ico")));
+    m_streamsMenu->setIcon(QIcon(kStationMenuResources + QStringLiteral("RadioStation.ico")));
     const QString ellipsis = QStringLiteral("...");
     addAction(CommandPlay, QStringLiteral("play_large.png"), tr("Play"), tr("Play"));
     addAction(CommandStop, QStringLiteral("stop_large.png"), tr("Stop"), tr("Stop"));
@@ -134,7 +134,7 @@ void TreeStations::stationMenu(Preset* preset, const QPoint& globalPosition)
         return;
     m_menuStation = QSharedPointer<Preset>::create(*preset);
     const QString stationId = preset->stationId();
-    AppWindow* app = mainWindow();
+    AppWindow* app = stationListWindow();
     const bool favorite = app && app->isFavoriteStation(stationId);
     const bool open = app && app->isStationOpen(stationId);
 
@@ -278,19 +278,19 @@ void TreeStations::slot_stopStation()
 
 void TreeStations::playPreset(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->connectStation(*preset);
 }
 
 void TreeStations::stopPlaying(bool ask)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->stopCurrent(ask);
 }
 
 void TreeStations::addToPresets(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->addToQuickPresets(preset);
 }
 
@@ -311,7 +311,7 @@ void TreeStations::removeFavorite(Preset* preset)
 void TreeStations::searchGenre(Preset* preset)
 {
     const Preset copy(*preset);
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->searchGenre(copy.genre(), true);
 }
 
@@ -327,13 +327,13 @@ void TreeStations::openWebsite(Preset* preset)
 
 void TreeStations::searchTuneIn(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->searchRadioTime(*preset);
 }
 
 void TreeStations::clearPlayCount(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->resetPlayCount(preset);
 }
 
@@ -344,19 +344,19 @@ void TreeStations::copyName(Preset* preset)
 
 void TreeStations::likeStation(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->likeStationPreset(preset);
 }
 
 void TreeStations::addToToolbar(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->chooseToolbarForStation(preset);
 }
 
 void TreeStations::updateStation(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->updateFavorite(preset, true);
     if (m_model)
         m_model->refreshStation(preset->stationId());
@@ -364,25 +364,25 @@ void TreeStations::updateStation(Preset* preset)
 
 void TreeStations::scheduleRecording(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->addStationSchedule(preset);
 }
 
 void TreeStations::editStation(Preset* preset)
 {
     Preset copy(*preset);
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->showStationProperties(&copy, !app->isFavoriteStation(copy.stationId()));
 }
 
 void TreeStations::reportProblem(Preset* preset)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->reportFailedStation(preset);
 }
 
 void TreeStations::suggestNewStation(Preset*)
 {
-    if (AppWindow* app = mainWindow())
+    if (AppWindow* app = stationListWindow())
         app->slot_suggestNewStation();
 }

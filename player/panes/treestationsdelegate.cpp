@@ -17,7 +17,7 @@ const int kCommentTopOffset = 2;
 const QSize kFlagSize(16, 14);
 const QSize kTickSize(14, 14);
 
-QSize iconSize(const QModelIndex& index, int columnId)
+QSize stationIconSize(const QModelIndex& index, int columnId)
 {
     if (columnId == StationsModel::ColumnLocation)
         return kFlagSize;
@@ -107,7 +107,7 @@ void TreeStationsDelegate::paintIconAndText(QPainter* painter, const QStyleOptio
     QTextOption textOption(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     textOption.setWrapMode(QTextOption::NoWrap);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QSize size = iconSize(index, columnId);
+    const QSize size = stationIconSize(index, columnId);
     const QRect cell = option.rect;
     const int top = preset->hasComment() ? cell.top() + kCommentTopOffset : cell.top() + (cell.height() - size.height()) / 2;
     const QRect iconRect(cell.left() + kCellMargin, top, size.width(), size.height());

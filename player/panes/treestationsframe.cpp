@@ -11,7 +11,7 @@
 
 namespace {
 
-const int kSelectionDelayMs = 500;
+const int kStationSelectionDelayMs = 500;
 
 } // namespace
 
@@ -61,7 +61,7 @@ void TreeStationsFrame::showStationOnPanel(Preset* preset)
 // Each change starts the delay again: only the last one is reported.
 void TreeStationsFrame::slot_selChanged(Preset*)
 {
-    m_selectionTimer->start(kSelectionDelayMs);
+    m_selectionTimer->start(kStationSelectionDelayMs);
 }
 
 void TreeStationsFrame::slot_selChanged()

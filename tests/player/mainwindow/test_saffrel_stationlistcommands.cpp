@@ -20,10 +20,10 @@ using TestSupport::PopupMenuHelper;
 namespace {
 
 // A model-based list over one record, as the panes show their stations.
-class StationList
+class WindowStationList
 {
 public:
-    explicit StationList(const Preset& preset)
+    explicit WindowStationList(const Preset& preset)
         : m_preset(preset)
     {
         m_view.setObjectName("TreeStationsWindowCommands");
@@ -51,18 +51,18 @@ private:
 };
 
 // The window the lists reach while the test runs, as main makes it.
-class ProgramWindow
+class ListingProgramWindow
 {
 public:
-    ProgramWindow() { setMainWindow(&window); }
-    ~ProgramWindow() { setMainWindow(nullptr); }
-    ProgramWindow(const ProgramWindow&) = delete;
-    ProgramWindow& operator=(const ProgramWindow&) = delete;
+    ListingProgramWindow() { setMainWindow(&window); }
+    ~ListingProgramWindow() { setMainWindow(nullptr); }
+    ListingProgramWindow(const ListingProgramWindow&) = delete;
+    ListingProgramWindow& operator=(const ListingProgramWindow&) = delete;
 
     Saffrel window;
 };
 
-bool isOpen(Saffrel& window, const QString& stationId, bool open)
+bool isStationStreamOpen(Saffrel& window, const QString& stationId, bool open)
 {
     return QTest::qWaitFor([&] { return window.isStationOpen(stationId) == open; }, 10000);
 }
@@ -85,30 +85,30 @@ private slots:
 
     void playAndStopFromTheStationMenu()
     {
-        ProgramWindow program;
+        ListingProgramWindow program;
         Saffrel& window = program.window;
         TestSupport::ModalBoxHelper boxes;
-        StationList list(station("List Radio", {url(m_radio)}));
+        WindowStationList list(station("List Radio", {url(m_radio)}));
         const QString id = list.preset().stationId();
         QCOMPARE(list.choose("Play - List Radio").value(0), QString("Play - List Radio"));
-        QVERIFY(isOpen(window, id, true));
+        QVERIFY(isStationStreamOpen(window, id, true));
         QCOMPARE(list.choose("Stop - List Radio").value(0), QString("Stop - List Radio"));
-        QVERIFY(isOpen(window, id, false));
+        QVERIFY(isStationStreamOpen(window, id, false));
     }
 
     void aChosenStreamBecomesCurrentAndPlays()
     {
-        ProgramWindow program;
+        ListingProgramWindow program;
         Saffrel& window = program.window;
         TestSupport::ModalBoxHelper boxes;
-        StationList list(station("Two Streams", {url(m_radio), url(m_other)}));
+        WindowStationList list(station("Two Streams", {url(m_radio), url(m_other)}));
         list.preset().streams().at(1)->setStreamTypeCode(3);
         list.choose(QString());
         const QList<QAction*> entries = list.view().streamsMenu()->actions();
         QCOMPARE(entries.size(), 2);
         entries.at(1)->trigger();
         QCOMPARE(list.preset().currentUrl(), url(m_other));
-        QVERIFY(isOpen(window, list.preset().stationId(), true));
+        QVERIFY(isStationStreamOpen(window, list.preset().stationId(), true));
         QTRY_VERIFY_WITH_TIMEOUT(window.currentStream() && window.currentStream()->GetStationID()
                                      == list.preset().stationId(), 10000);
     }
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        ProgramWindow program;
+        ListingProgramWindow program;
         Saffrel& window = program.window;
         TestSupport::ModalBoxHelper boxes;
         // Known, so that no address look-up leaves the machine.
@@ -142,7 +142,7 @@ private slots:
         service.route(path, TestSupport::HttpRoute::text("ok"));
         QVERIFY(service.start());
         BrontalRadioAPI::setStationReportUrl(service.url(QStringLiteral("/")).toString());
-        StationList list(station("Failing Radio", {url(m_radio)}));
+        WindowStationList list(station("Failing Radio", {url(m_radio)}));
         list.choose(entry);
         QCOMPARE(window.statusBar->currentMessage(), message);
         QVERIFY(service.waitForRequests(1));

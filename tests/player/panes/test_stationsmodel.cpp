@@ -11,17 +11,17 @@ using PresetListTesting::PresetList;
 
 namespace {
 
-const QList<int> kColumns = {0, 1, 2, 5, 3, 4, 6, 8, 9};
+const QList<int> kModelColumns = {0, 1, 2, 5, 3, 4, 6, 8, 9};
 
-void addColumns(StationsModel& model)
+void addModelColumns(StationsModel& model)
 {
-    for (int id : kColumns)
+    for (int id : kModelColumns)
         model.addColumn(id);
 }
 
-int viewColumn(int columnId)
+int modelViewColumn(int columnId)
 {
-    return kColumns.indexOf(columnId);
+    return kModelColumns.indexOf(columnId);
 }
 
 // "name=A,folder=F,plays=5,played=2020-01-02,meta=1,bitrate=64,..."
@@ -55,12 +55,12 @@ Preset* presetFromSpec(PresetList& list, const QString& spec)
     return preset;
 }
 
-int sign(int value)
+int signOf(int value)
 {
     return (value > 0) - (value < 0);
 }
 
-QStringList rowTexts(const StationsModel& model, const QModelIndex& parent = QModelIndex())
+QStringList groupRowTexts(const StationsModel& model, const QModelIndex& parent = QModelIndex())
 {
     QStringList texts;
     for (int row = 0; row < model.rowCount(parent); ++row)
@@ -95,10 +95,10 @@ private slots:
         presetFromSpec(list, "name=Gamma");
         StationsModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(withList ? &list.stations : nullptr, QFont(), groupColumn, false);
-        model.sort(viewColumn(2), Qt::AscendingOrder);
-        model.sort(viewColumn(0), Qt::DescendingOrder);
+        model.sort(modelViewColumn(2), Qt::AscendingOrder);
+        model.sort(modelViewColumn(0), Qt::DescendingOrder);
         QCOMPARE(model.stationCount(), withList ? 3 : 0);
         if (withList && groupColumn == -1)
             QCOMPARE(model.rowCount(), 3);
@@ -108,7 +108,7 @@ private slots:
     {
         QList<Preset*> empty;
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&empty, QFont(), -1, false);
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.rowCount(model.index(0, 0)), 0);
@@ -135,11 +135,11 @@ private slots:
                                               "plays=1500,played=2024-03-05");
         preset->setUserTags("mellow");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), -1, false);
-        QCOMPARE(model.index(0, viewColumn(columnId)).data().toString(), text);
+        QCOMPARE(model.index(0, modelViewColumn(columnId)).data().toString(), text);
         model.setTextSuppressed(true);
-        QVERIFY(!model.index(0, viewColumn(columnId)).data().isValid());
+        QVERIFY(!model.index(0, modelViewColumn(columnId)).data().isValid());
     }
 
     void sizesComeFromTheHeaderAndTheComment()
@@ -148,11 +148,11 @@ private slots:
         presetFromSpec(list, "name=Plain");
         presetFromSpec(list, "name=Commented")->setComment("A note");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), -1, false);
-        QCOMPARE(model.headerData(viewColumn(5), Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(60, 0));
-        QVERIFY(!model.headerData(viewColumn(0), Qt::Horizontal, Qt::SizeHintRole).isValid());
-        QCOMPARE(model.headerData(viewColumn(6), Qt::Horizontal).toString(), QString("Date Last Played"));
+        QCOMPARE(model.headerData(modelViewColumn(5), Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(60, 0));
+        QVERIFY(!model.headerData(modelViewColumn(0), Qt::Horizontal, Qt::SizeHintRole).isValid());
+        QCOMPARE(model.headerData(modelViewColumn(6), Qt::Horizontal).toString(), QString("Date Last Played"));
         QCOMPARE(model.index(0, 0).data(Qt::SizeHintRole).toSize(), QSize(20, 20));
         QCOMPARE(model.index(1, 0).data(Qt::SizeHintRole).toSize(), QSize(38, 38));
         QCOMPARE(model.index(1, 0).data(StationsModel::IconSizeRole).toSize(), QSize(20, 20));
@@ -194,12 +194,12 @@ private slots:
         for (const QString& spec : specs)
             presetFromSpec(list, spec);
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), groupColumn, false);
         QSignalSpy reset(&model, &StationsModel::signal_Reset);
-        model.sort(viewColumn(sortColumn), Qt::SortOrder(order));
+        model.sort(modelViewColumn(sortColumn), Qt::SortOrder(order));
         QCOMPARE(reset.count(), 1);
-        QCOMPARE(rowTexts(model), groups);
+        QCOMPARE(groupRowTexts(model), groups);
         int stations = 0;
         for (int row = 0; row < model.rowCount(); ++row) {
             const QModelIndex group = model.index(row, 0);
@@ -228,12 +228,12 @@ private slots:
         presetFromSpec(list, "name=C,country=Germany,state=Berlin");
         presetFromSpec(list, "name=D,country=Austria");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), 2, false);
-        model.sort(viewColumn(sortColumn), Qt::AscendingOrder);
-        QCOMPARE(rowTexts(model), (QStringList{"Austria", "Germany"}));
+        model.sort(modelViewColumn(sortColumn), Qt::AscendingOrder);
+        QCOMPARE(groupRowTexts(model), (QStringList{"Austria", "Germany"}));
         const QModelIndex germany = model.index(1, 0);
-        QCOMPARE(rowTexts(model, germany), underGermany);
+        QCOMPARE(groupRowTexts(model, germany), underGermany);
         QCOMPARE(model.indexOfStation("3").parent(), model.index(0, 0));
     }
 
@@ -280,8 +280,8 @@ private slots:
         PresetList list;
         Preset* first = presetFromSpec(list, a);
         Preset* second = presetFromSpec(list, b);
-        QCOMPARE(sign(StationsModel::compareColumn(columnId, first, second, grouped)), expected);
-        QCOMPARE(sign(StationsModel::compareColumn(columnId, second, first, grouped)), -expected);
+        QCOMPARE(signOf(StationsModel::compareColumn(columnId, first, second, grouped)), expected);
+        QCOMPARE(signOf(StationsModel::compareColumn(columnId, second, first, grouped)), -expected);
     }
 
     void sortingOrdersTheCallersList_data()
@@ -298,13 +298,13 @@ private slots:
         presetFromSpec(list, "name=C,bitrate=64");
         presetFromSpec(list, "name=A,bitrate=320");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), groupColumn, false);
-        model.sort(viewColumn(5), Qt::DescendingOrder);
+        model.sort(modelViewColumn(5), Qt::DescendingOrder);
         QCOMPARE(list.names(), (QStringList{"A", "B", "C"}));
-        model.sort(viewColumn(0), Qt::AscendingOrder);
+        model.sort(modelViewColumn(0), Qt::AscendingOrder);
         QCOMPARE(list.names(), (QStringList{"A", "B", "C"}));
-        model.sort(viewColumn(0), Qt::DescendingOrder);
+        model.sort(modelViewColumn(0), Qt::DescendingOrder);
         QCOMPARE(list.names(), (QStringList{"C", "B", "A"}));
     }
 
@@ -316,7 +316,7 @@ private slots:
             model.appendRow(new StationStandardItem(text));
         model.setSortingDisabled(true);
         model.sort(0);
-        QCOMPARE(rowTexts(model), (QStringList{"c", "a", "b"}));
+        QCOMPARE(groupRowTexts(model), (QStringList{"c", "a", "b"}));
     }
 
     void aDragCarriesEachStationOnce()
@@ -325,7 +325,7 @@ private slots:
         presetFromSpec(list, "name=A");
         presetFromSpec(list, "name=B");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), -1, false);
         std::unique_ptr<QMimeData> data(model.mimeData({model.index(1, 0), model.index(1, 2), model.index(1, 5)}));
         QCOMPARE(StationsModel::decodeStationIds(data->data("text/station_id")), QStringList{"1"});
@@ -367,7 +367,7 @@ private slots:
         presetFromSpec(list, "name=A,folder=Rock");
         presetFromSpec(list, "name=B");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), 9, false);
         model.sort(0);
         const QModelIndex rock = model.index(0, 0);
@@ -397,7 +397,7 @@ private slots:
         presetFromSpec(list, "name=A,country=Spain,url=http://a");
         presetFromSpec(list, "name=B,country=Spain,url=http://b");
         StationsModel model;
-        addColumns(model);
+        addModelColumns(model);
         model.setStations(&list.stations, QFont(), -1, false);
         QCOMPARE(model.presetByUrl("http://b"), list.stations.at(1));
         QCOMPARE(model.presetById("0"), list.stations.at(0));

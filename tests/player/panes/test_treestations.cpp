@@ -14,10 +14,10 @@ using PresetListTesting::PresetList;
 namespace {
 
 // A list as a pane builds one, with its own settings name.
-class StationList : public TreeStations
+class SortedStationList : public TreeStations
 {
 public:
-    explicit StationList(bool played = false, int groupColumn = -1)
+    explicit SortedStationList(bool played = false, int groupColumn = -1)
     {
         static int count = 0;
         setObjectName(QStringLiteral("TreeStationsTest%1").arg(++count));
@@ -29,7 +29,7 @@ public:
     using TreeStations::adjustGroupColumn;
 };
 
-void fill(PresetList& list)
+void fillThree(PresetList& list)
 {
     list.add("s1", "Alpha", "Jazz", "Spain", 128)->setPlayCount(3);
     list.add("s2", "Beta 128", "Pop", "France", 64)->setPlayCount(40);
@@ -66,8 +66,8 @@ private slots:
     void aListWithPlayedStartsSortedByPlayedDescending()
     {
         PresetList list;
-        fill(list);
-        StationList view(true);
+        fillThree(list);
+        SortedStationList view(true);
         view.setStationList(&list.stations);
         QCOMPARE(view.stationsModel()->columnId(view.sortColumn()), int(StationsModel::ColumnPlayed));
         QCOMPARE(view.sortOrder(), 1);
@@ -78,7 +78,7 @@ private slots:
     void aPlainListStartsGroupedByCountry()
     {
         PresetList list;
-        fill(list);
+        fillThree(list);
         TreeStations view;
         view.setObjectName("TreeStationsPlain");
         view.initTree();
@@ -109,8 +109,8 @@ private slots:
         QFETCH(QString, started);
         QFETCH(bool, reset);
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setStationList(&list.stations);
         view.applyFilter("alpha");
         QCOMPARE(shownNames(view), QStringList{"Alpha"});
@@ -140,8 +140,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         PresetList list;
-        fill(list);
-        StationList view(false, -1);
+        fillThree(list);
+        SortedStationList view(false, -1);
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
         QSignalSpy filtered(&view, &TreeStations::signal_Filtered);
@@ -156,8 +156,8 @@ private slots:
     void aFilterSeesARecordChangedBeforeItsRefresh()
     {
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
         view.applyFilter("alpha");
@@ -179,8 +179,8 @@ private slots:
         QFETCH(int, groupColumn);
         QFETCH(bool, selected);
         PresetList list;
-        fill(list);
-        StationList view(false, groupColumn);
+        fillThree(list);
+        SortedStationList view(false, groupColumn);
         if (groupColumn < 0)
             view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
@@ -192,8 +192,8 @@ private slots:
     void severalSelectedRowsReportNoStation()
     {
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
         QSignalSpy changes(&view, &TreeStations::signal_selChanged);
@@ -208,8 +208,8 @@ private slots:
     {
         RecordingWindow window;
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
         view.setCurrentIndex(view.model()->index(0, 0));
@@ -229,8 +229,8 @@ private slots:
         QFETCH(bool, expanded);
         AppSettings::instance().SetStationListExpanded(expanded);
         PresetList list;
-        fill(list);
-        StationList view(false, 2);
+        fillThree(list);
+        SortedStationList view(false, 2);
         view.setStationList(&list.stations);
         QCOMPARE(view.isExpanded(view.model()->index(0, 0)), expanded);
         AppSettings::instance().SetStationListExpanded(true);
@@ -252,7 +252,7 @@ private slots:
         QFETCH(int, forced);
         QFETCH(int, value);
         QFETCH(int, result);
-        StationList view(false, -1);
+        SortedStationList view(false, -1);
         if (forced == -2)
             view.setGroupingAllowed(true);
         else
@@ -273,8 +273,8 @@ private slots:
         QFETCH(QString, format);
         QFETCH(bool, accepted);
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setStationList(&list.stations);
         QMimeData data;
         data.setData(format, StationsModel::stationIdBytes({"s1"}));
@@ -293,9 +293,9 @@ private slots:
     void aDropOnAStationOfAFolderMovesTheIdsThere()
     {
         PresetList list;
-        fill(list);
+        fillThree(list);
         list.stations.at(0)->setFolder("Rock");
-        StationList view(false, 9);
+        SortedStationList view(false, 9);
         view.setStationList(&list.stations);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -320,8 +320,8 @@ private slots:
     void addingAndRemovingRebuildsTheList()
     {
         PresetList list;
-        fill(list);
-        StationList view;
+        fillThree(list);
+        SortedStationList view;
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
         Preset outside;

@@ -51,10 +51,10 @@ public:
     void editStation(Preset*) override { ran << "editStation"; }
 };
 
-class StationList : public TreeStations
+class MenuStationList : public TreeStations
 {
 public:
-    StationList()
+    MenuStationList()
     {
         setObjectName("TreeStationsMenus");
         resize(700, 400);
@@ -63,7 +63,7 @@ public:
     }
 };
 
-QStringList menuTexts(TreeStations& view, Preset* preset, const QString& choose = QString())
+QStringList stationMenuTexts(TreeStations& view, Preset* preset, const QString& choose = QString())
 {
     PopupMenuHelper menu;
     if (!menu.run([&] { view.stationMenu(preset, QPoint(5, 5)); }, choose))
@@ -105,9 +105,9 @@ private slots:
         Preset* preset = list.add("s1", "Alpha", "Jazz");
         if (open)
             window.openStations << "s1";
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
-        const QStringList texts = menuTexts(view, preset);
+        const QStringList texts = stationMenuTexts(view, preset);
         QCOMPARE(texts.value(0), first);
         QCOMPARE(texts.mid(1), (QStringList{"Schedule recording...", "Add to Favorites", "Add to presets",
                                             "Add to toolbar", "Search for 'Jazz'", "Check for updated station",
@@ -152,7 +152,7 @@ private slots:
         Preset* preset = list.add("s1", "Alpha", "Jazz");
         CommandList view;
         view.setStationList(&list.stations);
-        const QStringList texts = menuTexts(view, preset);
+        const QStringList texts = stationMenuTexts(view, preset);
         for (const QString& text : present)
             QVERIFY2(texts.contains(text), qPrintable(text));
         for (const QString& text : absent)
@@ -169,14 +169,14 @@ private slots:
         Preset* beta = list.add("s2", "Beta");
         PresetList::addStream(beta, {256, 2, "http://127.0.0.1:9/wma"});
         Preset* single = list.add("s3", "Single");
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
-        QVERIFY(menuTexts(view, alpha).contains("Streams"));
+        QVERIFY(stationMenuTexts(view, alpha).contains("Streams"));
         QCOMPARE(streamTexts(view), (QStringList{"http://127.0.0.1:9/s1 (128 kbps)", "http://127.0.0.1:9/aac (32 kbps)"}));
-        menuTexts(view, beta);
+        stationMenuTexts(view, beta);
         QCOMPARE(streamTexts(view),
                  (QStringList{"http://127.0.0.1:9/s2 (128 kbps)", "http://127.0.0.1:9/wma (256 kbps)"}));
-        QVERIFY(!menuTexts(view, single).contains("Streams"));
+        QVERIFY(!stationMenuTexts(view, single).contains("Streams"));
     }
 
     void choosingAStreamMakesItCurrentAndPlaysIt()
@@ -185,9 +185,9 @@ private slots:
         PresetList list;
         Preset* alpha = list.add("s1", "Alpha");
         PresetList::addStream(alpha, {32, 3, "http://127.0.0.1:9/aac"});
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
-        menuTexts(view, alpha);
+        stationMenuTexts(view, alpha);
         view.streamsMenu()->actions().at(1)->trigger();
         QCOMPARE(alpha->currentUrl(), QString("http://127.0.0.1:9/aac"));
         QCOMPARE(window.calls.last(), QString("connect Alpha http://127.0.0.1:9/aac"));
@@ -199,7 +199,7 @@ private slots:
         PresetList list;
         list.add("s1", "Alpha");
         list.add("s2", "Beta");
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
         view.selectAll();
         PopupMenuHelper menu;
@@ -214,9 +214,9 @@ private slots:
         shown.add("s1", "Alpha");
         PresetList other;
         Preset* outside = other.add("s9", "Outside");
-        StationList view;
+        MenuStationList view;
         view.setStationList(&shown.stations);
-        QCOMPARE(menuTexts(view, outside).value(0), QString("Play - Outside"));
+        QCOMPARE(stationMenuTexts(view, outside).value(0), QString("Play - Outside"));
         QCOMPARE(view.menuStation()->stationId(), QString("s9"));
     }
 
@@ -241,7 +241,7 @@ private slots:
         Preset* preset = list.add("s1", "Alpha");
         CommandList view;
         view.setStationList(&list.stations);
-        menuTexts(view, preset);
+        stationMenuTexts(view, preset);
         view.slot_contextMenuTriggered(view.actionById(id));
         QCOMPARE(view.ran, QStringList{operation});
     }
@@ -271,9 +271,9 @@ private slots:
         RecordingWindow window;
         PresetList list;
         Preset* preset = list.add("s1", "Alpha", "Jazz");
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
-        menuTexts(view, preset);
+        stationMenuTexts(view, preset);
         view.slot_contextMenuTriggered(view.actionById(id));
         QCOMPARE(window.calls, QStringList{call});
     }
@@ -292,7 +292,7 @@ private slots:
         RecordingWindow window;
         PresetList list;
         list.add("s1", "Alpha")->setConnectionState(state);
-        StationList view;
+        MenuStationList view;
         view.setStationList(&list.stations);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

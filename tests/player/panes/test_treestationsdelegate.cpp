@@ -10,16 +10,16 @@ using PresetListTesting::PresetList;
 
 namespace {
 
-const QSize kCell(240, 38);
+const QSize kPaintedCell(240, 38);
 
 // One cell of the first row painted on white.
-QImage paintCell(StationsModel& model, int columnId, int height = kCell.height())
+QImage paintCell(StationsModel& model, int columnId, int height = kPaintedCell.height())
 {
-    QImage image(kCell.width(), height, QImage::Format_ARGB32);
+    QImage image(kPaintedCell.width(), height, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QStyleOptionViewItem option;
-    option.rect = QRect(QPoint(0, 0), QSize(kCell.width(), height));
+    option.rect = QRect(QPoint(0, 0), QSize(kPaintedCell.width(), height));
     option.state = QStyle::State_Enabled;
     option.font = QFont();
     TreeStationsDelegate delegate;
@@ -30,7 +30,7 @@ QImage paintCell(StationsModel& model, int columnId, int height = kCell.height()
     return image;
 }
 
-int countPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+int countPaintedPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
 {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -40,17 +40,17 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
-bool isRed(QColor color)
+bool isLogoRed(QColor color)
 {
     return color.red() > 200 && color.green() < 60 && color.blue() < 60;
 }
 
-bool isBlue(QColor color)
+bool isLinkBlue(QColor color)
 {
     return color.blue() > 150 && color.red() < 120 && color.green() < 120;
 }
 
-void setUpModel(StationsModel& model, PresetList& list)
+void setUpPaintedModel(StationsModel& model, PresetList& list)
 {
     for (int id : {0, 2, 5, 3, 4, 8})
         model.addColumn(id);
@@ -100,9 +100,9 @@ private slots:
         if (badge.isEmpty())
             return;
         StationsModel model;
-        setUpModel(model, list);
+        setUpPaintedModel(model, list);
         const QImage cell = paintCell(model, columnId);
-        QVERIFY(countPixels(cell, cell.rect(), [&](QColor c) { return c == QColor(badge); }) > 20);
+        QVERIFY(countPaintedPixels(cell, cell.rect(), [&](QColor c) { return c == QColor(badge); }) > 20);
     }
 
     void aLogoReplacesTheIconWithLogosOn_data()
@@ -119,11 +119,11 @@ private slots:
         logo.fill(Qt::red);
         list.add("s1", "Station")->setLogo(logo);
         StationsModel model;
-        setUpModel(model, list);
+        setUpPaintedModel(model, list);
         model.setShowLogos(logos);
         const QImage cell = paintCell(model, 0, 20);
         const QRect iconArea(4, 0, 20, 20);
-        QCOMPARE(countPixels(cell, iconArea, isRed) > 100, logos);
+        QCOMPARE(countPaintedPixels(cell, iconArea, isLogoRed) > 100, logos);
     }
 
     void aCommentLineSitsAtTheBottomOfATallRow()
@@ -131,10 +131,10 @@ private slots:
         PresetList list;
         list.add("s1", "Station")->setComment("WWWWWWWWWWWW");
         StationsModel model;
-        setUpModel(model, list);
+        setUpPaintedModel(model, list);
         const QImage cell = paintCell(model, 0);
-        QVERIFY(countPixels(cell, QRect(0, 20, kCell.width(), 18), isBlue) > 10);
-        QCOMPARE(countPixels(cell, QRect(0, 0, kCell.width(), 14), isBlue), 0);
+        QVERIFY(countPaintedPixels(cell, QRect(0, 20, kPaintedCell.width(), 18), isLinkBlue) > 10);
+        QCOMPARE(countPaintedPixels(cell, QRect(0, 0, kPaintedCell.width(), 14), isLinkBlue), 0);
     }
 
     void aGroupRowPaintsAsAPlainItem()
@@ -142,10 +142,10 @@ private slots:
         PresetList list;
         list.add("s1", "Station", "Jazz", "Spain");
         StationsModel model;
-        setUpModel(model, list);
+        setUpPaintedModel(model, list);
         model.setStations(&list.stations, QFont(), 2, false);
         model.sort(0);
-        QImage image(kCell, QImage::Format_ARGB32);
+        QImage image(kPaintedCell, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         QStyleOptionViewItem option;
@@ -153,7 +153,7 @@ private slots:
         option.state = QStyle::State_Enabled;
         TreeStationsDelegate().paint(&painter, option, model.index(0, 0));
         painter.end();
-        QVERIFY(countPixels(image, image.rect(), [](QColor c) { return c.lightness() < 128; }) > 0);
+        QVERIFY(countPaintedPixels(image, image.rect(), [](QColor c) { return c.lightness() < 128; }) > 0);
     }
 };
 

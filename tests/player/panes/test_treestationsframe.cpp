@@ -13,7 +13,7 @@ using PresetListTesting::PresetList;
 
 namespace {
 
-TreeStations* newList()
+TreeStations* newFramedList()
 {
     auto* list = new TreeStations;
     list->setObjectName("TreeStationsFramed");
@@ -21,7 +21,7 @@ TreeStations* newList()
     return list;
 }
 
-void fill(PresetList& presets, int count)
+void fillNumbered(PresetList& presets, int count)
 {
     for (int i = 0; i < count; ++i)
         presets.add(QStringLiteral("s%1").arg(i), QStringLiteral("Station %1").arg(i, 2, 10, QLatin1Char('0')),
@@ -41,8 +41,8 @@ private slots:
     {
         RecordingWindow window;
         PresetList presets;
-        fill(presets, 12);
-        TreeStationsFrame frame(nullptr, newList());
+        fillNumbered(presets, 12);
+        TreeStationsFrame frame(nullptr, newFramedList());
         frame.initPane();
         frame.stationList()->setStationList(&presets.stations);
         frame.resize(600, 500);
@@ -66,8 +66,8 @@ private slots:
     {
         RecordingWindow window;
         PresetList presets;
-        fill(presets, 3);
-        TreeStationsFrame frame(nullptr, newList());
+        fillNumbered(presets, 3);
+        TreeStationsFrame frame(nullptr, newFramedList());
         frame.initPane();
         frame.stationList()->setStationList(&presets.stations);
         QSignalSpy reported(&frame, &TreeStationsFrame::signal_timerSelChanged);
@@ -81,7 +81,7 @@ private slots:
     void theStationPanelIsKeptWhenHidden()
     {
         RecordingWindow window;
-        TreeStationsFrame frame(nullptr, newList());
+        TreeStationsFrame frame(nullptr, newFramedList());
         frame.resize(600, 400);
         frame.show();
         frame.showStationPanel(true);
@@ -101,8 +101,8 @@ private slots:
     {
         RecordingWindow window;
         PresetList presets;
-        fill(presets, 3);
-        TreeStationsFrame frame(nullptr, newList());
+        fillNumbered(presets, 3);
+        TreeStationsFrame frame(nullptr, newFramedList());
         frame.initPane();
         frame.stationList()->setStationList(&presets.stations);
         QTest::keyClick(frame.stationList(), Qt::Key_K);
