@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
 using PresetListTesting::PresetList;
 using TestSupport::PopupMenuHelper;
 
@@ -218,6 +220,22 @@ private slots:
         view.setStationList(&shown.stations);
         QCOMPARE(stationMenuTexts(view, outside).value(0), QString("Play - Outside"));
         QCOMPARE(view.menuStation()->stationId(), QString("s9"));
+    }
+
+    // A list rebuilt while the modal menu runs may free the records it
+    // showed; the chosen command still has its station.
+    void theMenuKeepsItsStationWhenTheListGoes()
+    {
+        RecordingWindow window;
+        auto list = std::make_unique<PresetList>();
+        Preset* preset = list->add("s1", "Alpha");
+        MenuStationList view;
+        view.setStationList(&list->stations);
+        stationMenuTexts(view, preset);
+        view.clearList();
+        list.reset();
+        view.slot_contextMenuTriggered(view.actionById(TreeStations::CommandPlay));
+        QCOMPARE(window.calls, QStringList{"connect Alpha http://127.0.0.1:9/s1"});
     }
 
     void eachCommandReachesItsOperation_data()
