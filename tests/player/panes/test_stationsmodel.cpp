@@ -1,5 +1,6 @@
 #include "player/panes/stationsmodel.h"
 #include "player/panes/stationstandarditem.h"
+#include "player/storage/presetcache.h"
 #include "tests/player/panes/presetlisttesting.h"
 #include "tests/support/testmain.h"
 
@@ -389,6 +390,24 @@ private slots:
             QCOMPARE(dropped.at(0).at(0).toString(), folder);
             QCOMPARE(StationsModel::decodeStationIds(dropped.at(0).at(1).toByteArray()), (QStringList{"x1", "x2"}));
         }
+    }
+
+    void aRefreshTakesTheKeptRecord()
+    {
+        PresetList list;
+        presetFromSpec(list, "name=Old Name");
+        auto kept = Preset::PresetPtr::create(*list.stations.at(0));
+        kept->setStationName("New Name");
+        PresetCache::insert(kept);
+        StationsModel model;
+        addModelColumns(model);
+        model.setStations(&list.stations, QFont(), -1, false);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.refreshStation("0");
+        QCOMPARE(model.index(0, 0).data().toString(), QString("New Name"));
+        QCOMPARE(changed.count(), 1);
+        model.refreshStation("unknown");
+        QCOMPARE(changed.count(), 1);
     }
 
     void lookupsFindRecordsInBothModes()

@@ -317,6 +317,41 @@ private slots:
         QCOMPARE(view.droppedFolder(), QString("Rock"));
     }
 
+    void aNewListenStateRepaintsItsRow_data()
+    {
+        QTest::addColumn<int>("groupColumn");
+        QTest::newRow("flat") << -1;
+        QTest::newRow("grouped") << 2;
+    }
+    void aNewListenStateRepaintsItsRow()
+    {
+        QFETCH(int, groupColumn);
+        PresetList list;
+        fillThree(list);
+        SortedStationList view(false, groupColumn);
+        if (groupColumn < 0)
+            view.setGroupingAllowed(false);
+        view.setStationList(&list.stations);
+        QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+        view.setStationState("s2", 1);
+        QCOMPARE(list.stations.at(0)->connectionState(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(view.presetAtIndex(changed.at(0).at(0).toModelIndex()), list.stations.at(0));
+        view.setStationState("s2", 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void theMetaHeaderGoesBackToItsWidth()
+    {
+        PresetList list;
+        fillThree(list);
+        SortedStationList view;
+        view.setStationList(&list.stations);
+        view.header()->resizeSection(4, 150);
+        emit view.header()->sectionDoubleClicked(4);
+        QCOMPARE(view.header()->sectionSize(4), 60);
+    }
+
     void addingAndRemovingRebuildsTheList()
     {
         PresetList list;
