@@ -1,3 +1,4 @@
+#include "player/panes/stationproperties.h"
 #include "player/panes/treestations.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -7,7 +8,11 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -151,6 +156,49 @@ private slots:
         QCOMPARE(request.path(), path);
         QVERIFY2(request.body.startsWith(body), request.body.constData());
         QVERIFY(request.body.contains(entry == "Like the station" ? list.preset().stationId().toUtf8() : "%28Spain%29"));
+    }
+
+    void aSuggestionSendsTheEditedStation_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aSuggestionSendsTheEditedStation()
+    {
+        QFETCH(bool, accept);
+        ListingProgramWindow program;
+        TestSupport::ModalBoxHelper boxes;
+        AppSettings::instance().SetAppCountry("Spain");
+        TestSupport::LocalHttpServer service;
+        service.route("/add_new_station_post.php", TestSupport::HttpRoute::text("ok"));
+        QVERIFY(service.start());
+        BrontalRadioAPI::setStationReportUrl(service.url(QStringLiteral("/")).toString());
+        boxes.onDialog("StationPropertiesClass", [accept](QDialog* dialog) {
+            auto* editor = static_cast<StationProperties*>(dialog);
+            editor->teStationName->setText("Brand New Radio");
+            editor->teWebsite->setText("http://127.0.0.1:9/site");
+            editor->cbStreamTypes->setCurrentIndex(editor->cbStreamTypes->findData(1));
+            QAbstractButton* button =
+                editor->buttonBox->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            button->click();
+            // A form the editor refuses must not hold the test up.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        WindowStationList list(station("Any Radio", {url(m_radio)}));
+        program.window.slot_suggestNewStation();
+        if (!accept) {
+            QCOMPARE(program.window.statusBar->currentMessage(), QString());
+            QCOMPARE(service.requests().size(), 0);
+            return;
+        }
+        QCOMPARE(program.window.statusBar->currentMessage(), QString("Suggestion sent - Thank you."));
+        QVERIFY(service.waitForRequests(1));
+        const QByteArray body = service.requests().at(0).body;
+        QVERIFY2(body.contains("name=Brand%20New%20Radio"), body.constData());
+        QVERIFY2(body.contains("website=http%3A%2F%2F127.0.0.1%3A9%2Fsite"), body.constData());
+        QVERIFY2(body.contains("db_only=false"), body.constData());
     }
 
 private:
