@@ -178,6 +178,7 @@ private:
     void enableSorting();
     void buildStreamsMenu(const Preset* preset);
     void addMenuAction(QMenu* menu, int id);
+    QString propertiesText() const;
     int viewColumnOf(int columnId) const;
     void chooseDefaultSort();
     void makeFilterKeys();

@@ -67,9 +67,13 @@ void TreeStations::createActions()
               tr("Search for stations"));
     addAction(CommandUpdateStation, QStringLiteral("Network.png"), tr("Check for updated station"),
               tr("Check for any updates to this station"));
-    const QString properties = (m_editMode ? tr("Edit station") : tr("Station Properties")) + ellipsis;
-    addAction(CommandProperties, QStringLiteral("RadioStation.ico"), properties, properties);
+    addAction(CommandProperties, QStringLiteral("RadioStation.ico"), propertiesText(), propertiesText());
     m_actionsCreated = true;
+}
+
+QString TreeStations::propertiesText() const
+{
+    return (m_editMode ? tr("Edit station") : tr("Station Properties")) + QStringLiteral("...");
 }
 
 QAction* TreeStations::actionById(int id) const
@@ -186,7 +190,11 @@ void TreeStations::stationMenu(Preset* preset, const QPoint& globalPosition)
     addMenuAction(&menu, CommandLike);
     addMenuAction(&menu, CommandReportProblem);
     menu.addSeparator();
-    addMenuAction(&menu, CommandProperties);
+    // The pane may have switched its edit mode since the actions were made.
+    QAction* properties = actionById(CommandProperties);
+    properties->setText(propertiesText());
+    properties->setStatusTip(propertiesText());
+    menu.addAction(properties);
 
     QT_EXT::setMenuAccelerators(menu.actions(), false);
     setMenuActive(true);

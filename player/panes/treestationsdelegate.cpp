@@ -35,11 +35,6 @@ TreeStationsDelegate::TreeStationsDelegate(QObject* parent)
 {
 }
 
-QSize TreeStationsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    return QStyledItemDelegate::sizeHint(option, index);
-}
-
 QPair<QColor, QColor> TreeStationsDelegate::badgeColors(const Preset* preset, int columnId)
 {
     QString badge;

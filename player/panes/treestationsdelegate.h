@@ -17,8 +17,8 @@ class TreeStationsDelegate : public QStyledItemDelegate
 public:
     explicit TreeStationsDelegate(QObject* parent = nullptr);
 
+    // Row sizes are the standard delegate's, from the model's size hints.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The badge and text colour of a badge column; an invalid badge colour
     // for a column without badge or a stream type without colour.

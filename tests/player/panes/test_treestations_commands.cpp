@@ -195,6 +195,18 @@ private slots:
         QCOMPARE(window.calls.last(), QString("connect Alpha http://127.0.0.1:9/aac"));
     }
 
+    void theLastEntryFollowsTheEditMode()
+    {
+        RecordingWindow window;
+        PresetList list;
+        Preset* preset = list.add("s1", "Alpha");
+        MenuStationList view;
+        view.setStationList(&list.stations);
+        QCOMPARE(stationMenuTexts(view, preset).last(), QString("Station Properties..."));
+        view.setEditMode(true);
+        QCOMPARE(stationMenuTexts(view, preset).last(), QString("Edit station..."));
+    }
+
     void severalRowsOfferOnlyExpandAndCollapse()
     {
         RecordingWindow window;
