@@ -161,9 +161,11 @@ Preset* StationsModel::presetAt(int row) const
     return top ? reinterpret_cast<Preset*>(top->data(ItemPresetRole).toULongLong()) : nullptr;
 }
 
+// An index kept from a model the list has replaced (the hover bar's)
+// names no record here.
 Preset* StationsModel::presetFromIndex(const QModelIndex& index) const
 {
-    if (!m_stations || !index.isValid())
+    if (!m_stations || !index.isValid() || index.model() != this)
         return nullptr;
     if (!isGrouped())
         return m_stations->value(index.row());

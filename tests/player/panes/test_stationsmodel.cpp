@@ -392,6 +392,22 @@ private slots:
         }
     }
 
+    void anIndexOfAnotherModelNamesNoRecord()
+    {
+        PresetList list;
+        presetFromSpec(list, "name=A");
+        StationsModel model;
+        StationsModel replaced;
+        for (StationsModel* each : {&model, &replaced}) {
+            addModelColumns(*each);
+            each->setStations(&list.stations, QFont(), -1, false);
+        }
+        const QModelIndex stale = replaced.index(0, 0);
+        QVERIFY(!model.presetFromIndex(stale));
+        QVERIFY(!model.data(stale, StationsModel::PresetRole).isValid());
+        QCOMPARE(model.presetFromIndex(model.index(0, 0)), list.stations.at(0));
+    }
+
     void aRefreshTakesTheKeptRecord()
     {
         PresetList list;
