@@ -2,9 +2,11 @@
 
 #include "player/storage/preset.h"
 #include "player/storage/presetstream.h"
+#include "qtextlib/settings.h"
 
 #include <QList>
 #include <QMetaType>
+#include <QSettings>
 #include <QString>
 
 #include <memory>
@@ -13,6 +15,15 @@
 // Station records made by hand for the model-based lists, and the list of
 // pointers the lists show; the records live as long as the fixture.
 namespace PresetListTesting {
+
+// The settings file of a build tree outlives the test run: a list starts
+// without the header and sort an earlier run saved under its name.
+inline void forgetSavedLayout(const QString& listName)
+{
+    QSettings settings(QT_EXT::Settings::iniFile(), QSettings::IniFormat);
+    for (const QString& key : {listName, listName + QStringLiteral("_SortColumn"), listName + QStringLiteral("_SortOrder")})
+        settings.remove(key);
+}
 
 struct StreamSpec
 {

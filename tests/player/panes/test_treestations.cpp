@@ -21,6 +21,7 @@ public:
     {
         static int count = 0;
         setObjectName(QStringLiteral("TreeStationsTest%1").arg(++count));
+        PresetListTesting::forgetSavedLayout(objectName());
         setShowPlayed(played);
         setGroupColumn(groupColumn);
         resize(700, 400);
@@ -81,6 +82,7 @@ private slots:
         fillThree(list);
         TreeStations view;
         view.setObjectName("TreeStationsPlain");
+        PresetListTesting::forgetSavedLayout(view.objectName());
         view.initTree();
         view.setStationList(&list.stations);
         QCOMPARE(view.stationsModel()->columnId(view.sortColumn()), int(StationsModel::ColumnLocation));
@@ -350,6 +352,22 @@ private slots:
         view.header()->resizeSection(4, 150);
         emit view.header()->sectionDoubleClicked(4);
         QCOMPARE(view.header()->sectionSize(4), 60);
+    }
+
+    void aListGroupedByCountryShowsStatesWhenSortedByLocation()
+    {
+        PresetList list;
+        fillThree(list);
+        list.stations.at(2)->setCountryState("Catalonia");
+        SortedStationList view(false, 2);
+        view.setStationList(&list.stations);
+        QCOMPARE(view.stationsModel()->columnId(view.sortColumn()), int(StationsModel::ColumnLocation));
+        const QModelIndex spain = view.model()->index(1, 0);
+        QCOMPARE(spain.data().toString(), QString("Spain"));
+        QStringList underSpain;
+        for (int row = 0; row < view.model()->rowCount(spain); ++row)
+            underSpain << view.model()->index(row, 0, spain).data().toString();
+        QCOMPARE(underSpain, (QStringList{"Alpha", "Catalonia"}));
     }
 
     void addingAndRemovingRebuildsTheList()

@@ -26,6 +26,7 @@ public:
     CommandList()
     {
         setObjectName("TreeStationsCommands");
+        PresetListTesting::forgetSavedLayout(objectName());
         initTree();
         addAction(CommandSearchGoogle, "google.ico", "Search Google", "Search Google");
         addAction(CommandCopyName, "copy.png", "Copy station name", "Copy station name");
@@ -59,6 +60,7 @@ public:
     MenuStationList()
     {
         setObjectName("TreeStationsMenus");
+        PresetListTesting::forgetSavedLayout(objectName());
         resize(700, 400);
         setGroupingAllowed(false);
         initTree();

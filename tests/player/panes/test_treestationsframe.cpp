@@ -17,6 +17,7 @@ TreeStations* newFramedList()
 {
     auto* list = new TreeStations;
     list->setObjectName("TreeStationsFramed");
+    PresetListTesting::forgetSavedLayout(list->objectName());
     list->setGroupingAllowed(false);
     return list;
 }
