@@ -65,6 +65,7 @@ public:
     void setGroupingAllowed(bool allowed) { m_groupingAllowed = allowed; }
     bool isGroupingAllowed() const { return m_groupingAllowed; }
     void addIconMenuItem(QT_EXT::IconMenuItem* item);
+    using TreeViewCore::addIconMenuItem;
     void emptyOperation() {}
     StationsModel* stationsModel() const { return m_model; }
     bool isFiltered() const { return m_filtered; }
@@ -87,6 +88,8 @@ public:
     void createActions();
     QAction* actionById(int id) const;
     void addAction(int id, const QString& iconFile, const QString& text, const QString& statusTip);
+    // The widget's own, for shortcuts.
+    using QWidget::addAction;
 
     // ---- TreeViewCore ----
     void initTree() override;
