@@ -2,11 +2,11 @@
 
 #include "player/storage/preset.h"
 #include "player/storage/presetstream.h"
-#include "qtextlib/settings.h"
+#include "tests/support/temphome.h"
 
 #include <QList>
 #include <QMetaType>
-#include <QSettings>
+#include <QDir>
 #include <QString>
 
 #include <memory>
@@ -16,13 +16,12 @@
 // pointers the lists show; the records live as long as the fixture.
 namespace PresetListTesting {
 
-// The settings file of a build tree outlives the test run: a list starts
-// without the header and sort an earlier run saved under its name.
-inline void forgetSavedLayout(const QString& listName)
+// The settings of a build tree are shared by every test program running
+// from it, and kept from run to run: a test that changes settings keeps
+// its own, in its temporary home. Call before the first settings use.
+inline void useOwnProgramFolder()
 {
-    QSettings settings(QT_EXT::Settings::iniFile(), QSettings::IniFormat);
-    for (const QString& key : {listName, listName + QStringLiteral("_SortColumn"), listName + QStringLiteral("_SortOrder")})
-        settings.remove(key);
+    TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
 }
 
 struct StreamSpec

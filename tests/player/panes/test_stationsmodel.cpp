@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 using PresetListTesting::PresetList;
+using PresetListTesting::useOwnProgramFolder;
 
 namespace {
 
@@ -76,6 +77,8 @@ class TestStationsModel : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { useOwnProgramFolder(); }
+
     void theModelIsConsistentFlatAndGrouped_data()
     {
         QTest::addColumn<int>("groupColumn");

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 using PresetListTesting::PresetList;
+using PresetListTesting::useOwnProgramFolder;
 
 namespace {
 
@@ -21,7 +22,6 @@ public:
     {
         static int count = 0;
         setObjectName(QStringLiteral("TreeStationsTest%1").arg(++count));
-        PresetListTesting::forgetSavedLayout(objectName());
         setShowPlayed(played);
         setGroupColumn(groupColumn);
         resize(700, 400);
@@ -61,7 +61,11 @@ class TestTreeStations : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { qRegisterMetaType<Preset*>(); }
+    void initTestCase()
+    {
+        useOwnProgramFolder();
+        qRegisterMetaType<Preset*>();
+    }
     void init() { AppSettings::instance().SetGroupColumnSearch(2); }
 
     void aListWithPlayedStartsSortedByPlayedDescending()
@@ -82,7 +86,6 @@ private slots:
         fillThree(list);
         TreeStations view;
         view.setObjectName("TreeStationsPlain");
-        PresetListTesting::forgetSavedLayout(view.objectName());
         view.initTree();
         view.setStationList(&list.stations);
         QCOMPARE(view.stationsModel()->columnId(view.sortColumn()), int(StationsModel::ColumnLocation));

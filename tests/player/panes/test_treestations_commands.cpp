@@ -15,6 +15,7 @@
 #include <memory>
 
 using PresetListTesting::PresetList;
+using PresetListTesting::useOwnProgramFolder;
 using TestSupport::PopupMenuHelper;
 
 namespace {
@@ -26,7 +27,6 @@ public:
     CommandList()
     {
         setObjectName("TreeStationsCommands");
-        PresetListTesting::forgetSavedLayout(objectName());
         initTree();
         addAction(CommandSearchGoogle, "google.ico", "Search Google", "Search Google");
         addAction(CommandCopyName, "copy.png", "Copy station name", "Copy station name");
@@ -60,7 +60,6 @@ public:
     MenuStationList()
     {
         setObjectName("TreeStationsMenus");
-        PresetListTesting::forgetSavedLayout(objectName());
         resize(700, 400);
         setGroupingAllowed(false);
         initTree();
@@ -91,6 +90,8 @@ class TestTreeStationsCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { useOwnProgramFolder(); }
+
     void cleanup() { AppSettings::instance().setAccount(QString(), QString()); }
 
     void theFirstEntryPlaysOrStops_data()

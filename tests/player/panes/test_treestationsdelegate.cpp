@@ -7,6 +7,7 @@
 #include <QPainter>
 
 using PresetListTesting::PresetList;
+using PresetListTesting::useOwnProgramFolder;
 
 namespace {
 
@@ -64,6 +65,8 @@ class TestTreeStationsDelegate : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { useOwnProgramFolder(); }
+
     void badgesTakeTheRecordsColours_data()
     {
         QTest::addColumn<int>("columnId");

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 using PresetListTesting::PresetList;
+using PresetListTesting::useOwnProgramFolder;
 
 namespace {
 
@@ -17,7 +18,6 @@ TreeStations* newFramedList()
 {
     auto* list = new TreeStations;
     list->setObjectName("TreeStationsFramed");
-    PresetListTesting::forgetSavedLayout(list->objectName());
     list->setGroupingAllowed(false);
     return list;
 }
@@ -36,7 +36,11 @@ class TestTreeStationsFrame : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { qRegisterMetaType<Preset*>(); }
+    void initTestCase()
+    {
+        useOwnProgramFolder();
+        qRegisterMetaType<Preset*>();
+    }
 
     void rapidSelectionChangesAreReportedOnceForTheLastRow()
     {
