@@ -10,6 +10,7 @@
 #include "player/mainwindow/recordmenuentry.h"
 #include "player/music/appwindow.h"
 #include "player/music/lastfmtracks.h"
+#include "player/playback/appstream.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/recmetadatabin.h"
 #include "player/playback/streammanager.h"
@@ -384,7 +385,7 @@ public:
         bool* wasOpen = nullptr; // set when an open stream was reused
     };
     AppStream* connectStation(const Preset& preset, const ConnectOptions& options);
-    AppStream* connectStation(const Preset& preset);
+    AppStream* connectStation(const Preset& preset) override;
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
     AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
@@ -404,7 +405,7 @@ public:
     // True when a connect was running.
     bool abortConnecting();
     void stopStreams(bool exceptCurrent, bool ask);
-    void stopCurrent(bool ask);
+    void stopCurrent(bool ask) override;
     void stopStationOfPreset(const Preset& preset, bool ask);
     void stopStreamByKey(const QString& key, bool ask) override;
     void startPlaying(bool resume);
@@ -1312,7 +1313,7 @@ public:
     // favourites. False when not asked through or not removed.
     bool removeFromFavorites(Preset* preset);
     // The first free slot; a station that is no favourite may become one.
-    void addToQuickPresets(Preset* preset);
+    void addToQuickPresets(Preset* preset) override;
     void addToQuickPresetsById(const QString& stationId);
     // Asks whether a station that is no favourite should become one.
     void offerAsFavorite(const Preset& preset);
@@ -1322,7 +1323,7 @@ public:
     void addFavoriteToMenu(const Preset* preset);
     void removeFavoriteFromMenu(const Preset* preset);
     // The tool bar the user picks takes a button for the station.
-    void chooseToolbarForStation(Preset* preset);
+    void chooseToolbarForStation(Preset* preset) override;
     // Every station list shows the station's row, when it has one.
     void scrollStationListsTo(const QString& stationId);
     // Station ids dropped on a station tool bar, or a button dragged there
@@ -1351,7 +1352,7 @@ public slots:
     // Searches with a field prefix ("g:" or "genre:" and the like), the
     // Search pane shown; nothing for an empty text.
     void searchShoutcastGenre(const QString& genre);
-    void searchGenre(const QString& genre, bool shortForm);
+    void searchGenre(const QString& genre, bool shortForm) override;
     void searchTags(const QString& tags, bool shortForm);
     void searchCountry(const QString& country, bool shortForm);
     void searchCountryOnly(const QString& country);
@@ -1599,17 +1600,17 @@ public:
     void updateStation(Preset* preset, bool refreshAll);
     // True when the directory found the station; its changes then reach
     // every copy. Interactive shows the request and its outcome.
-    bool updateFavorite(Preset* preset, bool interactive);
+    bool updateFavorite(Preset* preset, bool interactive) override;
     // Null edits a new station; viewOnly shows one that cannot be changed.
-    void showStationProperties(Preset* preset, bool viewOnly);
+    void showStationProperties(Preset* preset, bool viewOnly) override;
     bool addFavorite(Preset* preset) override;
     bool removeFavorite(Preset* preset) override;
-    bool isFavoriteStation(const QString& stationId) const;
+    bool isFavoriteStation(const QString& stationId) const override;
     static FavoriteStations& favoriteStations2();
     void addStationSchedule(Preset* preset) override;
     // Nothing opens for a station without schedules.
     void editStationSchedules(Preset* preset);
-    void resetPlayCount(Preset* preset);
+    void resetPlayCount(Preset* preset) override;
     // The list's entry of the station takes its current stream; the list
     // is saved then.
     void updatePresetStream(Presets& list, Preset* preset);
@@ -1673,7 +1674,17 @@ public:
     // Without Ctrl in the outside browser; with it on the TuneIn page,
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);
-    void searchRadioTime(const Preset& preset);
+    void searchRadioTime(const Preset& preset) override;
+
+    // ---- Web forms to the maker's service (saffrel_webforms.cpp) ----
+    // Each post goes out without waiting for its answer; the user is
+    // thanked at once.
+    void reportFailedStation(Preset* preset) override;
+    void likeStationPreset(Preset* preset) override;
+    void likeStation(const QString& stationId);
+    // The station editor in its suggestion mode; an accepted station is
+    // sent as a suggestion.
+    void slot_suggestNewStation() override;
 
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.

@@ -2,7 +2,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "player/mainwindow/appicons.h"
+#include "player/music/appicons.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/storage/appsettings.h"
 

@@ -7,7 +7,7 @@
 #include "bassqt/basscpp.h"
 #include "player/dialogs/appaction.h"
 #include "player/dialogs/traymenu.h"
-#include "player/mainwindow/appicons.h"
+#include "player/music/appicons.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"

@@ -86,6 +86,28 @@ public:
     // Searches the text with the prefix; with allowUrl an address plays.
     virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
 
+    // ---- what the model station lists ask ----
+    virtual bool isFavoriteStation(const QString& stationId) const = 0;
+    // Plays the station (an open stream of it becomes current); the
+    // stream, an AppStream, or null when nothing connects.
+    virtual QObject* connectStation(const Preset& preset) = 0;
+    // Stops the current stream, else the connecting one.
+    virtual void stopCurrent(bool ask) = 0;
+    // Copies the directory's record into the favourite; true when it is one.
+    virtual bool updateFavorite(Preset* preset, bool interactive) = 0;
+    virtual void showStationProperties(Preset* preset, bool viewOnly) = 0;
+    virtual void searchRadioTime(const Preset& preset) = 0;
+    virtual void resetPlayCount(Preset* preset) = 0;
+    virtual void addToQuickPresets(Preset* preset) = 0;
+    // Asks for the tool bar, then adds the station's button.
+    virtual void chooseToolbarForStation(Preset* preset) = 0;
+    virtual void searchGenre(const QString& genre, bool shortForm) = 0;
+    // Reports the station as failing to the maker's service.
+    virtual void reportFailedStation(Preset* preset) = 0;
+    virtual void likeStationPreset(Preset* preset) = 0;
+    // Asks for a new station and sends it as a suggestion.
+    virtual void slot_suggestNewStation() = 0;
+
     // ---- what the search box asks ----
     // Plays the address (Last.fm addresses too).
     virtual void connectUrl(const QString& url) = 0;

@@ -1,7 +1,7 @@
 #include "player/dialogs/appaction.h"
 #include "player/dialogs/popupinfo.h"
 #include "player/dialogs/traymenu.h"
-#include "player/mainwindow/appicons.h"
+#include "player/music/appicons.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"

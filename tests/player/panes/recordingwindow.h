@@ -25,6 +25,7 @@ public:
     QSet<QString> openStations;
     QSet<QString> quickPresets;
     QSet<QString> toolbarStations;
+    QSet<QString> favorites;
     QString currentStation;
     bool favoriteResult = true;
     QFont font;
@@ -84,6 +85,38 @@ public:
     {
         calls << QStringLiteral("search %1%2 %3").arg(prefix, text).arg(allowUrl);
     }
+
+    bool isFavoriteStation(const QString& stationId) const override { return favorites.contains(stationId); }
+    QObject* connectStation(const Preset& preset) override
+    {
+        calls << QStringLiteral("connect ") + preset.stationName() + QStringLiteral(" ") + preset.currentUrl();
+        return nullptr;
+    }
+    void stopCurrent(bool ask) override { calls << QStringLiteral("stopCurrent %1").arg(ask); }
+    bool updateFavorite(Preset* preset, bool interactive) override
+    {
+        calls << QStringLiteral("updateFavorite %1 %2").arg(preset->stationName()).arg(interactive);
+        return true;
+    }
+    void showStationProperties(Preset* preset, bool viewOnly) override
+    {
+        calls << QStringLiteral("properties %1 %2").arg(preset->stationName()).arg(viewOnly);
+    }
+    void searchRadioTime(const Preset& preset) override { calls << QStringLiteral("radiotime ") + preset.stationName(); }
+    void resetPlayCount(Preset* preset) override { calls << QStringLiteral("resetPlayCount ") + preset->stationName(); }
+    void addToQuickPresets(Preset* preset) override { calls << QStringLiteral("presets ") + preset->stationName(); }
+    void chooseToolbarForStation(Preset* preset) override
+    {
+        calls << QStringLiteral("chooseToolbar ") + preset->stationName();
+    }
+    void searchGenre(const QString& genre, bool shortForm) override
+    {
+        calls << QStringLiteral("searchGenre %1 %2").arg(genre).arg(shortForm);
+    }
+
+    void reportFailedStation(Preset* preset) override { calls << QStringLiteral("report ") + preset->stationName(); }
+    void likeStationPreset(Preset* preset) override { calls << QStringLiteral("like ") + preset->stationName(); }
+    void slot_suggestNewStation() override { calls << QStringLiteral("suggest"); }
 
     void connectUrl(const QString& url) override { calls << QStringLiteral("connect ") + url; }
     QMenu* searchGroupByMenu() const override { return groupByMenu; }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStandardItem>
+
+// A row of a grouped StationsModel: a group, a state under a country, or
+// a station (its record pointer in the model's item role). The model
+// orders its rows itself, so the item comparisons answer false: a
+// standard sort then keeps the rows as they are. GUI thread only.
+class StationStandardItem : public QStandardItem
+{
+public:
+    StationStandardItem() = default;
+    explicit StationStandardItem(const QString& text);
+
+    bool operator<(const QStandardItem& other) const override;
+    virtual bool lessThan(const QStandardItem& other) const;
+};
