@@ -204,7 +204,7 @@ void Saffrel::slot_LastFMMenu(QAction* action)
         const quint64 data = action->data().toULongLong();
         auto* track = reinterpret_cast<BASS::Song*>(quintptr(data));
         if (data > kLastReservedData && stream->lastFM().indexOf(track) >= 0)
-            stream->connectLastFMTrack(track);
+            chooseLastFMTrack(stream, track);
     }
 }
 
