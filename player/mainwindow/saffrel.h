@@ -1826,6 +1826,10 @@ public:
     bool authorizeLastFM();
     // The Save as dialog's proposal: the song's name in the music folder.
     static QString proposedCoverArtPath(AppStream* stream);
+    BASS::LastFM* lastFM() override { return &m_lastFM; }
+    // After an authorisation when no session is stored, the user picks the
+    // playlist and may edit the text.
+    void addSongToLastFMPlaylist(const QString& artist, const QString& title);
 
 public slots:
     void slot_eventLastFMTrack();

@@ -6,6 +6,7 @@
 
 #include "bassqt/coverart.h"
 #include "bassqt/station.h"
+#include "player/dialogs/addtoplaylist.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/tickerlabel.h"
 #include "player/mainwindow/eventlastfmtrack.h"
@@ -206,6 +207,22 @@ void Saffrel::slot_scrobbleLastFM()
 void Saffrel::slot_Scrobbling_mouseButtonLeft(QWidget*, const QPoint&)
 {
     slot_scrobbleLastFM();
+}
+
+void Saffrel::addSongToLastFMPlaylist(const QString& artist, const QString& title)
+{
+    if (artist.isEmpty() || title.isEmpty())
+        return;
+    if (AppSettings::instance().GetLastFMSessionKey().isEmpty()) {
+        const bool authorized = authorizeLastFM();
+        updateScrobbleIndicator();
+        if (!authorized || AppSettings::instance().GetLastFMSessionKey().isEmpty())
+            return;
+    }
+    AddToPlaylist dialog(this);
+    dialog.setTrack(artist + QStringLiteral(" - ") + title);
+    if (dialog.exec() == QDialog::Accepted)
+        m_lastFM.addTrackToPlaylist(this, dialog.playlistId(), dialog.track(), m_trayIcon);
 }
 
 bool Saffrel::authorizeLastFM()

@@ -22,12 +22,12 @@ namespace {
 const QString kWindowServer = QStringLiteral("Velmora");
 
 // What the video player says to the window.
-bool tell(const QString& message)
+bool tellWindow(const QString& message)
 {
     return QT_EXT::IPCSocket::writeToServer(message, kWindowServer, 2000);
 }
 
-int socketCount(const Saffrel& window)
+int playerServerCount(const Saffrel& window)
 {
     return window.findChildren<QT_EXT::IPCSocket*>().size();
 }
@@ -99,9 +99,9 @@ private slots:
         const QString video = QStringLiteral(R"({"id":"v14","title":"Fourteen","url":"v.test/14"})");
         if (bookmarkedBefore)
             window.addVideoFromJson(video);
-        QVERIFY(tell(QStringLiteral("14|") + video));
+        QVERIFY(tellWindow(QStringLiteral("14|") + video));
         if (!bookmarkedBefore)
-            QVERIFY(tell(QStringLiteral("9|") + video));
+            QVERIFY(tellWindow(QStringLiteral("9|") + video));
         QTRY_COMPARE(m_player->texts(25), QStringList {answer});
         QTRY_COMPARE(window.queuedPlayerCommands(), 0);
         QVERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v14")));
@@ -112,7 +112,7 @@ private slots:
     {
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral(R"(14|{"id":"../x","title":"T"})")));
+        QVERIFY(tellWindow(QStringLiteral(R"(14|{"id":"../x","title":"T"})")));
         QTRY_COMPARE(m_player->texts(25), QStringList {"no"});
         QVERIFY(latestVideoIds(0).isEmpty());
     }
@@ -123,7 +123,7 @@ private slots:
             saveVideo(QStringLiteral("n%1").arg(i), 2000000000 + i);
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral("13|5")));
+        QVERIFY(tellWindow(QStringLiteral("13|5")));
         QTRY_COMPARE(m_player->texts(13).size(), 1);
         const QVariantList entries =
             QT_EXT::parseJson(m_player->texts(13).first()).toMap().value(QStringLiteral("entry")).toList();
@@ -140,7 +140,7 @@ private slots:
         AppSettings::instance().SetVideoRecordingsFolder(videos.path());
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral("23|")));
+        QVERIFY(tellWindow(QStringLiteral("23|")));
         QTRY_COMPARE(m_player->texts(7), QStringList {AppSettings::instance().GetVideoRecordingsFolder()});
         AppSettings::instance().SetVideoRecordingsFolder(QString());
     }
@@ -159,14 +159,14 @@ private slots:
         boxes.answer(QMessageBox::StandardButton(button));
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
+        QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {QStringLiteral("{\"id\":\"v22\",\"title\":\"T\"}\n\nAdd to bookmarks?")});
         QTRY_COMPARE(window.queuedPlayerCommands(), 0);
         QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
 
         boxes.answer(QMessageBox::Yes);
-        QVERIFY(tell(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
+        QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QTRY_VERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
     }
 
@@ -175,7 +175,7 @@ private slots:
         ModalBoxHelper boxes;
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral(R"(12|{"url":"","title":"A - B"})")));
+        QVERIFY(tellWindow(QStringLiteral(R"(12|{"url":"","title":"A - B"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {"Failed to find valid URL"});
         QCOMPARE(window.streamManager().activeCount(false), 0);
@@ -188,7 +188,7 @@ private slots:
         Saffrel window;
         linkVideoPlayer(window);
         const QString url = m_radio.url(QStringLiteral("/video")).toString();
-        QVERIFY(tell(QStringLiteral(R"(12|{"url":"%1","title":"Video Artist - Video Song","thumbnail":"t.jpg"})")
+        QVERIFY(tellWindow(QStringLiteral(R"(12|{"url":"%1","title":"Video Artist - Video Song","thumbnail":"t.jpg"})")
                          .arg(url)));
         QTRY_VERIFY_WITH_TIMEOUT(window.currentStream() != nullptr, 10000);
         AppStream* stream = window.currentStream();
@@ -205,15 +205,15 @@ private slots:
     {
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(QStringLiteral("3|")));
+        QVERIFY(tellWindow(QStringLiteral("3|")));
         QTest::qWait(300);
         QVERIFY(!BASS::CBass::IsMuted());
 
         AppStream* stream = window.connectStation(station(QStringLiteral("Mute Radio"), {m_radio.url(QStringLiteral("/m")).toString()}));
         QVERIFY(stream && waitForPlaying(stream));
-        QVERIFY(tell(QStringLiteral("3|")));
+        QVERIFY(tellWindow(QStringLiteral("3|")));
         QTRY_VERIFY(BASS::CBass::IsMuted());
-        QVERIFY(tell(QStringLiteral("4|")));
+        QVERIFY(tellWindow(QStringLiteral("4|")));
         QTRY_VERIFY(!BASS::CBass::IsMuted());
         window.streamManager().stopAll(false);
     }
@@ -230,10 +230,10 @@ private slots:
         QFETCH(QString, message);
         Saffrel window;
         linkVideoPlayer(window);
-        QVERIFY(tell(message));
-        QTRY_COMPARE(socketCount(window), 0);
+        QVERIFY(tellWindow(message));
+        QTRY_COMPARE(playerServerCount(window), 0);
         QVERIFY(window.sendPlayerCommand(11, QStringLiteral("again"), true));
-        QCOMPARE(socketCount(window), 1);
+        QCOMPARE(playerServerCount(window), 1);
         QVERIFY(m_player->waitForMessages(2));
         QCOMPARE(m_player->messages().last(), QStringLiteral("11|again"));
     }
