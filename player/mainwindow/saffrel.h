@@ -72,6 +72,7 @@ class FavoriteStations;
 class HelpDlg;
 class HttpLogo;
 class LogDlg;
+class LyricsDlg;
 class LabelClick;
 class LineEditLabel;
 class MiniPanel;
@@ -1827,6 +1828,8 @@ public:
     // The Save as dialog's proposal: the song's name in the music folder.
     static QString proposedCoverArtPath(AppStream* stream);
     BASS::LastFM* lastFM() override { return &m_lastFM; }
+    // Null until the Lyrics command first ran.
+    LyricsDlg* lyricsDialog() const { return m_lyricsDlg; }
     // After an authorisation when no session is stored, the user picks the
     // playlist and may edit the text.
     void addSongToLastFMPlaylist(const QString& artist, const QString& title);
@@ -1846,6 +1849,7 @@ public slots:
     void slot_ConnectURL(const QString& url);
     void slot_scrobbleLastFM();
     void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);
+    void slot_Lyrics();
 
 private:
     void connectNowPlayingCommands();
@@ -1853,6 +1857,7 @@ private:
     // The song of the station's play list is asked for once the menu closed.
     void chooseLastFMTrack(AppStream* stream, BASS::Song* song);
 
+    LyricsDlg* m_lyricsDlg = nullptr;
     QPointer<AppStream> m_pendingLastFMStream;
     BASS::Song* m_pendingLastFMSong = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "bassqt/station.h"
 #include "player/dialogs/addtoplaylist.h"
 #include "player/dialogs/logolabel.h"
+#include "player/dialogs/lyricsdlg.h"
 #include "player/dialogs/tickerlabel.h"
 #include "player/mainwindow/eventlastfmtrack.h"
 #include "player/panes/treetabsframe.h"
@@ -47,6 +48,7 @@ void Saffrel::connectNowPlayingCommands()
     connect(actionAdd_dynamic_boost_to_Live_fm_stations, &QAction::triggered, this,
             &Saffrel::slot_addDynamicBoostLastFM);
     connect(actionShow_lyrics_panel, &QAction::triggered, this, &Saffrel::slot_showLyrics);
+    connect(actionLyrics, &QAction::triggered, this, &Saffrel::slot_Lyrics);
 }
 
 // ---- view options ---------------------------------------------------------
@@ -100,6 +102,19 @@ void Saffrel::slot_ArtistInfoRefreshClicked()
     showPane(TreeTabsFrame::MusicPane, false);
     if (AppStream* stream = currentStream())
         stream->DownloadArtistInfo(stream->GetSong());
+}
+
+// Made once and kept; lyrics found there go into the song's tags.
+void Saffrel::slot_Lyrics()
+{
+    if (!m_lyricsDlg) {
+        m_lyricsDlg = new LyricsDlg(this);
+        connect(m_lyricsDlg, &LyricsDlg::signal_lyricsFound, this, &Saffrel::slot_lyricsFound);
+        if (AppStream* stream = currentStream())
+            m_lyricsDlg->setHtml(stream->GetSong().GetLyrics());
+    }
+    m_lyricsDlg->show();
+    m_lyricsDlg->raise();
 }
 
 // ---- cover art and logo ---------------------------------------------------

@@ -1,5 +1,6 @@
 #include "bassqt/lastfm.h"
 #include "player/dialogs/logolabel.h"
+#include "player/dialogs/lyricsdlg.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -12,8 +13,10 @@
 #include <QDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -196,12 +199,17 @@ private slots:
         AppSettings::instance().SetLastFMSessionKey(QStringLiteral("stored"));
         ModalBoxHelper boxes;
         QString offered;
+        QString loadingText;
         boxes.onDialog(QStringLiteral("AddToPlaylist"), [&](QDialog* dialog) {
-            offered = dialog->findChild<QLineEdit*>(QStringLiteral("teTrack"))->text();
-            // OK once the playlists are listed.
+            auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("teTrack"));
+            offered = text->text();
+            // The user edits the text and says OK once the playlists are listed.
             connect(dialog->findChild<QComboBox*>(QStringLiteral("cbPlaylists"))->model(),
-                    &QAbstractItemModel::rowsInserted, dialog,
-                    [dialog] { QTimer::singleShot(0, dialog, &QDialog::accept); });
+                    &QAbstractItemModel::rowsInserted, dialog, [&, dialog, text] {
+                        loadingText = dialog->findChild<QLabel*>(QStringLiteral("lblHelp"))->text();
+                        text->setText(QStringLiteral("Nina - Feeling Good"));
+                        QTimer::singleShot(0, dialog, &QDialog::accept);
+                    });
         });
         Saffrel window;
         // The dialog asks the program's window for its Last.fm client.
@@ -210,11 +218,12 @@ private slots:
         window.slot_LastFMMenu(window.addToPlaylistAction);
         setMainWindow(nullptr);
         QCOMPARE(offered, QStringLiteral("Nina - Sinnerman"));
+        QCOMPARE(loadingText, QStringLiteral("Loading playlist..."));
         QCOMPARE(methodsAsked(m_lastFM), (QStringList {"user.getPlaylists", "playlist.addTrack"}));
         const QMap<QString, QString> added = fieldsOf(m_lastFM.requests().last());
         QCOMPARE(added.value("playlistID"), QStringLiteral("7"));
         QCOMPARE(added.value("artist"), QStringLiteral("Nina"));
-        QCOMPARE(added.value("track"), QStringLiteral("Sinnerman"));
+        QCOMPARE(added.value("track"), QStringLiteral("Feeling Good"));
         QCOMPARE(added.value("sk"), QStringLiteral("stored"));
     }
 
@@ -287,6 +296,24 @@ private slots:
         QCOMPARE(Saffrel::proposedCoverArtPath(nullptr), AppSettings::instance().GetMusicRecordingsFolder());
         QVERIFY(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         AppSettings::instance().SetMusicRecordingsFolder(QString());
+    }
+
+    void theLyricsWindowIsMadeOnceWithTheSongsLyrics()
+    {
+        Saffrel window;
+        AppStream* stream = announce(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
+        stream->GetSong().SetLyrics(QStringLiteral("<b>Oh sinnerman</b>"));
+        window.actionLyrics->trigger();
+        LyricsDlg* dialog = window.lyricsDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lyrics"));
+        QCOMPARE(dialog->findChild<QTextBrowser*>(QStringLiteral("tbLyrics"))->toPlainText(),
+                 QStringLiteral("Oh sinnerman"));
+        dialog->hide();
+        window.actionLyrics->trigger();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(window.findChildren<LyricsDlg*>().size(), 1);
     }
 
 private:
