@@ -1850,6 +1850,8 @@ public slots:
     void slot_scrobbleLastFM();
     void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_Lyrics();
+    // The shop's search for the song's album, else for the song.
+    void slot_PurchaseTrack();
 
 private:
     void connectNowPlayingCommands();

@@ -9,6 +9,7 @@
 #include "player/dialogs/addtoplaylist.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/lyricsdlg.h"
+#include "player/music/purchasetrackurl.h"
 #include "player/dialogs/tickerlabel.h"
 #include "player/mainwindow/eventlastfmtrack.h"
 #include "player/panes/treetabsframe.h"
@@ -17,6 +18,7 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/systemhelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,6 +117,19 @@ void Saffrel::slot_Lyrics()
     }
     m_lyricsDlg->show();
     m_lyricsDlg->raise();
+}
+
+void Saffrel::slot_PurchaseTrack()
+{
+    AppStream* stream = currentStream();
+    if (!stream)
+        return;
+    const BASS::Song& song = stream->GetSong();
+    const QString text = song.GetAlbum().isEmpty() ? song.GetArtistTitle()
+                                                   : song.GetArtist() + QStringLiteral(" - ") + song.GetAlbum();
+    const QString url = purchaseTrackUrl(text);
+    if (!url.isEmpty())
+        QT_EXT::openUrl(url);
 }
 
 // ---- cover art and logo ---------------------------------------------------

@@ -298,6 +298,30 @@ private slots:
         AppSettings::instance().SetMusicRecordingsFolder(QString());
     }
 
+    void theShopSearchesForTheAlbumElseTheSong_data()
+    {
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("searched");
+        QTest::newRow("album known") << "Pastel Blues" << "Nina%20Simone%20-%20Pastel%20Blues";
+        QTest::newRow("no album") << "" << "Nina%20Simone%20-%20Sinnerman%20%26%20Co";
+    }
+
+    void theShopSearchesForTheAlbumElseTheSong()
+    {
+        QFETCH(QString, album);
+        QFETCH(QString, searched);
+        UrlCatcher browser({QStringLiteral("http"), QStringLiteral("https")});
+        Saffrel window;
+        window.slot_PurchaseTrack();
+        QVERIFY(browser.opened.isEmpty());
+        AppStream* stream = announce(window, QStringLiteral("Nina Simone"), QStringLiteral("Sinnerman & Co"));
+        stream->GetSong().SetAlbum(album);
+        window.slot_PurchaseTrack();
+        QCOMPARE(browser.opened.size(), 1);
+        QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
+                 AppSettings::instance().musicShopSearchUrl() + searched);
+    }
+
     void theLyricsWindowIsMadeOnceWithTheSongsLyrics()
     {
         Saffrel window;
