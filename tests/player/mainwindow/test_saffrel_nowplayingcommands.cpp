@@ -9,6 +9,7 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QAbstractItemModel>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -320,6 +321,23 @@ private slots:
         QCOMPARE(browser.opened.size(), 1);
         QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
                  AppSettings::instance().musicShopSearchUrl() + searched);
+    }
+
+    void aRightClickOnTheLogoLoadsTheStationsLogoAgain()
+    {
+        LocalHttpServer site;
+        QVERIFY(site.start());
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(redPicture().save(&buffer, "PNG"));
+        site.route("/logo.png", HttpRoute::text(png, "image/png"));
+        Saffrel window;
+        AppStream* stream = announce(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
+        stream->GetStation().SetLogo(site.url(QStringLiteral("/logo.png")).toString());
+        emit window.lblLogo->signal_mouseButtonRight(window.lblLogo, kCommandPoint);
+        QTRY_COMPARE(site.requests().size(), 1);
+        QCOMPARE(site.requests().first().path(), QByteArray("/logo.png"));
     }
 
     void theLyricsWindowIsMadeOnceWithTheSongsLyrics()
