@@ -222,17 +222,28 @@ private slots:
 
     // The played song has no id: its bookmark is found by the id its
     // artist and title give, also once the window was made anew.
+    void theBookmarkCommandIsOffWhileABookmarkedSongPlaysAlsoAfterARestart_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("window command") << false;
+        QTest::newRow("tray command") << true;
+    }
+
     void theBookmarkCommandIsOffWhileABookmarkedSongPlaysAlsoAfterARestart()
     {
+        QFETCH(bool, fromTray);
         {
             Saffrel window;
+            QAction* command = fromTray ? window.trayBookmarkAction : window.actionBookmark_Song;
+            QVERIFY(command);
             playSong(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
-            QVERIFY(window.actionBookmark_Song->isEnabled());
-            window.actionBookmark_Song->trigger();
+            QVERIFY(command->isEnabled());
+            command->trigger();
             QVERIFY(!window.actionBookmark_Song->isEnabled());
+            QVERIFY(!window.trayBookmarkAction->isEnabled());
             QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
             QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
-            window.actionBookmark_Song->trigger();
+            command->trigger();
             QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
         }
         ModalBoxHelper boxes;
@@ -243,6 +254,19 @@ private slots:
         playSong(window, QStringLiteral("Nina"), QStringLiteral("Feeling Good"));
         QVERIFY(window.actionBookmark_Song->isEnabled());
         QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+    }
+
+    // Ids come from the video player and web pages; one that could name a
+    // file outside the video folder is never looked up or stored.
+    void aVideoIdThatNamesAPathIsRefused()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoToWishList(QStringLiteral("../x"));
+        window.addVideoFromJson(QStringLiteral(R"({"id":"a/b","title":"T"})"));
+        QCOMPARE(boxes.texts(), QStringList({"Video not found"}));
+        QVERIFY(storedVideos().isEmpty());
+        QVERIFY(queriesTo(m_site, "/oembed").isEmpty());
     }
 
     void removingASongBookmarkIsLocal()
