@@ -1802,7 +1802,7 @@ public slots:
     void slot_addToWishList(const Video* video);
     void slot_updateWishList(const Video* video);
     void slot_removeFromWishList(const Video* video);
-    void slot_trackFinished(const QString& text, const QString& error);
+    void slot_trackFinished(const QString& id, const QString& status);
 
 private:
     void connectBookmarkActions();

@@ -78,9 +78,10 @@ void Saffrel::slot_updateWishList(const Video* video)
     addVideoBookmarkOnline(&copy);
 }
 
-void Saffrel::slot_trackFinished(const QString& text, const QString& error)
+// An empty status is success.
+void Saffrel::slot_trackFinished(const QString& id, const QString& status)
 {
-    Q_UNUSED(text)
-    if (!error.isEmpty())
-        QT_EXT::showInformation(error, nullptr, this);
+    Q_UNUSED(id)
+    if (!status.isEmpty())
+        QT_EXT::showInformation(status, nullptr, this);
 }

@@ -1,3 +1,5 @@
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
 #include "qtextlib/ipcsocket.h"
@@ -216,6 +218,21 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral("4|")));
         QTRY_VERIFY(!BASS::CBass::IsMuted());
         window.streamManager().stopAll(false);
+    }
+
+    // The next Playlist track is a video the video player plays next.
+    void aVideoEndStaysMutedWhileThePlaylistHasANextTrack()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        QVERIFY(window.playlistFrame());
+        QCOMPARE(window.playlistFrame()->addTracksFromText(QStringLiteral("Nina Simone - Sinnerman")), 1);
+        linkVideoPlayer(window);
+        window.setMute(true);
+        QVERIFY(tellWindow(QStringLiteral("4|")));
+        QVERIFY(tellWindow(QStringLiteral("13|1")));
+        QTRY_COMPARE(m_player->texts(13).size(), 1);
+        QVERIFY(BASS::CBass::IsMuted());
     }
 
     void aClosingVideoPlayerReleasesTheServerAndTheNextCommandMakesANewOne_data()
