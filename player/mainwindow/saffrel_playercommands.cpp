@@ -129,9 +129,6 @@ void Saffrel::handlePlayerCommand(uint command, const QString& text)
     case CorvaneCommand::RecordVideoSound:
         playVideoSound(text);
         break;
-    case CorvaneCommand::VideoInfo:
-        QT_EXT::parseJson(text);
-        break;
     case CorvaneCommand::BookmarkVideo:
     case CorvaneCommand::AskBookmarkVideo:
         bookmarkVideoCommand(text, CorvaneCommand(command) == CorvaneCommand::AskBookmarkVideo);
@@ -141,6 +138,7 @@ void Saffrel::handlePlayerCommand(uint command, const QString& text)
                           false);
         break;
     default:
+        // 5, 6 and 20 only keep their turn in the queue.
         break;
     }
 }
