@@ -256,6 +256,32 @@ private slots:
         QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
     }
 
+    // The Bookmarks pane's video commands: added after a look-up, replaced
+    // with its new fields (online too), removed.
+    void theVideoSlotsAddReplaceAndRemove()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        Video video;
+        video.fromJson(QStringLiteral(R"({"id":"v9","title":"Old title"})"));
+        window.slot_addToWishList(&video);
+        QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("Blue in Green"));
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+
+        video.setTitle(QStringLiteral("New title"));
+        window.slot_updateWishList(&video);
+        QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("New title"));
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 2);
+        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").last().queryItemValue("trackid"), QStringLiteral("v9"));
+        QTRY_COMPARE(queriesTo(m_site, "/remove_bookmark.php").size(), 1);
+
+        window.slot_removeFromWishList(&video);
+        QVERIFY(storedVideos().isEmpty());
+        window.slot_updateWishList(static_cast<const Video*>(nullptr));
+        QVERIFY(storedVideos().isEmpty());
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     // Ids come from the video player and web pages; one that could name a
     // file outside the video folder is never looked up or stored.
     void aVideoIdThatNamesAPathIsRefused()
