@@ -340,6 +340,40 @@ private slots:
         QCOMPARE(site.requests().first().path(), QByteArray("/logo.png"));
     }
 
+    void eachViewOptionInvertsItsSettingAndCheckMark_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("option");
+        QTest::newRow("stretch cover art") << "actionStretch_cover_art" << 0;
+        QTest::newRow("scroll track bar") << "actionScroll_track_bar" << 1;
+        QTest::newRow("save lyrics") << "actionSave_lyrics_as_text_file" << 2;
+        QTest::newRow("artist info on track change") << "action_Update_artist_info_when_track_changes" << 3;
+        QTest::newRow("dynamic boost") << "actionAdd_dynamic_boost_to_Live_fm_stations" << 4;
+    }
+
+    void eachViewOptionInvertsItsSettingAndCheckMark()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, option);
+        using Getter = bool (AppSettings::*)() const;
+        static const Getter options[] = {&AppSettings::GetScaleCoverArt, &AppSettings::GetScrollTrackInfo,
+                                         &AppSettings::GetSaveLyricsTextFile,
+                                         &AppSettings::GetUpdateArtistInfoTrackChanges,
+                                         &AppSettings::GetAddDynamicBoostLastFM};
+        const AppSettings& settings = AppSettings::instance();
+        Saffrel window;
+        auto* command = window.findChild<QAction*>(action);
+        QVERIFY(command);
+        const bool before = (settings.*options[option])();
+        QCOMPARE(command->isChecked(), before);
+        command->trigger();
+        QCOMPARE((settings.*options[option])(), !before);
+        QCOMPARE(command->isChecked(), !before);
+        command->trigger();
+        QCOMPARE((settings.*options[option])(), before);
+        QCOMPARE(command->isChecked(), before);
+    }
+
     void theLyricsWindowIsMadeOnceWithTheSongsLyrics()
     {
         Saffrel window;
