@@ -73,6 +73,7 @@ class FavoriteStations;
 class HelpDlg;
 class HttpLogo;
 class LogDlg;
+class LyricsDlg;
 class LabelClick;
 class LineEditLabel;
 class MiniPanel;
@@ -1700,7 +1701,6 @@ public:
     // The tracks the streams announced in this run, oldest first, at most
     // MaxTrackHistory of them.
     void addToTrackHistory(AppStream* stream);
-    void updateHistoryBookmark(const BASS::TrackInfo* track);
     bool isTrackHistoryPaneCurrent() const;
     TrackHistory historyEntriesWithKey(const QString& key) const;
     const TrackHistory& trackHistory() const { return m_trackHistory; }
@@ -1813,6 +1813,89 @@ private:
     void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
     // The sleep timer's power action or exit, once nothing plays.
     void runSleepTimerAction(int action);
+
+// The video player's commands and the window's bookmark slots
+// (saffrel_playercommands.cpp, saffrel_bookmarks.cpp).
+public:
+    // Acts on a video player command at once or queues it.
+    void processPlayerCommand(uint command, const QString& text);
+    // Each queued command is taken in the order queued, whatever the delay.
+    void queueYouTubeCommand(uint command, const QString& text, int delayMs);
+    int queuedPlayerCommands() const { return m_playerCommands.size(); }
+    // The track history's mark of the track follows its bookmark flag.
+    void updateTrackBookmarkViews(const BASS::TrackInfo* track);
+    // The one key of a song bookmark: the track's id, else the id its
+    // artist and title give.
+    static QString songBookmarkId(const BASS::TrackInfo& track);
+
+public slots:
+    void slot_YouTubeCommand();
+    void slot_addNowPlayingToWishList();
+    void slot_updateWishList(const BASS::TrackInfo* track);
+    void slot_removeFromWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const Video* video);
+    void slot_updateWishList(const Video* video);
+    void slot_removeFromWishList(const Video* video);
+    void slot_trackFinished(const QString& id, const QString& status);
+
+private:
+    void connectBookmarkActions();
+    void handlePlayerCommand(uint command, const QString& text);
+    void answerVideoList(const QString& text);
+    void savePlayedVideo(const QString& text);
+    void playVideoSound(const QString& text);
+    void bookmarkVideoCommand(const QString& text, bool ask);
+    void releasePlayerServer();
+
+    struct PlayerCommand
+    {
+        uint command = 0;
+        QString text;
+    };
+    QList<PlayerCommand> m_playerCommands;
+
+// The commands of the now-playing area (saffrel_nowplayingcommands.cpp).
+public:
+    // Runs the Last.fm web authorisation; on success the session key is
+    // stored and scrobbling follows whether there is one.
+    bool authorizeLastFM();
+    // The Save as dialog's proposal: the song's name in the music folder.
+    static QString proposedCoverArtPath(AppStream* stream);
+    BASS::LastFM* lastFM() override { return &m_lastFM; }
+    // Null until the Lyrics command first ran.
+    LyricsDlg* lyricsDialog() const { return m_lyricsDlg; }
+    // After an authorisation when no session is stored, the user picks the
+    // playlist and may edit the text.
+    void addSongToLastFMPlaylist(const QString& artist, const QString& title);
+
+public slots:
+    void slot_eventLastFMTrack();
+    void slot_lblCoverArtMouseRightButton(QWidget* label, const QPoint& globalPosition);
+    void slot_lblLogoMouseRightButton(QWidget* label, const QPoint& globalPosition);
+    void slot_stretchCoverArt();
+    void slot_scrollTrackBar();
+    void slot_saveLyricsTextFile();
+    void slot_updateArtistInfoTrackChange();
+    void slot_addDynamicBoostLastFM();
+    void slot_artistInfo();
+    void slot_showLyrics();
+    void slot_ArtistInfoRefreshClicked();
+    void slot_ConnectURL(const QString& url);
+    void slot_scrobbleLastFM();
+    void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);
+    void slot_Lyrics();
+    // The shop's search for the song's album, else for the song.
+    void slot_PurchaseTrack();
+
+private:
+    void connectNowPlayingCommands();
+    void saveCoverArt(const QPixmap& picture, AppStream* stream);
+    // The song of the station's play list is asked for once the menu closed.
+    void chooseLastFMTrack(AppStream* stream, BASS::Song* song);
+
+    LyricsDlg* m_lyricsDlg = nullptr;
+    QPointer<AppStream> m_pendingLastFMStream;
+    BASS::Song* m_pendingLastFMSong = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

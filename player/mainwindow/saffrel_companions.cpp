@@ -37,9 +37,6 @@ const uint kPlayVideoIdCommand = 0;
 const uint kTagsHandshakeCommand = 2;
 const uint kTagJobCommand = 4;
 const uint kTagWriterQuitCommand = 1;
-// What the video player sends when it closes.
-const uint kPlayerClosingCommand = 1;
-const uint kPlayerClosedCommand = 2;
 const quintptr kBrowserWindowRecord = 101;
 const quintptr kBrowserUrlRecord = 102;
 
@@ -242,17 +239,6 @@ void Saffrel::reportTagWriterFailure(const QString& path)
     const QString text = QStringLiteral("%1 (%2)").arg(tr("Failed to start Lumaset"), path);
     qCWarning(lcWindow).noquote() << text;
     showStatusMessage(text, kCompanionMessageMs);
-}
-
-// Commands 1 and 2 say the video player closes: the next command with
-// start allowed starts it again.
-void Saffrel::slot_playerCommandReceived(uint command, const QString& text)
-{
-    Q_UNUSED(text)
-    if ((command != kPlayerClosingCommand && command != kPlayerClosedCommand) || !m_playerServer)
-        return;
-    m_playerServer->deleteLater();
-    m_playerServer = nullptr;
 }
 
 void Saffrel::slot_tagsCommandReceived(uint command, const QString& text)

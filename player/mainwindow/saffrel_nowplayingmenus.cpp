@@ -197,6 +197,10 @@ void Saffrel::slot_LastFMMenu(QAction* action)
         connectStreamUrl(QStringLiteral("lastfm://artist/") + song.GetArtist(), nullptr);
     } else if (action == artistInfoAction) {
         QT_EXT::openUrl(artistPageUrl(song.GetArtist()));
+    } else if (action == youTubeAction) {
+        searchYouTubeForTrack(nullptr, true);
+    } else if (action == addToPlaylistAction) {
+        addSongToLastFMPlaylist(song.GetArtist(), song.GetTitle());
     } else if (action == copyTrackAction) {
         QApplication::clipboard()->setText(songText(song));
     } else if (action->objectName().contains(kSongItemName) && stream->isLastFMStation()) {
@@ -204,7 +208,7 @@ void Saffrel::slot_LastFMMenu(QAction* action)
         const quint64 data = action->data().toULongLong();
         auto* track = reinterpret_cast<BASS::Song*>(quintptr(data));
         if (data > kLastReservedData && stream->lastFM().indexOf(track) >= 0)
-            stream->connectLastFMTrack(track);
+            chooseLastFMTrack(stream, track);
     }
 }
 

@@ -36,6 +36,7 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     // Queued: the stop may close the stream while the streams' tick walks them.
     connect(stream, &AppStream::signal_StopSchedule, this, &Saffrel::slot_stream_StopSchedule, Qt::QueuedConnection);
     connect(stream, &BASS::BassQt::sig_coverArtReady, this, &Saffrel::slot_coverArtReady);
+    connect(stream, &AppStream::signal_ConnectURL, this, &Saffrel::slot_ConnectURL, Qt::QueuedConnection);
     connect(stream->httpLogo(), &HttpLogo::signal_logoFound, this, &Saffrel::slot_logoFound);
     const QString messenger = settings.GetLiveMessengerString();
     if (messenger.contains(QLatin1Char('{')))

@@ -58,7 +58,7 @@ void Saffrel::showTrackInfo(AppStream* stream)
         return;
     const QString artistTitle = info.GetArtistTitle(false);
     m_taskBar.setThumbnailTooltip(info.GetStation() + QLatin1Char('\n') + artistTitle);
-    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(info.GetKey()));
+    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(songBookmarkId(info)));
     m_taskBar.setTrackButtonsEnabled(m_streamManager.activeCount(false) != 0);
 
     QString name;

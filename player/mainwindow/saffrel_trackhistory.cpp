@@ -46,11 +46,16 @@ bool Saffrel::showTrackHistory()
     return true;
 }
 
-void Saffrel::updateHistoryBookmark(const BASS::TrackInfo* track)
+// Every entry of the same song: a bookmark is the song's, whichever
+// station played it.
+void Saffrel::updateTrackBookmarkViews(const BASS::TrackInfo* track)
 {
-    const TrackHistory sameKey = historyEntriesWithKey(track->GetKey());
-    if (!sameKey.isEmpty())
-        sameKey.first()->SetWishList(track->IsWishList());
+    const QString id = songBookmarkId(*track);
+    for (const QSharedPointer<BASS::TrackInfo>& entry : qAsConst(m_trackHistory)) {
+        if (songBookmarkId(*entry) == id)
+            entry->SetWishList(track->IsWishList());
+    }
+    showTrackHistory();
 }
 
 bool Saffrel::isTrackHistoryPaneCurrent() const

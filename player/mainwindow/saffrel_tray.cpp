@@ -102,6 +102,7 @@ void Saffrel::createTrayActions()
         return made;
     };
     trayBookmarkAction = action(QStringLiteral("Add_Bookmark.png"), tr("Bookmark Song"), false);
+    connect(trayBookmarkAction, &QAction::triggered, this, &Saffrel::slot_addNowPlayingToWishList);
     trayStopAction = action(QStringLiteral("stop_small.png"), tr("Stop playing"), false);
     trayRecordAction = action(QString(), tr("Start recording"), false);
     trayRecordAction->setIcon(g_iconRecordingMini);

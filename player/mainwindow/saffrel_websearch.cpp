@@ -21,6 +21,8 @@ const int kSearchVideoPlayerMode = 2;
 const int kVlcMode = 3;
 const uint kPlayVideoCommand = 3;
 const uint kSearchCommand = 20;
+// The video's own record in the video player command queue keeps its turn.
+const int kPlayVideoQueueMs = 100;
 
 QString searchEncoded(const QString& text)
 {
@@ -69,8 +71,10 @@ bool Saffrel::playVideo(const QString& id, int mode)
 {
     if (id.isEmpty())
         return false;
-    if (mode == kSearchVideoPlayerMode)
+    if (mode == kSearchVideoPlayerMode) {
+        queueYouTubeCommand(kPlayVideoCommand, QString(), kPlayVideoQueueMs);
         sendPlayerCommand(kPlayVideoCommand, id, true);
+    }
     else
         openVideoUrl(watchPageUrl(id), mode);
     return true;

@@ -48,6 +48,8 @@ void Saffrel::initMainWindow()
     createSoundEntries();
     checkOptionActions();
     createNowPlayingActions();
+    connectBookmarkActions();
+    connectNowPlayingCommands();
     createRecordingMenus();
     connectRecordingActions();
     connectRecordingToolActions();

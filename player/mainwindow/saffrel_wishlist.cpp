@@ -29,13 +29,18 @@ bool Saffrel::bookmarkCurrentTrack()
     if (!stream || stream->trackInfo().IsArtistEmpty())
         return false;
     BASS::TrackInfo copy = stream->trackInfo();
-    if (copy.GetID().isEmpty()) {
-        BASS::TrackInfo named;
-        named.SetArtistTitle(copy.GetArtistTitle(false), false);
-        copy.SetID(named.GetID());
-    }
+    copy.SetID(songBookmarkId(copy));
     slot_addToWishList(&copy);
     return true;
+}
+
+QString Saffrel::songBookmarkId(const BASS::TrackInfo& track)
+{
+    if (!track.GetID().isEmpty())
+        return track.GetID();
+    BASS::TrackInfo named;
+    named.SetArtistTitle(track.GetArtistTitle(false), false);
+    return named.GetID();
 }
 
 bool Saffrel::isSongBookmarked(const BASS::TrackInfo& track) const
@@ -62,7 +67,7 @@ void Saffrel::slot_addToWishList(const BASS::TrackInfo* track)
     AppStream* stream = currentStream();
     if (stream && stream->trackInfo().GetArtistTitle(false) == copy->GetArtistTitle(false))
         enableBookmarkActions(false);
-    updateHistoryBookmark(copy.data());
+    updateTrackBookmarkViews(copy.data());
     m_trackApi.addTrack(copy.data());
 }
 
@@ -80,9 +85,11 @@ bool Saffrel::isVideoInWishList(const QString& id)
     return m_videoBookmarks.contains(id) || AppDatabase::instance().isVideoInWishList(id);
 }
 
+// Ids come from the video player and from web pages: one that could name
+// a file outside the video folder is never taken.
 void Saffrel::addVideoToWishList(const QString& id)
 {
-    if (id.isEmpty())
+    if (!Video::isValidId(id))
         return;
     if (isVideoInWishList(id)) {
         QT_EXT::showInformation(tr("Video already exists in your wish list"), nullptr, this);
@@ -106,7 +113,7 @@ void Saffrel::addVideoFromJson(const QString& json)
 {
     auto video = QSharedPointer<Video>::create();
     video->fromJson(json);
-    if (video->isEmpty()) {
+    if (!Video::isValidId(video->videoId())) {
         QT_EXT::showInformation(tr("Video not found"), nullptr, this);
         return;
     }

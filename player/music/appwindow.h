@@ -13,6 +13,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
 namespace BASS {
+class LastFM;
 class TrackInfo;
 }
 namespace Dravik {
@@ -113,6 +114,10 @@ public:
     virtual void connectUrl(const QString& url) = 0;
     // The checkable "Group by" entries of the search results.
     virtual QMenu* searchGroupByMenu() const = 0;
+
+    // ---- what the Last.fm dialogs ask ----
+    // The window's Last.fm client; null without one.
+    virtual BASS::LastFM* lastFM() { return nullptr; }
 
 protected:
     AppWindow() = default;

@@ -202,6 +202,9 @@ public:
     // The music service's track look-up ([Services] SpotifyLookup, else the
     // built-in one); a dropped track link follows it.
     QString spotifyLookupUrl() const;
+    // The music shop's track search, the text to append ([Services]
+    // MusicShopSearch, else the built-in one).
+    QString musicShopSearchUrl() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

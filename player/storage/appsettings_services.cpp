@@ -72,6 +72,7 @@ const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
 const QString kSpotifyLookupKey = QStringLiteral("Services/SpotifyLookup");
+const QString kMusicShopSearchKey = QStringLiteral("Services/MusicShopSearch");
 // Scheme and host of the Shoutcast searches and tune-in host; the
 // program's developer key of the Shoutcast directory.
 const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
@@ -212,6 +213,11 @@ QString AppSettings::webPlayerPageUrl() const
 QString AppSettings::spotifyLookupUrl() const
 {
     return serviceValue(kSpotifyLookupKey, kSpotifyLookupUrl);
+}
+
+QString AppSettings::musicShopSearchUrl() const
+{
+    return serviceValue(kMusicShopSearchKey, kMusicShopSearchUrl);
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const

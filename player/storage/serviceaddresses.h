@@ -105,6 +105,9 @@ inline const QString kYouTubeDomain = QStringLiteral("youtube.com");
 // The music service's track look-up; a dropped "spotify:track:" link
 // follows "?uri=". [Services] SpotifyLookup replaces it.
 inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/lookup/1/?uri=");
+// The music shop's search for a track to buy, the search text appended;
+// [Services] MusicShopSearch replaces it.
+inline const QString kMusicShopSearchUrl = QStringLiteral("https://bandcamp.com/search?q=");
 // The maker's support address, which the report-a-problem mail goes to;
 // [Services] SupportMail replaces it.
 inline const QString kSupportMailAddress = QStringLiteral("support@ondrel.com");

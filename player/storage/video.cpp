@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
 
@@ -110,6 +112,28 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
         videos.append(video);
     }
     return true;
+}
+
+void Video::listToText(const QList<QSharedPointer<Video>>& videos, QString& text)
+{
+    if (videos.isEmpty())
+        return;
+    QVariantList entries;
+    for (const QSharedPointer<Video>& video : videos) {
+        const DownloadVideo& r = video->m_record;
+        entries.append(QVariantMap {{QStringLiteral("id"), r.id},
+                                    {QStringLiteral("url"), r.url},
+                                    {QStringLiteral("thumbnail"), r.thumbnail},
+                                    {QStringLiteral("title"), r.title},
+                                    {QStringLiteral("duration"), r.duration}});
+    }
+    text = QT_EXT::serializeJson(QVariantMap {{QStringLiteral("entry"), entries}});
+}
+
+bool Video::isValidId(const QString& id)
+{
+    static const QRegularExpression kIdForm(QStringLiteral("\\A[A-Za-z0-9_-]+\\z"));
+    return kIdForm.match(id).hasMatch();
 }
 
 void Video::readFeed(const QByteArray& xml, QList<QSharedPointer<Video>>& videos)

@@ -61,4 +61,11 @@ public:
     // Appends a new video without parent per line that has an id; the
     // caller owns them.
     static bool loadList(QVector<Video*>& videos, const QString& path);
+    // The video list text the video player reads: an object whose one
+    // member "entry" holds an object per video, in list order. An empty
+    // list leaves the text as it is.
+    static void listToText(const QList<QSharedPointer<Video>>& videos, QString& text);
+    // Ids name files in the video folder and go into addresses: only
+    // letters, digits, "-" and "_" are taken.
+    static bool isValidId(const QString& id);
 };

@@ -1,4 +1,5 @@
 #include "player/dialogs/appaction.h"
+#include "player/mainwindow/eventlastfmtrack.h"
 #include "player/storage/favoritestations.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/popupmenuhelper.h"
@@ -31,6 +32,24 @@ AppStream* lastFMStation(Saffrel& window, const QStringList& songs)
     window.streamManager().setCurrentStream(stream);
     return stream;
 }
+
+// The song events the window is sent, taken before it acts on them.
+class SongEvents : public QObject
+{
+public:
+    explicit SongEvents(QObject* window) { window->installEventFilter(this); }
+    QList<QPair<AppStream*, BASS::Song*>> songs;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != EventLastFMTrack::kType)
+            return QObject::eventFilter(watched, event);
+        auto* songEvent = static_cast<EventLastFMTrack*>(event);
+        songs.append({songEvent->stream(), songEvent->song()});
+        return true;
+    }
+};
 
 // The raw texts (with "&") of the popup menu that opens next, after which
 // the key is pressed in it.
@@ -97,6 +116,38 @@ private slots:
         song->setData(quint64(27));
         window.slot_LastFMMenu(song);
         QVERIFY(stream->lastFM().currentSong() == nullptr);
+    }
+
+    // The song is asked for once the menu has closed; a number that names
+    // no song (26 or less) asks for nothing.
+    void aChosenSongIsAskedForAfterTheMenuClosed_data()
+    {
+        QTest::addColumn<bool>("reserved");
+        QTest::newRow("a song of the station") << false;
+        QTest::newRow("reserved number") << true;
+    }
+
+    void aChosenSongIsAskedForAfterTheMenuClosed()
+    {
+        QFETCH(bool, reserved);
+        Saffrel window;
+        AppStream* stream = lastFMStation(window, {QStringLiteral("A - One"), QStringLiteral("B - Two")});
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { window.showNowPlayingMenu(nullptr, kAt); }));
+        QAction* song = window.recentTrackActions.at(1);
+        if (reserved)
+            song->setData(quint64(26));
+        SongEvents events(&window);
+        window.slot_LastFMMenu(song);
+        QVERIFY(events.songs.isEmpty());
+        if (reserved) {
+            QTest::qWait(400);
+            QVERIFY(events.songs.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(events.songs.size(), 1);
+        QVERIFY(events.songs.first().first == stream);
+        QVERIFY(events.songs.first().second == stream->lastFM().slot(1));
     }
 
     void theStationMenuOfAStreamWithoutSongStartsWithAddToPlaylist()

@@ -125,6 +125,34 @@ private slots:
         window.toggleMusicPane(true);
         QVERIFY(window.isMusicPaneCurrent());
     }
+
+    // The artist information and lyrics panel commands toggle their pane.
+    void theToggleCommandsReturnToThePaneBefore_data()
+    {
+        QTest::addColumn<bool>("lyrics");
+        QTest::addColumn<int>("target");
+        QTest::newRow("artist information") << false << int(TreeTabsFrame::MusicPane);
+        QTest::newRow("lyrics panel") << true << int(TreeTabsFrame::CurrentlyPlayingPane);
+    }
+
+    void theToggleCommandsReturnToThePaneBefore()
+    {
+        QFETCH(bool, lyrics);
+        QFETCH(int, target);
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        window.showPane(kRecordings, false);
+        const auto toggle = [&] {
+            if (lyrics)
+                window.actionShow_lyrics_panel->trigger();
+            else
+                window.slot_artistInfo();
+        };
+        toggle();
+        QCOMPARE(window.currentPaneType(), target);
+        toggle();
+        QCOMPARE(window.currentPaneType(), kRecordings);
+    }
 };
 
 VELMORA_TEST_MAIN(TestSaffrelPanes)

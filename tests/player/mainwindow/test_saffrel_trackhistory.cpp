@@ -121,7 +121,7 @@ private slots:
 
         BASS::TrackInfo marked = stream.trackInfo();
         marked.SetWishList(true);
-        window.updateHistoryBookmark(&marked);
+        window.updateTrackBookmarkViews(&marked);
         QVERIFY(window.trackHistory().at(1)->IsWishList());
     }
 };

@@ -1,9 +1,11 @@
 #include "bassqt/trackinfo.h"
+#include "player/playback/appstream.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/storage/databasetest.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -218,7 +220,148 @@ private slots:
         QVERIFY(!window.bookmarkCurrentTrack());
     }
 
+    // The played song has no id: its bookmark is found by the id its
+    // artist and title give, also once the window was made anew.
+    void theBookmarkCommandIsOffWhileABookmarkedSongPlaysAlsoAfterARestart_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("window command") << false;
+        QTest::newRow("tray command") << true;
+    }
+
+    void theBookmarkCommandIsOffWhileABookmarkedSongPlaysAlsoAfterARestart()
+    {
+        QFETCH(bool, fromTray);
+        {
+            Saffrel window;
+            QAction* command = fromTray ? window.trayBookmarkAction : window.actionBookmark_Song;
+            QVERIFY(command);
+            playSong(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
+            QVERIFY(command->isEnabled());
+            command->trigger();
+            QVERIFY(!window.actionBookmark_Song->isEnabled());
+            QVERIFY(!window.trayBookmarkAction->isEnabled());
+            QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
+            QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+            command->trigger();
+            QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
+        }
+        ModalBoxHelper boxes;
+        Saffrel window;
+        QTRY_VERIFY_WITH_TIMEOUT(!window.songBookmarks().isEmpty(), 10000);
+        playSong(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
+        QVERIFY(!window.actionBookmark_Song->isEnabled());
+        playSong(window, QStringLiteral("Nina"), QStringLiteral("Feeling Good"));
+        QVERIFY(window.actionBookmark_Song->isEnabled());
+        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+    }
+
+    // The Bookmarks pane's video commands: added after a look-up, replaced
+    // with its new fields (online too), removed.
+    void theVideoSlotsAddReplaceAndRemove()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        Video video;
+        video.fromJson(QStringLiteral(R"({"id":"v9","title":"Old title"})"));
+        window.slot_addToWishList(&video);
+        QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("Blue in Green"));
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+
+        video.setTitle(QStringLiteral("New title"));
+        window.slot_updateWishList(&video);
+        QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("New title"));
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 2);
+        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").last().queryItemValue("trackid"), QStringLiteral("v9"));
+        QTRY_COMPARE(queriesTo(m_site, "/remove_bookmark.php").size(), 1);
+
+        window.slot_removeFromWishList(&video);
+        QVERIFY(storedVideos().isEmpty());
+        window.slot_updateWishList(static_cast<const Video*>(nullptr));
+        QVERIFY(storedVideos().isEmpty());
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // Ids come from the video player and web pages; one that could name a
+    // file outside the video folder is never looked up or stored.
+    void aVideoIdThatNamesAPathIsRefused()
+    {
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addVideoToWishList(QStringLiteral("../x"));
+        window.addVideoFromJson(QStringLiteral(R"({"id":"a/b","title":"T"})"));
+        QCOMPARE(boxes.texts(), QStringList({"Video not found"}));
+        QVERIFY(storedVideos().isEmpty());
+        QVERIFY(queriesTo(m_site, "/oembed").isEmpty());
+    }
+
+    void removingASongBookmarkIsLocal()
+    {
+        Saffrel window;
+        const BASS::TrackInfo track = wishedSong(QStringLiteral("Chet Baker"), QStringLiteral("Alone Together"));
+        window.addToWishList(track);
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        const BASS::TrackInfo other = wishedSong(QStringLiteral("Chet Baker"), QStringLiteral("Not Bookmarked"));
+        window.slot_removeFromWishList(&other);
+        QCOMPARE(window.songBookmarks().size(), 1);
+
+        window.slot_removeFromWishList(&track);
+        QVERIFY(window.songBookmarks().isEmpty());
+        QCOMPARE(wishListRows(QStringLiteral("Chet Baker - Alone Together")), 0);
+        QTest::qWait(200);
+        QVERIFY(queriesTo(m_site, "/remove_bookmark.php").isEmpty());
+    }
+
+    void updatingASongBookmarkStoresItAgainUnderItsId()
+    {
+        Saffrel window;
+        BASS::TrackInfo track = wishedSong(QStringLiteral("Bill Evans"), QStringLiteral("Peace Piece"));
+        window.addToWishList(track);
+        track.SetGenre(QStringLiteral("Jazz"));
+        window.slot_updateWishList(&track);
+        QCOMPARE(wishListRows(QStringLiteral("Bill Evans - Peace Piece")), 1);
+        QCOMPARE(window.songBookmarks().size(), 1);
+        QCOMPARE(window.songBookmarks().value(track.GetID())->GetGenre(), QStringLiteral("Jazz"));
+        QVERIFY(window.songBookmarks().value(track.GetID())->IsWishList());
+        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 2);
+        QCOMPARE(queriesTo(m_site, "/remove_bookmark.php").size(), 1);
+        window.slot_updateWishList(static_cast<const BASS::TrackInfo*>(nullptr));
+        QCOMPARE(wishListRows(QStringLiteral("Bill Evans - Peace Piece")), 1);
+    }
+
+    void theBookmarkServicesFailureIsShown()
+    {
+        m_site.route("/add_bookmark.php", HttpRoute::withStatus(500));
+        ModalBoxHelper boxes;
+        Saffrel window;
+        window.addToWishList(wishedSong(QStringLiteral("Art Pepper"), QStringLiteral("Straight Life")));
+        QVERIFY(boxes.waitForBoxes(1));
+        QVERIFY2(boxes.texts().first().startsWith(QLatin1String("Failed - ")), qPrintable(boxes.texts().first()));
+        m_site.route("/add_bookmark.php", HttpRoute::text("OK"));
+    }
+
 private:
+    // The current stream announces the song.
+    static void playSong(Saffrel& window, const QString& artist, const QString& title)
+    {
+        AppStream* stream = window.currentStream();
+        if (!stream) {
+            stream = window.streamManager().createStream(QStringLiteral("http://127.0.0.1:9/song"));
+            window.streamManager().setCurrentStream(stream);
+        }
+        stream->GetSong().SetArtist(artist);
+        stream->GetSong().SetTitle(title);
+        window.showTrackInfo(stream);
+    }
+
+    static int wishListRows(const QString& name)
+    {
+        return DatabaseTest::column(AppDatabase::instance().filePath(),
+                                    QStringLiteral("select count(*) from WishListTracks where TrackName=?"), {name})
+            .value(0)
+            .toInt();
+    }
+
     LocalHttpServer m_site;
 };
 

@@ -1,4 +1,5 @@
 #include "player/storage/video.h"
+#include "qtextlib/json.h"
 #include "tests/support/testmain.h"
 
 #include <QByteArray>
@@ -113,6 +114,54 @@ private slots:
         QCOMPARE(QStringList({video.videoId(), video.title(), video.url(), video.thumbnail(), video.duration()}),
                  fields);
         QCOMPARE(video.data(), json);
+    }
+
+    // The video player reads the list back as JSON: a title with quotes,
+    // "|" or a line break stays one value.
+    void aListBecomesTheEntryArrayTheVideoPlayerReads()
+    {
+        VideoList videos;
+        for (const char* json : {"{\"id\":\"a1\",\"title\":\"Say \\\"hi\\\" | bye\",\"url\":\"u1\","
+                                 "\"thumbnail\":\"t1\",\"duration\":\"61\"}",
+                                 "{\"id\":\"b2\",\"title\":\"Two\\nlines\"}"}) {
+            videos << QSharedPointer<Video>::create();
+            videos.last()->fromJson(QString::fromUtf8(json));
+        }
+        QString text;
+        Video::listToText(videos, text);
+        const QVariantList entries = QT_EXT::parseJson(text).toMap().value(QStringLiteral("entry")).toList();
+        QCOMPARE(QStringList(QT_EXT::parseJson(text).toMap().keys()), QStringList({"entry"}));
+        QCOMPARE(entries.size(), 2);
+        const QVariantMap first = entries.at(0).toMap();
+        QCOMPARE(QStringList(first.keys()), QStringList({"duration", "id", "thumbnail", "title", "url"}));
+        QCOMPARE(first.value("title").toString(), QStringLiteral("Say \"hi\" | bye"));
+        QCOMPARE(first.value("duration").toString(), QStringLiteral("61"));
+        QCOMPARE(entries.at(1).toMap().value("title").toString(), QStringLiteral("Two\nlines"));
+
+        QString kept = QStringLiteral("kept");
+        Video::listToText({}, kept);
+        QCOMPARE(kept, QStringLiteral("kept"));
+    }
+
+    void onlyIdsOfLettersDigitsDashAndUnderscoreAreTaken_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("site id") << "dQw4w9WgXcQ" << true;
+        QTest::newRow("dash and underscore") << "a-b_c" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent folder") << "../x" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("query") << "a&b=c" << false;
+        QTest::newRow("blank") << "a b" << false;
+        QTest::newRow("line break") << "ab\n" << false;
+    }
+
+    void onlyIdsOfLettersDigitsDashAndUnderscoreAreTaken()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        QCOMPARE(Video::isValidId(id), valid);
     }
 };
 

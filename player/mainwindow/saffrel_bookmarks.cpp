@@ -1,0 +1,87 @@
+// The window's bookmark slots for songs and videos: the now-playing song,
+// replacing and removing a bookmark, and the online service's answers.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "bassqt/trackinfo.h"
+#include "player/storage/appdatabase.h"
+#include "player/storage/video.h"
+#include "qtextlib/messageboxes.h"
+
+void Saffrel::connectBookmarkActions()
+{
+    connect(actionBookmark_Song, &QAction::triggered, this, &Saffrel::slot_addNowPlayingToWishList);
+    connect(&m_trackApi, &TrackAPI::signal_trackFinished, this, &Saffrel::slot_trackFinished);
+}
+
+void Saffrel::slot_addNowPlayingToWishList()
+{
+    if (bookmarkCurrentTrack())
+        enableBookmarkActions(false);
+}
+
+// Stored again under the one key the window looks songs up by.
+void Saffrel::slot_updateWishList(const BASS::TrackInfo* track)
+{
+    if (!track)
+        return;
+    BASS::TrackInfo copy = *track;
+    copy.SetID(songBookmarkId(*track));
+    AppDatabase& database = AppDatabase::instance();
+    database.removeWishListTrack(copy);
+    m_trackApi.removeTrack(&copy);
+    m_songBookmarks.remove(copy.GetID());
+    database.addWishListTrack(copy);
+    m_trackApi.addTrack(&copy);
+    auto stored = QSharedPointer<BASS::TrackInfo>::create(copy);
+    stored->SetWishList(true);
+    m_songBookmarks.insert(stored->GetID(), stored);
+}
+
+// The online service keeps its copy: removing is local.
+void Saffrel::slot_removeFromWishList(const BASS::TrackInfo* track)
+{
+    if (!track)
+        return;
+    const QString id = songBookmarkId(*track);
+    const QSharedPointer<BASS::TrackInfo> stored = m_songBookmarks.value(id);
+    if (!stored)
+        return;
+    stored->SetWishList(false);
+    AppDatabase::instance().removeWishListTrack(*stored);
+    updateTrackBookmarkViews(stored.data());
+    m_songBookmarks.remove(id);
+}
+
+void Saffrel::slot_addToWishList(const Video* video)
+{
+    if (video)
+        addVideoToWishList(video->videoId());
+}
+
+void Saffrel::slot_removeFromWishList(const Video* video)
+{
+    if (video)
+        removeVideoFromWishList(video->videoId());
+}
+
+void Saffrel::slot_updateWishList(const Video* video)
+{
+    if (!video || !Video::isValidId(video->videoId()))
+        return;
+    // The row, the map's entry and the online copy go first.
+    if (isVideoInWishList(video->videoId()))
+        removeVideoFromWishList(video->videoId());
+    AppDatabase::instance().addWishListVideo(*video);
+    Video copy;
+    copy = *video;
+    addVideoBookmarkOnline(&copy);
+}
+
+// An empty status is success.
+void Saffrel::slot_trackFinished(const QString& id, const QString& status)
+{
+    Q_UNUSED(id)
+    if (!status.isEmpty())
+        QT_EXT::showInformation(status, nullptr, this);
+}
