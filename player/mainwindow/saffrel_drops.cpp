@@ -247,13 +247,16 @@ bool Saffrel::dropText(const QString& text)
     return handled;
 }
 
-// Importing the stations of the file is left to the import commands.
+// Any database but a favourites one may be a file to play first.
 void Saffrel::slot_importStations()
 {
-    if (m_droppedName.endsWith(QLatin1String("favorites.sqlite"), Qt::CaseInsensitive))
-        return;
-    if (QT_EXT::askYesNoCancel(tr("Do you wish to play %1?").arg(m_droppedName)) == QMessageBox::Yes)
+    if (!m_droppedName.endsWith(QLatin1String("favorites.sqlite"), Qt::CaseInsensitive)) {
+        if (QT_EXT::askYesNoCancel(tr("Do you wish to play %1?").arg(m_droppedName)) != QMessageBox::Yes)
+            return;
         connectStreamUrl(m_droppedName, nullptr);
+    }
+    if (QT_EXT::askYesNoCancel(tr("Do you wish to import your stations?")) == QMessageBox::Yes)
+        importStationDatabase(m_droppedName, true);
 }
 
 void Saffrel::slot_connectURL()

@@ -51,6 +51,7 @@ void Saffrel::initMainWindow()
     createRecordingMenus();
     connectRecordingActions();
     connectRecordingToolActions();
+    connectWindowCommands();
     connectFavoriteActions();
     connectPanelLabels();
     connectTrayOptions();

@@ -2,6 +2,7 @@
 
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
+#include "player/panes/treebaseframe.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -181,15 +182,15 @@ void TreeTabsFrame::openPane(int typeId)
             QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
 }
 
-// The panes not built yet are empty pages; the others' frames come with
-// their own lists.
+// The panes not built yet are empty frames, which keep their loaded state;
+// the others' frames come with their own lists.
 QWidget* TreeTabsFrame::newPane(int typeId)
 {
     if (typeId == PlaylistPane)
         return new TreeArtistPlaylistFrame(m_pages);
     if (typeId == KeyboardPane)
         return new TreeHelpFrame(m_pages);
-    return new QWidget(m_pages);
+    return new TreeBaseFrame(m_pages);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)

@@ -18,7 +18,7 @@ class TreeLibrary;
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
-// The Playlist page is its pane; the panes not built yet are empty widgets
+// The Playlist page is its pane; the panes not built yet are empty frames
 // under the pane's title. GUI thread only.
 class TreeTabsFrame : public QFrame
 {
