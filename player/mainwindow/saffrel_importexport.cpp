@@ -107,8 +107,9 @@ void Saffrel::slot_exportFavorites()
                                                  QStringLiteral("(XML Files) *.xml"), nullptr, QStringLiteral("xml"));
     if (path.isEmpty())
         return;
+    // No backup copy beside the user's file.
     Presets list;
-    list.setNoCache(true);
+    list.setName(QStringLiteral("export"), false);
     list.assign(favoriteStations().stations());
     list.saveTo(path);
     QT_EXT::showInformation(QStringLiteral("%1.\n\n%2").arg(tr("Favorites exported"), QDir::toNativeSeparators(path)));
@@ -218,7 +219,7 @@ int Saffrel::importStationList(const QList<Preset::PresetPtr>& stations, bool re
         station->setFavorite(true);
         station->setDateAdded(now);
         station->setLogoUrl(QString());
-        if (!isFavorite(station->stationId()))
+        if (!isFavorite(station->stationId()) && StationsDatabase::isSaveable(station))
             batch.append(station);
         if (batch.size() < kImportBatchSize && number < stations.size())
             continue;
