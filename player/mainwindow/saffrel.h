@@ -1854,6 +1854,16 @@ private:
     // False when stopped by Cancel.
     bool storeImportBatch(QList<Preset*>& batch, int& stored);
     void reportImport(const QString& text);
+
+// Favourites folders, station addresses and the clipboard
+// (saffrel_stationfolders.cpp).
+public slots:
+    // Favourites dropped on a folder move into it; other ids are left.
+    void slot_dropFolder(const QStringList& stationIds, const QString& folder);
+    void slot_Folders();
+    // One of the current station's addresses plays; with Ctrl held it is
+    // also copied.
+    void slot_actionStationURL(QAction* action);
 };
 
 // The one main window; set by main once the window exists, null before

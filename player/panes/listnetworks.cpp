@@ -6,7 +6,7 @@
 
 namespace {
 
-const QSize kLogoSize(96, 64);
+const QSize kNetworkLogoSize(96, 64);
 const int kLogoSpacing = 12;
 
 } // namespace
@@ -15,7 +15,7 @@ ListNetworks::ListNetworks(QWidget* parent)
     : ListWidgetBase(parent, false)
 {
     setAllText(tr("None"));
-    setIconSize(kLogoSize);
+    setIconSize(kNetworkLogoSize);
     setViewMode(QListView::IconMode);
     setUniformItemSizes(true);
     setSpacing(kLogoSpacing);
@@ -45,8 +45,8 @@ void ListNetworks::slot_networkFound(const BASS::Network* network)
         return;
     QPixmap logo(logoPath(name));
     if (logo.isNull())
-        logo = m_networkIcon.pixmap(kLogoSize);
-    logo = logo.scaled(kLogoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        logo = m_networkIcon.pixmap(kNetworkLogoSize);
+    logo = logo.scaled(kNetworkLogoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     addListItem(QIcon(logo), name);
 }
 

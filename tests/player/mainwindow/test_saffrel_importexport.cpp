@@ -24,13 +24,7 @@ using TestSupport::ModalBoxHelper;
 
 namespace ImportExportTest {
 
-// The window whose restart offer is only counted.
-class ImportWindow : public Saffrel
-{
-public:
-    void askRestart(bool noQuestion, bool) override { restarts += noQuestion ? 1 : 0; }
-    int restarts = 0;
-};
+using ImportWindow = RestartCountingWindow;
 
 Preset::PresetPtr stationNamed(const QString& name)
 {
