@@ -87,6 +87,7 @@ class QSlider;
 class QTimer;
 class RecentStationList;
 class ScheduleList;
+class StationForms;
 class TreeArtistPlaylistFrame;
 class TreeBase;
 class TreeBaseStations;
@@ -1864,6 +1865,27 @@ public slots:
     // One of the current station's addresses plays; with Ctrl held it is
     // also copied.
     void slot_actionStationURL(QAction* action);
+
+// Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
+public:
+    void reportFailedStation(Preset* preset);
+    void likeStationPreset(Preset* preset);
+    void likeStation(const QString& stationId);
+    // Made on first use.
+    StationForms& stationForms();
+
+public slots:
+    void slot_reportFailedStation();
+    void slot_suggestNewStation();
+    void slot_shareLike();
+    void slot_shareFacebook();
+    void slot_shareTwitter();
+
+private:
+    // The thanks follow a form the service took, its error one it did not.
+    void showFormSent(int form);
+    void showFormFailed(int form, const QString& error);
+    StationForms* m_stationForms = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

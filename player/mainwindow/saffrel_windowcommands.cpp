@@ -21,6 +21,7 @@ void Saffrel::connectWindowCommands()
     connectPaneSignals();
     connectImportExportActions();
     connect(foldersAction, &QAction::triggered, this, &Saffrel::slot_Folders);
+    connect(actionSuggest_new_station, &QAction::triggered, this, &Saffrel::slot_suggestNewStation);
     connect(addNewStation_Action, &QAction::triggered, this, &Saffrel::slot_addNewStation);
     connect(actionStations_Grouped_by_Stream_Type, &QAction::triggered, this,
             &Saffrel::slot_groupStationsByStreamType);
