@@ -1,5 +1,6 @@
 #include "bassqt/bassqt.h"
 #include "player/dialogs/minipanel.h"
+#include "player/panes/stationproperties.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treelibrary.h"
@@ -8,8 +9,10 @@
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/downloadvideo.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/preset.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "player/storage/video.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -18,9 +21,12 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace WindowTesting;
 using TestSupport::HttpRoute;
@@ -312,6 +318,44 @@ private slots:
         QVERIFY(window.miniPanel());
         QCOMPARE(window.miniPanel()->orientation(), after);
         QVERIFY(window.miniPanel()->isVisible());
+    }
+
+    void aStationAddedByHandBecomesAFavorite()
+    {
+        Saffrel window;
+        ModalBoxHelper boxes;
+        boxes.onDialog("StationPropertiesClass", [](QDialog* dialog) {
+            auto* editor = static_cast<StationProperties*>(dialog);
+            editor->teStationName->setText("By Hand");
+            editor->cbURL->setEditText("http://127.0.0.1:9/hand");
+            editor->cbStreamTypes->setCurrentIndex(editor->cbStreamTypes->findData(1));
+            editor->buttonBox->button(QDialogButtonBox::Ok)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        window.slot_addNewStation();
+        QStringList names;
+        for (const Preset::PresetPtr& favorite : Saffrel::favoriteStations().stations())
+            names << favorite->stationName();
+        QVERIFY(names.contains("By Hand"));
+        QList<Preset*> stored;
+        StationFavoritesDatabase::instance().allStations(stored);
+        const bool inDatabase =
+            std::any_of(stored.cbegin(), stored.cend(), [](const Preset* p) { return p->stationName() == "By Hand"; });
+        qDeleteAll(stored);
+        QVERIFY(inDatabase);
+    }
+
+    void groupingByStreamTypeTogglesAndAsksForARestart()
+    {
+        AppSettings& settings = AppSettings::instance();
+        const bool before = settings.GetGroupByStreamType();
+        Saffrel window;
+        ModalBoxHelper boxes;
+        window.actionStations_Grouped_by_Stream_Type->trigger();
+        QCOMPARE(settings.GetGroupByStreamType(), !before);
+        QCOMPARE(window.actionStations_Grouped_by_Stream_Type->isChecked(), !before);
+        QCOMPARE(boxes.texts(), QStringList{"A restart is required for this option"});
     }
 
     void theOrientationButtonSwapsTheMiniPlayer()
