@@ -1866,6 +1866,10 @@ public slots:
     // also copied.
     void slot_actionStationURL(QAction* action);
 
+private:
+    // Looked up and chosen in the track list, the tracks go to the playlist.
+    void addSpotifyTracks(const QString& text);
+
 // Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
 public:
     void reportFailedStation(Preset* preset);

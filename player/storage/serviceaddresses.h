@@ -105,6 +105,8 @@ inline const QString kYouTubeDomain = QStringLiteral("youtube.com");
 // The music service's track look-up; a dropped "spotify:track:" link
 // follows "?uri=". [Services] SpotifyLookup replaces it.
 inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/lookup/1/?uri=");
+// The music service's web domain: dropped text naming it holds track links.
+inline const QString kSpotifyWebDomain = QStringLiteral("open.spotify.com");
 // The maker's like and share-page service, which takes the likes of
 // stations ("likestation.aspx") and shows the page a Facebook share links
 // to ("facebook_sharer_vl.php"); [Services] LikeService replaces it.
