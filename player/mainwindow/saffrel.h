@@ -1786,10 +1786,8 @@ private:
 // small commands around stations and panes (saffrel_paneloading.cpp,
 // saffrel_windowcommands.cpp).
 public:
-    // The wait before a station download still running is cancelled; a
-    // download of this id was answered without the network.
+    // The wait before a station download still running is cancelled.
     static constexpr int kDownloadCancelMs = 30000;
-    static constexpr int kLocalRequestId = 100;
     // The downloads that the Cancel button or their time limit may end.
     const QList<int>& pendingDownloads() const { return m_pendingDownloads; }
     // A new mini player in the other orientation (1 and 2 swap, others stay).
@@ -1820,7 +1818,6 @@ private:
     void loadBookmarks(QWidget* pane, bool refresh);
     void loadTrackHistoryPane(QWidget* pane, bool refresh);
     void loadRecordingsPane(QWidget* pane, bool refresh);
-    void loadStationListPane(int type, bool refresh);
     // Yes to "This will erase all of your <what>. Proceed?".
     bool confirmErase(const QString& what);
     void clearStationHistory();
@@ -1856,8 +1853,8 @@ private:
     bool storeImportBatch(QList<Preset*>& batch, int& stored);
     void reportImport(const QString& text);
 
-// Favourites folders, station addresses and the clipboard
-// (saffrel_stationfolders.cpp).
+// Favourites folders, station addresses and dropped track links
+// (saffrel_stationfolders.cpp, saffrel_drops.cpp).
 public slots:
     // Favourites dropped on a folder move into it; other ids are left.
     void slot_dropFolder(const QStringList& stationIds, const QString& folder);

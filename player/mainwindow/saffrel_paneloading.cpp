@@ -10,7 +10,6 @@
 #include "player/panes/treelibrary.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
-#include "player/playback/schedulelist.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/recentstationlist.h"
@@ -60,7 +59,7 @@ void Saffrel::slot_treeTabsFrameSelectionChanged(uint type, bool refresh)
         tabsFrame->setCurrentPane(paneType);
         m_switchingPane = switching;
     }
-    if (m_switchingPane || tabsFrame->currentPaneType() != paneType)
+    if (m_switchingPane || tabsFrame->currentIndex() < 0 || tabsFrame->currentPaneType() != paneType)
         return;
     recordPaneIndex(tabsFrame->currentIndex());
     if (QWidget* pane = tabsFrame->currentPane())

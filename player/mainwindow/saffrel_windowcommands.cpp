@@ -31,20 +31,21 @@ void Saffrel::connectWindowCommands()
 
 void Saffrel::slot_downloadStarted(int id, TreeBaseStations*)
 {
-    if (id != kLocalRequestId)
+    if (id != BrontalRadioAPI::LocalRequestId)
         showCancelButton(true);
 }
 
 void Saffrel::slot_downloadFinished(int id, TreeBaseStations*)
 {
-    if (id != kLocalRequestId)
+    if (id != BrontalRadioAPI::LocalRequestId)
         showCancelButton(false);
 }
 
-// A download that hangs is given up after its time limit.
+// A download answered without the network (the directory's local answer)
+// never shows Cancel; one that hangs is given up after its time limit.
 void Saffrel::slot_downloadStarted(int id, QWidget*)
 {
-    if (id == kLocalRequestId)
+    if (id == BrontalRadioAPI::LocalRequestId)
         return;
     m_pendingDownloads.append(id);
     showCancelButton(true);
@@ -53,7 +54,7 @@ void Saffrel::slot_downloadStarted(int id, QWidget*)
 
 void Saffrel::slot_downloadFinished(int id, QWidget*)
 {
-    if (id == kLocalRequestId)
+    if (id == BrontalRadioAPI::LocalRequestId)
         return;
     m_pendingDownloads.removeAll(id);
     showCancelButton(false);

@@ -1,6 +1,7 @@
 #include "bassqt/bassqt.h"
 #include "player/dialogs/minipanel.h"
 #include "player/panes/stationproperties.h"
+#include "player/services/brontalradioapi.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treelibrary.h"
@@ -224,7 +225,7 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("local answer") << Saffrel::kLocalRequestId << false;
+        QTest::newRow("local answer") << int(BrontalRadioAPI::LocalRequestId) << false;
         QTest::newRow("network request") << 4711 << true;
     }
     void aLocalAnswerNeverShowsCancel()
