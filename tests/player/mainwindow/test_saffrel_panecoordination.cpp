@@ -284,6 +284,19 @@ private slots:
         useDirectory(kClosedDirectory);
     }
 
+    // A row may outlive its stream: an address that is no open stream is
+    // never used.
+    void aPlayingRowOfAStreamThatIsGoneDoesNothing()
+    {
+        Saffrel window;
+        AppStream gone;
+        QTreeWidgetItem row;
+        row.setData(0, Qt::UserRole, quint64(reinterpret_cast<quintptr>(&gone)));
+        window.slot_treeLibrarySelectionChanged(&row, 0, false);
+        QVERIFY(!window.currentStream());
+        QVERIFY(window.streamManager().streams().isEmpty());
+    }
+
     void aWidenedColumnReachesTheOtherListsButTheLastFMOne()
     {
         PaneWindow panes;
