@@ -61,6 +61,7 @@ class ColorInfo;
 class QAbstractButton;
 class QDropEvent;
 class QToolBar;
+class QTreeWidget;
 class QCloseEvent;
 class QDragEnterEvent;
 class QMimeData;
@@ -88,6 +89,7 @@ class QSlider;
 class QTimer;
 class RecentStationList;
 class ScheduleList;
+class StationForms;
 class TreeArtistPlaylistFrame;
 class TreeBase;
 class TreeBaseStations;
@@ -219,7 +221,7 @@ public:
     void applyEqualizer(AppStream* stream, bool enabled);
     // Asks (unless noQuestion), then stops the streams, saves the state and
     // starts a new copy of the program; the event loop then ends with 0.
-    void askRestart(bool noQuestion, bool informFirst);
+    virtual void askRestart(bool noQuestion, bool informFirst);
     static QString restartText();
     void restartApplication();
     // What the next run needs: geometry, window state, the settings copy.
@@ -1448,7 +1450,7 @@ public slots:
     void slot_randomStation();
     void slot_stationFound(const BASS::Station* station);
     void slot_bnAPI_requestFinished(int id, bool error);
-    // Offers to play a dropped database file.
+    // Offers to play a dropped database file, then to import its stations.
     void slot_importStations();
     // The search dialog preset with the dropped address.
     void slot_connectURL();
@@ -1677,16 +1679,6 @@ public:
     void openTuneInUrl(const QString& url);
     void searchRadioTime(const Preset& preset) override;
 
-    // ---- Web forms to the maker's service (saffrel_webforms.cpp) ----
-    // Each post goes out without waiting for its answer; the user is
-    // thanked at once.
-    void reportFailedStation(Preset* preset) override;
-    void likeStationPreset(Preset* preset) override;
-    void likeStation(const QString& stationId);
-    // The station editor in its suggestion mode; an accepted station is
-    // sent as a suggestion.
-    void slot_suggestNewStation() override;
-
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.
     AppStream* playTrack(const QString& text, bool chooseFile);
@@ -1896,6 +1888,113 @@ private:
     LyricsDlg* m_lyricsDlg = nullptr;
     QPointer<AppStream> m_pendingLastFMStream;
     BASS::Song* m_pendingLastFMSong = nullptr;
+
+// Pane loading and clearing, the station lists' reports and the window's
+// small commands around stations and panes (saffrel_paneloading.cpp,
+// saffrel_windowcommands.cpp).
+public:
+    // The wait before a station download still running is cancelled.
+    static constexpr int kDownloadCancelMs = 30000;
+    // The downloads that the Cancel button or their time limit may end.
+    const QList<int>& pendingDownloads() const { return m_pendingDownloads; }
+    // A new mini player in the other orientation (1 and 2 swap, others stay).
+    void toggleMiniPanelOrientation();
+
+public slots:
+    void slot_treeTabsFrameClearContents(uint type);
+    void slot_treeTabsFrameFavorites();
+    void slot_treeLibrarySelectionChanged(QTreeWidgetItem* row, uint column, bool doubleClicked);
+    void slot_treeStationsSelectionChanged(QTreeWidgetItem* row, uint type, bool doubleClicked);
+    void slot_treeStationsColumnResized(QTreeWidget* list, int logicalIndex, int oldSize, int newSize);
+    void slot_treeStationsColumnMoved(QTreeWidget* list, int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void slot_downloadStarted(int id, TreeBaseStations* list);
+    void slot_downloadFinished(int id, TreeBaseStations* list);
+    void slot_downloadStarted(int id, QWidget* source);
+    void slot_downloadFinished(int id, QWidget* source);
+    void slot_refreshFromServer();
+    void slot_CustomFound(int kind, const QObject* object);
+    void slot_addNewStation();
+    void slot_groupStationsByStreamType();
+    void slot_mouseButtonControlLeft(QWidget* label, const QPoint& globalPosition);
+
+private:
+    void connectWindowCommands();
+    void connectPaneSignals();
+    void connectStationListReports(TreeBase* list);
+    void loadPane(int type, bool refresh);
+    void loadBookmarks(QWidget* pane, bool refresh);
+    void loadTrackHistoryPane(QWidget* pane, bool refresh);
+    void loadRecordingsPane(QWidget* pane, bool refresh);
+    // Yes to "This will erase all of your <what>. Proceed?".
+    bool confirmErase(const QString& what);
+    void clearStationHistory();
+    void clearBookmarks();
+
+// Imports and exports of stations, favourites, presets, schedules and the
+// track history (saffrel_importexport.cpp).
+public:
+    // Stations stored between two turns of the event loop during an import.
+    static constexpr int kImportBatchSize = 200;
+    // With report the user is told the outcome and the restart is offered.
+    void importPresetsFile(const QString& path, bool report);
+    void importSchedulesFile(const QString& path, bool report);
+    void importStationDatabase(const QString& path, bool report);
+    // Stations not yet among the favourites are stored; returns how many.
+    int importStationList(const QList<Preset::PresetPtr>& stations, bool report);
+    // "artist - title<TAB>station<TAB>hh:mm<TAB>" and the line end.
+    static QString trackHistoryLine(const BASS::TrackInfo& track);
+
+public slots:
+    void slot_exportTrackHistory();
+    void slot_exportFavorites();
+    void slot_importFavorites();
+
+private:
+    void connectImportExportActions();
+    // The Database folder, else the current one.
+    static QString exportFolder();
+    // Routes a chosen file to its reader by its name.
+    void importFile(const QString& path);
+    void importStationsFile(const QString& path);
+    // False when stopped by Cancel.
+    bool storeImportBatch(QList<Preset*>& batch, int& stored);
+    void reportImport(const QString& text);
+
+// Favourites folders, station addresses and dropped track links
+// (saffrel_stationfolders.cpp, saffrel_drops.cpp).
+public slots:
+    // Favourites dropped on a folder move into it; other ids are left.
+    void slot_dropFolder(const QStringList& stationIds, const QString& folder);
+    void slot_Folders();
+    // One of the current station's addresses plays; with Ctrl held it is
+    // also copied.
+    void slot_actionStationURL(QAction* action);
+
+private:
+    // Looked up and chosen in the track list, the tracks go to the playlist.
+    void addSpotifyTracks(const QString& text);
+
+// Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
+public:
+    void reportFailedStation(Preset* preset) override;
+    void likeStationPreset(Preset* preset) override;
+    void likeStation(const QString& stationId);
+    // Made on first use.
+    StationForms& stationForms();
+
+public slots:
+    void slot_reportFailedStation();
+    // The station editor in its suggestion mode.
+    void slot_suggestNewStation() override;
+    void slot_shareLike();
+    void slot_shareFacebook();
+    void slot_shareTwitter();
+
+private:
+    // The thanks follow a form the service took, its error one it did not.
+    void showFormSent(int form);
+    void showFormFailed(int form, const QString& error);
+    StationForms* m_stationForms = nullptr;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -6,6 +6,9 @@
 
 #include "bassqt/bassqt.h"
 #include "player/dialogs/apptoolbarbutton.h"
+#include "player/dialogs/listdlg.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -74,6 +77,12 @@ QString droppedFileName(const QMimeData* data)
             return url.toLocalFile();
     }
     return QString();
+}
+
+// Track links of the music service, by its web domain or a track address.
+bool isSpotifyTrackText(const QString& text)
+{
+    return text.indexOf(kSpotifyWebDomain, 1) > 0 || text.startsWith(QLatin1String("spotify:track:"));
 }
 
 bool isStationListText(const QString& text)
@@ -248,13 +257,16 @@ bool Saffrel::dropText(const QString& text)
     return handled;
 }
 
-// Importing the stations of the file is left to the import commands.
+// Any database but a favourites one may be a file to play first.
 void Saffrel::slot_importStations()
 {
-    if (m_droppedName.endsWith(QLatin1String("favorites.sqlite"), Qt::CaseInsensitive))
-        return;
-    if (QT_EXT::askYesNoCancel(tr("Do you wish to play %1?").arg(m_droppedName)) == QMessageBox::Yes)
+    if (!m_droppedName.endsWith(QLatin1String("favorites.sqlite"), Qt::CaseInsensitive)) {
+        if (QT_EXT::askYesNoCancel(tr("Do you wish to play %1?").arg(m_droppedName)) != QMessageBox::Yes)
+            return;
         connectStreamUrl(m_droppedName, nullptr);
+    }
+    if (QT_EXT::askYesNoCancel(tr("Do you wish to import your stations?")) == QMessageBox::Yes)
+        importStationDatabase(m_droppedName, true);
 }
 
 void Saffrel::slot_connectURL()
@@ -265,6 +277,10 @@ void Saffrel::slot_connectURL()
 void Saffrel::slot_processDroppedText()
 {
     const QString text = m_droppedText;
+    if (isSpotifyTrackText(text)) {
+        addSpotifyTracks(text);
+        return;
+    }
     if (!isStationListText(text))
         return;
     if (QT_EXT::askYesNoCancel(QStringLiteral("%1?").arg(tr("Add Stations"))) != QMessageBox::Yes)
@@ -275,6 +291,25 @@ void Saffrel::slot_processDroppedText()
     showStatusText();
     // The favourites in memory have them already: no restart is needed.
     QT_EXT::showInformation(QStringLiteral("%1 %2").arg(added).arg(tr("stations added")));
+}
+
+// The tracks the user keeps checked go to the Playlist pane.
+void Saffrel::addSpotifyTracks(const QString& text)
+{
+    ListDlg dialog(this);
+    dialog.lookUpSpotifyTracks(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane)
+        return;
+    QString lines;
+    for (const QString& track : dialog.checkedTexts())
+        lines += track + QLatin1Char('\n');
+    if (pane->addTracksFromText(lines) == 0)
+        QT_EXT::showInformation(tr("Nothing found"));
+    else
+        showPane(TreeTabsFrame::PlaylistPane, false);
 }
 
 // Stations already among the favourites and short lines are skipped.

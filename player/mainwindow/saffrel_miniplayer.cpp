@@ -9,6 +9,7 @@
 #include "player/storage/appsettings.h"
 
 #include <QPixmap>
+#include <QPushButton>
 
 void Saffrel::slot_miniPanel()
 {
@@ -28,6 +29,10 @@ void Saffrel::connectMiniPanel()
     connect(m_miniPanel, &MiniPanel::signal_Stop, this, &Saffrel::slot_miniPanelStop);
     connect(m_miniPanel, &MiniPanel::signal_Record, this, &Saffrel::slot_miniPanelRecord);
     connect(m_miniPanel, &MiniPanel::signal_minimized, this, &Saffrel::slot_miniPanelMinimized);
+    // Queued: the switch deletes the mini player whose button was clicked.
+    if (m_miniPanel->btOrientation)
+        connect(m_miniPanel->btOrientation, &QAbstractButton::clicked, this, &Saffrel::toggleMiniPanelOrientation,
+                Qt::QueuedConnection);
 }
 
 void Saffrel::slot_miniPanelMinimized()

@@ -5,7 +5,6 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
-#include "player/panes/treebaseframe.h"
 #include "player/panes/treetabsframe.h"
 
 QWidget* Saffrel::paneOfType(int type) const
@@ -146,18 +145,6 @@ void Saffrel::toggleMusicPane(bool back)
 void Saffrel::toggleCurrentlyPlayingPane(bool back)
 {
     togglePane(TreeTabsFrame::CurrentlyPlayingPane, back);
-}
-
-// The host reports the page that has become current; a switch made by
-// showPane has recorded its own history already. A pane frame builds its
-// content on its first activation.
-void Saffrel::slot_treeTabsFrameSelectionChanged(uint type, bool doubleClicked)
-{
-    Q_UNUSED(doubleClicked)
-    if (!m_switchingPane && tabsFrame && tabsFrame->currentIndex() >= 0)
-        recordPaneIndex(tabsFrame->currentIndex());
-    if (auto* frame = qobject_cast<TreeBaseFrame*>(tabsFrame ? tabsFrame->paneByType(int(type)) : nullptr))
-        frame->initPane();
 }
 
 // The station panes themselves are not built yet, so no current pane has

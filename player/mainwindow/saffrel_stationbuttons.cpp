@@ -87,11 +87,14 @@ void Saffrel::createShareMenu()
         return;
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("facebook.png")), tr("Facebook"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("facebook.png")), tr("Facebook"), this,
+                    &Saffrel::slot_shareFacebook);
     menu->addSeparator();
-    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("twitter.png")), tr("Twitter"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("twitter.png")), tr("Twitter"), this,
+                    &Saffrel::slot_shareTwitter);
     menu->addSeparator();
-    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("like.png")), tr("Like"));
+    menu->addAction(QIcon(WindowConstants::kResources + QStringLiteral("like.png")), tr("Like"), this,
+                    &Saffrel::slot_shareLike);
     button->setMenu(menu);
 }
 

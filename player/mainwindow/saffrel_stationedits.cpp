@@ -184,7 +184,8 @@ void Saffrel::addNewStation(Preset station)
     station.ensureStationId();
     station.setDateAdded(QDateTime::currentDateTime());
     station.setFavorite(true);
-    addFavorite(&station);
+    if (addFavorite(&station))
+        slot_favoriteAdded(station);
 }
 
 void Saffrel::resetPlayCount(Preset* preset)

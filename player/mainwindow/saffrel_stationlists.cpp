@@ -46,6 +46,7 @@ void Saffrel::markFavoriteInLists(const QString& stationId, bool favorite)
 
 void Saffrel::connectStationList(TreeBase* pane)
 {
+    connectStationListReports(pane);
     auto* list = qobject_cast<TreeBaseStations*>(pane);
     if (!list)
         return;

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/labelclick.h"
+#include "player/dialogs/listdlg.h"
 #include "player/mainwindow/eventlastfmtrack.h"
 #include "player/mainwindow/eventplaylisttrack.h"
 #include "player/mainwindow/eventtrack.h"
@@ -12,7 +13,6 @@
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "qtextlib/httpdownloaddlg.h"
-#include "qtextlib/qttextparse.h"
 
 #include <QCoreApplication>
 
@@ -108,7 +108,6 @@ void Saffrel::slot_LastFMCanceled(AppStream* stream)
     showBusy(false);
 }
 
-// The reply names the title first, then the artist.
 void Saffrel::slot_spotifyURL()
 {
     TreeArtistPlaylistFrame* pane = playlistFrame();
@@ -118,10 +117,7 @@ void Saffrel::slot_spotifyURL()
     lookup.setGetUrl(m_spotifyLookupUrl);
     if (lookup.exec(true) != QDialog::Accepted)
         return;
-    QT_EXT::QtTextParse reply(lookup.result());
-    const QString title = reply.getTagText(QStringLiteral("name"));
-    const QString artist = reply.getTagText(QStringLiteral("name"));
-    if (pane->addTracksFromText(artist + QStringLiteral(" - ") + title + QLatin1Char('\n')) > 0)
+    if (pane->addTracksFromText(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n')) > 0)
         showPane(TreeTabsFrame::PlaylistPane, false);
 }
 

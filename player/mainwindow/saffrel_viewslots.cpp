@@ -12,6 +12,7 @@
 #include "player/panes/treelibrary.h"
 #include "player/panes/treetabsframe.h"
 #include "qtextlib/lineeditex.h"
+#include "qtextlib/messageboxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,7 +110,7 @@ void Saffrel::slot_treeMenuActive(bool active)
 void Saffrel::slot_playFromClipboard()
 {
     const QString address = QApplication::clipboard()->text().trimmed();
-    if (!address.isEmpty())
+    if (!address.isEmpty() && QT_EXT::askYesNoCancel(address) == QMessageBox::Yes)
         connectStreamUrl(address, nullptr);
 }
 

@@ -1,69 +1,91 @@
-// The forms the window posts to the maker's service: a failed station
-// report, a new station suggestion and a like.
+// Stations reported as failing, suggested or liked through the maker's web
+// forms, and what plays shared on the social networks' pages.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/stationproperties.h"
-#include "player/services/brontalradioapi.h"
+#include "player/playback/appstream.h"
+#include "player/services/stationforms.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/systemhelpers.h"
 
-#include <QMap>
-
-namespace {
-
-const QString kFailedStationForm = QStringLiteral("add_failed_station_post.php");
-const QString kSuggestionForm = QStringLiteral("add_new_station_post.php");
-const QString kLikeForm = QStringLiteral("likestation.aspx");
-
-QString formUrl(const QString& form)
+StationForms& Saffrel::stationForms()
 {
-    return BrontalRadioAPI::stationReportBaseUrl() + form;
+    if (!m_stationForms) {
+        m_stationForms = new StationForms(this);
+        connect(m_stationForms, &StationForms::signal_formSent, this, &Saffrel::showFormSent);
+        connect(m_stationForms, &StationForms::signal_formFailed, this, &Saffrel::showFormFailed);
+    }
+    return *m_stationForms;
 }
 
-} // namespace
+void Saffrel::slot_reportFailedStation()
+{
+    reportFailedStation(&m_currentPreset);
+}
 
 void Saffrel::reportFailedStation(Preset* preset)
 {
-    const QMap<QString, QString> fields = {
-        {QStringLiteral("name"), preset->stationName()},
-        {QStringLiteral("url"), preset->currentUrl()},
-        {QStringLiteral("country"), preset->country()},
-        {QStringLiteral("website"), preset->website()},
-        {QStringLiteral("source"), appTitleWithCountry()},
-        {QStringLiteral("db_only"), QStringLiteral("false")},
-    };
-    m_httpExt.postFields(formUrl(kFailedStationForm), fields, false);
-    showStatusMessage(QStringLiteral("%1. %2.").arg(tr("Report sent"), tr("Thank you")), 0);
+    if (preset)
+        stationForms().reportFailedStation(*preset, appTitleWithCountry());
 }
 
 void Saffrel::slot_suggestNewStation()
 {
     StationProperties dialog(this, false);
     dialog.setUrlOptional();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const Preset& station = dialog.preset();
-    const QMap<QString, QString> fields = {
-        {QStringLiteral("name"), station.stationName()},
-        {QStringLiteral("url"), station.currentUrl()},
-        {QStringLiteral("genre"), station.genre()},
-        {QStringLiteral("country"), station.country()},
-        {QStringLiteral("country_state"), station.countryState()},
-        {QStringLiteral("website"), station.website()},
-        {QStringLiteral("comments"), station.comment()},
-        {QStringLiteral("source"), appTitleWithCountry()},
-        {QStringLiteral("db_only"), QStringLiteral("false")},
-    };
-    m_httpExt.postFields(formUrl(kSuggestionForm), fields, false);
-    showStatusMessage(tr("Suggestion sent - Thank you."), 0);
+    if (dialog.exec() == QDialog::Accepted)
+        stationForms().suggestStation(dialog.preset(), appTitleWithCountry());
+}
+
+void Saffrel::slot_shareLike()
+{
+    if (AppStream* current = currentStream())
+        likeStation(current->GetStationID());
 }
 
 void Saffrel::likeStationPreset(Preset* preset)
 {
-    likeStation(preset->stationId());
+    if (preset)
+        likeStation(preset->stationId());
 }
 
 void Saffrel::likeStation(const QString& stationId)
 {
-    m_httpExt.postFields(formUrl(kLikeForm), {{QStringLiteral("station_id"), stationId}}, false);
-    showStatusMessage(QStringLiteral("%1. %2.").arg(tr("Station liked"), tr("Thank you")), 0);
+    stationForms().likeStation(stationId);
+}
+
+// Nothing to share while nothing plays; the user has been told.
+void Saffrel::slot_shareFacebook()
+{
+    const QString text = messengerNowPlayingText();
+    if (!text.isEmpty())
+        QT_EXT::openUrl(StationForms::facebookShareUrl(text));
+}
+
+void Saffrel::slot_shareTwitter()
+{
+    const QString text = messengerNowPlayingText();
+    if (!text.isEmpty())
+        QT_EXT::openUrl(StationForms::twitterShareUrl(text));
+}
+
+void Saffrel::showFormSent(int form)
+{
+    const QString thanks = tr("Thank you");
+    switch (form) {
+    case StationForms::FailedStationReport:
+        QT_EXT::showInformation(QStringLiteral("%1. %2.").arg(tr("Report sent"), thanks));
+        break;
+    case StationForms::StationSuggestion: QT_EXT::showInformation(tr("Suggestion sent - Thank you.")); break;
+    case StationForms::StationLike:
+        QT_EXT::showInformation(QStringLiteral("%1. %2.").arg(tr("Station liked"), thanks));
+        break;
+    default: break;
+    }
+}
+
+void Saffrel::showFormFailed(int, const QString& error)
+{
+    QT_EXT::showError(error);
 }

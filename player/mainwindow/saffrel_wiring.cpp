@@ -53,6 +53,7 @@ void Saffrel::initMainWindow()
     createRecordingMenus();
     connectRecordingActions();
     connectRecordingToolActions();
+    connectWindowCommands();
     connectFavoriteActions();
     connectPanelLabels();
     connectTrayOptions();

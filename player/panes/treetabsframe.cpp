@@ -2,6 +2,7 @@
 
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
+#include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treehelpframe.h"
@@ -187,8 +188,8 @@ void TreeTabsFrame::openPane(int typeId)
             QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
 }
 
-// The panes not built yet are empty pages; the others' frames come with
-// their own lists.
+// The panes not built yet are empty frames, which keep their loaded state;
+// the others' frames come with their own lists.
 QWidget* TreeTabsFrame::newPane(int typeId)
 {
     if (typeId == PlaylistPane)
@@ -197,7 +198,7 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeHelpFrame(m_pages);
     if (typeId == DownloadsPane)
         return new TreeDownloads(m_pages);
-    return new QWidget(m_pages);
+    return new TreeBaseFrame(m_pages);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)

@@ -20,7 +20,7 @@ class TreeLibrary;
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
 // The Playlist, Keyboard and Downloads pages are their panes; the panes not
-// built yet are empty widgets under the pane's title. GUI thread only.
+// built yet are empty frames under the pane's title. GUI thread only.
 class TreeTabsFrame : public QFrame
 {
     Q_OBJECT

@@ -218,6 +218,12 @@ public:
     // StationReports, Backup, LastFMRadio, LastFMHandshake and TrackSearch,
     // else the built-in ones).
     QString stationReportsUrl() const;
+    // The like and share-page service and the social networks' share pages
+    // ([Services] LikeService, FacebookShare and TwitterShare, else the
+    // built-in ones), without a trailing "/".
+    QString likeServiceUrl() const;
+    QString facebookShareUrl() const;
+    QString twitterShareUrl() const;
     QString backupUrl() const;
     QString lastFMRadioUrl() const;
     QString lastFMHandshakeUrl() const;

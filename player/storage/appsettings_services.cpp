@@ -29,6 +29,10 @@ const QString kWebSiteKey = QStringLiteral("Services/WebSite");
 // reports; the defaults are in serviceaddresses.h.
 const QString kDirectoryKey = QStringLiteral("Services/Directory");
 const QString kStationReportsKey = QStringLiteral("Services/StationReports");
+// The like and share-page service and the social networks' share pages.
+const QString kLikeServiceKey = QStringLiteral("Services/LikeService");
+const QString kFacebookShareKey = QStringLiteral("Services/FacebookShare");
+const QString kTwitterShareKey = QStringLiteral("Services/TwitterShare");
 // Base URL of the backup service.
 const QString kBackupKey = QStringLiteral("Services/Backup");
 // Milliseconds; a request gives up when connecting or a silence takes longer.
@@ -243,6 +247,21 @@ QString AppSettings::shoutcastDeveloperKey() const
 QString AppSettings::stationReportsUrl() const
 {
     return serviceValue(kStationReportsKey, QStringLiteral("http://") + kStationReportHost);
+}
+
+QString AppSettings::likeServiceUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kLikeServiceKey, kLikeServiceUrl));
+}
+
+QString AppSettings::facebookShareUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kFacebookShareKey, kFacebookShareUrl));
+}
+
+QString AppSettings::twitterShareUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kTwitterShareKey, kTwitterShareUrl));
 }
 
 QString AppSettings::backupUrl() const

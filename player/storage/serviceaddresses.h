@@ -108,6 +108,16 @@ inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/l
 // The music shop's search for a track to buy, the search text appended;
 // [Services] MusicShopSearch replaces it.
 inline const QString kMusicShopSearchUrl = QStringLiteral("https://bandcamp.com/search?q=");
+// The music service's web domain: dropped text naming it holds track links.
+inline const QString kSpotifyWebDomain = QStringLiteral("open.spotify.com");
+// The maker's like and share-page service, which takes the likes of
+// stations ("likestation.aspx") and shows the page a Facebook share links
+// to ("facebook_sharer_vl.php"); [Services] LikeService replaces it.
+inline const QString kLikeServiceUrl = QStringLiteral("http://www.ondrel.com");
+// The share pages of the two social networks ("/sharer/sharer.php" and
+// "/intent/tweet"); [Services] FacebookShare and TwitterShare replace them.
+inline const QString kFacebookShareUrl = QStringLiteral("https://www.facebook.com");
+inline const QString kTwitterShareUrl = QStringLiteral("https://twitter.com");
 // The maker's support address, which the report-a-problem mail goes to;
 // [Services] SupportMail replaces it.
 inline const QString kSupportMailAddress = QStringLiteral("support@ondrel.com");

@@ -81,10 +81,13 @@ public:
 protected:
     QString databaseFile() const { return m_databaseFile; }
 
+public:
+    // A station without a stream is never stored.
+    static bool isSaveable(const Preset* preset);
+
 private:
     class StatementCache;
 
-    static bool isSaveable(const Preset* preset);
     bool saveInTransaction(const QList<Preset*>& presets, int mode);
     // The rows of one station, on the connection of a running transaction.
     static bool writeStation(StatementCache& statements, const Preset& preset, int mode);

@@ -83,4 +83,13 @@ inline QStringList mnemonics(const QMenu* menu)
     return letters;
 }
 
+// The window whose restart offers are only counted, so that an import or
+// a rename does not start a new copy of the test program.
+class RestartCountingWindow : public Saffrel
+{
+public:
+    void askRestart(bool noQuestion, bool) override { restarts += noQuestion ? 1 : 0; }
+    int restarts = 0;
+};
+
 } // namespace WindowTesting

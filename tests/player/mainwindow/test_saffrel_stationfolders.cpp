@@ -1,0 +1,113 @@
+#include "player/dialogs/foldersdlg.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presetcache.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+
+using namespace WindowTesting;
+using TestSupport::ModalBoxHelper;
+
+namespace StationFoldersTest {
+
+// A favourite in memory and in the database, in the folder.
+Preset::PresetPtr storeFavorite(const QString& name, const QString& folder)
+{
+    Preset preset = PlayingTesting::station(name, {"http://127.0.0.1:9/" + name});
+    preset.setFolder(folder);
+    preset.setFavorite(true);
+    StationFavoritesDatabase::instance().saveStation(&preset, 1);
+    Saffrel::favoriteStations().addStation(preset);
+    return Saffrel::favoriteStations().findStation(preset.stationId());
+}
+
+QString storedFolder(const QString& stationId)
+{
+    QList<Preset*> list;
+    StationFavoritesDatabase::instance().allStations(list);
+    QString folder = QStringLiteral("<none>");
+    for (const Preset* preset : qAsConst(list)) {
+        if (preset->stationId() == stationId)
+            folder = preset->folder();
+    }
+    qDeleteAll(list);
+    return folder;
+}
+
+} // namespace StationFoldersTest
+
+using namespace StationFoldersTest;
+
+// Favourites moved between folders and folders renamed, a station's
+// address and the clipboard's played.
+class TestSaffrelStationFolders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { useInstalledProgram(); }
+
+    void droppingOnAFolderMovesFavoritesOnly()
+    {
+        RestartCountingWindow window;
+        const Preset::PresetPtr favorite = storeFavorite("Moved", "Old");
+        window.slot_dropFolder({favorite->stationId(), "NOT-A-FAVORITE"}, "Rock");
+        QCOMPARE(favorite->folder(), QString("Rock"));
+        QCOMPARE(storedFolder(favorite->stationId()), QString("Rock"));
+        QCOMPARE(storedFolder("NOT-A-FAVORITE"), QString("<none>"));
+    }
+
+    void renamedFoldersChangeInTheDatabaseAndOfferTheRestart_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void renamedFoldersChangeInTheDatabaseAndOfferTheRestart()
+    {
+        QFETCH(bool, accept);
+        RestartCountingWindow window;
+        const Preset::PresetPtr favorite = storeFavorite("Filed", "Jazz");
+        PresetCache::addFolder("Jazz");
+        ModalBoxHelper boxes;
+        boxes.onDialog("FoldersDlg", [accept](QDialog* dialog) {
+            QListWidget* list = static_cast<FoldersDlg*>(dialog)->folderList();
+            const QList<QListWidgetItem*> rows = list->findItems("Jazz", Qt::MatchExactly);
+            if (!rows.isEmpty())
+                rows.first()->setText("Smooth Jazz");
+            accept ? dialog->accept() : dialog->reject();
+        });
+        window.slot_Folders();
+        QCOMPARE(storedFolder(favorite->stationId()), QString(accept ? "Smooth Jazz" : "Jazz"));
+        QCOMPARE(window.restarts, accept ? 1 : 0);
+    }
+
+    void theClipboardAddressPlaysOnlyAfterYes()
+    {
+        Saffrel window;
+        const QString address = "http://127.0.0.1:9/clip";
+        QApplication::clipboard()->setText(address);
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::No);
+        window.slot_playFromClipboard();
+        QCOMPARE(boxes.texts(), QStringList{address});
+        QVERIFY(window.streamManager().streams().isEmpty());
+    }
+
+    void aStationAddressWithoutAStationPlaysByItself()
+    {
+        Saffrel window;
+        QAction action("http://127.0.0.1:9/plain");
+        window.slot_actionStationURL(&action);
+        QCOMPARE(window.streamManager().streams().size(), 1);
+        window.streamManager().stopAll(false);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelStationFolders)
+#include "test_saffrel_stationfolders.moc"
