@@ -43,7 +43,6 @@ void Saffrel::connectViewActions()
     connect(actionChangeAppFont, &QAction::triggered, this, &Saffrel::slot_changeAppFont);
     connect(action_Colors, &QAction::triggered, this, &Saffrel::slot_Colors);
     connect(actionAbout, &QAction::triggered, this, &Saffrel::slot_About);
-    connect(actionSuggest_new_station, &QAction::triggered, this, &Saffrel::slot_suggestNewStation);
     connect(actionLibrary, &QAction::triggered, this, &Saffrel::slot_Library);
     connect(actionFavorites, &QAction::triggered, this, &Saffrel::slot_showFavorites);
     connect(action_RegionsGenres, &QAction::triggered, this, &Saffrel::slot_showQuickSearch);

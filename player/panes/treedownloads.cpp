@@ -1,6 +1,7 @@
 #include "player/panes/treedownloads.h"
 
 #include "player/storage/logcategories.h"
+#include "player/storage/video.h"
 #include "qtextlib/timetexts.h"
 
 #include <QFileInfo>
@@ -49,7 +50,7 @@ QString TreeDownloads::videoIdOf(const QString& address)
             break;
         }
     }
-    return HttpVideo::isValidVideoId(id) ? id : QString();
+    return Video::isValidId(id) ? id : QString();
 }
 
 // The file a download of the same video left is continued.

@@ -1,6 +1,7 @@
 #include "player/services/httpvideo.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/video.h"
 #include "qtextlib/httpdownloaddlg.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/stringhelpers.h"
@@ -35,17 +36,6 @@ HttpVideo::~HttpVideo()
     m_http.abortAll();
 }
 
-bool HttpVideo::isValidVideoId(const QString& videoId)
-{
-    if (videoId.isEmpty())
-        return false;
-    for (const QChar c : videoId) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
-
 QString HttpVideo::elementText(const QString& reply, const QString& tag)
 {
     const QString opening = QLatin1Char('<') + tag + QLatin1Char('>');
@@ -67,7 +57,8 @@ QString HttpVideo::videoFilePath(const QString& folder, const QString& title, co
 bool HttpVideo::getVideoInfo(const QString& videoId)
 {
     m_requestFailed = false;
-    if (!isValidVideoId(videoId))
+    // Ids come from web pages and the video player and name a file.
+    if (!Video::isValidId(videoId))
         return false;
     const AppSettings& settings = AppSettings::instance();
     const QString watchUrl = settings.videoWatchTemplate().replace(QStringLiteral("{VIDEO_ID}"), videoId);

@@ -38,9 +38,6 @@ public:
     explicit HttpVideo(QObject* parent = nullptr);
     ~HttpVideo() override;
 
-    // Ids come from web pages and the video player and name a file: only
-    // letters, digits, "-" and "_" are taken.
-    static bool isValidVideoId(const QString& videoId);
     // Asks under a download dialog and waits for the answer; false for an
     // id that is not valid, and when the look-up was cancelled, failed or
     // answered nothing, the record then unchanged.
