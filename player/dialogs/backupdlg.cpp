@@ -4,10 +4,12 @@
 #include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
+#include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +17,14 @@
 
 #include <memory>
 #include <vector>
+
+namespace {
+
+const int kSongPhase = 1;
+const int kVideoPhase = 2;
+const int kFinishDelayMs = 100;
+
+} // namespace
 
 BackupDlg::BackupDlg(QWidget* parent, bool backupMode, bool fileMode)
     : QDialog(parent)
@@ -34,6 +44,12 @@ BackupDlg::BackupDlg(QWidget* parent, bool backupMode, bool fileMode)
     else
         connect(btStart, &QPushButton::clicked, this, &BackupDlg::slot_startRestore);
     pbProgress->setValue(0);
+    connect(&trackApi, &TrackAPI::signal_trackFinished, this, &BackupDlg::slot_trackFinished);
+    connect(&trackApi, &TrackAPI::signal_audioTracksFinished, this, &BackupDlg::slot_audioTracksFinished);
+    connect(&trackApi, &TrackAPI::signal_videoTracksFinished, this, &BackupDlg::slot_videoTracksFinished);
+    finishTimer.setSingleShot(true);
+    finishTimer.setInterval(kFinishDelayMs);
+    connect(&finishTimer, &QTimer::timeout, this, &BackupDlg::slot_Finished);
     connect(btClose, &QPushButton::clicked, this, &BackupDlg::slot_Close);
     connect(lvStatus, &QListWidget::itemActivated, this, &BackupDlg::slot_itemActivated);
     pbProgress->hide();
@@ -71,14 +87,14 @@ void BackupDlg::buildForm()
     layout->addWidget(btClose, 2, 1);
 }
 
-// The service's upload and download runs are not part of this dialog yet:
-// only the file modes start.
 void BackupDlg::slot_startBackup()
 {
     aborted = false;
     pbProgress->show();
-    if (!fileMode)
+    if (!fileMode) {
+        startTrackUpload();
         return;
+    }
     exportTracks();
     exportVideos();
 }
@@ -86,18 +102,202 @@ void BackupDlg::slot_startBackup()
 void BackupDlg::slot_startRestore()
 {
     aborted = false;
-    if (!fileMode)
+    if (fileMode) {
+        importTracks();
+        importVideos();
+    } else if (!startDownload()) {
         return;
-    importTracks();
-    importVideos();
+    }
+    pbProgress->show();
     pbProgress->setRange(0, 0);
     pbProgress->setValue(0);
 }
 
-// Nothing uploads in the file modes, so Close always closes.
+// Close stops an upload; anything else closes at once.
 void BackupDlg::slot_Close()
 {
-    accept();
+    if (!isUploading()) {
+        accept();
+        return;
+    }
+    aborted = true;
+    trackApi.abortUploads();
+    trackIndex = -1;
+    if (videoIndex < 0) {
+        if (QT_EXT::askYesNoCancel(tr("Continue with videos?"), nullptr, this) == QMessageBox::Yes) {
+            aborted = false;
+            startVideoUpload();
+        }
+    } else {
+        videoIndex = -1;
+    }
+    if (aborted)
+        finishTimer.start();
+}
+
+void BackupDlg::slot_Finished()
+{
+    btClose->setText(tr("Close"));
+    addStatus(tr("Finished"));
+    pbProgress->hide();
+    trackIndex = -1;
+    videoIndex = -1;
+    QT_EXT::showInformation(tr("Finished"), nullptr, this);
+}
+
+void BackupDlg::startTrackUpload()
+{
+    btClose->setText(tr("Stop"));
+    trackList = songBookmarks().values();
+    if (trackList.isEmpty()) {
+        startVideoUpload();
+        return;
+    }
+    pbProgress->setRange(1, trackList.size());
+    phase = kSongPhase;
+    trackIndex = 0;
+    uploadTrack(0);
+}
+
+void BackupDlg::startVideoUpload()
+{
+    btClose->setText(tr("Stop"));
+    videoList = videoBookmarks().values();
+    pbProgress->setRange(1, videoList.size());
+    if (videoList.isEmpty()) {
+        finishTimer.start();
+        return;
+    }
+    phase = kVideoPhase;
+    videoIndex = 0;
+    uploadVideo(0);
+}
+
+void BackupDlg::uploadTrack(int index)
+{
+    BASS::TrackInfo* track = trackList.value(index).data();
+    if (track && trackApi.addTrack(track))
+        addStatus(tr("Uploading") + QStringLiteral(" - ") + track->GetArtistTitle(false));
+    else
+        uploadNotSent();
+}
+
+void BackupDlg::uploadVideo(int index)
+{
+    Video* video = videoList.value(index).data();
+    if (video && trackApi.addVideo(video))
+        addStatus(tr("Uploading") + QStringLiteral(" - ") + video->title());
+    else
+        uploadNotSent();
+}
+
+// No reply will come for it: the run goes on from the event loop, so a
+// long list that cannot be sent never recurses.
+void BackupDlg::uploadNotSent()
+{
+    const QString error = trackApi.errorText();
+    addStatus(error.isEmpty() ? tr("Failed") : error);
+    QTimer::singleShot(0, this, [this] {
+        if (!aborted)
+            nextUpload();
+    });
+}
+
+// A reply after Stop, or one of a request that Stop aborted, changes nothing.
+void BackupDlg::slot_trackFinished(const QString& id, const QString& status)
+{
+    if (aborted || id != uploadingId())
+        return;
+    addStatus(status);
+    nextUpload();
+}
+
+QString BackupDlg::uploadingId() const
+{
+    if (phase == kSongPhase && trackIndex >= 0 && trackIndex < trackList.size())
+        return trackList.at(trackIndex)->GetID();
+    if (phase == kVideoPhase && videoIndex >= 0 && videoIndex < videoList.size())
+        return videoList.at(videoIndex)->videoId();
+    return QString();
+}
+
+void BackupDlg::nextUpload()
+{
+    if (phase == kSongPhase && trackIndex >= 0) {
+        pbProgress->setValue(++trackIndex);
+        if (trackIndex < trackList.size()) {
+            uploadTrack(trackIndex);
+            return;
+        }
+        trackIndex = -1;
+        startVideoUpload();
+    } else if (phase == kVideoPhase && videoIndex >= 0) {
+        pbProgress->setValue(++videoIndex);
+        if (videoIndex < videoList.size())
+            uploadVideo(videoIndex);
+        else
+            finishTimer.start();
+    }
+}
+
+// The service's list of the user the prompt names, the account's by default.
+bool BackupDlg::startDownload()
+{
+    addStatus(tr("Downloading") + QStringLiteral("..."));
+    const AppSettings& settings = AppSettings::instance();
+    QString userName;
+    if (settings.isSignedIn()) {
+        userName = QInputDialog::getText(this, tr("Bookmarks"), tr("Username:"), QLineEdit::Normal,
+                                         settings.accountUserName());
+    }
+    if (trackApi.downloadTracks(userName))
+        return true;
+    const QString error = trackApi.errorText();
+    addStatus(error);
+    QT_EXT::showInformation(error, nullptr, this);
+    return false;
+}
+
+void BackupDlg::slot_audioTracksFinished()
+{
+    AppWindow* window = AppWindow::instance();
+    for (const QSharedPointer<BASS::TrackInfo>& track : trackApi.tracks()) {
+        if (aborted) {
+            addStatus(tr("Aborted"));
+            break;
+        }
+        const bool exists = window && window->isSongBookmarked(*track);
+        addStatus(restoreLine(track->GetArtistTitle(false), exists,
+                              [&track] { AppDatabase::instance().addWishListTrack(*track); }));
+    }
+    trackApi.downloadVideos();
+}
+
+void BackupDlg::slot_videoTracksFinished()
+{
+    for (const QSharedPointer<Video>& video : trackApi.videos()) {
+        if (aborted) {
+            addStatus(tr("Aborted"));
+            break;
+        }
+        const bool exists = AppDatabase::instance().isVideoInWishList(video->videoId());
+        addStatus(restoreLine(video->title(), exists, [&video] { AppDatabase::instance().addWishListVideo(*video); }));
+    }
+    finishTimer.start();
+}
+
+QString BackupDlg::restoreLine(const QString& name, bool exists, const std::function<void()>& store)
+{
+    QString line = name + QStringLiteral(" - ");
+    if (exists)
+        return line + tr("already exists");
+    line += tr("Adding") + QStringLiteral("...");
+    AppDatabase& database = AppDatabase::instance();
+    database.clearError();
+    store();
+    if (database.hasError())
+        return line + tr("Failed") + QStringLiteral(": ") + database.errorText();
+    return line + QStringLiteral(" - ") + tr("Added");
 }
 
 // A line's text is no path ("<path> - saved"): the line keeps its file.

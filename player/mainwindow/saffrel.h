@@ -1647,7 +1647,7 @@ public:
     // False without a current track that names an artist.
     bool bookmarkCurrentTrack();
     // By id, else by the artist-and-title text in any case.
-    bool isSongBookmarked(const BASS::TrackInfo& track) const;
+    bool isSongBookmarked(const BASS::TrackInfo& track) const override;
 
     // The video wish list; the map is read from the application database
     // on first need, and the database also answers for videos bookmarked

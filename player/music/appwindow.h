@@ -56,6 +56,8 @@ public:
     // True when the station became a favourite.
     virtual bool addFavorite(Preset* preset) = 0;
     virtual const QHash<QString, QSharedPointer<BASS::TrackInfo>>& songBookmarks() const = 0;
+    // By its id or, in any letter case, by its artist and title.
+    virtual bool isSongBookmarked(const BASS::TrackInfo& track) const = 0;
     // Adds or removes the schedules in the program's list, saves it and
     // shows the change.
     virtual void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) = 0;

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QStatusBar>
 
 #include <memory>
@@ -118,8 +119,7 @@ private slots:
                                      == list.preset().stationId(), 10000);
     }
 
-    // The form goes out without waiting for its answer; the user is
-    // thanked at once.
+    // The user is thanked once the service took the form.
     void theFormsGoToTheMakersService_data()
     {
         QTest::addColumn<QString>("entry");
@@ -127,7 +127,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("report") << "Report a problem" << QByteArray("/add_failed_station_post.php")
-                                << QByteArray("&db_only=false&name=Failing%20Radio&source=")
+                                << QByteArray("db_only=false&name=Failing%20Radio&source=")
                                 << "Report sent. Thank you.";
         QTest::newRow("like") << "Like the station" << QByteArray("/likestation.aspx")
                               << QByteArray("station_id=") << "Station liked. Thank you.";
@@ -139,7 +139,6 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
         ListingProgramWindow program;
-        Saffrel& window = program.window;
         TestSupport::ModalBoxHelper boxes;
         // Known, so that no address look-up leaves the machine.
         AppSettings::instance().SetAppCountry("Spain");
@@ -147,14 +146,16 @@ private slots:
         service.route(path, TestSupport::HttpRoute::text("ok"));
         QVERIFY(service.start());
         BrontalRadioAPI::setStationReportUrl(service.url(QStringLiteral("/")).toString());
+        QSettings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat)
+            .setValue("Services/LikeService", service.url().toString());
         WindowStationList list(station("Failing Radio", {url(m_radio)}));
         list.choose(entry);
-        QCOMPARE(window.statusBar->currentMessage(), message);
         QVERIFY(service.waitForRequests(1));
+        QTRY_COMPARE(boxes.texts(), QStringList{message});
         const TestSupport::HttpRequest request = service.requests().at(0);
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path(), path);
-        QVERIFY2(request.body.startsWith(body), request.body.constData());
+        QVERIFY2(request.body.contains(body), request.body.constData());
         QVERIFY(request.body.contains(entry == "Like the station" ? list.preset().stationId().toUtf8() : "%28Spain%29"));
     }
 
@@ -189,12 +190,11 @@ private slots:
         WindowStationList list(station("Any Radio", {url(m_radio)}));
         program.window.slot_suggestNewStation();
         if (!accept) {
-            QCOMPARE(program.window.statusBar->currentMessage(), QString());
             QCOMPARE(service.requests().size(), 0);
             return;
         }
-        QCOMPARE(program.window.statusBar->currentMessage(), QString("Suggestion sent - Thank you."));
         QVERIFY(service.waitForRequests(1));
+        QTRY_VERIFY(boxes.texts().contains("Suggestion sent - Thank you."));
         const QByteArray body = service.requests().at(0).body;
         QVERIFY2(body.contains("name=Brand%20New%20Radio"), body.constData());
         QVERIFY2(body.contains("website=http%3A%2F%2F127.0.0.1%3A9%2Fsite"), body.constData());

@@ -47,6 +47,7 @@ public:
         return favoriteResult;
     }
     const QHash<QString, QSharedPointer<BASS::TrackInfo>>& songBookmarks() const override { return m_bookmarks; }
+    bool isSongBookmarked(const BASS::TrackInfo& track) const override { return m_bookmarks.contains(track.GetID()); }
     void updateSchedules(const QList<Dravik::Schedule*>&, bool) override {}
     void checkNewVersion(bool) override {}
     void startCleanUp(bool) override {}
