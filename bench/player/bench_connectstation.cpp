@@ -81,7 +81,7 @@ void BM_WindowConnectToPlaying(benchmark::State& state)
     Saffrel window;
     int i = 0;
     for (auto _ : state) {
-        AppStream* stream = window.connectStation(station(i++), true, true, nullptr, false, false, nullptr);
+        AppStream* stream = window.connectStation(station(i++), Saffrel::ConnectOptions());
         if (stream && state.range(0) == 0)
             stream->SetUnmuteFade(0);
         if (!stream || !waitUntil([stream] { return stream->GetStatus() == 1; })) {
@@ -100,14 +100,14 @@ void BM_MemoryPerPlayingStation(benchmark::State& state)
 {
     for (auto _ : state) {
         Saffrel window;
-        AppStream* first = window.connectStation(station(100), true, true, nullptr, false, false, nullptr);
+        AppStream* first = window.connectStation(station(100), Saffrel::ConnectOptions());
         if (!first || !waitUntil([first] { return first->GetStatus() == 1; })) {
             state.SkipWithError("the first station did not play");
             return;
         }
         const double before = BenchSupport::residentMegabytes();
         for (int i = 1; i < kPlayingStations; ++i) {
-            AppStream* stream = window.connectStation(station(100 + i), true, true, nullptr, false, false, nullptr);
+            AppStream* stream = window.connectStation(station(100 + i), Saffrel::ConnectOptions());
             if (!stream || !waitUntil([stream] { return stream->GetStatus() == 1; })) {
                 state.SkipWithError("a station did not play");
                 return;

@@ -80,7 +80,7 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         Saffrel window;
         window.show();
         for (int i = 0; i < kStations; ++i) {
-            AppStream* stream = window.connectStation(station(i), true, true, nullptr, false, false, nullptr);
+            AppStream* stream = window.connectStation(station(i), Saffrel::ConnectOptions());
             if (!stream || !waitForPlaying(stream)) {
                 state.SkipWithError("a station did not play");
                 return;
