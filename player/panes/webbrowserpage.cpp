@@ -1,6 +1,6 @@
 #include "player/panes/webbrowserpage.h"
 
-#include "player/dialogs/htmlpageheader.h"
+#include "player/storage/htmlpagehead.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/systemhelpers.h"
 #include "qtextlib/widgethelpers.h"
@@ -287,7 +287,7 @@ void WebBrowserPage::slot_FilterSubMenu(QAction* action)
 void WebBrowserPage::showHeaderPage(const QString& body)
 {
     setLoading();
-    setHtml(htmlPageHeader(font()).replace(QLatin1String("{BODY}"), body), QUrl());
+    setHtml(htmlPageHead(font()).replace(QLatin1String("{BODY}"), body), QUrl());
 }
 
 void WebBrowserPage::runMenu(QMenu& menu)

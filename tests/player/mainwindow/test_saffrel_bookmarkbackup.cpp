@@ -1,6 +1,7 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/backupdlg.h"
 #include "player/storage/video.h"
+#include "tests/player/mainwindow/bookmarktesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -13,37 +14,10 @@
 
 #include <memory>
 
+using namespace BookmarkTesting;
 using namespace WindowTesting;
 
 namespace {
-
-BASS::TrackInfo song(const QString& id, const QString& artist, const QString& title)
-{
-    BASS::TrackInfo track;
-    track.SetID(id);
-    track.SetArtist(artist);
-    track.SetTitle(title);
-    return track;
-}
-
-std::unique_ptr<Video> video(const QString& id, const QString& title)
-{
-    DownloadVideo record;
-    record.id = id;
-    record.title = title;
-    record.url = "https://v.test/watch?v=" + id;
-    auto result = std::make_unique<Video>();
-    result->setRecord(record);
-    return result;
-}
-
-QStringList statusLines(const BackupDlg& dialog)
-{
-    QStringList lines;
-    for (int i = 0; i < dialog.statusList()->count(); ++i)
-        lines << dialog.statusList()->item(i)->text();
-    return lines;
-}
 
 QStringList bookmarkedSongIds()
 {
@@ -118,16 +92,16 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         AppDatabase& db = AppDatabase::instance();
-        db.addWishListTrack(song("s1", "Band", "One"));
-        db.addWishListTrack(song("s2", "Singer", "Two"));
-        db.addWishListVideo(*video("v1", "First video"));
+        db.addWishListTrack(bookmarkSong("s1", "Band", "One"));
+        db.addWishListTrack(bookmarkSong("s2", "Singer", "Two"));
+        db.addWishListVideo(*bookmarkVideo("v1", "First video"));
         Saffrel window;
         setMainWindow(&window);
         window.slot_selectFavs();
         QCOMPARE(window.songBookmarks().size(), 2);
         BackupDlg dialog(&window, true, true);
         dialog.startButton()->click();
-        QCOMPARE(statusLines(dialog), (QStringList{BackupDlg::audioFilePath() + " - saved",
+        QCOMPARE(backupStatusLines(dialog), (QStringList{BackupDlg::audioFilePath() + " - saved",
                                                    BackupDlg::videoFilePath() + " - saved"}));
         BASS::TrackInfoHash songs;
         QVERIFY(BASS::TrackInfo::ReadTracksFile(BackupDlg::audioFilePath(), songs));
@@ -144,21 +118,21 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         AppDatabase& db = AppDatabase::instance();
-        db.addWishListTrack(song("s1", "Band", "One"));
-        db.addWishListVideo(*video("v1", "First video"));
+        db.addWishListTrack(bookmarkSong("s1", "Band", "One"));
+        db.addWishListVideo(*bookmarkVideo("v1", "First video"));
         BASS::TrackInfoHash file;
-        file.insert("s1", QSharedPointer<BASS::TrackInfo>::create(song("s1", "Band", "One")));
-        file.insert("s3", QSharedPointer<BASS::TrackInfo>::create(song("s3", "Other", "Three")));
+        file.insert("s1", QSharedPointer<BASS::TrackInfo>::create(bookmarkSong("s1", "Band", "One")));
+        file.insert("s3", QSharedPointer<BASS::TrackInfo>::create(bookmarkSong("s3", "Other", "Three")));
         QVERIFY(BASS::TrackInfo::WriteTracksFile(BackupDlg::audioFilePath(), file));
-        auto first = video("v1", "First video");
-        auto second = video("v3", "Third video");
+        auto first = bookmarkVideo("v1", "First video");
+        auto second = bookmarkVideo("v3", "Third video");
         QVERIFY(Video::saveList({first.get(), second.get()}, BackupDlg::videoFilePath()));
         Saffrel window;
         setMainWindow(&window);
         window.slot_selectFavs();
         BackupDlg dialog(&window, false, true);
         dialog.startButton()->click();
-        QCOMPARE(statusLines(dialog), (QStringList{"Importing audio bookmarks", "Audio bookmarks imported",
+        QCOMPARE(backupStatusLines(dialog), (QStringList{"Importing audio bookmarks", "Audio bookmarks imported",
                                                    "Importing videos bookmarks", "Video bookmarks imported"}));
         QCOMPARE(bookmarkedSongIds(), (QStringList{"s1", "s3"}));
         QCOMPARE(bookmarkedVideoIds(), (QStringList{"v1", "v3"}));
@@ -172,7 +146,7 @@ private slots:
         Saffrel window;
         BackupDlg dialog(&window, false, true);
         dialog.startButton()->click();
-        QCOMPARE(statusLines(dialog), QStringList{"Importing audio bookmarks"});
+        QCOMPARE(backupStatusLines(dialog), QStringList{"Importing audio bookmarks"});
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(boxes.texts().first().startsWith(BackupDlg::videoFilePath() + "\n\n"));
         QVERIFY(bookmarkedSongIds().isEmpty());

@@ -1,6 +1,7 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/backupdlg.h"
 #include "player/storage/video.h"
+#include "tests/player/mainwindow/bookmarktesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+using namespace BookmarkTesting;
 using namespace WindowTesting;
 using TestSupport::HttpRoute;
 using TestSupport::ModalBoxHelper;
@@ -22,33 +24,6 @@ namespace {
 const QByteArray kAddPath = "/add_bookmark.php";
 const QByteArray kSongList = "/bookmarks.php?format=json&type=0&userid=alice";
 const QByteArray kVideoList = "/bookmarks.php?format=json&type=1&userid=bob";
-
-BASS::TrackInfo serviceSong(const QString& id, const QString& artist, const QString& title)
-{
-    BASS::TrackInfo track;
-    track.SetID(id);
-    track.SetArtist(artist);
-    track.SetTitle(title);
-    return track;
-}
-
-std::unique_ptr<Video> serviceVideo(const QString& id, const QString& title)
-{
-    DownloadVideo record;
-    record.id = id;
-    record.title = title;
-    auto result = std::make_unique<Video>();
-    result->setRecord(record);
-    return result;
-}
-
-QStringList serviceStatusLines(const BackupDlg& dialog)
-{
-    QStringList lines;
-    for (int i = 0; i < dialog.statusList()->count(); ++i)
-        lines << dialog.statusList()->item(i)->text();
-    return lines;
-}
 
 // Song requests answer slowly, so a Stop finds the songs still running.
 HttpRoute slowSongs()
@@ -103,12 +78,12 @@ private slots:
 
     void anUploadSendsTheSongsThenTheVideosOneAtATime()
     {
-        bookmark({serviceSong("s1", "Band", "One")}, {"v1"});
+        bookmark({bookmarkSong("s1", "Band", "One")}, {"v1"});
         ModalBoxHelper boxes;
         BackupDlg dialog(m_window.get(), true, false);
         dialog.startButton()->click();
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        QCOMPARE(serviceStatusLines(dialog),
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        QCOMPARE(backupStatusLines(dialog),
                  (QStringList{"Uploading - Band - One", "", "Uploading - Video v1", "", "Finished"}));
         QCOMPARE(addRequests().size(), 2);
         QVERIFY(addRequests().first().contains("type=0"));
@@ -121,12 +96,12 @@ private slots:
     void aFailedSongIsNamedAndTheRunGoesOn()
     {
         m_site.route(kAddPath, HttpRoute::withStatus(500));
-        bookmark({serviceSong("s1", "Band", "One")}, {"v1"});
+        bookmark({bookmarkSong("s1", "Band", "One")}, {"v1"});
         ModalBoxHelper boxes;
         BackupDlg dialog(m_window.get(), true, false);
         dialog.startButton()->click();
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        const QStringList lines = serviceStatusLines(dialog);
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        const QStringList lines = backupStatusLines(dialog);
         QCOMPARE(lines.size(), 5);
         QVERIFY2(lines.at(1).startsWith("Failed - "), qPrintable(lines.at(1)));
         QCOMPARE(lines.at(2), QString("Uploading - Video v1"));
@@ -136,13 +111,13 @@ private slots:
     // (the signed-out database holds no videos).
     void itemsThatCannotBeSentEndTheRunAnyway()
     {
-        bookmark({serviceSong("s1", "Band", "One"), serviceSong("s2", "Band", "Two")}, {});
+        bookmark({bookmarkSong("s1", "Band", "One"), bookmarkSong("s2", "Band", "Two")}, {});
         StorageTest::settings().setAccount(QString(), QString());
         ModalBoxHelper boxes;
         BackupDlg dialog(m_window.get(), true, false);
         dialog.startButton()->click();
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        QCOMPARE(serviceStatusLines(dialog),
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        QCOMPARE(backupStatusLines(dialog),
                  (QStringList{"No user is currently signed in", "No user is currently signed in", "Finished"}));
         QVERIFY(addRequests().isEmpty());
     }
@@ -161,8 +136,8 @@ private slots:
         ModalBoxHelper boxes;
         BackupDlg dialog(m_window.get(), true, false);
         dialog.startButton()->click();
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        QTEST(serviceStatusLines(dialog), "lines");
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        QTEST(backupStatusLines(dialog), "lines");
     }
 
     void aStopDuringTheSongsAsksAboutTheVideos_data()
@@ -177,7 +152,7 @@ private slots:
     {
         QFETCH(int, answer);
         m_site.route(kAddPath, slowSongs());
-        bookmark({serviceSong("s1", "Band", "One")}, {"v1"});
+        bookmark({bookmarkSong("s1", "Band", "One")}, {"v1"});
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
         BackupDlg dialog(m_window.get(), true, false);
@@ -185,13 +160,13 @@ private slots:
         QCOMPARE(dialog.closeButton()->text(), QString("Stop"));
         dialog.closeButton()->click();
         QCOMPARE(boxes.texts().value(0), QString("Continue with videos?"));
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        QTEST(serviceStatusLines(dialog), "lines");
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        QTEST(backupStatusLines(dialog), "lines");
     }
 
     void aDownloadAddsWhatIsMissingAndNamesWhatIsKnown()
     {
-        AppDatabase::instance().addWishListTrack(serviceSong("s1", "Band", "One"));
+        AppDatabase::instance().addWishListTrack(bookmarkSong("s1", "Band", "One"));
         m_window->slot_selectFavs();
         m_site.route(kSongList, HttpRoute::text(R"([{"Artist":"Band","SongTitle":"One","TrackID":"s1"},)"
                                                 R"({"Artist":"Other","SongTitle":"Two","TrackID":"s2"}])",
@@ -207,8 +182,8 @@ private slots:
         });
         BackupDlg dialog(m_window.get(), false, false);
         dialog.startButton()->click();
-        QTRY_VERIFY(serviceStatusLines(dialog).contains("Finished"));
-        const QStringList lines = serviceStatusLines(dialog);
+        QTRY_VERIFY(backupStatusLines(dialog).contains("Finished"));
+        const QStringList lines = backupStatusLines(dialog);
         QCOMPARE(lines.first(), QString("Downloading..."));
         QVERIFY(lines.contains("Band - One - already exists"));
         QVERIFY(lines.contains("Other - Two - Adding... - Added"));
@@ -244,7 +219,7 @@ private:
         for (const BASS::TrackInfo& track : songs)
             AppDatabase::instance().addWishListTrack(track);
         for (const QString& id : videoIds)
-            AppDatabase::instance().addWishListVideo(*serviceVideo(id, "Video " + id));
+            AppDatabase::instance().addWishListVideo(*bookmarkVideo(id, "Video " + id));
         m_window->slot_selectFavs();
     }
 
