@@ -4,6 +4,7 @@
 #include "qtextlib/messageboxes.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +20,12 @@ const int kImportDlgMargin = 11;
 ImportFavsDlg::ImportFavsDlg(QWidget* parent)
     : QT_EXT::BaseDialog(parent)
 {
-    setObjectName(QStringLiteral("ImportFavsDlg"));
-    resize(420, 100);
-    auto* lblFile = new QLabel(tr("File"), this);
-    edFile = new QLineEdit(this);
-    edFile->setObjectName(QStringLiteral("edFile"));
+    setObjectName(QStringLiteral("ImportFavsDlgClass"));
+    resize(353, 89);
+    auto* label = new QLabel(tr("File"), this);
+    label->setObjectName(QStringLiteral("label"));
+    teFile = new QLineEdit(this);
+    teFile->setObjectName(QStringLiteral("teFile"));
     auto* btBrowse = new QPushButton(tr("Browse"), this);
     btBrowse->setObjectName(QStringLiteral("btBrowse"));
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -32,30 +34,39 @@ ImportFavsDlg::ImportFavsDlg(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setSpacing(kImportDlgSpacing);
     grid->setContentsMargins(kImportDlgMargin, kImportDlgMargin, kImportDlgMargin, kImportDlgMargin);
-    grid->addWidget(lblFile, 0, 0);
-    grid->addWidget(edFile, 0, 1);
-    grid->addWidget(btBrowse, 0, 2);
-    grid->addWidget(buttonBox, 1, 0, 1, 3);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(teFile, 1, 0);
+    grid->addWidget(btBrowse, 1, 1);
+    grid->addWidget(buttonBox, 2, 0, 1, 2);
 
-    setButtonBox(buttonBox, nullptr);
-    connect(btBrowse, &QPushButton::clicked, this, &ImportFavsDlg::slot_Browse);
     setWindowTitle(tr("Import"));
-}
-
-QString ImportFavsDlg::filePath() const
-{
-    return edFile->text().trimmed();
+    setButtonBox(buttonBox, teFile);
+    addEllipsis(btBrowse);
+    connect(btBrowse, &QPushButton::clicked, this, &ImportFavsDlg::slot_Browse);
 }
 
 void ImportFavsDlg::setFilePath(const QString& path)
 {
-    edFile->setText(path);
+    teFile->setText(path);
 }
 
+bool ImportFavsDlg::canAccept()
+{
+    m_fileName = teFile->text().trimmed();
+    return !m_fileName.isEmpty();
+}
+
+// Qt's filter form: one filter for both kinds, then each on its own.
 void ImportFavsDlg::slot_Browse()
 {
-    const QString path = QT_EXT::getOpenFileName(this, tr("Import"), AppSettings::instance().databaseFolder(),
-                                                 QStringLiteral("(XML files) *.xml;;(DB Files) *.sqlite"));
+    QString folder = AppSettings::instance().databaseFolder();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    const QString path = QT_EXT::getOpenFileName(
+        this, tr("Import"), folder,
+        QStringLiteral("XML and DB files (*.xml *.sqlite);;XML files (*.xml);;DB Files (*.sqlite)"), nullptr,
+        QFileDialog::DontResolveSymlinks);
     if (!path.isEmpty())
-        edFile->setText(path);
+        teFile->setText(QDir::toNativeSeparators(path));
+    teFile->setFocus();
 }

@@ -13,13 +13,17 @@ class ImportFavsDlg : public QT_EXT::BaseDialog
 public:
     explicit ImportFavsDlg(QWidget* parent = nullptr);
 
-    // As typed or chosen; empty when none.
-    QString filePath() const;
+    // The field's text as OK took it; empty until then.
+    QString fileName() const { return m_fileName; }
     void setFilePath(const QString& path);
+
+    // OK only with a file named.
+    bool canAccept() override;
 
 public slots:
     void slot_Browse();
 
 private:
-    QLineEdit* edFile;
+    QLineEdit* teFile;
+    QString m_fileName;
 };

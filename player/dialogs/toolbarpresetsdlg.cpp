@@ -1,25 +1,13 @@
 #include "player/dialogs/toolbarpresetsdlg.h"
 
 #include "player/dialogs/comboboxtoolbars.h"
+#include "player/dialogs/presetslistview.h"
 #include "player/storage/presets.h"
 #include "qtextlib/waitcursor.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
-
-namespace {
-
-QList<Preset*> recordsOf(const Presets::PresetList& presets)
-{
-    QList<Preset*> records;
-    for (const Preset::PresetPtr& preset : presets)
-        records << preset.data();
-    return records;
-}
-
-} // namespace
 
 ToolbarPresetsDlg::ToolbarPresetsDlg(Presets& list, QWidget* parent)
     : PresetsDlg(list, parent)
@@ -29,6 +17,7 @@ ToolbarPresetsDlg::ToolbarPresetsDlg(Presets& list, QWidget* parent)
     btUp->setEnabled(true);
     btDown->setEnabled(true);
     listPresets->setDragEnabled(false);
+    setCheckToolbarUse(false);
     lblToolBars->show();
     cbToolBars->show();
     connect(cbToolBars, QOverload<int>::of(&ComboBoxToolBars::currentIndexChanged), this,
@@ -48,8 +37,7 @@ void ToolbarPresetsDlg::loadList()
     for (QToolBar* toolBar : qAsConst(toolBars)) {
         Presets::PresetList stations;
         editedList().listForToolbar(toolBar, stations);
-        keepRecords(stations);
-        m_orderByToolBar.insert(toolBar, recordsOf(stations));
+        m_orderByToolBar.insert(toolBar, stations);
     }
 }
 
@@ -57,7 +45,7 @@ void ToolbarPresetsDlg::apply()
 {
     if (QToolBar* shown = cbToolBars->toolBarAt(m_lastIndex))
         m_orderByToolBar.insert(shown, shownPresets());
-    applyTo(editedList(), m_orderByToolBar.values());
+    applyTo(editedList());
 }
 
 void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
@@ -78,15 +66,11 @@ void ToolbarPresetsDlg::slot_cbToolBarsIndexChanged(int index)
 
 void ToolbarPresetsDlg::showToolBar(QToolBar* toolBar)
 {
-    QList<Preset*> stations = m_orderByToolBar.value(toolBar);
-    if (!m_orderByToolBar.contains(toolBar)) {
-        Presets::PresetList listed;
-        editedList().listForToolbar(toolBar, listed);
-        keepRecords(listed);
-        stations = recordsOf(listed);
-    }
+    Presets::PresetList stations = m_orderByToolBar.value(toolBar);
+    if (!m_orderByToolBar.contains(toolBar))
+        editedList().listForToolbar(toolBar, stations);
     listPresets->clear();
-    for (Preset* station : qAsConst(stations)) {
+    for (const Preset::PresetPtr& station : qAsConst(stations)) {
         if (!station->isEmpty(true))
             addPresetItem(station);
     }

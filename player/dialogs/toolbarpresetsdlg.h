@@ -2,8 +2,6 @@
 
 #include "player/dialogs/presetsdlg.h"
 
-#include <QMap>
-
 class QToolBar;
 
 // The stations of every station tool bar, one tool bar at a time through
@@ -27,6 +25,5 @@ private slots:
 private:
     void showToolBar(QToolBar* toolBar);
 
-    QMap<QToolBar*, QList<Preset*>> m_orderByToolBar;
     int m_lastIndex = -1;
 };

@@ -1230,7 +1230,6 @@ public:
     // "Set quick preset": one entry per slot, its position as data; not
     // made while the quick presets are the most played favourites.
     void createSetPresetsMenu();
-    void rebuildSetPresetsMenu() { createSetPresetsMenu(); }
     QMenu* setPresetsMenu();
     void dropStalePresetActions();
     static void setPresetActionText(QAction* action, const Preset& preset);
@@ -1255,9 +1254,9 @@ public:
     const QList<Preset::PresetPtr>& topStations() const { return m_topStations; }
     void removeStationButtons(bool topOnly);
     void removeStationButton(const QString& stationId);
-    void removeActionFromToolBars(QAction* action);
+    void removeActionFromToolBars(QAction* action) override;
     bool isStationOnToolbar(const QString& stationId) const override;
-    bool isActionOnToolBars(QAction* action) const;
+    bool isActionOnToolBar(QAction* action) const override;
     QToolBar* toolBarByName(const QString& name) const;
     void requestButtonLogo(QAction* action, Preset* preset);
     // A "text/station_id" drop: the tool bar that takes the dropped

@@ -119,7 +119,7 @@ void Saffrel::slot_importFavorites()
 {
     ImportFavsDlg dialog(this);
     if (dialog.exec() == QDialog::Accepted)
-        importFile(dialog.filePath());
+        importFile(dialog.fileName());
 }
 
 void Saffrel::importFile(const QString& path)

@@ -20,7 +20,8 @@ void Saffrel::slot_editPresets()
     m_presetsDlg->raise();
 }
 
-// A new order reaches the menus at the next start; removals at once.
+// A new order reaches the menus at the next start; renames and removals
+// at once.
 void Saffrel::slot_presetsDlgAccepted()
 {
     if (!m_presetsDlg)
@@ -28,8 +29,7 @@ void Saffrel::slot_presetsDlgAccepted()
     if (m_presetsDlg->isModified()) {
         QT_EXT::showInformation(tr("A restart is required for this option"), nullptr, this);
     } else if (m_presetsDlg->isChanged()) {
-        rebuildSetPresetsMenu();
-        dropStalePresetActions();
+        refreshPresetMenus();
     }
     m_presetsDlg->deleteLater();
     m_presetsDlg = nullptr;

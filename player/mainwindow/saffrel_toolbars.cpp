@@ -130,7 +130,7 @@ QToolBar* Saffrel::toolBarByName(const QString& name) const
     return nullptr;
 }
 
-bool Saffrel::isActionOnToolBars(QAction* action) const
+bool Saffrel::isActionOnToolBar(QAction* action) const
 {
     if (!action)
         return false;

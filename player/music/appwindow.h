@@ -7,6 +7,7 @@
 #include <QString>
 
 class Preset;
+class QAction;
 class QMenu;
 class QObject;
 class QToolBar;
@@ -45,6 +46,9 @@ public:
     virtual void showStatusText() = 0;
     // The station tool bars, in the order the window keeps them.
     virtual void getToolBars(QList<QToolBar*>& list) const = 0;
+    // Whether a station tool bar holds the action; false for null.
+    virtual bool isActionOnToolBar(QAction* action) const = 0;
+    virtual void removeActionFromToolBars(QAction* action) = 0;
     // The tool bar customisation; true when the user accepted it.
     virtual bool showToolBarDialog(QWidget* parent) = 0;
     // A recording went on in a new file.

@@ -12,7 +12,9 @@
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -100,9 +102,9 @@ void writeStationList(const QString& path, const QStringList& names)
 // Accepts the import dialog with the path.
 void chooseInImportDialog(ModalBoxHelper& boxes, const QString& path)
 {
-    boxes.onDialog("ImportFavsDlg", [path](QDialog* dialog) {
+    boxes.onDialog("ImportFavsDlgClass", [path](QDialog* dialog) {
         static_cast<ImportFavsDlg*>(dialog)->setFilePath(path);
-        dialog->accept();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
 }
 

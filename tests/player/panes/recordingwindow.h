@@ -54,6 +54,8 @@ public:
     bool isCleanUpRunning() const override { return false; }
     void stopCleanUp(bool) override {}
     void getToolBars(QList<QToolBar*>&) const override {}
+    bool isActionOnToolBar(QAction*) const override { return false; }
+    void removeActionFromToolBars(QAction*) override {}
     bool showToolBarDialog(QWidget*) override { return false; }
 
     void playStationItem(QTreeWidgetItem* row) override

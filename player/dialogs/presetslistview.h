@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QListWidget>
+
+// The rows of the presets editors; a drag carries the first dragged row's
+// station, which a station tool bar takes as a new button.
+class PresetsListView : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit PresetsListView(QWidget* parent = nullptr);
+
+protected:
+    // Null when no row or the first row has no record.
+    QMimeData* mimeData(const QList<QListWidgetItem*> items) const override;
+};
