@@ -1231,7 +1231,6 @@ public:
     // made while the quick presets are the most played favourites.
     void createSetPresetsMenu();
     QMenu* setPresetsMenu();
-    void dropStalePresetActions();
     static void setPresetActionText(QAction* action, const Preset& preset);
     static void setPresetActionIcon(QAction* action, const Preset& preset);
     bool isInQuickPresets(const Preset& preset) const;

@@ -170,20 +170,6 @@ void Saffrel::createSetPresetsMenu()
     }
 }
 
-// Taken out of the menu only: the actions stay children of the window.
-void Saffrel::dropStalePresetActions()
-{
-    if (!m_quickPresetsMenu) {
-        createQuickPresetsMenu();
-        return;
-    }
-    const QList<QAction*> actions = m_quickPresetsMenu->actions();
-    for (QAction* action : actions) {
-        if (!presets().findByUserData(action))
-            m_quickPresetsMenu->removeAction(action);
-    }
-}
-
 void Saffrel::refreshPresetMenus()
 {
     createSetPresetsMenu();

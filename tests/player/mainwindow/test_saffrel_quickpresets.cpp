@@ -183,16 +183,6 @@ private slots:
         QVERIFY(window.isInQuickPresets(byId));
     }
 
-    void entriesOfStationsNoLongerListedAreDropped()
-    {
-        Saffrel window;
-        fillSlots({{"Alpha"}, {"Bravo"}});
-        window.createQuickPresetsMenu();
-        Saffrel::presets().clearAt(0, false);
-        window.dropStalePresetActions();
-        QCOMPARE(texts(stationEntries(window.quickPresetsMenu())), QStringList{"Bravo"});
-    }
-
     // The entry keeps its station's address: once the list was made anew,
     // it must not reach the old record.
     void anEntryOfAReplacedListPlaysNothing()
