@@ -5,6 +5,7 @@
 #include "player/storage/preset.h"
 #include "tests/player/playback/scheduletesting.h"
 #include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
 
 #include <QWebElement>
 #include <QWebFrame>
@@ -44,7 +45,7 @@ void showAndWait(StationPanel& panel, Preset* station)
 {
     QTRY_VERIFY(panel.view()->isPageLoaded());
     QSignalSpy loaded(panel.view(), &QWebView::loadFinished);
-    panel.showStation(station);
+    panel.setStation(station);
     QTRY_VERIFY(!loaded.isEmpty());
 }
 
@@ -106,11 +107,11 @@ private slots:
         station.setFavorite(favourite);
         showAndWait(panel, &station);
         for (const char* command : {"edit_", "schedule_", "update_"}) {
-            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            const QString selector = QStringLiteral("a[href=\"dravik://%1/ST7\"]").arg(command);
             QCOMPARE(frameOf(panel)->findFirstElement(selector).isNull(), !favourite);
         }
         for (const char* command : {"onnow_", "menu_"}) {
-            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            const QString selector = QStringLiteral("a[href=\"dravik://%1/ST7\"]").arg(command);
             QVERIFY(!frameOf(panel)->findFirstElement(selector).isNull());
         }
     }
@@ -144,7 +145,7 @@ private slots:
         showAndWait(panel, &station);
         QWebFrame* frame = frameOf(panel);
         QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
-        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_SCHEDULED1\"]");
+        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_/SCHEDULED1\"]");
         QCOMPARE(scheduleLink.isNull(), !scheduled);
         if (scheduled && !metadata)
             QVERIFY(scheduleLink.parent().previousSibling().isNull());
@@ -237,20 +238,20 @@ private slots:
         showAndWait(panel, &station);
         QList<Preset*> changed;
         connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
-        clickLink(panel, QStringLiteral("a[href=\"dravik://play_%1\"]").arg(streamId));
+        clickLink(panel, QStringLiteral("a[href=\"dravik://play_/%1\"]").arg(streamId));
         QTRY_COMPARE(changed, QList<Preset*>({&station}));
         QCOMPARE(station.currentStream()->streamId(), streamId);
         QCOMPARE(panel.view()->url(), QUrl());
         QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
     }
 
-    // The other station commands come later; their links must leave the
-    // page and the station as they are.
+    // Without a window the commands do nothing; no link may leave the page
+    // or change the stream.
     void otherLinksKeepThePageAndTheStream_data()
     {
         QTest::addColumn<QString>("selector");
-        QTest::newRow("menu") << "a[href=\"dravik://menu_ST7\"]";
-        QTest::newRow("genre") << "a[href=\"dravik://search_Jazz\"]";
+        QTest::newRow("menu") << "a[href=\"dravik://menu_/ST7\"]";
+        QTest::newRow("genre") << "a[href=\"dravik://search_/Jazz\"]";
         QTest::newRow("website") << "a[href=\"http://harbour.invalid/\"]";
     }
     void otherLinksKeepThePageAndTheStream()
@@ -264,6 +265,7 @@ private slots:
         showAndWait(panel, &station);
         QList<Preset*> changed;
         connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
+        TestSupport::UrlCatcher browser({QStringLiteral("http")});
         QSignalSpy started(panel.view(), &QWebView::loadStarted);
         clickLink(panel, selector);
         QTRY_COMPARE(changed, QList<Preset*>({&station}));
