@@ -2,11 +2,13 @@
 #include "player/dialogs/labelclick.h"
 #include "player/panes/stationpanel.h"
 #include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "tests/player/playback/scheduletesting.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QFrame>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -74,6 +76,9 @@ class TestStationPanel : public QObject
 {
     Q_OBJECT
 private slots:
+    // Stations without a logo address ask the directory for one.
+    void initTestCase() { AppSettings::instance().setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/")); }
+
     void thePageShowsTheStationAndItsStreamsCurrentFirst()
     {
         StationPanel panel;
@@ -309,6 +314,9 @@ private slots:
         panel.resize(width, 300);
         panel.show();
         QTRY_COMPARE(panel.logoLabel()->geometry(), QRect(left, 6, 64, 64));
+        QFrame* line = panel.findChild<QFrame*>(QStringLiteral("line_2"));
+        QVERIFY(line);
+        QCOMPARE(line->geometry(), QRect(0, 71, width, 3));
         QCOMPARE(panel.view()->geometry(), QRect(0, 75, width, 225));
     }
 };

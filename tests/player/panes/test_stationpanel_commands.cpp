@@ -3,6 +3,7 @@
 #include "player/panes/stationpanel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
+#include "player/storage/presetcache.h"
 #include "tests/player/panes/recordingwindow.h"
 #include "tests/player/panes/presetlisttesting.h"
 #include "tests/player/storage/storagetest.h"
@@ -77,7 +78,8 @@ private slots:
     {
         PresetListTesting::useOwnProgramFolder();
         QVERIFY(m_site.start());
-        AppSettings::instance();
+        // Stations without a logo address ask the directory for one.
+        AppSettings::instance().setDirectoryUrl(m_site.url().toString());
         const QString site = m_site.url().toString(QUrl::StripTrailingSlash);
         const QString shared = StorageTest::sharedFile();
         StorageTest::writeIni(shared, QStringLiteral("Services/RadioTime"), site);
@@ -229,6 +231,23 @@ private slots:
         QCOMPARE(shown, page.isEmpty() ? QString() : m_site.url().toString(QUrl::StripTrailingSlash) + page);
         QCOMPARE(answers.seen().isEmpty(), page.isEmpty());
         QCOMPARE(window.calls, QStringList());
+    }
+
+    // The cache's shared record keeps the station shown alive when its
+    // list lets it go.
+    void aStationTheListLetGoStillTakesCommands()
+    {
+        RecordingWindow window;
+        StationPanel panel;
+        Preset::PresetPtr station = Preset::PresetPtr::create();
+        fillCommandsStation(*station, QStringLiteral("Kept Radio"));
+        station->setStationId(QStringLiteral("KEPT1"));
+        PresetCache::insert(station);
+        showCommandsStation(panel, station.data());
+        PresetCache::insert(Preset::PresetPtr::create(*station));
+        station.reset();
+        QVERIFY(navigate(panel, QUrl("dravik://edit_/KEPT1")));
+        QCOMPARE(window.calls, QStringList{"properties Kept Radio 0"});
     }
 
     void theOnNowCellShowsTheAnswer()
