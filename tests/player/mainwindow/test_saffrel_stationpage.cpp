@@ -1,0 +1,93 @@
+#include "player/dialogs/appwebbrowser.h"
+#include "player/panes/stationpanel.h"
+#include "player/panes/treestations.h"
+#include "tests/player/panes/presetlisttesting.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/testmain.h"
+
+#include <QNetworkRequest>
+#include <QWebFrame>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+
+// The station page beside a list, run by the real window.
+class TestSaffrelStationPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_radio));
+    }
+    void cleanupTestCase() { m_world.reset(); }
+
+    void aPlayLinkPlaysThatStream()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const QString address = m_radio.url(QStringLiteral("/")).toString();
+        Preset preset = station(QStringLiteral("Page Radio"), {QStringLiteral("http://127.0.0.1:9/other"), address});
+        const QString streamId = preset.streams().at(1)->streamId();
+        StationPanel panel;
+        QTRY_VERIFY(panel.view()->isPageLoaded());
+        panel.setStation(&preset);
+        bool accept = true;
+        const QUrl link(QStringLiteral("dravik://play_/") + streamId);
+        panel.view()->slot_acceptNavigationRequest(panel.view()->page()->mainFrame(), QNetworkRequest(link),
+                                                   QWebPage::NavigationTypeLinkClicked, accept);
+        QCOMPARE(preset.currentStream()->streamId(), streamId);
+        QTRY_VERIFY_WITH_TIMEOUT(window.currentStream(), 20000);
+        QVERIFY(waitForPlaying(window.currentStream()));
+    }
+
+    // The list beside the page selects the station and opens its menu.
+    void theMenuLinkOpensTheListsMenu_data()
+    {
+        QTest::addColumn<QString>("stationId");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("listed") << "s2" << true;
+        QTest::newRow("not listed") << "s9" << false;
+    }
+    void theMenuLinkOpensTheListsMenu()
+    {
+        QFETCH(QString, stationId);
+        QFETCH(bool, menu);
+        Saffrel window;
+        setMainWindow(&window);
+        PresetListTesting::PresetList list;
+        list.add("s1", "Alpha", "Jazz");
+        list.add("s2", "Beta", "Blues");
+        TreeStations view;
+        view.initTree();
+        view.setStationList(&list.stations);
+        Preset shown;
+        shown.setStationId(stationId);
+        shown.setStationName(QStringLiteral("Beta"));
+        StationPanel panel;
+        panel.setStationList(&view);
+        QTRY_VERIFY(panel.view()->isPageLoaded());
+        panel.setStation(&shown);
+        bool accept = true;
+        TestSupport::PopupMenuHelper popup;
+        const bool shownMenu = popup.run([&] {
+            panel.view()->slot_acceptNavigationRequest(panel.view()->page()->mainFrame(),
+                                                       QNetworkRequest(QUrl("dravik://menu_/" + stationId)),
+                                                       QWebPage::NavigationTypeLinkClicked, accept);
+        });
+        QCOMPARE(shownMenu, menu);
+        QCOMPARE(view.currentPreset() ? view.currentPreset()->stationId() : QString(), menu ? stationId : QString());
+    }
+
+private:
+    std::unique_ptr<PlayingWorld> m_world;
+    IcyTestServer m_radio;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelStationPage)
+#include "test_saffrel_stationpage.moc"
