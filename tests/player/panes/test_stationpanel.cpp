@@ -97,6 +97,39 @@ private slots:
         QVERIFY(!frameOf(panel)->findFirstElement("#idOnNow").isNull());
     }
 
+    // The links of a favourite, in the page's order.
+    void aFavouritesLinksFollowThePageOrder()
+    {
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.setFavorite(true);
+        showAndWait(panel, &station);
+        QStringList texts;
+        for (const QWebElement& link : frameOf(panel)->findAllElements("a"))
+            texts << (link.findFirst("img").isNull() ? link.toPlainText() : link.findFirst("img").attribute("title"));
+        QCOMPARE(texts, QStringList({"Germany", "Jazz", "Blues", "smooth", "http://127.0.0.1:9/low",
+                                     "http://127.0.0.1:9/high", "Website", "On Now", "Edit", "Schedule", "Update",
+                                     "Menu"}));
+        QVERIFY(frameOf(panel)->findFirstElement("img[width=\"24px\"]").attribute("src").startsWith("qrc:"));
+        QCOMPARE(frameOf(panel)->findFirstElement("i").toPlainText(), QString("Evening programme"));
+        QCOMPARE(frameOf(panel)->findFirstElement("#idOnNow").toInnerXml(), QString());
+    }
+
+    // Two entries with the current stream's id: both rows, current first.
+    void aRepeatedCurrentIdGivesTwoRows()
+    {
+        StationPanel panel;
+        Preset station;
+        station.setStationName(QStringLiteral("Twice"));
+        station.addStream(makeStream(QStringLiteral("S1"), QStringLiteral("http://127.0.0.1:9/a"), "128"), true);
+        station.addStream(makeStream(QStringLiteral("S1"), QStringLiteral("http://127.0.0.1:9/b"), "96"), false);
+        station.addStream(makeStream(QStringLiteral("S3"), QStringLiteral("http://127.0.0.1:9/c"), "64"), false);
+        showAndWait(panel, &station);
+        QCOMPARE(streamRowTexts(panel),
+                 QStringList({"http://127.0.0.1:9/a (128 kbps)", "http://127.0.0.1:9/c (64 kbps)"}));
+    }
+
     void onlyAFavouriteOffersEditScheduleAndUpdate_data()
     {
         QTest::addColumn<bool>("favourite");

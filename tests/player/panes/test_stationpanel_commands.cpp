@@ -9,6 +9,7 @@
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -248,6 +249,22 @@ private slots:
         station.reset();
         QVERIFY(navigate(panel, QUrl("dravik://edit_/KEPT1")));
         QCOMPARE(window.calls, QStringList{"properties Kept Radio 0"});
+    }
+
+    // The service refuses the search address: nothing started, nothing shown.
+    void aLookUpThatCannotStartLeavesTheCellEmpty()
+    {
+        const QString shared = StorageTest::sharedFile();
+        StorageTest::writeIni(shared, QStringLiteral("Services/TuneIn"), QStringLiteral("http://[bad"));
+        StationPanel panel;
+        Preset station;
+        fillCommandsStation(station);
+        showCommandsStation(panel, &station);
+        TestSupport::ModalBoxHelper boxes;
+        panel.requestOnNow(&station);
+        StorageTest::writeIni(shared, QStringLiteral("Services/TuneIn"), QStringLiteral("http://radiotime.test"));
+        QCOMPARE(onNowCell(panel), QString());
+        QVERIFY(station.infoHtml().isEmpty());
     }
 
     void theOnNowCellShowsTheAnswer()
