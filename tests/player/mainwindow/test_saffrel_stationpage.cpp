@@ -11,8 +11,6 @@
 
 #include <memory>
 
-using namespace PlayingTesting;
-using TestSupport::IcyTestServer;
 
 // The station page beside a list, run by the real window.
 class TestSaffrelStationPage : public QObject
@@ -21,9 +19,9 @@ class TestSaffrelStationPage : public QObject
 private slots:
     void initTestCase()
     {
-        m_world.reset(new PlayingWorld);
+        m_world.reset(new PlayingTesting::PlayingWorld);
         QVERIFY(m_world->open());
-        QVERIFY(startRadio(m_radio));
+        QVERIFY(PlayingTesting::startRadio(m_radio));
     }
     void cleanupTestCase() { m_world.reset(); }
 
@@ -32,7 +30,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const QString address = m_radio.url(QStringLiteral("/")).toString();
-        Preset preset = station(QStringLiteral("Page Radio"), {QStringLiteral("http://127.0.0.1:9/other"), address});
+        Preset preset = PlayingTesting::station(QStringLiteral("Page Radio"), {QStringLiteral("http://127.0.0.1:9/other"), address});
         const QString streamId = preset.streams().at(1)->streamId();
         StationPanel panel;
         QTRY_VERIFY(panel.view()->isPageLoaded());
@@ -43,7 +41,7 @@ private slots:
                                                    QWebPage::NavigationTypeLinkClicked, accept);
         QCOMPARE(preset.currentStream()->streamId(), streamId);
         QTRY_VERIFY_WITH_TIMEOUT(window.currentStream(), 20000);
-        QVERIFY(waitForPlaying(window.currentStream()));
+        QVERIFY(PlayingTesting::waitForPlaying(window.currentStream()));
     }
 
     // The list beside the page selects the station and opens its menu.
@@ -85,8 +83,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<PlayingWorld> m_world;
-    IcyTestServer m_radio;
+    std::unique_ptr<PlayingTesting::PlayingWorld> m_world;
+    TestSupport::IcyTestServer m_radio;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelStationPage)
