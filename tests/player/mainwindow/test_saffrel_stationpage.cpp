@@ -1,12 +1,17 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/panes/stationpanel.h"
+#include "player/panes/stationproperties.h"
 #include "player/panes/treestations.h"
 #include "tests/player/panes/presetlisttesting.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/testmain.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QNetworkRequest>
+#include <QPushButton>
 #include <QWebFrame>
 
 #include <memory>
@@ -42,6 +47,36 @@ private slots:
         QCOMPARE(preset.currentStream()->streamId(), streamId);
         QTRY_VERIFY_WITH_TIMEOUT(window.currentStream(), 20000);
         QVERIFY(PlayingTesting::waitForPlaying(window.currentStream()));
+    }
+
+    // The editor's "Get Current Station" as the window wires it.
+    void theEditorTakesTheStationPlaying_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("a station plays") << true;
+        QTest::newRow("nothing plays") << false;
+    }
+    void theEditorTakesTheStationPlaying()
+    {
+        QFETCH(bool, playing);
+        Saffrel window;
+        setMainWindow(&window);
+        const QString address = m_radio.url(QStringLiteral("/")).toString();
+        if (playing) {
+            const Preset preset = PlayingTesting::station(QStringLiteral("Editor Radio"), {address});
+            AppStream* stream = window.connectStation(preset);
+            QVERIFY(stream && PlayingTesting::waitForPlaying(stream));
+        }
+        StationProperties dialog(nullptr, false);
+        connect(&dialog, &StationProperties::signal_GetCurrentStream, &window, &Saffrel::slot_GetCurrentStream);
+        TestSupport::ModalBoxHelper boxes;
+        dialog.btGetCurrent->click();
+        QCOMPARE(boxes.texts(), playing ? QStringList() : QStringList{"No current station found"});
+        QCOMPARE(dialog.teStationName->text(), playing ? QString("Velmora Test Radio") : QString());
+        QStringList urls;
+        for (int i = 0; i < dialog.cbURL->count(); ++i)
+            urls << dialog.cbURL->itemText(i);
+        QCOMPARE(urls, playing ? QStringList{address} : QStringList());
     }
 
     // The list beside the page selects the station and opens its menu.
