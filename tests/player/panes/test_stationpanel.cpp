@@ -208,6 +208,7 @@ private slots:
         QTest::newRow("script") << "<script>document.title='taken'</script>"
                                 << "<img src=x onerror=alert(1)>" << "</i><b>bold</b>";
         QTest::newRow("quotes") << "Rock \"n\" 'Roll' & more %1 %2" << "a\" onclick=\"x" << "\"'<>&";
+        QTest::newRow("picture as name") << "<img src=x onerror=alert(1)>" << "R&B" << "plain";
     }
     void hostileStationTextsShowAsText()
     {
