@@ -229,13 +229,18 @@ AppWebBrowser* StationPanel::view()
 // alive should the list beside the panel be refilled.
 void StationPanel::setStation(Preset* station)
 {
-    const Preset::PresetPtr cached = PresetCache::find(station->stationId());
-    if (cached.data() == station) {
+    if (const Preset::PresetPtr cached = sharedRecord(station)) {
         setStation(cached);
         return;
     }
     showPage(station);
     m_stationHold.reset();
+}
+
+Preset::PresetPtr StationPanel::sharedRecord(Preset* station)
+{
+    const Preset::PresetPtr cached = PresetCache::find(station->stationId());
+    return cached.data() == station ? cached : Preset::PresetPtr();
 }
 
 void StationPanel::setStation(const Preset::PresetPtr& station)
@@ -388,10 +393,14 @@ void StationPanel::openOutsideLink(const QString& url)
     QT_EXT::openUrl(url);
 }
 
+// The service writes its answer into the station: a shared record is held
+// until then.
 void StationPanel::requestOnNow(Preset* station)
 {
     if (!station || !m_scheduleInfo.requestMini(station))
         return;
+    if (const Preset::PresetPtr cached = sharedRecord(station))
+        m_onNowHold.insert(station, cached);
     station->setInfoHtml(tr("Downloading") + QStringLiteral("..."));
     if (station == m_station)
         setOnNowText(station->infoHtml());
@@ -402,6 +411,7 @@ void StationPanel::slot_scheduleInfoReady(Preset* station)
 {
     if (station && station == m_station)
         setOnNowText(station->infoHtml());
+    m_onNowHold.remove(station);
 }
 
 void StationPanel::setOnNowText(const QString& html)

@@ -3,6 +3,7 @@
 #include "player/services/httpscheduleinfo.h"
 #include "player/storage/preset.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The cache's record when it is this station, else null.
+    static Preset::PresetPtr sharedRecord(Preset* station);
     void showPage(Preset* station);
     void showLogo(Preset* station);
     void runCommand(const QString& command, const QString& argument);
@@ -66,6 +69,8 @@ private:
     QFrame* m_line2;
     Preset* m_station = nullptr;
     Preset::PresetPtr m_stationHold;
+    // Stations whose on-now answer is still to come.
+    QHash<Preset*, Preset::PresetPtr> m_onNowHold;
     QWidget* m_stationList = nullptr;
     HttpScheduleInfo m_scheduleInfo;
 };

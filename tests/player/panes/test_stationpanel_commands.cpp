@@ -283,6 +283,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(onNowCell(panel).contains("Daft Punk - One"), 30000);
     }
 
+    // The service writes into the station when its answer comes: the
+    // panel holds the shared record until then, and lets it go after.
+    void aStationAwaitingItsAnswerIsHeldUntilThen()
+    {
+        m_site.route("/2.0/json/TuneJson.aspx?StationId=4713",
+                     HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=Held\"}", "application/json"));
+        StationPanel panel;
+        Preset::PresetPtr station = Preset::PresetPtr::create();
+        fillCommandsStation(*station, QStringLiteral("Held Radio"));
+        station->setStationId(QStringLiteral("HELD1"));
+        station->setRadioTimeId(QStringLiteral("4713"));
+        PresetCache::insert(station);
+        showCommandsStation(panel, station.data());
+        panel.requestOnNow(station.data());
+        Preset other;
+        fillCommandsStation(other, QStringLiteral("Other Radio"));
+        showCommandsStation(panel, &other);
+        PresetCache::insert(Preset::PresetPtr::create(*station));
+        const QWeakPointer<Preset> watched = station;
+        station.reset();
+        QVERIFY(!watched.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 30000);
+        QCOMPARE(onNowCell(panel), QString());
+    }
+
     // The answer for a station no longer shown must not land under the
     // next one.
     void aLateAnswerLeavesTheNextStationAlone()
