@@ -36,7 +36,9 @@ private slots:
         setMainWindow(&window);
         const QString address = m_radio.url(QStringLiteral("/")).toString();
         Preset preset = PlayingTesting::station(QStringLiteral("Page Radio"), {QStringLiteral("http://127.0.0.1:9/other"), address});
-        const QString streamId = preset.streams().at(1)->streamId();
+        preset.streams().at(0)->setStreamId(QStringLiteral("FIRST"));
+        preset.streams().at(1)->setStreamId(QStringLiteral("SECOND"));
+        const QString streamId = QStringLiteral("SECOND");
         StationPanel panel;
         QTRY_VERIFY(panel.view()->isPageLoaded());
         panel.setStation(&preset);
