@@ -771,7 +771,7 @@ public slots:
     void slot_Pause();
     void slot_StartLastPlayedStation();
     // A station's streams changed: every list holding it saves them.
-    void slot_streamUpdated(const Preset* preset);
+    void slot_streamUpdated(const Preset* preset) override;
 
 private:
     void showNewMetaData(AppStream* stream);
@@ -1355,7 +1355,7 @@ public slots:
     void searchShoutcastGenre(const QString& genre);
     void searchGenre(const QString& genre, bool shortForm) override;
     void searchTags(const QString& tags, bool shortForm);
-    void searchCountry(const QString& country, bool shortForm);
+    void searchCountry(const QString& country, bool shortForm) override;
     void searchCountryOnly(const QString& country);
     void searchCountryStateRecord(const QString& state);
     // A text with "|" holds its own fields and goes unchanged.
@@ -1610,7 +1610,7 @@ public:
     static FavoriteStations& favoriteStations2();
     void addStationSchedule(Preset* preset) override;
     // Nothing opens for a station without schedules.
-    void editStationSchedules(Preset* preset);
+    void editStationSchedules(Preset* preset) override;
     void resetPlayCount(Preset* preset) override;
     // The list's entry of the station takes its current stream; the list
     // is saved then.
@@ -1993,6 +1993,16 @@ private:
     void showFormSent(int form);
     void showFormFailed(int form, const QString& error);
     StationForms* m_stationForms = nullptr;
+
+// What the station page asks of the window (saffrel_stationpage.cpp).
+public:
+    void requestOnNow(Preset* preset, StationPanel* panel) override;
+    // Ctrl held: nothing, the Websites pane has no TuneIn page.
+    void openRadioTimeLink(const QString& url) override;
+    // Nothing when the list is not a station list or lacks the station.
+    void showStationMenu(Preset* preset, QWidget* list, bool openMenu) override;
+    // Nothing for an empty text (saffrel_search.cpp).
+    void searchDirectory(const QString& text) override;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -189,6 +189,11 @@ void Saffrel::searchTags(const QString& tags, bool shortForm)
     searchPrefixed(tags, shortForm ? QStringLiteral("t:") : QStringLiteral("tags:"));
 }
 
+void Saffrel::searchDirectory(const QString& text)
+{
+    searchPrefixed(text, QString());
+}
+
 void Saffrel::searchCountry(const QString& country, bool shortForm)
 {
     searchPrefixed(country, shortForm ? QStringLiteral("c:") : QStringLiteral("country:"));

@@ -13,6 +13,7 @@ class QObject;
 class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
+class StationPanel;
 namespace BASS {
 class LastFM;
 class TrackInfo;
@@ -120,6 +121,21 @@ public:
     virtual void connectUrl(const QString& url) = 0;
     // The checkable "Group by" entries of the search results.
     virtual QMenu* searchGroupByMenu() const = 0;
+
+    // ---- what the station page asks ----
+    // The lists and favourites show the station's new stream data.
+    virtual void slot_streamUpdated(const Preset* preset) = 0;
+    // The list of the station's schedules.
+    virtual void editStationSchedules(Preset* preset) = 0;
+    // The panel looks up what is on the station now.
+    virtual void requestOnNow(Preset* preset, StationPanel* panel) = 0;
+    // The list selects the station and, with openMenu, opens its menu.
+    virtual void showStationMenu(Preset* preset, QWidget* list, bool openMenu) = 0;
+    // The Search pane searches the text unchanged.
+    virtual void searchDirectory(const QString& text) = 0;
+    virtual void searchCountry(const QString& country, bool shortForm) = 0;
+    // A TuneIn page in the companion browser.
+    virtual void openRadioTimeLink(const QString& url) = 0;
 
     // ---- what the Last.fm dialogs ask ----
     // The window's Last.fm client; null without one.

@@ -1,19 +1,28 @@
 #include "player/panes/stationpanel.h"
 
-#include "player/dialogs/appwebbrowser.h"
+#include "player/dialogs/helpdlg.h"
 #include "player/dialogs/labelclick.h"
+#include "player/music/appwindow.h"
+#include "player/panes/stationpanelwebview.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/countryapp.h"
 #include "player/storage/htmlpagehead.h"
-#include "player/storage/preset.h"
+#include "player/storage/logcategories.h"
+#include "player/storage/presetcache.h"
 #include "player/storage/stylesheets.h"
+#include "qtextlib/systemhelpers.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFrame>
+#include <QMenu>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QUrl>
+#include <QWebElement>
+#include <QWebFrame>
 #include <QWebSettings>
 
 namespace {
@@ -49,6 +58,14 @@ QString escaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
+// The argument goes percent-encoded into the path: in the host part of the
+// address it would lose its capitals, and blanks would make it invalid.
+QString commandLink(const QString& command, const QString& argument)
+{
+    return escaped(kLinkPrefix + command + QStringLiteral("_/")
+                   + QString::fromLatin1(QUrl::toPercentEncoding(argument)));
+}
+
 // Only web addresses become the website link: a "javascript:" or file
 // address from a station record must not run or open from the page.
 QString websiteLink(const QString& website)
@@ -66,12 +83,11 @@ QStringList listParts(const QString& text)
     return text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
 }
 
-QString searchLinks(const QString& list, const QString& placeholder)
+QString searchLinks(const QString& list)
 {
-    const QString format = QStringLiteral("<a href=\"%1search_%2\">%2</a>").arg(kLinkPrefix, placeholder);
     QStringList links;
     for (const QString& part : listParts(list))
-        links << QString(format).replace(placeholder, escaped(part));
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(commandLink(QStringLiteral("search"), part), escaped(part));
     return links.join(QStringLiteral(", "));
 }
 
@@ -85,25 +101,24 @@ QString flagImage(const QString& country)
 QString stationRows(const Preset& station)
 {
     const QString country = CLangManager::instance().countryToLocal(station.country());
-    QString countryLink = QStringLiteral("<a href=\"%1searchcountry_{COUNTRY}\">{COUNTRY}</a>").arg(kLinkPrefix);
-    countryLink.replace(QLatin1String("{COUNTRY}"), escaped(country));
+    const QString countryLink = QStringLiteral("<a href=\"%1\">%2</a>")
+                                    .arg(commandLink(QStringLiteral("searchcountry"), country), escaped(country));
     QString body =
         QStringLiteral("<table style=\"margin-left: -8px; margin-top: -8px;\" class=\"tblDefault\" width=\"100%\">");
     body += QStringLiteral("<tr><td><b>%1</b></td></tr>").arg(escaped(station.stationName()));
     body += QStringLiteral("<tr><td>%2<td></tr><tr><td><img src=\"%1\" width=\"24px\" height=\"16px\"/></td></tr>")
                 .arg(flagImage(station.country()), countryLink);
     body += QStringLiteral("<tr><td>%1 %2</td></tr>")
-                .arg(searchLinks(station.genre(), QStringLiteral("{GENRE}")),
-                     searchLinks(station.tags(), QStringLiteral("{TAG}")));
+                .arg(searchLinks(station.genre()), searchLinks(station.tags()));
     return body + QStringLiteral("</table>");
 }
 
 QString streamRow(const PresetStream& stream)
 {
-    return QStringLiteral("<tr><td><b>%1</b> (%2 kbps)</td><td><a href=\"%3play_%4\"><img width=\"16px\" "
-                          "height=\"16px\" src=\"%5\" title=\"%6\"></a></td></tr>")
-        .arg(escaped(stream.urlText()), escaped(stream.bitrate()), kLinkPrefix, escaped(stream.streamId()),
-             kPlayImage, escaped(stream.url()));
+    return QStringLiteral("<tr><td><b>%1</b> (%2 kbps)</td><td><a href=\"%3\"><img width=\"16px\" "
+                          "height=\"16px\" src=\"%4\" title=\"%5\"></a></td></tr>")
+        .arg(escaped(stream.urlText()), escaped(stream.bitrate()),
+             commandLink(QStringLiteral("play"), stream.streamId()), kPlayImage, escaped(stream.url()));
 }
 
 // The current stream first, then every stream with another id.
@@ -127,9 +142,9 @@ QString markerRow(const Preset& station)
     if (current && current->hasMetadata())
         row += QStringLiteral("<td><img src=\"%1\" width=\"12px\" height=\"12px\"/></td>").arg(kMetadataImage);
     if (ScheduleList::instance().hasSchedule(station.stationId())) {
-        row += QStringLiteral("<td><a href=\"%1editschedule_%2\"><img src=\"%3\" width=\"16px\" height=\"16px\" "
-                              "title=\"%4\"/></a></td>")
-                   .arg(kLinkPrefix, escaped(station.stationId()), kScheduleImage,
+        row += QStringLiteral("<td><a href=\"%1\"><img src=\"%2\" width=\"16px\" height=\"16px\" "
+                              "title=\"%3\"/></a></td>")
+                   .arg(commandLink(QStringLiteral("editschedule"), station.stationId()), kScheduleImage,
                         escaped(panelText(QT_TRANSLATE_NOOP("StationPanel", "Schedule"))));
     }
     return row + QStringLiteral("</tr>");
@@ -137,8 +152,8 @@ QString markerRow(const Preset& station)
 
 QString commandRow(const char* command, const Preset& station, const char* text)
 {
-    return QStringLiteral("<tr><td><a href=\"%1%2_%3\">%4</a></td></tr>")
-        .arg(kLinkPrefix, QString::fromLatin1(command), escaped(station.stationId()), escaped(panelText(text)));
+    return QStringLiteral("<tr><td><a href=\"%1\">%2</a></td></tr>")
+        .arg(commandLink(QString::fromLatin1(command), station.stationId()), escaped(panelText(text)));
 }
 
 QString commandRows(const Preset& station)
@@ -185,7 +200,11 @@ StationPanel::StationPanel(QWidget* parent)
     m_logo->clearLabel();
     m_logo->setWordWrap(true);
     m_logo->setScaledContents(true);
+    m_logo->setObjectName(QStringLiteral("lblLogo"));
+    m_line->setObjectName(QStringLiteral("line"));
+    m_line2->setObjectName(QStringLiteral("line_2"));
     applyStyleSheet(this);
+    connect(&m_scheduleInfo, &HttpScheduleInfo::signal_Ready, this, &StationPanel::slot_scheduleInfoReady);
 }
 
 // The first web view of a run starts the whole web engine, a tenth of a
@@ -195,7 +214,8 @@ AppWebBrowser* StationPanel::view()
 {
     if (m_view)
         return m_view;
-    m_view = new AppWebBrowser(this);
+    m_view = new StationPanelWebView(this);
+    m_view->setObjectName(QStringLiteral("lblInfo"));
     // The page is built from station records: none of it may run script.
     m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
     m_view->setHtml(QString(pageTemplate(font())).replace(QLatin1String("{BODY}"), QString()), QUrl());
@@ -205,7 +225,31 @@ AppWebBrowser* StationPanel::view()
     return m_view;
 }
 
-void StationPanel::showStation(Preset* station)
+// The cache's shared record of the station, when it is this one, keeps it
+// alive should the list beside the panel be refilled.
+void StationPanel::setStation(Preset* station)
+{
+    if (const Preset::PresetPtr cached = sharedRecord(station)) {
+        setStation(cached);
+        return;
+    }
+    showPage(station);
+    m_stationHold.reset();
+}
+
+Preset::PresetPtr StationPanel::sharedRecord(Preset* station)
+{
+    const Preset::PresetPtr cached = PresetCache::find(station->stationId());
+    return cached.data() == station ? cached : Preset::PresetPtr();
+}
+
+void StationPanel::setStation(const Preset::PresetPtr& station)
+{
+    showPage(station.data());
+    m_stationHold = station;
+}
+
+void StationPanel::showPage(Preset* station)
 {
     showLogo(station);
     QString page = pageTemplate(font());
@@ -243,32 +287,140 @@ void StationPanel::showLogo(Preset* station)
         m_logo->setPixmap(pixmap);
 }
 
-// The panel's links never replace its page. Of the station commands only
-// the choice of a stream is handled here.
+// An internal link runs a station command and keeps its accept flag; any
+// other link opens outside and never replaces the page.
 void StationPanel::slot_linkClicked(const QUrl& url, bool& accept)
 {
-    accept = false;
-    const QString text = url.toString();
-    if (text.contains(kLinkPrefix)) {
-        const QStringList parts = text.split(QLatin1Char('_'));
-        if (parts.size() >= 2 && parts.first().indexOf(QLatin1String("play")) > 0)
-            chooseStream(parts.at(1));
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (text.startsWith(kLinkPrefix)) {
+        const QString link = text.mid(kLinkPrefix.size());
+        const int split = link.indexOf(QLatin1Char('_'));
+        if (split > 0) {
+            QString argument = link.mid(split + 1);
+            if (argument.startsWith(QLatin1Char('/')))
+                argument.remove(0, 1);
+            runCommand(link.left(split).toLower(), QUrl::fromPercentEncoding(argument.toUtf8()));
+        }
+    } else {
+        openOutsideLink(url.toString());
+        accept = false;
     }
     if (m_station)
         emit signal_streamChanged(m_station);
 }
 
-// The address comes back with its host in lower case.
-void StationPanel::chooseStream(const QString& streamId)
+// The command acts on the station shown; the id written into the link is
+// not consulted.
+void StationPanel::runCommand(const QString& command, const QString& argument)
 {
+    qCDebug(lcPanes) << "station page command" << command;
+    AppWindow* window = AppWindow::instance();
     if (!m_station)
         return;
+    if (command == QLatin1String("play"))
+        playStream(argument, window);
+    else if (!window)
+        return;
+    else if (command == QLatin1String("editschedule"))
+        window->editStationSchedules(m_station);
+    else if (command == QLatin1String("searchcountry"))
+        showCountryMenu(argument);
+    else if (command == QLatin1String("search")) {
+        QString genre = argument;
+        CLangManager::instance().genreToLocal(genre);
+        window->searchDirectory(genre);
+    } else if (command == QLatin1String("menu")) {
+        if (m_stationList)
+            window->showStationMenu(m_station, m_stationList, true);
+    } else if (command == QLatin1String("edit"))
+        window->showStationProperties(m_station, false);
+    else if (command == QLatin1String("schedule"))
+        window->addStationSchedule(m_station);
+    else if (command == QLatin1String("onnow"))
+        window->requestOnNow(m_station, this);
+    else if (command == QLatin1String("update"))
+        window->updateFavorite(m_station, true);
+}
+
+// Ids are compared without case: older pages wrote them in the host part
+// of the address, which comes back in lower case.
+void StationPanel::playStream(const QString& streamId, AppWindow* window)
+{
     for (const Preset::StreamPtr& stream : m_station->streams()) {
         if (stream->streamId().compare(streamId, Qt::CaseInsensitive) == 0) {
             m_station->setCurrentStream(stream->streamId());
+            if (window) {
+                window->connectStation(*m_station);
+                window->slot_streamUpdated(m_station);
+            }
             return;
         }
     }
+}
+
+void StationPanel::showCountryMenu(const QString& country)
+{
+    QMenu menu(this);
+    QAction* search = menu.addAction(tr("Search"));
+    menu.addSeparator();
+    QAction* localTime = menu.addAction(tr("Show local time"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    const QString english = CLangManager::instance().countryToEnglish(country);
+    if (chosen == search && AppWindow::instance())
+        AppWindow::instance()->searchCountry(english, false);
+    else if (chosen == localTime)
+        showLocalTime(english);
+}
+
+void StationPanel::showLocalTime(const QString& country)
+{
+    const NS_COUNTRIES::CountryApp* found = AppSettings::instance().countriesFile().findCountry(country);
+    if (!found)
+        return;
+    HelpDlg dialog(this, AppSettings::instance().worldTimePageUrl(found->GetCode()));
+    dialog.exec();
+}
+
+// TuneIn pages open in the companion browser.
+void StationPanel::openOutsideLink(const QString& url)
+{
+    const QString tuneInHost = QUrl(AppSettings::instance().tuneInSiteUrl()).host();
+    if (!tuneInHost.isEmpty() && url.indexOf(tuneInHost) > 0) {
+        if (AppWindow* window = AppWindow::instance())
+            window->openRadioTimeLink(url);
+        return;
+    }
+    QT_EXT::openUrl(url);
+}
+
+// The service writes its answer into the station: a shared record is held
+// until then.
+void StationPanel::requestOnNow(Preset* station)
+{
+    if (!station || !m_scheduleInfo.requestMini(station))
+        return;
+    if (const Preset::PresetPtr cached = sharedRecord(station))
+        m_onNowHold.insert(station, cached);
+    station->setInfoHtml(tr("Downloading") + QStringLiteral("..."));
+    if (station == m_station)
+        setOnNowText(station->infoHtml());
+}
+
+// An answer for a station no longer shown would land under another one.
+void StationPanel::slot_scheduleInfoReady(Preset* station)
+{
+    if (station && station == m_station)
+        setOnNowText(station->infoHtml());
+    m_onNowHold.remove(station);
+}
+
+void StationPanel::setOnNowText(const QString& html)
+{
+    if (!m_view || !m_view->page() || !m_view->page()->currentFrame())
+        return;
+    QWebElement cell = m_view->page()->currentFrame()->findFirstElement(QStringLiteral("#idOnNow"));
+    if (!cell.isNull())
+        cell.setInnerXml(html);
 }
 
 void StationPanel::resizeEvent(QResizeEvent* event)

@@ -17,6 +17,7 @@
 #include "qtextlib/widgethelpers.h"
 
 #include <QApplication>
+#include <QSaveFile>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -390,8 +391,12 @@ bool StationProperties::saveLogo(const QPixmap& picture)
     QString name = m_preset.stationId() + QStringLiteral(".png");
     QT_EXT::makeValidFileName(name);
     const QString path = AppSettings::instance().logoFilePath(name);
-    if (!picture.save(path))
+    // Through a temporary file: a failed write leaves the old logo whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        QT_EXT::showInformation(tr("Failed to save image") + QStringLiteral(" - ") + file.errorString());
         return false;
+    }
     m_logoFile = path;
     return true;
 }

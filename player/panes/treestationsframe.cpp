@@ -55,7 +55,7 @@ void TreeStationsFrame::showStationPanel(bool show)
 void TreeStationsFrame::showStationOnPanel(Preset* preset)
 {
     if (StationPanel* panel = stationPanel())
-        panel->showStation(preset);
+        panel->setStation(preset);
 }
 
 // Each change starts the delay again: only the last one is reported.

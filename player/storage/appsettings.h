@@ -193,6 +193,9 @@ public:
     QString videoDownloadTemplate() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The world-time page of a country by its two-letter code ([Services]
+    // WorldTime, else the built-in service).
+    QString worldTimePageUrl(const QString& countryCode) const;
     // The TuneIn station-information service ([Services] RadioTime, else
     // the built-in one), without a trailing "/".
     QString radioTimeUrl() const;

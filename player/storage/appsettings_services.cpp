@@ -74,6 +74,7 @@ const QString kVideoDownloadKey = QStringLiteral("Services/VideoDownload");
 const QString kVideoDownloadPath = QStringLiteral("/get_video?asv=&fmt=18&video_id={ID}&t={SIG}");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
+const QString kWorldTimeKey = QStringLiteral("Services/WorldTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
 const QString kSpotifyLookupKey = QStringLiteral("Services/SpotifyLookup");
 const QString kMusicShopSearchKey = QStringLiteral("Services/MusicShopSearch");
@@ -202,6 +203,11 @@ QString AppSettings::videoFeedUrl() const
 QString AppSettings::tuneInSiteUrl() const
 {
     return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
+}
+
+QString AppSettings::worldTimePageUrl(const QString& countryCode) const
+{
+    return serviceFolderUrl(kWorldTimeKey, kWorldTimeUrl) + kWorldTimePagePath.arg(countryCode);
 }
 
 QString AppSettings::radioTimeUrl() const

@@ -130,6 +130,11 @@ inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.
 // ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
 inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
 inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
+// The world-time service whose page per country shows its local time, the
+// page path appended with the country's two-letter code; [Services]
+// WorldTime replaces the address.
+inline const QString kWorldTimeUrl = QStringLiteral("http://worldtime.ondrel.net/");
+inline const QString kWorldTimePagePath = QStringLiteral("mobile/mobile_time_in_%1.aspx");
 // The station-information service behind the TuneIn site; [Services]
 // RadioTime replaces it. Scheme and host, the paths begin with "/".
 inline const QString kRadioTimeUrl = QStringLiteral("http://opml.radiotime.com");

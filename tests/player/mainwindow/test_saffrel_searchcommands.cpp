@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("state") << "state" << "Texas" << "&search=state%3ATexas";
         QTest::newRow("state with fields") << "state" << "CA|USA" << "&search=CA%7CUSA";
         QTest::newRow("text") << "text" << "jazz" << "&search=jazz";
+        QTest::newRow("directory, unchanged") << "directory" << "R&B" << "&search=R%26B";
+        QTest::newRow("country, long") << "country" << "United Kingdom" << "&search=country%3AUnited%20Kingdom";
     }
     void eachBuilderSendsItsQuery()
     {
@@ -114,8 +116,12 @@ private slots:
             window.searchCountry(text, true);
         else if (call == "country only")
             window.searchCountryOnly(text);
+        else if (call == "country")
+            window.searchCountry(text, false);
         else if (call == "state")
             window.searchCountryState(text, false);
+        else if (call == "directory")
+            window.searchDirectory(text);
         else
             window.searchText(text);
         QTRY_VERIFY(!rawTargets(m_directory).isEmpty());
@@ -133,6 +139,7 @@ private slots:
         window.searchCountryStateRecord(QString());
         window.searchShoutcastGenre(QString());
         window.searchText(QString());
+        window.searchDirectory(QString());
         QTest::qWait(200);
         QVERIFY(m_directory.requests().isEmpty());
         QVERIFY(window.stationsApi().lastQuery().isEmpty());

@@ -124,7 +124,34 @@ public:
     void connectUrl(const QString& url) override { calls << QStringLiteral("connect ") + url; }
     QMenu* searchGroupByMenu() const override { return groupByMenu; }
 
+    void slot_streamUpdated(const Preset* preset) override
+    {
+        calls << QStringLiteral("streamUpdated ") + preset->stationName();
+    }
+    void editStationSchedules(Preset* preset) override
+    {
+        calls << QStringLiteral("editSchedules ") + preset->stationName();
+    }
+    void requestOnNow(Preset* preset, StationPanel* panel) override
+    {
+        calls << QStringLiteral("onNow ") + preset->stationName();
+        onNowPanel = panel;
+    }
+    void showStationMenu(Preset* preset, QWidget* list, bool openMenu) override
+    {
+        calls << QStringLiteral("stationMenu %1 %2").arg(preset->stationName()).arg(openMenu);
+        menuList = list;
+    }
+    void searchDirectory(const QString& text) override { calls << QStringLiteral("searchDirectory ") + text; }
+    void searchCountry(const QString& country, bool shortForm) override
+    {
+        calls << QStringLiteral("searchCountry %1 %2").arg(country).arg(shortForm);
+    }
+    void openRadioTimeLink(const QString& url) override { calls << QStringLiteral("radioTimeLink ") + url; }
+
     QMenu* groupByMenu = nullptr;
+    StationPanel* onNowPanel = nullptr;
+    QWidget* menuList = nullptr;
 
 private:
     QObject m_receiver;

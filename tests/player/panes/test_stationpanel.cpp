@@ -2,10 +2,13 @@
 #include "player/dialogs/labelclick.h"
 #include "player/panes/stationpanel.h"
 #include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "tests/player/playback/scheduletesting.h"
 #include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
 
+#include <QFrame>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -44,7 +47,7 @@ void showAndWait(StationPanel& panel, Preset* station)
 {
     QTRY_VERIFY(panel.view()->isPageLoaded());
     QSignalSpy loaded(panel.view(), &QWebView::loadFinished);
-    panel.showStation(station);
+    panel.setStation(station);
     QTRY_VERIFY(!loaded.isEmpty());
 }
 
@@ -73,6 +76,9 @@ class TestStationPanel : public QObject
 {
     Q_OBJECT
 private slots:
+    // Stations without a logo address ask the directory for one.
+    void initTestCase() { AppSettings::instance().setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/")); }
+
     void thePageShowsTheStationAndItsStreamsCurrentFirst()
     {
         StationPanel panel;
@@ -91,6 +97,39 @@ private slots:
         QVERIFY(!frameOf(panel)->findFirstElement("#idOnNow").isNull());
     }
 
+    // The links of a favourite, in the page's order.
+    void aFavouritesLinksFollowThePageOrder()
+    {
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.setFavorite(true);
+        showAndWait(panel, &station);
+        QStringList texts;
+        for (const QWebElement& link : frameOf(panel)->findAllElements("a"))
+            texts << (link.findFirst("img").isNull() ? link.toPlainText() : link.findFirst("img").attribute("title"));
+        QCOMPARE(texts, QStringList({"Germany", "Jazz", "Blues", "smooth", "http://127.0.0.1:9/low",
+                                     "http://127.0.0.1:9/high", "Website", "On Now", "Edit", "Schedule", "Update",
+                                     "Menu"}));
+        QVERIFY(frameOf(panel)->findFirstElement("img[width=\"24px\"]").attribute("src").startsWith("qrc:"));
+        QCOMPARE(frameOf(panel)->findFirstElement("i").toPlainText(), QString("Evening programme"));
+        QCOMPARE(frameOf(panel)->findFirstElement("#idOnNow").toInnerXml(), QString());
+    }
+
+    // Two entries with the current stream's id: both rows, current first.
+    void aRepeatedCurrentIdGivesTwoRows()
+    {
+        StationPanel panel;
+        Preset station;
+        station.setStationName(QStringLiteral("Twice"));
+        station.addStream(makeStream(QStringLiteral("S1"), QStringLiteral("http://127.0.0.1:9/a"), "128"), true);
+        station.addStream(makeStream(QStringLiteral("S1"), QStringLiteral("http://127.0.0.1:9/b"), "96"), false);
+        station.addStream(makeStream(QStringLiteral("S3"), QStringLiteral("http://127.0.0.1:9/c"), "64"), false);
+        showAndWait(panel, &station);
+        QCOMPARE(streamRowTexts(panel),
+                 QStringList({"http://127.0.0.1:9/a (128 kbps)", "http://127.0.0.1:9/c (64 kbps)"}));
+    }
+
     void onlyAFavouriteOffersEditScheduleAndUpdate_data()
     {
         QTest::addColumn<bool>("favourite");
@@ -106,11 +145,11 @@ private slots:
         station.setFavorite(favourite);
         showAndWait(panel, &station);
         for (const char* command : {"edit_", "schedule_", "update_"}) {
-            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            const QString selector = QStringLiteral("a[href=\"dravik://%1/ST7\"]").arg(command);
             QCOMPARE(frameOf(panel)->findFirstElement(selector).isNull(), !favourite);
         }
         for (const char* command : {"onnow_", "menu_"}) {
-            const QString selector = QStringLiteral("a[href=\"dravik://%1ST7\"]").arg(command);
+            const QString selector = QStringLiteral("a[href=\"dravik://%1/ST7\"]").arg(command);
             QVERIFY(!frameOf(panel)->findFirstElement(selector).isNull());
         }
     }
@@ -144,7 +183,7 @@ private slots:
         showAndWait(panel, &station);
         QWebFrame* frame = frameOf(panel);
         QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
-        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_SCHEDULED1\"]");
+        const QWebElement scheduleLink = frame->findFirstElement("a[href=\"dravik://editschedule_/SCHEDULED1\"]");
         QCOMPARE(scheduleLink.isNull(), !scheduled);
         if (scheduled && !metadata)
             QVERIFY(scheduleLink.parent().previousSibling().isNull());
@@ -169,6 +208,7 @@ private slots:
         QTest::newRow("script") << "<script>document.title='taken'</script>"
                                 << "<img src=x onerror=alert(1)>" << "</i><b>bold</b>";
         QTest::newRow("quotes") << "Rock \"n\" 'Roll' & more %1 %2" << "a\" onclick=\"x" << "\"'<>&";
+        QTest::newRow("picture as name") << "<img src=x onerror=alert(1)>" << "R&B" << "plain";
     }
     void hostileStationTextsShowAsText()
     {
@@ -237,20 +277,20 @@ private slots:
         showAndWait(panel, &station);
         QList<Preset*> changed;
         connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
-        clickLink(panel, QStringLiteral("a[href=\"dravik://play_%1\"]").arg(streamId));
+        clickLink(panel, QStringLiteral("a[href=\"dravik://play_/%1\"]").arg(streamId));
         QTRY_COMPARE(changed, QList<Preset*>({&station}));
         QCOMPARE(station.currentStream()->streamId(), streamId);
         QCOMPARE(panel.view()->url(), QUrl());
         QCOMPARE(frameOf(panel)->findFirstElement("b").toPlainText(), QString("Harbour Radio"));
     }
 
-    // The other station commands come later; their links must leave the
-    // page and the station as they are.
+    // Without a window the commands do nothing; no link may leave the page
+    // or change the stream.
     void otherLinksKeepThePageAndTheStream_data()
     {
         QTest::addColumn<QString>("selector");
-        QTest::newRow("menu") << "a[href=\"dravik://menu_ST7\"]";
-        QTest::newRow("genre") << "a[href=\"dravik://search_Jazz\"]";
+        QTest::newRow("menu") << "a[href=\"dravik://menu_/ST7\"]";
+        QTest::newRow("genre") << "a[href=\"dravik://search_/Jazz\"]";
         QTest::newRow("website") << "a[href=\"http://harbour.invalid/\"]";
     }
     void otherLinksKeepThePageAndTheStream()
@@ -264,6 +304,7 @@ private slots:
         showAndWait(panel, &station);
         QList<Preset*> changed;
         connect(&panel, &StationPanel::signal_streamChanged, [&changed](Preset* record) { changed << record; });
+        TestSupport::UrlCatcher browser({QStringLiteral("http")});
         QSignalSpy started(panel.view(), &QWebView::loadStarted);
         clickLink(panel, selector);
         QTRY_COMPARE(changed, QList<Preset*>({&station}));
@@ -307,6 +348,9 @@ private slots:
         panel.resize(width, 300);
         panel.show();
         QTRY_COMPARE(panel.logoLabel()->geometry(), QRect(left, 6, 64, 64));
+        QFrame* line = panel.findChild<QFrame*>(QStringLiteral("line_2"));
+        QVERIFY(line);
+        QCOMPARE(line->geometry(), QRect(0, 71, width, 3));
         QCOMPARE(panel.view()->geometry(), QRect(0, 75, width, 225));
     }
 };

@@ -1,6 +1,8 @@
 #include "player/dialogs/comboboxcountries.h"
 #include "player/panes/stationproperties.h"
 #include "player/storage/appsettings.h"
+#include "bassqt/baseradioapi.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
@@ -12,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +211,88 @@ private slots:
         QVERIFY(QFile::exists(expected));
         dialog.buttonBox->button(QDialogButtonBox::Cancel)->click();
         QVERIFY(QFile::exists(expected));
+    }
+
+    void getCurrentStationTakesThePlayingStation_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("a station plays") << true;
+        QTest::newRow("nothing plays") << false;
+    }
+    void getCurrentStationTakesThePlayingStation()
+    {
+        QFETCH(bool, playing);
+        StationProperties dialog(nullptr, false);
+        const Preset before = station({{"http://127.0.0.1:9/before", 1}});
+        dialog.setPreset(&before);
+        if (playing) {
+            connect(&dialog, &StationProperties::signal_GetCurrentStream, [](Preset& current) {
+                current = station({{"http://127.0.0.1:9/now", 1}, {"http://127.0.0.1:9/later", 1}});
+                current.setStationName(QStringLiteral("Playing Radio"));
+            });
+        }
+        ModalBoxHelper boxes;
+        dialog.btGetCurrent->click();
+        QCOMPARE(boxes.texts(), playing ? QStringList() : QStringList{"No current station found"});
+        QCOMPARE(dialog.teStationName->text(), QString(playing ? "Playing Radio" : "Property Radio"));
+        QCOMPARE(dialog.cbURL->count(), playing ? 2 : 1);
+    }
+
+    void lookUpCountryAsksTheLocationServices_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::newRow("found") << true;
+        QTest::newRow("nothing found") << false;
+    }
+    void lookUpCountryAsksTheLocationServices()
+    {
+        QFETCH(bool, known);
+        TestSupport::LocalHttpServer services;
+        QVERIFY(services.start());
+        const BASS::BaseRadioAPI::LookupServices saved = BASS::BaseRadioAPI::lookupServices();
+        const QString base = services.url().toString(QUrl::StripTrailingSlash);
+        BASS::BaseRadioAPI::setLookupServices({base, base, QStringLiteral("k1"), base});
+        if (known) {
+            services.route("/ip.php?domain=country.example.org",
+                           TestSupport::HttpRoute::text("<a target=\"_self\" title=\"198.51.100.7 x\">", "text/html"));
+            services.route("/v2/ip_query.php?key=k1&ip=198.51.100.7",
+                           TestSupport::HttpRoute::text("<Response><Status>OK</Status><CountryName>Canada</CountryName>"
+                                                        "</Response>",
+                                                        "text/xml"));
+        }
+        StationProperties dialog(nullptr, false);
+        const Preset preset = station({{"http://127.0.0.1:9/where", 1}});
+        dialog.setPreset(&preset);
+        dialog.cbCountries->setEditText(QStringLiteral("Before"));
+        dialog.teWebsite->setText(QStringLiteral("http://country.example.org/home"));
+        ModalBoxHelper boxes;
+        dialog.btLookUp->click();
+        BASS::BaseRadioAPI::setLookupServices(saved);
+        QCOMPARE(boxes.texts(), known ? QStringList() : QStringList{"Nothing Found"});
+        QCOMPARE(dialog.cbCountries->currentText(), QString(known ? "Canada" : "Before"));
+        QVERIFY(dialog.cbCountries->styleSheet().contains("red"));
+    }
+
+    // A folder in the logo file's place makes the write fail, for any user.
+    void aLogoThatCannotBeWrittenIsReportedAndNotTaken()
+    {
+        StationProperties dialog(nullptr, false);
+        const Preset preset = station({{"http://127.0.0.1:9/blocked", 1}});
+        dialog.setPreset(&preset);
+        const QString blocked = AppSettings::instance().logoFilePath(preset.stationId() + ".png");
+        QVERIFY(QDir().mkpath(blocked));
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        QApplication::clipboard()->setPixmap(picture);
+        ModalBoxHelper boxes;
+        dialog.btPasteLogo->click();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith("Failed to save image - "), qPrintable(boxes.texts().first()));
+        QVERIFY(dialog.logoFile().isEmpty());
+        clickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.preset().logoUrl(), preset.logoUrl());
+        QVERIFY(QFileInfo(blocked).isDir());
     }
 };
 
