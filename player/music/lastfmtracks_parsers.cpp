@@ -149,7 +149,11 @@ void LastFMTracks::parseTopArtists(const QString& text)
 {
     m_artistNames.clear();
     readDiscoveryXml(text, [this](QXmlStreamReader& reader) {
-        if (reader.isStartElement() && isDiscoveryName(reader.name()))
-            m_artistNames.append(reader.readElementText());
+        if (!reader.isStartElement() || !isDiscoveryName(reader.name()))
+            return;
+        const QString name = reader.readElementText();
+        // A name cut off by the end of the reply is no name.
+        if (!reader.hasError())
+            m_artistNames.append(name);
     });
 }

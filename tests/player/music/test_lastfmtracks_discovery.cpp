@@ -266,6 +266,13 @@ private slots:
         QVERIFY(!boxes.texts().first().isEmpty());
         QCOMPARE(trackNames(list), QStringList({"Kept"}));
         QCOMPARE(ready.count(), 1);
+
+        m_server.route("/2.0/", HttpRoute::text("<lfm><topartists><artist><name>Kept</name></artist>"
+                                                "<artist><name>Lo",
+                                                "text/xml"));
+        list.getTagTopArtists("rock", false);
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(list.artistNames(), QStringList({"Kept"}));
     }
 
     void albumsTakeTheirOwnMbidAndTheArtistsName()
