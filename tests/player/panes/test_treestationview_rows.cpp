@@ -1,4 +1,5 @@
 #include "player/panes/treestationview.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/support/testmain.h"
