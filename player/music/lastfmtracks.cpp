@@ -23,12 +23,12 @@ namespace {
 
 const int kRetryDelayMs = 100;
 const QString kRejectedCredential = QStringLiteral("Invalid application API ID");
-const int kTopArtistsLimit = 50;
-const int kTopTracksLimit = 100;
-const int kTopAlbumsLimit = 15;
-const int kPlaylistResults = 100;
+const int kDiscoveryTopArtists = 50;
+const int kDiscoveryTopTracks = 100;
+const int kDiscoveryTopAlbums = 15;
+const int kDiscoveryPlaylistResults = 100;
 // Marks a reply that the silence watch gave up on.
-const char kTimedOutProperty[] = "lastFMTracksTimedOut";
+const char kDiscoveryTimedOut[] = "lastFMTracksTimedOut";
 
 struct TrackSearchService
 {
@@ -45,12 +45,12 @@ QT_EXT::FirstUseValue<TrackSearchService>& service()
     return search;
 }
 
-QT_EXT::FirstUseValue<LastFMTracks::DiscoveryServices>& discovery()
+QT_EXT::FirstUseValue<LastFMTracks::DiscoveryServices>& discoveryServiceSettings()
 {
     static QT_EXT::FirstUseValue<LastFMTracks::DiscoveryServices> services([] {
         const AppSettings& settings = AppSettings::instance();
-        return LastFMTracks::DiscoveryServices{settings.discoveryApiKey(), settings.echoNestUrl(),
-                                               settings.echoNestKey()};
+        return LastFMTracks::DiscoveryServices{settings.discoveryApiKey(),
+                                               QT_EXT::withHttpScheme(settings.echoNestUrl()), settings.echoNestKey()};
     });
     return services;
 }
@@ -62,7 +62,8 @@ QString discoveryLastFMKey()
 
 QString discoveryTopTracksTail()
 {
-    return QStringLiteral("&limit=") + QString::number(kTopTracksLimit) + QStringLiteral("&api_key=") + discoveryLastFMKey();
+    return QStringLiteral("&limit=") + QString::number(kDiscoveryTopTracks) + QStringLiteral("&api_key=")
+        + discoveryLastFMKey();
 }
 
 QString discoveryAlbumInfoHead()
@@ -72,7 +73,8 @@ QString discoveryAlbumInfoHead()
 
 QString discoveryPlaylistTail(const QString& type)
 {
-    return QStringLiteral("&format=xml&results=") + QString::number(kPlaylistResults) + QStringLiteral("&type=") + type;
+    return QStringLiteral("&format=xml&results=") + QString::number(kDiscoveryPlaylistResults)
+        + QStringLiteral("&type=") + type;
 }
 
 // Aborts the reply once no byte has moved for the program's silence time-out.
@@ -84,7 +86,7 @@ void watchDiscoverySilence(QNetworkReply* reply)
     auto* silence = new QTimer(reply);
     silence->setSingleShot(true);
     QObject::connect(silence, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(kTimedOutProperty, true);
+        reply->setProperty(kDiscoveryTimedOut, true);
         reply->abort();
     });
     const auto restart = [silence, silenceMs] { silence->start(silenceMs); };
@@ -127,12 +129,12 @@ QString LastFMTracks::trackSearchUrl()
 
 void LastFMTracks::setDiscoveryServices(const DiscoveryServices& services)
 {
-    discovery().set(services);
+    discoveryServiceSettings().set(services);
 }
 
 const LastFMTracks::DiscoveryServices& LastFMTracks::discoveryServices()
 {
-    return discovery().get();
+    return discoveryServiceSettings().get();
 }
 
 // ---- requests ----------------------------------------------------------------------
@@ -143,7 +145,7 @@ void LastFMTracks::getTagTopArtists(const QString& tag, bool returnAtOnce)
         return;
     m_artistFilter.clear();
     requestLastFM(QStringLiteral("method=tag.gettopartists&tag=") + QT_EXT::percentEncode(tag)
-                      + QStringLiteral("&limit=") + QString::number(kTopArtistsLimit) + QStringLiteral("&api_key=")
+                      + QStringLiteral("&limit=") + QString::number(kDiscoveryTopArtists) + QStringLiteral("&api_key=")
                       + discoveryLastFMKey(),
                   KindTopArtists, returnAtOnce);
 }
@@ -154,7 +156,8 @@ void LastFMTracks::getTagTopTracks(const QString& tag, bool returnAtOnce)
         return;
     m_artistFilter.clear();
     m_tracks.clear();
-    requestLastFM(QStringLiteral("method=tag.gettoptracks&tag=") + QT_EXT::percentEncode(tag) + discoveryTopTracksTail(),
+    requestLastFM(QStringLiteral("method=tag.gettoptracks&tag=") + QT_EXT::percentEncode(tag)
+                      + discoveryTopTracksTail(),
                   KindTopTracks, returnAtOnce);
 }
 
@@ -164,7 +167,8 @@ void LastFMTracks::getArtistTopTracks(const QString& artist, bool returnAtOnce)
         return;
     m_artistFilter = artist;
     m_tracks.clear();
-    requestLastFM(QStringLiteral("method=artist.gettoptracks&artist=") + QT_EXT::percentEncode(artist) + discoveryTopTracksTail(),
+    requestLastFM(QStringLiteral("method=artist.gettoptracks&artist=") + QT_EXT::percentEncode(artist)
+                      + discoveryTopTracksTail(),
                   KindTopTracks, returnAtOnce);
 }
 
@@ -175,7 +179,7 @@ void LastFMTracks::getArtistTopAlbums(const QString& artist, bool returnAtOnce)
     m_albums.clear();
     requestLastFM(QStringLiteral("method=artist.gettopalbums&artist=") + QT_EXT::percentEncode(artist)
                       + QStringLiteral("&api_key=") + discoveryLastFMKey() + QStringLiteral("&limit=")
-                      + QString::number(kTopAlbumsLimit),
+                      + QString::number(kDiscoveryTopAlbums),
                   KindTopAlbums, returnAtOnce);
 }
 
@@ -229,7 +233,8 @@ void LastFMTracks::requestLastFM(const QString& query, int kind, bool returnAtOn
 void LastFMTracks::requestEchoNest(const QString& query, bool returnAtOnce)
 {
     const DiscoveryServices& services = discoveryServices();
-    startRequest(services.echoNestUrl + QStringLiteral("/api/v4/playlist/static?api_key=") + services.echoNestKey + query,
+    startRequest(services.echoNestUrl + QStringLiteral("/api/v4/playlist/static?api_key=") + services.echoNestKey
+                     + query,
                  KindPlaylist, returnAtOnce);
 }
 
@@ -309,7 +314,7 @@ void LastFMTracks::reportFailure(const QNetworkReply* reply)
 {
     if (m_requestKind == KindTopArtists)
         m_artistNames.clear();
-    const QString error = reply->property(kTimedOutProperty).toBool()
+    const QString error = reply->property(kDiscoveryTimedOut).toBool()
         ? tr("Server %1 did not answer in time").arg(reply->url().host())
         : reply->errorString();
     QT_EXT::showInformation(error);

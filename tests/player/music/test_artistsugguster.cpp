@@ -87,8 +87,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("nothing") << QByteArray() << QStringList();
-        QTest::newRow("error reply") << QByteArray("<response><status><message>Invalid key</message></status></response>")
-                                     << QStringList();
+        QTest::newRow("error reply")
+            << QByteArray("<response><status><message>Invalid key</message></status></response>") << QStringList();
         QTest::newRow("broken off") << QByteArray("<r><name>One</name><name>Tw") << QStringList({"One"});
     }
 
