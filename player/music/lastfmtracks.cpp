@@ -1,11 +1,15 @@
 #include "player/music/lastfmtracks.h"
 
 #include "bassqt/digesthelpers.h"
+#include "bassqt/lastfm.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/firstusevalue.h"
 #include "qtextlib/json.h"
+#include "qtextlib/messageboxes.h"
 #include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/qhttp.h"
 #include "qtextlib/settings.h"
+#include "qtextlib/stringhelpers.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QDate>
@@ -19,6 +23,12 @@ namespace {
 
 const int kRetryDelayMs = 100;
 const QString kRejectedCredential = QStringLiteral("Invalid application API ID");
+const int kDiscoveryTopArtists = 50;
+const int kDiscoveryTopTracks = 100;
+const int kDiscoveryTopAlbums = 15;
+const int kDiscoveryPlaylistResults = 100;
+// Marks a reply that the silence watch gave up on.
+const char kDiscoveryTimedOut[] = "lastFMTracksTimedOut";
 
 struct TrackSearchService
 {
@@ -33,6 +43,58 @@ QT_EXT::FirstUseValue<TrackSearchService>& service()
         return TrackSearchService{QT_EXT::withHttpScheme(settings.trackSearchUrl()), settings.trackSearchCredentials()};
     });
     return search;
+}
+
+QT_EXT::FirstUseValue<LastFMTracks::DiscoveryServices>& discoveryServiceSettings()
+{
+    static QT_EXT::FirstUseValue<LastFMTracks::DiscoveryServices> services([] {
+        const AppSettings& settings = AppSettings::instance();
+        return LastFMTracks::DiscoveryServices{settings.discoveryApiKey(),
+                                               QT_EXT::withHttpScheme(settings.echoNestUrl()), settings.echoNestKey()};
+    });
+    return services;
+}
+
+QString discoveryLastFMKey()
+{
+    return LastFMTracks::discoveryServices().lastFMKey;
+}
+
+QString discoveryTopTracksTail()
+{
+    return QStringLiteral("&limit=") + QString::number(kDiscoveryTopTracks) + QStringLiteral("&api_key=")
+        + discoveryLastFMKey();
+}
+
+QString discoveryAlbumInfoHead()
+{
+    return QStringLiteral("method=album.getinfo&api_key=") + discoveryLastFMKey();
+}
+
+QString discoveryPlaylistTail(const QString& type)
+{
+    return QStringLiteral("&format=xml&results=") + QString::number(kDiscoveryPlaylistResults)
+        + QStringLiteral("&type=") + type;
+}
+
+// Aborts the reply once no byte has moved for the program's silence time-out.
+void watchDiscoverySilence(QNetworkReply* reply)
+{
+    const int silenceMs = QT_EXT::QHttp::silenceTimeout();
+    if (silenceMs <= 0)
+        return;
+    auto* silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    QObject::connect(silence, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(kDiscoveryTimedOut, true);
+        reply->abort();
+    });
+    const auto restart = [silence, silenceMs] { silence->start(silenceMs); };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, silence, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, silence, restart);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, silence, restart);
+    QObject::connect(reply, &QNetworkReply::finished, silence, &QTimer::stop);
+    restart();
 }
 
 // An empty field occurs in every text.
@@ -65,7 +127,116 @@ QString LastFMTracks::trackSearchUrl()
     return service().get().url;
 }
 
+void LastFMTracks::setDiscoveryServices(const DiscoveryServices& services)
+{
+    discoveryServiceSettings().set(services);
+}
+
+const LastFMTracks::DiscoveryServices& LastFMTracks::discoveryServices()
+{
+    return discoveryServiceSettings().get();
+}
+
 // ---- requests ----------------------------------------------------------------------
+
+void LastFMTracks::getTagTopArtists(const QString& tag, bool returnAtOnce)
+{
+    if (tag.isEmpty())
+        return;
+    m_artistFilter.clear();
+    requestLastFM(QStringLiteral("method=tag.gettopartists&tag=") + QT_EXT::percentEncode(tag)
+                      + QStringLiteral("&limit=") + QString::number(kDiscoveryTopArtists) + QStringLiteral("&api_key=")
+                      + discoveryLastFMKey(),
+                  KindTopArtists, returnAtOnce);
+}
+
+void LastFMTracks::getTagTopTracks(const QString& tag, bool returnAtOnce)
+{
+    if (tag.isEmpty())
+        return;
+    m_artistFilter.clear();
+    m_tracks.clear();
+    requestLastFM(QStringLiteral("method=tag.gettoptracks&tag=") + QT_EXT::percentEncode(tag)
+                      + discoveryTopTracksTail(),
+                  KindTopTracks, returnAtOnce);
+}
+
+void LastFMTracks::getArtistTopTracks(const QString& artist, bool returnAtOnce)
+{
+    if (artist.isEmpty())
+        return;
+    m_artistFilter = artist;
+    m_tracks.clear();
+    requestLastFM(QStringLiteral("method=artist.gettoptracks&artist=") + QT_EXT::percentEncode(artist)
+                      + discoveryTopTracksTail(),
+                  KindTopTracks, returnAtOnce);
+}
+
+void LastFMTracks::getArtistTopAlbums(const QString& artist, bool returnAtOnce)
+{
+    if (artist.isEmpty())
+        return;
+    m_albums.clear();
+    requestLastFM(QStringLiteral("method=artist.gettopalbums&artist=") + QT_EXT::percentEncode(artist)
+                      + QStringLiteral("&api_key=") + discoveryLastFMKey() + QStringLiteral("&limit=")
+                      + QString::number(kDiscoveryTopAlbums),
+                  KindTopAlbums, returnAtOnce);
+}
+
+// The mbid comes from replies: encoded like every other value.
+void LastFMTracks::getAlbumInfoByMbid(const QString& mbid, bool returnAtOnce)
+{
+    if (mbid.isEmpty())
+        return;
+    m_tracks.clear();
+    requestLastFM(discoveryAlbumInfoHead() + QStringLiteral("&mbid=") + QT_EXT::percentEncode(mbid), KindAlbumTracks,
+                  returnAtOnce);
+}
+
+void LastFMTracks::getAlbumInfo(const QString& artist, const QString& album, bool returnAtOnce)
+{
+    if (album.isEmpty())
+        return;
+    m_tracks.clear();
+    requestLastFM(discoveryAlbumInfoHead() + QStringLiteral("&artist=") + QT_EXT::percentEncode(artist)
+                      + QStringLiteral("&album=") + QT_EXT::percentEncode(album),
+                  KindAlbumTracks, returnAtOnce);
+}
+
+void LastFMTracks::getStylePlaylist(const QString& description, bool returnAtOnce)
+{
+    if (description.isEmpty())
+        return;
+    m_tracks.clear();
+    const QString encoded = QT_EXT::percentEncode(description);
+    requestEchoNest(QStringLiteral("&description=") + encoded + QStringLiteral("&style=") + encoded
+                        + discoveryPlaylistTail(QStringLiteral("artist-description")),
+                    returnAtOnce);
+}
+
+void LastFMTracks::getArtistRadio(const QString& artist, bool returnAtOnce)
+{
+    if (artist.isEmpty())
+        return;
+    m_artistFilter = artist;
+    m_tracks.clear();
+    requestEchoNest(QStringLiteral("&artist=") + QT_EXT::percentEncode(artist)
+                        + discoveryPlaylistTail(QStringLiteral("artist-radio")),
+                    returnAtOnce);
+}
+
+void LastFMTracks::requestLastFM(const QString& query, int kind, bool returnAtOnce)
+{
+    startRequest(BASS::LastFM::serviceUrl() + QStringLiteral("/2.0/?") + query, kind, returnAtOnce);
+}
+
+void LastFMTracks::requestEchoNest(const QString& query, bool returnAtOnce)
+{
+    const DiscoveryServices& services = discoveryServices();
+    startRequest(services.echoNestUrl + QStringLiteral("/api/v4/playlist/static?api_key=") + services.echoNestKey
+                     + query,
+                 KindPlaylist, returnAtOnce);
+}
 
 void LastFMTracks::startRequest(const QString& url, int kind, bool returnAtOnce)
 {
@@ -77,14 +248,17 @@ void LastFMTracks::startRequest(const QString& url, int kind, bool returnAtOnce)
     // A request ends with its client.
     reply->setParent(this);
     m_pendingReply = reply;
+    watchDiscoverySilence(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { slot_downloadFinished(reply); });
     if (returnAtOnce)
         return;
-    // Qt reports a reply's end from the event loop, never inside get().
+    // Qt reports a reply's end from the event loop, never inside get(). The
+    // loop follows this reply alone, and the client's end too, so nothing of
+    // this object is touched after it.
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
-    m_pendingReply = nullptr;
 }
 
 void LastFMTracks::abortRequest()
@@ -96,15 +270,54 @@ void LastFMTracks::abortRequest()
     reply->abort();
 }
 
-// A failed request reads as an empty reply.
+// The track-file search reads a failed request as an empty reply.
 void LastFMTracks::slot_downloadFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    m_pendingReply = nullptr;
-    const QString text = QString::fromUtf8(reply->readAll());
-    if (m_requestKind == KindTrackFiles && !takeTrackFiles(text))
+    if (reply != m_pendingReply)
         return;
+    m_pendingReply = nullptr;
+    // An aborted reply is closed.
+    const QString text = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    if (m_requestKind == KindTrackFiles) {
+        if (!takeTrackFiles(text))
+            return;
+    } else if (text.isEmpty() && reply->error() != QNetworkReply::NoError) {
+        reportFailure(reply);
+    } else {
+        parseReply(text);
+    }
     emit signal_Ready(m_requestKind);
+}
+
+void LastFMTracks::parseReply(const QString& text)
+{
+    switch (m_requestKind) {
+    case KindTopTracks:
+    case KindPlaylist:
+    case KindAlbumTracks:
+        parseTracks(text, m_requestKind);
+        break;
+    case KindTopAlbums:
+        parseTopAlbums(text);
+        break;
+    case KindTopArtists:
+        parseTopArtists(text);
+        break;
+    default:
+        break;
+    }
+}
+
+// The artist names go as their parser would have emptied them.
+void LastFMTracks::reportFailure(const QNetworkReply* reply)
+{
+    if (m_requestKind == KindTopArtists)
+        m_artistNames.clear();
+    const QString error = reply->property(kDiscoveryTimedOut).toBool()
+        ? tr("Server %1 did not answer in time").arg(reply->url().host())
+        : reply->errorString();
+    QT_EXT::showInformation(error);
 }
 
 // ---- the track list -------------------------------------------------------------------
@@ -156,6 +369,33 @@ void LastFMTracks::clear()
     m_currentPosition = 0;
 }
 
+void LastFMTracks::tracks(QList<Track*>& out) const
+{
+    for (const QSharedPointer<Track>& track : m_tracks)
+        out.append(track.data());
+}
+
+void LastFMTracks::toTrackInfoList(QList<QSharedPointer<BASS::TrackInfo>>& out) const
+{
+    for (const QSharedPointer<Track>& track : m_tracks)
+        out.append(toTrackInfo(*track));
+}
+
+void LastFMTracks::toTrackInfoMap(QMap<QString, QSharedPointer<BASS::TrackInfo>>& out) const
+{
+    for (const QSharedPointer<Track>& track : m_tracks) {
+        const QSharedPointer<BASS::TrackInfo> info = toTrackInfo(*track);
+        out.insert(info->GetID(), info);
+    }
+}
+
+QSharedPointer<BASS::TrackInfo> LastFMTracks::toTrackInfo(const Track& track)
+{
+    QSharedPointer<BASS::TrackInfo> info(new BASS::TrackInfo);
+    info->SetArtistTitle(track.artist.name + QStringLiteral(" - ") + track.name, false);
+    return info;
+}
+
 // ---- playable files of a song ------------------------------------------------------------
 
 // The signature covers the parameters in name order and the raw text; the
@@ -203,6 +443,12 @@ LastFMTracks::TrackFile* LastFMTracks::trackFileAt(int position) const
     if (position < 0 || position >= m_trackFiles.size())
         return nullptr;
     return m_trackFiles.at(position).data();
+}
+
+void LastFMTracks::trackFiles(QList<TrackFile*>& out) const
+{
+    for (const QSharedPointer<TrackFile>& file : m_trackFiles)
+        out.append(file.data());
 }
 
 LastFMTracks::TrackFile* LastFMTracks::findTrack(const QString& text) const

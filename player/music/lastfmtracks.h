@@ -53,6 +53,20 @@ public:
         Artist artist;
     };
 
+    struct Album
+    {
+        QString name;
+        QString artist;
+        // Not filled by the requests of this class.
+        QString spare;
+        QString url;
+        QString id;
+        QString mbid;
+        QString smallImage;
+        QString mediumImage;
+        QString largeImage;
+    };
+
     // A playable file of a song as the music search service lists it.
     struct TrackFile
     {
@@ -81,11 +95,51 @@ public:
     static void setTrackSearchService(const QString& url, const QStringList& credentials);
     static QString trackSearchUrl();
 
+    // The Last.fm key of the discovery requests and the Echo Nest service's
+    // base address and key: the settings' at the first use, until this
+    // replaces them for the run.
+    struct DiscoveryServices
+    {
+        QString lastFMKey;
+        QString echoNestUrl;
+        QString echoNestKey;
+    };
+    static void setDiscoveryServices(const DiscoveryServices& services);
+    static const DiscoveryServices& discoveryServices();
+
     // ---- requests ------------------------------------------------------------------
-    // Without returnAtOnce the call returns once the reply was handled.
+    // An empty argument asks nothing. Without returnAtOnce the call returns
+    // once its own reply was handled, or the service stayed silent for the
+    // program's silence time-out.
+    void getTagTopArtists(const QString& tag, bool returnAtOnce);
+    void getTagTopTracks(const QString& tag, bool returnAtOnce);
+    // Keeps only tracks whose artist the artist text contains.
+    void getArtistTopTracks(const QString& artist, bool returnAtOnce);
+    void getArtistTopAlbums(const QString& artist, bool returnAtOnce);
+    void getAlbumInfoByMbid(const QString& mbid, bool returnAtOnce);
+    // The album is required, the artist may be empty.
+    void getAlbumInfo(const QString& artist, const QString& album, bool returnAtOnce);
+    // Echo Nest playlists of a style, or of an artist and those like it.
+    void getStylePlaylist(const QString& description, bool returnAtOnce);
+    void getArtistRadio(const QString& artist, bool returnAtOnce);
+
+    // A newer request abandons the pending one: its reply, should it still
+    // come, is neither read nor announced.
     virtual void startRequest(const QString& url, int kind, bool returnAtOnce);
     // Aborts the pending reply, when there is one, and forgets it.
     void abortRequest();
+
+    // ---- replies ---------------------------------------------------------------------
+    // Tracks by rank (kinds 1 and 6) or in reply order (Echo Nest songs);
+    // a reader error is shown, what was read before it stays.
+    virtual void parseTracks(const QString& text, int kind);
+    virtual void parseTopAlbums(const QString& text);
+    virtual void parseTopArtists(const QString& text);
+    QList<QSharedPointer<Album>>& albums() { return m_albums; }
+    QStringList& artistNames() { return m_artistNames; }
+    // An album's title and artist, from outside its tracks.
+    QString albumTitle() const { return m_albumTitle; }
+    QString albumArtist() const { return m_albumArtist; }
 
     // ---- the track list ------------------------------------------------------------
     // Entries of the track list.
@@ -99,12 +153,19 @@ public:
     void fillFromTracks(const QMap<int, BASS::TrackInfo*>& tracks, int currentKey);
     // Empties the track list and the track files; the first track becomes current.
     void clear();
+    // Appends the tracks in key order; the list keeps owning them.
+    void tracks(QList<Track*>& out) const;
+    // New track records of "artist - name", in key order or by their id.
+    void toTrackInfoList(QList<QSharedPointer<BASS::TrackInfo>>& out) const;
+    void toTrackInfoMap(QMap<QString, QSharedPointer<BASS::TrackInfo>>& out) const;
 
     // ---- playable files of a song --------------------------------------------------
     // Asks the music search service; nothing happens for an empty text.
     void searchTrackFiles(const QString& text, bool returnAtOnce);
     bool trackFilesEmpty() const { return m_trackFiles.isEmpty(); }
     TrackFile* trackFileAt(int position) const;
+    // Appends the files in reply order; the list keeps owning them.
+    void trackFiles(QList<TrackFile*>& out) const;
     // The first file whose artist and title both occur in the text, else
     // the first file; null without files.
     TrackFile* findTrack(const QString& text) const;
@@ -124,18 +185,30 @@ public slots:
     void slot_downloadTrackFiles();
 
 private:
+    void requestLastFM(const QString& query, int kind, bool returnAtOnce);
+    void requestEchoNest(const QString& query, bool returnAtOnce);
+    void parseReply(const QString& text);
+    // A request that brought nothing: its network error, not the reader's.
+    void reportFailure(const QNetworkReply* reply);
+    static QSharedPointer<BASS::TrackInfo> toTrackInfo(const Track& track);
     // False while a rejected credential is retried with the next one.
     bool takeTrackFiles(const QString& reply);
     void walkTrackFiles(const QVariantMap& map);
 
     QString m_searchText;
+    QString m_albumTitle;
+    QString m_albumArtist;
     int m_requestKind = 0;
     int m_credentialIndex = 0;
     int m_failedAttempts = 0;
     int m_currentPosition = 0;
+    // The artist of the last artist-based request: top tracks by others are dropped.
+    QString m_artistFilter;
     QVector<QSharedPointer<Credential>> m_credentials;
     // By rank or arrival number, in ascending key order.
     QMap<int, QSharedPointer<Track>> m_tracks;
     QList<QSharedPointer<TrackFile>> m_trackFiles;
+    QList<QSharedPointer<Album>> m_albums;
+    QStringList m_artistNames;
     QNetworkReply* m_pendingReply = nullptr;
 };

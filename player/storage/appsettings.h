@@ -234,6 +234,11 @@ public:
     // [Services] TrackSearchCredentials without empty entries, else the
     // built-in list.
     QStringList trackSearchCredentials() const;
+    // Music discovery ([Services] DiscoveryApiKey, EchoNest and EchoNestKey,
+    // else the built-in ones); keys are never logged.
+    QString discoveryApiKey() const;
+    QString echoNestUrl() const;
+    QString echoNestKey() const;
     // The station websites whose programme on air becomes the song
     // ([Services] RadioDirectoryJson, TalkStationRoot, PublicBroadcasterName,
     // PublicBroadcasterSite, TalkStationName and TalkStationSite, else the

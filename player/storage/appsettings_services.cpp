@@ -90,6 +90,10 @@ const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
 const QString kLastFMHandshakeKey = QStringLiteral("Services/LastFMHandshake");
 const QString kTrackSearchKey = QStringLiteral("Services/TrackSearch");
 const QString kTrackSearchCredentialsKey = QStringLiteral("Services/TrackSearchCredentials");
+// Music discovery: the Last.fm key of its requests, the Echo Nest service and its key.
+const QString kDiscoveryApiKeyKey = QStringLiteral("Services/DiscoveryApiKey");
+const QString kEchoNestUrlKey = QStringLiteral("Services/EchoNest");
+const QString kEchoNestKeyKey = QStringLiteral("Services/EchoNestKey");
 const QString kRadioDirectoryJsonKey = QStringLiteral("Services/RadioDirectoryJson");
 const QString kTalkStationRootKey = QStringLiteral("Services/TalkStationRoot");
 const QString kPublicBroadcasterNameKey = QStringLiteral("Services/PublicBroadcasterName");
@@ -295,6 +299,21 @@ QStringList AppSettings::trackSearchCredentials() const
     QStringList credentials = readShared(kTrackSearchCredentialsKey).toStringList();
     credentials.removeAll(QString());
     return credentials.isEmpty() ? kTrackSearchCredentials : credentials;
+}
+
+QString AppSettings::discoveryApiKey() const
+{
+    return serviceValue(kDiscoveryApiKeyKey, kDiscoveryApiKey);
+}
+
+QString AppSettings::echoNestUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kEchoNestUrlKey, QStringLiteral("http://") + kEchoNestHost));
+}
+
+QString AppSettings::echoNestKey() const
+{
+    return serviceValue(kEchoNestKeyKey, kEchoNestKey);
 }
 
 QString AppSettings::radioDirectoryJsonUrl() const

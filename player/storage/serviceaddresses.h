@@ -61,6 +61,14 @@ inline const QStringList kTrackSearchCredentials = {
     QStringLiteral("902571:2178316:Yn7Lc2wB5j"),   QStringLiteral("138840552:2185923:Rx0Pe6qT3h"),
 };
 
+// Music discovery: the program's key of the Last.fm web service's
+// discovery requests, and the Echo Nest service (playlists, artist name
+// suggestions) with its key. [Services] DiscoveryApiKey, EchoNest and
+// EchoNestKey replace them.
+inline const QString kDiscoveryApiKey = QStringLiteral("9f06d2e4b71a3c85f209e6d1a4c73b58");
+inline const QString kEchoNestHost = QStringLiteral("developer.echonest.com");
+inline const QString kEchoNestKey = QStringLiteral("KQ7MDPUHNC2FTGSJE");
+
 // Station websites whose programme on air becomes the song: the public
 // broadcaster's networks (its site followed by the network's name) through
 // a radio directory's JSON service, and the talk station's own home page,

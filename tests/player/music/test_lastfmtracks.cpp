@@ -57,6 +57,11 @@ private slots:
         QCOMPARE(second->title, QStringLiteral("S"));
         QCOMPARE(second->duration, 0);
         QVERIFY(second->url.isEmpty());
+        QList<LastFMTracks::TrackFile*> files;
+        tracks.trackFiles(files);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(0), tracks.trackFileAt(0));
+        QCOMPARE(files.at(1), tracks.trackFileAt(1));
     }
 
     void findTrackTakesTheFileNamedInTheTitle_data()

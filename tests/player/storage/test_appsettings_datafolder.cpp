@@ -3,6 +3,7 @@
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/serviceaddresses.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/settings.h"
@@ -49,6 +50,8 @@ private slots:
         writeIni(settingsFile, "Services/Encyclopedia", "http://127.0.0.1:8089/%1");
         writeIni(settingsFile, "Services/YouTube", "http://127.0.0.1:8090/");
         writeIni(settingsFile, "Services/VideoFeed", "http://127.0.0.1:8091");
+        writeIni(settingsFile, "Services/EchoNest", "http://127.0.0.1:8092/");
+        writeIni(settingsFile, "Services/EchoNestKey", "LOCALECHOKEY");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -93,6 +96,10 @@ private slots:
         QCOMPARE(websites.talkSite, QStringLiteral("127.0.0.1:8087/talk"));
         // What the settings leave out keeps its built-in value.
         QCOMPARE(websites.broadcasterSite, QStringLiteral("bbc.co.uk/"));
+        const LastFMTracks::DiscoveryServices& discovery = LastFMTracks::discoveryServices();
+        QCOMPARE(discovery.echoNestUrl, QStringLiteral("http://127.0.0.1:8092"));
+        QCOMPARE(discovery.echoNestKey, QStringLiteral("LOCALECHOKEY"));
+        QCOMPARE(discovery.lastFMKey, kDiscoveryApiKey);
     }
 
     void changedFolderIsKeptInTheStartupFileOnly()
