@@ -433,7 +433,7 @@ public:
     bool downloadPlaylistUrl(AppStream* stream, const QString& url);
     void startConnectUrl(AppStream* stream, const QString& url);
     void startConnectUrlList(AppStream* stream, const QStringList& urls);
-    Preset::PresetPtr favoritePreset(const QString& stationId) const;
+    Preset::PresetPtr favoritePreset(const QString& stationId) const override;
     bool isFavorite(const QString& stationId) const;
     // Seconds of the local file playing; 0 when none.
     int fileDuration() const { return m_fileDuration; }
@@ -1070,7 +1070,7 @@ public:
     void addCurrentToFavorites(bool ask);
     // A directory station is stored with its id, any other through
     // setFavorite; false when refused or not stored.
-    bool addToFavorites(Preset* preset, bool ask);
+    bool addToFavorites(Preset* preset, bool ask) override;
 
     // Starts the clean-up of old recordings with its cancel link in the
     // status bar; a running one is stopped instead.
@@ -1254,7 +1254,7 @@ public:
     void addTopStationButtons();
     const QList<Preset::PresetPtr>& topStations() const { return m_topStations; }
     void removeStationButtons(bool topOnly);
-    void removeStationButton(const QString& stationId);
+    void removeStationButton(const QString& stationId) override;
     void removeActionFromToolBars(QAction* action);
     bool isStationOnToolbar(const QString& stationId) const override;
     bool isActionOnToolBars(QAction* action) const;
@@ -1314,7 +1314,7 @@ private:
 public:
     // Asks first; a directory station is also taken off the user's online
     // favourites. False when not asked through or not removed.
-    bool removeFromFavorites(Preset* preset);
+    bool removeFromFavorites(Preset* preset) override;
     // The first free slot; a station that is no favourite may become one.
     void addToQuickPresets(Preset* preset) override;
     void addToQuickPresetsById(const QString& stationId);
@@ -1612,7 +1612,7 @@ public:
     static FavoriteStations& favoriteStations2();
     void addStationSchedule(Preset* preset) override;
     // Nothing opens for a station without schedules.
-    void editStationSchedules(Preset* preset);
+    void editStationSchedules(Preset* preset) override;
     void resetPlayCount(Preset* preset) override;
     // The list's entry of the station takes its current stream; the list
     // is saved then.
@@ -1940,7 +1940,7 @@ public:
     void importSchedulesFile(const QString& path, bool report);
     void importStationDatabase(const QString& path, bool report);
     // Stations not yet among the favourites are stored; returns how many.
-    int importStationList(const QList<Preset::PresetPtr>& stations, bool report);
+    int importStationList(const QList<Preset::PresetPtr>& stations, bool report) override;
     // "artist - title<TAB>station<TAB>hh:mm<TAB>" and the line end.
     static QString trackHistoryLine(const BASS::TrackInfo& track);
 
@@ -1995,6 +1995,16 @@ private:
     void showFormSent(int form);
     void showFormFailed(int form, const QString& error);
     StationForms* m_stationForms = nullptr;
+
+// The HTML station views' own requests (saffrel_stationviews.cpp).
+public:
+    // The Featured Stations pane shows these; until the window has one,
+    // nothing opens.
+    void showFeaturedList(const QString& name, const QString& group) override;
+
+private:
+    // A station link dragged from a station view onto a station tool bar.
+    bool dropViewLinkOnToolBar(QDropEvent* event);
 };
 
 // The one main window; set by main once the window exists, null before
