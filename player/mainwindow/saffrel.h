@@ -2002,6 +2002,10 @@ public:
     // nothing opens.
     void showFeaturedList(const QString& name, const QString& group) override;
 
+protected:
+    // Where the dragged data came from; tests stand in for a drag.
+    virtual const QObject* dropSource(const QDropEvent* event) const;
+
 private:
     // A station link dragged from a station view onto a station tool bar.
     bool dropViewLinkOnToolBar(QDropEvent* event);

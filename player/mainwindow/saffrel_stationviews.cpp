@@ -10,9 +10,14 @@
 
 void Saffrel::showFeaturedList(const QString&, const QString&) {}
 
+const QObject* Saffrel::dropSource(const QDropEvent* event) const
+{
+    return event->source();
+}
+
 bool Saffrel::dropViewLinkOnToolBar(QDropEvent* event)
 {
-    const auto* view = qobject_cast<const TreeStationView*>(event->source());
+    const auto* view = qobject_cast<const TreeStationView*>(dropSource(event));
     if (!view || !event->mimeData()->hasUrls())
         return false;
     QToolBar* toolBar = stationDropToolBar(event);
