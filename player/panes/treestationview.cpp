@@ -214,6 +214,8 @@ TreeStationView::TreeStationView(QWidget* parent)
     settings.GetStationListNameColors(m_colors.names);
     connect(pageAction(QWebPage::Reload), &QAction::triggered, this, &TreeStationView::slot_browserReload);
     connectDirectoryClient();
+    // Hovered name links bring up the station's tool tip.
+    enableStatusMessages();
     if (const AppWindow* window = AppWindow::instance())
         setFont(window->applicationFont());
 }

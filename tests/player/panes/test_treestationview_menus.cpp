@@ -5,8 +5,13 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QListWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QWebFrame>
+#include <QWebPage>
 
 using namespace StationViewTesting;
 using TestSupport::PopupMenuHelper;
@@ -32,6 +37,17 @@ bool runFilterMenu(PopupMenuHelper& menu, TreeStationView& view, int filterId, c
             view.linkClicked(QUrl(WebBrowserPage::commandLink("cmd10", QString::number(filterId))), &accept);
         },
         choose);
+}
+
+// Timers fire in the order they are due: past this, the tool tip's turn
+// has come.
+void waitPastToolTipDelay()
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    QSignalSpy fired(&marker, &QTimer::timeout);
+    marker.start(1300);
+    QVERIFY(fired.wait(5000));
 }
 
 } // namespace
@@ -104,6 +120,37 @@ private slots:
         view.linkClicked(QUrl(WebBrowserPage::commandLink("cmd10", QString::number(filterId))), &accept);
         QCOMPARE(offered, rows);
         QCOMPARE(names(view.currentList()), shown);
+    }
+
+    void aToolTipShowsOnlyWhileThePointerStaysOnTheNameLink_data()
+    {
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("stays") << true;
+        QTest::newRow("moves on") << false;
+    }
+    void aToolTipShowsOnlyWhileThePointerStaysOnTheNameLink()
+    {
+        QFETCH(bool, stays);
+        RecordingWindow window;
+        QToolTip::hideText();
+        TreeStationView view;
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setTableLayout(false);
+        view.appendStation(station("tt1", "Tipped Station", "France", "Rock"));
+        QVERIFY(loadPage(view, [&view] { view.showStations(false); }));
+        const QWebElement link = view.page()->mainFrame()->findFirstElement("a.clsLabelURL");
+        QVERIFY(!link.isNull());
+        view.page()->mainFrame()->evaluateJavaScript("document.body.offsetHeight;");
+        const QPoint onLink = view.mapToGlobal(link.geometry().center());
+        QCursor::setPos(onLink);
+        emit view.page()->linkHovered(link.attribute("href"), QString(), QString());
+        if (!stays)
+            QCursor::setPos(view.mapToGlobal(QPoint(790, 590)));
+        waitPastToolTipDelay();
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text().contains("Tipped Station"), stays);
+        QToolTip::hideText();
     }
 };
 
