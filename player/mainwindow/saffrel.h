@@ -433,7 +433,7 @@ public:
     bool downloadPlaylistUrl(AppStream* stream, const QString& url);
     void startConnectUrl(AppStream* stream, const QString& url);
     void startConnectUrlList(AppStream* stream, const QStringList& urls);
-    Preset::PresetPtr favoritePreset(const QString& stationId) const;
+    Preset::PresetPtr favoritePreset(const QString& stationId) const override;
     bool isFavorite(const QString& stationId) const;
     // Seconds of the local file playing; 0 when none.
     int fileDuration() const { return m_fileDuration; }
@@ -1070,7 +1070,7 @@ public:
     void addCurrentToFavorites(bool ask);
     // A directory station is stored with its id, any other through
     // setFavorite; false when refused or not stored.
-    bool addToFavorites(Preset* preset, bool ask);
+    bool addToFavorites(Preset* preset, bool ask) override;
 
     // Starts the clean-up of old recordings with its cancel link in the
     // status bar; a running one is stopped instead.
@@ -1252,7 +1252,7 @@ public:
     void addTopStationButtons();
     const QList<Preset::PresetPtr>& topStations() const { return m_topStations; }
     void removeStationButtons(bool topOnly);
-    void removeStationButton(const QString& stationId);
+    void removeStationButton(const QString& stationId) override;
     void removeActionFromToolBars(QAction* action) override;
     bool isStationOnToolbar(const QString& stationId) const override;
     bool isActionOnToolBar(QAction* action) const override;
@@ -1312,7 +1312,7 @@ private:
 public:
     // Asks first; a directory station is also taken off the user's online
     // favourites. False when not asked through or not removed.
-    bool removeFromFavorites(Preset* preset);
+    bool removeFromFavorites(Preset* preset) override;
     // The first free slot; a station that is no favourite may become one.
     void addToQuickPresets(Preset* preset) override;
     void addToQuickPresetsById(const QString& stationId);
@@ -1938,7 +1938,7 @@ public:
     void importSchedulesFile(const QString& path, bool report);
     void importStationDatabase(const QString& path, bool report);
     // Stations not yet among the favourites are stored; returns how many.
-    int importStationList(const QList<Preset::PresetPtr>& stations, bool report);
+    int importStationList(const QList<Preset::PresetPtr>& stations, bool report) override;
     // "artist - title<TAB>station<TAB>hh:mm<TAB>" and the line end.
     static QString trackHistoryLine(const BASS::TrackInfo& track);
 
@@ -2003,6 +2003,20 @@ public:
     void showStationMenu(Preset* preset, QWidget* list, bool openMenu) override;
     // Nothing for an empty text (saffrel_search.cpp).
     void searchDirectory(const QString& text) override;
+
+// The HTML station views' own requests (saffrel_stationviews.cpp).
+public:
+    // The Featured Stations pane shows these; until the window has one,
+    // nothing opens.
+    void showFeaturedList(const QString& name, const QString& group) override;
+
+protected:
+    // Where the dragged data came from; tests stand in for a drag.
+    virtual const QObject* dropSource(const QDropEvent* event) const;
+
+private:
+    // A station link dragged from a station view onto a station tool bar.
+    bool dropViewLinkOnToolBar(QDropEvent* event);
 };
 
 // The one main window; set by main once the window exists, null before

@@ -123,7 +123,7 @@ void Saffrel::dragEnterEvent(QDragEnterEvent* event)
 void Saffrel::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    bool handled = dropStationOnToolBar(event) || dropShellFile(data);
+    bool handled = dropStationOnToolBar(event) || dropViewLinkOnToolBar(event) || dropShellFile(data);
     if (!handled && data->hasUrls())
         handled = dropLinks(data);
     if (!handled && data->hasText())

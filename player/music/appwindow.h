@@ -116,6 +116,21 @@ public:
     // Asks for a new station and sends it as a suggestion.
     virtual void slot_suggestNewStation() = 0;
 
+    // ---- what the HTML station lists ask ----
+    // True when the station became a favourite; with ask the user agrees first.
+    virtual bool addToFavorites(Preset* preset, bool ask) = 0;
+    // Asks first; true when the station stopped being a favourite.
+    virtual bool removeFromFavorites(Preset* preset) = 0;
+    virtual void removeStationButton(const QString& stationId) = 0;
+    // Nothing opens for a station without schedules.
+    virtual void editStationSchedules(Preset* preset) = 0;
+    // The user's own record of the station; null for any other.
+    virtual QSharedPointer<Preset> favoritePreset(const QString& stationId) const = 0;
+    // Stores the stations not yet among the favourites; how many it stored.
+    virtual int importStationList(const QList<QSharedPointer<Preset>>& stations, bool report) = 0;
+    // The featured stations of a genre or country.
+    virtual void showFeaturedList(const QString& name, const QString& group) = 0;
+
     // ---- what the search box asks ----
     // Plays the address (Last.fm addresses too).
     virtual void connectUrl(const QString& url) = 0;

@@ -5,6 +5,7 @@
 
 #include "player/dialogs/filterbytextdlg.h"
 #include "player/music/appwindow.h"
+#include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 
 #include <QAction>
@@ -159,6 +160,7 @@ bool TreeStationView::matchesPrepared(const PreparedFilter& filter, const Preset
 TreeStationView::TreeStationView(QWidget* parent)
     : WebBrowserPage(parent)
     , m_currentList(&m_allStations)
+    , m_directoryClient(new BrontalRadioAPI(this))
 {
     setLoadingTitle(tr("Loading ") + tr("stations") + QStringLiteral("..."));
     clearPage();
@@ -211,6 +213,9 @@ TreeStationView::TreeStationView(QWidget* parent)
     settings.GetStationListHeaderColors(m_colors.header);
     settings.GetStationListNameColors(m_colors.names);
     connect(pageAction(QWebPage::Reload), &QAction::triggered, this, &TreeStationView::slot_browserReload);
+    connectDirectoryClient();
+    // Hovered name links bring up the station's tool tip.
+    enableStatusMessages();
     if (const AppWindow* window = AppWindow::instance())
         setFont(window->applicationFont());
 }

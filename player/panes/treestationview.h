@@ -1,20 +1,32 @@
 #pragma once
 
 #include "player/panes/webbrowserpage.h"
+#include "qtextlib/qhttpext.h"
 #include "player/storage/preset.h"
 #include "player/storage/stationlistcolors.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
+#include <QQueue>
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class BrontalRadioAPI;
+class BusyCursor;
 class QAction;
+class QContextMenuEvent;
+class QDragEnterEvent;
 class QEvent;
 class QMenu;
+class QUrl;
+namespace BASS {
+class Station;
+}
 
 // The HTML form of a station list: the stations as rows of a page, one
 // page at a time, with a header that sorts and filters and a paging bar.
@@ -120,6 +132,8 @@ public:
     void updateOtherStreams(const Preset& station);
     void updateStationFields(const Preset& station);
     void updateComment(const Preset& station, QString text);
+    // Markup the caller made safe; outside values escaped.
+    void setCommentHtml(const QString& stationId, const QString& html);
     void scrollToStation(const QString& stationId);
     void setFavorite(const QString& stationId, bool favorite);
     void setScheduled(const QString& stationId, bool scheduled);
@@ -144,18 +158,83 @@ public:
     virtual void extraHeaderCells(QString& html);
     void reloadPage();
 
+    // ---- directory feeding, station refresh, batch updates (treestationview_feed.cpp) ----
+    // The pane fills the view again from its own source.
+    virtual void reloadSource(bool force);
+    // The stored query again, else the pane's own source.
+    virtual void refreshContents();
+    virtual void onRequestStarted(int requestId);
+    virtual void onRequestFinished(int requestId, bool failed);
+    virtual void addDirectoryStation(const BASS::Station* station);
+    virtual void addFoundPreset(const PresetPtr& station);
+    // Appends to the shown list; with checkFavorites the favourite mark and
+    // the current stream follow the user's own record.
+    void appendStation(const PresetPtr& station, bool checkFavorites);
+    // Nothing while the client is busy.
+    void runQuery(BrontalRadioAPI* client, const QString& query, bool refresh);
+    void addPresets(const PresetList& presets);
+    void addStationRecord(const BASS::Station* station);
+    void refreshStation(const QString& stationId);
+    Preset* stationById(const QString& stationId) const { return m_idMap.value(stationId).data(); }
+    PresetList& stations() { return m_allStations; }
+    BrontalRadioAPI* directoryClient() const { return m_directoryClient; }
+    int runningQueryId() const { return m_runningQueryId; }
+    // The batch updates of the page menu: RadioTime ids of every shown
+    // station, or the "On Now" titles of those with an id.
+    void startIdUpdate();
+    void startOnNowUpdate();
+    bool isBatchQueued() const { return !m_batchQueue.isEmpty(); }
+
+    // ---- link commands, station and streams menus (treestationview_commands.cpp) ----
+    void linkClicked(const QUrl& url, bool* accept);
+    virtual void stationContextMenu(const PresetPtr& station);
+    virtual bool openGenre(const QString& genre);
+    virtual bool openTag(const QString& tag);
+    virtual bool openCountry(const QString& country);
+    // With a stream type other than 0 only the streams of that type.
+    void fillStreamsMenu(QMenu* menu, const PresetPtr& station, int streamType);
+    // The station a command link of this view names; null for other links.
+    PresetPtr presetForLink(const QString& url) const;
+
+    // ---- sort and filter menus, page menu, tool tips (treestationview_menus.cpp) ----
+    QMenu* sortMenu();
+    void showSortMenu(const QString& sortId) override;
+    void sortActionTriggered(QAction* action) override;
+    void showFilterMenu(const QString& filterId) override;
+    void prepareFilterAction(QAction* action) override;
+    void filterActionTriggered(QAction* action) override;
+    void buildFilterMenus();
+    // The action when this call made it, null when the value was known.
+    QAction* addFilterValue(QMenu* menu, int filterId, const QString& label, const QString& value);
+
 signals:
     void signal_RemoveAll();
     void signal_filterCleared(bool reload);
+    void signal_streamUpdated(const Preset& station);
+    void signal_downloadStarted(int requestId, QWidget* view);
+    void signal_downloadFinished(int requestId, QWidget* view);
 
 public slots:
     void slot_browserReload();
     void slot_loadFirstPageSort();
     void slot_loadFirstPageNoSort();
+    void slot_bnAPIStarted(int requestId);
+    void slot_bnAPIProgress(qint64 done, qint64 total, int percent);
+    void slot_bnAPIFinished(int requestId, bool error);
+    void slot_stationFound(const BASS::Station* station);
+    void slot_presetFound(Preset::PresetPtr& station);
+    void slot_bnAPI_httpReady(const QT_EXT::QHttpExt::httpInfo* reply);
+    void slot_contextMenu(QAction* action);
+    void slot_StreamsMenu(QAction* action);
+    void slot_showToolTip();
 
 protected:
     void changeEvent(QEvent* event) override;
     void onLoadFinished(bool ok) override;
+    void handleNavigation(const QUrl& url, bool& accept) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void showStatusMessage(const QString& text) override;
 
 private:
     void addSortAction(const QString& text, int sortId);
@@ -173,6 +252,26 @@ private:
     void fillRowIds(QString& row, const QString& id);
     QString favoriteImageHtml() const;
     static QString pictureAddress(const QString& logo);
+    // Feeding and batches.
+    void connectDirectoryClient();
+    bool knowsRequest(int requestId) const;
+    void startNextBatchStation();
+    void handleTuneInPage(const PresetPtr& station, const QString& page);
+    void handleOnNowReply(const PresetPtr& station, const QString& json);
+    void startBatch(bool onNow);
+    // Commands.
+    bool runListCommand(const QString& command, const QString& argument);
+    void runStationCommand(const QString& command, const PresetPtr& station);
+    void showSearchMenu(const QString& argument, int filterId);
+    void showPageMenu(Qt::KeyboardModifiers modifiers);
+    void applySort(int sortId);
+    void importShownStations();
+    void addStreamsSubMenu(QMenu& menu, const PresetPtr& station);
+    void addStationMenuAction(QMenu& menu, const QString& command);
+    void collectFilterValues(const Preset& station);
+    void countFilterValue(int filterId, const QString& value, const QString& label);
+    bool runFilterDialog(QMenu* subMenu);
+    QString hoveredLink() const;
 
     PresetList m_allStations;
     PresetList m_filteredStations;
@@ -223,4 +322,26 @@ private:
     StationListColors m_colors;
     bool m_stationsShown = false;
     bool m_filterValuesCollected = false;
+
+    // Feeding and batches.
+    BrontalRadioAPI* m_directoryClient;
+    QHash<int, std::shared_ptr<BusyCursor>> m_busyCursors;
+    QString m_storedQuery;
+    int m_runningQueryId = 0;
+    QQueue<PresetPtr> m_batchQueue;
+    QHash<int, PresetPtr> m_batchRequests;
+    bool m_batchOnNow = false;
+
+    // Menus and tool tips.
+    struct StreamMenuRecord
+    {
+        QAction* action;
+        PresetPtr station;
+        Preset::StreamPtr stream;
+    };
+    std::vector<std::unique_ptr<StreamMenuRecord>> m_streamRecords;
+    PresetPtr m_menuStation;
+    QPointer<QMenu> m_streamsMenu;
+    QPointer<QMenu> m_sortMenu;
+    QString m_toolTipLink;
 };

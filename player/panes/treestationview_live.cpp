@@ -148,14 +148,17 @@ void TreeStationView::updateStationFields(const Preset& station)
 
 void TreeStationView::updateComment(const Preset& station, QString text)
 {
+    setCommentHtml(station.stationId(), htmlText(text.isEmpty() ? station.commentLeft(kCommentLength) : text));
+}
+
+void TreeStationView::setCommentHtml(const QString& stationId, const QString& html)
+{
     const QWebElement document = documentElement();
     if (document.isNull())
         return;
-    text = text.isEmpty() ? htmlText(station.commentLeft(kCommentLength)) : htmlText(text);
-    QWebElement element =
-        document.findFirst(QLatin1Char('#') + elementIdOf(QStringLiteral("idStationComment"), station.stationId()));
+    QWebElement element = document.findFirst(QLatin1Char('#') + elementIdOf(QStringLiteral("idStationComment"), stationId));
     if (!element.isNull())
-        element.setInnerXml(text);
+        element.setInnerXml(html);
 }
 
 void TreeStationView::scrollToStation(const QString& stationId)

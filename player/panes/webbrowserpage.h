@@ -88,8 +88,9 @@ protected:
     void handleNavigation(const QUrl& url, bool& accept) override;
     QString& pageBuffer() { return m_pageBuffer; }
 
-private slots:
+protected slots:
     void slot_SortMenu(QAction* action);
+    // An action without data clears all filters.
     void slot_FilterSubMenu(QAction* action);
 
 private:

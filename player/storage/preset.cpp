@@ -413,6 +413,11 @@ void Preset::setCurrentStream(const QString& streamId)
         makeCurrent(stream);
 }
 
+void Preset::setCurrentStreamFrom(const PresetStream& stream)
+{
+    setCurrentStream(stream.streamId());
+}
+
 void Preset::makeCurrent(const StreamPtr& stream)
 {
     for (const StreamPtr& s : qAsConst(m_streams))

@@ -202,6 +202,9 @@ public:
     StreamPtr currentStreamOrNew();
     // Nothing changes when no stream has that id.
     void setCurrentStream(const QString& streamId);
+    // The own stream with the other's stream id becomes current; a stream
+    // of another record whose id this one lacks changes nothing.
+    void setCurrentStreamFrom(const PresetStream& stream);
     StreamPtr findStream(const QString& streamId) const;
     StreamPtr findStreamByUrl(const QString& url) const;
     bool hasStreamId(const QString& streamId) const;

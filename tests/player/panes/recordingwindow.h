@@ -26,6 +26,8 @@ public:
     QSet<QString> quickPresets;
     QSet<QString> toolbarStations;
     QSet<QString> favorites;
+    // The user's own records, by station id.
+    QHash<QString, QSharedPointer<Preset>> favoriteRecords;
     QString currentStation;
     bool favoriteResult = true;
     QFont font;
@@ -120,6 +122,35 @@ public:
     void reportFailedStation(Preset* preset) override { calls << QStringLiteral("report ") + preset->stationName(); }
     void likeStationPreset(Preset* preset) override { calls << QStringLiteral("like ") + preset->stationName(); }
     void slot_suggestNewStation() override { calls << QStringLiteral("suggest"); }
+
+    bool addToFavorites(Preset* preset, bool ask) override
+    {
+        calls << QStringLiteral("addToFavorites %1 %2").arg(preset->stationName()).arg(ask);
+        return favoriteResult;
+    }
+    bool removeFromFavorites(Preset* preset) override
+    {
+        calls << QStringLiteral("removeFromFavorites ") + preset->stationName();
+        return favoriteResult;
+    }
+    void removeStationButton(const QString& stationId) override { calls << QStringLiteral("removeButton ") + stationId; }
+    void editStationSchedules(Preset* preset) override { calls << QStringLiteral("editSchedules ") + preset->stationName(); }
+    QSharedPointer<Preset> favoritePreset(const QString& stationId) const override
+    {
+        return favoriteRecords.value(stationId);
+    }
+    int importStationList(const QList<QSharedPointer<Preset>>& stations, bool report) override
+    {
+        QStringList names;
+        for (const QSharedPointer<Preset>& station : stations)
+            names << station->stationName();
+        calls << QStringLiteral("import %1 %2").arg(names.join(QLatin1Char(','))).arg(report);
+        return stations.size();
+    }
+    void showFeaturedList(const QString& name, const QString& group) override
+    {
+        calls << QStringLiteral("featured %1|%2").arg(name, group);
+    }
 
     void connectUrl(const QString& url) override { calls << QStringLiteral("connect ") + url; }
     QMenu* searchGroupByMenu() const override { return groupByMenu; }
