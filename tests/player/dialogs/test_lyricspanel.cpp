@@ -198,7 +198,8 @@ private slots:
                                      << "<b>Daft Punk - One More Time</b><br><br>la &amp; la<br>li"
                                      << "Daft Punk - One More Time\n\nla & la\nli";
         QTest::newRow("texts stay text")
-            << "<3 & more" << 200 << QByteArray("<Results><Lyrics>&lt;a href='http://x.test'&gt;go&lt;/a&gt;</Lyrics></Results>")
+            << "<3 & more" << 200
+            << QByteArray("<Results><Lyrics>&lt;a href='http://x.test'&gt;go&lt;/a&gt;</Lyrics></Results>")
             << "<b>Daft Punk - &lt;3 &amp; more</b><br><br>&lt;a href='http://x.test'&gt;go&lt;/a&gt;"
             << "Daft Punk - <3 & more\n\n<a href='http://x.test'>go</a>";
         QTest::newRow("another answer") << "One More Time" << 200 << QByteArray("<html>busy</html>") << QString()
@@ -303,9 +304,10 @@ private slots:
         connect(&panel, &QTextEdit::textChanged, this, [&] { shown << panel.toPlainText(); });
         emit panel.anchorClicked(panelLink("show_lyrics"));
         emit panel.anchorClicked(panelLink("show_lyrics"));
-        for (int answer = 1; answer <= 2; ++answer)
-            QTRY_VERIFY2_WITH_TIMEOUT(shown.contains(QStringLiteral("Daft Punk - One More Time\n\nanswer %1").arg(answer)),
-                                      qPrintable(shown.join('|')), 10000);
+        for (int answer = 1; answer <= 2; ++answer) {
+            const QString text = QStringLiteral("Daft Punk - One More Time\n\nanswer %1").arg(answer);
+            QTRY_VERIFY2_WITH_TIMEOUT(shown.contains(text), qPrintable(shown.join('|')), 10000);
+        }
         QCOMPARE(m_service.requestCount(), 2);
     }
 
@@ -318,7 +320,8 @@ private slots:
         emit panel.anchorClicked(panelLink("show_lyrics_external"));
         QCOMPARE(browser.opened.size(), 1);
         QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
-                 QStringLiteral("http://search.test/search?q=lyrics%20-%20Daft%20Punk%20-%20One%20More%20Time%20%231%2B"));
+                 QStringLiteral("http://search.test/search?q=lyrics%20-%20Daft%20Punk%20-%20One%20More%20Time"
+                                "%20%231%2B"));
         QCOMPARE(m_service.requestCount(), 0);
     }
 
@@ -327,7 +330,8 @@ private slots:
         QTest::addColumn<QUrl>("url");
         QTest::newRow("another host") << QUrl("http://elsewhere.test/show_lyrics");
         QTest::newRow("another command") << panelLink("play_1");
-        QTest::newRow("the command elsewhere in the path") << QUrl("http://elsewhere.test/?" + kInternalLinkAddress + "show_lyrics");
+        QTest::newRow("the command elsewhere in the path")
+            << QUrl("http://elsewhere.test/?" + kInternalLinkAddress + "show_lyrics");
     }
     void otherAddressesDoNothing()
     {

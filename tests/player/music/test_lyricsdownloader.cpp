@@ -58,7 +58,8 @@ private slots:
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("slash") << "AC/DC" << "T.N.T." << QByteArray("/api.php?artist=AC%2FDC&song=T.N.T.&fmt=xml");
         QTest::newRow("blanks and ampersand")
-            << "Simon & Garfunkel" << "The Boxer" << QByteArray("/api.php?artist=Simon%20%26%20Garfunkel&song=The%20Boxer&fmt=xml");
+            << "Simon & Garfunkel" << "The Boxer"
+            << QByteArray("/api.php?artist=Simon%20%26%20Garfunkel&song=The%20Boxer&fmt=xml");
         QTest::newRow("UTF-8") << "Beyoncé" << "Halo" << QByteArray("/api.php?artist=Beyonc%C3%A9&song=Halo&fmt=xml");
     }
     void theApiIsAskedWithEncodedNames()
