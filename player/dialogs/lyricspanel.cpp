@@ -150,7 +150,7 @@ void LyricsPanel::lookUpLyrics()
         return;
     }
     setHtml(tr("Loading") + QStringLiteral("..."));
-    m_pending.insert(id, m_stream);
+    m_pending.insert(id, {m_stream, song.GetArtistTitle()});
 }
 
 void LyricsPanel::slot_httpFinished(const QT_EXT::QHttpExt::httpInfo* record)
@@ -160,12 +160,13 @@ void LyricsPanel::slot_httpFinished(const QT_EXT::QHttpExt::httpInfo* record)
     const auto pending = m_pending.find(record->id);
     if (pending == m_pending.end())
         return;
-    const QPointer<BASS::CBass> stream = pending.value();
+    const PendingLookUp lookUp = pending.value();
     m_pending.erase(pending);
-    // A stream closed or left meanwhile: its answer is not shown.
-    if (!stream || stream != m_stream)
+    // A stream closed or left, or a song ended meanwhile: the words would
+    // land on another song.
+    if (!lookUp.stream || lookUp.stream != m_stream || lookUp.stream->GetSong().GetArtistTitle() != lookUp.artistTitle)
         return;
-    showAnswer(stream->GetSong(), record);
+    showAnswer(lookUp.stream->GetSong(), record);
 }
 
 void LyricsPanel::showAnswer(BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record)

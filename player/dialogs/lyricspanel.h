@@ -47,8 +47,15 @@ private:
     void showAnswer(BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record);
     static QString link(const QString& command);
 
+    // A look-up is answered for the song it asked about, on its stream.
+    struct PendingLookUp
+    {
+        QPointer<BASS::CBass> stream;
+        QString artistTitle;
+    };
+
     QT_EXT::QHttpExt m_http;
-    QMap<int, QPointer<BASS::CBass>> m_pending;
+    QMap<int, PendingLookUp> m_pending;
     QPointer<BASS::CBass> m_stream;
     int m_pointSize;
 };

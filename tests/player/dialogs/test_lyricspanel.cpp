@@ -270,6 +270,23 @@ private slots:
         QCOMPARE(second->GetSong().GetLyrics(), QStringLiteral("Oh sinnerman"));
     }
 
+    // The next song began on the stream: the words of the one before are
+    // neither shown nor kept with it.
+    void anAnswerForASongEndedChangesNothing()
+    {
+        m_service.route(kSearchPath, HttpRoute::text("<Results><Lyrics>late words</Lyrics></Results>"));
+        LyricsPanel panel;
+        auto stream = songStream("Daft Punk", "One More Time");
+        panel.setStream(stream.get());
+        QSignalSpy answered(QT_EXT::Settings::networkAccessManager(), &QNetworkAccessManager::finished);
+        emit panel.anchorClicked(panelLink("show_lyrics"));
+        stream->GetSong().SetTitle(QStringLiteral("Aerodynamic"));
+        panel.setStream(stream.get());
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(panel.toPlainText(), QStringLiteral("Show lyrics"));
+        QVERIFY(stream->GetSong().GetLyrics().isEmpty());
+    }
+
     // A stream closed while its look-up runs counts as no stream.
     void aStreamDeletedDuringTheLookUpIsNoStream()
     {
