@@ -111,7 +111,14 @@ QString Song::GetLyricsText(bool keepLineBreaks) const
                                   {QLatin1String("<u>"), QLatin1String("")},
                                   {QLatin1String("</u>"), QLatin1String("")},
                                   {QLatin1String("<b>"), QLatin1String("")},
-                                  {QLatin1String("</b>"), QLatin1String("")}});
+                                  {QLatin1String("</b>"), QLatin1String("")},
+                                  // Lyrics found on the web are stored escaped; "&amp;"
+                                  // comes last so that "&amp;lt;" stays "&lt;".
+                                  {QLatin1String("&lt;"), QLatin1String("<")},
+                                  {QLatin1String("&gt;"), QLatin1String(">")},
+                                  {QLatin1String("&quot;"), QLatin1String("\"")},
+                                  {QLatin1String("&#39;"), QLatin1String("'")},
+                                  {QLatin1String("&amp;"), QLatin1String("&")}});
     return text;
 }
 

@@ -85,8 +85,9 @@ public:
 
     // Lyrics with "<br>" line breaks and without underline tags.
     virtual QString GetLyricsHtml() const;
-    // Lyrics without line-break, underline and bold tags; with
-    // keepLineBreaks the line-break tags become "\n".
+    // Lyrics without line-break, underline and bold tags and with the
+    // entities of "&", "<", ">", '"' and "'" decoded; with keepLineBreaks
+    // the line-break tags become "\n".
     virtual QString GetLyricsText(bool keepLineBreaks) const;
 
 private:

@@ -787,8 +787,12 @@ QHttpExt::httpInfo* QHttpExt::createInfo(QFile* file, bool showErrors, const QUr
     record->binary = m_binaryMode;
     record->showErrors = showErrors;
     record->file = file;
-    record->id = static_cast<int>(static_cast<quint32>(urlHash(url.toString()))
-                                  + static_cast<quint32>(QTime::currentTime().msec()));
+    quint32 id = static_cast<quint32>(urlHash(url.toString())) + static_cast<quint32>(QTime::currentTime().msec());
+    // Requests of one address started within a millisecond would share an
+    // id, and 0 means no request.
+    while (id == 0 || findInfoById(static_cast<int>(id)))
+        ++id;
+    record->id = static_cast<int>(id);
     record->reply = reply;
     record->url = url.toString();
     record->startHost = url.host();

@@ -1,7 +1,8 @@
 #include "player/dialogs/lyricsdlg.h"
 
+#include "player/dialogs/lyricspanel.h"
+
 #include <QGridLayout>
-#include <QTextBrowser>
 
 namespace {
 
@@ -15,15 +16,18 @@ LyricsDlg::LyricsDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("LyricsDlgClass"));
     resize(405, 554);
-    tbLyrics = new QTextBrowser(this);
+    tbLyrics = new LyricsPanel(this);
     tbLyrics->setObjectName(QStringLiteral("tbLyrics"));
-    tbLyrics->setReadOnly(true);
-    tbLyrics->setOpenLinks(false);
     auto* grid = new QGridLayout(this);
     grid->setSpacing(kLyricsFormSpacing);
     grid->setContentsMargins(kLyricsFormMargin, kLyricsFormMargin, kLyricsFormMargin, kLyricsFormMargin);
     grid->addWidget(tbLyrics, 0, 0);
     setWindowTitle(tr("Lyrics"));
+}
+
+void LyricsDlg::setStream(BASS::CBass* stream)
+{
+    tbLyrics->setStream(stream);
 }
 
 void LyricsDlg::setHtml(const QString& html)

@@ -4,21 +4,27 @@
 
 #include <QString>
 
-class QTextBrowser;
+class LyricsPanel;
 
-// The lyrics window of the main window: the lyrics of the current song,
-// shown without blocking and kept while the program runs. GUI thread only.
+namespace BASS {
+class CBass;
+} // namespace BASS
+
+// The lyrics window: the main window keeps one, shown without blocking, and
+// hands it each new current stream; the station page shows a text in one.
+// GUI thread only.
 class LyricsDlg : public QT_EXT::BaseDialog
 {
     Q_OBJECT
 public:
     explicit LyricsDlg(QWidget* parent = nullptr);
 
+    void setStream(BASS::CBass* stream);
     void setHtml(const QString& html);
 
 signals:
     void signal_lyricsFound(const QString& lyrics);
 
 private:
-    QTextBrowser* tbLyrics;
+    LyricsPanel* tbLyrics;
 };

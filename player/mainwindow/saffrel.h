@@ -1887,6 +1887,11 @@ private:
     QPointer<AppStream> m_pendingLastFMStream;
     BASS::Song* m_pendingLastFMSong = nullptr;
 
+// The lyrics window's stream (saffrel_lyrics.cpp).
+public:
+    // The open lyrics window follows the current stream and its songs.
+    void showLyricsInWindow(AppStream* stream);
+
 // Pane loading and clearing, the station lists' reports and the window's
 // small commands around stations and panes (saffrel_paneloading.cpp,
 // saffrel_windowcommands.cpp).

@@ -22,6 +22,7 @@ void Saffrel::showNewTitle(AppStream* stream)
         return;
     clearTrackDisplay(stream);
     showTrackInfo(stream);
+    showLyricsInWindow(stream);
     addToTrackHistory(stream);
     showStatusMessage(text, 0);
     showTrayTitle(stream);

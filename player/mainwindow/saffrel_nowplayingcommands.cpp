@@ -112,9 +112,9 @@ void Saffrel::slot_Lyrics()
     if (!m_lyricsDlg) {
         m_lyricsDlg = new LyricsDlg(this);
         connect(m_lyricsDlg, &LyricsDlg::signal_lyricsFound, this, &Saffrel::slot_lyricsFound);
-        if (AppStream* stream = currentStream())
-            m_lyricsDlg->setHtml(stream->GetSong().GetLyrics());
     }
+    // A hidden window missed the streams and songs since it was closed.
+    m_lyricsDlg->setStream(currentStream());
     m_lyricsDlg->show();
     m_lyricsDlg->raise();
 }

@@ -59,6 +59,7 @@ void Saffrel::streamStarted(AppStream* stream, bool justConnected)
     sldVolume->show();
     btVolumeMute->show();
     showTrackInfo(stream);
+    showLyricsInWindow(stream);
     BASS::Station& station = stream->GetStation();
     const int bitrate = stream->IsLocalFile() ? stream->GetFileBitrate() : stream->GetBitrate();
     if (bitrate >= 1 && bitrate <= kMaxBitrate)

@@ -249,6 +249,12 @@ public:
     QString publicBroadcasterSite() const;
     QString talkStationName() const;
     QString talkStationSite() const;
+    // The lyrics search service ending in "/", and the web search and the
+    // lyrics wiki without a trailing "/" ([Services] LyricsSearch,
+    // LyricsWebSearch and LyricsWiki, else the built-in ones).
+    QString lyricsSearchUrl() const;
+    QString lyricsWebSearchUrl() const;
+    QString lyricsWikiUrl() const;
 
     // ---- the station directory's addresses ---------------------------------
 

@@ -103,6 +103,10 @@ const QString kTalkStationSiteKey = QStringLiteral("Services/TalkStationSite");
 // The report-a-problem mail's address and the help window's translation service.
 const QString kSupportMailKey = QStringLiteral("Services/SupportMail");
 const QString kTranslationKey = QStringLiteral("Services/Translation");
+// The lyrics search service, the web search of a song's lyrics and the lyrics wiki.
+const QString kLyricsSearchKey = QStringLiteral("Services/LyricsSearch");
+const QString kLyricsWebSearchKey = QStringLiteral("Services/LyricsWebSearch");
+const QString kLyricsWikiKey = QStringLiteral("Services/LyricsWiki");
 
 struct Directory
 {
@@ -344,6 +348,21 @@ QString AppSettings::talkStationName() const
 QString AppSettings::talkStationSite() const
 {
     return serviceValue(kTalkStationSiteKey, kTalkStationSite);
+}
+
+QString AppSettings::lyricsSearchUrl() const
+{
+    return serviceFolderUrl(kLyricsSearchKey, kLyricsSearchUrl);
+}
+
+QString AppSettings::lyricsWebSearchUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kLyricsWebSearchKey, kLyricsWebSearchUrl));
+}
+
+QString AppSettings::lyricsWikiUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kLyricsWikiKey, kLyricsWikiUrl));
 }
 
 // ---- the station directory's addresses -------------------------------------------

@@ -149,3 +149,10 @@ inline const QString kRadioTimeUrl = QStringLiteral("http://opml.radiotime.com")
 // An outside portal's web player page, whose station pages name their
 // stream in "g_mmsURL"; [Services] WebPlayerPage replaces it.
 inline const QString kWebPlayerPageUrl = QStringLiteral("http://webplayer.ondrel.net/player");
+// The maker's lyrics search service, ending in "/" ("lyricssearch.aspx"
+// follows); the web search a song's lyrics link opens ("/search" follows);
+// the public lyrics wiki ("/api.php" follows). [Services] LyricsSearch,
+// LyricsWebSearch and LyricsWiki replace them.
+inline const QString kLyricsSearchUrl = QStringLiteral("http://lyrics.ondrel.com/");
+inline const QString kLyricsWebSearchUrl = QStringLiteral("https://www.google.com");
+inline const QString kLyricsWikiUrl = QStringLiteral("https://lyrics.fandom.com");

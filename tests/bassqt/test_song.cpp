@@ -164,6 +164,10 @@ private slots:
         QTest::newRow("every break form") << "a<br>b<br/>c<br />d" << true << "a\nb\nc\nd";
         QTest::newRow("underline") << "<u>a</u>" << false << "a";
         QTest::newRow("upper case stays") << "a<BR>b<B>c</B>" << true << "a<BR>b<B>c</B>";
+        QTest::newRow("entities decoded after the marks")
+            << "<b>&lt;3 &amp; more</b><br>&quot;it&#39;s&quot; &gt;" << true << "<3 & more\n\"it's\" >";
+        QTest::newRow("an escaped entity decoded once") << "&amp;lt;b&amp;gt;" << false << "&lt;b&gt;";
+        QTest::newRow("an escaped mark stays text") << "&lt;br&gt;" << true << "<br>";
     }
 
     void lyricsAsText()

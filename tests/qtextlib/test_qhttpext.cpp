@@ -132,6 +132,22 @@ private slots:
         QVERIFY2(offset >= 0 && offset <= 999, QByteArray::number(offset));
     }
 
+    // Two clicks on one link start two requests at once: each keeps its own id.
+    void requestsOfOneAddressAtOnceHaveTheirOwnIds()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        QHttpExt http;
+        HttpRecorder recorder(&http);
+        const QString url = server.url("/twice").toString();
+        const int first = http.get(url, false);
+        const int second = http.get(url, false);
+        QVERIFY(first != 0);
+        QVERIFY(second != 0);
+        QVERIFY(first != second);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.finished.size(), 2, 10000);
+    }
+
     void userAgentFollowsClientThenProgramThenBrowser_data()
     {
         QTest::addColumn<QString>("clientAgent");

@@ -1,6 +1,9 @@
 #include "bassqt/lastfm.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/lyricsdlg.h"
+#include "player/dialogs/lyricspanel.h"
+#include "player/storage/serviceaddresses.h"
+#include "qtextlib/settings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -26,6 +29,7 @@
 using namespace PlayingTesting;
 using TestSupport::HttpRequest;
 using TestSupport::HttpRoute;
+using TestSupport::IcyTestServer;
 using TestSupport::LocalHttpServer;
 using TestSupport::ModalBoxHelper;
 using TestSupport::PopupMenuHelper;
@@ -390,6 +394,44 @@ private slots:
         window.actionLyrics->trigger();
         QVERIFY(dialog->isVisible());
         QCOMPARE(window.findChildren<LyricsDlg*>().size(), 1);
+    }
+
+    // The open window follows the playing station's song; its link asks
+    // the lyrics service for that song and keeps the words with it.
+    void theLyricsWindowFollowsThePlayingSong()
+    {
+        LocalHttpServer lyricsService;
+        QVERIFY(lyricsService.start());
+        lyricsService.route("/lyricssearch.aspx",
+                            HttpRoute::text("<Results><Lyrics>One more time\nwe celebrate</Lyrics></Results>"));
+        QSettings shared(QT_EXT::Settings::programFolder() + QStringLiteral("/Ondrel/Velmora.ini"), QSettings::IniFormat);
+        shared.setValue("Services/LyricsSearch", lyricsService.url().toString());
+        shared.sync();
+        // The song's cover art would be looked up off loopback.
+        const bool coverArt = AppSettings::instance().GetDownloadCoverArt();
+        AppSettings::instance().SetDownloadCoverArt(false);
+        const auto restore = qScopeGuard([coverArt] { AppSettings::instance().SetDownloadCoverArt(coverArt); });
+        IcyTestServer radio;
+        QVERIFY(startRadio(radio));
+        radio.setTitle("Daft Punk - One More Time");
+        Saffrel window;
+        window.actionLyrics->trigger();
+        auto* panel = window.lyricsDialog()->findChild<LyricsPanel*>(QStringLiteral("tbLyrics"));
+        QVERIFY(panel->toPlainText().isEmpty());
+
+        AppStream* stream = window.connectStation(station(QStringLiteral("Radio"), {radio.url().toString()}));
+        QVERIFY(stream && waitForPlaying(stream));
+        QTRY_COMPARE_WITH_TIMEOUT(stream->GetSong().GetTitle(), QStringLiteral("One More Time"), 20000);
+        QTRY_COMPARE(panel->stream(), static_cast<BASS::CBass*>(stream));
+        QTRY_COMPARE(panel->toPlainText(), QStringLiteral("Show lyrics"));
+
+        emit panel->anchorClicked(QUrl(kInternalLinkAddress + QStringLiteral("show_lyrics")));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->toPlainText(),
+                                  QStringLiteral("Daft Punk - One More Time\n\nOne more time\nwe celebrate"), 10000);
+        QVERIFY(lyricsService.lastRequest().query().startsWith(
+            "artist=daft%20punk&song=one%20more%20time&d=brontalradio&l="));
+        QVERIFY(stream->GetSong().GetLyrics().startsWith(QStringLiteral("<b>Daft Punk - One More Time</b>")));
+        window.slot_stopAll();
     }
 
 private:

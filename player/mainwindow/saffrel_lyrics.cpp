@@ -1,0 +1,13 @@
+// The lyrics window follows the current stream: a new current stream or a
+// new song shows its lyrics, or the link that looks them up.
+
+#include "player/mainwindow/saffrel.h"
+
+#include "player/dialogs/lyricsdlg.h"
+#include "player/playback/appstream.h"
+
+void Saffrel::showLyricsInWindow(AppStream* stream)
+{
+    if (m_lyricsDlg && m_lyricsDlg->isVisible() && stream == currentStream())
+        m_lyricsDlg->setStream(stream);
+}
