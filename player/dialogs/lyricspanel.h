@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bassqt/basscpp.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QMap>
@@ -9,7 +10,6 @@
 class QUrl;
 
 namespace BASS {
-class CBass;
 class Song;
 } // namespace BASS
 

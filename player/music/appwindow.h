@@ -140,8 +140,6 @@ public:
     // ---- what the station page asks ----
     // The lists and favourites show the station's new stream data.
     virtual void slot_streamUpdated(const Preset* preset) = 0;
-    // The list of the station's schedules.
-    virtual void editStationSchedules(Preset* preset) = 0;
     // The panel looks up what is on the station now.
     virtual void requestOnNow(Preset* preset, StationPanel* panel) = 0;
     // The list selects the station and, with openMenu, opens its menu.

@@ -159,10 +159,6 @@ public:
     {
         calls << QStringLiteral("streamUpdated ") + preset->stationName();
     }
-    void editStationSchedules(Preset* preset) override
-    {
-        calls << QStringLiteral("editSchedules ") + preset->stationName();
-    }
     void requestOnNow(Preset* preset, StationPanel* panel) override
     {
         calls << QStringLiteral("onNow ") + preset->stationName();
