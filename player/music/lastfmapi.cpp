@@ -73,10 +73,13 @@ void LastFMApi::Login(const QString& userName, const QString& passwordHash)
 {
     m_userName = userName;
     m_passwordHash = passwordHash;
-    if (AppSettings::instance().GetUseLastFMApi())
+    if (AppSettings::instance().GetUseLastFMApi()) {
         obtainApiSession();
-    else
-        m_parser.login(userName, passwordHash);
+        if (hasApiSession())
+            return;
+    }
+    // Without a web-service session the stream waits for the radio sign-in.
+    m_parser.login(userName, passwordHash);
 }
 
 // The window's authorisation stores the key it gets; a refused one leaves
@@ -146,7 +149,8 @@ void LastFMApi::fetchWebServicePlaylist()
             song.SetTitle(track.GetTitle());
             song.SetURL(track.GetURL());
             song.SetCoverArt(track.GetPreview());
-            song.SetDuration(track.GetDurationSeconds());
+            // The playlist gives milliseconds.
+            song.SetDuration(track.GetDuration().toInt() / 1000);
         }
     }
     emit m_parser.signal_tracksReady();
