@@ -111,13 +111,14 @@ void LastFM_API1::slot_Ready(int id, bool error)
 }
 
 // Only a reply without a fault whose value is "OK" succeeded: a fault
-// string may well contain those two letters.
+// string may well contain those two letters. The service's words show as
+// plain text.
 void LastFM_API1::parseReply(const QString& text)
 {
     const int fault = text.indexOf(QLatin1String("faultString"));
     if (fault >= 0) {
         const QString reason = xmlRpcElement(text, QStringLiteral("string"), fault);
-        QT_EXT::showErrorMessage(tr(reason.toUtf8().constData()));
+        QT_EXT::showPlainError(tr(QT_EXT::QtTextParse::htmlDecoded(reason).toUtf8().constData()));
         return;
     }
     QString value = xmlRpcElement(text, QStringLiteral("value"), 0);
@@ -126,5 +127,5 @@ void LastFM_API1::parseReply(const QString& text)
     if (value == QLatin1String("OK"))
         QT_EXT::showInformation(tr("Succeeded"));
     else
-        QT_EXT::showErrorMessage(value.isEmpty() ? text.trimmed() : value);
+        QT_EXT::showPlainError(value.isEmpty() ? text.trimmed() : value);
 }

@@ -310,7 +310,7 @@ void LastFMParser::parseScrobblerHandshake(const QString& text)
     const QStringList lines = replyLines(text);
     const QString status = lines.value(0);
     if (status != QLatin1String("OK")) {
-        QT_EXT::showErrorMessage(scrobblerRefusal(status));
+        QT_EXT::showPlainError(scrobblerRefusal(status));
         login(m_userName, QString());
         return;
     }

@@ -132,6 +132,11 @@ private slots:
         QTest::newRow("ok") << xmlRpcOk() << "Succeeded";
         QTest::newRow("fault") << xmlRpcFault("Invalid token") << "Invalid token";
         QTest::newRow("fault with ok in it") << xmlRpcFault("Track not OK to love") << "Track not OK to love";
+        QTest::newRow("fault with markup, shown as sent") << xmlRpcFault("&lt;b&gt;Bad&lt;/b&gt; &amp; co")
+                                                         << "<b>Bad</b> & co";
+        QTest::newRow("neither fault nor OK") << QByteArray("<methodResponse><params><param><value><string>BUSY"
+                                                            "</string></value></param></params></methodResponse>")
+                                              << "BUSY";
     }
 
     void theAnswerIsShown()
