@@ -71,7 +71,6 @@ public:
     // cancelled prompt or an emptied text sends nothing.
     void loveTrack(const QString& userName, const QString& passwordHash, BASS::Song* song);
     void addTrackToPlaylist(const QString& userName, const QString& passwordHash, BASS::Song* song);
-    LastFM_API1& xmlRpc() { return m_xmlRpc; }
 
 private:
     bool usesWebService() const;

@@ -43,7 +43,8 @@ public:
     static QString radioUrl();
     static QString handshakeUrl();
 
-    // Starts a sign-in with a user name and the MD5 text of the password.
+    // Starts a sign-in with a user name and the MD5 text of the password;
+    // without either, the window's sign-in dialog asks for them.
     virtual void login(const QString& userName, const QString& passwordHash);
     // Sees the raw handshake replies; does nothing here.
     virtual void traceReply(const QString& text);
