@@ -116,8 +116,11 @@ private slots:
         // Another method is another action.
         api.addTrackToUserPlaylist(QStringLiteral("bob"), kActionHash, song, false);
         QVERIFY(boxes.waitForBoxes(3));
-        QCOMPARE(boxes.texts(), QStringList({"A - B (loveTrack) was already called for this action.", "Succeeded",
-                                             "Succeeded"}));
+        // The first answer may come in while the refusal's box is open.
+        QStringList texts = boxes.texts();
+        texts.sort();
+        QCOMPARE(texts, QStringList({"A - B (loveTrack) was already called for this action.", "Succeeded",
+                                     "Succeeded"}));
         QCOMPARE(m_server.requestCount(), 2);
         // Answered, the song can be loved again.
         api.loveTrack(QStringLiteral("bob"), kActionHash, song, false);
