@@ -24,11 +24,14 @@ struct BoxKind
     QMessageBox::Icon systemIcon;
     QMessageBox::StandardButtons buttons; // none: the box shows its own Ok
     bool systemKeepsMarkup;
+    // Text from outside the program: never read as markup.
+    bool plain = false;
 };
 
 const BoxKind kInformation{QMessageBox::Information, QMessageBox::NoIcon, QMessageBox::NoButton, false};
 const BoxKind kWarning{QMessageBox::Warning, QMessageBox::Warning, QMessageBox::Ok, false};
 const BoxKind kError{QMessageBox::Critical, QMessageBox::Critical, QMessageBox::Ok, false};
+const BoxKind kPlainError{QMessageBox::Critical, QMessageBox::Critical, QMessageBox::Ok, true, true};
 const BoxKind kYesNo{QMessageBox::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, true};
 const BoxKind kYesNoCancel{QMessageBox::Question, QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, false};
@@ -81,6 +84,8 @@ int showBox(const BoxKind& kind, const QString& text, const QString* informative
     if (g_nativeBoxes)
         return systemBox(kind, text, owner);
     MessageBoxEx* box = toolkitBox(kind.icon, kind.buttons, text, owner);
+    if (kind.plain)
+        box->setTextFormat(Qt::PlainText);
     if (!messageBoxTitle()->isEmpty())
         box->setWindowTitle(*messageBoxTitle());
     if (informativeText)
@@ -200,6 +205,11 @@ void showError(const QString& text, const QString* informativeText, QWidget* par
 void showErrorMessage(const QString& text, const QString* informativeText, QWidget* parent)
 {
     showError(text, informativeText, parent);
+}
+
+void showPlainError(const QString& text, QWidget* parent)
+{
+    showBox(kPlainError, text, nullptr, parent);
 }
 
 int askYesNo(const QString& text, const QString* informativeText, QWidget* parent)

@@ -37,6 +37,9 @@ void showInformation(const QString& text, const QString* informativeText = nullp
 void showWarning(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 void showError(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 void showErrorMessage(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
+// An error whose text came from outside the program (a server's answer):
+// shown as it came, tags and entities included, never as markup.
+void showPlainError(const QString& text, QWidget* parent = nullptr);
 int askYesNo(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 int askYesNoCancel(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 

@@ -1844,11 +1844,18 @@ private:
     };
     QList<PlayerCommand> m_playerCommands;
 
+// The Last.fm radio account: the sign-in dialog and the stored login
+// (saffrel_lastfmaccount.cpp).
+public:
+    bool askLastFMLogin(QString& userName, QString& passwordHash, bool& save) override;
+    void setLastFMLoginStored() override;
+    QWidget* dialogParent() override { return this; }
+
 // The commands of the now-playing area (saffrel_nowplayingcommands.cpp).
 public:
     // Runs the Last.fm web authorisation; on success the session key is
     // stored and scrobbling follows whether there is one.
-    bool authorizeLastFM();
+    bool authorizeLastFM() override;
     // The Save as dialog's proposal: the song's name in the music folder.
     static QString proposedCoverArtPath(AppStream* stream);
     BASS::LastFM* lastFM() override { return &m_lastFM; }

@@ -153,6 +153,23 @@ public:
     // ---- what the Last.fm dialogs ask ----
     // The window's Last.fm client; null without one.
     virtual BASS::LastFM* lastFM() { return nullptr; }
+    // The Last.fm sign-in dialog with the user name filled in; false when
+    // cancelled. The typed password comes back only as its MD5 text; save
+    // is whether the user keeps the login.
+    virtual bool askLastFMLogin(QString& userName, QString& passwordHash, bool& save)
+    {
+        Q_UNUSED(userName)
+        Q_UNUSED(passwordHash)
+        Q_UNUSED(save)
+        return false;
+    }
+    // A Last.fm radio login was stored.
+    virtual void setLastFMLoginStored() {}
+    // The web-service authorisation in the browser; on success the session
+    // key is stored.
+    virtual bool authorizeLastFM() { return false; }
+    // The parent of the prompts of the floors below.
+    virtual QWidget* dialogParent() { return nullptr; }
 
 protected:
     AppWindow() = default;

@@ -1,11 +1,16 @@
 #include "player/music/lastfmapi.h"
 
+#include "bassqt/lastfm.h"
+#include "bassqt/trackinfo.h"
+#include "player/music/appwindow.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/urlhelpers.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -68,7 +73,31 @@ void LastFMApi::Login(const QString& userName, const QString& passwordHash)
 {
     m_userName = userName;
     m_passwordHash = passwordHash;
+    if (AppSettings::instance().GetUseLastFMApi()) {
+        obtainApiSession();
+        if (hasApiSession())
+            return;
+    }
+    // Without a web-service session the stream waits for the radio sign-in.
     m_parser.login(userName, passwordHash);
+}
+
+// The window's authorisation stores the key it gets; a refused one leaves
+// the key empty and the radio protocol takes over.
+void LastFMApi::obtainApiSession()
+{
+    AppSettings& settings = AppSettings::instance();
+    g_sLastFMSessionKey = settings.GetLastFMSessionKey();
+    if (!g_sLastFMSessionKey.isEmpty())
+        return;
+    AppWindow* window = AppWindow::instance();
+    if (window && window->authorizeLastFM())
+        g_sLastFMSessionKey = settings.GetLastFMSessionKey();
+}
+
+bool LastFMApi::usesWebService() const
+{
+    return AppSettings::instance().GetUseLastFMApi() && !g_sLastFMSessionKey.isEmpty();
 }
 
 bool LastFMApi::hasApiSession() const
@@ -90,6 +119,10 @@ void LastFMApi::tune(const QString& stationUrl)
 void LastFMApi::fetchPlaylist()
 {
     m_currentSong = nullptr;
+    if (usesWebService()) {
+        fetchWebServicePlaylist();
+        return;
+    }
     if (g_sRadioSession.isEmpty()) {
         if (!m_userName.isEmpty() && !m_passwordHash.isEmpty())
             m_parser.login(m_userName, m_passwordHash);
@@ -100,6 +133,27 @@ void LastFMApi::fetchPlaylist()
     m_parser.requestAdjust(LastFMParser::radioUrl() + QStringLiteral("/radio/adjust.php?session=") + g_sRadioSession
                                + QStringLiteral("&url=") + QT_EXT::QHttpExt::urlEncode(m_stationUrl),
                            &m_songs);
+}
+
+// Slots beyond the tuned tracks keep what they held.
+void LastFMApi::fetchWebServicePlaylist()
+{
+    AppWindow* window = AppWindow::instance();
+    BASS::LastFM* client = window ? window->lastFM() : nullptr;
+    if (client && client->tuneStation(window->dialogParent(), m_stationUrl)) {
+        const QList<QSharedPointer<BASS::TrackInfo>>& tracks = client->tracks();
+        for (int index = 0; index < tracks.size() && index < m_songs.count(); ++index) {
+            BASS::Song& song = *m_songs.at(index);
+            const BASS::TrackInfo& track = *tracks.at(index);
+            song.SetArtist(track.GetArtist());
+            song.SetTitle(track.GetTitle());
+            song.SetURL(track.GetURL());
+            song.SetCoverArt(track.GetPreview());
+            // The playlist gives milliseconds.
+            song.SetDuration(track.GetDuration().toInt() / 1000);
+        }
+    }
+    emit m_parser.signal_tracksReady();
 }
 
 bool LastFMApi::isBusy()
@@ -162,6 +216,8 @@ void LastFMApi::remainingSongs(BASS::Songs& songs)
 
 QString LastFMApi::openStream(const QString& location)
 {
+    if (usesWebService())
+        return location;
     return httpGet(location, kTrackUserAgent, QStringLiteral("Session=") + g_sRadioSession);
 }
 
@@ -183,4 +239,33 @@ QString LastFMApi::httpGet(const QString& url, const QString& userAgent, const Q
 QStringList LastFMApi::userStations()
 {
     return kLastFMUserStations;
+}
+
+void LastFMApi::loveTrack(const QString& userName, const QString& passwordHash, BASS::Song* song)
+{
+    runTrackAction(QCoreApplication::translate("LastFMApi", "Love track"), QStringLiteral("loveTrack"), userName,
+                   passwordHash, song);
+}
+
+void LastFMApi::addTrackToPlaylist(const QString& userName, const QString& passwordHash, BASS::Song* song)
+{
+    runTrackAction(QCoreApplication::translate("LastFMApi", "Add to playlist"), QStringLiteral("addTrackToUserPlaylist"),
+                   userName, passwordHash, song);
+}
+
+void LastFMApi::runTrackAction(const QString& title, const QString& method, const QString& userName,
+                               const QString& passwordHash, BASS::Song* song)
+{
+    if (userName.isEmpty() || !song)
+        return;
+    BASS::Song copy(*song);
+    AppWindow* window = AppWindow::instance();
+    bool ok = false;
+    const QString text = QInputDialog::getText(window ? window->dialogParent() : nullptr, title,
+                                               QCoreApplication::translate("LastFMApi", "Track"), QLineEdit::Normal,
+                                               copy.GetArtistTitle(), &ok);
+    if (!ok || text.isEmpty())
+        return;
+    copy.SplitArtistTitle(text);
+    m_xmlRpc.callMethod(method, userName, passwordHash, copy, false);
 }

@@ -2,6 +2,7 @@
 
 #include "bassqt/song.h"
 #include "bassqt/songs.h"
+#include "player/music/lastfm_api1.h"
 #include "player/music/lastfmparser.h"
 
 #include <QString>
@@ -24,8 +25,11 @@ public:
 
     LastFMParser& parser() { return m_parser; }
 
-    // With a user name and the MD5 text of the password.
+    // With a user name and the MD5 text of the password; with the web
+    // service on, its session instead.
     void Login(const QString& userName, const QString& passwordHash);
+    // The stored web-service key, else the browser authorisation once.
+    void obtainApiSession();
     bool hasApiSession() const;
     // A scrobbling session or a web-service key exists.
     bool isSignedIn() const;
@@ -63,8 +67,20 @@ public:
     // Station templates of a user; "%USERNAME%" stands for the user name.
     static QStringList userStations();
 
+    // The user confirms "artist - title" first; an empty user name, a
+    // cancelled prompt or an emptied text sends nothing.
+    void loveTrack(const QString& userName, const QString& passwordHash, BASS::Song* song);
+    void addTrackToPlaylist(const QString& userName, const QString& passwordHash, BASS::Song* song);
+
 private:
+    bool usesWebService() const;
+    // The web service's tuned playlist into the slots.
+    void fetchWebServicePlaylist();
+    void runTrackAction(const QString& title, const QString& method, const QString& userName,
+                        const QString& passwordHash, BASS::Song* song);
+
     LastFMParser m_parser;
+    LastFM_API1 m_xmlRpc;
     QString m_stationUrl;
     BASS::Songs m_songs {true};
     // The playing track, null when none; it points into the slots.

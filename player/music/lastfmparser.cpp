@@ -1,6 +1,7 @@
 #include "player/music/lastfmparser.h"
 
 #include "bassqt/digesthelpers.h"
+#include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/firstusevalue.h"
 #include "qtextlib/logcategories.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QUrl>
 
 QString g_sRadioSession;
 QString g_sScrobbleSession2;
@@ -114,18 +116,22 @@ QString LastFMParser::handshakeUrl()
     return services().get().handshake;
 }
 
-// Without both values there is nothing to sign in with: the sign-in
-// dialog would ask for them.
+// Without both values the window's sign-in dialog asks for them; only its
+// user name can come back empty, the digest of an empty password is not.
 void LastFMParser::login(const QString& userName, const QString& passwordHash)
 {
     m_enteredUserName = userName;
     m_enteredPasswordHash = passwordHash;
-    if (userName.isEmpty() || passwordHash.isEmpty()) {
+    if ((userName.isEmpty() || passwordHash.isEmpty()) && !askCredentials()) {
         setError(ErrorLoginCancelled);
         return;
     }
-    m_userName = userName;
-    m_passwordHash = passwordHash;
+    if (m_enteredUserName.isEmpty() || m_enteredPasswordHash.isEmpty()) {
+        setError(ErrorLoginCancelled);
+        return;
+    }
+    m_userName = m_enteredUserName;
+    m_passwordHash = m_enteredPasswordHash;
     setStatus(StatusLoggingIn);
     g_sRadioSession.clear();
     g_sScrobbleSession2.clear();
@@ -135,9 +141,29 @@ void LastFMParser::login(const QString& userName, const QString& passwordHash)
     }
     m_handshakeId = m_http.get(radioUrl() + QStringLiteral("/radio/handshake.php?version=") + kClientVersion
                                    + QStringLiteral("&platform=win32&platformversion=Windows%20Vista&username=")
-                                   + m_userName + QStringLiteral("&passwordmd5=") + m_passwordHash
+                                   + encodedUserName() + QStringLiteral("&passwordmd5=") + m_passwordHash
                                    + QStringLiteral("&language=en&player=winamp"),
                                true);
+}
+
+bool LastFMParser::askCredentials()
+{
+    AppWindow* window = AppWindow::instance();
+    QString userName = m_enteredUserName;
+    QString passwordHash;
+    bool save = false;
+    if (!window || !window->askLastFMLogin(userName, passwordHash, save))
+        return false;
+    m_enteredUserName = userName;
+    m_enteredPasswordHash = passwordHash;
+    m_saveLogin = save;
+    return true;
+}
+
+// Sent raw, an "&" or "+" in a name would change the request.
+QString LastFMParser::encodedUserName() const
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(m_userName));
 }
 
 void LastFMParser::traceReply(const QString&)
@@ -199,16 +225,22 @@ void LastFMParser::restoreCursor()
 // ---- replies ---------------------------------------------------------------------
 
 // Handled from a timer, outside the web client's signal.
+// Each reply keeps its own record: two that end close together are both
+// handled.
 void LastFMParser::slot_Ready(const QT_EXT::QHttpExt::httpInfo* info)
 {
-    m_lastReplyId = info->id;
-    m_lastReplyFailed = info->error;
-    m_lastReply = info->text;
+    m_replies.enqueue({info->id, info->error, info->text});
     QTimer::singleShot(kParseDelayMs, this, &LastFMParser::slot_parseResult);
 }
 
 void LastFMParser::slot_parseResult()
 {
+    if (m_replies.isEmpty())
+        return;
+    const Reply reply = m_replies.dequeue();
+    m_lastReplyId = reply.id;
+    m_lastReplyFailed = reply.failed;
+    m_lastReply = reply.text;
     if (takeReply(m_playlistId)) {
         parsePlaylist(m_lastReply);
     } else if (takeReply(m_adjustId)) {
@@ -266,7 +298,7 @@ void LastFMParser::sendScrobblerHandshake()
     const QString token = md5HexUtf8(m_passwordHash + now);
     setStatus(StatusVerifying);
     m_scrobblerHandshakeId = m_http.get(handshakeUrl() + QStringLiteral("/?hs=true&p=1.2&c=tst&v=") + kClientVersion
-                                            + QStringLiteral("&u=") + m_userName + QStringLiteral("&t=") + now
+                                            + QStringLiteral("&u=") + encodedUserName() + QStringLiteral("&t=") + now
                                             + QStringLiteral("&a=") + token,
                                         true);
 }
@@ -278,7 +310,7 @@ void LastFMParser::parseScrobblerHandshake(const QString& text)
     const QStringList lines = replyLines(text);
     const QString status = lines.value(0);
     if (status != QLatin1String("OK")) {
-        QT_EXT::showErrorMessage(scrobblerRefusal(status));
+        QT_EXT::showPlainError(scrobblerRefusal(status));
         login(m_userName, QString());
         return;
     }
@@ -294,6 +326,15 @@ void LastFMParser::parseScrobblerHandshake(const QString& text)
                                                 + QT_EXT::addressForLog(g_sSubmissionURL);
     traceReply(g_sScrobbleSession2);
     setStatus(StatusLoggedIn);
+    if (m_saveLogin)
+        storeLogin();
+}
+
+void LastFMParser::storeLogin()
+{
+    AppSettings::instance().SetLastFMLogin(m_enteredUserName, m_enteredPasswordHash);
+    if (AppWindow* window = AppWindow::instance())
+        window->setLastFMLoginStored();
 }
 
 void LastFMParser::parseConnect(const QString& text)

@@ -4,6 +4,7 @@
 #include "qtextlib/qhttpext.h"
 
 #include <QObject>
+#include <QQueue>
 #include <QString>
 
 // Process-wide values of the Last.fm radio sign-in, shared by every radio
@@ -42,7 +43,8 @@ public:
     static QString radioUrl();
     static QString handshakeUrl();
 
-    // Starts a sign-in with a user name and the MD5 text of the password.
+    // Starts a sign-in with a user name and the MD5 text of the password;
+    // without either, the window's sign-in dialog asks for them.
     virtual void login(const QString& userName, const QString& passwordHash);
     // Sees the raw handshake replies; does nothing here.
     virtual void traceReply(const QString& text);
@@ -73,6 +75,12 @@ public slots:
     void slot_parseResult();
 
 private:
+    // The window's sign-in dialog; false when there is none or it was
+    // cancelled.
+    bool askCredentials();
+    QString encodedUserName() const;
+    // After a good sign-in through the dialog with "Save password" ticked.
+    void storeLogin();
     void restoreCursor();
     // True when the last reply answers this pending request, which is then
     // no longer pending.
@@ -91,6 +99,14 @@ private:
     int m_adjustId = 0;
     int m_playlistId = 0;
     BASS::Songs* m_slots = nullptr;
+    struct Reply
+    {
+        int id = 0;
+        bool failed = false;
+        QString text;
+    };
+    QQueue<Reply> m_replies;
+    bool m_saveLogin = false;
     int m_lastReplyId = 0;
     bool m_lastReplyFailed = false;
     QString m_lastReply;

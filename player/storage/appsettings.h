@@ -218,8 +218,8 @@ public:
     QString shoutcastTuneInUrl() const;
     QString shoutcastDeveloperKey() const;
     // The addresses the web clients take at their first use ([Services]
-    // StationReports, Backup, LastFMRadio, LastFMHandshake and TrackSearch,
-    // else the built-in ones).
+    // StationReports, Backup, LastFMRadio, LastFMHandshake, LastFMXmlRpc and
+    // TrackSearch, else the built-in ones).
     QString stationReportsUrl() const;
     // The like and share-page service and the social networks' share pages
     // ([Services] LikeService, FacebookShare and TwitterShare, else the
@@ -230,6 +230,7 @@ public:
     QString backupUrl() const;
     QString lastFMRadioUrl() const;
     QString lastFMHandshakeUrl() const;
+    QString lastFMXmlRpcUrl() const;
     QString trackSearchUrl() const;
     // [Services] TrackSearchCredentials without empty entries, else the
     // built-in list.

@@ -88,6 +88,7 @@ const QString kShoutcastKeyKey = QStringLiteral("Services/ShoutcastKey");
 // station websites whose programme on air becomes the song.
 const QString kLastFMRadioKey = QStringLiteral("Services/LastFMRadio");
 const QString kLastFMHandshakeKey = QStringLiteral("Services/LastFMHandshake");
+const QString kLastFMXmlRpcKey = QStringLiteral("Services/LastFMXmlRpc");
 const QString kTrackSearchKey = QStringLiteral("Services/TrackSearch");
 const QString kTrackSearchCredentialsKey = QStringLiteral("Services/TrackSearchCredentials");
 // Music discovery: the Last.fm key of its requests, the Echo Nest service and its key.
@@ -291,6 +292,11 @@ QString AppSettings::lastFMRadioUrl() const
 QString AppSettings::lastFMHandshakeUrl() const
 {
     return serviceValue(kLastFMHandshakeKey, QStringLiteral("http://") + kLastFMHandshakeHost);
+}
+
+QString AppSettings::lastFMXmlRpcUrl() const
+{
+    return serviceValue(kLastFMXmlRpcKey, QStringLiteral("http://") + kLastFMXmlRpcHost);
 }
 
 QString AppSettings::trackSearchUrl() const

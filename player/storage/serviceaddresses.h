@@ -45,6 +45,9 @@ inline const QString kEncyclopediaUrl = QStringLiteral("https://%1.wikipedia.org
 // in the settings replace them.
 inline const QString kLastFMRadioHost = QStringLiteral("ws.audioscrobbler.com");
 inline const QString kLastFMHandshakeHost = QStringLiteral("post.audioscrobbler.com");
+// The Last.fm XML-RPC endpoint of the track actions (the path
+// "/1.0/rw/xmlrpc.php" follows); [Services] LastFMXmlRpc replaces it.
+inline const QString kLastFMXmlRpcHost = QStringLiteral("ws.audioscrobbler.com");
 
 // The music search service that lists playable files of a song;
 // [Services] TrackSearch replaces it.

@@ -212,6 +212,32 @@ private slots:
             QCOMPARE(result, int(QMessageBox::Yes));
     }
 
+    // A server's text with tags and entities is shown as it came.
+    void plainErrorsNeverReadMarkup_data()
+    {
+        QTest::addColumn<bool>("native");
+        QTest::newRow("toolkit box") << false;
+        QTest::newRow("system box") << true;
+    }
+
+    void plainErrorsNeverReadMarkup()
+    {
+        QFETCH(bool, native);
+        setUseNativeMessageBoxes(native);
+        const QString served = QStringLiteral("<a href=\"x\">Bad</a> &amp; token");
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        whenBoxShows(
+            [&](QMessageBox* box) {
+                format = box->textFormat();
+                shown = box->text();
+            },
+            QMessageBox::Ok);
+        showPlainError(served);
+        QCOMPARE(shown, served);
+        QCOMPARE(format, Qt::PlainText);
+    }
+
     void timedQuestionAnswersItselfWithItsDefault()
     {
         ModalBoxHelper helper;

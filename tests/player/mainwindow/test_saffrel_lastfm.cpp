@@ -1,14 +1,20 @@
+#include "bassqt/digesthelpers.h"
 #include "bassqt/lastfm.h"
 #include "bassqt/station.h"
 #include "player/mainwindow/eventconnecturl.h"
 #include "player/music/lastfmparser.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/lastfmradioserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -85,6 +91,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(isPlaying(window.currentStream()), 20000);
         QCOMPARE(window.currentStream()->GetStation().GetURL(), kSecondStation);
         QCOMPARE(window.streamManager().activeCount(false), 1);
+    }
+
+    // The window's sign-in dialog, then the station plays and the login is
+    // kept for the next time.
+    void aStationWithoutAStoredLoginAsksForItAndKeepsIt()
+    {
+        AppSettings& settings = AppSettings::instance();
+        settings.SetLastFMLogin(QString(), QString());
+        const auto restore = qScopeGuard(
+            [&settings] { settings.SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret password")); });
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        TestSupport::DialogAnswers answers;
+        answers.acceptAfter([](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("teUserName"))->setText(QStringLiteral("listener"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("tePassword"))->setText(QStringLiteral("secret password"));
+        });
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
+        QVERIFY(!window.isLastFMLoggedIn());
+        AppStream* stream = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(stream);
+        QTRY_VERIFY_WITH_TIMEOUT(isPlaying(stream) && stream->isLastFMStation(), 20000);
+        QCOMPARE(answers.seen(), QStringList {"LastFM_LoginDlg"});
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(window.isLastFMLoggedIn());
+        QString user;
+        QString hash;
+        settings.GetLastFMLogin(user, hash);
+        QCOMPARE(user, QStringLiteral("listener"));
+        QCOMPARE(hash, md5HexUtf8(QStringLiteral("secret password")));
+        window.stopStreams(false, false);
     }
 
     void forwardMovesALastFMStationToTheNextSongOfItsPlayList()

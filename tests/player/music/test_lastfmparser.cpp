@@ -294,6 +294,22 @@ private slots:
         QCOMPARE(m_radio.requestsTo("/radio/xspf.php").size(), 1);
     }
 
+    // Both replies arrive within the 100 ms before the first is handled.
+    void twoRepliesEndingTogetherAreBothHandled()
+    {
+        m_radio.setAdjustReply("response=FAILED\n");
+        Slots target;
+        LastFMParser parser;
+        QSignalSpy errors(&parser, &LastFMParser::signal_Error);
+        QSignalSpy ready(&parser, &LastFMParser::signal_tracksReady);
+        parser.requestAdjust(m_radio.url(QStringLiteral("/radio/adjust.php")).toString(), &target.songs);
+        parser.requestPlaylist(m_radio.url(QStringLiteral("/radio/xspf.php")).toString());
+        QTRY_COMPARE(ready.count(), 1);
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().value<LastFMParser::Errors>(), LastFMParser::ErrorConnectFailed);
+        QVERIFY(!parser.isBusy());
+    }
+
 private:
     LastFMRadioServer m_radio;
 };
