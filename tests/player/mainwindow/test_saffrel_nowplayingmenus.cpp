@@ -1,5 +1,6 @@
 #include "player/dialogs/appaction.h"
 #include "player/mainwindow/eventlastfmtrack.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/popupmenuhelper.h"
@@ -80,6 +81,8 @@ private slots:
         m_world.reset(new PlayingWorld);
         QVERIFY(m_world->open());
         QVERIFY(startRadio(m_radio));
+        // The songs' covers would be looked up at the real service.
+        AppSettings::instance().SetDownloadCoverArt(false);
     }
     void cleanupTestCase() { m_world.reset(); }
 

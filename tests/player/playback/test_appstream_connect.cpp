@@ -6,8 +6,10 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QDialog>
 #include <QThread>
 
 using namespace StreamTesting;
@@ -277,6 +279,9 @@ private slots:
     void aLastFMTrackNamesTheStationAfterItsRadioAddress()
     {
         MainWindowEvents main;
+        // No login is stored: the sign-in dialog asks, and is cancelled.
+        TestSupport::ModalBoxHelper dialogs;
+        dialogs.onDialog(QStringLiteral("LastFM_LoginDlgClass"), [](QDialog* dialog) { dialog->reject(); });
         AppStream stream;
         const QString radio = QStringLiteral("lastfm://user/someone/personal");
         stream = stationPreset({radio});
