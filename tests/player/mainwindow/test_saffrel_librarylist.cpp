@@ -1,3 +1,4 @@
+#include "bassqt/song.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -61,6 +62,55 @@ private slots:
         list->topLevelItem(0)->setToolTip(0, QString());
         list->addOrUpdateStream(streams.at(1));
         QVERIFY(list->topLevelItem(0)->toolTip(0).startsWith(QStringLiteral("<html><i>Radio 1</i>")));
+        stopAll(streams);
+    }
+
+    void theToolTipSummarisesTheStationAndItsSong_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("no song") << "" << "" << "<html><i>Radio 1</i></html>";
+        QTest::newRow("song") << "Artist" << "Title" << "<html><i>Radio 1</i><br>Artist - Title</html>";
+        QTest::newRow("markup in the song") << "A&B" << "<b>" << "<html><i>Radio 1</i><br>A&amp;B - &lt;b&gt;</html>";
+    }
+    void theToolTipSummarisesTheStationAndItsSong()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, tip);
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        BASS::Song song;
+        song.SetArtist(artist);
+        song.SetTitle(title);
+        streams.first()->SetSong(song);
+        TreeLibrary list;
+        list.syncStreams(streams);
+        QCOMPARE(list.topLevelItem(0)->toolTip(0), tip);
+        stopAll(streams);
+    }
+
+    // The playing marker sits on the audible stream only.
+    void aMutedStreamShowsNoPlayingMarker()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        PaintedLibrary list;
+        list.syncStreams(streams);
+        QImage audible(200, 120, QImage::Format_ARGB32);
+        audible.fill(qRgb(128, 128, 128));
+        QImage muted = audible;
+        list.paintRow(list.topLevelItem(0), &audible);
+        streams.first()->MuteChannel(true, 0);
+        QVERIFY(streams.first()->IsChannelMuted());
+        list.paintRow(list.topLevelItem(0), &muted);
+        QVERIFY(audible != muted);
+        streams.first()->MuteChannel(false, 0);
         stopAll(streams);
     }
 
