@@ -130,6 +130,22 @@ private slots:
         stopAll(streams);
     }
 
+    void aControlClickStopsTheStream()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 2);
+        QCOMPARE(streams.size(), 2);
+        TreeLibrary list;
+        showList(list, streams);
+        connect(&list, &TreeLibrary::signal_selectionChanged, &window, &Saffrel::slot_treeLibrarySelectionChanged);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list.visualItemRect(list.rowOfStream(streams.first())).center());
+        QTRY_VERIFY(!window.isOpenStream(streams.first()));
+        QVERIFY(window.isOpenStream(streams.last()));
+        stopAll({streams.last()});
+    }
+
     void theWheelStepsThroughTheOpenStreams_data()
     {
         QTest::addColumn<int>("delta");
