@@ -1,5 +1,6 @@
 #include "player/panes/treelibrary.h"
 
+#include "player/dialogs/scopedstylesheet.h"
 #include "player/music/appwindow.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
@@ -33,6 +34,7 @@ void TreeLibrary::initHeader()
     if (const AppWindow* window = AppWindow::instance())
         setFont(window->applicationFont());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setScopedStyleSheet(header(), headerViewStyleSheet(), false);
 }
 
 void TreeLibrary::slot_SelectionChanged()
