@@ -118,8 +118,9 @@ void TreeLibrary::addOrUpdateStream(AppStream* stream)
     }
     for (int index = 0; index < topLevelItemCount(); ++index) {
         QTreeWidgetItem* row = topLevelItem(index);
-        if (row != own && row->type() == StreamRow && streamOfRow(row))
-            fillStreamRow(row, streamOfRow(row));
+        AppStream* other = row != own ? openStreamOfRow(row) : nullptr;
+        if (other)
+            fillStreamRow(row, other);
     }
     fillStreamRow(own, stream);
 }

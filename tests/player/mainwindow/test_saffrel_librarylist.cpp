@@ -195,6 +195,10 @@ private slots:
         list.viewport()->render(&closed);
         QCOMPARE(distinctColors(closed, area), 1);
 
+        row->setToolTip(0, QStringLiteral("closed"));
+        list.addOrUpdateStream(streams.last());
+        QCOMPARE(row->toolTip(0), QStringLiteral("closed"));
+
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, area.center());
         QCOMPARE(window.currentStream(), streams.last());
         list.slot_ContextMenu(area.center());
