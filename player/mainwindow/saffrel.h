@@ -1729,9 +1729,6 @@ public:
     // Record 100's UTF-16 text "name|genre|location|logo|stream|..." as a
     // station, the first stream current; false for fewer than 5 fields.
     static bool presetFromStationRecord(const QByteArray& data, Preset& preset);
-    // The next or previous playing stream becomes current; nothing while busy.
-    void selectNextStream();
-    void selectPrevStream();
     // With controlStopsAll and Ctrl held every stream but the current one
     // stops; else the current station plays when nothing plays or
     // connects, or the current stream stops.
@@ -2029,6 +2026,14 @@ protected:
 private:
     // A station link dragged from a station view onto a station tool bar.
     bool dropViewLinkOnToolBar(QDropEvent* event);
+// What the list of open streams asks (saffrel_openstreams.cpp).
+public:
+    bool isOpenStream(const QObject* stream) const override;
+    // The next or previous playing stream becomes current; nothing while busy.
+    void selectNextStream() override;
+    void selectPrevStream() override;
+    // Opens the favourites list's station menu; nothing without that list.
+    void showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition) override;
 };
 
 // The one main window; set by main once the window exists, null before

@@ -100,11 +100,7 @@ bool Saffrel::event(QEvent* event)
 
 bool Saffrel::isStreamOpen(AppStream* stream) const
 {
-    if (!stream)
-        return false;
-    QList<AppStream*> open;
-    m_streamManager.activeStreams(open, true);
-    return open.contains(stream);
+    return isOpenStream(stream);
 }
 
 // After the title's own display: the look-ups and the scrobble.

@@ -21,8 +21,6 @@
 
 namespace {
 
-const int kNowPlayingPane = 8;
-
 bool isModifierHeld(Qt::KeyboardModifier modifier)
 {
     return QGuiApplication::keyboardModifiers().testFlag(modifier);
@@ -235,7 +233,7 @@ void Saffrel::slot_showQuickSearch()
 
 void Saffrel::slot_nowPlaying()
 {
-    showPane(kNowPlayingPane, false);
+    showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
 }
 
 void Saffrel::slot_Library() {}

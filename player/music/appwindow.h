@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QSharedPointer>
 #include <QString>
 
@@ -149,6 +150,25 @@ public:
     virtual void searchCountry(const QString& country, bool shortForm) = 0;
     // A TuneIn page in the companion browser.
     virtual void openRadioTimeLink(const QString& url) = 0;
+
+    // ---- what the list of open streams asks ----
+    // Whether the stream (an AppStream) is still among the open streams: a
+    // list row may outlive its stream until the next synchronisation.
+    virtual bool isOpenStream(const QObject* stream) const
+    {
+        Q_UNUSED(stream)
+        return false;
+    }
+    // The next or previous open stream becomes the current one.
+    virtual void selectNextStream() {}
+    virtual void selectPrevStream() {}
+    // The favourites' station menu for the station at a global position;
+    // nothing when the station is no favourite.
+    virtual void showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition)
+    {
+        Q_UNUSED(stationId)
+        Q_UNUSED(globalPosition)
+    }
 
     // ---- what the Last.fm dialogs ask ----
     // The window's Last.fm client; null without one.

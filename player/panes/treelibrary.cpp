@@ -1,20 +1,24 @@
 #include "player/panes/treelibrary.h"
 
+#include "player/dialogs/scopedstylesheet.h"
+#include "player/music/appwindow.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
-#include "player/storage/stylesheets.h"
+#include "player/storage/treeitem.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 TreeLibrary::TreeLibrary(QWidget* parent)
-    : QTreeWidget(parent)
+    : TreeBase(parent)
     , m_theme(AppSettings::instance().GetStyleTheme())
     , m_playingMarker(QStringLiteral(":/Saffrel/Resources/play_large_over.png"))
 {
+    setSaveOnClose(false);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeLibrary::slot_SelectionChanged);
     initHeader();
 }
@@ -27,8 +31,10 @@ void TreeLibrary::initHeader()
     setIconSize(QSize(128, 256));
     header()->setSectionsMovable(false);
     setUniformRowHeights(false);
+    if (const AppWindow* window = AppWindow::instance())
+        setFont(window->applicationFont());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(AppSettings::instance().styleSheet(StyleSheetTreeView, m_theme));
+    setScopedStyleSheet(header(), headerViewStyleSheet(), false);
 }
 
 void TreeLibrary::slot_SelectionChanged()
@@ -38,15 +44,62 @@ void TreeLibrary::slot_SelectionChanged()
     const QList<QTreeWidgetItem*> rows = selectedItems();
     if (rows.isEmpty())
         return;
+    if (const TreeItem* record = itemRecord(rows.first())) {
+        emit signal_selectionChanged(rows.first(), uint(record->type()), false);
+        return;
+    }
     emit signal_selectionChanged(rows.first(), 0, false);
     setCurrentItem(nullptr);
+}
+
+TreeItem* TreeLibrary::itemRecordAt(const QTreeWidgetItem* item, int column) const
+{
+    // A stream row's address names a stream, which may be gone.
+    if (!item || item->type() == StreamRow)
+        return nullptr;
+    return TreeBase::itemRecordAt(item, column);
+}
+
+void TreeLibrary::itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    reportRecordRow(item, true);
+}
+
+void TreeLibrary::itemActivated(QTreeWidgetItem* item, int)
+{
+    reportRecordRow(item, false);
+}
+
+void TreeLibrary::reportRecordRow(QTreeWidgetItem* row, bool doubleClicked)
+{
+    if (const TreeItem* record = itemRecord(row))
+        emit signal_selectionChanged(row, uint(record->type()), doubleClicked);
+}
+
+void TreeLibrary::showContextMenu(const QPoint& globalPosition)
+{
+    AppStream* stream = openStreamOfRow(contextItem());
+    if (stream)
+        AppWindow::instance()->showFavoriteStationMenu(stream->GetStationID(), globalPosition);
+}
+
+void TreeLibrary::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    AppWindow* window = AppWindow::instance();
+    if (!window)
+        return;
+    if (event->angleDelta().y() < 0)
+        window->selectNextStream();
+    else
+        window->selectPrevStream();
 }
 
 void TreeLibrary::syncStreams(const QList<AppStream*>& streams)
 {
     QScopedValueRollback<bool> updating(m_updating, true);
     for (int index = topLevelItemCount() - 1; index >= 0; --index) {
-        if (!streams.contains(streamOfRow(topLevelItem(index))))
+        if (topLevelItem(index)->type() == StreamRow && !streams.contains(streamOfRow(topLevelItem(index))))
             delete takeTopLevelItem(index);
     }
     for (AppStream* stream : streams)
@@ -59,14 +112,15 @@ void TreeLibrary::addOrUpdateStream(AppStream* stream)
         return;
     QTreeWidgetItem* own = rowOfStream(stream);
     if (!own) {
-        own = new QTreeWidgetItem(this);
+        own = new QTreeWidgetItem(this, StreamRow);
         fillStreamRow(own, stream);
         return;
     }
     for (int index = 0; index < topLevelItemCount(); ++index) {
         QTreeWidgetItem* row = topLevelItem(index);
-        if (row != own && streamOfRow(row))
-            fillStreamRow(row, streamOfRow(row));
+        AppStream* other = row != own ? openStreamOfRow(row) : nullptr;
+        if (other)
+            fillStreamRow(row, other);
     }
     fillStreamRow(own, stream);
 }
@@ -80,7 +134,8 @@ void TreeLibrary::updateStream(AppStream* stream)
 QTreeWidgetItem* TreeLibrary::rowOfStream(AppStream* stream) const
 {
     for (int index = 0; index < topLevelItemCount(); ++index) {
-        if (stream && streamOfRow(topLevelItem(index)) == stream)
+        const QTreeWidgetItem* row = topLevelItem(index);
+        if (stream && row->type() == StreamRow && streamOfRow(row) == stream)
             return topLevelItem(index);
     }
     return nullptr;
@@ -89,6 +144,15 @@ QTreeWidgetItem* TreeLibrary::rowOfStream(AppStream* stream) const
 AppStream* TreeLibrary::streamOfRow(const QTreeWidgetItem* row)
 {
     return reinterpret_cast<AppStream*>(row->data(0, Qt::UserRole).value<quint64>());
+}
+
+AppStream* TreeLibrary::openStreamOfRow(const QTreeWidgetItem* row)
+{
+    if (!row || row->type() != StreamRow)
+        return nullptr;
+    AppStream* stream = streamOfRow(row);
+    const AppWindow* window = AppWindow::instance();
+    return window && window->isOpenStream(stream) ? stream : nullptr;
 }
 
 // The summary is markup: the texts from the stream's server are escaped.
@@ -114,16 +178,20 @@ void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
 void TreeLibrary::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QTreeWidgetItem* row = itemFromIndex(index);
-    AppStream* stream = row ? streamOfRow(row) : nullptr;
-    if (!stream)
+    if (itemRecord(row)) {
+        TreeBase::drawRow(painter, option, index);
         return;
-    const QRect area = option.rect;
+    }
+    if (AppStream* stream = openStreamOfRow(row))
+        drawStreamRow(painter, option.rect, stream);
+}
+
+void TreeLibrary::drawStreamRow(QPainter* painter, const QRect& area, AppStream* stream) const
+{
     painter->save();
     painter->setPen(Qt::gray);
     painter->drawLine(area.topLeft(), area.topRight());
-    QFont bold = font();
-    bold.setBold(true);
-    painter->setFont(bold);
+    painter->setFont(boldFont());
     painter->setPen(m_theme == 2 ? Qt::white : Qt::black);
     QString title = stream->GetStreamName();
     if (title.isEmpty())

@@ -153,6 +153,15 @@ private slots:
         toggle();
         QCOMPARE(window.currentPaneType(), kRecordings);
     }
+
+    void theNowPlayingCommandShowsTheCurrentlyPlayingPane()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        window.showPane(kRecordings, false);
+        window.slot_nowPlaying();
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::CurrentlyPlayingPane));
+    }
 };
 
 VELMORA_TEST_MAIN(TestSaffrelPanes)

@@ -1,3 +1,4 @@
+#include "player/dialogs/scopedstylesheet.h"
 #include "player/panes/treelibrary.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
@@ -22,6 +23,7 @@ private slots:
         QVERIFY(!tree.header()->sectionsMovable());
         QVERIFY(!tree.uniformRowHeights());
         QCOMPARE(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(tree.header()->styleSheet(), headerViewStyleSheet());
     }
 
     // A stream row is a switch, never a lasting selection.

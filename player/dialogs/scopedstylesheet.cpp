@@ -1,0 +1,25 @@
+#include "player/dialogs/scopedstylesheet.h"
+
+#include "player/storage/stylesheets.h"
+
+#include <QWidget>
+
+QString headerViewStyleSheet()
+{
+    return QStringLiteral("QHeaderView::section { background-color: %1; color: white; }").arg(headerGradient());
+}
+
+void setScopedStyleSheet(QWidget* widget, const QString& sheet, bool scoped)
+{
+    if (!widget)
+        return;
+    const QString name = widget->objectName();
+    if (!scoped || name.isEmpty()) {
+        widget->setStyleSheet(sheet);
+        return;
+    }
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    QString own = sheet;
+    own.replace(className, className + QLatin1Char('#') + name);
+    widget->setStyleSheet(own);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The sheet of list header sections: the dark gradient with white text.
+QString headerViewStyleSheet();
+
+// Sets the widget's sheet. Scoped, and when the widget has an object name,
+// the sheet's class name becomes "class#objectName", so that the sheet
+// reaches this widget only and not the lists inside it.
+void setScopedStyleSheet(QWidget* widget, const QString& sheet, bool scoped);
