@@ -348,12 +348,11 @@ public:
     // online directory for nobody, so its online buttons stay hidden.
     static bool isDirectoryEditor() { return false; }
     // The password comes and goes as the MD5 text that Last.fm takes; a
-    // password given as typed is stored as its digest.
-    // The file keeps the user name, the desktop's secret store the password
-    // digest; the digest is empty while the store is being read (see
-    // lastFMPasswords()). A password that an older file holds moves there.
+    // password given as typed is stored as its digest. The file keeps the
+    // user name, the desktop's secret store the digest, which is empty while
+    // the store is being read (see lastFMPasswords()). A password that an
+    // older file holds moves to the store.
     void GetLastFMLogin(QString& userName, QString& password);
-    // A typed password is kept as its digest.
     void SetLastFMLogin(const QString& userName, const QString& password);
     LastFMPasswordStore& lastFMPasswords() { return *m_lastFMPasswords; }
     bool hasLastFMLogin();
