@@ -60,7 +60,7 @@ LastFM_LoginDlg::LastFM_LoginDlg(QWidget* parent)
     auto* lblIsItSafe = new QLabel(tr("Is it Safe?"), this);
     lblIsItSafe->setObjectName(QStringLiteral("lblIsItSafe"));
     lblIsItSafe->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
-    lblIsItSafe->setToolTip(tr("Your password is stored in the MD5 format"));
+    lblIsItSafe->setToolTip(tr("Your password is kept in the desktop's password store"));
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);

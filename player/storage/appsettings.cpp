@@ -5,6 +5,7 @@
 #include "platform/win/specialfolders.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/ftplogin.h"
+#include "player/storage/lastfmpasswordstore.h"
 #include "player/storage/stylesheets.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/logcategories.h"
@@ -160,6 +161,7 @@ AppSettings& AppSettings::instance()
 AppSettings::AppSettings()
     : m_webSite(kDefaultWebSite)
     , m_today(&QDate::currentDate)
+    , m_lastFMPasswords(std::make_unique<LastFMPasswordStore>(kApplication + QStringLiteral(" Last.fm")))
 {
     QCoreApplication::setOrganizationName(kOrganization);
     QCoreApplication::setApplicationName(kApplication);
@@ -173,6 +175,8 @@ AppSettings::AppSettings()
     m_countriesFile.loadCapitals(resourcePath(QStringLiteral("capitals.txt")));
     for (const QString& folder : {logosFolder(), cacheFolder(), downloadsFolder(), databaseFolder()})
         QDir().mkpath(folder);
+    // Starts reading the secret store, so that the first sign-in finds the digest.
+    hasLastFMLogin();
 }
 
 AppSettings::~AppSettings() = default;
@@ -1101,20 +1105,32 @@ void AppSettings::SetFtpLogin(const FtpLogin& login)
     writeValue(kFtpPasswordKey, login.password);
 }
 
-// A password that an older version kept as typed is replaced by its digest.
 void AppSettings::GetLastFMLogin(QString& userName, QString& password)
 {
     userName = readValue(kLastFMUserKey).toString();
-    const QString stored = readValue(kLastFMPasswordKey).toString();
-    password = lastFMDigest(stored);
-    if (password != stored)
-        writeValue(kLastFMPasswordKey, password);
+    moveOldLastFMPassword(userName);
+    password = m_lastFMPasswords->digest(userName);
 }
 
+// A new user name drops the former user's digest from the store.
 void AppSettings::SetLastFMLogin(const QString& userName, const QString& password)
 {
+    const QString formerUserName = readValue(kLastFMUserKey).toString();
+    if (formerUserName != userName)
+        m_lastFMPasswords->store(formerUserName, QString());
     writeValue(kLastFMUserKey, userName);
-    writeValue(kLastFMPasswordKey, lastFMDigest(password));
+    removeValue(kLastFMPasswordKey);
+    m_lastFMPasswords->store(userName, lastFMDigest(password));
+}
+
+// An older version kept the digest, or the password as typed, in the file.
+void AppSettings::moveOldLastFMPassword(const QString& userName)
+{
+    const QVariant stored = readValue(kLastFMPasswordKey);
+    if (!stored.isValid())
+        return;
+    removeValue(kLastFMPasswordKey);
+    m_lastFMPasswords->store(userName, lastFMDigest(stored.toString()));
 }
 
 bool AppSettings::hasLastFMLogin()

@@ -27,6 +27,7 @@ inline const QString g_sFolderStationName = QStringLiteral("{FOLDER_STATION_NAME
 inline const QString g_sFolderNone = QStringLiteral("{FOLDER_NONE}");
 
 class ColorInfo;
+class LastFMPasswordStore;
 struct FtpLogin;
 class QColor;
 class QDockWidget;
@@ -347,9 +348,13 @@ public:
     // online directory for nobody, so its online buttons stay hidden.
     static bool isDirectoryEditor() { return false; }
     // The password comes and goes as the MD5 text that Last.fm takes; a
-    // password given as typed is stored as its digest.
+    // password given as typed is stored as its digest. The file keeps the
+    // user name, the desktop's secret store the digest, which is empty while
+    // the store is being read (see lastFMPasswords()). A password that an
+    // older file holds moves to the store.
     void GetLastFMLogin(QString& userName, QString& password);
     void SetLastFMLogin(const QString& userName, const QString& password);
+    LastFMPasswordStore& lastFMPasswords() { return *m_lastFMPasswords; }
     bool hasLastFMLogin();
     bool hasLastFMSession() const;
 
@@ -613,6 +618,7 @@ private:
     QString defaultRecordingsFolder(int csidl, const QString& portableName, bool create) const;
     QDate today() const;
     static bool isProtectedFolder(const QString& path);
+    void moveOldLastFMPassword(const QString& userName);
 
     mutable QString m_dataFolder;
     NS_COUNTRIES::CCountriesFile m_countriesFile;
@@ -631,6 +637,7 @@ private:
     std::set<QString> m_oneGoFiles;
     QString m_webSite;
     std::function<QDate()> m_today;
+    std::unique_ptr<LastFMPasswordStore> m_lastFMPasswords;
 };
 
 #undef APPSETTINGS_KEY

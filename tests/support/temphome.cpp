@@ -19,6 +19,8 @@ TempHome::TempHome()
     // No test may reach the machine's system bus (power actions): a private
     // bus of the test replaces this dead address where one is needed.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home() + "/no-system-bus"));
+    // Nor the user's session bus, whose secret store would get the test's passwords.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(home() + "/no-session-bus"));
     NetGuard::logTo(home() + "/netguard.log");
     writeUserDirs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

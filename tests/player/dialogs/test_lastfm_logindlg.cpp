@@ -44,7 +44,7 @@ private slots:
         QVERIFY(save->isChecked());
         auto* safe = dialog.findChild<QLabel*>("lblIsItSafe");
         QCOMPARE(safe->text(), QStringLiteral("Is it Safe?"));
-        QCOMPARE(safe->toolTip(), QStringLiteral("Your password is stored in the MD5 format"));
+        QCOMPARE(safe->toolTip(), QStringLiteral("Your password is kept in the desktop's password store"));
     }
 
     void theFieldsReadAsTyped()

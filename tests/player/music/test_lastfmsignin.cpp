@@ -9,6 +9,7 @@
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QUrlQuery>
 
@@ -161,6 +162,10 @@ private slots:
         QTRY_COMPARE(status.count(), 3);
         QCOMPARE(signInStoredName(), save ? "bob/" + md5HexUtf8(QStringLiteral("secret")) : QStringLiteral("/"));
         QCOMPARE(window.loginsStored, save ? 1 : 0);
+        // The digest goes to the password store, never into the settings file.
+        QFile file(AppSettings::instance().settingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(md5HexUtf8(QStringLiteral("secret")).toLatin1()));
     }
 
     void aRefusedPasswordAsksAgainWithTheName()

@@ -1,6 +1,7 @@
 #include "bassqt/digesthelpers.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/ftplogin.h"
+#include "player/storage/lastfmpasswordstore.h"
 #include "player/storage/stylesheets.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/qtextlib/toolbartesting.h"
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTreeWidget>
 
@@ -488,35 +490,56 @@ private slots:
 
     // ---- logins
 
-    void lastFMPasswordIsKeptOnlyAsItsDigest()
+    // No secret service answers in this test: the digest lives for the run only.
+    void lastFMPasswordStaysOutOfTheFile()
     {
+        QSignalSpy stored(&settings().lastFMPasswords(), &LastFMPasswordStore::stored);
         settings().SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("typed secret"));
         const QString digest = md5HexUtf8(QStringLiteral("typed secret"));
-        QCOMPARE(iniValue(iniFile(), "LastFM_Password").toString(), digest);
+        QCOMPARE(iniKeys(iniFile()), QStringList{"LastFM_Username"});
         QFile file(iniFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("typed secret"));
+        const QByteArray text = file.readAll();
+        QVERIFY(!text.contains("typed secret"));
+        QVERIFY(!text.contains(digest.toLatin1()));
         QVERIFY(isOwnerOnly(iniFile()));
+        QTRY_COMPARE(stored.count(), 1);
+        QCOMPARE(stored.first(), (QVariantList{"listener", false}));
 
         QString user;
         QString password;
         settings().GetLastFMLogin(user, password);
         QCOMPARE(user, QStringLiteral("listener"));
         QCOMPARE(password, digest);
-        settings().SetLastFMLogin(user, password);
-        QCOMPARE(iniValue(iniFile(), "LastFM_Password").toString(), digest);
         QVERIFY(settings().hasLastFMLogin());
+
+        LastFMPasswordStore nextRun(QStringLiteral("Velmora Last.fm"));
+        QSignalSpy loaded(&nextRun, &LastFMPasswordStore::loaded);
+        QVERIFY(nextRun.digest(QStringLiteral("listener")).isEmpty());
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first(), (QVariantList{"listener", false}));
+        QVERIFY(nextRun.digest(QStringLiteral("listener")).isEmpty());
     }
 
-    void lastFMPasswordOfAnOlderFileIsReplacedByItsDigest()
+    void lastFMPasswordOfAnOlderFileLeavesTheFile_data()
     {
+        QTest::addColumn<QString>("inFile");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("as typed") << "plain" << md5HexUtf8(QStringLiteral("plain"));
+        QTest::newRow("its digest") << md5HexUtf8(QStringLiteral("old")) << md5HexUtf8(QStringLiteral("old"));
+    }
+
+    void lastFMPasswordOfAnOlderFileLeavesTheFile()
+    {
+        QFETCH(QString, inFile);
+        QFETCH(QString, digest);
         writeIni(iniFile(), "LastFM_Username", "listener");
-        writeIni(iniFile(), "LastFM_Password", "plain");
+        writeIni(iniFile(), "LastFM_Password", inFile);
         QString user;
         QString password;
         settings().GetLastFMLogin(user, password);
-        QCOMPARE(password, md5HexUtf8(QStringLiteral("plain")));
-        QCOMPARE(iniValue(iniFile(), "LastFM_Password").toString(), password);
+        QCOMPARE(password, digest);
+        QCOMPARE(iniKeys(iniFile()), QStringList{"LastFM_Username"});
     }
 
     void lastFMLoginAndSessionNeedBothTexts()
