@@ -91,6 +91,21 @@ private slots:
         QCOMPARE(list->currentCountry()->GetName(), choose.isEmpty() ? "France" : "Canada");
     }
 
+    // With Ctrl held the entry opens its article and searches nothing.
+    void controlOpensTheArticle()
+    {
+        RecordingWindow window;
+        TreeSearchListView view;
+        view.showPage(TreeSearchListView::CountriesPage);
+        QSignalSpy started(&view, &TreeSearchListView::signal_searchStarted);
+        ListCountries* list = view.countriesFrame()->countryList();
+        QTest::keyPress(list, Qt::Key_Control, Qt::ControlModifier);
+        view.slot_countryItemActivated(searchListCountryItem(*list, "France"));
+        QTest::keyRelease(list, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(window.calls, QStringList{"article France"});
+        QCOMPARE(started.size(), 0);
+    }
+
     void aListEntryStartsItsSearch_data()
     {
         QTest::addColumn<int>("page");
