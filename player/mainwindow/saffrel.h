@@ -1354,15 +1354,15 @@ public slots:
     // Search pane shown; nothing for an empty text.
     void searchShoutcastGenre(const QString& genre);
     void searchGenre(const QString& genre, bool shortForm) override;
-    void searchTags(const QString& tags, bool shortForm);
+    void searchTags(const QString& tags, bool shortForm) override;
     void searchCountry(const QString& country, bool shortForm) override;
     void searchCountryOnly(const QString& country);
     void searchCountryStateRecord(const QString& state);
     // A text with "|" holds its own fields and goes unchanged.
-    void searchCountryState(const QString& state, bool shortForm);
+    void searchCountryState(const QString& state, bool shortForm) override;
     void searchText(const QString& text);
     // The encyclopaedia's article in the interface's language.
-    void openEncyclopediaArticle(const QString& text);
+    void openEncyclopediaArticle(const QString& text) override;
 
 public slots:
     // The random station drop-down: an entry without data picks a
@@ -1423,7 +1423,7 @@ public:
     void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) override;
     void repeatSearch(SearchHistory* item, bool allowUrl);
     // The search panes' search by fields.
-    void searchStations(const StationFilter& fields, bool refresh);
+    void searchStations(const StationFilter& fields, bool refresh) override;
     // At most 30 searches, the oldest reused; a text with "|" is not kept.
     void addSearchHistory(const QString& text, const QString& kind);
     const SearchHistoryList& searchHistory() const { return m_searchHistory; }

@@ -15,6 +15,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
 class StationPanel;
+struct StationFilter;
 namespace BASS {
 class LastFM;
 class TrackInfo;
@@ -148,6 +149,14 @@ public:
     // The Search pane searches the text unchanged.
     virtual void searchDirectory(const QString& text) = 0;
     virtual void searchCountry(const QString& country, bool shortForm) = 0;
+
+    // ---- what the Search by page asks ----
+    virtual void searchTags(const QString& tags, bool shortForm) = 0;
+    // A text holding "|" is searched unchanged.
+    virtual void searchCountryState(const QString& state, bool shortForm) = 0;
+    virtual void openEncyclopediaArticle(const QString& text) = 0;
+    virtual void searchStations(const StationFilter& fields, bool refresh) = 0;
+
     // A TuneIn page in the companion browser.
     virtual void openRadioTimeLink(const QString& url) = 0;
 

@@ -241,6 +241,14 @@ public:
     QString discoveryApiKey() const;
     QString echoNestUrl() const;
     QString echoNestKey() const;
+    // The country weather page's services without a trailing "/", and its
+    // two keys ([Services] Geocoding, Weather, WebMap, WeatherAppId and
+    // WeatherAccessCode, else the built-in ones); keys are never logged.
+    QString geocodingUrl() const;
+    QString weatherUrl() const;
+    QString webMapUrl() const;
+    QString weatherAppId() const;
+    QString weatherAccessCode() const;
     // The station websites whose programme on air becomes the song
     // ([Services] RadioDirectoryJson, TalkStationRoot, PublicBroadcasterName,
     // PublicBroadcasterSite, TalkStationName and TalkStationSite, else the

@@ -95,6 +95,12 @@ const QString kTrackSearchCredentialsKey = QStringLiteral("Services/TrackSearchC
 const QString kDiscoveryApiKeyKey = QStringLiteral("Services/DiscoveryApiKey");
 const QString kEchoNestUrlKey = QStringLiteral("Services/EchoNest");
 const QString kEchoNestKeyKey = QStringLiteral("Services/EchoNestKey");
+// The country weather page's geocoding, weather and map services and keys.
+const QString kGeocodingKey = QStringLiteral("Services/Geocoding");
+const QString kWeatherKey = QStringLiteral("Services/Weather");
+const QString kWebMapKey = QStringLiteral("Services/WebMap");
+const QString kWeatherAppIdKey = QStringLiteral("Services/WeatherAppId");
+const QString kWeatherAccessCodeKey = QStringLiteral("Services/WeatherAccessCode");
 const QString kRadioDirectoryJsonKey = QStringLiteral("Services/RadioDirectoryJson");
 const QString kTalkStationRootKey = QStringLiteral("Services/TalkStationRoot");
 const QString kPublicBroadcasterNameKey = QStringLiteral("Services/PublicBroadcasterName");
@@ -324,6 +330,31 @@ QString AppSettings::echoNestUrl() const
 QString AppSettings::echoNestKey() const
 {
     return serviceValue(kEchoNestKeyKey, kEchoNestKey);
+}
+
+QString AppSettings::geocodingUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kGeocodingKey, kGeocodingUrl));
+}
+
+QString AppSettings::weatherUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kWeatherKey, kWeatherUrl));
+}
+
+QString AppSettings::webMapUrl() const
+{
+    return withoutTrailingSlash(serviceValue(kWebMapKey, kWebMapUrl));
+}
+
+QString AppSettings::weatherAppId() const
+{
+    return serviceValue(kWeatherAppIdKey, kWeatherAppId);
+}
+
+QString AppSettings::weatherAccessCode() const
+{
+    return serviceValue(kWeatherAccessCodeKey, kWeatherAccessCode);
 }
 
 QString AppSettings::radioDirectoryJsonUrl() const

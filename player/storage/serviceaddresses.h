@@ -86,6 +86,19 @@ inline const QString kTalkStationSite = QStringLiteral("lbc.co.uk");
 inline const QString kTalkStationRootUrl = QStringLiteral("http://www.lbc.co.uk");
 inline const QString kRadioDirectoryJsonUrl = QStringLiteral("http://json.radiodirectory.ondrel.net");
 
+// The country weather page: the geocoding service that finds a capital
+// ("/geocode" follows), the weather service ("/get...RSS.aspx" follows),
+// the web map the forecast heading links to ("/maps" follows), the
+// program's application id of the first and its access code of the second.
+// [Services] Geocoding, Weather, WebMap, WeatherAppId and WeatherAccessCode
+// replace them.
+inline const QString kGeocodingUrl = QStringLiteral("http://geocode.ondrel.net");
+inline const QString kWeatherUrl = QStringLiteral("http://weather.ondrel.net");
+inline const QString kWebMapUrl = QStringLiteral("https://maps.google.com");
+inline const QString kWeatherAppId =
+    QStringLiteral("tP3xw9Lk.Qe2Rn7Ub0Jz4Hm6-Yc1Vd8Fg5Ks3Nq7Wb2Xo9Ej4Ri6Tl0Gu8_Ha1Iy");
+inline const QString kWeatherAccessCode = QStringLiteral("A8106572819");
+
 // The kind of a station address; case-sensitive substring tests.
 inline bool isLastFMUrl(const QString& url)
 {

@@ -2,6 +2,7 @@
 
 #include "bassqt/trackinfo.h"
 #include "player/music/appwindow.h"
+#include "player/services/stationfilter.h"
 #include "player/storage/preset.h"
 
 #include <QHash>
@@ -170,6 +171,19 @@ public:
         menuList = list;
     }
     void searchDirectory(const QString& text) override { calls << QStringLiteral("searchDirectory ") + text; }
+    void searchTags(const QString& tags, bool shortForm) override
+    {
+        calls << QStringLiteral("searchTags %1 %2").arg(tags).arg(shortForm);
+    }
+    void searchCountryState(const QString& state, bool shortForm) override
+    {
+        calls << QStringLiteral("searchCountryState %1 %2").arg(state).arg(shortForm);
+    }
+    void openEncyclopediaArticle(const QString& text) override { calls << QStringLiteral("article ") + text; }
+    void searchStations(const StationFilter& fields, bool refresh) override
+    {
+        calls << QStringLiteral("searchStations network=%1 %2").arg(fields.network).arg(refresh);
+    }
     void searchCountry(const QString& country, bool shortForm) override
     {
         calls << QStringLiteral("searchCountry %1 %2").arg(country).arg(shortForm);
