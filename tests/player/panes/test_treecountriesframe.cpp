@@ -3,9 +3,9 @@
 #include "player/panes/weatherbrowserpage.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
+#include "tests/player/services/weathertesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
-#include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
@@ -35,13 +35,7 @@ class TestTreeCountriesFrame : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
-        QVERIFY(m_server.start());
-        StorageTest::settings();
-        const QString shared = StorageTest::sharedFile();
-        StorageTest::writeIni(shared, QStringLiteral("Services/Geocoding"), m_server.url().toString());
-        StorageTest::writeIni(shared, QStringLiteral("Services/Weather"), m_server.url().toString());
-        QCOMPARE(StorageTest::settings().geocodingUrl(), m_server.url().toString().chopped(1));
+        QVERIFY(WeatherTesting::useWeatherServer(m_server));
         m_server.route("/geocode", HttpRoute::text("<r><latitude>1</latitude><longitude>2</longitude></r>"));
     }
 

@@ -1,8 +1,8 @@
 #include "player/panes/weatherbrowserpage.h"
 #include "player/storage/serviceaddresses.h"
+#include "tests/player/services/weathertesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
-#include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
@@ -41,14 +41,7 @@ class TestWeatherBrowserPage : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
-        QVERIFY(m_server.start());
-        StorageTest::settings();
-        const QString shared = StorageTest::sharedFile();
-        StorageTest::writeIni(shared, QStringLiteral("Services/Geocoding"), m_server.url().toString());
-        StorageTest::writeIni(shared, QStringLiteral("Services/Weather"), m_server.url().toString());
-        StorageTest::writeIni(shared, QStringLiteral("Services/WebMap"), QStringLiteral("http://map.test"));
-        QCOMPARE(StorageTest::settings().geocodingUrl(), m_server.url().toString().chopped(1));
+        QVERIFY(WeatherTesting::useWeatherServer(m_server));
     }
 
     void init()

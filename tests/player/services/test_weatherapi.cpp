@@ -1,7 +1,7 @@
 #include "player/services/weatherapi.h"
+#include "tests/player/services/weathertesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
-#include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
 
 #include <QSignalSpy>
@@ -57,13 +57,8 @@ class TestWeatherAPI : public QObject
 private slots:
     void initTestCase()
     {
-        TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
-        QVERIFY(m_server.start());
-        StorageTest::settings();
+        QVERIFY(WeatherTesting::useWeatherServer(m_server));
         const QString shared = StorageTest::sharedFile();
-        StorageTest::writeIni(shared, QStringLiteral("Services/Geocoding"), m_server.url().toString());
-        StorageTest::writeIni(shared, QStringLiteral("Services/Weather"), m_server.url().toString());
-        StorageTest::writeIni(shared, QStringLiteral("Services/WebMap"), QStringLiteral("http://map.test/"));
         StorageTest::writeIni(shared, QStringLiteral("Services/WeatherAppId"), kTestAppId);
         StorageTest::writeIni(shared, QStringLiteral("Services/WeatherAccessCode"), kTestAccessCode);
         QCOMPARE(StorageTest::settings().weatherUrl(), m_server.url().toString().chopped(1));
