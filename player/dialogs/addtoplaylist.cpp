@@ -1,5 +1,6 @@
 #include "player/dialogs/addtoplaylist.h"
 
+#include "player/dialogs/boldlabel.h"
 #include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 
@@ -20,16 +21,6 @@ const int kPlaylistFormSpacing = 6;
 const int kPlaylistFormMargin = 11;
 // The dialog shows before the playlists are asked for.
 const int kPlaylistLoadDelayMs = 500;
-
-QLabel* playlistFormLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 } // namespace
 
@@ -55,9 +46,9 @@ AddToPlaylist::AddToPlaylist(QWidget* parent)
     grid->setSpacing(kPlaylistFormSpacing);
     grid->setContentsMargins(kPlaylistFormMargin, kPlaylistFormMargin, kPlaylistFormMargin, kPlaylistFormMargin);
     int row = 0;
-    const std::initializer_list<QWidget*> rows = {playlistFormLabel(tr("Playlists"), QStringLiteral("lblPlaylists"), this),
+    const std::initializer_list<QWidget*> rows = {makeBoldLabel(tr("Playlists"), QStringLiteral("lblPlaylists"), this),
                                                   cbPlaylists,
-                                                  playlistFormLabel(tr("Track"), QStringLiteral("lblTrack"), this),
+                                                  makeBoldLabel(tr("Track"), QStringLiteral("lblTrack"), this),
                                                   teTrack,
                                                   lblHelp,
                                                   line,

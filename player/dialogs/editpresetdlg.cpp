@@ -1,5 +1,6 @@
 #include "player/dialogs/editpresetdlg.h"
 
+#include "player/dialogs/boldlabel.h"
 #include "player/dialogs/comboboxtoolbars.h"
 
 #include <QComboBox>
@@ -15,16 +16,6 @@ const int kEditPresetSpacing = 6;
 const int kEditPresetMargin = 11;
 const int kHighestShortcut = 9;
 
-QLabel* boldEditPresetLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 } // namespace
 
 EditPresetDlg::EditPresetDlg(const QList<int>& usedShortcuts, const QString& toolbar, QWidget* parent)
@@ -32,14 +23,14 @@ EditPresetDlg::EditPresetDlg(const QList<int>& usedShortcuts, const QString& too
 {
     setObjectName(QStringLiteral("EditPresetDlg"));
     resize(295, 176);
-    auto* lblName = boldEditPresetLabel(tr("Name"), QStringLiteral("lblName"), this);
+    auto* lblName = makeBoldLabel(tr("Name"), QStringLiteral("lblName"), this);
     teName = new QLineEdit(this);
     teName->setObjectName(QStringLiteral("teName"));
-    auto* lblNumber = boldEditPresetLabel(tr("Shortcut number"), QStringLiteral("lblNumber"), this);
+    auto* lblNumber = makeBoldLabel(tr("Shortcut number"), QStringLiteral("lblNumber"), this);
     cbNumber = new QComboBox(this);
     cbNumber->setObjectName(QStringLiteral("cbNumber"));
     cbNumber->setMaximumWidth(48);
-    auto* lblToolBars = boldEditPresetLabel(tr("Toolbar"), QStringLiteral("lblToolBars"), this);
+    auto* lblToolBars = makeBoldLabel(tr("Toolbar"), QStringLiteral("lblToolBars"), this);
     cbToolBars = new ComboBoxToolBars(this);
     cbToolBars->setObjectName(QStringLiteral("cbToolBars"));
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,6 +1,7 @@
 #include "player/dialogs/lastfm_logindlg.h"
 
 #include "bassqt/digesthelpers.h"
+#include "player/dialogs/boldlabel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,17 +17,6 @@ namespace {
 const int kLoginFormSpacing = 6;
 const int kLoginFormMargin = 11;
 const int kLoginHeadingHeight = 64;
-const int kLoginLabelWeight = 75;
-
-QLabel* loginFormLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont bold = label->font();
-    bold.setWeight(kLoginLabelWeight);
-    label->setFont(bold);
-    return label;
-}
 
 QLineEdit* loginFormEdit(const QString& name, QWidget* parent)
 {
@@ -73,9 +63,9 @@ LastFM_LoginDlg::LastFM_LoginDlg(QWidget* parent)
     grid->setContentsMargins(kLoginFormMargin, kLoginFormMargin, kLoginFormMargin, kLoginFormMargin);
     const std::initializer_list<std::pair<int, QWidget*>> rows = {
         {0, lblHeading},
-        {1, loginFormLabel(tr("Username"), QStringLiteral("lblUserName"), this)},
+        {1, makeBoldLabel(tr("Username"), QStringLiteral("lblUserName"), this)},
         {2, teUserName},
-        {3, loginFormLabel(tr("Password"), QStringLiteral("lblPassword"), this)},
+        {3, makeBoldLabel(tr("Password"), QStringLiteral("lblPassword"), this)},
         {4, tePassword},
         {6, chkSavePassword},
         {7, lblIsItSafe},
