@@ -203,22 +203,13 @@ void BackupDlg::uploadNotSent()
     });
 }
 
-// A reply after Stop, or one of a request that Stop aborted, changes nothing.
-void BackupDlg::slot_trackFinished(const QString& id, const QString& status)
+// A reply after Stop changes nothing.
+void BackupDlg::slot_trackFinished(const QString&, const QString& status)
 {
-    if (aborted || id != uploadingId())
+    if (aborted)
         return;
     addStatus(status);
     nextUpload();
-}
-
-QString BackupDlg::uploadingId() const
-{
-    if (phase == kSongPhase && trackIndex >= 0 && trackIndex < trackList.size())
-        return trackList.at(trackIndex)->GetID();
-    if (phase == kVideoPhase && videoIndex >= 0 && videoIndex < videoList.size())
-        return videoList.at(videoIndex)->videoId();
-    return QString();
 }
 
 void BackupDlg::nextUpload()

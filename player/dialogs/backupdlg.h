@@ -63,8 +63,6 @@ private:
     // An item whose request could not be sent counts as failed.
     void uploadNotSent();
     void nextUpload();
-    // The song's or video's id whose request runs.
-    QString uploadingId() const;
     bool startDownload();
     // "<name> - already exists", or "<name> - Adding... - Added" once
     // stored, or the database's error.

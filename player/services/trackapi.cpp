@@ -116,8 +116,11 @@ bool TrackAPI::removeVideo(const QString& videoId)
     return sendUpload(kRemovePath, removeParameters(videoId, kVideoType), videoId);
 }
 
+// Aborted requests end unreported: a caller moving on must not take their
+// failure for the next request's.
 void TrackAPI::abortUploads()
 {
+    uploadRequests.clear();
     httpUpload.abortAll();
 }
 

@@ -105,6 +105,25 @@ private slots:
         QCOMPARE(m_server.lastRequest().target, target);
     }
 
+    // The caller moves on after an abort: the aborted request's failure
+    // must not arrive as the next request's answer.
+    void anAbortedUploadEndsUnreported()
+    {
+        HttpRoute silent = HttpRoute::text("OK");
+        silent.silentRequests = -1;
+        m_server.route("/remove_bookmark.php", silent);
+        TrackAPI api;
+        QSignalSpy finished(&api, &TrackAPI::signal_trackFinished);
+        QVERIFY(api.removeVideo(QStringLiteral("V1")));
+        QVERIFY(m_server.waitForRequests(1));
+        api.abortUploads();
+        m_server.route("/remove_bookmark.php", HttpRoute::text("OK"));
+        QVERIFY(api.removeVideo(QStringLiteral("V2")));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toString(), QStringLiteral("V2"));
+    }
+
     // A title with "&" and "=" must not end its parameter or add one.
     void aValueCannotRewriteTheRequest()
     {
