@@ -894,6 +894,8 @@ public:
 public slots:
     void slot_playerCommandReceived(uint command, const QString& text);
     void slot_tagsCommandReceived(uint command, const QString& text);
+    // The started video player has had its time: the waiting commands go.
+    void slot_playerStarted();
     // The started tag writer has had its time: the queue goes to it.
     void slot_tagWriterStarted();
     // Lyrics found for the current stream's song go into its file's tags.
@@ -914,6 +916,8 @@ private:
     void connectAccountActions();
     bool startPlayerProgram();
     bool deliverPlayerCommand(uint command, const QString& text, bool start);
+    bool sendToPlayer(uint command, const QString& text);
+    void sendToBrowser(Win::WindowHandle browser, const QString& url);
     void createPlayerServer();
     void createTagsServer();
     void deliverTagCommands();
@@ -925,12 +929,13 @@ private:
     // Velmora's server for the video player's commands; while it exists the
     // video player was started by this run and has not said it closes.
     QT_EXT::IPCSocket* m_playerServer = nullptr;
+    // Commands for a video player started here that has not had its time.
+    QList<QPair<uint, QString>> m_videoPlayerQueue;
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;
     // Commands for the tag writer (number and text) it has not taken yet.
     QList<QPair<uint, QString>> m_tagCommands;
-    // Set while a started tag writer gets its time to start.
     // Checks left for a started tag writer; 0 while none is starting.
     int m_tagWriterChecksLeft = 0;
     bool m_tagWriterReported = false;

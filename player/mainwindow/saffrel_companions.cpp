@@ -10,12 +10,10 @@
 #include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -46,25 +44,12 @@ const int kCompanionStartMs = 2000;
 // its jobs would otherwise wait for the next song, which may never come.
 const int kTagWriterStartChecks = 5;
 const int kBrowserStartMs = 4000;
-const int kVlcStartMs = 2000;
-const int kWaitStepMs = 100;
 // How long a companion's failure stays in the status bar.
 const int kCompanionMessageMs = 10000;
 
 QString programPath(const QString& name)
 {
     return QDir::toNativeSeparators(AppSettings::instance().appFilePath(name));
-}
-
-// The wait for a companion keeps the interface alive between short sleeps,
-// so commands the companion sends meanwhile are taken in.
-void waitForCompanion()
-{
-    QCoreApplication::processEvents();
-    for (int waited = 0; waited < kCompanionStartMs; waited += kWaitStepMs) {
-        QThread::msleep(kWaitStepMs);
-        QCoreApplication::processEvents();
-    }
 }
 
 QString errorText(const char* message, const QString& path, const char* separator = "\n")
@@ -97,17 +82,41 @@ bool Saffrel::startPlayerProgram()
     return false;
 }
 
+// A video player started here gets its time to start before it is spoken
+// to: its commands wait in order, and so do the ones given meanwhile.
 bool Saffrel::deliverPlayerCommand(uint command, const QString& text, bool start)
 {
     if (!m_playerServer && start) {
         createPlayerServer();
-        startPlayerProgram();
-        waitForCompanion();
+        m_videoPlayerQueue.append(qMakePair(command, text));
+        const bool started = startPlayerProgram();
+        QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_playerStarted);
+        return started;
     }
     if (!m_playerServer)
         return false;
+    if (!m_videoPlayerQueue.isEmpty()) {
+        m_videoPlayerQueue.append(qMakePair(command, text));
+        return true;
+    }
+    return sendToPlayer(command, text);
+}
+
+// One retry: the video player may be between two connections.
+bool Saffrel::sendToPlayer(uint command, const QString& text)
+{
     return m_playerServer->sendCommand(command, text, kVideoPlayerServerName) ||
            m_playerServer->sendCommand(command, text, kVideoPlayerServerName);
+}
+
+void Saffrel::slot_playerStarted()
+{
+    const QList<QPair<uint, QString>> commands = m_videoPlayerQueue;
+    m_videoPlayerQueue.clear();
+    for (const QPair<uint, QString>& next : commands) {
+        if (!m_playerServer || !sendToPlayer(next.first, next.second))
+            qCWarning(lcWindow) << "The video player did not take command" << next.first;
+    }
 }
 
 bool Saffrel::sendPlayerCommand(uint command, const QString& text, bool start)
@@ -250,26 +259,32 @@ void Saffrel::slot_tagsCommandReceived(uint command, const QString& text)
     m_tagsServer = nullptr;
 }
 
-// A browser that was started but shows no window in time gets nothing and
-// still counts as success.
+// A browser that was started gets its time to show its window; one that
+// shows none in time gets nothing, and its start still counts as success.
 bool Saffrel::openInCompanionBrowser(const QString& url)
 {
-    Win::WindowHandle browser = windowTitled(kBrowserTitle);
-    if (!browser) {
-        const QString path = programPath(kBrowserFile);
-        if (!QFileInfo::exists(path)) {
-            QT_EXT::messageInformation(errorText("Browser could not be found", path, "\n\n"));
-            return false;
-        }
-        if (!QProcess::startDetached(path, QStringList())) {
-            QT_EXT::messageError(errorText("Failed to start the browser", path));
-            return false;
-        }
-        QThread::msleep(kBrowserStartMs);
-        browser = windowTitled(kBrowserTitle);
-    }
-    if (!browser)
+    if (const Win::WindowHandle browser = windowTitled(kBrowserTitle)) {
+        sendToBrowser(browser, url);
         return true;
+    }
+    const QString path = programPath(kBrowserFile);
+    if (!QFileInfo::exists(path)) {
+        QT_EXT::messageInformation(errorText("Browser could not be found", path, "\n\n"));
+        return false;
+    }
+    if (!QProcess::startDetached(path, QStringList())) {
+        QT_EXT::messageError(errorText("Failed to start the browser", path));
+        return false;
+    }
+    QTimer::singleShot(kBrowserStartMs, this, [this, url] {
+        if (const Win::WindowHandle browser = windowTitled(kBrowserTitle))
+            sendToBrowser(browser, url);
+    });
+    return true;
+}
+
+void Saffrel::sendToBrowser(Win::WindowHandle browser, const QString& url)
+{
     const quintptr window = quintptr(winId());
     Win::sendCopyData(browser,
                       browserRecord(kBrowserWindowRecord, QByteArray(reinterpret_cast<const char*>(&window), 0)));
@@ -278,7 +293,6 @@ bool Saffrel::openInCompanionBrowser(const QString& url)
         const QByteArray data(reinterpret_cast<const char*>(url.utf16()), url.size() * 2 + 1);
         Win::sendCopyData(browser, browserRecord(kBrowserUrlRecord, data));
     }
-    return true;
 }
 
 void Saffrel::closeCompanionBrowser()
@@ -301,6 +315,5 @@ bool Saffrel::openInVlc(const QString& url)
         return false;
     }
     setMute(true);
-    QThread::msleep(kVlcStartMs);
     return true;
 }

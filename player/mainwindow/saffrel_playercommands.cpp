@@ -95,10 +95,12 @@ void Saffrel::processPlayerCommand(uint command, const QString& text)
 }
 
 // Deleted later: the server may still be delivering this very message.
+// Commands still waiting for the player's start go with it.
 void Saffrel::releasePlayerServer()
 {
     if (!m_playerServer)
         return;
+    m_videoPlayerQueue.clear();
     m_playerServer->deleteLater();
     m_playerServer = nullptr;
 }

@@ -73,7 +73,9 @@ private slots:
         QCOMPARE(socketCount(window), 0);
     }
 
-    void theFirstVideoPlayerCommandStartsItAndWaitsTheNextGoesAtOnce()
+    // The window goes on while the started video player gets its time; what
+    // is said meanwhile follows the first command in order.
+    void theFirstVideoPlayerCommandStartsItAndTheCommandsWaitInOrder()
     {
         install(m_folder, QStringLiteral("corvane"), QStringLiteral("Corvane"), 2);
         const QString log = logPath(m_folder, QStringLiteral("corvane"));
@@ -81,15 +83,16 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QVERIFY(window.sendPlayerCommand(11, QStringLiteral("Remove from bookmarks"), false));
+        QVERIFY(clock.elapsed() < kStartWaitMs);
+        QCOMPARE(waitForLines(log, 3), QStringList({"started", "3|ID", "11|Remove from bookmarks"}));
         QVERIFY(clock.elapsed() >= kStartWaitMs);
-        QCOMPARE(waitForLines(log, 2), QStringList({"started", "3|ID"}));
         QCOMPARE(socketCount(window), 1);
 
         clock.restart();
-        QVERIFY(window.sendPlayerCommand(11, QStringLiteral("Remove from bookmarks"), false));
-        QVERIFY(clock.elapsed() < kStartWaitMs);
         QVERIFY(window.sendPlayerCommand(2, QString(), false));
-        QCOMPARE(waitForLines(log, 4).mid(2), QStringList({"11|Remove from bookmarks", "2|"}));
+        QVERIFY(clock.elapsed() < kStartWaitMs);
+        QCOMPARE(waitForLines(log, 4).mid(3), QStringList({"2|"}));
     }
 
     void withoutStartAVideoPlayerNotStartedHereGetsNothing()
@@ -108,10 +111,27 @@ private slots:
         installArgumentWriter(m_folder, QStringLiteral("corvane"));
         Saffrel window;
         QVERIFY(window.sendPlayerCommand(3, QStringLiteral("A"), true));
+        QTRY_COMPARE_WITH_TIMEOUT(videoPlayer.messages(), QStringList({"3|A"}), 5000);
         QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral("2|"), QStringLiteral("Velmora"), 2000));
         QTRY_COMPARE(socketCount(window), 0);
         QVERIFY(!window.sendPlayerCommand(11, QStringLiteral("x"), false));
-        QCOMPARE(videoPlayer.messages(), QStringList({"3|A"}));
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("B"), true));
+        QTRY_COMPARE_WITH_TIMEOUT(videoPlayer.messages(), QStringList({"3|A", "3|B"}), 5000);
+    }
+
+    // Commands waiting for a started video player are not sent to one that
+    // said it closes before they went.
+    void aVideoPlayerThatClosesWhileStartingGetsNoWaitingCommands()
+    {
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        installArgumentWriter(m_folder, QStringLiteral("corvane"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("A"), true));
+        QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral("2|"), QStringLiteral("Velmora"), 2000));
+        QTRY_COMPARE(socketCount(window), 0);
+        QVERIFY(!window.sendPlayerCommand(11, QStringLiteral("x"), false));
+        QTest::qWait(2500);
+        QVERIFY(videoPlayer.messages().isEmpty());
     }
 
     void theFirstTagJobOfALinkFollowsTheHandshake()
@@ -291,6 +311,22 @@ private slots:
         // The browser goes with the window.
         window.reset();
         QCOMPARE(browser.closeCount(), 1);
+    }
+
+    // The browser's window shows some time after its start: the address
+    // follows then, and the window is not held meanwhile.
+    void aStartedBrowserGetsTheAddressOnceItsWindowShows()
+    {
+        installArgumentWriter(m_folder, QStringLiteral("VelmoraBrowser"));
+        auto window = std::make_unique<Saffrel>();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(window->openInCompanionBrowser(QStringLiteral("http://127.0.0.1/a")));
+        QVERIFY(clock.elapsed() < kStartWaitMs);
+        Win::CopyDataSink browser(QStringLiteral("BrowserFrame"), QStringLiteral("Velmora Browser"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.received().size(), 2, 10000);
+        QCOMPARE(browser.lastText(), QStringLiteral("http://127.0.0.1/a"));
+        window.reset();
     }
 
     // The companions' windows are found by their titles alone.

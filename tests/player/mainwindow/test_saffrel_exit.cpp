@@ -115,7 +115,7 @@ private slots:
         if (answered) {
             QVERIFY(window.isVisible());
             QVERIFY(stream->IsRecording());
-            QCOMPARE(videoPlayer.messages(), QStringList({"3|ID"}));
+            QTRY_COMPARE_WITH_TIMEOUT(videoPlayer.messages(), QStringList({"3|ID"}), 5000);
             QVERIFY(window.sendPlayerCommand(11, QStringLiteral("x"), false));
         } else {
             QVERIFY(clock.elapsed() >= 9500);

@@ -89,7 +89,8 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(urlTexts(catcher), browser);
         QCOMPARE(logLines(logPath(m_folder, QStringLiteral("vlc"))), vlc);
-        QCOMPARE(player.messages(), videoPlayer);
+        // A started video player is spoken to once it has had its time.
+        QTRY_COMPARE_WITH_TIMEOUT(player.messages(), videoPlayer, 5000);
     }
 
     void aVideoIdPlaysItsWatchPageEncoded()
