@@ -17,6 +17,7 @@ GuiStallProbe::GuiStallProbe(QObject* parent)
 void GuiStallProbe::start()
 {
     m_longestMs = 0;
+    m_measured.start();
     m_sinceTick.start();
     m_readyWaitAtTick = readyWaitNs();
     m_timer.start();
@@ -26,6 +27,8 @@ void GuiStallProbe::stop()
 {
     tick();
     m_timer.stop();
+    m_measuredMs = m_measured.elapsed();
+    m_measured.invalidate();
 }
 
 qint64 GuiStallProbe::longestStallMs() const

@@ -24,6 +24,8 @@ public:
     void stop();
     // Longest stall in milliseconds since start(), the current one included.
     qint64 longestStallMs() const;
+    // From start() to stop(), or to now while running.
+    qint64 measuredMs() const { return m_measured.isValid() ? m_measured.elapsed() : m_measuredMs; }
 
 private:
     void tick();
@@ -34,6 +36,8 @@ private:
     static constexpr int kIntervalMs = 10;
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
+    QElapsedTimer m_measured;
+    qint64 m_measuredMs = 0;
     qint64 m_readyWaitAtTick = 0;
     qint64 m_longestMs = 0;
 };
