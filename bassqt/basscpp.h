@@ -597,6 +597,7 @@ protected:
     bool QueueTitleAhead(DWORD title);
     void OnTitleReached(DWORD title);
     void SplitAtSound(const Song& before);
+    void SplitWmaAtSound(const Song& before);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
     // The song whose sound plays: the song before the earliest title ahead,

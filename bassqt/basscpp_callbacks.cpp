@@ -191,9 +191,8 @@ void CBass::ProcessTitle(DWORD title)
 
 void CBass::OnDSP(HDSP, DWORD, float* buffer, DWORD length)
 {
-    const HWMENCODE encoder = m_record.GetWmaEncoder();
-    if (encoder && length > 0)
-        BASS_WMA_EncodeWrite(encoder, buffer, length);
+    if (length > 0)
+        m_record.WriteWmaSamples(buffer, length);
 }
 
 bool CBass::OnEncodeData(HENCODE, const void* buffer, DWORD length)
@@ -210,9 +209,9 @@ bool CBass::OnRecordData(HRECORD, const void* buffer, DWORD length)
 {
     if (!m_record.IsRecording())
         return false;
-    if (const HWMENCODE wmaEncoder = m_record.GetWmaEncoder()) {
+    if (m_record.GetWmaEncoder()) {
         if (length > 0)
-            BASS_WMA_EncodeWrite(wmaEncoder, buffer, length);
+            m_record.WriteWmaSamples(buffer, length);
         return true;
     }
     // An encoder takes its samples from the channel it was started on.

@@ -447,6 +447,8 @@ bool CBass::StartWMAEncoder(const QString& path)
         if (params.bitrate < 1000)
             params.bitrate *= 1000;
         chooseWmaBitrate(params);
+        // The splits of its files run there.
+        m_splitQueue.start();
         StartDSP();
         const HWMENCODE encoder = BASS_WMA_EncodeOpenFile(DWORD(params.sampleRate), DWORD(params.channels),
                                                           GetEncoderFlags(2), DWORD(params.bitrate),

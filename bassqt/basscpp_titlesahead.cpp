@@ -42,6 +42,10 @@ void CBass::OnTitleReached(DWORD title)
         SplitAtSound(before);
         return;
     }
+    if (m_recordingMode == 1 && m_record.GetWmaEncoder()) {
+        SplitWmaAtSound(before);
+        return;
+    }
     // No file changes (or the encoder is fed here, between the samples).
     OnTrackChanged(before);
     m_record.ResetSongSeconds();
@@ -69,6 +73,21 @@ void CBass::SplitAtSound(const Song& before)
             BASS_Encode_Rejoin(split);
         else if (!next)
             BASS_Encode_DropHeld(channel);
+    });
+}
+
+// The WMA encoder is fed here, so its samples from the split on are held
+// while the split queue closes the old file and opens the next.
+void CBass::SplitWmaAtSound(const Song& before)
+{
+    m_record.HoldWmaSamples();
+    const DWORD channel = GetHChannel();
+    m_splitQueue.post([this, before, channel] {
+        if (GetHChannel() == channel) {
+            OnTrackChanged(before);
+            m_record.ResetSongSeconds();
+        }
+        m_record.ReleaseWmaSamples();
     });
 }
 

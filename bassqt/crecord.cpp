@@ -62,6 +62,30 @@ void CRecord::SetWmaEncoder(HWMENCODE encoder)
     });
 }
 
+void CRecord::WriteWmaSamples(const void* buffer, DWORD length)
+{
+    std::lock_guard<std::mutex> lock(m_wmaHoldLock);
+    if (m_holdingWma)
+        m_heldWma.append(static_cast<const char*>(buffer), int(length));
+    else if (const HWMENCODE encoder = m_wmaEncoder)
+        BASS_WMA_EncodeWrite(encoder, buffer, length);
+}
+
+void CRecord::HoldWmaSamples()
+{
+    std::lock_guard<std::mutex> lock(m_wmaHoldLock);
+    m_holdingWma = true;
+}
+
+void CRecord::ReleaseWmaSamples()
+{
+    std::lock_guard<std::mutex> lock(m_wmaHoldLock);
+    if (const HWMENCODE encoder = m_wmaEncoder; encoder && !m_heldWma.isEmpty())
+        BASS_WMA_EncodeWrite(encoder, m_heldWma.constData(), DWORD(m_heldWma.size()));
+    m_heldWma.clear();
+    m_holdingWma = false;
+}
+
 void CRecord::WhileFinishing(bool encoding, const std::function<void()>& step)
 {
     const int finishing = encoding ? 1 : 0;

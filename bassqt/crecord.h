@@ -7,8 +7,11 @@
 
 #include <QtGlobal>
 
+#include <QByteArray>
+
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace BASS {
 
@@ -38,6 +41,12 @@ public:
     HENCODE GetEncoder() const { return m_encoder; }
     void SetWmaEncoder(HWMENCODE encoder);
     HWMENCODE GetWmaEncoder() const { return m_wmaEncoder; }
+    // The WMA encoder's samples, from the channel's output thread. While a
+    // split holds them they wait for the next file's encoder.
+    void WriteWmaSamples(const void* buffer, DWORD length);
+    void HoldWmaSamples();
+    // The held samples go to the WMA encoder there is now; without one they go.
+    void ReleaseWmaSamples();
 
     // Also while a stopped encoder finishes its file, which is its own till then.
     bool IsEncoding() const { return m_encoder != 0 || m_wmaEncoder != 0 || m_finishing > 0; }
@@ -67,6 +76,10 @@ private:
     Song m_song;
     CEncoderParams m_encoderParams;
     std::atomic<HWMENCODE> m_wmaEncoder {0};
+    // Guards the hold and its samples.
+    std::mutex m_wmaHoldLock;
+    bool m_holdingWma = false;
+    QByteArray m_heldWma;
     std::atomic<HENCODE> m_encoder {0};
     std::atomic<int> m_finishing {0}; // stops under way
     std::atomic<quint64> m_bytesWritten {0};

@@ -142,6 +142,8 @@ private slots:
             << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(InTheOggStream);
         QTest::newRow("chained Ogg station with late server titles as Ogg Vorbis")
             << int(MediaFixtures::OggVorbis) << 4 << "ogg" << songs << 0 << 3 << int(AfterTheSongsStart);
+        QTest::newRow("MP3 station as Windows Media")
+            << int(MediaFixtures::Mp3) << 2 << "wma" << songs << 0 << 3 << int(AtSongStart);
         QTest::newRow("AAC station as AAC")
             << int(MediaFixtures::Aac) << 8 << "aac" << songs << 0 << 3 << int(AtSongStart);
         QTest::newRow("MP3 station copied")
@@ -221,10 +223,22 @@ private slots:
         }
     }
 
-    // The output thread only marks where a split goes: no encoder program
-    // is waited for or started on it, so the sound never stalls for one.
+    void theOutputThreadWaitsForNoEncoderAtASplit_data()
+    {
+        QTest::addColumn<int>("type");
+        // Each split's end of the old file, and for an encoder program the
+        // first start and each split's start of the next.
+        QTest::addColumn<int>("splitSteps");
+        QTest::newRow("encoder program") << 6 << 7;
+        QTest::newRow("Windows Media") << 2 << 3;
+    }
+
+    // The output thread only marks where a split goes: no encoder is
+    // waited for, closed or started on it, so the sound never stalls for one.
     void theOutputThreadWaitsForNoEncoderAtASplit()
     {
+        QFETCH(int, type);
+        QFETCH(int, splitSteps);
         const SongStation station = songStation(MediaFixtures::Mp3, {6, 2, 2, 8});
         IcyTestServer server;
         QVERIFY(startSplitStation(server, MediaFixtures::Mp3, station));
@@ -234,16 +248,15 @@ private slots:
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
         QTemporaryDir folder;
         AudioLib::Channel::resetLongestMixTimeSync();
-        QVERIFY(stream.StartRecordingSplit(folder.path(), 6));
+        QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 4, 15000);
         stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
 
         const QSet<QThread*> output = stream.outputThreads();
         QVERIFY(!output.isEmpty());
-        // The first start and, for each of the three splits, an end and a start.
         const QList<QThread*> splits = stream.splitThreads();
-        QCOMPARE(splits.size(), 7);
+        QCOMPARE(splits.size(), splitSteps);
         for (QThread* thread : splits)
             QVERIFY(!output.contains(thread));
         QVERIFY(AudioLib::Channel::longestMixTimeSync().count() > 0);
