@@ -8,6 +8,7 @@
 #include "player/panes/treefeaturedframe.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treenewstationsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/preset.h"
@@ -201,6 +202,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeDownloads(m_pages);
     if (typeId == FeaturedPane)
         return new TreeFeaturedFrame(m_pages);
+    if (typeId == NewStationsPane)
+        return new TreeNewStationsFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
