@@ -2022,6 +2022,11 @@ public:
     // Null without the pane.
     TreeFeaturedView* featuredView() const;
 
+// The Recently Played pane follows the station history (saffrel_recentpane.cpp).
+public:
+    // Without force, a filled pane stays as it is; nothing without the pane.
+    void updateRecentPane(bool force);
+
 // The HTML station views' own requests (saffrel_stationviews.cpp).
 protected:
     // Where the dragged data came from; tests stand in for a drag.

@@ -9,6 +9,7 @@
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treenewstationsframe.h"
+#include "player/panes/treerecentframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/preset.h"
@@ -204,6 +205,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeFeaturedFrame(m_pages);
     if (typeId == NewStationsPane)
         return new TreeNewStationsFrame(m_pages);
+    if (typeId == RecentPane)
+        return new TreeRecentFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
