@@ -9,7 +9,7 @@
 
 namespace {
 
-void pressButton(SelectCountryDlg& dialog, QDialogButtonBox::StandardButton which)
+void pressCountryDlgButton(SelectCountryDlg& dialog, QDialogButtonBox::StandardButton which)
 {
     dialog.buttonBox()->button(which)->click();
 }
@@ -56,7 +56,7 @@ private slots:
         dialog.show();
         dialog.countries()->setCurrentIndex(dialog.countries()->findText("Europe"));
         QCOMPARE(dialog.country(), QString());
-        pressButton(dialog, QDialogButtonBox::Ok);
+        pressCountryDlgButton(dialog, QDialogButtonBox::Ok);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(boxes.boxes().isEmpty());
@@ -76,7 +76,7 @@ private slots:
         SelectCountryDlg dialog;
         dialog.show();
         dialog.setCountry("Japan");
-        pressButton(dialog, QDialogButtonBox::StandardButton(button));
+        pressCountryDlgButton(dialog, QDialogButtonBox::StandardButton(button));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), result);
         QCOMPARE(dialog.country(), QString("Japan"));

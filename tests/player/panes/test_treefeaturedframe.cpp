@@ -39,17 +39,17 @@ QStringList featuredQueries(const TestSupport::LocalHttpServer& server)
 }
 
 // The condition and order of a station query.
-QString whereOf(const QString& sql)
+QString featuredWhere(const QString& sql)
 {
     return sql.section(QStringLiteral("\n\t\t"), -1).remove(QStringLiteral(" FOR XML AUTO, ELEMENTS"));
 }
 
-QString firstWhere(const TestSupport::LocalHttpServer& server)
+QString firstFeaturedWhere(const TestSupport::LocalHttpServer& server)
 {
-    return whereOf(featuredQueries(server).value(0));
+    return featuredWhere(featuredQueries(server).value(0));
 }
 
-QStringList barTexts(const TreeFeaturedFrame& frame)
+QStringList featuredBarTexts(const TreeFeaturedFrame& frame)
 {
     QList<QPushButton*> buttons = frame.findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(), [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
@@ -77,7 +77,7 @@ void fillFeaturedFilter(QDialog* dialog, const QString& genre, const QString& co
     filter->countries()->lineEdit()->setText(country);
 }
 
-void setAdministrator(bool on)
+void setFeaturedAdministrator(bool on)
 {
     StorageTest::writeIni(AppSettings::instance().settingsFilePath(), QStringLiteral("username"),
                           on ? QStringLiteral("xquelmarx") : QString());
@@ -117,7 +117,7 @@ private slots:
     {
         view()->directoryClient()->stopAllRequests();
         CLangManager::instance().load(QString());
-        setAdministrator(false);
+        setFeaturedAdministrator(false);
     }
 
     void theBarOffersOutsideDirectoriesOnlyToAdministrators_data()
@@ -132,11 +132,11 @@ private slots:
     {
         QFETCH(bool, admin);
         QFETCH(QStringList, texts);
-        setAdministrator(admin);
+        setFeaturedAdministrator(admin);
         TreeFeaturedFrame pane;
         pane.resize(800, 400);
         pane.show();
-        QCOMPARE(barTexts(pane), texts);
+        QCOMPARE(featuredBarTexts(pane), texts);
         QCOMPARE(pane.directoriesButton() != nullptr, admin);
         QCOMPARE(pane.featuredView()->objectName(), QString("TreeFeaturedView"));
     }
@@ -153,7 +153,7 @@ private slots:
     {
         QFETCH(QString, choice);
         QFETCH(QString, opened);
-        setAdministrator(true);
+        setFeaturedAdministrator(true);
         Win::CopyDataSink browser(QStringLiteral("BrowserFrame"), QStringLiteral("Velmora Browser"));
         TreeFeaturedFrame pane;
         pane.show();
@@ -190,7 +190,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 10000);
         const QString sql = featuredQueries(m_directory).constFirst();
         QVERIFY2(sql.startsWith("SELECT TOP 20 "), qPrintable(sql));
-        QCOMPARE(whereOf(sql), where);
+        QCOMPARE(featuredWhere(sql), where);
         QTRY_COMPARE_WITH_TIMEOUT(view()->allStations().size(), 3, 10000);
         QCOMPARE(m_window->currentPaneType(), int(TreeTabsFrame::FeaturedPane));
     }
@@ -215,7 +215,7 @@ private slots:
         answers.acceptAfter([](QDialog* dialog) { fillFeaturedFilter(dialog, QString(), "Deutschland"); });
         featuredBarButton(*frame(), "Show Stations")->click();
         QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 10000);
-        QCOMPARE(firstWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
+        QCOMPARE(firstFeaturedWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
         QCOMPARE(AppSettings::instance().GetLastCountries().value(0), QString("Germany"));
     }
 
@@ -241,7 +241,7 @@ private slots:
         featuredBarButton(*frame(), "Local Stations")->click();
         QCOMPARE(preselected, QString("Peru"));
         QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 10000);
-        QCOMPARE(firstWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
+        QCOMPARE(firstFeaturedWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
         QCOMPARE(AppSettings::instance().GetAppCountry(), QString("Peru"));
     }
 

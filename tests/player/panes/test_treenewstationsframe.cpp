@@ -66,7 +66,7 @@ QPushButton* newStationsButton(const TreeNewStationsFrame& frame, const QString&
     return nullptr;
 }
 
-QStringList headerTexts(TreeStationView& view)
+QStringList newStationsHeaderTexts(TreeStationView& view)
 {
     QStringList texts;
     for (const QWebElement& cell : view.page()->mainFrame()->findAllElements("td.header"))
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(StationViewTesting::names(view.allStations()), (QStringList{"Bravo", "Alpha", "Charlie"}));
         const QString html = view.page()->mainFrame()->toHtml();
         QVERIFY(html.contains("<td>02-Jan-2025</td>"));
-        QCOMPARE(headerTexts(view).constLast(), QString("Date Added"));
+        QCOMPARE(newStationsHeaderTexts(view).constLast(), QString("Date Added"));
         const QWebElement link = view.page()->mainFrame()->findAllElements("td.header").last().findFirst("a");
         QVERIFY2(!link.attribute("href").contains("cmd9"), qPrintable(link.attribute("href")));
         QCOMPARE(view.pageTitle(1), QString("02-Jan-2025 - 30-Dec-2024"));

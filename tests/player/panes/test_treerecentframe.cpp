@@ -11,7 +11,7 @@
 
 namespace {
 
-Preset::PresetPtr playedStation(const QString& id, const QString& name, const QString& played)
+Preset::PresetPtr recentPlayedStation(const QString& id, const QString& name, const QString& played)
 {
     auto station = Preset::PresetPtr::create();
     station->setStationId(id);
@@ -20,7 +20,7 @@ Preset::PresetPtr playedStation(const QString& id, const QString& name, const QS
     return station;
 }
 
-void putPlayed(RecentStationList& recent, const Preset::PresetPtr& station)
+void putRecentPlayed(RecentStationList& recent, const Preset::PresetPtr& station)
 {
     recent.presetMap().insert(station->stationId(), station);
 }
@@ -61,9 +61,9 @@ private slots:
     void stationsOfOneDayShareAGroupNewestOnTop()
     {
         RecentStationList recent;
-        putPlayed(recent, playedStation("r1", "Morning", "2025-01-02T09:00:00"));
-        putPlayed(recent, playedStation("r2", "Evening", "2025-01-02T18:00:00"));
-        putPlayed(recent, playedStation("r3", "Yesterday", "2025-01-01T12:00:00"));
+        putRecentPlayed(recent, recentPlayedStation("r1", "Morning", "2025-01-02T09:00:00"));
+        putRecentPlayed(recent, recentPlayedStation("r2", "Evening", "2025-01-02T18:00:00"));
+        putRecentPlayed(recent, recentPlayedStation("r3", "Yesterday", "2025-01-01T12:00:00"));
         TreeRecentFrame frame;
         frame.updateLists(nullptr, &recent, true);
         QCOMPARE(recentGroups(frame),
@@ -77,7 +77,7 @@ private slots:
         frame.updateLists(nullptr, &recent, false);
         QVERIFY(frame.isFilled());
         QCOMPARE(recentGroups(frame), QStringList());
-        putPlayed(recent, playedStation("r1", "Later", "2025-01-02T09:00:00"));
+        putRecentPlayed(recent, recentPlayedStation("r1", "Later", "2025-01-02T09:00:00"));
         frame.updateLists(nullptr, &recent, false);
         QCOMPARE(recentGroups(frame), QStringList());
         frame.updateLists(nullptr, &recent, true);
@@ -102,7 +102,7 @@ private slots:
         QFETCH(int, collected);
         FavoriteStations store;
         for (int i = 1; i <= favorites; ++i) {
-            auto station = playedStation(QStringLiteral("f%1").arg(i), QStringLiteral("Favourite %1").arg(i),
+            auto station = recentPlayedStation(QStringLiteral("f%1").arg(i), QStringLiteral("Favourite %1").arg(i),
                                          "2025-01-01T12:00:00");
             station->setPlayCount(i);
             store.stations().insert(station->stationId(), station);
@@ -124,7 +124,7 @@ private slots:
         window.tabsFrame->openPanes();
         auto* frame = qobject_cast<TreeRecentFrame*>(window.paneOfType(TreeTabsFrame::RecentPane));
         QVERIFY(frame);
-        Saffrel::recentStations().add(*playedStation("w1", "Played Today", "2025-01-03T08:00:00"));
+        Saffrel::recentStations().add(*recentPlayedStation("w1", "Played Today", "2025-01-03T08:00:00"));
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::RecentPane, false);
         QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::RecentPane));
         QCOMPARE(recentGroups(*frame), QStringList{"03-Jan-2025: Played Today"});
