@@ -20,12 +20,12 @@ const int kFeaturedClearDelayMs = 500;
 
 FeaturedTextDlg::FeaturedTextDlg(QWidget* parent)
     : QT_EXT::BaseDialog(parent)
-    , lblHelp(new QLabel(this))
     , cbGenre(new ComboBoxGenres(this, false))
     , cbCountry(new ComboBoxCountries(this, false))
 {
     setObjectName(QStringLiteral("FeaturedTextDlg"));
     resize(311, 150);
+    auto* lblHelp = new QLabel(this);
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblHelp->setStyleSheet(QStringLiteral("color: rgb(0, 85, 255);"));

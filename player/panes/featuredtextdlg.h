@@ -4,7 +4,6 @@
 
 class ComboBoxCountries;
 class ComboBoxGenres;
-class QLabel;
 
 // Asks for the genre and the country that narrow the featured stations;
 // both may stay empty and any typed text is taken. Run modally, read after
@@ -26,7 +25,6 @@ public slots:
     void slot_Clear();
 
 private:
-    QLabel* lblHelp;
     ComboBoxGenres* cbGenre;
     ComboBoxCountries* cbCountry;
 };

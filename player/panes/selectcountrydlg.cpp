@@ -9,11 +9,11 @@
 
 SelectCountryDlg::SelectCountryDlg(QWidget* parent)
     : QT_EXT::BaseDialog(parent)
-    , lblCountry(new QLabel(tr("Country"), this))
     , cbCountries(new ComboBoxCountries(this, false))
 {
     setObjectName(QStringLiteral("SelectCountryDlg"));
     resize(213, 98);
+    auto* lblCountry = new QLabel(tr("Country"), this);
     lblCountry->setObjectName(QStringLiteral("lblCountry"));
     cbCountries->setObjectName(QStringLiteral("cbCountries"));
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -3,7 +3,6 @@
 #include "qtextlib/basedialog.h"
 
 class ComboBoxCountries;
-class QLabel;
 
 // Asks for one country of the directory's list. The caller preselects one
 // with setCountry, runs the dialog modally and reads country() after OK;
@@ -23,6 +22,5 @@ public:
     ComboBoxCountries* countries() const { return cbCountries; }
 
 private:
-    QLabel* lblCountry;
     ComboBoxCountries* cbCountries;
 };

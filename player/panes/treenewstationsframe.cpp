@@ -30,7 +30,6 @@ TreeNewStationsFrame::TreeNewStationsFrame(QWidget* parent)
     : TreeRefreshBrowserFrame(parent, TopBar, BarAtTop, QString())
     , m_view(new TreeNewStationsView(this))
     , m_days(new QT_EXT::SpinBoxEx(this))
-    , m_fromDays(new QLabel(tr("From days"), this))
     , m_countries(new ComboBoxCountries(this, false))
 {
     setObjectName(QStringLiteral("TreeNewStationsFrame"));
@@ -48,9 +47,10 @@ TreeNewStationsFrame::TreeNewStationsFrame(QWidget* parent)
     m_days->setValue(1);
     m_days->setMaximumWidth(40);
     addToBar(m_days);
-    applyStyleSheet(m_fromDays);
-    m_fromDays->setMaximumWidth(60);
-    addToBar(m_fromDays);
+    auto* fromDays = new QLabel(tr("From days"), this);
+    applyStyleSheet(fromDays);
+    fromDays->setMaximumWidth(60);
+    addToBar(fromDays);
 
     QString localText = tr("Show Local Stations");
     QT_EXT::insertMnemonic(localText, qMin(kLocalMnemonicPosition, localText.size() - 1));

@@ -3,7 +3,6 @@
 #include "player/panes/treerefreshbrowserframe.h"
 
 class ComboBoxCountries;
-class QLabel;
 class TreeNewStationsView;
 namespace QT_EXT {
 class SpinBoxEx;
@@ -37,6 +36,5 @@ private:
 
     TreeNewStationsView* m_view;
     QT_EXT::SpinBoxEx* m_days;
-    QLabel* m_fromDays;
     ComboBoxCountries* m_countries;
 };
