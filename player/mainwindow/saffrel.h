@@ -93,6 +93,7 @@ class StationForms;
 class TreeArtistPlaylistFrame;
 class TreeBase;
 class TreeBaseStations;
+class TreeFeaturedView;
 class TreeLibrary;
 class TreeStationItem;
 class TreeTabsFrame;
@@ -243,7 +244,7 @@ public:
     void setLanguageFile(const QString& fileName);
     bool isEnglishLanguage() const;
     // AppCountry, looked up again when empty, an address or "Unknown".
-    void getUserCountry(QString& country, bool force);
+    void getUserCountry(QString& country, bool force) override;
     QString appTitleWithCountry();
     void showNotAvailable();
     void checkNewVersion(bool showResult) override;
@@ -887,7 +888,7 @@ public:
     void connectTagsServer(int command, const QString& text, bool start);
     // The tag jobs no tag writer has taken yet, oldest first.
     QStringList pendingTagJobs() const;
-    bool openInCompanionBrowser(const QString& url);
+    bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
 
@@ -2018,12 +2019,20 @@ public:
     // Nothing for an empty text (saffrel_search.cpp).
     void searchDirectory(const QString& text) override;
 
-// The HTML station views' own requests (saffrel_stationviews.cpp).
+// The Featured Stations pane filled from the directory (saffrel_featured.cpp).
 public:
-    // The Featured Stations pane shows these; until the window has one,
-    // nothing opens.
+    // The directory's random pick by the two texts; nothing without the pane.
     void showFeaturedList(const QString& name, const QString& group) override;
+    void showFeaturedTop() override;
+    // Null without the pane.
+    TreeFeaturedView* featuredView() const;
 
+// The Recently Played pane follows the station history (saffrel_recentpane.cpp).
+public:
+    // Without force, a filled pane stays as it is; nothing without the pane.
+    void updateRecentPane(bool force);
+
+// The HTML station views' own requests (saffrel_stationviews.cpp).
 protected:
     // Where the dragged data came from; tests stand in for a drag.
     virtual const QObject* dropSource(const QDropEvent* event) const;

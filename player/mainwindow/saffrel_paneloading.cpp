@@ -83,6 +83,7 @@ void Saffrel::loadPane(int type, bool refresh)
         BusyCursor busy;
         if (recentStations().count() == 0)
             recentStations().load(true);
+        updateRecentPane(refresh);
         break;
     }
     default: break;
@@ -157,6 +158,7 @@ void Saffrel::clearStationHistory()
     RecentStationList& recent = recentStations();
     QFile::remove(recent.filePath());
     recent.load(true);
+    updateRecentPane(true);
 }
 
 void Saffrel::clearBookmarks()

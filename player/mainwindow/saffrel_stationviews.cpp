@@ -8,8 +8,6 @@
 #include <QMimeData>
 #include <QToolBar>
 
-void Saffrel::showFeaturedList(const QString&, const QString&) {}
-
 const QObject* Saffrel::dropSource(const QDropEvent* event) const
 {
     return event->source();

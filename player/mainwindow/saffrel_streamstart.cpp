@@ -214,6 +214,7 @@ void Saffrel::addToStationHistory(AppStream* stream)
     StationFavoritesDatabase::instance().updatePlayCount(record->stationId());
     if (PresetCache::find(id))
         record->incrementPlayCount();
+    updateRecentPane(true);
 }
 
 bool Saffrel::playRecordingFile(const QString& path)

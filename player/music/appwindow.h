@@ -133,6 +133,22 @@ public:
     // The featured stations of a genre or country.
     virtual void showFeaturedList(const QString& name, const QString& group) = 0;
 
+    // ---- what the directory panes ask ----
+    // The directory's most liked stations in the Featured Stations pane.
+    virtual void showFeaturedTop() {}
+    // The user's country; force looks it up again.
+    virtual void getUserCountry(QString& country, bool force)
+    {
+        Q_UNUSED(country)
+        Q_UNUSED(force)
+    }
+    // False when the browser could not be started.
+    virtual bool openInCompanionBrowser(const QString& url)
+    {
+        Q_UNUSED(url)
+        return false;
+    }
+
     // ---- what the search box asks ----
     // Plays the address (Last.fm addresses too).
     virtual void connectUrl(const QString& url) = 0;

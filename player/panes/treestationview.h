@@ -106,6 +106,12 @@ public:
     void setNoSort(bool on) { m_noSort = on; }
     int sortColumn() const { return m_sortColumn; }
     int sortOrder() const { return m_sortOrder; }
+    // Order 1 ascending, 2 descending; stored nowhere.
+    void setSortInfo(int column, int order)
+    {
+        m_sortColumn = column;
+        m_sortOrder = order;
+    }
     int lastFilterType() const { return m_lastFilterType; }
     const PresetList& allStations() const { return m_allStations; }
     const PresetList& currentList() const { return *m_currentList; }

@@ -5,8 +5,11 @@
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treedownloads.h"
+#include "player/panes/treefeaturedframe.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treenewstationsframe.h"
+#include "player/panes/treerecentframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/preset.h"
@@ -198,6 +201,12 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeHelpFrame(m_pages);
     if (typeId == DownloadsPane)
         return new TreeDownloads(m_pages);
+    if (typeId == FeaturedPane)
+        return new TreeFeaturedFrame(m_pages);
+    if (typeId == NewStationsPane)
+        return new TreeNewStationsFrame(m_pages);
+    if (typeId == RecentPane)
+        return new TreeRecentFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 

@@ -194,6 +194,9 @@ public:
     QString videoDownloadTemplate() const;
     QString videoFeedUrl() const;
     QString tuneInSiteUrl() const;
+    // The outside podcast directory of the administrator's Featured Stations
+    // pane ([Services] PodcastDirectory, else the built-in page).
+    QString podcastDirectoryUrl() const;
     // The world-time page of a country by its two-letter code ([Services]
     // WorldTime, else the built-in service).
     QString worldTimePageUrl(const QString& countryCode) const;

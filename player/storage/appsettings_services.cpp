@@ -73,6 +73,7 @@ const QString kVideoWatchPath = QStringLiteral("/watch?v={VIDEO_ID}");
 const QString kVideoDownloadKey = QStringLiteral("Services/VideoDownload");
 const QString kVideoDownloadPath = QStringLiteral("/get_video?asv=&fmt=18&video_id={ID}&t={SIG}");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
+const QString kPodcastDirectoryKey = QStringLiteral("Services/PodcastDirectory");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
 const QString kWorldTimeKey = QStringLiteral("Services/WorldTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
@@ -218,6 +219,11 @@ QString AppSettings::videoFeedUrl() const
 QString AppSettings::tuneInSiteUrl() const
 {
     return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
+}
+
+QString AppSettings::podcastDirectoryUrl() const
+{
+    return serviceValue(kPodcastDirectoryKey, kPodcastDirectoryUrl);
 }
 
 QString AppSettings::worldTimePageUrl(const QString& countryCode) const

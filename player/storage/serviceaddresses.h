@@ -154,6 +154,9 @@ inline const QString kTranslationServiceUrl = QStringLiteral("https://translate.
 // ("/feeds/api/videos/", "/Search.aspx", "/watch", "/results", "/oembed").
 inline const QString kVideoFeedUrl = QStringLiteral("http://gdata.youtube.com");
 inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
+// The podcast series page the administrator's Featured Stations pane
+// opens in the companion browser; [Services] PodcastDirectory replaces it.
+inline const QString kPodcastDirectoryUrl = QStringLiteral("http://www.bbc.co.uk/podcasts");
 // The world-time service whose page per country shows its local time, the
 // page path appended with the country's two-letter code; [Services]
 // WorldTime replaces the address.

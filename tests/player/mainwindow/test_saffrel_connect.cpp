@@ -1,4 +1,6 @@
 #include "bassqt/station.h"
+#include "player/panes/treerecentframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using namespace PlayingTesting;
@@ -36,6 +39,13 @@ int playCount(StationsDatabase& database, const QString& stationId)
     }
     qDeleteAll(stations);
     return count;
+}
+
+bool recentHolds(const TreeRecentFrame& pane, const QString& stationId)
+{
+    const QList<Preset::PresetPtr>& shown = pane.recentStations();
+    return std::any_of(shown.cbegin(), shown.cend(),
+                       [&stationId](const Preset::PresetPtr& station) { return station->stationId() == stationId; });
 }
 
 bool logHas(const Saffrel& window, const QString& text)
@@ -107,6 +117,22 @@ private slots:
         // The engine's own lines go to the same log.
         QVERIFY(logHas(window, QStringLiteral("Attempting connection")));
         QVERIFY(logHas(window, QStringLiteral("Connection succeeded")));
+    }
+
+    // The pane was filled before; the history entry fills it again.
+    void aPlayedStationShowsInRecentlyPlayedAtOnce()
+    {
+        Preset favourite = station("Recent Radio", {radioUrl()});
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        auto* recent = qobject_cast<TreeRecentFrame*>(window.paneOfType(TreeTabsFrame::RecentPane));
+        QVERIFY(recent);
+        window.updateRecentPane(false);
+        QVERIFY(!recentHolds(*recent, favourite.stationId()));
+        AppStream* stream = window.connectStation(favourite);
+        QVERIFY(stream);
+        QVERIFY(waitForPlaying(stream));
+        QVERIFY(recentHolds(*recent, favourite.stationId()));
     }
 
     void theStationThatPlaysIsReusedWithoutALogLine()

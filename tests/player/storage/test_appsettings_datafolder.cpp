@@ -52,6 +52,7 @@ private slots:
         writeIni(settingsFile, "Services/VideoFeed", "http://127.0.0.1:8091");
         writeIni(settingsFile, "Services/EchoNest", "http://127.0.0.1:8092/");
         writeIni(settingsFile, "Services/EchoNestKey", "LOCALECHOKEY");
+        writeIni(settingsFile, "Services/PodcastDirectory", "http://127.0.0.1:8093/podcasts");
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
         QVERIFY(!settings().isPortable());
     }
@@ -81,6 +82,7 @@ private slots:
         QCOMPARE(settings().youTubeSiteUrl(), QStringLiteral("http://127.0.0.1:8090"));
         QCOMPARE(settings().videoFeedUrl(), QStringLiteral("http://127.0.0.1:8091"));
         QCOMPARE(settings().tuneInSiteUrl(), QStringLiteral("http://radiotime.com"));
+        QCOMPARE(settings().podcastDirectoryUrl(), QStringLiteral("http://127.0.0.1:8093/podcasts"));
     }
 
     void serviceSettingsReplaceTheNowPlayingServices()

@@ -1,0 +1,91 @@
+#include "player/panes/treefeaturedframe.h"
+
+#include "player/music/appwindow.h"
+#include "player/panes/featuredtextdlg.h"
+#include "player/panes/selectcountrydlg.h"
+#include "player/panes/treefeaturedview.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/clangmanager.h"
+#include "qtextlib/widgethelpers.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+
+TreeFeaturedFrame::TreeFeaturedFrame(QWidget* parent)
+    : TreeRefreshBrowserFrame(parent, TopBar | RefreshButton | LocalStationsButton, BarAtTop, QString())
+    , m_view(new TreeFeaturedView(this))
+{
+    setObjectName(QStringLiteral("TreeFeaturedFrame"));
+    setHeaderText(tr("Featured Stations"));
+    setCenterWidget(m_view);
+    const AppSettings& settings = AppSettings::instance();
+    m_directories.insert(QStringLiteral("Tunein"), settings.tuneInSiteUrl());
+    m_directories.insert(QStringLiteral("BBC Podcasts"), settings.podcastDirectoryUrl());
+    m_popularButton = addBarButton(tr("Popular"), QStringLiteral("popular.png"), &TreeFeaturedFrame::slot_Popular);
+    if (settings.isAdminMode(false))
+        m_directoriesButton = addBarButton(QStringLiteral("&%1").arg(tr("External Radio Directories")),
+                                           QStringLiteral("ie_small.png"), &TreeFeaturedFrame::slot_Directories);
+}
+
+QPushButton* TreeFeaturedFrame::addBarButton(const QString& text, const QString& icon,
+                                             void (TreeFeaturedFrame::*slot)())
+{
+    auto* button = new QPushButton(QIcon(QStringLiteral(":/Saffrel/Resources/") + icon), text,
+                                   topBarLayout->parentWidget());
+    connect(button, &QPushButton::clicked, this, slot);
+    topBarLayout->addWidget(button, 0, topBarLayout->columnCount());
+    return button;
+}
+
+// The country goes out in English: the directory knows no other names.
+void TreeFeaturedFrame::refresh()
+{
+    FeaturedTextDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString country = CLangManager::instance().countryToEnglish(dialog.country());
+    if (!country.isEmpty())
+        AppSettings::instance().addLastCountry(country);
+    if (AppWindow* window = AppWindow::instance())
+        window->showFeaturedList(dialog.genre(), country);
+}
+
+// Browsing another country leaves the user's own country as it is.
+void TreeFeaturedFrame::showLocalStations()
+{
+    AppWindow* window = AppWindow::instance();
+    QString country;
+    if (window)
+        window->getUserCountry(country, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    const CLangManager& languages = CLangManager::instance();
+    SelectCountryDlg dialog(this);
+    dialog.setCountry(languages.countryToEnglish(country));
+    if (dialog.exec() == QDialog::Accepted && window)
+        window->showFeaturedList(languages.countryToEnglish(dialog.country()), QStringLiteral("c:"));
+    m_view->setFocus();
+}
+
+void TreeFeaturedFrame::slot_Popular()
+{
+    if (AppWindow* window = AppWindow::instance())
+        window->showFeaturedTop();
+}
+
+void TreeFeaturedFrame::slot_Directories()
+{
+    QMenu menu(this);
+    for (auto entry = m_directories.cbegin(); entry != m_directories.cend(); ++entry)
+        menu.addAction(entry.key());
+    QT_EXT::setMenuAccelerators(menu.actions(), false);
+    const QPoint corner = m_directoriesButton->geometry().bottomLeft();
+    const QAction* chosen = menu.exec(m_directoriesButton->parentWidget()->mapToGlobal(corner));
+    if (!chosen)
+        return;
+    const QString url = m_directories.value(QString(chosen->text()).remove(QLatin1Char('&')));
+    AppWindow* window = AppWindow::instance();
+    if (window && !url.isEmpty())
+        window->openInCompanionBrowser(url);
+}

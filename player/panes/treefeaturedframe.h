@@ -1,0 +1,42 @@
+#pragma once
+
+#include "player/panes/treerefreshbrowserframe.h"
+
+#include <QMap>
+
+class TreeFeaturedView;
+
+// The Featured Stations pane: a bar whose buttons ask the directory for a
+// random pick by a filter, for a country's stations or for the most liked
+// ones, and in administrator mode opens outside radio directories, above
+// the list that shows them. GUI thread only.
+class TreeFeaturedFrame : public TreeRefreshBrowserFrame
+{
+    Q_OBJECT
+public:
+    explicit TreeFeaturedFrame(QWidget* parent = nullptr);
+
+    TreeFeaturedView* featuredView() const { return m_view; }
+    QPushButton* popularButton() const { return m_popularButton; }
+    // Null unless the frame was made in administrator mode.
+    QPushButton* directoriesButton() const { return m_directoriesButton; }
+    // The outside directories by name.
+    const QMap<QString, QString>& directories() const { return m_directories; }
+
+    // The filter dialog, then the window's featured list.
+    void refresh() override;
+    // The country dialog, then the window's featured list of that country.
+    void showLocalStations() override;
+
+public slots:
+    void slot_Popular();
+    void slot_Directories();
+
+private:
+    QPushButton* addBarButton(const QString& text, const QString& icon, void (TreeFeaturedFrame::*slot)());
+
+    TreeFeaturedView* m_view;
+    QMap<QString, QString> m_directories;
+    QPushButton* m_popularButton = nullptr;
+    QPushButton* m_directoriesButton = nullptr;
+};
