@@ -161,6 +161,8 @@ public:
     // ---- directory feeding, station refresh, batch updates (treestationview_feed.cpp) ----
     // The pane fills the view again from its own source.
     virtual void reloadSource(bool force);
+    // Loads the pane's list; the panes that fetch one override it.
+    virtual void refreshList(bool force);
     // The stored query again, else the pane's own source.
     virtual void refreshContents();
     virtual void onRequestStarted(int requestId);
