@@ -221,7 +221,7 @@ public:
     void applyEqualizer(AppStream* stream, bool enabled);
     // Asks (unless noQuestion), then stops the streams, saves the state and
     // starts a new copy of the program; the event loop then ends with 0.
-    virtual void askRestart(bool noQuestion, bool informFirst);
+    void askRestart(bool noQuestion, bool informFirst) override;
     static QString restartText();
     void restartApplication();
     // What the next run needs: geometry, window state, the settings copy.
@@ -1953,8 +1953,8 @@ public:
 
 public slots:
     void slot_exportTrackHistory();
-    void slot_exportFavorites();
-    void slot_importFavorites();
+    void slot_exportFavorites() override;
+    void slot_importFavorites() override;
 
 private:
     void connectImportExportActions();

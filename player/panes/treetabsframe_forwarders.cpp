@@ -1,0 +1,218 @@
+// The host's registered views, wrappers and station lists, and the station
+// changes it passes on to each of them in registration order.
+#include "player/panes/treebase.h"
+#include "player/panes/treebasestations.h"
+#include "player/panes/treestationview.h"
+#include "player/panes/treetabsframe.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/schedule.h"
+#include "player/storage/stationlistcolors.h"
+#include "player/storage/treestationitem.h"
+
+#include "bassqt/stream.h"
+
+void TreeTabsFrame::addView(TreeStationView* view)
+{
+    if (view && !findView(view))
+        m_views.append(view);
+}
+
+void TreeTabsFrame::addWrapper(TreeWrapper* wrapper)
+{
+    if (!wrapper || m_wrappers.contains(wrapper))
+        return;
+    wrapper->initViews();
+    m_wrappers.append(wrapper);
+}
+
+TreeStationView* TreeTabsFrame::findView(const QObject* view) const
+{
+    for (const QPointer<TreeStationView>& known : m_views) {
+        if (known && known == view)
+            return known;
+    }
+    return nullptr;
+}
+
+TreeBase* TreeTabsFrame::findStationList(const QObject* list) const
+{
+    for (const QPointer<TreeBase>& known : m_stationLists) {
+        if (known && known == list)
+            return known;
+    }
+    return nullptr;
+}
+
+QList<TreeStationView*> TreeTabsFrame::liveViews() const
+{
+    QList<TreeStationView*> views;
+    for (const QPointer<TreeStationView>& view : m_views) {
+        if (view)
+            views.append(view);
+    }
+    return views;
+}
+
+void TreeTabsFrame::setListenState(const QString& stationId, int state)
+{
+    for (TreeStationView* view : liveViews())
+        view->setListenState(stationId, state);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->setListenState(stationId, state);
+}
+
+// Rows that share the cached record have its streams already.
+void TreeTabsFrame::updateStreams(Preset& station)
+{
+    for (TreeStationView* view : liveViews())
+        view->updateStreams(station);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->updateStreams(station);
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const auto* list = qobject_cast<TreeBaseStations*>(m_pages->widget(index));
+        const TreeStationItem* record = list ? list->stationItemById(station.stationId()) : nullptr;
+        const Preset::PresetPtr shown = record ? record->sharedStation() : Preset::PresetPtr();
+        if (!shown || shown.data() == &station)
+            continue;
+        shown->clearStreams(true);
+        for (const Preset::StreamPtr& stream : station.streams()) {
+            PresetStream copy = *stream;
+            shown->addStreamCopy(copy, copy.isCurrent());
+        }
+    }
+}
+
+void TreeTabsFrame::updateOtherStreams(Preset& station)
+{
+    for (TreeStationView* view : liveViews())
+        view->updateOtherStreams(station);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->updateOtherStreams(station);
+}
+
+void TreeTabsFrame::setScheduledId(const QString& stationId, bool scheduled)
+{
+    for (TreeStationView* view : liveViews())
+        view->setScheduled(stationId, scheduled);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->setScheduled(stationId, scheduled);
+}
+
+void TreeTabsFrame::setScheduled(const Preset& station, bool scheduled)
+{
+    setScheduledId(station.stationId(), scheduled);
+}
+
+void TreeTabsFrame::setScheduledStations(const QList<QString>& stationIds, bool scheduled)
+{
+    for (const QString& stationId : stationIds)
+        setScheduledId(stationId, scheduled);
+}
+
+void TreeTabsFrame::setScheduledList(const QList<Dravik::Schedule*>& schedules, bool scheduled)
+{
+    for (const Dravik::Schedule* schedule : schedules) {
+        if (schedule)
+            setScheduledId(schedule->preset.stationId(), scheduled);
+    }
+}
+
+void TreeTabsFrame::setFavoriteState(const QString& stationId, bool favorite)
+{
+    for (TreeStationView* view : liveViews())
+        view->setFavorite(stationId, favorite);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->setFavoriteState(stationId, favorite);
+}
+
+void TreeTabsFrame::updatePlayCount(Preset& station)
+{
+    for (TreeStationView* view : liveViews())
+        view->updatePlayCount(station);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->updatePlayCount(station);
+}
+
+void TreeTabsFrame::scrollToStation(const QString& stationId, bool showMenu)
+{
+    for (TreeStationView* view : liveViews())
+        view->scrollToStation(stationId);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->scrollToStation(stationId, showMenu);
+}
+
+void TreeTabsFrame::removeStation(const QString& stationId)
+{
+    for (TreeStationView* view : liveViews())
+        view->removeStation(stationId, true);
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+        wrapper->removeStation(stationId, true);
+}
+
+void TreeTabsFrame::refreshStation(const QString& stationId)
+{
+    const bool everyPage = stationId.isEmpty();
+    for (TreeStationView* view : liveViews()) {
+        if (everyPage)
+            view->reloadPage();
+        else
+            view->refreshStation(stationId);
+    }
+    for (TreeWrapper* wrapper : qAsConst(m_wrappers)) {
+        if (everyPage)
+            wrapper->reloadPage();
+        else
+            wrapper->refreshStation(stationId);
+    }
+}
+
+void TreeTabsFrame::setColors(const StationListColors& colors)
+{
+    QList<TreeStationView*> views = liveViews();
+    if (TreeStationView* favorites = m_favoritesViewWrapper.view())
+        views.append(favorites);
+    for (TreeStationView* view : views) {
+        view->setColors(colors, false);
+        view->reloadPage();
+    }
+    setStationListColors(colors.list, colors.alternate, colors.header, colors.names);
+}
+
+void TreeTabsFrame::updateShowLogos()
+{
+    for (TreeStationView* view : liveViews())
+        view->reloadLogoSetting();
+}
+
+void TreeTabsFrame::setViewsFont(const QFont& font)
+{
+    for (TreeStationView* view : liveViews())
+        view->setFont(font);
+    m_paneList->setFont(font);
+    m_library->setFont(font);
+}
+
+void TreeTabsFrame::updateStreamState(BASS::Stream* stream)
+{
+    for (const QPointer<TreeBase>& list : qAsConst(m_stationLists)) {
+        if (auto* stations = qobject_cast<TreeBaseStations*>(list.data()))
+            stations->updateStreamState(stream);
+    }
+}
+
+void TreeTabsFrame::updateLastPlayed(BASS::Stream* stream)
+{
+    if (!stream)
+        return;
+    for (const QPointer<TreeBase>& list : qAsConst(m_stationLists)) {
+        if (auto* stations = qobject_cast<TreeBaseStations*>(list.data()))
+            stations->updateLastPlayed(&stream->GetStation());
+    }
+}
+
+void TreeTabsFrame::applyRowsPerPage()
+{
+    const int rows = AppSettings::instance().GetMaxStationsPerPage();
+    for (TreeStationView* view : liveViews())
+        view->setRowsPerPage(rows, true);
+}
