@@ -95,6 +95,7 @@ class TreeBase;
 class TreeBaseStations;
 class TreeLibrary;
 class TreeStationItem;
+class TreeStations;
 class TreeTabsFrame;
 class TrayMenu;
 class UploadFile;
@@ -588,6 +589,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const;
     // Construction steps, in their order.
     void loadLanguage();
     void loadLists();
@@ -1597,7 +1599,8 @@ private:
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:
     // Copies an edited station into its cached record, its favourite record
-    // and the favourites database.
+    // and the favourites database; the station views show it again (every
+    // current page with refreshAll).
     void updateStation(Preset* preset, bool refreshAll);
     // True when the directory found the station; its changes then reach
     // every copy. Interactive shows the request and its outcome.
@@ -1630,6 +1633,7 @@ public slots:
     void slot_AddStationDlg_Accepted();
 
 private:
+    void copyStationEverywhere(Preset& preset);
     void applyStationProperties(Preset* preset, const Preset& edited, int oldVolume);
     void addNewStation(Preset station);
     // Made once, shown without blocking.
