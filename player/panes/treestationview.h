@@ -163,6 +163,9 @@ public:
     virtual void reloadSource(bool force);
     // Loads the pane's list; the panes that fetch one override it.
     virtual void refreshList(bool force);
+    // The busy cursors of the running requests end; their replies may still
+    // come in.
+    void cancelRequests();
     // The stored query again, else the pane's own source.
     virtual void refreshContents();
     virtual void onRequestStarted(int requestId);

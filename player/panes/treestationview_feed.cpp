@@ -168,6 +168,11 @@ void TreeStationView::reloadSource(bool) {}
 
 void TreeStationView::refreshList(bool) {}
 
+void TreeStationView::cancelRequests()
+{
+    m_busyCursors.clear();
+}
+
 void TreeStationView::refreshContents()
 {
     if (m_storedQuery.isEmpty())

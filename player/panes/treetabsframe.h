@@ -123,6 +123,8 @@ public:
     void refreshStation(const QString& stationId);
     void setColors(const StationListColors& colors);
     void updateShowLogos();
+    // The views wait for their running directory requests no longer.
+    void cancelRequests();
     void setViewsFont(const QFont& font);
     void updateStreamState(BASS::Stream* stream);
     void updateLastPlayed(BASS::Stream* stream);

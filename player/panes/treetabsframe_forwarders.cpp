@@ -184,6 +184,12 @@ void TreeTabsFrame::updateShowLogos()
         view->reloadLogoSetting();
 }
 
+void TreeTabsFrame::cancelRequests()
+{
+    for (TreeStationView* view : liveViews())
+        view->cancelRequests();
+}
+
 void TreeTabsFrame::setViewsFont(const QFont& font)
 {
     for (TreeStationView* view : liveViews())

@@ -10,6 +10,7 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include <memory>
@@ -144,6 +145,19 @@ private slots:
         QList<Preset::PresetPtr> stations;
         window.currentPaneStations(stations);
         QCOMPARE(stations.size(), count);
+    }
+
+    void escapeEndsTheViewsWaitForTheirRequests()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        TreeStationView view;
+        window.tabsFrame->addView(&view);
+        // 100: the view's own station-update request.
+        view.slot_bnAPIStarted(100);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void aStationThatIsNoFavouriteOpensNoMenu()

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QSplitter>
 
@@ -297,6 +298,19 @@ private slots:
         frame.applyRowsPerPage();
         QCOMPARE(view.rowsPerPage(), 25);
         settings().SetMaxStationsPerPage(200);
+    }
+
+    void cancelledRequestsLeaveNoBusyCursor()
+    {
+        TreeTabsFrame frame;
+        TreeStationView view;
+        frame.addView(&view);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // 100: the view's own station-update request.
+        view.slot_bnAPIStarted(100);
+        QVERIFY(QGuiApplication::overrideCursor());
+        frame.cancelRequests();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void aStationListIsNamedByTypeAndRegistered()
