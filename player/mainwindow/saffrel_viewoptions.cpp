@@ -13,6 +13,7 @@
 #include "player/playback/appstream.h"
 #include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationlistcolors.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QFontDialog>
@@ -156,17 +157,14 @@ void Saffrel::storeAndApplyColors(ColorBars& dialog)
         settings.SetDashboardColors(colors);
         applyInfoPanelStyles(colors);
     }
-    ColorInfo list;
-    ColorInfo alternate;
-    ColorInfo header;
-    ColorInfo names;
-    if (dialog.getColors(3, list) && dialog.getColors(4, alternate) && dialog.getColors(5, header)
-        && dialog.getColors(6, names)) {
-        settings.SetStationListColors(list);
-        settings.SetStationListAltColors(alternate);
-        settings.SetStationListHeaderColors(header);
-        settings.SetStationListNameColors(names);
-        tabsFrame->setStationListColors(list, alternate, header, names);
+    StationListColors lists;
+    if (dialog.getColors(3, lists.list) && dialog.getColors(4, lists.alternate) && dialog.getColors(5, lists.header)
+        && dialog.getColors(6, lists.names)) {
+        settings.SetStationListColors(lists.list);
+        settings.SetStationListAltColors(lists.alternate);
+        settings.SetStationListHeaderColors(lists.header);
+        settings.SetStationListNameColors(lists.names);
+        tabsFrame->setColors(lists);
     }
     if (dialog.getColors(7, colors)) {
         settings.SetPeakColors(colors);

@@ -171,10 +171,8 @@ void TreeTabsFrame::setColors(const StationListColors& colors)
     QList<TreeStationView*> views = liveViews();
     if (TreeStationView* favorites = m_favoritesViewWrapper.view())
         views.append(favorites);
-    for (TreeStationView* view : views) {
-        view->setColors(colors, false);
-        view->reloadPage();
-    }
+    for (TreeStationView* view : views)
+        view->setColors(colors, true);
     setStationListColors(colors.list, colors.alternate, colors.header, colors.names);
 }
 

@@ -275,6 +275,23 @@ private slots:
         QTRY_VERIFY(!firstLoaded.isEmpty() && !wrappedLoaded.isEmpty());
     }
 
+    void newColoursRenderTheViewsAgain()
+    {
+        TreeTabsFrame frame;
+        TreeStationView view;
+        TreeStationView favorites;
+        showHostStations(view);
+        showHostStations(favorites);
+        frame.addView(&view);
+        frame.favoritesViewWrapper()->setView(&favorites);
+        QSignalSpy viewLoaded(&view, &QWebView::loadFinished);
+        QSignalSpy favoritesLoaded(&favorites, &QWebView::loadFinished);
+        StationListColors colors;
+        colors.list.background = QColor(10, 20, 30);
+        frame.setColors(colors);
+        QTRY_VERIFY(!viewLoaded.isEmpty() && !favoritesLoaded.isEmpty());
+    }
+
     void aNewScheduleMarksItsStationInTheViews()
     {
         TreeTabsFrame frame;
@@ -320,6 +337,7 @@ private slots:
         QSignalSpy added(&frame, &TreeTabsFrame::signal_stationListAdded);
         frame.addStationList(list, TreeTabsFrame::LastFMPane, QStringLiteral("Last.fm"));
         QCOMPARE(list->objectName(), QStringLiteral("TreeBaseStations_21"));
+        QVERIFY(list->isHeaderMenuEnabled());
         QCOMPARE(frame.findStationList(list), list);
         QCOMPARE(frame.paneByType(TreeTabsFrame::LastFMPane), list);
         QCOMPARE(added.count(), 1);
