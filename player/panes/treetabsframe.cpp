@@ -199,10 +199,9 @@ void TreeTabsFrame::openPane(int typeId)
     const QString iconPath = QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
     QWidget* pane = newPane(typeId);
-    auto* list = qobject_cast<TreeBase*>(pane);
-    if (list) {
+    if (auto* list = qobject_cast<TreeBaseStations*>(pane)) {
         list->initList();
-        addStationList(list, typeId, title);
+        addStationList(list, typeId, title, iconPath, toolTip);
     } else {
         addPane(pane, title, typeId, iconPath, toolTip);
     }
@@ -231,14 +230,15 @@ QWidget* TreeTabsFrame::createKeyboardPane()
     return new TreeHelpFrame(m_pages);
 }
 
-void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)
+void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title, const QString& iconPath,
+                                   const QString& toolTip)
 {
     list->setObjectName(QStringLiteral("%1_%2").arg(QStringLiteral("TreeBaseStations")).arg(typeId));
     const QByteArray state = AppSettings::instance().GetTreeHeaderState(list);
     list->setHeaderMenuEnabled(true);
     list->restoreColumnState(state);
     m_openTitles.insert(typeId, title);
-    addPane(list, title, typeId, QString(), QString());
+    addPane(list, title, typeId, iconPath, toolTip);
     if (!m_stationLists.contains(list))
         m_stationLists.append(list);
     list->setHeaderSignalsEnabled(true);
@@ -350,8 +350,8 @@ void TreeTabsFrame::slot_listTabsCurrentRowChanged(int row)
         m_pages->setCurrentIndex(item->data(Qt::UserRole).toInt());
 }
 
-// The new arrangement is complete only after a restart: the pane list keeps
-// its rows until then.
+// The new arrangement is complete only after a restart; until then the pane
+// list follows the pages, so that each row still shows its own page.
 void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
 {
     QMenu menu(this);
@@ -376,6 +376,8 @@ void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
         showHiddenPane(typeId);
     else
         hidePane(typeId);
+    fillPaneList();
+    m_paneList->setCurrentRow(currentIndex());
     saveDisallowed();
     if (AppWindow* window = AppWindow::instance())
         window->askRestart(false, false);

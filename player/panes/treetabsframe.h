@@ -72,7 +72,8 @@ public:
     // Appends a station list as the page of the type, named
     // "TreeBaseStations_<type>" with its saved columns and header menu,
     // registers it and reports its column changes.
-    void addStationList(TreeBase* list, int typeId, const QString& title);
+    void addStationList(TreeBase* list, int typeId, const QString& title, const QString& iconPath = QString(),
+                        const QString& toolTip = QString());
     bool isPaneDisallowed(int typeId) const;
 
     QWidget* paneByType(int typeId) const;

@@ -127,6 +127,13 @@ private slots:
             frame.setCurrentPane(TreeTabsFrame::RecentPane);
             QCOMPARE(frame.currentPane(), recent);
             QCOMPARE(selected.last().first().toUInt(), 9u);
+            // Each row of the pane list still shows its own page.
+            QCOMPARE(frame.paneList()->count(), left.size());
+            for (int row = 0; row < left.size(); ++row) {
+                frame.paneList()->setCurrentRow(row);
+                QCOMPARE(frame.currentPaneType(), left.at(row));
+                QCOMPARE(frame.paneList()->item(row)->text(), frame.paneTitle(left.at(row)));
+            }
         }
         TreeTabsFrame next;
         next.openPanes();
@@ -144,6 +151,8 @@ private slots:
         QCOMPARE(settings().GetTabsDisallowed(), QStringLiteral("21"));
         QCOMPARE(hostPageTypes(frame).last(), 5);
         QCOMPARE(frame.paneTitle(5), QStringLiteral("New Stations"));
+        frame.paneList()->setCurrentRow(frame.paneList()->count() - 1);
+        QCOMPARE(frame.currentPaneType(), 5);
         QCOMPARE(window.calls.size(), 1);
         QVERIFY(menu.run([&frame] { frame.slot_showTabsMenu(QPoint(10, 10)); }));
         QCOMPARE(settings().GetTabsDisallowed(), QStringLiteral("21"));
