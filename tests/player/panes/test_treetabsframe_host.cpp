@@ -2,6 +2,7 @@
 #include "player/panes/treestationview.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/schedulelist.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/schedule.h"
 #include "player/storage/stationlistcolors.h"
 #include "tests/player/panes/presetlisttesting.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QSplitter>
 
@@ -337,6 +339,23 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor());
         frame.cancelRequests();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void aStationListTakesTheColumnsSavedUnderItsName()
+    {
+        {
+            StationListTesting::TestStationList saved(5);
+            saved.setObjectName(QStringLiteral("TreeBaseStations_21"));
+            saved.setSaveOnClose(false);
+            saved.header()->moveSection(2, 0);
+            AppSettings::instance().saveTreeHeaderState(&saved);
+        }
+        TreeTabsFrame frame;
+        auto* list = new StationListTesting::TestStationList(5);
+        QVERIFY(list->header()->visualIndex(2) != 0);
+        frame.addStationList(list, TreeTabsFrame::LastFMPane, QStringLiteral("Last.fm"));
+        QCOMPARE(list->header()->visualIndex(2), 0);
+        AppSettings::instance().removeTreeHeaderState(list);
     }
 
     void aStationListIsNamedByTypeAndRegistered()
