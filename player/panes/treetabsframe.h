@@ -163,7 +163,6 @@ private:
     void showHiddenPane(int typeId);
     void saveDisallowed();
     void setScheduledId(const QString& stationId, bool scheduled);
-    QList<TreeStationView*> liveViews() const;
 
     TreeListTabsFrame* m_listFrame = nullptr;
     TreeListTabs* m_paneList = nullptr;
@@ -183,8 +182,9 @@ private:
     // Never given a view or a list: asked, it does nothing.
     TreeWrapper m_ownStationsWrapper;
 
-    // Guarded: a pane may take its view or list away before the host goes.
+    // Guarded: a pane may take its view, wrapper or list away before the host
+    // goes.
     QList<QPointer<TreeStationView>> m_views;
-    QList<TreeWrapper*> m_wrappers;
+    QList<QPointer<TreeWrapper>> m_wrappers;
     QList<QPointer<TreeBase>> m_stationLists;
 };

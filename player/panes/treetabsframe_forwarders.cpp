@@ -11,6 +11,22 @@
 
 #include "bassqt/stream.h"
 
+namespace {
+
+// The registered objects that still exist, in registration order.
+template <typename Registered>
+QList<Registered*> stillRegistered(const QList<QPointer<Registered>>& guarded)
+{
+    QList<Registered*> present;
+    for (const QPointer<Registered>& object : guarded) {
+        if (object)
+            present.append(object.data());
+    }
+    return present;
+}
+
+} // namespace
+
 void TreeTabsFrame::addView(TreeStationView* view)
 {
     if (view && !findView(view))
@@ -43,30 +59,20 @@ TreeBase* TreeTabsFrame::findStationList(const QObject* list) const
     return nullptr;
 }
 
-QList<TreeStationView*> TreeTabsFrame::liveViews() const
-{
-    QList<TreeStationView*> views;
-    for (const QPointer<TreeStationView>& view : m_views) {
-        if (view)
-            views.append(view);
-    }
-    return views;
-}
-
 void TreeTabsFrame::setListenState(const QString& stationId, int state)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->setListenState(stationId, state);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->setListenState(stationId, state);
 }
 
 // Rows that share the cached record have its streams already.
 void TreeTabsFrame::updateStreams(Preset& station)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->updateStreams(station);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->updateStreams(station);
     for (int index = 0; index < m_pages->count(); ++index) {
         const auto* list = qobject_cast<TreeBaseStations*>(m_pages->widget(index));
@@ -84,17 +90,17 @@ void TreeTabsFrame::updateStreams(Preset& station)
 
 void TreeTabsFrame::updateOtherStreams(Preset& station)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->updateOtherStreams(station);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->updateOtherStreams(station);
 }
 
 void TreeTabsFrame::setScheduledId(const QString& stationId, bool scheduled)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->setScheduled(stationId, scheduled);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->setScheduled(stationId, scheduled);
 }
 
@@ -119,46 +125,46 @@ void TreeTabsFrame::setScheduledList(const QList<Dravik::Schedule*>& schedules, 
 
 void TreeTabsFrame::setFavoriteState(const QString& stationId, bool favorite)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->setFavorite(stationId, favorite);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->setFavoriteState(stationId, favorite);
 }
 
 void TreeTabsFrame::updatePlayCount(Preset& station)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->updatePlayCount(station);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->updatePlayCount(station);
 }
 
 void TreeTabsFrame::scrollToStation(const QString& stationId, bool showMenu)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->scrollToStation(stationId);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->scrollToStation(stationId, showMenu);
 }
 
 void TreeTabsFrame::removeStation(const QString& stationId)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->removeStation(stationId, true);
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers))
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers))
         wrapper->removeStation(stationId, true);
 }
 
 void TreeTabsFrame::refreshStation(const QString& stationId)
 {
     const bool everyPage = stationId.isEmpty();
-    for (TreeStationView* view : liveViews()) {
+    for (TreeStationView* view : stillRegistered(m_views)) {
         if (everyPage)
             view->reloadPage();
         else
             view->refreshStation(stationId);
     }
-    for (TreeWrapper* wrapper : qAsConst(m_wrappers)) {
+    for (TreeWrapper* wrapper : stillRegistered(m_wrappers)) {
         if (everyPage)
             wrapper->reloadPage();
         else
@@ -168,7 +174,7 @@ void TreeTabsFrame::refreshStation(const QString& stationId)
 
 void TreeTabsFrame::setColors(const StationListColors& colors)
 {
-    QList<TreeStationView*> views = liveViews();
+    QList<TreeStationView*> views = stillRegistered(m_views);
     if (TreeStationView* favorites = m_favoritesViewWrapper.view())
         views.append(favorites);
     for (TreeStationView* view : views)
@@ -178,19 +184,19 @@ void TreeTabsFrame::setColors(const StationListColors& colors)
 
 void TreeTabsFrame::updateShowLogos()
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->reloadLogoSetting();
 }
 
 void TreeTabsFrame::cancelRequests()
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->cancelRequests();
 }
 
 void TreeTabsFrame::setViewsFont(const QFont& font)
 {
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->setFont(font);
     m_paneList->setFont(font);
     m_library->setFont(font);
@@ -198,8 +204,8 @@ void TreeTabsFrame::setViewsFont(const QFont& font)
 
 void TreeTabsFrame::updateStreamState(BASS::Stream* stream)
 {
-    for (const QPointer<TreeBase>& list : qAsConst(m_stationLists)) {
-        if (auto* stations = qobject_cast<TreeBaseStations*>(list.data()))
+    for (TreeBase* list : stillRegistered(m_stationLists)) {
+        if (auto* stations = qobject_cast<TreeBaseStations*>(list))
             stations->updateStreamState(stream);
     }
 }
@@ -208,8 +214,8 @@ void TreeTabsFrame::updateLastPlayed(BASS::Stream* stream)
 {
     if (!stream)
         return;
-    for (const QPointer<TreeBase>& list : qAsConst(m_stationLists)) {
-        if (auto* stations = qobject_cast<TreeBaseStations*>(list.data()))
+    for (TreeBase* list : stillRegistered(m_stationLists)) {
+        if (auto* stations = qobject_cast<TreeBaseStations*>(list))
             stations->updateLastPlayed(&stream->GetStation());
     }
 }
@@ -217,6 +223,6 @@ void TreeTabsFrame::updateLastPlayed(BASS::Stream* stream)
 void TreeTabsFrame::applyRowsPerPage()
 {
     const int rows = AppSettings::instance().GetMaxStationsPerPage();
-    for (TreeStationView* view : liveViews())
+    for (TreeStationView* view : stillRegistered(m_views))
         view->setRowsPerPage(rows, true);
 }

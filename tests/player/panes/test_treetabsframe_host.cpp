@@ -270,6 +270,24 @@ private slots:
         QCOMPARE(frame.findView(&favorites), nullptr);
     }
 
+    void viewsAndWrappersGoneFromTheirPanesAreSkipped()
+    {
+        TreeTabsFrame frame;
+        auto* view = new TreeStationView;
+        auto* wrapper = new TreeWrapper;
+        auto* wrapped = new TreeStationView;
+        wrapper->setView(wrapped);
+        frame.addView(view);
+        frame.addWrapper(wrapper);
+        delete view;
+        delete wrapper;
+        delete wrapped;
+        QCOMPARE(frame.findView(view), nullptr);
+        frame.setListenState(QStringLiteral("h1"), 1);
+        frame.refreshStation(QString());
+        frame.applyRowsPerPage();
+    }
+
     void anEmptyStationIdRendersEveryCurrentPageAgain()
     {
         TreeTabsFrame frame;
