@@ -13,6 +13,7 @@
 #include "player/panes/treestationview.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
 #include "player/storage/schedule.h"
 #include "player/storage/stationlistcolors.h"
@@ -379,6 +380,7 @@ void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
     fillPaneList();
     m_paneList->setCurrentRow(currentIndex());
     saveDisallowed();
+    qCDebug(lcPanes) << "TreeTabsFrame pane" << typeId << (chosen->isChecked() ? "shown" : "hidden");
     if (AppWindow* window = AppWindow::instance())
         window->askRestart(false, false);
 }
