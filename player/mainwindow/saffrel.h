@@ -571,6 +571,8 @@ public slots:
     void slot_showFavorites();
     void slot_showQuickSearch();
     void slot_nowPlaying();
+    // The current pane loads its contents again.
+    void slot_Refresh();
     void slot_Library();
     void slot_win7ToolBar();
     void slot_showSearchBox();

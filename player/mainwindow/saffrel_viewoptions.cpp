@@ -43,6 +43,7 @@ void Saffrel::connectViewActions()
     connect(action_Colors, &QAction::triggered, this, &Saffrel::slot_Colors);
     connect(actionAbout, &QAction::triggered, this, &Saffrel::slot_About);
     connect(actionLibrary, &QAction::triggered, this, &Saffrel::slot_Library);
+    connect(action_Refresh, &QAction::triggered, this, &Saffrel::slot_Refresh);
     connect(actionFavorites, &QAction::triggered, this, &Saffrel::slot_showFavorites);
     connect(action_RegionsGenres, &QAction::triggered, this, &Saffrel::slot_showQuickSearch);
     connect(actionAutomatically_check_for_new_version, &QAction::triggered, this,
@@ -232,6 +233,12 @@ void Saffrel::slot_showQuickSearch()
 void Saffrel::slot_nowPlaying()
 {
     showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
+}
+
+void Saffrel::slot_Refresh()
+{
+    if (tabsFrame)
+        tabsFrame->refresh();
 }
 
 void Saffrel::slot_Library() {}

@@ -20,6 +20,14 @@ using TestSupport::IcyTestServer;
 
 namespace {
 
+// Counts the reloads the window's refresh asks of the Last.fm list.
+class ReloadCountingStations : public TreeBaseStations
+{
+public:
+    void reload() override { ++reloads; }
+    int reloads = 0;
+};
+
 // An HTML view showing the stations, registered with the window's host.
 void showNavigationStations(TreeStationView& view, const QStringList& ids)
 {
@@ -158,6 +166,20 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor());
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void refreshReloadsTheLastFmListWhenItIsCurrent()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->addStationList(new TreeBaseStations, TreeTabsFrame::SearchPane, QStringLiteral("Search"));
+        auto* list = new ReloadCountingStations;
+        window.tabsFrame->addStationList(list, TreeTabsFrame::LastFMPane, QStringLiteral("Last.fm"));
+        window.action_Refresh->trigger();
+        QCOMPARE(list->reloads, 0);
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::LastFMPane);
+        window.action_Refresh->trigger();
+        QCOMPARE(list->reloads, 1);
     }
 
     void aStationThatIsNoFavouriteOpensNoMenu()
