@@ -96,6 +96,7 @@ class TreeBaseStations;
 class TreeFeaturedView;
 class TreeLibrary;
 class TreeStationItem;
+class TreeStations;
 class TreeTabsFrame;
 class TrayMenu;
 class UploadFile;
@@ -222,7 +223,7 @@ public:
     void applyEqualizer(AppStream* stream, bool enabled);
     // Asks (unless noQuestion), then stops the streams, saves the state and
     // starts a new copy of the program; the event loop then ends with 0.
-    virtual void askRestart(bool noQuestion, bool informFirst);
+    void askRestart(bool noQuestion, bool informFirst) override;
     static QString restartText();
     void restartApplication();
     // What the next run needs: geometry, window state, the settings copy.
@@ -571,6 +572,8 @@ public slots:
     void slot_showFavorites();
     void slot_showQuickSearch();
     void slot_nowPlaying();
+    // The current pane loads its contents again.
+    void slot_Refresh();
     void slot_Library();
     void slot_win7ToolBar();
     void slot_showSearchBox();
@@ -589,6 +592,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const;
     // Construction steps, in their order.
     void loadLanguage();
     void loadLists();
@@ -1603,7 +1607,8 @@ private:
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:
     // Copies an edited station into its cached record, its favourite record
-    // and the favourites database.
+    // and the favourites database; the station views show it again (every
+    // current page with refreshAll).
     void updateStation(Preset* preset, bool refreshAll);
     // True when the directory found the station; its changes then reach
     // every copy. Interactive shows the request and its outcome.
@@ -1636,6 +1641,7 @@ public slots:
     void slot_AddStationDlg_Accepted();
 
 private:
+    void copyStationEverywhere(Preset& preset);
     void applyStationProperties(Preset* preset, const Preset& edited, int oldVolume);
     void addNewStation(Preset station);
     // Made once, shown without blocking.
@@ -1959,8 +1965,8 @@ public:
 
 public slots:
     void slot_exportTrackHistory();
-    void slot_exportFavorites();
-    void slot_importFavorites();
+    void slot_exportFavorites() override;
+    void slot_importFavorites() override;
 
 private:
     void connectImportExportActions();

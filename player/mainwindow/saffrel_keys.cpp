@@ -129,6 +129,8 @@ bool Saffrel::runAnyModifierKey(int key, bool control)
         return currentPaneType() == TreeTabsFrame::FavoritesPane;
     case Qt::Key_Escape:
         showBusy(false);
+        if (tabsFrame)
+            tabsFrame->cancelRequests();
         return false;
     case Qt::Key_F2:
         if (control)

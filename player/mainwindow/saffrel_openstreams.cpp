@@ -3,6 +3,8 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treestations.h"
+#include "player/panes/treetabsframe.h"
+#include "player/panes/treewrapper.h"
 #include "player/playback/appstream.h"
 
 #include <algorithm>
@@ -17,13 +19,13 @@ bool Saffrel::isOpenStream(const QObject* stream) const
                        [stream](const AppStream* candidate) { return candidate == stream; });
 }
 
-// The favourites pane holds its list once it is built; until then there is
-// no menu to open.
+// The favourites list is the Favorites wrapper's once that pane is built;
+// until then there is no menu to open.
 void Saffrel::showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition)
 {
     const Preset::PresetPtr preset = favoritePreset(stationId);
-    QWidget* pane = favoritesPane();
-    auto* list = pane ? pane->findChild<TreeStations*>() : nullptr;
+    const TreeWrapper* favorites = tabsFrame ? tabsFrame->wrapper(TreeTabsFrame::FavoritesPane) : nullptr;
+    TreeStations* list = favorites ? favorites->tree() : nullptr;
     if (preset && list)
         list->stationMenu(preset.data(), globalPosition);
 }

@@ -223,5 +223,8 @@ void Saffrel::slot_treeStationsColumnResized(QTreeWidget* list, int logicalIndex
     updateTreeStationsColumnWidths(list, logicalIndex, newSize);
 }
 
-// A moved column stays in its own list.
-void Saffrel::slot_treeStationsColumnMoved(QTreeWidget*, int, int, int) {}
+void Saffrel::slot_treeStationsColumnMoved(QTreeWidget* list, int logicalIndex, int oldVisualIndex,
+                                           int newVisualIndex)
+{
+    updateTreeStationsColumnMoved(list, logicalIndex, oldVisualIndex, newVisualIndex);
+}

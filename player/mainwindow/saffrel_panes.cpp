@@ -5,7 +5,10 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treestations.h"
+#include "player/panes/treestationview.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treewrapper.h"
 
 QWidget* Saffrel::paneOfType(int type) const
 {
@@ -147,9 +150,29 @@ void Saffrel::toggleCurrentlyPlayingPane(bool back)
     togglePane(TreeTabsFrame::CurrentlyPlayingPane, back);
 }
 
-// The station panes themselves are not built yet, so no current pane has
-// stations and the list stays as it is.
+// The Search pane's results join once that pane is built.
 void Saffrel::currentPaneStations(QList<Preset::PresetPtr>& stations)
 {
-    Q_UNUSED(stations)
+    const int type = currentPaneType();
+    TreeWrapper* wrapper = tabsFrame ? tabsFrame->wrapper(type) : nullptr;
+    if (!wrapper)
+        return;
+    if (type == TreeTabsFrame::FavoritesPane)
+        appendFavoriteListStations(wrapper->tree(), stations);
+    else if (type != TreeTabsFrame::NewStationsPane && wrapper->view())
+        stations.append(wrapper->view()->stations());
+}
+
+// The favourites list shows the program-wide records; a row without one
+// is passed as a copy.
+void Saffrel::appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const
+{
+    if (!list)
+        return;
+    QList<Preset*> shown;
+    list->collectStations(shown);
+    for (const Preset* preset : qAsConst(shown)) {
+        Preset::PresetPtr record = favoritePreset(preset->stationId());
+        stations.append(record ? record : Preset::PresetPtr::create(*preset));
+    }
 }

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/schedulelistdlg.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
@@ -20,10 +21,17 @@ ScheduleList& Saffrel::scheduleList()
 
 void Saffrel::updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove)
 {
+    // Read first: a removed schedule may be the list's own record.
+    QList<QString> stationIds;
+    for (const Dravik::Schedule* schedule : schedules)
+        stationIds << schedule->preset.stationId();
     if (remove)
         scheduleList().removeSchedules(schedules);
     else
         scheduleList().addSchedules(schedules);
+    // A station keeps its mark while another schedule names it.
+    if (tabsFrame)
+        tabsFrame->setScheduledStations(stationIds, !remove);
     scheduleList().save();
 }
 
@@ -36,6 +44,8 @@ void Saffrel::addStationSchedule(Preset* preset)
     if (dialog.exec() != QDialog::Accepted)
         return;
     scheduleList().addSchedule(dialog.schedule(), true);
+    if (tabsFrame)
+        tabsFrame->setScheduled(*preset, true);
     QT_EXT::showInformation(QStringLiteral("%1: %2").arg(tr("New schedule added"), dialog.schedule().toolTipHtml()));
 }
 

@@ -7,6 +7,7 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/dialogs/settingsrecordingtab.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
@@ -51,6 +52,8 @@ void Saffrel::slot_settingsChanged(bool restartRequired)
     newTrackMessageOn = settings.GetShowNewTrackMessage();
     stationVolumeEnabled = settings.GetStationVolume();
     BrontalRadioAPI::applyNetworkManagerSetting();
+    if (tabsFrame)
+        tabsFrame->applyRowsPerPage();
     registerHotkeys();
     if (settings.GetMiniPlayerOpacity() != m_settingsSnapshot.miniOpacity) {
         // Made again with the new opacity when next shown.

@@ -209,8 +209,7 @@ void Saffrel::applyAppFont(const QFont& font)
         tabsFrame->allPanes(panes);
         for (QWidget* pane : qAsConst(panes))
             pane->setFont(font);
-        if (tabsFrame->paneList())
-            tabsFrame->paneList()->setFont(font);
+        tabsFrame->setViewsFont(font);
         tabsFrame->setFont(font);
     }
     const QList<QToolBar*> toolBars = findChildren<QToolBar*>();

@@ -8,6 +8,7 @@
 #include "player/dialogs/addstationdlg.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/stationproperties.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -86,19 +87,30 @@ bool Saffrel::removeFavorite(Preset* preset)
     return setFavorite(preset, false);
 }
 
-// The station views and the Favorites pane follow once they exist.
+// The Favorites pane follows once it exists.
 void Saffrel::updateStation(Preset* preset, bool refreshAll)
 {
-    Q_UNUSED(refreshAll)
-    if (!preset)
+    if (preset)
+        copyStationEverywhere(*preset);
+    if (!tabsFrame)
         return;
-    if (const Preset::PresetPtr cached = PresetCache::find(preset->stationId()))
-        *cached = *preset;
-    if (!preset->isFavorite())
+    if (refreshAll) {
+        tabsFrame->refreshStation(QString());
+    } else if (preset) {
+        tabsFrame->refreshStation(preset->stationId());
+        tabsFrame->updateStreams(*preset);
+    }
+}
+
+void Saffrel::copyStationEverywhere(Preset& preset)
+{
+    if (const Preset::PresetPtr cached = PresetCache::find(preset.stationId()))
+        *cached = preset;
+    if (!preset.isFavorite())
         return;
-    if (const Preset::PresetPtr favorite = favoritePreset(preset->stationId()))
-        *favorite = *preset;
-    StationFavoritesDatabase::instance().saveStation(preset, WindowConstants::kSaveWithUpdate);
+    if (const Preset::PresetPtr favorite = favoritePreset(preset.stationId()))
+        *favorite = preset;
+    StationFavoritesDatabase::instance().saveStation(&preset, WindowConstants::kSaveWithUpdate);
 }
 
 bool Saffrel::updateFavorite(Preset* preset, bool interactive)

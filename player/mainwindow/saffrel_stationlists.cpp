@@ -10,9 +10,10 @@
 #include "player/storage/treestationitem.h"
 #include "qtextlib/messageboxes.h"
 
+// Only the lists the host set up are station lists.
 TreeBaseStations* Saffrel::stationListOf(QWidget* pane) const
 {
-    return qobject_cast<TreeBaseStations*>(pane);
+    return tabsFrame ? qobject_cast<TreeBaseStations*>(tabsFrame->findStationList(pane)) : nullptr;
 }
 
 TreeBaseStations* Saffrel::currentStationList() const

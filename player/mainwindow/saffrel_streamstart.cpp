@@ -8,6 +8,7 @@
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
 #include "player/music/cmediatags.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
@@ -208,6 +209,8 @@ void Saffrel::addToStationHistory(AppStream* stream)
     record->setConnectionState(stream->GetStatus());
     record->touchLastPlayed();
     stream->GetStation().SetLastPlayed(record->lastPlayed());
+    if (tabsFrame)
+        tabsFrame->updateLastPlayed(stream);
     recentStations().add(*record);
     StationHistoryDatabase::instance().saveStation(record.data(), 1);
     StationHistoryDatabase::instance().updatePlayCount(record->stationId());

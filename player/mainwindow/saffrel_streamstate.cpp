@@ -3,6 +3,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/minipanel.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/recentstationlist.h"
@@ -90,6 +91,10 @@ void Saffrel::showStreamStatus(AppStream* stream)
             recent->setConnectionState(code);
         if (Preset::PresetPtr cached = PresetCache::find(id))
             cached->setConnectionState(code);
+        if (tabsFrame) {
+            tabsFrame->setListenState(id, code);
+            tabsFrame->updateStreamState(stream);
+        }
     }
     updatePlayButton(stream);
 }

@@ -13,6 +13,7 @@
 #include "player/playback/appstream.h"
 #include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationlistcolors.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QFontDialog>
@@ -42,6 +43,7 @@ void Saffrel::connectViewActions()
     connect(action_Colors, &QAction::triggered, this, &Saffrel::slot_Colors);
     connect(actionAbout, &QAction::triggered, this, &Saffrel::slot_About);
     connect(actionLibrary, &QAction::triggered, this, &Saffrel::slot_Library);
+    connect(action_Refresh, &QAction::triggered, this, &Saffrel::slot_Refresh);
     connect(actionFavorites, &QAction::triggered, this, &Saffrel::slot_showFavorites);
     connect(action_RegionsGenres, &QAction::triggered, this, &Saffrel::slot_showQuickSearch);
     connect(actionAutomatically_check_for_new_version, &QAction::triggered, this,
@@ -156,17 +158,14 @@ void Saffrel::storeAndApplyColors(ColorBars& dialog)
         settings.SetDashboardColors(colors);
         applyInfoPanelStyles(colors);
     }
-    ColorInfo list;
-    ColorInfo alternate;
-    ColorInfo header;
-    ColorInfo names;
-    if (dialog.getColors(3, list) && dialog.getColors(4, alternate) && dialog.getColors(5, header)
-        && dialog.getColors(6, names)) {
-        settings.SetStationListColors(list);
-        settings.SetStationListAltColors(alternate);
-        settings.SetStationListHeaderColors(header);
-        settings.SetStationListNameColors(names);
-        tabsFrame->setStationListColors(list, alternate, header, names);
+    StationListColors lists;
+    if (dialog.getColors(3, lists.list) && dialog.getColors(4, lists.alternate) && dialog.getColors(5, lists.header)
+        && dialog.getColors(6, lists.names)) {
+        settings.SetStationListColors(lists.list);
+        settings.SetStationListAltColors(lists.alternate);
+        settings.SetStationListHeaderColors(lists.header);
+        settings.SetStationListNameColors(lists.names);
+        tabsFrame->setColors(lists);
     }
     if (dialog.getColors(7, colors)) {
         settings.SetPeakColors(colors);
@@ -234,6 +233,12 @@ void Saffrel::slot_showQuickSearch()
 void Saffrel::slot_nowPlaying()
 {
     showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
+}
+
+void Saffrel::slot_Refresh()
+{
+    if (tabsFrame)
+        tabsFrame->refresh();
 }
 
 void Saffrel::slot_Library() {}

@@ -195,6 +195,17 @@ public:
         Q_UNUSED(globalPosition)
     }
 
+    // ---- what the pane host asks ----
+    // With the question unless noQuestion; informFirst shows the notice
+    // first when no question is asked.
+    virtual void askRestart(bool noQuestion, bool informFirst)
+    {
+        Q_UNUSED(noQuestion)
+        Q_UNUSED(informFirst)
+    }
+    virtual void slot_importFavorites() {}
+    virtual void slot_exportFavorites() {}
+
     // ---- what the Last.fm dialogs ask ----
     // The window's Last.fm client; null without one.
     virtual BASS::LastFM* lastFM() { return nullptr; }

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace {
 
 const int kSpacing = 2;
@@ -177,9 +179,14 @@ void TreeBaseFrame::createSplitter(const QString& objectName, Qt::Orientation or
     setCenterWidget(m_splitter);
 }
 
+// A splitter never laid out has only empty sizes: saved, they would hide
+// every part of it at the next start.
 void TreeBaseFrame::saveSplitterState()
 {
-    if (m_splitter)
+    if (!m_splitter)
+        return;
+    const QList<int> sizes = m_splitter->sizes();
+    if (std::any_of(sizes.cbegin(), sizes.cend(), [](int size) { return size > 0; }))
         AppSettings::instance().saveSplitterState(m_splitter);
 }
 

@@ -167,6 +167,11 @@ public:
     // ---- directory feeding, station refresh, batch updates (treestationview_feed.cpp) ----
     // The pane fills the view again from its own source.
     virtual void reloadSource(bool force);
+    // Loads the pane's list; the panes that fetch one override it.
+    virtual void refreshList(bool force);
+    // The busy cursors of the running requests end; their replies may still
+    // come in.
+    void cancelRequests();
     // The stored query again, else the pane's own source.
     virtual void refreshContents();
     virtual void onRequestStarted(int requestId);

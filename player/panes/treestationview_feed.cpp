@@ -166,6 +166,13 @@ void TreeStationView::runQuery(BrontalRadioAPI* client, const QString& query, bo
 
 void TreeStationView::reloadSource(bool) {}
 
+void TreeStationView::refreshList(bool) {}
+
+void TreeStationView::cancelRequests()
+{
+    m_busyCursors.clear();
+}
+
 void TreeStationView::refreshContents()
 {
     if (m_storedQuery.isEmpty())

@@ -1,78 +1,54 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/dialogs/apptabwidget.h"
+#include "player/music/appwindow.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
-#include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treefeaturedframe.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treelisttabs.h"
+#include "player/panes/treelisttabsframe.h"
 #include "player/panes/treenewstationsframe.h"
+#include "player/panes/treenewstationsview.h"
+#include "player/panes/treefeaturedview.h"
 #include "player/panes/treerecentframe.h"
+#include "player/panes/treestations.h"
+#include "player/panes/treestationview.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
-#include "player/storage/treestationitem.h"
+#include "player/storage/schedule.h"
+#include "player/storage/stationlistcolors.h"
 #include "player/storage/stylesheets.h"
+#include "player/storage/treestationitem.h"
+
+#include "bassqt/stream.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
-namespace {
-
-const int kDarkTheme = 2;
-
-struct PaneKind
+struct TreeTabsFrame::PaneKind
 {
     int typeId;
     const char* title;
     const char* icon;
     const char* toolTip;
+    // Null: a plain pane frame until the pane's own class is built.
+    PaneCreator create;
 };
 
-// The Track History tool tip is made from the setting it names.
-const PaneKind kPaneKinds[] = {
-    {TreeTabsFrame::FavoritesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Favorites"), "Favorites.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Current favorites")},
-    {TreeTabsFrame::SearchPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Search"), "search.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for radio stations by country, genre or network")},
-    {TreeTabsFrame::NewStationsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "New Stations"), "new_stations.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "New stations recently added to the online radio directory")},
-    {TreeTabsFrame::FeaturedPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Featured Stations"), "Genre.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "A selection of featured radio stations from around the world")},
-    {TreeTabsFrame::RecentPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recently Played"), "Back.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Stations recently played")},
-    {TreeTabsFrame::TrackHistoryPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Track History"), "Track_History.png",
-     nullptr},
-    {TreeTabsFrame::CurrentlyPlayingPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Currently Playing"), "Information.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information")},
-    {TreeTabsFrame::WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites")},
-    {TreeTabsFrame::MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag")},
-    {TreeTabsFrame::PlaylistPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Playlist"), "Playlist.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Current playlist")},
-    {TreeTabsFrame::BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs")},
-    {TreeTabsFrame::RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings")},
-    {TreeTabsFrame::DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Video downloads")},
-    {TreeTabsFrame::SchedulesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Schedules"), "recent.ico",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Scheduled recordings")},
-    {TreeTabsFrame::LastFMPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm"), "lastfm.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm stations")},
-    {TreeTabsFrame::KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
-     QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard")},
-};
+namespace {
+
+const int kTabsDarkTheme = 2;
+const QList<int> kTabsSplitterSizes{140, 500, 100};
 
 // Pictures smaller than the list's icon size are centred on a canvas of
 // that size, so that every title starts at the same place.
@@ -108,15 +84,6 @@ QString stationListSheet(const QString& name, const ColorInfo& list, const Color
              colorDeclarations(alternate), colorDeclarations(header));
 }
 
-const PaneKind* paneKind(int typeId)
-{
-    for (const PaneKind& kind : kPaneKinds) {
-        if (kind.typeId == typeId)
-            return &kind;
-    }
-    return nullptr;
-}
-
 QString trackHistoryToolTip()
 {
     return TreeTabsFrame::tr("The last") + QLatin1Char(' ')
@@ -135,38 +102,86 @@ QList<int> parseDisallowed(const QString& setting)
     return types;
 }
 
+QString joinDisallowed(const QList<int>& types)
+{
+    QStringList parts;
+    for (int type : types)
+        parts << QString::number(type);
+    return parts.join(QLatin1Char(','));
+}
+
 } // namespace
 
+const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
+{
+    // The Track History tool tip is made from the setting it names.
+    static const PaneKind kinds[] = {
+        {FavoritesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Favorites"), "Favorites.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Current favorites"), nullptr},
+        {SearchPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Search"), "search.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for radio stations by country, genre or network"), nullptr},
+        {NewStationsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "New Stations"), "new_stations.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "New stations recently added to the online radio directory"),
+         &TreeTabsFrame::createNewStationsPane},
+        {FeaturedPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Featured Stations"), "Genre.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "A selection of featured radio stations from around the world"),
+         &TreeTabsFrame::createFeaturedPane},
+        {RecentPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recently Played"), "Back.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Stations recently played"), &TreeTabsFrame::createRecentPane},
+        {TrackHistoryPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Track History"), "Track_History.png", nullptr,
+         nullptr},
+        {CurrentlyPlayingPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Currently Playing"), "Information.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information"), nullptr},
+        {WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"), nullptr},
+        {MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"), nullptr},
+        {PlaylistPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Playlist"), "Playlist.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Current playlist"), &TreeTabsFrame::createPlaylistPane},
+        {BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), nullptr},
+        {RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings"), nullptr},
+        {DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Video downloads"), &TreeTabsFrame::createDownloadsPane},
+        {SchedulesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Schedules"), "recent.ico",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Scheduled recordings"), nullptr},
+        {LastFMPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm"), "lastfm.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm stations"), nullptr},
+        {KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), &TreeTabsFrame::createKeyboardPane},
+    };
+    for (const PaneKind& kind : kinds) {
+        if (kind.typeId == typeId)
+            return &kind;
+    }
+    return nullptr;
+}
+
 TreeTabsFrame::TreeTabsFrame(QWidget* parent)
-    : QFrame(parent)
-    , m_splitter(new QSplitter(Qt::Horizontal, this))
-    , m_paneList(new QListWidget(m_splitter))
-    , m_pages(new QTabWidget(m_splitter))
-    , m_library(new TreeLibrary(m_splitter))
+    : TreeBaseFrame(parent, false)
 {
     setObjectName(QStringLiteral("TreeTabsFrame"));
-    m_splitter->setObjectName(QStringLiteral("TreeTabsFrameSplitter"));
-    m_pages->tabBar()->hide();
-    m_pages->setTabPosition(QTabWidget::North);
-    m_pages->setContextMenuPolicy(Qt::CustomContextMenu);
+    createSplitter(QStringLiteral("TreeTabsFrameSplitter"), Qt::Horizontal);
+    m_listFrame = new TreeListTabsFrame(splitter());
+    m_paneList = m_listFrame->tabList();
+    m_pages = new AppTabWidget(splitter(), true);
+    m_library = new TreeLibrary(splitter());
+    m_paneList->setTabsFrame(this);
     m_paneList->setViewMode(QListView::ListMode);
     m_paneList->setIconSize(QSize(20, 20));
+    m_pages->setTabPosition(QTabWidget::North);
+    m_pages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_paneList, &QListWidget::currentRowChanged, this, &TreeTabsFrame::slot_listTabsCurrentRowChanged);
+    connect(m_paneList, &TreeListTabs::signal_contextMenu, this, &TreeTabsFrame::slot_showTabsMenu);
     connect(m_pages, &QTabWidget::currentChanged, this, &TreeTabsFrame::slot_currentChanged);
+    setSplitterSizes(kTabsSplitterSizes);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_splitter);
-
-    m_splitter->setSizes({140, 500, 100});
     AppSettings& settings = AppSettings::instance();
-    // The Dark theme takes in the pane list and the pages, not only the
-    // Playing list; the Light one leaves the pages as the desktop draws them.
-    const int theme = settings.GetStyleTheme();
-    m_paneList->setStyleSheet(settings.styleSheet(StyleSheetListView, theme));
-    if (theme == kDarkTheme)
-        m_pages->setStyleSheet(settings.styleSheet(StyleSheetWidget, theme));
-    settings.restoreSplitterState(m_splitter);
+    // The Dark theme takes in the pages too; the Light one leaves them as
+    // the desktop draws them.
+    if (settings.GetStyleTheme() == kTabsDarkTheme)
+        m_pages->setStyleSheet(settings.styleSheet(StyleSheetWidget, kTabsDarkTheme));
     m_disallowed = parseDisallowed(settings.GetTabsDisallowed());
 }
 
@@ -182,49 +197,113 @@ void TreeTabsFrame::openPanes()
 void TreeTabsFrame::openPane(int typeId)
 {
     const PaneKind* kind = paneKind(typeId);
-    if (!kind || isPaneDisallowed(typeId) || m_paneOfType.contains(typeId))
+    if (!kind || m_paneOfType.contains(typeId))
         return;
     const QString title = tr(kind->title);
+    if (isPaneDisallowed(typeId)) {
+        m_hiddenTitles.insert(typeId, title);
+        return;
+    }
     m_openTitles.insert(typeId, title);
+    const QString iconPath = QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    addPane(newPane(typeId), title, typeId,
-            QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon), toolTip);
+    QWidget* pane = newPane(typeId);
+    if (auto* list = qobject_cast<TreeBaseStations*>(pane)) {
+        list->initList();
+        addStationList(list, typeId, title, iconPath, toolTip);
+    } else {
+        addPane(pane, title, typeId, iconPath, toolTip);
+    }
 }
 
-// The panes not built yet are empty frames, which keep their loaded state;
-// the others' frames come with their own lists.
 QWidget* TreeTabsFrame::newPane(int typeId)
 {
-    if (typeId == PlaylistPane)
-        return new TreeArtistPlaylistFrame(m_pages);
-    if (typeId == KeyboardPane)
-        return new TreeHelpFrame(m_pages);
-    if (typeId == DownloadsPane)
-        return new TreeDownloads(m_pages);
-    if (typeId == FeaturedPane)
-        return new TreeFeaturedFrame(m_pages);
-    if (typeId == NewStationsPane)
-        return new TreeNewStationsFrame(m_pages);
-    if (typeId == RecentPane)
-        return new TreeRecentFrame(m_pages);
+    const PaneKind* kind = paneKind(typeId);
+    if (kind && kind->create)
+        return (this->*kind->create)();
     return new TreeBaseFrame(m_pages);
 }
 
-void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title)
+// The HTML station views of New Stations and Featured Stations take the
+// station changes through their wrappers and the view list.
+QWidget* TreeTabsFrame::createNewStationsPane()
 {
-    list->setObjectName(QStringLiteral("TreeBaseStations_%1").arg(typeId));
+    auto* pane = new TreeNewStationsFrame(m_pages);
+    registerStationView(m_newStationsWrapper, pane->newStationsView());
+    return pane;
+}
+
+QWidget* TreeTabsFrame::createFeaturedPane()
+{
+    auto* pane = new TreeFeaturedFrame(m_pages);
+    registerStationView(m_featuredWrapper, pane->featuredView());
+    return pane;
+}
+
+void TreeTabsFrame::registerStationView(TreeWrapper& wrapper, TreeStationView* view)
+{
+    wrapper.setView(view);
+    addView(view);
+}
+
+QWidget* TreeTabsFrame::createRecentPane()
+{
+    auto* pane = new TreeRecentFrame(m_pages);
+    connectFavoriteCommands(pane->recentList());
+    return pane;
+}
+
+// A list's favourite commands go to the window's favourites.
+void TreeTabsFrame::connectFavoriteCommands(TreeStations* list)
+{
+    connect(list, &TreeStations::signal_addFavorite, this, [](Preset* preset) {
+        if (AppWindow* window = AppWindow::instance())
+            window->addToFavorites(preset, false);
+    });
+    connect(list, &TreeStations::signal_removeFavorite, this, [](Preset* preset) {
+        if (AppWindow* window = AppWindow::instance())
+            window->removeFromFavorites(preset);
+    });
+}
+
+QWidget* TreeTabsFrame::createPlaylistPane()
+{
+    return new TreeArtistPlaylistFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createDownloadsPane()
+{
+    return new TreeDownloads(m_pages);
+}
+
+QWidget* TreeTabsFrame::createKeyboardPane()
+{
+    return new TreeHelpFrame(m_pages);
+}
+
+void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title, const QString& iconPath,
+                                   const QString& toolTip)
+{
+    list->setObjectName(QStringLiteral("%1_%2").arg(QStringLiteral("TreeBaseStations")).arg(typeId));
+    const QByteArray state = AppSettings::instance().GetTreeHeaderState(list);
+    list->setHeaderMenuEnabled(true);
+    list->restoreColumnState(state);
     m_openTitles.insert(typeId, title);
-    addPane(list, title, typeId, QString(), QString());
+    addPane(list, title, typeId, iconPath, toolTip);
+    if (!m_stationLists.contains(list))
+        m_stationLists.append(list);
     list->setHeaderSignalsEnabled(true);
     emit signal_stationListAdded(list);
 }
 
-void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
-                                         const ColorInfo&)
+TreeWrapper* TreeTabsFrame::wrapper(int typeId)
 {
-    for (QWidget* pane : qAsConst(m_paneOfType)) {
-        if (qobject_cast<TreeBase*>(pane) && pane->objectName().startsWith(QLatin1String("TreeBaseStations")))
-            pane->setStyleSheet(stationListSheet(pane->objectName(), list, alternate, header));
+    switch (typeId) {
+    case FavoritesPane: return &m_favoritesWrapper;
+    case NewStationsPane: return &m_newStationsWrapper;
+    case FeaturedPane: return &m_featuredWrapper;
+    case OwnStationsPane: return &m_ownStationsWrapper;
+    default: return nullptr;
     }
 }
 
@@ -266,6 +345,7 @@ void TreeTabsFrame::setCurrentIndex(int index)
 
 void TreeTabsFrame::paneViewActions(QList<QAction*>& actions)
 {
+    m_viewActions.clear();
     for (int index = 0; index < m_pages->count(); ++index) {
         const QString name = m_pages->tabText(index);
         if (name.isEmpty())
@@ -291,23 +371,6 @@ void TreeTabsFrame::allPanes(QList<QWidget*>& panes) const
 {
     for (int index = 0; index < m_pages->count(); ++index)
         panes.append(m_pages->widget(index));
-}
-
-// Rows that share the cached record have its streams already.
-void TreeTabsFrame::updateStreams(const Preset& preset)
-{
-    for (int index = 0; index < m_pages->count(); ++index) {
-        const auto* list = qobject_cast<TreeBaseStations*>(m_pages->widget(index));
-        const TreeStationItem* record = list ? list->stationItemById(preset.stationId()) : nullptr;
-        const Preset::PresetPtr shown = record ? record->sharedStation() : Preset::PresetPtr();
-        if (!shown || shown.data() == &preset)
-            continue;
-        shown->clearStreams(true);
-        for (const Preset::StreamPtr& stream : preset.streams()) {
-            PresetStream copy = *stream;
-            shown->addStreamCopy(copy, copy.isCurrent());
-        }
-    }
 }
 
 int TreeTabsFrame::paneTypeAt(int index) const
@@ -336,6 +399,91 @@ void TreeTabsFrame::slot_listTabsCurrentRowChanged(int row)
     const QListWidgetItem* item = m_paneList->item(row);
     if (item)
         m_pages->setCurrentIndex(item->data(Qt::UserRole).toInt());
+}
+
+// The new arrangement is complete only after a restart; until then the pane
+// list follows the pages, so that each row still shows its own page.
+void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
+{
+    QMenu menu(this);
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const int typeId = paneTypeAt(index);
+        QAction* entry = menu.addAction(m_openTitles.value(typeId));
+        entry->setCheckable(true);
+        entry->setChecked(true);
+        entry->setData(typeId);
+    }
+    menu.addSeparator();
+    for (auto hidden = m_hiddenTitles.cbegin(); hidden != m_hiddenTitles.cend(); ++hidden) {
+        QAction* entry = menu.addAction(hidden.value());
+        entry->setCheckable(true);
+        entry->setData(hidden.key());
+    }
+    const QAction* chosen = menu.exec(globalPosition);
+    if (!chosen)
+        return;
+    const int typeId = chosen->data().toInt();
+    if (chosen->isChecked())
+        showHiddenPane(typeId);
+    else
+        hidePane(typeId);
+    fillPaneList();
+    m_paneList->setCurrentRow(currentIndex());
+    saveDisallowed();
+    qCDebug(lcPanes) << "TreeTabsFrame pane" << typeId << (chosen->isChecked() ? "shown" : "hidden");
+    if (AppWindow* window = AppWindow::instance())
+        window->askRestart(false, false);
+}
+
+void TreeTabsFrame::showHiddenPane(int typeId)
+{
+    m_disallowed.removeAll(typeId);
+    m_hiddenTitles.remove(typeId);
+    openPane(typeId);
+}
+
+// The later pages move down by one; their positions are read from the page
+// widget, so they follow.
+void TreeTabsFrame::hidePane(int typeId)
+{
+    QWidget* pane = m_paneOfType.take(typeId);
+    if (!pane)
+        return;
+    m_hiddenTitles.insert(typeId, m_openTitles.take(typeId));
+    m_typeOfPane.remove(pane);
+    m_pages->removeTab(m_pages->indexOf(pane));
+    if (!m_disallowed.contains(typeId))
+        m_disallowed.append(typeId);
+}
+
+void TreeTabsFrame::saveDisallowed()
+{
+    AppSettings::instance().SetTabsDisallowed(joinDisallowed(m_disallowed));
+}
+
+void TreeTabsFrame::slot_refreshAction()
+{
+    switch (currentPaneType()) {
+    case FavoritesPane:
+        m_favoritesViewWrapper.reload(true);
+        if (AppWindow* window = AppWindow::instance())
+            window->askRestart(false, false);
+        break;
+    case LastFMPane:
+        if (auto* list = qobject_cast<TreeBaseStations*>(currentPane()))
+            list->reload();
+        break;
+    default: break;
+    }
+}
+
+void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
+                                         const ColorInfo&)
+{
+    for (QWidget* pane : qAsConst(m_paneOfType)) {
+        if (qobject_cast<TreeBase*>(pane) && pane->objectName().startsWith(QLatin1String("TreeBaseStations")))
+            pane->setStyleSheet(stationListSheet(pane->objectName(), list, alternate, header));
+    }
 }
 
 void TreeTabsFrame::addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath,

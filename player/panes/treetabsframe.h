@@ -1,27 +1,45 @@
 #pragma once
 
-#include <QFrame>
+#include "player/panes/treebaseframe.h"
+#include "player/panes/treewrapper.h"
+#include "player/panes/treewrapperfavorites.h"
+#include "player/panes/treewrappernewstations.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
+class AppTabWidget;
 class ColorInfo;
 class Preset;
 class QAction;
+class QFont;
 class QListWidget;
-class QSplitter;
-class QTabWidget;
 class TreeBase;
 class TreeLibrary;
+class TreeListTabs;
+class TreeListTabsFrame;
+class TreeStationView;
+class TreeStations;
+class TreeWrapper;
+struct StationListColors;
+namespace BASS {
+class Stream;
+}
+namespace Dravik {
+class Schedule;
+}
 
 // The navigation area of the main window: a splitter with the pane list on
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
-// The Playlist, Keyboard and Downloads pages are their panes; the panes not
-// built yet are empty frames under the pane's title. GUI thread only.
-class TreeTabsFrame : public QFrame
+// Station changes reach every HTML view, wrapper and station list
+// registered here. Panes not built yet are empty frames. GUI thread only.
+class TreeTabsFrame : public TreeBaseFrame
 {
     Q_OBJECT
 public:
@@ -54,8 +72,10 @@ public:
     void openPanes();
     void openPane(int typeId);
     // Appends a station list as the page of the type, named
-    // "TreeBaseStations_<type>" and reporting its column changes.
-    void addStationList(TreeBase* list, int typeId, const QString& title);
+    // "TreeBaseStations_<type>" with its saved columns and header menu,
+    // registers it and reports its column changes.
+    void addStationList(TreeBase* list, int typeId, const QString& title, const QString& iconPath = QString(),
+                        const QString& toolTip = QString());
     bool isPaneDisallowed(int typeId) const;
 
     QWidget* paneByType(int typeId) const;
@@ -68,18 +88,51 @@ public:
     int tabCount() const;
     // Appends every page in page order.
     void allPanes(QList<QWidget*>& panes) const;
-    // The station lists' own records of the station take its streams.
-    void updateStreams(const Preset& preset);
     // -1 when no page is there.
     int paneTypeAt(int index) const;
     int tabIndexOf(int typeId) const;
     TreeLibrary* libraryTree() const { return m_library; }
-    QListWidget* paneList() const { return m_paneList; }
+    TreeListTabs* paneList() const { return m_paneList; }
     QString paneTitle(int typeId) const { return m_openTitles.value(typeId); }
+    // Wrappers 3, 5, 6 and 7; null for any other type.
+    TreeWrapper* wrapper(int typeId);
+    TreeWrapper* favoritesViewWrapper() { return &m_favoritesViewWrapper; }
     // One action per named page (data: page index + 1, icon of the page),
-    // kept by the frame and appended to actions. Run once.
+    // kept by the frame and appended to actions.
     void paneViewActions(QList<QAction*>& actions);
     bool isPaneViewAction(const QAction* action) const;
+    void refresh() { slot_refreshAction(); }
+
+    // ---- registered views, wrappers and station lists ----
+    void addView(TreeStationView* view);
+    // Readies the wrapper's view and list first.
+    void addWrapper(TreeWrapper* wrapper);
+    TreeStationView* findView(const QObject* view) const;
+    TreeBase* findStationList(const QObject* list) const;
+
+    // ---- what every registered view, wrapper or list is told ----
+    void setListenState(const QString& stationId, int state);
+    // Also the station lists' own records of the station take its streams.
+    void updateStreams(Preset& station);
+    void updateOtherStreams(Preset& station);
+    void setScheduled(const Preset& station, bool scheduled);
+    void setScheduledStations(const QList<QString>& stationIds, bool scheduled);
+    void setScheduledList(const QList<Dravik::Schedule*>& schedules, bool scheduled);
+    void setFavoriteState(const QString& stationId, bool favorite);
+    void updatePlayCount(Preset& station);
+    void scrollToStation(const QString& stationId, bool showMenu);
+    void removeStation(const QString& stationId);
+    // An empty id renders every current page again.
+    void refreshStation(const QString& stationId);
+    void setColors(const StationListColors& colors);
+    void updateShowLogos();
+    // The views wait for their running directory requests no longer.
+    void cancelRequests();
+    void setViewsFont(const QFont& font);
+    void updateStreamState(BASS::Stream* stream);
+    void updateLastPlayed(BASS::Stream* stream);
+    // The setting MaxStationsPerPage, shown at once.
+    void applyRowsPerPage();
     // Colours the station lists: their rows, alternate rows and header. The
     // names' colours are for lists with a name column of their own, which
     // the plain station lists do not have.
@@ -94,19 +147,51 @@ signals:
 public slots:
     void slot_currentChanged(int index);
     void slot_listTabsCurrentRowChanged(int row);
+    void slot_showTabsMenu(const QPoint& globalPosition);
+    void slot_refreshAction();
 
 private:
+    using PaneCreator = QWidget* (TreeTabsFrame::*)();
+    struct PaneKind;
+    static const PaneKind* paneKind(int typeId);
+
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
     QWidget* newPane(int typeId);
+    QWidget* createNewStationsPane();
+    QWidget* createFeaturedPane();
+    QWidget* createRecentPane();
+    void registerStationView(TreeWrapper& wrapper, TreeStationView* view);
+    void connectFavoriteCommands(TreeStations* list);
+    QWidget* createPlaylistPane();
+    QWidget* createDownloadsPane();
+    QWidget* createKeyboardPane();
     void fillPaneList();
+    void hidePane(int typeId);
+    void showHiddenPane(int typeId);
+    void saveDisallowed();
+    void setScheduledId(const QString& stationId, bool scheduled);
 
-    QSplitter* m_splitter = nullptr;
-    QListWidget* m_paneList = nullptr;
-    QTabWidget* m_pages = nullptr;
+    TreeListTabsFrame* m_listFrame = nullptr;
+    TreeListTabs* m_paneList = nullptr;
+    AppTabWidget* m_pages = nullptr;
     TreeLibrary* m_library = nullptr;
     QList<int> m_disallowed;
     QMap<int, QString> m_openTitles;
+    QMap<int, QString> m_hiddenTitles;
     QMap<int, QWidget*> m_paneOfType;
     QHash<const QWidget*, int> m_typeOfPane;
     QList<QAction*> m_viewActions;
+
+    TreeWrapperFavorites m_favoritesWrapper;
+    TreeWrapperFavorites m_favoritesViewWrapper;
+    TreeWrapperNewStations m_newStationsWrapper;
+    TreeWrapper m_featuredWrapper;
+    // Never given a view or a list: asked, it does nothing.
+    TreeWrapper m_ownStationsWrapper;
+
+    // Guarded: a pane may take its view, wrapper or list away before the host
+    // goes.
+    QList<QPointer<TreeStationView>> m_views;
+    QList<QPointer<TreeWrapper>> m_wrappers;
+    QList<QPointer<TreeBase>> m_stationLists;
 };

@@ -48,8 +48,8 @@ public:
             source->header()->resizeSection(1, kNewWidth);
             window.updateTreeStationsColumnWidths(source, 1, kNewWidth);
         } else {
+            // The list reports the move itself, as after the user's drag.
             source->header()->moveSection(2, 0);
-            window.updateTreeStationsColumnMoved(source, 2, 2, 0);
         }
     }
     bool isChanged(int type, Change change) const
@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("width in another list") << 1 << int(Change::Width) << QList<int>{1, 2};
         QTest::newRow("move in another list") << 1 << int(Change::Move) << QList<int>{18, 19, 1, 2};
         QTest::newRow("move in type 18") << 18 << int(Change::Move) << QList<int>{18, 19, 1, 2};
+        QTest::newRow("move in the Last.fm list") << 21 << int(Change::Move) << QList<int>{18, 19, 21, 1, 2};
     }
 
     void aColumnChangeReachesTheOtherStationLists()

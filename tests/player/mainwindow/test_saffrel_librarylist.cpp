@@ -5,8 +5,10 @@
 #include "tests/support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <memory>
@@ -20,6 +22,7 @@ namespace {
 class PaintedLibrary : public TreeLibrary
 {
 public:
+    using TreeLibrary::boldFont;
     void paintRow(QTreeWidgetItem* row, QImage* image) const
     {
         QPainter painter(image);
@@ -114,6 +117,75 @@ private slots:
         stopAll(streams);
     }
 
+    // The server takes the connection and never answers.
+    void aConnectingStreamShowsTheNoticeAndNoPlayingMarker()
+    {
+        IcyTestServer silent;
+        QVERIFY(startRadio(silent, "Silent Radio"));
+        silent.setMode(IcyTestServer::Mode::Silent);
+        Saffrel window;
+        setMainWindow(&window);
+        AppStream* stream = window.connectStation(
+            station(QStringLiteral("Quiet Radio"), {silent.url(QStringLiteral("/quiet")).toString()}));
+        QVERIFY(stream);
+        QTRY_VERIFY(stream->IsConnecting());
+        PaintedLibrary list;
+        list.syncStreams({stream});
+        QImage painted(200, 120, QImage::Format_ARGB32);
+        painted.fill(qRgb(128, 128, 128));
+        list.paintRow(list.topLevelItem(0), &painted);
+
+        QImage expected(painted.size(), QImage::Format_ARGB32);
+        expected.fill(qRgb(128, 128, 128));
+        QPainter painter(&expected);
+        painter.setPen(Qt::gray);
+        painter.drawLine(expected.rect().topLeft(), expected.rect().topRight());
+        painter.setFont(list.boldFont());
+        painter.setPen(Qt::black);
+        const QString title = stream->GetStreamName().isEmpty() ? stream->GetStationName(0) : stream->GetStreamName();
+        QRect bounds;
+        painter.drawText(expected.rect().adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         title + QStringLiteral("\nConnecting..."), &bounds);
+        painter.end();
+        const QRect text(0, 0, painted.width(), bounds.bottom() + 1);
+        QCOMPARE(painted.copy(text), expected.copy(text));
+        // Nothing but the background where a marker would sit.
+        QCOMPARE(distinctColors(painted, QRect(0, bounds.bottom() + 2, 16, 16)), 1);
+        stream->stopStream(false);
+    }
+
+    void aRecordingStreamShowsItsPathAndTheRecordingMarker()
+    {
+        QTemporaryDir music;
+        AppSettings& settings = AppSettings::instance();
+        settings.SetMusicRecordingsFolder(music.path());
+        settings.SetRecordingType(1);
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        AppStream* stream = streams.first();
+        PaintedLibrary list;
+        list.syncStreams(streams);
+        QImage before(200, 120, QImage::Format_ARGB32);
+        before.fill(qRgb(128, 128, 128));
+        QImage recording = before;
+        list.paintRow(list.topLevelItem(0), &before);
+
+        QVERIFY(window.startStreamRecording(stream, false, false, nullptr));
+        QVERIFY(stream->IsRecording());
+        list.updateStream(stream);
+        const QString path = QDir::toNativeSeparators(stream->GetOutputFilePath());
+        QVERIFY(!path.isEmpty());
+        QVERIFY2(list.topLevelItem(0)->toolTip(0).endsWith(QStringLiteral("<br><br><b>") + path.toHtmlEscaped()
+                                                           + QStringLiteral("</b></html>")),
+                 qPrintable(list.topLevelItem(0)->toolTip(0)));
+        list.paintRow(list.topLevelItem(0), &recording);
+        QVERIFY(before != recording);
+        window.stopStreamRecording(stream, false, nullptr);
+        stopAll(streams);
+    }
+
     void aClickMakesTheStreamCurrentAndLeavesNoRowCurrent()
     {
         Saffrel window;
@@ -203,6 +275,10 @@ private slots:
         QCOMPARE(window.currentStream(), streams.last());
         list.slot_ContextMenu(area.center());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+        list.syncStreams({streams.last()});
+        QCOMPARE(list.topLevelItemCount(), 1);
+        QCOMPARE(list.rowOfStream(streams.first()), nullptr);
         stopAll(streams);
     }
 

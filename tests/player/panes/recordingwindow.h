@@ -194,6 +194,13 @@ public:
     StationPanel* onNowPanel = nullptr;
     QWidget* menuList = nullptr;
 
+    void askRestart(bool noQuestion, bool informFirst) override
+    {
+        calls << QStringLiteral("askRestart %1 %2").arg(noQuestion).arg(informFirst);
+    }
+    void slot_importFavorites() override { calls << QStringLiteral("importFavorites"); }
+    void slot_exportFavorites() override { calls << QStringLiteral("exportFavorites"); }
+
 private:
     QObject m_receiver;
     QHash<QString, QSharedPointer<BASS::TrackInfo>> m_bookmarks;

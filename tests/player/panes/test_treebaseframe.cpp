@@ -164,6 +164,34 @@ private slots:
         QCOMPARE(shown.first() < shown.last(), restored);
     }
 
+    void aFrameNeverLaidOutKeepsTheSavedSplitterState()
+    {
+        auto makeFrame = [](TreeBaseFrame& frame) {
+            frame.createSplitter("UnshownSplitter", Qt::Horizontal);
+            frame.splitter()->addWidget(new QLabel("a"));
+            frame.splitter()->addWidget(new QLabel("b"));
+        };
+        QList<int> saved;
+        {
+            TreeBaseFrame shown(nullptr, false);
+            makeFrame(shown);
+            shown.resize(kFrameSize);
+            shown.show();
+            shown.splitter()->setSizes({100, 298});
+            saved = shown.splitter()->sizes();
+        }
+        {
+            TreeBaseFrame hidden(nullptr, false);
+            makeFrame(hidden);
+        }
+        TreeBaseFrame next(nullptr, false);
+        makeFrame(next);
+        next.resize(kFrameSize);
+        next.show();
+        next.setSplitterSizes({298, 100});
+        QCOMPARE(next.splitter()->sizes(), saved);
+    }
+
     void theFirstActivationPassesTheViewsStatusMessagesOn()
     {
         RecordingWindow window;

@@ -1,4 +1,6 @@
 #include "player/panes/treelibrary.h"
+#include "player/panes/treelisttabs.h"
+#include "player/panes/treelisttabsframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/stylesheets.h"
 #include "tests/player/panes/stationlisttesting.h"
@@ -41,7 +43,10 @@ private slots:
         QVERIFY(splitter);
         QCOMPARE(splitter->orientation(), Qt::Horizontal);
         QCOMPARE(splitter->count(), 3);
-        QCOMPARE(splitter->widget(0), frame.paneList());
+        auto* listFrame = qobject_cast<TreeListTabsFrame*>(splitter->widget(0));
+        QVERIFY(listFrame);
+        QCOMPARE(listFrame->tabList(), frame.paneList());
+        QCOMPARE(listFrame->headerText(), QStringLiteral("Library"));
         QCOMPARE(splitter->widget(2), frame.libraryTree());
         QCOMPARE(frame.libraryTree()->parentWidget(), splitter);
         QCOMPARE(frame.tabCount(), 0);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "player/storage/preset.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class TreeStationView;
+class TreeStations;
+
+// One station pane seen as one object: every change of a station goes to
+// the pane's HTML view and to its tree list, whichever it has; lookups ask
+// the view first. Owns neither. GUI thread only.
+class TreeWrapper : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TreeWrapper(QObject* parent = nullptr);
+
+    virtual void reload(bool force);
+
+    TreeStationView* view() const;
+    void setView(TreeStationView* view);
+    TreeStations* tree() const;
+    void setTree(TreeStations* tree);
+
+    void initViews();
+    void updatePlayCount(Preset& station);
+    void updateStreams(Preset& station);
+    void updateOtherStreams(Preset& station);
+    void setScheduled(const QString& stationId, bool scheduled);
+    void refreshStation(const QString& stationId);
+    void setListenState(const QString& stationId, int state);
+    void setFavoriteState(const QString& stationId, bool favorite);
+    void reloadStations();
+    void reloadPage();
+    void addStation(Preset& station, bool show);
+    void removeStation(const QString& stationId, bool reload);
+    void removeStationRecord(const Preset& station, bool reload);
+    void scrollToStation(const QString& stationId, bool showMenu);
+
+    // The view's list; an empty one without a view.
+    QList<Preset::PresetPtr>& stations();
+    // With a view only the view is asked, even when it knows no such record.
+    Preset* presetById(const QString& stationId) const;
+    Preset* presetByUrl(const QString& url) const;
+    // False without a view: the tree list is not asked.
+    bool containsStation(const QString& stationId) const;
+    bool isLoaded() const;
+
+private:
+    // Guarded: the pane that owns them may go first.
+    QPointer<TreeStationView> m_view;
+    QPointer<TreeStations> m_tree;
+    QList<Preset::PresetPtr> m_ownStations;
+};

@@ -1,0 +1,6 @@
+#include "player/panes/treewrapperfavorites.h"
+
+TreeWrapperFavorites::TreeWrapperFavorites(QObject* parent)
+    : TreeWrapper(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "player/panes/treewrappernewstations.h"
+
+TreeWrapperNewStations::TreeWrapperNewStations(QObject* parent)
+    : TreeWrapper(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "player/panes/treewrapperrecent.h"
+
+TreeWrapperRecent::TreeWrapperRecent(QObject* parent)
+    : TreeWrapper(parent)
+{
+}
