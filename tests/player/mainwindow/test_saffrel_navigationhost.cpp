@@ -1,4 +1,10 @@
 #include "player/panes/treebasestations.h"
+#include "player/panes/treefeaturedframe.h"
+#include "player/panes/treefeaturedview.h"
+#include "player/panes/treenewstationsframe.h"
+#include "player/panes/treenewstationsview.h"
+#include "player/panes/treerecentframe.h"
+#include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewrapper.h"
@@ -7,6 +13,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/panes/stationviewtesting.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
@@ -153,6 +160,32 @@ private slots:
         QList<Preset::PresetPtr> stations;
         window.currentPaneStations(stations);
         QCOMPARE(stations.size(), count);
+    }
+
+    // The panes' own views take the station changes; the Recently Played
+    // list's favourite commands reach the window's favourites.
+    void thePanesViewsAndListsAreWiredToTheHostAndTheWindow()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        TreeTabsFrame& host = *window.tabsFrame;
+        auto* newStations = qobject_cast<TreeNewStationsFrame*>(host.paneByType(TreeTabsFrame::NewStationsPane));
+        auto* featured = qobject_cast<TreeFeaturedFrame*>(host.paneByType(TreeTabsFrame::FeaturedPane));
+        auto* recent = qobject_cast<TreeRecentFrame*>(host.paneByType(TreeTabsFrame::RecentPane));
+        QVERIFY(newStations && featured && recent);
+        QCOMPARE(host.wrapper(TreeTabsFrame::NewStationsPane)->view(), newStations->newStationsView());
+        QCOMPARE(host.wrapper(TreeTabsFrame::FeaturedPane)->view(), featured->featuredView());
+        QVERIFY(host.findView(newStations->newStationsView()));
+        QVERIFY(host.findView(featured->featuredView()));
+
+        Preset preset = station(QStringLiteral("Recent Favourite"), {m_radio.url("/r1").toString()});
+        emit recent->recentList()->signal_addFavorite(&preset);
+        QVERIFY(window.isFavoriteStation(preset.stationId()));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        emit recent->recentList()->signal_removeFavorite(&preset);
+        QVERIFY(!window.isFavoriteStation(preset.stationId()));
     }
 
     void escapeEndsTheViewsWaitForTheirRequests()
