@@ -2,6 +2,7 @@
 
 #include "player/music/appwindow.h"
 #include "player/playback/scheduledlg.h"
+#include "player/playback/schedulelist.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/timetexts.h"
@@ -144,4 +145,15 @@ void TreeSchedule::takeCurrentSchedule()
         }
     }
     emit scheduleChanged(nullptr);
+}
+
+// Only the copies still shown go back: a deleted one would return as new.
+void TreeSchedule::storeChanges() const
+{
+    for (const SchedulePtr& schedule : m_copies)
+        ScheduleList::instance().addSchedule(*schedule, false);
+    QList<Dravik::Schedule*> removed;
+    removedSchedules(removed);
+    if (AppWindow* window = AppWindow::instance())
+        window->updateSchedules(removed, true);
 }

@@ -40,6 +40,9 @@ public:
     void removeCurrentSchedule();
     // Removes the current row without asking, keeping a copy of its schedule.
     void takeCurrentSchedule();
+    // The shown copies into the program's schedules, unsaved; the removed
+    // ones out of them through the window, which saves.
+    void storeChanges() const;
 
 signals:
     // After an edit with the changed schedule, after a removal with null.

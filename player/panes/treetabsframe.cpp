@@ -4,9 +4,11 @@
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
+#include "player/panes/treebrowserframe.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treeschedulesframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/preset.h"
@@ -198,6 +200,10 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeHelpFrame(m_pages);
     if (typeId == DownloadsPane)
         return new TreeDownloads(m_pages);
+    if (typeId == CurrentlyPlayingPane)
+        return new TreeBrowserFrame(m_pages);
+    if (typeId == SchedulesPane)
+        return new TreeSchedulesFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 

@@ -1,0 +1,156 @@
+#include "player/dialogs/labelclick.h"
+#include "player/dialogs/panelheader.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/panes/treebrowserframe.h"
+#include "player/panes/treebrowserinfo.h"
+#include "player/panes/treebrowserview.h"
+#include "player/panes/treetabsframe.h"
+#include "tests/support/testmain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QWebFrame>
+
+namespace {
+
+QStringList browserButtonTexts(const TreeBrowserInfo& info)
+{
+    QStringList texts;
+    for (const QPushButton* button : info.buttons())
+        texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+// The Currently Playing pane: its bar of the playing track beside the page
+// that shows what the bar asks for.
+class TestTreeBrowserFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+    }
+
+    void theBarStandsLeftOfTheTitledPage()
+    {
+        TreeBrowserFrame frame;
+        QCOMPARE(frame.objectName(), QString("TreeBrowserFrame"));
+        QVERIFY(!frame.header());
+        QSplitter* splitter = frame.splitter();
+        QVERIFY(splitter);
+        QCOMPARE(splitter->objectName(), QString("TreeBrowserFrameSplitter"));
+        QCOMPARE(splitter->orientation(), Qt::Horizontal);
+        QCOMPARE(splitter->widget(0), frame.info());
+        QCOMPARE(splitter->widget(1), frame.pageFrame());
+        QCOMPARE(frame.pageFrame()->objectName(), QString("TreeBaseBrowserFrame"));
+        QVERIFY(frame.pageFrame()->header());
+
+        TreeBrowserInfo* info = frame.info();
+        QCOMPARE(info->objectName(), QString("TreeBrowserInfo"));
+        QCOMPARE(info->splitter()->orientation(), Qt::Vertical);
+        QCOMPARE(info->splitter()->widget(0), info->titleFrame());
+        QCOMPARE(info->splitter()->widget(1), static_cast<QWidget*>(info->coverLabel()));
+        QCOMPARE(info->titleFrame()->centerWidget(), static_cast<QWidget*>(frame.infoLabel()));
+        QCOMPARE(browserButtonTexts(*info),
+                 QStringList({"Lyrics", "Tracks", "Albums", "Artist Information", "Google"}));
+        for (QPushButton* button : info->buttons()) {
+            QCOMPARE(button->parentWidget(), static_cast<QWidget*>(frame.infoLabel()));
+            QVERIFY(!button->icon().isNull());
+        }
+    }
+
+    // The first web view starts the web engine: the window's start makes
+    // every pane, so the view waits until something shows a page.
+    void theViewIsMadeOnFirstUseAsThePagesContent()
+    {
+        TreeBrowserFrame frame;
+        QVERIFY(!frame.findChild<TreeBrowserView*>());
+        TreeBrowserView* view = frame.view();
+        QCOMPARE(frame.view(), view);
+        QCOMPARE(frame.pageFrame()->centerWidget(), static_cast<QWidget*>(view));
+        view->showBody(QStringLiteral("<b>Searching...</b>"));
+        QTRY_COMPARE(view->page()->mainFrame()->toPlainText(), QString("Searching..."));
+    }
+
+    void aTrackTextSetsArtistAndTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("artist and title") << "Miles Davis - So What" << "Miles Davis" << "So What";
+        QTest::newRow("no separator keeps the title") << "Coltrane" << "Coltrane" << "Blue";
+        QTest::newRow("a second separator") << "A - B - C" << "A" << "B";
+        QTest::newRow("spaces trimmed") << " A  -  B " << "A" << "B";
+        QTest::newRow("hyphen in a name") << "Jay-Z" << "Jay-Z" << "Blue";
+    }
+
+    void aTrackTextSetsArtistAndTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral("Someone - Blue"));
+        frame.setTrackText(text);
+        QCOMPARE(frame.info()->artist(), artist);
+        QCOMPARE(frame.info()->title(), title);
+        QCOMPARE(frame.info()->titleFrame()->headerText(), artist + " - " + title);
+    }
+
+    void theButtonsNameTheTrackWithTheirAmpersandsShown()
+    {
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral("Simon & Garfunkel - Cecilia & Me"));
+        const QList<QPushButton*>& buttons = frame.info()->buttons();
+        QCOMPARE(buttons.at(0)->text(), QString("Lyrics for Simon && Garfunkel - Cecilia && Me"));
+        QCOMPARE(buttons.at(3)->text(), QString("Artist Information for Simon && Garfunkel"));
+        QCOMPARE(buttons.at(4)->toolTip(), QString("Google for Simon && Garfunkel"));
+        QCOMPARE(frame.info()->titleFrame()->headerText(), QString("Simon & Garfunkel - Cecilia & Me"));
+    }
+
+    void lyricsAreAskedForOnlyWithArtistAndTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("request");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("requested") << "A - B" << true << true;
+        QTest::newRow("not requested") << "A - B" << false << false;
+        QTest::newRow("no title") << "A" << true << false;
+        QTest::newRow("empty artist") << " - B" << true << false;
+    }
+
+    void lyricsAreAskedForOnlyWithArtistAndTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, request);
+        QFETCH(bool, asked);
+        TreeBrowserInfo info;
+        QSignalSpy lyrics(&info, &TreeBrowserInfo::signal_Lyrics);
+        info.setTrackText(text, request);
+        QCOMPARE(lyrics.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(lyrics.first(), QVariantList({"A", "B"}));
+    }
+
+    void theWindowShowsThePaneAsCurrentlyPlaying()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::CurrentlyPlayingPane);
+        QVERIFY(qobject_cast<TreeBrowserFrame*>(pane));
+        QCOMPARE(window.currentlyPlayingFrame(), pane);
+        QCOMPARE(window.tabsFrame->paneTitle(TreeTabsFrame::CurrentlyPlayingPane), QString("Currently Playing"));
+        window.toggleCurrentlyPlayingPane(false);
+        QCOMPARE(window.tabsFrame->currentPane(), pane);
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::CurrentlyPlayingPane));
+    }
+};
+
+VELMORA_TEST_MAIN(TestTreeBrowserFrame)
+#include "test_treebrowserframe.moc"
