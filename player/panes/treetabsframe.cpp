@@ -7,6 +7,7 @@
 #include "player/panes/treebrowserframe.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treehelpframe.h"
+#include "player/panes/treelastfm.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treeschedulesframe.h"
 #include "player/storage/appsettings.h"
@@ -204,6 +205,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeBrowserFrame(m_pages);
     if (typeId == SchedulesPane)
         return new TreeSchedulesFrame(m_pages);
+    if (typeId == LastFMPane)
+        return new TreeLastFM(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
