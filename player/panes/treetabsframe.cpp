@@ -9,6 +9,7 @@
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelastfm.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/panes/treeschedulesframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
@@ -207,6 +208,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeSchedulesFrame(m_pages);
     if (typeId == LastFMPane)
         return new TreeLastFM(m_pages);
+    if (typeId == RecordingsPane)
+        return new TreeRecordingsFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
