@@ -89,7 +89,8 @@ private slots:
     {
         TreeRecordingsFrame frame;
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTest::mouseClick(frame.videoButton(), Qt::LeftButton);
         QCOMPARE(frame.pages()->currentWidget(), static_cast<QWidget*>(frame.videoList()));
         QVERIFY(frame.videoButton()->font().bold());
