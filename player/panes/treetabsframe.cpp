@@ -1,5 +1,6 @@
 #include "player/panes/treetabsframe.h"
 
+#include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
@@ -210,6 +211,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeLastFM(m_pages);
     if (typeId == RecordingsPane)
         return new TreeRecordingsFrame(m_pages);
+    if (typeId == TrackHistoryPane)
+        return new TrackHistoryFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
