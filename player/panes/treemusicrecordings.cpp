@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSet>
@@ -43,6 +44,7 @@ void TreeMusicRecordings::setRootFolder(const QString& path, const QStringList& 
 {
     BusyCursor busy;
     QFileSystemModel* previous = m_model;
+    QItemSelectionModel* previousSelection = selectionModel();
     m_model = new QFileSystemModel(this);
     m_model->setRootPath(path);
     m_model->setNameFilters(nameFilters);
@@ -50,9 +52,11 @@ void TreeMusicRecordings::setRootFolder(const QString& path, const QStringList& 
     m_model->setReadOnly(false);
     setModel(m_model);
     setRootIndex(m_model->index(path));
+    // The view keeps the selection model of a replaced model.
+    delete previousSelection;
     delete previous;
     setColumnWidth(0, width() / 2);
-    m_model->sort(m_model->columnCount() - 1, Qt::DescendingOrder);
+    sortByColumn(m_model->columnCount() - 1, Qt::DescendingOrder);
 }
 
 void TreeMusicRecordings::loadAudioRecordings()

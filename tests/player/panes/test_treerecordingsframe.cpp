@@ -132,9 +132,11 @@ private slots:
         QTRY_COMPARE(shownNames(*frame.videoList()), QStringList{"clip.mp4"});
     }
 
+    // A second refresh replaces the model under the selection.
     void aSelectedRowGivesItsFileOnceAndNoFolder()
     {
         TreeRecordingsFrame frame;
+        frame.refresh();
         frame.refresh();
         TreeMusicRecordings* list = frame.audioList();
         QTRY_COMPARE(shownNames(*list).size(), 3);
