@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/music/lyricsdownloader.h"
 #include "player/panes/treebaseframe.h"
 
 class QLabel;
@@ -22,11 +23,20 @@ public:
     TreeBaseFrame* pageFrame() const { return m_pageFrame; }
     QLabel* infoLabel() const;
     void setTrackText(const QString& text);
+    // Asks for "artist - title" until the answer is not empty; false when
+    // cancelled. A text without "-" is the artist and keeps the title.
+    bool askTrack(const QString& prompt, QString& text, QString& artist, QString& title);
+
+public slots:
+    void slot_Lyrics(QString artist, QString title);
+    void slot_lyricsReady(const QString& text, bool failed);
+    void slot_artistInfo(const QString& artist);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    LyricsDownloader m_lyricsDownloader;
     TreeBrowserView* m_view = nullptr;
     TreeBaseFrame* m_pageFrame = nullptr;
     TreeBrowserInfo* m_info = nullptr;

@@ -13,6 +13,8 @@
 namespace {
 
 const int kButtonHeight = 28;
+const int kLyricsButton = 0;
+const int kArtistInformationButton = 3;
 
 struct InfoButtonKind
 {
@@ -41,6 +43,13 @@ QString infoLabelSheet()
 QString buttonText(const QString& text)
 {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// "Name (Live)" is searched as "Name"; a text that starts with "(" stays.
+QString withoutBracketedPart(const QString& text)
+{
+    const int bracket = text.indexOf(QLatin1Char('('));
+    return bracket > 0 ? text.left(bracket).trimmed() : text.trimmed();
 }
 
 } // namespace
@@ -81,6 +90,19 @@ void TreeBrowserInfo::addButton(const QString& icon, const QString& text)
     auto* grid = static_cast<QGridLayout*>(m_infoLabel->layout());
     grid->addWidget(button, grid->rowCount(), 0);
     m_buttons.append(button);
+    connect(button, &QPushButton::clicked, this, &TreeBrowserInfo::slot_buttonClicked);
+}
+
+void TreeBrowserInfo::slot_buttonClicked()
+{
+    const int index = m_buttons.indexOf(qobject_cast<QPushButton*>(sender()));
+    if (index < 0 || (m_artist.isEmpty() && m_title.isEmpty()))
+        return;
+    const QString artist = withoutBracketedPart(m_artist);
+    if (index == kLyricsButton)
+        emit signal_Lyrics(artist, withoutBracketedPart(m_title));
+    else if (index == kArtistInformationButton)
+        emit signal_artistInformation(artist);
 }
 
 void TreeBrowserInfo::setTrackText(const QString& text, bool requestLyrics)

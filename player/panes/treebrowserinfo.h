@@ -33,6 +33,12 @@ public:
 
 signals:
     void signal_Lyrics(const QString& artist, const QString& title);
+    void signal_artistInformation(const QString& artist);
+
+private slots:
+    // The Tracks, Albums and Google buttons ask the window, which cannot
+    // take their requests yet: they do nothing.
+    void slot_buttonClicked();
 
 private:
     void addButton(const QString& icon, const QString& text);

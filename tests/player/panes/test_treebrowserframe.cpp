@@ -1,3 +1,4 @@
+#include "bassqt/lastfm.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/panelheader.h"
 #include "player/mainwindow/saffrel.h"
@@ -5,15 +6,46 @@
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treetabsframe.h"
+#include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QWebFrame>
 
+using TestSupport::HttpRoute;
+
 namespace {
+
+const QByteArray kBrowserWikiApi = "/api.php";
+
+QByteArray browserWikiAnswer(const QByteArray& lyrics, const QByteArray& url)
+{
+    return "<?xml version=\"1.0\"?><LyricsResult><lyrics>" + lyrics + "</lyrics><url>" + url
+           + "</url></LyricsResult>";
+}
+
+QString shownText(TreeBrowserView* view)
+{
+    return view->page()->mainFrame()->toPlainText();
+}
+
+// Answers the next track question with the text, or cancels it.
+void answerTrackQuestion(const QString& text, bool ok)
+{
+    QTimer::singleShot(0, [text, ok] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QString("Track"));
+        dialog->setTextValue(text);
+        ok ? dialog->accept() : dialog->reject();
+    });
+}
 
 QStringList browserButtonTexts(const TreeBrowserInfo& info)
 {
@@ -34,7 +66,18 @@ private slots:
     void initTestCase()
     {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
+        // The settings' first use sets the service addresses: the test's come after.
+        AppSettings::instance();
+        QVERIFY(m_web.start());
+        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LyricsWiki"), m_web.url().toString());
+        BASS::LastFM::setServiceUrls(BASS::LastFM::serviceUrl(), m_web.url().toString(QUrl::StripTrailingSlash));
+    }
+
+    void init()
+    {
+        m_web.clearRequests();
+        m_web.route(kBrowserWikiApi, HttpRoute::text(browserWikiAnswer("Not found", ""), "text/xml"));
     }
 
     void theBarStandsLeftOfTheTitledPage()
@@ -138,6 +181,74 @@ private slots:
             QCOMPARE(lyrics.first(), QVariantList({"A", "B"}));
     }
 
+    // Bracketed parts such as "(Live)" would make the wiki miss the song.
+    void theLyricsButtonAsksTheWikiForTheTrack()
+    {
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral("Daft Punk (Live) - One More Time (Remix)"));
+        frame.info()->buttons().at(0)->click();
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Daft Punk - One More Time"));
+        QVERIFY(m_web.waitForRequests(1));
+        QCOMPARE(m_web.lastRequest().target,
+                 QByteArray("/api.php?artist=Daft%20Punk&song=One%20More%20Time&fmt=xml"));
+        QTRY_COMPARE(shownText(frame.view()), QString("Nothing found"));
+    }
+
+    void foundLyricsAreShownOnThePage()
+    {
+        const QByteArray page = "/wiki/Daft_Punk:One_More_Time";
+        m_web.route(kBrowserWikiApi,
+                    HttpRoute::text(browserWikiAnswer("One more", m_web.url().toString(QUrl::StripTrailingSlash).toUtf8() + page),
+                                    "text/xml"));
+        m_web.route(page, HttpRoute::text("<div class='lyricbox'><div></div>One more time<!-- end -->", "text/html"));
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral("Daft Punk - One More Time"));
+        frame.info()->buttons().at(0)->click();
+        QTRY_COMPARE(shownText(frame.view()), QString("One more time"));
+    }
+
+    // A lyrics or artist request would show its page in the view.
+    void withoutATrackTheButtonsAskNothing()
+    {
+        TreeBrowserFrame frame;
+        for (QPushButton* button : frame.info()->buttons())
+            button->click();
+        QVERIFY(!frame.findChild<TreeBrowserView*>());
+        QCOMPARE(frame.pageFrame()->headerText(), QString());
+    }
+
+    void lyricsWithoutASongAskForOne_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("answered") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void lyricsWithoutASongAskForOne()
+    {
+        QFETCH(bool, ok);
+        TreeBrowserFrame frame;
+        answerTrackQuestion(QStringLiteral("Air-Sexy Boy"), ok);
+        frame.slot_Lyrics(QString(), QString());
+        if (!ok) {
+            QCOMPARE(frame.pageFrame()->headerText(), QString());
+            return;
+        }
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Air - Sexy Boy"));
+        QVERIFY(m_web.waitForRequests(1));
+        QCOMPARE(m_web.lastRequest().target, QByteArray("/api.php?artist=Air&song=Sexy%20Boy&fmt=xml"));
+    }
+
+    void artistInformationOpensTheArtistsWikiPage()
+    {
+        m_web.route("/music/Daft%20Punk/+wiki", HttpRoute::text("<p>About them</p>", "text/html"));
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral("Daft Punk (Live) - One More Time"));
+        frame.info()->buttons().at(3)->click();
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Daft Punk"));
+        QTRY_COMPARE(shownText(frame.view()), QString("About them"));
+    }
+
     void theWindowShowsThePaneAsCurrentlyPlaying()
     {
         Saffrel window;
@@ -150,6 +261,9 @@ private slots:
         QCOMPARE(window.tabsFrame->currentPane(), pane);
         QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::CurrentlyPlayingPane));
     }
+
+private:
+    TestSupport::LocalHttpServer m_web;
 };
 
 VELMORA_TEST_MAIN(TestTreeBrowserFrame)
