@@ -3,12 +3,16 @@
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/systemhelpers.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSet>
 
@@ -109,6 +113,53 @@ bool TreeMusicRecordings::deleteFile(const QString& path, bool toRecycleBin)
     if (QT_EXT::askYesNo(question) != QMessageBox::Yes)
         return false;
     return info.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+}
+
+QString TreeMusicRecordings::firstSelectedFolder() const
+{
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (index.isValid() && m_model->isDir(index))
+            return m_model->filePath(index);
+    }
+    return QString();
+}
+
+void TreeMusicRecordings::showContextMenu(const QPoint& globalPosition)
+{
+    if (!m_model)
+        return;
+    const QString folder = firstSelectedFolder();
+    if (folder.isEmpty()) {
+        QT_EXT::TreeViewBase::showContextMenu(globalPosition);
+        return;
+    }
+    QMenu menu(this);
+    QAction* open = menu.addAction(tr("Open"), this, &TreeMusicRecordings::slot_Open);
+    menu.addSeparator();
+    QAction* copy = menu.addAction(tr("Copy Path"), this, &TreeMusicRecordings::slot_copyPath);
+    open->setData(folder);
+    copy->setData(folder);
+    menu.exec(globalPosition);
+}
+
+QString TreeMusicRecordings::senderPath() const
+{
+    const auto* action = qobject_cast<const QAction*>(sender());
+    return action ? action->data().toString() : QString();
+}
+
+void TreeMusicRecordings::slot_Open()
+{
+    const QString path = senderPath();
+    if (!path.isEmpty())
+        QT_EXT::openLocalFile(path);
+}
+
+void TreeMusicRecordings::slot_copyPath()
+{
+    const QString path = senderPath();
+    if (!path.isEmpty())
+        QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
 }
 
 void TreeMusicRecordings::keyPressEvent(QKeyEvent* event)

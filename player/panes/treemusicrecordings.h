@@ -32,10 +32,21 @@ public:
     // To the trash, or for good (after a question) when Shift is held or
     // the trash is not wanted. False when nothing was deleted.
     virtual bool deleteFile(const QString& path, bool toRecycleBin);
+    // With a folder among the selected rows: open it or copy its path;
+    // else the pane's actions.
+    void showContextMenu(const QPoint& globalPosition) override;
+
+public slots:
+    // The sending action's data is the path.
+    void slot_Open();
+    void slot_copyPath();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString firstSelectedFolder() const;
+    QString senderPath() const;
+
     QFileSystemModel* m_model = nullptr;
 };

@@ -4,9 +4,12 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/urlcatcher.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -15,6 +18,7 @@
 #include <QStandardPaths>
 
 using TestSupport::ModalBoxHelper;
+using TestSupport::PopupMenuHelper;
 
 namespace {
 
@@ -146,6 +150,54 @@ private slots:
         files.sort();
         const QString music = AppSettings::instance().GetMusicRecordingsFolder();
         QCOMPARE(files, QStringList({music + "/newer.ogg", music + "/older.mp3"}));
+    }
+
+    void theMenuOffersTheFilesActionsOrTheFirstFolder_data()
+    {
+        QTest::addColumn<bool>("audio");
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("audio files") << true << false << QStringList{"Convert", "Delete"};
+        QTest::newRow("video files") << false << false << QStringList{"Convert", "Delete"};
+        QTest::newRow("a folder among them") << true << true << QStringList{"Open", "Copy Path"};
+    }
+
+    void theMenuOffersTheFilesActionsOrTheFirstFolder()
+    {
+        QFETCH(bool, audio);
+        QFETCH(bool, withFolder);
+        QFETCH(QStringList, entries);
+        TreeRecordingsFrame frame;
+        frame.refresh();
+        TreeMusicRecordings* list = audio ? frame.audioList() : frame.videoList();
+        QTRY_VERIFY(!shownNames(*list).isEmpty());
+        if (audio)
+            QTRY_COMPARE(shownNames(*list).size(), 3);
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, root);
+            if (withFolder || !list->fileModel()->isDir(index))
+                list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }));
+        QCOMPARE(menu.texts(), entries);
+    }
+
+    void aFoldersPathIsCopiedOrOpened()
+    {
+        TreeRecordingsFrame frame;
+        frame.refresh();
+        TreeMusicRecordings* list = frame.audioList();
+        QTRY_COMPARE(shownNames(*list).size(), 3);
+        list->selectAll();
+        const QString folder = AppSettings::instance().GetMusicRecordingsFolder() + "/Old station";
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }, "Copy Path"));
+        QCOMPARE(QApplication::clipboard()->text(), QDir::toNativeSeparators(folder));
+        TestSupport::UrlCatcher catcher({"file"});
+        QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }, "Open"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     }
 
     // Deleted recordings go to the trash unless Shift is held.
