@@ -6,6 +6,8 @@
 #include "player/playback/schedulelist.h"
 #include "qtextlib/stringhash.h"
 #include "tests/player/playback/scheduletesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +25,17 @@ Schedule storedDailySchedule(const QString& station)
     s.duration = 600;
     s.id = stringHash101(station);
     return s;
+}
+
+QStringList programStations()
+{
+    QStringList names;
+    QList<Schedule*> schedules;
+    ScheduleList::instance().allSchedules(schedules);
+    for (const Schedule* schedule : schedules)
+        names << schedule->preset.stationName();
+    names.sort();
+    return names;
 }
 
 QList<Schedule*> programSchedules()
@@ -112,6 +125,54 @@ private slots:
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first()->preset.stationName(), QString("B"));
         QCOMPARE(ScheduleTesting::stationsInFile(ScheduleList::instance().filePath()), QStringList({"B"}));
+    }
+
+    // The window saves each change; undo restores the latest removal first.
+    void removalsAreUndoneLatestFirst()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        ScheduleList::instance().addSchedule(storedDailySchedule("A"), false);
+        ScheduleList::instance().addSchedule(storedDailySchedule("B"), false);
+        TreeSchedulesFrame frame;
+        frame.initPane();
+        frame.refreshSchedules(programSchedules());
+        TreeSchedule* tree = frame.scheduleTree();
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([tree] { tree->showContextMenu(QCursor::pos()); }));
+        QCOMPARE(menu.texts(), QStringList({"Edit...", "Delete"}));
+        for (int removal = 0; removal < 2; ++removal) {
+            tree->setCurrentItem(tree->topLevelItem(0));
+            TestSupport::ModalBoxHelper boxes;
+            boxes.answer(QMessageBox::Yes);
+            QTest::keyClick(tree, Qt::Key_Delete);
+        }
+        QCOMPARE(programStations(), QStringList());
+        QVERIFY(menu.run([tree] { tree->showContextMenu(QCursor::pos()); }));
+        QCOMPARE(menu.texts(), QStringList({"Edit...", "Delete", "Undo"}));
+
+        QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(programStations(), QStringList{"B"});
+        QCOMPARE(ScheduleTesting::stationsInFile(ScheduleList::instance().filePath()), QStringList{"B"});
+        frame.refreshSchedules(programSchedules());
+        QVERIFY(menu.run([tree] { tree->showContextMenu(QCursor::pos()); }, "Undo"));
+        QCOMPARE(programStations(), QStringList({"A", "B"}));
+        QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(programStations(), QStringList({"A", "B"}));
+    }
+
+    void aDoubleClickEditsTheRowsSchedule()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        ScheduleList::instance().addSchedule(storedDailySchedule("Jazz FM"), false);
+        TreeSchedulesFrame frame;
+        frame.initPane();
+        frame.refreshSchedules(programSchedules());
+        TreeSchedule* tree = frame.scheduleTree();
+        answerScheduleEditorHours(1);
+        emit tree->itemActivated(tree->topLevelItem(0), 2);
+        QCOMPARE(programSchedules().first()->duration, 3600 + 600);
     }
 
     void theWindowShowsThePaneAtItsType()
