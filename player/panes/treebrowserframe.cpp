@@ -52,6 +52,21 @@ void TreeBrowserFrame::setTrackText(const QString& text)
     m_info->setTrackText(text, false);
 }
 
+void TreeBrowserFrame::setCurrentTrack(AppStream* stream, const QPixmap& cover)
+{
+    m_info->setCurrentTrack(stream, cover);
+}
+
+void TreeBrowserFrame::setCoverImage(const QString& source)
+{
+    m_info->setCoverImage(source);
+}
+
+void TreeBrowserFrame::showTrackLyrics(const QString& text)
+{
+    m_info->setTrackText(text, true);
+}
+
 bool TreeBrowserFrame::askTrack(const QString& prompt, QString& text, QString& artist, QString& title)
 {
     QString answer = text;

@@ -3,7 +3,9 @@
 #include "player/music/lyricsdownloader.h"
 #include "player/panes/treebaseframe.h"
 
+class AppStream;
 class QLabel;
+class QPixmap;
 class TreeBrowserInfo;
 class TreeBrowserView;
 
@@ -23,6 +25,10 @@ public:
     TreeBaseFrame* pageFrame() const { return m_pageFrame; }
     QLabel* infoLabel() const;
     void setTrackText(const QString& text);
+    void setCurrentTrack(AppStream* stream, const QPixmap& cover);
+    void setCoverImage(const QString& source);
+    // The bar's track with lyrics asked for.
+    void showTrackLyrics(const QString& text);
     // Asks for "artist - title" until the answer is not empty; false when
     // cancelled. A text without "-" is the artist and keeps the title.
     bool askTrack(const QString& prompt, QString& text, QString& artist, QString& title);

@@ -2,6 +2,7 @@
 
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/scopedstylesheet.h"
+#include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -117,6 +118,26 @@ void TreeBrowserInfo::setTrackText(const QString& text, bool requestLyrics)
     if (requestLyrics && !m_artist.isEmpty() && !m_title.isEmpty())
         emit signal_Lyrics(m_artist, m_title);
     updateButtons();
+}
+
+void TreeBrowserInfo::setCurrentTrack(AppStream* stream, const QPixmap& cover)
+{
+    if (cover.isNull()) {
+        m_coverLabel->clearLabel();
+        m_coverLabel->setText(tr("Searching") + QStringLiteral("..."));
+    } else {
+        m_coverLabel->setPixmap(cover);
+    }
+    if (!stream)
+        return;
+    m_artist = stream->GetSong().GetArtist();
+    m_title = stream->GetSong().GetTitle(false);
+    updateButtons();
+}
+
+void TreeBrowserInfo::setCoverImage(const QString& source)
+{
+    m_coverLabel->setImage(source, 0, 0);
 }
 
 void TreeBrowserInfo::updateButtons()

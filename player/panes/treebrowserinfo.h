@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 
+class AppStream;
 class LabelClick;
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 // The information bar of the Currently Playing pane: the track's
@@ -23,6 +25,10 @@ public:
     // and keeps the title; parts after the second are dropped.
     void setTrackText(const QString& text, bool requestLyrics);
     void updateButtons();
+    // The stream's song; without a cover "Searching..." until one comes.
+    void setCurrentTrack(AppStream* stream, const QPixmap& cover);
+    // A file or a web address.
+    void setCoverImage(const QString& source);
 
     QString artist() const { return m_artist; }
     QString title() const { return m_title; }

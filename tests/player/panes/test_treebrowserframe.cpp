@@ -6,6 +6,7 @@
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treetabsframe.h"
+#include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
@@ -247,6 +248,48 @@ private slots:
         frame.info()->buttons().at(3)->click();
         QCOMPARE(frame.pageFrame()->headerText(), QString("Daft Punk"));
         QTRY_COMPARE(shownText(frame.view()), QString("About them"));
+    }
+
+    // Titles are taken whole: "(Live)" is cut only for the requests.
+    void thePlayingSongNamesTheButtonsAndItsCoverShows()
+    {
+        AppStream stream;
+        BASS::Song song;
+        song.SetArtist(QStringLiteral("Air"));
+        song.SetTitle(QStringLiteral("La Femme d'Argent (Live)"));
+        stream.SetSong(song);
+        TreeBrowserFrame frame;
+        frame.setCurrentTrack(&stream, QPixmap());
+        QCOMPARE(frame.info()->coverLabel()->text(), QString("Searching..."));
+        QCOMPARE(frame.info()->titleFrame()->headerText(), QString("Air - La Femme d'Argent (Live)"));
+        QCOMPARE(frame.info()->buttons().at(1)->text(), QString("Tracks for Air"));
+
+        QPixmap cover(8, 8);
+        cover.fill(Qt::red);
+        frame.setCurrentTrack(&stream, cover);
+        QVERIFY(frame.info()->coverLabel()->text().isEmpty());
+        QCOMPARE(frame.info()->coverLabel()->pixmap()->size(), QSize(8, 8));
+    }
+
+    void aCoverFileIsShown()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cover.png");
+        QPixmap picture(12, 10);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(path));
+        TreeBrowserFrame frame;
+        frame.setCoverImage(path);
+        QTRY_VERIFY(frame.info()->coverLabel()->pixmap() && !frame.info()->coverLabel()->pixmap()->isNull());
+    }
+
+    void showingATracksLyricsAsksTheWiki()
+    {
+        TreeBrowserFrame frame;
+        frame.showTrackLyrics(QStringLiteral("Air - Playground Love"));
+        QCOMPARE(frame.info()->artist(), QString("Air"));
+        QVERIFY(m_web.waitForRequests(1));
+        QCOMPARE(m_web.lastRequest().target, QByteArray("/api.php?artist=Air&song=Playground%20Love&fmt=xml"));
     }
 
     void theWindowShowsThePaneAsCurrentlyPlaying()
