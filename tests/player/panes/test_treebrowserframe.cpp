@@ -292,6 +292,20 @@ private slots:
         QCOMPARE(m_web.lastRequest().target, QByteArray("/api.php?artist=Air&song=Playground%20Love&fmt=xml"));
     }
 
+    // The words' own text may spell markup; the replaced page has no lyric
+    // box, so it is not replaced again.
+    void aLyricsPageIsReplacedByItsWordsAlone()
+    {
+        m_web.route("/wiki/song", HttpRoute::text("<p>Menu</p><div class='lyricbox'>Line &lt;b&gt;one&lt;/b&gt;<br>"
+                                                  "Line two<div class='rtMatcher'>Ringtone</div></div>",
+                                                  "text/html"));
+        TreeBrowserFrame frame;
+        TreeBrowserView* view = frame.view();
+        view->load(QUrl(m_web.url().toString(QUrl::StripTrailingSlash) + "/wiki/song"));
+        QTRY_COMPARE(shownText(view), QString("Line <b>one</b>\nLine two\n"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     void theWindowShowsThePaneAsCurrentlyPlaying()
     {
         Saffrel window;
