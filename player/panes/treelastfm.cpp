@@ -26,6 +26,8 @@ TreeLastFM::TreeLastFM(QWidget* parent)
     : TreeBaseStations(parent)
 {
     setIndentation(10);
+    // A favourite shows its mark rather than the Last.fm picture.
+    setFavoritesFirst(true);
     setIconSize(QSize(kLastFMIconSize, kLastFMIconSize));
     setAlternatingRowColors(true);
     connect(directory(), &BrontalRadioAPI::signal_lastFMTagFound, this, &TreeLastFM::slot_lastFMTagFound);
