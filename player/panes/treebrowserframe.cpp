@@ -1,10 +1,9 @@
 #include "player/panes/treebrowserframe.h"
 
-#include "player/panes/treebrowserinfo.h"
-#include "player/panes/treebrowserview.h"
-
 #include "bassqt/lastfm.h"
 #include "player/dialogs/panelheader.h"
+#include "player/panes/treebrowserinfo.h"
+#include "player/panes/treebrowserview.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QApplication>

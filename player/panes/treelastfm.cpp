@@ -11,7 +11,7 @@
 namespace {
 
 const int kPlaylistsNodeType = 13;
-// The base list's own finished requests that the client no longer knows.
+// The station edits' requests, which the client does not keep.
 const int kStationEditRequest = 100;
 const int kLastFMIconSize = 24;
 
