@@ -4,10 +4,12 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/trackhistoryframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/busycursor.h"
@@ -73,6 +75,8 @@ void Saffrel::loadPane(int type, bool refresh)
     if (kInitialisedPanes.contains(type)) {
         if (TreeBaseFrame* frame = frameOf(pane))
             frame->initPane();
+        if (type == TreeTabsFrame::SchedulesPane)
+            tabsFrame->refreshSchedulesPane();
         return;
     }
     switch (type) {
@@ -116,6 +120,8 @@ void Saffrel::loadTrackHistoryPane(QWidget* pane, bool refresh)
     TreeBaseFrame* frame = frameOf(pane);
     if (!frame || (frame->isLoaded() && !refresh && !m_trackHistoryChanged))
         return;
+    if (auto* history = qobject_cast<TrackHistoryFrame*>(pane))
+        history->setTracks(m_trackHistory);
     showLoadingStatus();
     frame->setLoaded();
     m_trackHistoryChanged = false;
@@ -127,6 +133,8 @@ void Saffrel::loadRecordingsPane(QWidget* pane, bool refresh)
     if (!frame || (frame->isLoaded() && !refresh && !m_recordingsListStale))
         return;
     m_recordingsListStale = false;
+    if (auto* recordings = qobject_cast<TreeRecordingsFrame*>(pane))
+        recordings->refresh();
     frame->setLoaded();
 }
 

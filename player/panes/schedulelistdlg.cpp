@@ -1,8 +1,6 @@
 #include "player/panes/schedulelistdlg.h"
 
-#include "player/music/appwindow.h"
 #include "player/panes/treeschedule.h"
-#include "player/playback/schedulelist.h"
 #include "qtextlib/buttonutils.h"
 #include "qtextlib/widgethelpers.h"
 
@@ -50,15 +48,9 @@ void ScheduleListDlg::setSchedules(const QList<Dravik::Schedule*>& schedules)
     treeSchedules->fillSchedules(schedules, false);
 }
 
-// Only the copies still shown go back: a deleted one would return as new.
 void ScheduleListDlg::slot_Accepted()
 {
-    for (const TreeSchedule::SchedulePtr& schedule : treeSchedules->shownSchedules())
-        ScheduleList::instance().addSchedule(*schedule, false);
-    QList<Dravik::Schedule*> removed;
-    treeSchedules->removedSchedules(removed);
-    if (AppWindow* window = AppWindow::instance())
-        window->updateSchedules(removed, true);
+    treeSchedules->storeChanges();
     accept();
 }
 

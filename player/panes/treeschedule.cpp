@@ -2,11 +2,14 @@
 
 #include "player/music/appwindow.h"
 #include "player/playback/scheduledlg.h"
+#include "player/playback/schedulelist.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/timetexts.h"
 
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 
@@ -144,4 +147,54 @@ void TreeSchedule::takeCurrentSchedule()
         }
     }
     emit scheduleChanged(nullptr);
+}
+
+// Only the copies still shown go back: a deleted one would return as new.
+void TreeSchedule::storeChanges() const
+{
+    for (const SchedulePtr& schedule : m_copies)
+        ScheduleList::instance().addSchedule(*schedule, false);
+    QList<Dravik::Schedule*> removed;
+    removedSchedules(removed);
+    if (AppWindow* window = AppWindow::instance())
+        window->updateSchedules(removed, true);
+}
+
+// The copy stays alive until the window has stored its own.
+void TreeSchedule::undoRemove()
+{
+    if (m_removed.isEmpty())
+        return;
+    const SchedulePtr schedule = m_removed.takeLast();
+    if (AppWindow* window = AppWindow::instance())
+        window->updateSchedules({schedule.data()}, false);
+}
+
+void TreeSchedule::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu menu(this);
+    menu.addAction(tr("Edit") + QStringLiteral("..."), this, &TreeSchedule::editCurrentSchedule);
+    menu.addSeparator();
+    menu.addAction(tr("Delete"), this, &TreeSchedule::removeCurrentSchedule);
+    if (!m_removed.isEmpty()) {
+        menu.addSeparator();
+        menu.addAction(tr("Undo"), this, &TreeSchedule::undoRemove);
+    }
+    menu.exec(globalPosition);
+}
+
+void TreeSchedule::onItemActivated(QTreeWidgetItem* item, int)
+{
+    if (Dravik::Schedule* schedule = scheduleOfItem(item))
+        editSchedule(schedule);
+}
+
+void TreeSchedule::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete)
+        removeCurrentSchedule();
+    else if (event->matches(QKeySequence::Undo))
+        undoRemove();
+    else
+        QT_EXT::TreeWidgetBase::keyPressEvent(event);
 }

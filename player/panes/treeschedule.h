@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSharedPointer>
 
+class QKeyEvent;
 class QTreeWidgetItem;
 
 // A list of schedules, one row each, that edits and removes them. In copy
@@ -40,10 +41,25 @@ public:
     void removeCurrentSchedule();
     // Removes the current row without asking, keeping a copy of its schedule.
     void takeCurrentSchedule();
+    // The shown copies into the program's schedules, unsaved; the removed
+    // ones out of them through the window, which saves.
+    void storeChanges() const;
+    // The last removed schedule back into the program's schedules through
+    // the window; the rows show it once the list is filled again.
+    void undoRemove();
+
+    // Edit, Delete and, after a removal, Undo.
+    void showContextMenu(const QPoint& globalPosition) override;
 
 signals:
     // After an edit with the changed schedule, after a removal with null.
     void scheduleChanged(Dravik::Schedule* schedule);
+
+protected:
+    // Edits the row's schedule.
+    void onItemActivated(QTreeWidgetItem* item, int column) override;
+    // Delete removes (after the question), Ctrl+Z undoes.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setupColumns();

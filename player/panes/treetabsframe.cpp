@@ -2,21 +2,27 @@
 
 #include "player/dialogs/apptabwidget.h"
 #include "player/music/appwindow.h"
+#include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebasestations.h"
+#include "player/panes/treebrowserframe.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treefeaturedframe.h"
+#include "player/panes/treefeaturedview.h"
 #include "player/panes/treehelpframe.h"
+#include "player/panes/treelastfm.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treelisttabsframe.h"
 #include "player/panes/treenewstationsframe.h"
 #include "player/panes/treenewstationsview.h"
-#include "player/panes/treefeaturedview.h"
 #include "player/panes/treerecentframe.h"
+#include "player/panes/treerecordingsframe.h"
+#include "player/panes/treeschedulesframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
+#include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/logcategories.h"
@@ -129,9 +135,9 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {RecentPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recently Played"), "Back.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Stations recently played"), &TreeTabsFrame::createRecentPane},
         {TrackHistoryPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Track History"), "Track_History.png", nullptr,
-         nullptr},
+         &TreeTabsFrame::createTrackHistoryPane},
         {CurrentlyPlayingPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Currently Playing"), "Information.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information"), &TreeTabsFrame::createCurrentlyPlayingPane},
         {WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"), nullptr},
         {MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
@@ -141,13 +147,13 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), nullptr},
         {RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings"), &TreeTabsFrame::createRecordingsPane},
         {DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Video downloads"), &TreeTabsFrame::createDownloadsPane},
         {SchedulesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Schedules"), "recent.ico",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Scheduled recordings"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Scheduled recordings"), &TreeTabsFrame::createSchedulesPane},
         {LastFMPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm"), "lastfm.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm stations"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Last.fm stations"), &TreeTabsFrame::createLastFMPane},
         {KeyboardPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), "keyboard.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Keyboard"), &TreeTabsFrame::createKeyboardPane},
     };
@@ -264,6 +270,34 @@ void TreeTabsFrame::connectFavoriteCommands(TreeStations* list)
         if (AppWindow* window = AppWindow::instance())
             window->removeFromFavorites(preset);
     });
+}
+
+QWidget* TreeTabsFrame::createTrackHistoryPane()
+{
+    return new TrackHistoryFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
+{
+    return new TreeBrowserFrame(m_pages);
+}
+
+// Its pages show what is on disk from the start.
+QWidget* TreeTabsFrame::createRecordingsPane()
+{
+    auto* pane = new TreeRecordingsFrame(m_pages);
+    pane->initPane();
+    return pane;
+}
+
+QWidget* TreeTabsFrame::createSchedulesPane()
+{
+    return new TreeSchedulesFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createLastFMPane()
+{
+    return new TreeLastFM(m_pages);
 }
 
 QWidget* TreeTabsFrame::createPlaylistPane()
@@ -473,8 +507,21 @@ void TreeTabsFrame::slot_refreshAction()
         if (auto* list = qobject_cast<TreeBaseStations*>(currentPane()))
             list->reload();
         break;
+    case SchedulesPane:
+        refreshSchedulesPane();
+        break;
     default: break;
     }
+}
+
+void TreeTabsFrame::refreshSchedulesPane()
+{
+    auto* pane = qobject_cast<TreeSchedulesFrame*>(paneByType(SchedulesPane));
+    if (!pane)
+        return;
+    QList<Dravik::Schedule*> schedules;
+    ScheduleList::instance().allSchedules(schedules);
+    pane->refreshSchedules(schedules);
 }
 
 void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,

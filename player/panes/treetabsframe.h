@@ -139,6 +139,9 @@ public:
     void setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
                               const ColorInfo& names);
 
+    // The Schedules pane shows the program's schedules as they are now.
+    void refreshSchedulesPane();
+
 signals:
     void signal_selectionChanged(uint typeId, bool doubleClicked);
     void signal_clearContents(uint typeId);
@@ -162,6 +165,11 @@ private:
     QWidget* createRecentPane();
     void registerStationView(TreeWrapper& wrapper, TreeStationView* view);
     void connectFavoriteCommands(TreeStations* list);
+    QWidget* createTrackHistoryPane();
+    QWidget* createCurrentlyPlayingPane();
+    QWidget* createRecordingsPane();
+    QWidget* createSchedulesPane();
+    QWidget* createLastFMPane();
     QWidget* createPlaylistPane();
     QWidget* createDownloadsPane();
     QWidget* createKeyboardPane();

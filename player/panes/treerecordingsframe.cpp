@@ -1,0 +1,182 @@
+#include "player/panes/treerecordingsframe.h"
+
+#include "player/music/appwindow.h"
+#include "player/panes/recordingsdlg.h"
+#include "player/panes/treemusicrecordings.h"
+#include "player/playback/saveaudiofiledlg.h"
+#include "player/storage/appsettings.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const int kRecordingsTopHeight = 40;
+const int kRecordingsButtonFont = 2;
+
+} // namespace
+
+TreeRecordingsFrame::TreeRecordingsFrame(QWidget* parent)
+    : TreeBaseFrame(parent, true)
+{
+    AppSettings::instance().GetFont(m_buttonFont, kRecordingsButtonFont);
+    m_currentFont = m_buttonFont;
+    m_currentFont.setBold(true);
+    m_topBar = new QFrame(this);
+    new QGridLayout(m_topBar);
+    m_pages = new QStackedWidget(this);
+    setHeaderText(tr("Recordings"));
+
+    m_audioButton = addButton(tr("Audio"), 0);
+    m_videoButton = addButton(tr("Video"), 1);
+    m_optionsButton = addButton(tr("Options"), 2);
+    connect(m_audioButton, &QPushButton::clicked, this, &TreeRecordingsFrame::slot_buttonAudioClicked);
+    connect(m_videoButton, &QPushButton::clicked, this, &TreeRecordingsFrame::slot_buttonVideoClicked);
+    connect(m_optionsButton, &QPushButton::clicked, this, &TreeRecordingsFrame::slot_buttonOptions);
+
+    m_audioList = addList(QStringLiteral("TreeMusicRecordings_Audio"));
+    m_videoList = addList(QStringLiteral("TreeMusicRecordings_Video"));
+    connect(m_pages, &QStackedWidget::currentChanged, this, &TreeRecordingsFrame::slot_swCurrentChanged);
+    m_pages->setCurrentWidget(m_audioList);
+    setCenterWidget(m_pages);
+    setTopWidget(m_topBar, kRecordingsTopHeight);
+
+    m_separator = new QAction(this);
+    m_separator->setSeparator(true);
+    buildListActions();
+    buildOptionsActions();
+    slot_swCurrentChanged(m_pages->currentIndex());
+}
+
+QPushButton* TreeRecordingsFrame::addButton(const QString& text, int column)
+{
+    auto* button = new QPushButton(text, m_topBar);
+    button->setFont(m_buttonFont);
+    static_cast<QGridLayout*>(m_topBar->layout())->addWidget(button, 0, column);
+    return button;
+}
+
+TreeMusicRecordings* TreeRecordingsFrame::addList(const QString& name)
+{
+    auto* list = new TreeMusicRecordings(m_pages);
+    list->setObjectName(name);
+    list->initTree();
+    m_pages->addWidget(list);
+    return list;
+}
+
+QAction* TreeRecordingsFrame::addAction(const QString& text, void (TreeRecordingsFrame::*slot)())
+{
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+// One separator serves both lists and the Options menu; the lists show
+// their adjacent separators as one.
+void TreeRecordingsFrame::buildListActions()
+{
+    QAction* convert = addAction(tr("Convert"), &TreeRecordingsFrame::slot_Convert);
+    QAction* remove = addAction(tr("Delete"), &TreeRecordingsFrame::slot_Delete);
+    for (TreeMusicRecordings* list : {m_audioList, m_videoList}) {
+        for (QAction* action : {convert, m_separator, m_separator, remove})
+            list->addHiddenAction(action);
+    }
+}
+
+// Fixed here: a later change of the clean-up days shows in a new pane.
+void TreeRecordingsFrame::buildOptionsActions()
+{
+    QAction* cleanUp = addAction(tr("Clean up") + QStringLiteral("..."), &TreeRecordingsFrame::slot_deleteOlderThan);
+    cleanUp->setStatusTip(tr("Delete recordings older than a set number of days"));
+    m_optionsActions.append(cleanUp);
+    if (AppSettings::instance().GetCleanUpOldRecordingsDays() <= 0)
+        return;
+    QAction* now = addAction(tr("Delete older than now"), &TreeRecordingsFrame::slot_deleteOlderThanNow);
+    now->setStatusTip(tr("Delete recordings older than the number of days as defined in the settings"));
+    m_optionsActions << m_separator << now;
+}
+
+TreeMusicRecordings* TreeRecordingsFrame::currentList() const
+{
+    return qobject_cast<TreeMusicRecordings*>(m_pages->currentWidget());
+}
+
+void TreeRecordingsFrame::initPane()
+{
+    m_audioList->initTree();
+    m_audioList->setFocus();
+    m_videoList->initTree();
+}
+
+void TreeRecordingsFrame::refresh()
+{
+    m_audioList->loadAudioRecordings();
+    m_videoList->loadVideoRecordings();
+    setLoaded();
+}
+
+void TreeRecordingsFrame::slot_buttonAudioClicked()
+{
+    m_pages->setCurrentWidget(m_audioList);
+}
+
+void TreeRecordingsFrame::slot_buttonVideoClicked()
+{
+    m_pages->setCurrentWidget(m_videoList);
+}
+
+void TreeRecordingsFrame::slot_swCurrentChanged(int index)
+{
+    if (index == 0 || index == 1) {
+        m_audioButton->setFont(index == 0 ? m_currentFont : m_buttonFont);
+        m_videoButton->setFont(index == 1 ? m_currentFont : m_buttonFont);
+    }
+    if (QWidget* page = m_pages->currentWidget())
+        page->setFocus();
+}
+
+void TreeRecordingsFrame::slot_buttonOptions()
+{
+    QMenu menu(this);
+    menu.addActions(m_optionsActions);
+    menu.exec(mapToGlobal(m_topBar->mapTo(this, m_optionsButton->geometry().bottomLeft())));
+}
+
+void TreeRecordingsFrame::slot_Convert()
+{
+    QStringList files;
+    currentList()->selectedFiles(files);
+    if (files.isEmpty())
+        return;
+    SaveAudioFileDlg dialog(this);
+    dialog.addFiles(files);
+    dialog.exec();
+}
+
+void TreeRecordingsFrame::slot_Delete()
+{
+    currentList()->deleteSelected();
+}
+
+void TreeRecordingsFrame::slot_deleteOlderThan()
+{
+    RecordingsDlg dialog(this);
+    dialog.exec();
+}
+
+void TreeRecordingsFrame::slot_deleteOlderThanNow()
+{
+    if (AppWindow* window = AppWindow::instance())
+        window->startCleanUp(true);
+}
+
+void TreeRecordingsFrame::focusInEvent(QFocusEvent* event)
+{
+    TreeBaseFrame::focusInEvent(event);
+    if (QWidget* page = m_pages->currentWidget())
+        page->setFocus();
+}

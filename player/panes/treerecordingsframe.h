@@ -1,0 +1,66 @@
+#pragma once
+
+#include "player/panes/treebaseframe.h"
+
+#include <QFont>
+#include <QList>
+
+class QAction;
+class QPushButton;
+class QStackedWidget;
+class TreeMusicRecordings;
+
+// The Recordings pane: the audio and the video recordings on disk, one
+// page each, switched by two buttons; the pages' files can be converted or
+// deleted, and old recordings cleaned up. GUI thread only.
+class TreeRecordingsFrame : public TreeBaseFrame
+{
+    Q_OBJECT
+public:
+    explicit TreeRecordingsFrame(QWidget* parent = nullptr);
+
+    // Sets both pages up again; the window runs it when it opens the pane.
+    void initPane() override;
+    // Reads both folders again and marks the pane loaded.
+    void refresh();
+
+    TreeMusicRecordings* audioList() const { return m_audioList; }
+    TreeMusicRecordings* videoList() const { return m_videoList; }
+    QStackedWidget* pages() const { return m_pages; }
+    QPushButton* audioButton() const { return m_audioButton; }
+    QPushButton* videoButton() const { return m_videoButton; }
+    const QList<QAction*>& optionsActions() const { return m_optionsActions; }
+
+public slots:
+    void slot_buttonAudioClicked();
+    void slot_buttonVideoClicked();
+    void slot_swCurrentChanged(int index);
+    void slot_buttonOptions();
+    void slot_Convert();
+    void slot_Delete();
+    void slot_deleteOlderThan();
+    void slot_deleteOlderThanNow();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QPushButton* addButton(const QString& text, int column);
+    TreeMusicRecordings* addList(const QString& name);
+    QAction* addAction(const QString& text, void (TreeRecordingsFrame::*slot)());
+    void buildListActions();
+    void buildOptionsActions();
+    TreeMusicRecordings* currentList() const;
+
+    QList<QAction*> m_optionsActions;
+    QPushButton* m_audioButton = nullptr;
+    QPushButton* m_videoButton = nullptr;
+    QPushButton* m_optionsButton = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QFont m_buttonFont;
+    QFont m_currentFont;
+    QFrame* m_topBar = nullptr;
+    QAction* m_separator = nullptr;
+    TreeMusicRecordings* m_audioList = nullptr;
+    TreeMusicRecordings* m_videoList = nullptr;
+};
