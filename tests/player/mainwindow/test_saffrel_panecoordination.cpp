@@ -302,7 +302,13 @@ private slots:
         PaneWindow panes;
         TreeBase* source = addList(panes.window, 1);
         TreeBase* other = addList(panes.window, 2);
-        TreeBase* lastFM = addList(panes.window, TreeTabsFrame::LastFMPane);
+        auto* lastFM = qobject_cast<TreeBase*>(panes.window.paneOfType(TreeTabsFrame::LastFMPane));
+        QVERIFY(lastFM);
+        lastFM->header()->setStretchLastSection(false);
+        for (int column = 1; column < 3; ++column) {
+            lastFM->header()->showSection(column);
+            lastFM->header()->resizeSection(column, 100);
+        }
         source->header()->resizeSection(1, 150);
         QCOMPARE(other->header()->sectionSize(1), 150);
         QCOMPARE(lastFM->header()->sectionSize(1), 100);
