@@ -160,7 +160,7 @@ public:
 
     // The "Group by" sub-menus of the View menu.
     QMenu* searchGroupByMenu() const override { return searchGroupMenu; }
-    QMenu* favoritesGroupByMenu() const { return favoritesGroupMenu; }
+    QMenu* favoritesGroupByMenu() const override { return favoritesGroupMenu; }
 
     // The status bar: a message for a time (0 until replaced), or none.
     void showStatusMessage(const QString& text, int milliseconds) override;
@@ -221,7 +221,7 @@ public:
     void applyEqualizer(AppStream* stream, bool enabled);
     // Asks (unless noQuestion), then stops the streams, saves the state and
     // starts a new copy of the program; the event loop then ends with 0.
-    virtual void askRestart(bool noQuestion, bool informFirst);
+    void askRestart(bool noQuestion, bool informFirst) override;
     static QString restartText();
     void restartApplication();
     // What the next run needs: geometry, window state, the settings copy.

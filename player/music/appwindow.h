@@ -200,6 +200,16 @@ public:
     // The parent of the prompts of the floors below.
     virtual QWidget* dialogParent() { return nullptr; }
 
+    // ---- what the Favorites pane asks ----
+    // The checkable "Group by" entries of the favourites list.
+    virtual QMenu* favoritesGroupByMenu() const { return nullptr; }
+    // The restart question; noQuestion restarts at once.
+    virtual void askRestart(bool noQuestion, bool informFirst)
+    {
+        Q_UNUSED(noQuestion)
+        Q_UNUSED(informFirst)
+    }
+
 protected:
     AppWindow() = default;
     ~AppWindow() = default;

@@ -3,6 +3,7 @@
 #include "qtextlib/webpage.h"
 
 #include <QNetworkRequest>
+#include <QWebFrame>
 
 namespace {
 const QString kStationCommandScheme = QStringLiteral("dravik");
