@@ -161,6 +161,7 @@ public:
     // The "Group by" sub-menus of the View menu.
     QMenu* searchGroupByMenu() const override { return searchGroupMenu; }
     QMenu* favoritesGroupByMenu() const override { return favoritesGroupMenu; }
+    FavoriteStations* favoriteStationsStore() override { return &favoriteStations(); }
 
     // The status bar: a message for a time (0 until replaced), or none.
     void showStatusMessage(const QString& text, int milliseconds) override;

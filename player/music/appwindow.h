@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class FavoriteStations;
 class Preset;
 class QAction;
 class QMenu;
@@ -201,6 +202,8 @@ public:
     virtual QWidget* dialogParent() { return nullptr; }
 
     // ---- what the Favorites pane asks ----
+    // The program's favourites in memory; null without a window's store.
+    virtual FavoriteStations* favoriteStationsStore() { return nullptr; }
     // The checkable "Group by" entries of the favourites list.
     virtual QMenu* favoritesGroupByMenu() const { return nullptr; }
     // The restart question; noQuestion restarts at once.

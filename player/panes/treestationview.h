@@ -229,6 +229,12 @@ public slots:
     void slot_showToolTip();
 
 protected:
+    // Runs a page script function with the arguments as string literals.
+    void runScript(const char* function, const QStringList& arguments);
+    // A sort kept elsewhere than under the view's name; 0 leaves a value.
+    void setSortInfo(int sortId, int order);
+    void setShowStationLogos(bool on) { m_showStationLogos = on; }
+
     void changeEvent(QEvent* event) override;
     void onLoadFinished(bool ok) override;
     void handleNavigation(const QUrl& url, bool& accept) override;
@@ -244,8 +250,6 @@ private:
     std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
     static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
     void readSortInfo();
-    // Runs a page script function with the arguments as string literals.
-    void runScript(const char* function, const QStringList& arguments);
     QString countryHtml(const Preset& station) const;
     void fillRowLogo(QString& row, Preset& station, const QString& url);
     void fillRowComment(QString& row, const Preset& station);

@@ -5,6 +5,7 @@
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treedownloads.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
@@ -198,6 +199,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeHelpFrame(m_pages);
     if (typeId == DownloadsPane)
         return new TreeDownloads(m_pages);
+    if (typeId == FavoritesPane)
+        return new TreeFavoritesFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
