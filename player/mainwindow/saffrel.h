@@ -71,6 +71,7 @@ class QWheelEvent;
 class QShowEvent;
 class AppStream;
 class FavoriteStations;
+class TreeFavoritesFrame;
 class HelpDlg;
 class HttpLogo;
 class LogDlg;
@@ -182,6 +183,17 @@ public:
     // Removes the temporary files "temp_*.*" of the cache folder.
     void deleteTempFiles();
 
+
+    // ---- Favorites pane (saffrel_favoritespane.cpp) ----
+    // The pane while it is open, else null.
+    TreeFavoritesFrame* favoritesFrame() const;
+    bool isFavoritesPaneCurrent() const;
+    void refreshFavoritesPane(bool cached);
+    // The keys of the pane while it is current; false for other keys.
+    bool runFavoritesPaneKey(int key);
+    void addFavoriteToPane(Preset* preset);
+    void removeFavoriteFromPane(Preset* preset);
+    void updateFavoriteLogoInPane(const QString& stationId);
 
     // ---- Start-up, panes, sound, restart and status helpers ----
     // Panes by type; null when the pane is not open.

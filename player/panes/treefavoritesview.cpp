@@ -141,15 +141,18 @@ void TreeFavoritesView::logoUrl(Preset& station, QString* url)
 
 void TreeFavoritesView::extraColumnsHtml(const Preset& station, QString* columns, int* colSpan)
 {
-    QString html = QStringLiteral(
-        "<td valign=\"top\"><div id=\"{ID_PLAY_COUNT}\" class=\"clsMacLabel\" style=\"background-color: "
-        "{PLAY_COLOR};\" title=\"{PLAY_COUNT_NUM}\">{PLAY_COUNT}</div></td>");
+    QString html = QStringLiteral("<div id=\"{ID_PLAY_COUNT}\" class=\"clsMacLabel\" style=\"background-color: "
+                                  "{PLAY_COLOR};\" title=\"{PLAY_COUNT_NUM}\">{PLAY_COUNT}</div>");
+    // A tile holds the badge itself; a row gives it a cell.
+    if (isTableLayout()) {
+        html = QStringLiteral("<td valign=\"top\">%1</td>").arg(html);
+        ++*colSpan;
+    }
     elementId(html, "{ID_PLAY_COUNT}", kPlayCountId, station.stationId());
     fillTemplate(html, "{PLAY_COUNT_NUM}", htmlText(playedTimesText(station)));
     fillTemplate(html, "{PLAY_COUNT}", htmlText(station.playCountText()));
     fillTemplate(html, "{PLAY_COLOR}", QStringLiteral("DarkGray"));
     *columns += html;
-    ++*colSpan;
 }
 
 void TreeFavoritesView::extraHeaderCells(QString& html)

@@ -101,6 +101,7 @@ public:
     bool areStationsShown() const { return m_stationsShown; }
     void setStationsShown(bool shown) { m_stationsShown = shown; }
     void setTableLayout(bool on) { m_tableLayout = on; }
+    bool isTableLayout() const { return m_tableLayout; }
     void setStationsEditable(bool on) { m_stationsEditable = on; }
     void setShowFavoriteMark(bool on) { m_showFavoriteMark = on; }
     void setNoSort(bool on) { m_noSort = on; }
