@@ -11,6 +11,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 
 #include <QItemSelectionModel>
+#include <QSet>
 
 TreeFavorites::TreeFavorites(QWidget* parent)
     : TreeStations(parent)
@@ -38,14 +39,23 @@ bool TreeFavorites::loadFavorites()
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
     }
+    // The store read the whole database: its own stations are there already.
+    QSet<QString> listed;
+    for (const Preset* station : qAsConst(m_allShown))
+        listed.insert(station->stationId());
     QList<Preset*> external;
     StationFavoritesDatabase::instance().externalStations(external);
+    bool added = false;
     for (int i = 0; i < external.size(); ++i) {
-        addFavorite(Preset::PresetPtr(external.at(i)));
+        const Preset::PresetPtr station(external.at(i));
+        if (listed.contains(station->stationId()))
+            continue;
+        addFavorite(station);
+        added = true;
         showStatus(tr("Saving") + QStringLiteral(" %1 ").arg(i) + tr("stations"));
     }
     setStationList(&m_allShown);
-    return !external.isEmpty();
+    return added;
 }
 
 void TreeFavorites::addFavorite(const Preset::PresetPtr& station)

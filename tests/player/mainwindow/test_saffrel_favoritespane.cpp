@@ -15,6 +15,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationviewtesting.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
@@ -241,6 +242,68 @@ private slots:
         QCOMPARE(AppSettings::instance().GetSortFavsView(), 2);
         TreeFavoritesView fresh;
         QCOMPARE(fresh.sortColumn(), 2);
+    }
+
+    void theUsersOwnStationsShowOnceWithTheirFlag()
+    {
+        Preset own = paneFavourite(QStringLiteral("Own Stream"), QStringLiteral("http://127.0.0.1:9/own"), 0);
+        own.setExternal(true);
+        own.setFavorite(false);
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&own, WindowConstants::kSaveWithUpdate));
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        Saffrel::favoriteStations().stations().clear();
+        started.pane()->refresh(false);
+        TreeFavorites* list = started.pane()->favoritesList();
+        QCOMPARE(favouriteListNames(list), (QStringList{"Jazz Corner", "Morning News", "Own Stream"}));
+        for (const Preset::PresetPtr& station : list->allFavorites())
+            QVERIFY2(station->isFavorite(), qPrintable(station->stationName()));
+        QCOMPARE(Saffrel::favoriteStations().stations().size(), 3);
+        StationFavoritesDatabase::instance().removeStation(&own);
+    }
+
+    void controlBackspaceShowsTheWholeListAgainAndControlLSwitchesLogos()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        started.window.showPane(TreeTabsFrame::FavoritesPane, true);
+        TreeFavorites* list = started.pane()->favoritesList();
+        list->filter(QStringLiteral("jazz"));
+        QCOMPARE(favouriteListNames(list).size(), 1);
+        QTest::keyClick(&started.window, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(favouriteListNames(list).size(), 2);
+        const bool logos = AppSettings::instance().GetShowLogosFavList();
+        QTest::keyClick(&started.window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(AppSettings::instance().GetShowLogosFavList(), !logos);
+        QCOMPARE(favouriteListNames(list).size(), 2);
+        AppSettings::instance().SetShowLogosFavList(logos);
+    }
+
+    void aNewFavouriteReachesBothPages()
+    {
+        AppSettings::instance().SetFavsView(1);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        Preset added = paneFavourite(QStringLiteral("Added Later"), QStringLiteral("http://127.0.0.1:9/later"), 0);
+        // The closed directory's refusal of the online list comes as a box.
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Ok);
+        QVERIFY(started.window.addToFavorites(&added, false));
+        TreeFavoritesFrame* pane = started.pane();
+        QVERIFY(pane->logoView()->containsStation(added.stationId()));
+        QVERIFY(favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
+        started.window.slot_favoriteRemoved(added);
+        QVERIFY(!pane->logoView()->containsStation(added.stationId()));
+        QVERIFY(!favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
+        StationFavoritesDatabase::instance().removeStation(&added);
+    }
+
+    void anEmptyListSelectsNothing()
+    {
+        TreeFavorites list;
+        list.initTree();
+        list.reload(true);
+        QVERIFY(!list.currentIndex().isValid());
     }
 
     void aMissingLogoFileGivesNoPictureEvenWithAWebAddress()
