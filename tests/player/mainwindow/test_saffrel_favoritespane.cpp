@@ -1,3 +1,4 @@
+#include "bassqt/station.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/favoritestabwidget.h"
 #include "player/panes/stationsmodel.h"
@@ -20,6 +21,7 @@
 #include "tests/support/testmain.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 
@@ -296,6 +298,60 @@ private slots:
         QVERIFY(!pane->logoView()->containsStation(added.stationId()));
         QVERIFY(!favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
         StationFavoritesDatabase::instance().removeStation(&added);
+    }
+
+    void theLogoPageTakesNoDirectoryStationsAndLoadsOnceAtATime()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesView* view = started.pane()->logoView();
+        // A second start from the events the load runs is ignored.
+        QTimer::singleShot(0, view, &TreeFavoritesView::loadFavorites);
+        view->loadFavorites();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->allStations().size(), 2);
+
+        BASS::Station found;
+        found.SetStationID(QStringLiteral("dir1"));
+        found.SetName(QStringLiteral("Directory Radio"));
+        StationStream stream;
+        stream.SetURL(QStringLiteral("http://127.0.0.1:9/dir"));
+        found.SetStream(stream);
+        view->slot_stationFound(&found);
+        QCOMPARE(view->allStations().size(), 2);
+        QVERIFY(!view->containsStation(QStringLiteral("dir1")));
+    }
+
+    void theRowLayoutHasAPlayCountColumn()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesView* view = started.pane()->logoView();
+        view->setTableLayout(true);
+        QVERIFY(StationViewTesting::loadPage(*view, [&] { view->loadFavorites(); }));
+        QStringList titles;
+        for (const QWebElement& cell : view->page()->mainFrame()->findAllElements(QStringLiteral("div.div_header_sort")))
+            titles << cell.toPlainText().trimmed();
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(titles.last(), QStringLiteral("PL"));
+        QVERIFY(!StationViewTesting::element(*view, QStringLiteral("td #idPlayCount_") + m_jazz.stationId()).isNull());
+    }
+
+    void destroyingTheWindowKeepsThePagesSavedFilters()
+    {
+        {
+            FavouritesPaneWindow started;
+            QVERIFY(started.waitForStartUp());
+            TreeFavoritesListFrame* page = started.pane()->listPage();
+            page->filterBox()->lineEdit()->setText(QStringLiteral("Morning"));
+            page->slot_buttSaveClicked();
+            AppSettings::instance().SetFavSearchItem({});
+        }
+        SearchHistoryList stored;
+        AppSettings::instance().GetFavSearchItem(stored);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first()->text(), QStringLiteral("Morning"));
+        AppSettings::instance().SetFavSearchItem({});
     }
 
     void anEmptyListSelectsNothing()
