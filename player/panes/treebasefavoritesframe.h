@@ -5,6 +5,7 @@
 
 class Preset;
 class QAction;
+class QGridLayout;
 class QMenu;
 class QPushButton;
 class QToolButton;

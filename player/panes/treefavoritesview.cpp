@@ -36,9 +36,6 @@ TreeFavoritesView::TreeFavoritesView(QWidget* parent)
     const AppSettings& settings = AppSettings::instance();
     const int sortId = settings.GetSortFavsView();
     setSortInfo(sortId == 0 ? kPlayCountSortId : sortId, settings.GetSortFavsViewDir());
-    m_logoWidth = QStringLiteral("48");
-    m_logoHeight = QStringLiteral("42");
-    setRowsPerPage(settings.GetMaxStationsPerPage(), false);
     setLoadingTitle(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
 }
 
@@ -65,9 +62,6 @@ void TreeFavoritesView::setStations(const PresetList& stations)
 
 void TreeFavoritesView::refreshList(bool online)
 {
-    clearStations();
-    setLoadingTitle(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
-    setStationsShown(true);
     if (online)
         qCDebug(lcFavoritesView) << "no online favourites: the local stores fill the page";
     loadFavorites();
