@@ -162,9 +162,9 @@ void TreeFavoritesFrame::slot_searchHistorySaved(TreeBaseFrame* frame)
         m_listPage->reloadSavedFilters();
 }
 
+// The list page has loaded the logo and shown the station by now.
 void TreeFavoritesFrame::slot_selChanged(Preset* preset)
 {
-    preset->loadLogo();
     StationPanel* panel = m_listPage->stationPanel();
     if (!panel || !m_listPage->rightWidget())
         return;
