@@ -2,6 +2,7 @@
 // stations in the data folder, and the resident memory once it is shown;
 // its deferred start-up (without the second it waits) for a signed-in
 // user with those favourites, and the favourites' load within it.
+#include "bench/player/favoritesbenchdata.h"
 #include "bench/support/processusage.h"
 #include "bench/support/runbenchmarks.h"
 #include "player/mainwindow/saffrel.h"
@@ -19,47 +20,8 @@
 
 namespace {
 
-const int kFavorites = 10000;
-
-Preset favorite(int i)
-{
-    Preset preset;
-    preset.setStationName(QStringLiteral("Favourite %1").arg(i, 5, 10, QLatin1Char('0')));
-    preset.setGenre(QStringLiteral("Jazz"));
-    preset.setCountry(QStringLiteral("Norway"));
-    preset.setLastPlayed(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
-    auto stream = Preset::StreamPtr::create();
-    stream->setUrl(QStringLiteral("http://s%1.bench.test/live").arg(i));
-    stream->ensureStreamId();
-    preset.addStream(stream, true);
-    preset.setStationId(QStringLiteral("F%1").arg(i));
-    return preset;
-}
-
-// An installed program with the shipped databases, whose favourites
-// database holds the stations.
-bool prepareDataFolder()
-{
-    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
-    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
-    if (QFile::exists(folder))
-        return true;
-    QDir().mkpath(folder);
-    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
-        if (!QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name))
-            return false;
-    }
-    QVector<Preset> presets;
-    presets.reserve(kFavorites);
-    for (int i = 0; i < kFavorites; ++i)
-        presets.append(favorite(i));
-    QList<Preset*> list;
-    for (Preset& preset : presets)
-        list.append(&preset);
-    StationFavoritesDatabase db;
-    return db.saveStations(list, 1);
-}
+using FavoritesBenchData::kFavorites;
+using FavoritesBenchData::prepareDataFolder;
 
 void BM_ConstructToShownWindow(benchmark::State& state)
 {
@@ -99,6 +61,7 @@ void BM_DeferredStartup(benchmark::State& state)
         state.PauseTiming();
         Saffrel::favoriteStations().stations().clear();
         auto* window = new Saffrel;
+        setMainWindow(window);
         state.ResumeTiming();
         window->slot_selectFavs();
         state.PauseTiming();

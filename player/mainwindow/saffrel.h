@@ -71,6 +71,7 @@ class QWheelEvent;
 class QShowEvent;
 class AppStream;
 class FavoriteStations;
+class TreeFavoritesFrame;
 class HelpDlg;
 class HttpLogo;
 class LogDlg;
@@ -162,7 +163,8 @@ public:
 
     // The "Group by" sub-menus of the View menu.
     QMenu* searchGroupByMenu() const override { return searchGroupMenu; }
-    QMenu* favoritesGroupByMenu() const { return favoritesGroupMenu; }
+    QMenu* favoritesGroupByMenu() const override { return favoritesGroupMenu; }
+    FavoriteStations* favoriteStationsStore() override { return &favoriteStations(); }
 
     // The status bar: a message for a time (0 until replaced), or none.
     void showStatusMessage(const QString& text, int milliseconds) override;
@@ -183,6 +185,17 @@ public:
     // Removes the temporary files "temp_*.*" of the cache folder.
     void deleteTempFiles();
 
+
+    // ---- Favorites pane (saffrel_favoritespane.cpp) ----
+    // The pane while it is open, else null.
+    TreeFavoritesFrame* favoritesFrame() const;
+    bool isFavoritesPaneCurrent() const;
+    void refreshFavoritesPane(bool cached);
+    // The keys of the pane while it is current; false for other keys.
+    bool runFavoritesPaneKey(int key);
+    void addFavoriteToPane(Preset* preset);
+    void removeFavoriteFromPane(Preset* preset);
+    void updateFavoriteLogoInPane(const QString& stationId);
 
     // ---- Start-up, panes, sound, restart and status helpers ----
     // Panes by type; null when the pane is not open.
@@ -1350,7 +1363,7 @@ public slots:
     void slot_addFavorite();
     void slot_favoriteAdded(Preset preset);
     void slot_favoriteRemoved(Preset preset);
-    void slot_treeFavsRemoveAll();
+    void slot_treeFavsRemoveAll() override;
     void slot_presetChanged(QAction* action);
     void slot_toolbarStationDropped(QToolBar* toolBar, Preset preset);
     // The quick presets editor, modeless and made once until its OK.
@@ -1983,7 +1996,7 @@ private:
 // (saffrel_stationfolders.cpp, saffrel_drops.cpp).
 public slots:
     // Favourites dropped on a folder move into it; other ids are left.
-    void slot_dropFolder(const QStringList& stationIds, const QString& folder);
+    void slot_dropFolder(const QStringList& stationIds, const QString& folder) override;
     void slot_Folders();
     // One of the current station's addresses plays; with Ctrl held it is
     // also copied.

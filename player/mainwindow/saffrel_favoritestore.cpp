@@ -172,6 +172,7 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     markFavoriteInLists(preset.stationId(), true);
     updateFavoriteActions();
     requestFavoriteLogo(preset);
+    addFavoriteToPane(&preset);
 }
 
 void Saffrel::followListFavorite(Preset preset, bool added)
@@ -196,6 +197,7 @@ void Saffrel::slot_favoriteRemoved(Preset preset)
     updateFavoriteActions();
     removeFavoriteFromMenu(&preset);
     favoriteStations().removeStation(preset);
+    removeFavoriteFromPane(&preset);
 }
 
 // A Last.fm station has no logo of its own to fetch.

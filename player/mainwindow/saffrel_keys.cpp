@@ -74,6 +74,8 @@ void Saffrel::playFavoriteByNumber(int digit)
 
 bool Saffrel::runControlKey(int key)
 {
+    if (runFavoritesPaneKey(key))
+        return true;
     switch (key) {
     case Qt::Key_S:
         stopStreams(false, true);

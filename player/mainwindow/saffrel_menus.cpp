@@ -90,7 +90,7 @@ void Saffrel::createGroupByMenus()
     connect(favoritesGroupMenu, &QMenu::triggered, this, &Saffrel::slot_groupByFavs);
 }
 
-// The lists regroup once the Search and Favorites panes hold them.
+// The search lists regroup once the Search pane holds them.
 void Saffrel::slot_groupBySearch(QAction* action)
 {
     const int column = action->data().toInt();
@@ -103,6 +103,7 @@ void Saffrel::slot_groupByFavs(QAction* action)
     const int column = action->data().toInt();
     AppSettings::instance().SetGroupColumn(column);
     checkActionByData(favoritesGroupMenu, column);
+    refreshFavoritesPane(true);
 }
 
 // One separator object serves both menus: the Help menu keeps it.

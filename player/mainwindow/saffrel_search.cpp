@@ -86,12 +86,8 @@ void Saffrel::searchStations(const StationFilter& fields, bool refresh)
 
 void Saffrel::slot_searchMenuTriggered(QAction* action)
 {
-    for (const QSharedPointer<SearchHistory>& item : qAsConst(m_searchHistory)) {
-        if (item->action() == action) {
-            repeatSearch(item.data(), true);
-            return;
-        }
-    }
+    if (SearchHistory* item = SearchHistory::findByAction(m_searchHistory, action))
+        repeatSearch(item, true);
 }
 
 void Saffrel::addSearchHistory(const QString& text, const QString& kind)

@@ -99,6 +99,7 @@ void Saffrel::startUp()
     showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
     recentStations().load(true);
     favoriteStations().load();
+    refreshFavoritesPane(false);
     fillMostPopularPresets();
     m_centralRect.moveTopLeft(kCentralOrigin);
     checkCentralOrigin();

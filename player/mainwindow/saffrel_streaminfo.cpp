@@ -115,8 +115,11 @@ void Saffrel::showStationFlag(AppStream* stream)
 // are not built yet.
 void Saffrel::slot_logoFound(HttpLogo* loader, const QString& stationId, AppStream* stream, const QPixmap& logo)
 {
-    if (!stream)
+    if (!stream) {
         showButtonLogo(loader, logo);
+        if (!stationId.isEmpty() && !logo.isNull())
+            updateFavoriteLogoInPane(stationId);
+    }
     if (!stream || logo.isNull())
         return;
     // A reply for the station the stream played before it was reused.

@@ -9,6 +9,7 @@
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/minipanel.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/playback/peakmeter.h"
@@ -91,7 +92,10 @@ void Saffrel::slot_showMiniToolbarInStationList()
 // The favourites pane, which shows the panel, is not built yet.
 void Saffrel::slot_showFavoritesStationPanel()
 {
-    favoritesPanelAction->setChecked(AppSettings::instance().ToggleShowFavoritesStationPanel());
+    const bool show = AppSettings::instance().ToggleShowFavoritesStationPanel();
+    favoritesPanelAction->setChecked(show);
+    if (TreeFavoritesFrame* pane = favoritesFrame())
+        pane->showStationPanel(show);
 }
 
 void Saffrel::slot_showFavoritesCoverFlow()

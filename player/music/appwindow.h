@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
+class FavoriteStations;
 class Preset;
 class QAction;
 class QMenu;
@@ -226,6 +228,20 @@ public:
     virtual bool authorizeLastFM() { return false; }
     // The parent of the prompts of the floors below.
     virtual QWidget* dialogParent() { return nullptr; }
+
+    // ---- what the Favorites pane asks ----
+    // The program's favourites in memory; null without a window's store.
+    virtual FavoriteStations* favoriteStationsStore() { return nullptr; }
+    // The checkable "Group by" entries of the favourites list.
+    virtual QMenu* favoritesGroupByMenu() const { return nullptr; }
+    // Every favourite goes, after the question.
+    virtual void slot_treeFavsRemoveAll() {}
+    // Favourites dropped on a folder move into it.
+    virtual void slot_dropFolder(const QStringList& stationIds, const QString& folder)
+    {
+        Q_UNUSED(stationIds)
+        Q_UNUSED(folder)
+    }
 
 protected:
     AppWindow() = default;

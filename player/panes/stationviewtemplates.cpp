@@ -155,6 +155,6 @@ const char kLogoCell[] =
     "<a href=\"{STATION_CONTEXT_MENU_URL}\"><img src=\"{STATION_LOGO}\" width=\"80\" height=\"80\"/></a>"
     "<a href=\"{LISTEN_URL}\" class=\"{CLASS_LISTEN_URL}\"></a>"
     "<a href=\"{STATION_CONTEXT_MENU_URL}_tt\" class=\"clsLabelURL\"><b>{STATION_NAME}</b></a>"
-    "</div></div></div></td>";
+    "{EXTRA_COLUMNS}</div></div></div></td>";
 
 } // namespace StationViewTemplates

@@ -1,5 +1,7 @@
 #include "player/panes/tagslabelscroll.h"
 
+#include "player/panes/tagslabel.h"
+
 namespace {
 
 // Qt knows no focus background colour: the strip has none.
@@ -16,4 +18,17 @@ TagsLabelScroll::TagsLabelScroll(QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    createLabel();
+}
+
+TagsLabel* TagsLabelScroll::label() const
+{
+    return m_label;
+}
+
+void TagsLabelScroll::createLabel()
+{
+    m_label = new TagsLabel(this);
+    m_label->setScrollArea(this);
+    setWidget(m_label);
 }

@@ -533,6 +533,15 @@ void TreeStationView::addFilterMenu(const QString& title, int filterId)
 }
 
 // Stored under the name the view has now; a later name reads it again.
+void TreeStationView::setSortInfo(int sortId, int order)
+{
+    if (sortId != 0)
+        m_sortColumn = sortId;
+    if (order != 0)
+        m_sortOrder = order;
+    updateSortMenu();
+}
+
 void TreeStationView::readSortInfo()
 {
     AppSettings::instance().GetStationSortInfo(objectName(), m_sortColumn, m_sortOrder);

@@ -101,6 +101,7 @@ public:
     bool areStationsShown() const { return m_stationsShown; }
     void setStationsShown(bool shown) { m_stationsShown = shown; }
     void setTableLayout(bool on) { m_tableLayout = on; }
+    bool isTableLayout() const { return m_tableLayout; }
     void setStationsEditable(bool on) { m_stationsEditable = on; }
     void setShowFavoriteMark(bool on) { m_showFavoriteMark = on; }
     void setNoSort(bool on) { m_noSort = on; }
@@ -240,6 +241,12 @@ public slots:
     void slot_showToolTip();
 
 protected:
+    // Runs a page script function with the arguments as string literals.
+    void runScript(const char* function, const QStringList& arguments);
+    // A sort kept elsewhere than under the view's name; 0 leaves a value.
+    void setSortInfo(int sortId, int order);
+    void setShowStationLogos(bool on) { m_showStationLogos = on; }
+
     void changeEvent(QEvent* event) override;
     void onLoadFinished(bool ok) override;
     void handleNavigation(const QUrl& url, bool& accept) override;
@@ -255,8 +262,6 @@ private:
     std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
     static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
     void readSortInfo();
-    // Runs a page script function with the arguments as string literals.
-    void runScript(const char* function, const QStringList& arguments);
     QString countryHtml(const Preset& station) const;
     void fillRowLogo(QString& row, Preset& station, const QString& url);
     void fillRowComment(QString& row, const Preset& station);

@@ -8,6 +8,9 @@
 #include "player/panes/treebasestations.h"
 #include "player/panes/treebrowserframe.h"
 #include "player/panes/treedownloads.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
+#include "player/panes/treefavoritesview.h"
 #include "player/panes/treefeaturedframe.h"
 #include "player/panes/treefeaturedview.h"
 #include "player/panes/treehelpframe.h"
@@ -40,6 +43,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
+#include <QTimer>
 
 struct TreeTabsFrame::PaneKind
 {
@@ -123,7 +127,7 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
     // The Track History tool tip is made from the setting it names.
     static const PaneKind kinds[] = {
         {FavoritesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Favorites"), "Favorites.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Current favorites"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Current favorites"), &TreeTabsFrame::createFavoritesPane},
         {SearchPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Search"), "search.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for radio stations by country, genre or network"), nullptr},
         {NewStationsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "New Stations"), "new_stations.png",
@@ -228,6 +232,37 @@ QWidget* TreeTabsFrame::newPane(int typeId)
     if (kind && kind->create)
         return (this->*kind->create)();
     return new TreeBaseFrame(m_pages);
+}
+
+// The favourites list and logo page take the station changes through
+// wrapper 3 and the favourites view wrapper; their commands go to the window.
+QWidget* TreeTabsFrame::createFavoritesPane()
+{
+    auto* pane = new TreeFavoritesFrame(m_pages);
+    TreeFavorites* list = pane->favoritesList();
+    TreeFavoritesView* view = pane->logoView();
+    m_favoritesWrapper.setTree(list);
+    m_favoritesViewWrapper.setView(view);
+    addWrapper(&m_favoritesWrapper);
+    addWrapper(&m_favoritesViewWrapper);
+    pane->showStationPanel(AppSettings::instance().GetShowFavoritesStationPanel());
+    connectFavoriteCommands(list);
+    connect(list, &TreeStations::signal_dropFolder, this, [](const QStringList& stationIds, const QString& folder) {
+        // Queued: the drop's own handling ends before the list is refilled.
+        QTimer::singleShot(0, [stationIds, folder] {
+            if (AppWindow* window = AppWindow::instance())
+                window->slot_dropFolder(stationIds, folder);
+        });
+    });
+    connect(view, &TreeFavoritesView::signal_RemoveAll, this, [] {
+        if (AppWindow* window = AppWindow::instance())
+            window->slot_treeFavsRemoveAll();
+    });
+    connect(view, &TreeFavoritesView::signal_streamUpdated, this, [](const Preset& station) {
+        if (AppWindow* window = AppWindow::instance())
+            window->slot_streamUpdated(&station);
+    });
+    return pane;
 }
 
 // The HTML station views of New Stations and Featured Stations take the

@@ -1360,14 +1360,12 @@ QString AppSettings::appTitle()
 
 void AppSettings::GetSearchHistory(SearchHistoryList& list) const
 {
-    const QVariant json = readValue(kSearchKey);
-    if (json.isValid())
-        SearchHistory::fromJson(json.toString(), list);
+    GetSavedSearches(kSearchKey, list);
 }
 
 void AppSettings::SetSearchHistory(const SearchHistoryList& list)
 {
-    writeValue(kSearchKey, SearchHistory::toJson(list, kMaxSearchHistory));
+    SetSavedSearches(kSearchKey, list, kMaxSearchHistory);
 }
 
 void AppSettings::ClearSearchHistory()

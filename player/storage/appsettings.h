@@ -422,6 +422,15 @@ public:
     void GetStationSortInfo(const QString& objectName, int& column, int& order) const;
     bool GetTreeExpandLastColumn(QWidget* list) const;
     bool ToggleTreeExpandLastColumn(QWidget* list);
+    // Saved tags and filters, the JSON of SearchHistory under a key of
+    // their own (a tag label's object name); appended to the list.
+    void GetSavedSearches(const QString& key, SearchHistoryList& list) const;
+    // The first maxCount items (all with 0).
+    void SetSavedSearches(const QString& key, const SearchHistoryList& list, int maxCount);
+    // The favourites pages' saved filters (FavSearchItem).
+    static constexpr int kMaxFavSearchItems = 25;
+    void GetFavSearchItem(SearchHistoryList& list) const;
+    void SetFavSearchItem(const SearchHistoryList& list);
     // Website1 to Website20; empty keys are skipped when read.
     void GetWebsites(SearchHistoryList& list) const;
     void SetWebsites(const SearchHistoryList& list);

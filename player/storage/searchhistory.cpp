@@ -5,6 +5,9 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 const QString kItemPrefix = QStringLiteral("SearchItem");
@@ -16,6 +19,24 @@ const QString kSaved = QStringLiteral("Saved");
 QString jsonString(const QString& text)
 {
     return text.isNull() ? QString::fromLatin1("") : text;
+}
+
+// Number order, so that a list of ten or more comes back as written.
+QStringList searchItemNamesInOrder(const QVariantMap& members)
+{
+    QStringList names;
+    for (auto member = members.cbegin(); member != members.cend(); ++member) {
+        if (member.key().startsWith(kItemPrefix))
+            names.append(member.key());
+    }
+    const auto numberOf = [](const QString& name) {
+        bool ok = false;
+        const uint number = name.midRef(kItemPrefix.size()).toUInt(&ok);
+        return ok ? qulonglong(number) : qulonglong(UINT_MAX) + 1;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& a, const QString& b) { return numberOf(a) < numberOf(b); });
+    return names;
 }
 
 } // namespace
@@ -40,6 +61,52 @@ void SearchHistory::setDateText(const QString& text)
     m_date = dateTimeFromText(text);
 }
 
+void SearchHistory::clear()
+{
+    m_action = nullptr;
+    m_text.clear();
+    m_searchType.clear();
+}
+
+SearchHistory* SearchHistory::findByText(const SearchHistoryList& list, const QString& text)
+{
+    for (const auto& item : list) {
+        if (item->text() == text)
+            return item.data();
+    }
+    return nullptr;
+}
+
+SearchHistory* SearchHistory::findByAction(const SearchHistoryList& list, const QAction* action)
+{
+    for (const auto& item : list) {
+        if (item->action() == action)
+            return item.data();
+    }
+    return nullptr;
+}
+
+SearchHistory* SearchHistory::addSearch(SearchHistoryList& list, const QString& text)
+{
+    auto item = QSharedPointer<SearchHistory>::create();
+    item->setText(text);
+    list.append(item);
+    return item.data();
+}
+
+bool SearchHistory::removeItem(SearchHistoryList& list, const SearchHistory* item)
+{
+    if (!item)
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).data() == item) {
+            list.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString SearchHistory::toJson(const SearchHistoryList& list, int maxCount)
 {
     if (list.isEmpty())
@@ -56,8 +123,6 @@ QString SearchHistory::toJson(const SearchHistoryList& list, int maxCount)
     return QT_EXT::serializeJson(QVariantList{items});
 }
 
-// Members come in the order of their names, so SearchItem10 is read
-// before SearchItem2.
 void SearchHistory::fromJson(const QString& json, SearchHistoryList& list)
 {
     if (json.isEmpty())
@@ -65,10 +130,8 @@ void SearchHistory::fromJson(const QString& json, SearchHistoryList& list)
     const QVariantList objects = QT_EXT::parseJson(json).toList();
     for (const QVariant& object : objects) {
         const QVariantMap members = object.toMap();
-        for (auto member = members.cbegin(); member != members.cend(); ++member) {
-            if (!member.key().startsWith(kItemPrefix))
-                continue;
-            const QVariantMap fields = member.value().toMap();
+        for (const QString& name : searchItemNamesInOrder(members)) {
+            const QVariantMap fields = members.value(name).toMap();
             auto item = QSharedPointer<SearchHistory>::create();
             item->setSearchType(fields.value(kSearchType).toString());
             item->setText(fields.value(kText).toString());

@@ -33,9 +33,21 @@ public:
     QString dateText() const;
     void setDateText(const QString& text);
 
+    // Empties text, type and action; the date stays.
+    void clear();
+
+    // The first item whose text is exactly the text (case-sensitive).
+    static SearchHistory* findByText(const SearchHistoryList& list, const QString& text);
+    static SearchHistory* findByAction(const SearchHistoryList& list, const QAction* action);
+    // Appends a new item without a date, also when the text is there.
+    static SearchHistory* addSearch(SearchHistoryList& list, const QString& text);
+    // False for null or an item the list does not hold.
+    static bool removeItem(SearchHistoryList& list, const SearchHistory* item);
+
     // The first maxCount items (all with 0); empty for an empty list.
     static QString toJson(const SearchHistoryList& list, int maxCount);
-    // Appends the items of the text; a text that is not such JSON adds none.
+    // Appends the items of the text in the order of their numbers, members
+    // without a number last; a text that is not such JSON adds none.
     static void fromJson(const QString& json, SearchHistoryList& list);
 
 private:

@@ -325,6 +325,16 @@ private slots:
         QVERIFY(!texts(read).contains(QStringLiteral("jazz31")));
     }
 
+    void favouriteFiltersKeepTheFirstTwentyFiveInTheSettingsFile()
+    {
+        settings().SetFavSearchItem(historyItems(30, QStringLiteral("rock")));
+        QCOMPARE(iniKeys(iniFile()), QStringList{"FavSearchItem"});
+        SearchHistoryList read;
+        settings().GetFavSearchItem(read);
+        QCOMPARE(read.size(), 25);
+        QCOMPARE(read.last()->text(), QStringLiteral("rock25"));
+    }
+
     void absentSearchHistoryLeavesTheListAlone()
     {
         SearchHistoryList list = historyItems(2, QStringLiteral("kept"));

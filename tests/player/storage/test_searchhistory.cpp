@@ -1,6 +1,8 @@
 #include "player/storage/searchhistory.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
+
 namespace {
 
 SearchHistoryList items(int count)
@@ -50,11 +52,72 @@ private slots:
         QCOMPARE(read.first()->searchType(), QStringLiteral("artist:"));
     }
 
-    void itemsComeBackInTheOrderOfTheirNames()
+    void itemsComeBackInTheOrderOfTheirNumbers()
     {
         SearchHistoryList read;
         SearchHistory::fromJson(SearchHistory::toJson(items(12), 0), read);
-        QCOMPARE(historyTexts(read).mid(0, 5), (QStringList{"text1", "text10", "text11", "text12", "text2"}));
+        QCOMPARE(historyTexts(read), historyTexts(items(12)));
+    }
+
+    void membersWithoutANumberComeLast()
+    {
+        SearchHistoryList read;
+        SearchHistory::fromJson(QStringLiteral("[{\"SearchItem\":{\"Text\":\"bare\"},\"SearchItem10\":{\"Text\":\"ten\"},"
+                                               "\"SearchItem9\":{\"Text\":\"nine\"}}]"),
+                                read);
+        QCOMPARE(historyTexts(read), (QStringList{"nine", "ten", "bare"}));
+    }
+
+    void findByTextIsCaseSensitive()
+    {
+        SearchHistoryList list = items(2);
+        QCOMPARE(SearchHistory::findByText(list, QStringLiteral("text2")), list.at(1).data());
+        QCOMPARE(SearchHistory::findByText(list, QStringLiteral("Text2")), nullptr);
+    }
+
+    void findByActionFindsTheItemOfTheAction()
+    {
+        SearchHistoryList list = items(2);
+        QAction action(nullptr);
+        list.at(1)->setAction(&action);
+        QCOMPARE(SearchHistory::findByAction(list, &action), list.at(1).data());
+        QAction other(nullptr);
+        QCOMPARE(SearchHistory::findByAction(list, &other), nullptr);
+    }
+
+    void addSearchAppendsDuplicates()
+    {
+        SearchHistoryList list = items(1);
+        SearchHistory* added = SearchHistory::addSearch(list, QStringLiteral("text1"));
+        QCOMPARE(historyTexts(list), (QStringList{"text1", "text1"}));
+        QCOMPARE(list.last().data(), added);
+        QCOMPARE(added->dateText(), QString());
+    }
+
+    void removeItemTakesOnlyAnItemOfTheList()
+    {
+        SearchHistoryList list = items(3);
+        QVERIFY(!SearchHistory::removeItem(list, nullptr));
+        SearchHistoryList others = items(1);
+        QVERIFY(!SearchHistory::removeItem(list, others.first().data()));
+        QCOMPARE(list.size(), 3);
+        QVERIFY(SearchHistory::removeItem(list, list.at(1).data()));
+        QCOMPARE(historyTexts(list), (QStringList{"text1", "text3"}));
+    }
+
+    void clearKeepsTheDate()
+    {
+        SearchHistoryList list = items(1);
+        SearchHistory& item = *list.first();
+        QAction action(nullptr);
+        item.setAction(&action);
+        item.setSearchType(QStringLiteral("sc:"));
+        item.touch();
+        item.clear();
+        QCOMPARE(item.text(), QString());
+        QCOMPARE(item.searchType(), QString());
+        QCOMPARE(item.action(), nullptr);
+        QVERIFY(!item.dateText().isEmpty());
     }
 
     void onlySearchItemMembersBecomeItems()

@@ -1,0 +1,57 @@
+#pragma once
+
+// The installed program of the favourites benchmarks: the shipped
+// databases, the favourites database holding 10,000 stations.
+#include "player/storage/preset.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "tests/player/storage/storagetest.h"
+#include "tests/support/temphome.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QVector>
+
+namespace FavoritesBenchData {
+
+const int kFavorites = 10000;
+
+inline Preset favorite(int i)
+{
+    Preset preset;
+    preset.setStationName(QStringLiteral("Favourite %1").arg(i, 5, 10, QLatin1Char('0')));
+    preset.setGenre(QStringLiteral("Jazz"));
+    preset.setCountry(QStringLiteral("Norway"));
+    preset.setLastPlayed(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(i));
+    auto stream = Preset::StreamPtr::create();
+    stream->setUrl(QStringLiteral("http://s%1.bench.test/live").arg(i));
+    stream->ensureStreamId();
+    preset.addStream(stream, true);
+    preset.setStationId(QStringLiteral("F%1").arg(i));
+    return preset;
+}
+
+inline bool prepareDataFolder()
+{
+    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
+    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
+    if (QFile::exists(folder))
+        return true;
+    QDir().mkpath(folder);
+    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
+    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+        if (!QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name))
+            return false;
+    }
+    QVector<Preset> presets;
+    presets.reserve(kFavorites);
+    for (int i = 0; i < kFavorites; ++i)
+        presets.append(favorite(i));
+    QList<Preset*> list;
+    for (Preset& preset : presets)
+        list.append(&preset);
+    StationFavoritesDatabase db;
+    return db.saveStations(list, 1);
+}
+
+} // namespace FavoritesBenchData

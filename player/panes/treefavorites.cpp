@@ -1,0 +1,145 @@
+#include "player/panes/treefavorites.h"
+
+#include "player/music/appwindow.h"
+#include "player/panes/stationsmodel.h"
+#include "player/services/busycursor.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/clangmanager.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presetcache.h"
+#include "player/storage/presetstream.h"
+#include "player/storage/stationfavoritesdatabase.h"
+
+#include <QItemSelectionModel>
+#include <QSet>
+
+TreeFavorites::TreeFavorites(QWidget* parent)
+    : TreeStations(parent)
+{
+    setObjectName(QStringLiteral("TreeFavorites"));
+}
+
+void TreeFavorites::showStatus(const QString& text)
+{
+    if (AppWindow* window = AppWindow::instance())
+        window->showStatusMessage(text, 0);
+}
+
+bool TreeFavorites::loadFavorites()
+{
+    BusyCursor busy;
+    AppWindow* window = AppWindow::instance();
+    FavoriteStations* store = window ? window->favoriteStationsStore() : nullptr;
+    if (store && store->stations().isEmpty())
+        store->load();
+    showStatus(tr("Saving") + QStringLiteral("..."));
+    m_allFavorites.clear();
+    m_allShown.clear();
+    if (store) {
+        for (const Preset::PresetPtr& station : qAsConst(store->stations()))
+            addFavorite(station);
+    }
+    // The store read the whole database: its own stations are there already.
+    QSet<QString> listed;
+    for (const Preset* station : qAsConst(m_allShown))
+        listed.insert(station->stationId());
+    QList<Preset*> external;
+    StationFavoritesDatabase::instance().externalStations(external);
+    bool added = false;
+    for (int i = 0; i < external.size(); ++i) {
+        const Preset::PresetPtr station(external.at(i));
+        if (listed.contains(station->stationId()))
+            continue;
+        addFavorite(station);
+        added = true;
+        showStatus(tr("Saving") + QStringLiteral(" %1 ").arg(i) + tr("stations"));
+    }
+    setStationList(&m_allShown);
+    return added;
+}
+
+void TreeFavorites::addFavorite(const Preset::PresetPtr& station)
+{
+    station->setFavorite(true);
+    PresetCache::insert(station);
+    m_allFavorites.append(station);
+    m_allShown.append(station.data());
+}
+
+void TreeFavorites::filter(const QString& text)
+{
+    m_filtered.clear();
+    const CLangManager& languages = CLangManager::instance();
+    for (Preset* station : qAsConst(m_allShown)) {
+        const Preset::StreamPtr stream = station->currentStream();
+        const QString fields[] = {station->stationName(), station->tags(), station->folder(), station->comment(),
+                                  station->country(), languages.countryToLocal(station->country()),
+                                  stream ? stream->urlText() : QString(), station->genre(), station->city()};
+        for (const QString& field : fields) {
+            if (field.contains(text, Qt::CaseInsensitive)) {
+                m_filtered.append(station);
+                break;
+            }
+        }
+    }
+    setStationList(&m_filtered);
+}
+
+void TreeFavorites::reload(bool useCached)
+{
+    showStatus(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
+    if (useCached)
+        setStationList(&m_allShown);
+    else
+        loadFavorites();
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const QModelIndex first = model()->index(0, 0);
+    setCurrentIndex(first);
+    selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TreeFavorites::reloadSource()
+{
+    reload(true);
+}
+
+void TreeFavorites::clearFilter()
+{
+    setStationList(&m_allShown);
+}
+
+void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)
+{
+    StationsModel* model = stationsModel();
+    Preset* station = model ? model->presetById(stationId) : nullptr;
+    if (!station)
+        return;
+    station->setFavorite(favorite);
+    model->refreshStation(stationId);
+}
+
+void TreeFavorites::setGroupedIndentation()
+{
+    TreeStations::setGroupedIndentation();
+    if (StationsModel* model = stationsModel())
+        model->setShowLogos(AppSettings::instance().GetShowLogosFavList());
+}
+
+void TreeFavorites::adjustGroupColumn(int& column)
+{
+    column = AppSettings::instance().GetGroupColumn();
+    TreeStations::adjustGroupColumn(column);
+}
+
+void TreeFavorites::clearList()
+{
+}
+
+void TreeFavorites::applyExpandSetting()
+{
+    if (AppSettings::instance().GetStationListFavsExpanded())
+        expandAll();
+    else
+        collapseAll();
+}

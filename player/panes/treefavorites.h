@@ -1,0 +1,45 @@
+#pragma once
+
+#include "player/panes/treestations.h"
+#include "player/storage/preset.h"
+
+#include <QList>
+
+// The favourites list of the Favorites pane: every station of the
+// favourites store and the user's own stations of the favourites database,
+// grouped by the GroupColumn setting, filtered by a text over the fields a
+// user remembers of a station. GUI thread only.
+class TreeFavorites : public TreeStations
+{
+    Q_OBJECT
+public:
+    explicit TreeFavorites(QWidget* parent = nullptr);
+
+    // Fills the list from the stores (the store loads itself when empty);
+    // true when the database added stations of the user's own.
+    virtual bool loadFavorites();
+    // Keeps the favourites whose name, tags, folder, comment, country (also
+    // in the interface language), stream address, genre or city hold the
+    // text, in any letter case.
+    void filter(const QString& text);
+    const QList<Preset::PresetPtr>& allFavorites() const { return m_allFavorites; }
+
+    // useCached shows the kept list again, else the stores are read.
+    void reload(bool useCached) override;
+    void reloadSource() override;
+    void clearFilter() override;
+    void setFavoriteState(const QString& stationId, bool favorite) override;
+    void setGroupedIndentation() override;
+    void adjustGroupColumn(int& column) override;
+    // A reset keeps the favourites shown.
+    void clearList() override;
+    void applyExpandSetting() override;
+
+private:
+    void addFavorite(const Preset::PresetPtr& station);
+    void showStatus(const QString& text);
+
+    QList<Preset::PresetPtr> m_allFavorites;
+    QList<Preset*> m_allShown;
+    QList<Preset*> m_filtered;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "player/panes/treestationframe.h"
+
+#include <QMap>
+
+class FavoritesTabWidget;
+class FavoriteStations;
+class Preset;
+class QPushButton;
+class TreeFavorites;
+class TreeFavoritesListFrame;
+class TreeFavoritesLogoFrame;
+class TreeFavoritesView;
+
+// The Favorites pane: the list page and the logo page of the user's
+// stations in one stack, switched by each page's next-view button or
+// Ctrl+Q; the page shown last comes back at the next start (FavsView).
+// The logo page is filled when first shown. GUI thread only.
+class TreeFavoritesFrame : public TreeStationFrame
+{
+    Q_OBJECT
+public:
+    explicit TreeFavoritesFrame(QWidget* parent = nullptr);
+
+    // cached shows the kept list again, else the stores are read; a shown
+    // logo page is filled again too.
+    void refresh(bool cached);
+    TreeFavorites* favoritesList() const;
+    TreeFavoritesView* logoView() const;
+    TreeFavoritesListFrame* listPage() const { return m_listPage; }
+    TreeFavoritesLogoFrame* logoPage() const { return m_logoPage; }
+    FavoritesTabWidget* pages() const { return m_pages; }
+    void reloadLogoView(FavoriteStations* store, bool force);
+    void showStationPanel(bool show);
+    void showStationInPanel(Preset* preset);
+    void refreshFolderMenus();
+    void addStationToLogoView(Preset* preset);
+    void removeStationFromLogoView(Preset* preset);
+    void updateStationLogoInView(const QString& stationId, bool reload);
+    void switchView();
+
+public slots:
+    // Answers the page shown after the step.
+    int slot_nextView(QPushButton* button, bool next);
+    void slot_tabWidgetCurrentChanged(int index);
+    void slot_searchHistorySaved(TreeBaseFrame* frame);
+    void slot_selChanged(Preset* preset);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    static FavoriteStations* favoritesStore();
+
+    FavoritesTabWidget* m_pages;
+    TreeFavoritesListFrame* m_listPage;
+    TreeFavoritesLogoFrame* m_logoPage;
+    QMap<int, bool> m_loadedPages;
+};

@@ -1,0 +1,27 @@
+#include "player/panes/treefavoriteslistframe.h"
+
+#include "player/panes/treefavorites.h"
+#include "player/storage/stylesheets.h"
+
+TreeFavoritesListFrame::TreeFavoritesListFrame(QWidget* parent)
+    : TreeStationsFrame(parent, new TreeFavorites, QStringLiteral("TreeFavoritesListFrame"))
+{
+    setObjectName(QStringLiteral("TreeFavoritesListFrame"));
+    applyStyleSheet(this);
+}
+
+TreeFavorites* TreeFavoritesListFrame::favoritesList() const
+{
+    return static_cast<TreeFavorites*>(stationList());
+}
+
+void TreeFavoritesListFrame::onFilter(const QString& text)
+{
+    favoritesList()->filter(text);
+}
+
+void TreeFavoritesListFrame::onFilterCleared()
+{
+    favoritesList()->clearFilter();
+    favoritesList()->setFocus();
+}

@@ -1,0 +1,381 @@
+#include "bassqt/station.h"
+#include "player/mainwindow/windowconstants.h"
+#include "player/panes/favoritestabwidget.h"
+#include "player/panes/stationsmodel.h"
+#include "player/panes/tagslabel.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
+#include "player/panes/treefavoriteslistframe.h"
+#include "player/panes/treefavoriteslogoframe.h"
+#include "player/panes/treefavoritesview.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/presetstream.h"
+#include "player/storage/stationfavoritesdatabase.h"
+#include "qtextlib/lineeditex.h"
+#include "qtextlib/lineeditfilter.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/stationviewtesting.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QWebElement>
+#include <QWebFrame>
+
+using namespace WindowTesting;
+
+namespace {
+
+Preset paneFavourite(const QString& name, const QString& url, int playCount)
+{
+    Preset station = PlayingTesting::station(name, {url});
+    station.setPlayCount(playCount);
+    station.setFavorite(true);
+    return station;
+}
+
+QStringList sortedFavouriteNames(const QList<Preset*>& stations)
+{
+    QStringList names;
+    for (const Preset* station : stations)
+        names << station->stationName();
+    names.sort();
+    return names;
+}
+
+QStringList favouriteListNames(TreeFavorites* list)
+{
+    QList<Preset*> stations;
+    list->collectStations(stations);
+    return sortedFavouriteNames(stations);
+}
+
+QStringList favouriteLogoNames(TreeFavoritesView* view)
+{
+    QStringList names;
+    for (const Preset::PresetPtr& station : view->allStations())
+        names << station->stationName();
+    names.sort();
+    return names;
+}
+
+// A started window of the signed-in account: its panes made and the
+// start-up's lists loaded.
+class FavouritesPaneWindow
+{
+public:
+    FavouritesPaneWindow()
+    {
+        setMainWindow(&window);
+        window.slot_selectFavs();
+        window.show();
+    }
+    ~FavouritesPaneWindow() { setMainWindow(nullptr); }
+    TreeFavoritesFrame* pane() { return window.favoritesFrame(); }
+    bool waitForStartUp()
+    {
+        return QTest::qWaitFor([&] { return !pane()->favoritesList()->allFavorites().isEmpty(); });
+    }
+    Saffrel window;
+};
+
+} // namespace
+
+// The Favorites pane inside the window: start-up, its pages and keys,
+// its filter and the logo page's badges.
+class TestSaffrelFavoritesPane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useInstalledProgram();
+        m_jazz = paneFavourite(QStringLiteral("Jazz Corner"), QStringLiteral("http://127.0.0.1:9/jazzstream"), 1500);
+        m_news = paneFavourite(QStringLiteral("Morning News"), QStringLiteral("http://127.0.0.1:9/news"), 3);
+    }
+
+
+    void init()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        for (Preset* station : {&m_jazz, &m_news})
+            QVERIFY(StationFavoritesDatabase::instance().saveStation(station, WindowConstants::kSaveWithUpdate));
+        Saffrel::favoriteStations().stations().clear();
+        AppSettings::instance().SetFavsView(0);
+        AppSettings::instance().SetSortFavsView(0);
+    }
+
+    void cleanup()
+    {
+        QFile::remove(StorageTest::settings().settingsFilePath());
+        StorageTest::settings().setAccount(QString(), QString());
+    }
+
+    void theStartUpFillsTheListAndTheLogoPageWhenItShows_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("list page at start") << 0;
+        QTest::newRow("logo page at start") << 1;
+    }
+
+    void theStartUpFillsTheListAndTheLogoPageWhenItShows()
+    {
+        QFETCH(int, view);
+        AppSettings::instance().SetFavsView(view);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesFrame* pane = started.pane();
+        QVERIFY(pane);
+        QCOMPARE(pane->pages()->currentIndex(), view);
+        const QStringList both{"Jazz Corner", "Morning News"};
+        QCOMPARE(favouriteListNames(pane->favoritesList()), both);
+        QCOMPARE(favouriteLogoNames(pane->logoView()), view == 1 ? both : QStringList());
+        TreeFavorites* list = pane->favoritesList();
+        QVERIFY(list->currentIndex().isValid());
+        QVERIFY(list->selectionModel()->isRowSelected(list->currentIndex().row(), list->currentIndex().parent()));
+        pane->pages()->setCurrentIndex(1);
+        QCOMPARE(favouriteLogoNames(pane->logoView()), both);
+    }
+
+    void controlQAndTheButtonSwitchPagesAndTheLastOneComesBack()
+    {
+        {
+            FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+            TreeFavoritesFrame* pane = started.pane();
+            started.window.showPane(TreeTabsFrame::FavoritesPane, true);
+            QCOMPARE(pane->listPage()->nextViewButton()->toolTip(), QStringLiteral("Logo View - Ctrl+Q"));
+            QCOMPARE(pane->logoPage()->nextViewButton()->toolTip(), QStringLiteral("List View - Ctrl+Q"));
+            QTest::keyClick(&started.window, Qt::Key_Q, Qt::ControlModifier);
+            QCOMPARE(pane->pages()->currentIndex(), 1);
+            pane->logoPage()->nextViewButton()->click();
+            QCOMPARE(pane->pages()->currentIndex(), 0);
+            pane->listPage()->nextViewButton()->click();
+            QCOMPARE(pane->pages()->currentIndex(), 1);
+        }
+        FavouritesPaneWindow again;
+        QVERIFY(again.waitForStartUp());
+        QCOMPARE(again.pane()->pages()->currentIndex(), 1);
+    }
+
+    void thePanelToggleShowsAndHidesTheStationPage()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesListFrame* page = started.pane()->listPage();
+        const bool shown = AppSettings::instance().GetShowFavoritesStationPanel();
+        started.window.slot_showFavoritesStationPanel();
+        QCOMPARE(page->rightWidget() != nullptr, !shown);
+        started.window.slot_showFavoritesStationPanel();
+        QCOMPARE(page->rightWidget() != nullptr, shown);
+    }
+
+    void theFilterLooksIntoEveryRememberedField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("only in a stream address") << "JAZZSTREAM" << QStringList{"Jazz Corner"};
+        QTest::newRow("only in the city") << "lisbon" << QStringList{"Morning News"};
+        QTest::newRow("only in the folder") << "Talk" << QStringList{"Morning News"};
+        QTest::newRow("nowhere") << "zzz" << QStringList();
+    }
+
+    void theFilterLooksIntoEveryRememberedField()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, kept);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        for (const Preset::PresetPtr& station : list->allFavorites()) {
+            if (station->stationName() == QLatin1String("Morning News")) {
+                station->setCity(QStringLiteral("Lisbon"));
+                station->setFolder(QStringLiteral("Talk shows"));
+            }
+        }
+        list->filter(text);
+        QCOMPARE(favouriteListNames(list), kept);
+        started.pane()->listPage()->slot_searchCleared();
+        QCOMPARE(favouriteListNames(list).size(), 2);
+        list->clearList();
+        QCOMPARE(favouriteListNames(list).size(), 2);
+    }
+
+    void aSavedFilterShowsOnBothPages()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesFrame* pane = started.pane();
+        pane->listPage()->filterBox()->lineEdit()->setText(QStringLiteral("Jazz"));
+        pane->listPage()->slot_buttSaveClicked();
+        QVERIFY(pane->logoPage()->tagsLabel()->text().contains(QStringLiteral("FavSearchTags_Jazz")));
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { pane->logoPage()->slot_buttConfClicked(); }, QStringLiteral("Clear")));
+        QVERIFY(pane->listPage()->savedFilters().isEmpty());
+        QVERIFY(!pane->listPage()->tagsLabel()->text().contains(QStringLiteral("FavSearchTags_Jazz")));
+        SearchHistoryList stored;
+        AppSettings::instance().GetFavSearchItem(stored);
+        QVERIFY(stored.isEmpty());
+    }
+
+    void theLogoPageShowsPlayCountsAndKeepsItsSort()
+    {
+        AppSettings::instance().SetFavsView(1);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesView* view = started.pane()->logoView();
+        QCOMPARE(view->sortColumn(), 9);
+        QTRY_VERIFY(!StationViewTesting::element(*view, QStringLiteral("#idPlayCount_") + m_jazz.stationId()).isNull());
+        QWebElement badge = StationViewTesting::element(*view, QStringLiteral("#idPlayCount_") + m_jazz.stationId());
+        QCOMPARE(badge.toPlainText(), m_jazz.playCountText());
+        QCOMPARE(badge.attribute(QStringLiteral("title")), QStringLiteral("Played 1500 times"));
+
+        const Preset::PresetPtr cached = PresetCache::find(m_jazz.stationId());
+        QVERIFY(cached);
+        cached->setPlayCount(1501);
+        view->updatePlayCount(*cached);
+        QTRY_COMPARE(badge.attribute(QStringLiteral("title")), QStringLiteral("Played 1501 times"));
+        cached->setPlayCount(1500);
+
+        StationViewTesting::loadPage(*view, [&] { view->sortActionTriggered(view->sortMenu()->actions().at(1)); });
+        QCOMPARE(AppSettings::instance().GetSortFavsView(), 2);
+        TreeFavoritesView fresh;
+        QCOMPARE(fresh.sortColumn(), 2);
+    }
+
+    void theUsersOwnStationsShowOnceWithTheirFlag()
+    {
+        Preset own = paneFavourite(QStringLiteral("Own Stream"), QStringLiteral("http://127.0.0.1:9/own"), 0);
+        own.setExternal(true);
+        own.setFavorite(false);
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&own, WindowConstants::kSaveWithUpdate));
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        Saffrel::favoriteStations().stations().clear();
+        started.pane()->refresh(false);
+        TreeFavorites* list = started.pane()->favoritesList();
+        QCOMPARE(favouriteListNames(list), (QStringList{"Jazz Corner", "Morning News", "Own Stream"}));
+        for (const Preset::PresetPtr& station : list->allFavorites())
+            QVERIFY2(station->isFavorite(), qPrintable(station->stationName()));
+        QCOMPARE(Saffrel::favoriteStations().stations().size(), 3);
+        StationFavoritesDatabase::instance().removeStation(&own);
+    }
+
+    void controlBackspaceShowsTheWholeListAgainAndControlLSwitchesLogos()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        started.window.showPane(TreeTabsFrame::FavoritesPane, true);
+        TreeFavorites* list = started.pane()->favoritesList();
+        list->filter(QStringLiteral("jazz"));
+        QCOMPARE(favouriteListNames(list).size(), 1);
+        QTest::keyClick(&started.window, Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(favouriteListNames(list).size(), 2);
+        const bool logos = AppSettings::instance().GetShowLogosFavList();
+        QTest::keyClick(&started.window, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(AppSettings::instance().GetShowLogosFavList(), !logos);
+        QCOMPARE(favouriteListNames(list).size(), 2);
+        AppSettings::instance().SetShowLogosFavList(logos);
+    }
+
+    void aNewFavouriteReachesBothPages()
+    {
+        AppSettings::instance().SetFavsView(1);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        Preset added = paneFavourite(QStringLiteral("Added Later"), QStringLiteral("http://127.0.0.1:9/later"), 0);
+        // The closed directory's refusal of the online list comes as a box.
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Ok);
+        QVERIFY(started.window.addToFavorites(&added, false));
+        TreeFavoritesFrame* pane = started.pane();
+        QVERIFY(pane->logoView()->containsStation(added.stationId()));
+        QVERIFY(favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
+        started.window.slot_favoriteRemoved(added);
+        QVERIFY(!pane->logoView()->containsStation(added.stationId()));
+        QVERIFY(!favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
+        StationFavoritesDatabase::instance().removeStation(&added);
+    }
+
+    void theLogoPageTakesNoDirectoryStationsAndLoadsOnceAtATime()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesView* view = started.pane()->logoView();
+        // A second start from the events the load runs is ignored.
+        QTimer::singleShot(0, view, &TreeFavoritesView::loadFavorites);
+        view->loadFavorites();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->allStations().size(), 2);
+
+        BASS::Station found;
+        found.SetStationID(QStringLiteral("dir1"));
+        found.SetName(QStringLiteral("Directory Radio"));
+        StationStream stream;
+        stream.SetURL(QStringLiteral("http://127.0.0.1:9/dir"));
+        found.SetStream(stream);
+        view->slot_stationFound(&found);
+        QCOMPARE(view->allStations().size(), 2);
+        QVERIFY(!view->containsStation(QStringLiteral("dir1")));
+    }
+
+    void theRowLayoutHasAPlayCountColumn()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesView* view = started.pane()->logoView();
+        view->setTableLayout(true);
+        QVERIFY(StationViewTesting::loadPage(*view, [&] { view->loadFavorites(); }));
+        QStringList titles;
+        for (const QWebElement& cell : view->page()->mainFrame()->findAllElements(QStringLiteral("div.div_header_sort")))
+            titles << cell.toPlainText().trimmed();
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(titles.last(), QStringLiteral("PL"));
+        QVERIFY(!StationViewTesting::element(*view, QStringLiteral("td #idPlayCount_") + m_jazz.stationId()).isNull());
+    }
+
+    void destroyingTheWindowKeepsThePagesSavedFilters()
+    {
+        {
+            FavouritesPaneWindow started;
+            QVERIFY(started.waitForStartUp());
+            TreeFavoritesListFrame* page = started.pane()->listPage();
+            page->filterBox()->lineEdit()->setText(QStringLiteral("Morning"));
+            page->slot_buttSaveClicked();
+            AppSettings::instance().SetFavSearchItem({});
+        }
+        SearchHistoryList stored;
+        AppSettings::instance().GetFavSearchItem(stored);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first()->text(), QStringLiteral("Morning"));
+        AppSettings::instance().SetFavSearchItem({});
+    }
+
+    void anEmptyListSelectsNothing()
+    {
+        TreeFavorites list;
+        list.initTree();
+        list.reload(true);
+        QVERIFY(!list.currentIndex().isValid());
+    }
+
+    void aMissingLogoFileGivesNoPictureEvenWithAWebAddress()
+    {
+        TreeFavoritesView view;
+        Preset station = PlayingTesting::station(QStringLiteral("No Logo Radio"), {QStringLiteral("http://127.0.0.1:9/a")});
+        station.setLogoUrl(QStringLiteral("http://127.0.0.1:9/logo.png"));
+        QString url = QStringLiteral("unchanged");
+        view.logoUrl(station, &url);
+        QCOMPARE(url, QString());
+    }
+
+private:
+    Preset m_jazz;
+    Preset m_news;
+};
+
+VELMORA_TEST_MAIN(TestSaffrelFavoritesPane)
+#include "test_saffrel_favoritespane.moc"
