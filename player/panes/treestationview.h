@@ -107,12 +107,6 @@ public:
     void setNoSort(bool on) { m_noSort = on; }
     int sortColumn() const { return m_sortColumn; }
     int sortOrder() const { return m_sortOrder; }
-    // Order 1 ascending, 2 descending; stored nowhere.
-    void setSortInfo(int column, int order)
-    {
-        m_sortColumn = column;
-        m_sortOrder = order;
-    }
     int lastFilterType() const { return m_lastFilterType; }
     const PresetList& allStations() const { return m_allStations; }
     const PresetList& currentList() const { return *m_currentList; }
@@ -243,7 +237,8 @@ public slots:
 protected:
     // Runs a page script function with the arguments as string literals.
     void runScript(const char* function, const QStringList& arguments);
-    // A sort kept elsewhere than under the view's name; 0 leaves a value.
+    // A sort kept elsewhere than under the view's name (order 1 ascending,
+    // 2 descending); 0 leaves a value.
     void setSortInfo(int sortId, int order);
     void setShowStationLogos(bool on) { m_showStationLogos = on; }
 
