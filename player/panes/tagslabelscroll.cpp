@@ -1,5 +1,7 @@
 #include "player/panes/tagslabelscroll.h"
 
+#include "player/panes/tagslabel.h"
+
 namespace {
 
 // Qt knows no focus background colour: the strip has none.
@@ -16,4 +18,13 @@ TagsLabelScroll::TagsLabelScroll(QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+TagsLabel* TagsLabelScroll::createTagsLabel()
+{
+    if (!m_label) {
+        m_label = new TagsLabel(this);
+        setWidget(m_label);
+    }
+    return m_label;
 }
