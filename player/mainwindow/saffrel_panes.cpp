@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treequicksearchframe.h"
 #include "player/panes/treetabsframe.h"
 
 QWidget* Saffrel::paneOfType(int type) const
@@ -17,9 +18,9 @@ QWidget* Saffrel::favoritesPane() const
     return paneOfType(TreeTabsFrame::FavoritesPane);
 }
 
-QWidget* Saffrel::searchPane() const
+TreeQuickSearchFrame* Saffrel::searchPane() const
 {
-    return paneOfType(TreeTabsFrame::SearchPane);
+    return qobject_cast<TreeQuickSearchFrame*>(paneOfType(TreeTabsFrame::SearchPane));
 }
 
 QWidget* Saffrel::featuredPane() const

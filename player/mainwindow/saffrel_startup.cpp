@@ -150,6 +150,7 @@ void Saffrel::startLastPlayedStation()
 void Saffrel::createPanes()
 {
     tabsFrame->openPanes();
+    setUpSearchPane();
     connect(tabsFrame, &TreeTabsFrame::signal_selectionChanged, this, &Saffrel::slot_treeTabsFrameSelectionChanged,
             Qt::UniqueConnection);
 }

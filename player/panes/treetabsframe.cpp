@@ -6,6 +6,7 @@
 #include "player/panes/treebasestations.h"
 #include "player/panes/treedownloads.h"
 #include "player/panes/treehelpframe.h"
+#include "player/panes/treequicksearchframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
@@ -198,6 +199,8 @@ QWidget* TreeTabsFrame::newPane(int typeId)
         return new TreeHelpFrame(m_pages);
     if (typeId == DownloadsPane)
         return new TreeDownloads(m_pages);
+    if (typeId == SearchPane)
+        return new TreeQuickSearchFrame(m_pages);
     return new TreeBaseFrame(m_pages);
 }
 
