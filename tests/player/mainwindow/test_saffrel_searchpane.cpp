@@ -7,17 +7,22 @@
 #include "player/panes/treesearchboxframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/stationpanel.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/presetcache.h"
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/lineeditfilter.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/panes/presetlisttesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/services/directorytest.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace WindowTesting;
@@ -82,6 +87,13 @@ private slots:
         HttpRoute route;
         route.handler = searchPaneDirectoryReply;
         m_directory.route(DirectoryTest::kListPath, route);
+        // The station page's look-up of what is on now stays on loopback.
+        m_directory.route("/search/", HttpRoute::text("<html></html>", "text/html"));
+        const QString settings = AppSettings::instance().settingsFilePath();
+        const QString site = m_directory.url().toString(QUrl::StripTrailingSlash);
+        StorageTest::writeIni(settings, QStringLiteral("Services/RadioTime"), site);
+        StorageTest::writeIni(settings, QStringLiteral("Services/TuneIn"), site);
+        qRegisterMetaType<Preset*>();
     }
     void cleanupTestCase() { m_world.reset(); }
     void init()
@@ -125,6 +137,32 @@ private slots:
         QCOMPARE(rockStations, 4);
         pane->setListView(2);
         QCOMPARE(pane->countLabel()->text(), QStringLiteral("25 stations found"));
+    }
+
+    // The page beside the list still shows a record the refilled list holds.
+    void aRepeatedSearchLeavesTheShownStationsRecordAlive()
+    {
+        Saffrel window;
+        QVERIFY(waitForSearchPane(window));
+        useDirectory(m_directory.url().toString());
+        TreeQuickSearchFrame* pane = window.searchPane();
+        window.searchGenre(QStringLiteral("Rock"), true);
+        TreeStations* genres = pane->resultList(2);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStations(genres), 25, 10000);
+        QSignalSpy shown(pane->resultFrame(2), &TreeQuickSearchListFrame::signal_timerSelChanged);
+        genres->setCurrentIndex(genres->model()->index(0, 0));
+        QVERIFY(shown.wait(5000));
+        Preset* station = pane->resultFrame(2)->stationPanel()->station();
+        QVERIFY(station);
+        const QString id = station->stationId();
+
+        QSignalSpy finished(&window.stationsApi(), &StationsAPI::signal_Finished);
+        window.searchGenre(QStringLiteral("Rock"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QCOMPARE(shownStations(genres), 25);
+        QCOMPARE(PresetCache::find(id).data(), station);
+        QCOMPARE(pane->resultFrame(2)->stationPanel()->station()->stationId(), id);
+        QVERIFY(window.searchResults(2).contains(station));
     }
 
     void theSearchButtonPlaysAnAddressAndSearchesText()
