@@ -9,6 +9,12 @@ QString headerViewStyleSheet()
     return QStringLiteral("QHeaderView::section { background-color: %1; color: white; }").arg(headerGradient());
 }
 
+QString headerLabelStyleSheet()
+{
+    return QStringLiteral("QLabel { background-color: %1; color: white; padding-left: 4px; border: 1px solid #6c6c6c; }")
+        .arg(headerGradient());
+}
+
 void setScopedStyleSheet(QWidget* widget, const QString& sheet, bool scoped)
 {
     if (!widget)

@@ -7,6 +7,9 @@ class QWidget;
 // The sheet of list header sections: the dark gradient with white text.
 QString headerViewStyleSheet();
 
+// The sheet of header labels: the same gradient, white text, a grey frame.
+QString headerLabelStyleSheet();
+
 // Sets the widget's sheet. Scoped, and when the widget has an object name,
 // the sheet's class name becomes "class#objectName", so that the sheet
 // reaches this widget only and not the lists inside it.

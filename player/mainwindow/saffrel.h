@@ -51,6 +51,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+#include <array>
 #include <initializer_list>
 
 class AddStationDlg;
@@ -59,6 +60,7 @@ class BusyCursor;
 class ColorBars;
 class ColorInfo;
 class QAbstractButton;
+class TreeQuickSearchFrame;
 class QDropEvent;
 class QToolBar;
 class QTreeWidget;
@@ -201,7 +203,7 @@ public:
     // Panes by type; null when the pane is not open.
     QWidget* paneOfType(int type) const;
     QWidget* favoritesPane() const;
-    QWidget* searchPane() const;
+    TreeQuickSearchFrame* searchPane() const;
     QWidget* featuredPane() const;
     QWidget* currentlyPlayingFrame() const;
     QWidget* recentPane() const;
@@ -2067,6 +2069,23 @@ public:
     void selectPrevStream() override;
     // Opens the favourites list's station menu; nothing without that list.
     void showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition) override;
+// The Search pane and its result lists (saffrel_searchpane.cpp).
+public:
+    const QList<Preset*>& searchResults(int kind) const { return m_searchResults.at(kind); }
+
+public slots:
+    void slot_searchStarted(int kind);
+    void slot_searchStarted(int kind, const QString& text);
+    void slot_searchFinished(int kind);
+
+private:
+    void connectSearchPaneSignals();
+    // Shows the pane with the result list of the kind.
+    void showSearchResultList(int kind);
+    // One per result list, each kept until the next search of its kind:
+    // the directory client drops its records at every new search.
+    std::array<QList<Preset::PresetPtr>, 4> m_searchRecords;
+    std::array<QList<Preset*>, 4> m_searchResults;
 };
 
 // The one main window; set by main once the window exists, null before

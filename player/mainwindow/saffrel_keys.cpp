@@ -101,7 +101,7 @@ bool Saffrel::runControlKey(int key)
     case Qt::Key_Q:
         break;
     case Qt::Key_W:
-        showPane(TreeTabsFrame::SearchPane, true);
+        showSearchResultList(0);
         break;
     case Qt::Key_Z:
     case Qt::Key_Less:

@@ -5,6 +5,8 @@
 
 #include "player/dialogs/appaction.h"
 #include "player/mainwindow/windowconstants.h"
+#include "player/panes/treequicksearchframe.h"
+#include "player/panes/treestations.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/widgethelpers.h"
@@ -90,12 +92,18 @@ void Saffrel::createGroupByMenus()
     connect(favoritesGroupMenu, &QMenu::triggered, this, &Saffrel::slot_groupByFavs);
 }
 
-// The search lists regroup once the Search pane holds them.
+// Every result list regroups, not only the shown one: the others would
+// keep the old grouping until their next search.
 void Saffrel::slot_groupBySearch(QAction* action)
 {
     const int column = action->data().toInt();
     AppSettings::instance().SetGroupColumnSearch(column);
     checkActionByData(searchGroupMenu, column);
+    TreeQuickSearchFrame* pane = searchPane();
+    for (int kind = 0; pane && kind < TreeQuickSearchFrame::kSearchKinds; ++kind) {
+        if (TreeStations* list = pane->resultList(kind))
+            list->reloadSource();
+    }
 }
 
 void Saffrel::slot_groupByFavs(QAction* action)

@@ -7,6 +7,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
+#include "player/panes/treequicksearchframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewrapper.h"
 
@@ -20,9 +21,9 @@ QWidget* Saffrel::favoritesPane() const
     return paneOfType(TreeTabsFrame::FavoritesPane);
 }
 
-QWidget* Saffrel::searchPane() const
+TreeQuickSearchFrame* Saffrel::searchPane() const
 {
-    return paneOfType(TreeTabsFrame::SearchPane);
+    return qobject_cast<TreeQuickSearchFrame*>(paneOfType(TreeTabsFrame::SearchPane));
 }
 
 QWidget* Saffrel::featuredPane() const

@@ -43,6 +43,7 @@ void Saffrel::connectMenuAndSearchSignals()
     connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &Saffrel::slot_infoPanelMouseLeftButton);
     connect(lblCoverArt, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_lblCoverArtMouseLeftButton);
     connect(lblTrack, &TickerLabel::signal_mouseButtonRight, this, &Saffrel::slot_infoPanelMouseRightButton);
+    connectSearchPaneSignals();
 }
 
 // The address is connected as typed; the search takes the simplified text.

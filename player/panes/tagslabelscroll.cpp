@@ -32,3 +32,4 @@ void TagsLabelScroll::createLabel()
     m_label->setScrollArea(this);
     setWidget(m_label);
 }
+

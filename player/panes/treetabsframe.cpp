@@ -15,6 +15,7 @@
 #include "player/panes/treefeaturedview.h"
 #include "player/panes/treehelpframe.h"
 #include "player/panes/treelastfm.h"
+#include "player/panes/treequicksearchframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treelisttabsframe.h"
@@ -129,7 +130,8 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {FavoritesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Favorites"), "Favorites.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Current favorites"), &TreeTabsFrame::createFavoritesPane},
         {SearchPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Search"), "search.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for radio stations by country, genre or network"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for radio stations by country, genre or network"),
+         &TreeTabsFrame::createSearchPane},
         {NewStationsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "New Stations"), "new_stations.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "New stations recently added to the online radio directory"),
          &TreeTabsFrame::createNewStationsPane},
@@ -262,6 +264,13 @@ QWidget* TreeTabsFrame::createFavoritesPane()
         if (AppWindow* window = AppWindow::instance())
             window->slot_streamUpdated(&station);
     });
+    return pane;
+}
+
+QWidget* TreeTabsFrame::createSearchPane()
+{
+    auto* pane = new TreeQuickSearchFrame(m_pages);
+    pane->setUp(tr("Search Results"));
     return pane;
 }
 

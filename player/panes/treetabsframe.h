@@ -161,6 +161,7 @@ private:
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
     QWidget* newPane(int typeId);
     QWidget* createFavoritesPane();
+    QWidget* createSearchPane();
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();

@@ -109,7 +109,9 @@ private slots:
         window.showPreviousPane();
         QCOMPARE(window.currentPaneType(), kRecordings);
         QCOMPARE(window.paneHistory(), QList<int>{start});
-        QTRY_VERIFY(window.tabsFrame->currentPane()->hasFocus());
+        // A pane may hand the focus on to its list.
+        QWidget* pane = window.tabsFrame->currentPane();
+        QTRY_VERIFY(pane->hasFocus() || pane->isAncestorOf(QApplication::focusWidget()));
     }
 
     void togglingMusicReturnsToThePaneItCameFrom()
