@@ -71,8 +71,8 @@ void TreeSearchBoxFrame::createTagsLabel()
         return;
     m_tagsLabel->setObjectName(kSearchTagsKey);
     m_tagsLabel->setToolTip(tr("Right click to configure"));
-    m_tagsLabel->setMaxTags(kMaxSearchTags);
-    m_tagsLabel->loadTags();
+    m_tagsLabel->setMaxItems(kMaxSearchTags);
+    m_tagsLabel->load();
     connect(m_tagsLabel, &QLabel::linkActivated, this, &TreeSearchBoxFrame::slot_tagsLinkClicked);
     connect(m_tagsLabel, &TagsLabel::signal_itemSelected, this, &TreeSearchBoxFrame::slot_tagSelected);
 }
@@ -81,8 +81,10 @@ void TreeSearchBoxFrame::setSearchText(const QString& text)
 {
     if (m_searchLine)
         m_searchLine->lineEdit()->setText(text);
-    if (m_tagsLabel)
-        m_tagsLabel->addTag(text);
+    if (m_tagsLabel) {
+        m_tagsLabel->addItem(text);
+        m_tagsLabel->save();
+    }
 }
 
 void TreeSearchBoxFrame::showResults(bool quiet)
@@ -129,8 +131,7 @@ void TreeSearchBoxFrame::slot_saveTag()
 
 void TreeSearchBoxFrame::slot_tagsLinkClicked(const QString& text)
 {
-    const int underscore = text.indexOf(QLatin1Char('_'));
-    const QString tag = underscore >= 0 ? text.mid(underscore + 1) : text;
+    const QString tag = m_tagsLabel ? m_tagsLabel->textOfLink(text) : text;
     if (tag == kTagMenuText) {
         searchSavedTag(m_tagsLabel ? SearchHistoryMenu::popupMenu(m_tagsLabel->items()) : QString());
         return;

@@ -1373,16 +1373,6 @@ void AppSettings::ClearSearchHistory()
     writeValue(kSearchKey, QString());
 }
 
-void AppSettings::GetTagList(const QString& key, SearchHistoryList& list) const
-{
-    SearchHistory::fromJson(readValue(key).toString(), list);
-}
-
-void AppSettings::SetTagList(const QString& key, const SearchHistoryList& list, int maxCount)
-{
-    writeValue(key, SearchHistory::toJson(list, maxCount));
-}
-
 void AppSettings::SetStationSortInfo(const QString& objectName, int column, int order)
 {
     const uint packed = (uint(column) & 0xFFFFu) | (uint(order) << 16);

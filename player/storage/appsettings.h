@@ -434,10 +434,6 @@ public:
     // Website1 to Website20; empty keys are skipped when read.
     void GetWebsites(SearchHistoryList& list) const;
     void SetWebsites(const SearchHistoryList& list);
-    // A tag label's saved tags, under the label's name as key; at most
-    // maxCount written (all with 0).
-    void GetTagList(const QString& key, SearchHistoryList& list) const;
-    void SetTagList(const QString& key, const SearchHistoryList& list, int maxCount);
 
     // DataFolder lives in the start-up file, never in the data folder.
     QString GetDataFolder() const;

@@ -55,7 +55,7 @@ private slots:
     {
         AppSettings& settings = AppSettings::instance();
         settings.SetSearchTabsOrder(QString());
-        settings.SetTagList(QStringLiteral("SearchTags"), {}, 0);
+        settings.SetSavedSearches(QStringLiteral("SearchTags"), {}, 0);
         settings.SetShowFavoritesStationPanel(true);
     }
 

@@ -21,7 +21,7 @@ namespace {
 QStringList savedSearchTags()
 {
     SearchHistoryList stored;
-    AppSettings::instance().GetTagList(QStringLiteral("SearchTags"), stored);
+    AppSettings::instance().GetSavedSearches(QStringLiteral("SearchTags"), stored);
     QStringList texts;
     for (const QSharedPointer<SearchHistory>& item : stored)
         texts << item->text();
@@ -46,7 +46,7 @@ class TestTreeSearchBoxFrame : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { PresetListTesting::useOwnProgramFolder(); }
-    void init() { AppSettings::instance().SetTagList(QStringLiteral("SearchTags"), {}, 0); }
+    void init() { AppSettings::instance().SetSavedSearches(QStringLiteral("SearchTags"), {}, 0); }
 
     void theSearchButtonHandsTheTextToTheWindowAndShowsTheResults_data()
     {
