@@ -66,6 +66,8 @@ void TreeSearchBoxFrame::initPane()
 
 void TreeSearchBoxFrame::createTagsLabel()
 {
+    // The panel's form put its own contents in the strip.
+    m_panel->lblSearchTags->createLabel();
     m_tagsLabel = m_panel->lblSearchTags->label();
     if (!m_tagsLabel)
         return;
@@ -131,12 +133,22 @@ void TreeSearchBoxFrame::slot_saveTag()
 
 void TreeSearchBoxFrame::slot_tagsLinkClicked(const QString& text)
 {
-    const QString tag = m_tagsLabel ? m_tagsLabel->textOfLink(text) : text;
+    const QString tag = tagOfLink(text);
     if (tag == kTagMenuText) {
         searchSavedTag(m_tagsLabel ? SearchHistoryMenu::popupMenu(m_tagsLabel->items()) : QString());
         return;
     }
     searchSavedTag(tag);
+}
+
+// Before the set-up there is no label to read its own links: the text
+// after the first "_" is the tag.
+QString TreeSearchBoxFrame::tagOfLink(const QString& link) const
+{
+    if (m_tagsLabel)
+        return m_tagsLabel->textOfLink(link);
+    const int underscore = link.indexOf(QLatin1Char('_'));
+    return underscore >= 0 ? link.mid(underscore + 1) : link;
 }
 
 void TreeSearchBoxFrame::slot_tagSelected(const QString& text)

@@ -58,6 +58,7 @@ protected:
 private:
     void showMainWidget(QWidget* widget, bool quiet);
     void createTagsLabel();
+    QString tagOfLink(const QString& link) const;
 
     SearchBoxPanel* m_panel = nullptr;
     QT_EXT::LineEditFilter* m_searchLine = nullptr;

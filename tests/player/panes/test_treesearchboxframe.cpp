@@ -76,7 +76,7 @@ private slots:
         fixture.box.setSearchText(QString());
         QCOMPARE(fixture.box.searchLine()->lineEdit()->text(), QString());
         QCOMPARE(savedSearchTags(), QStringList {"jazz"});
-        QVERIFY(fixture.box.tagsLabel()->text().contains("tag:SearchTags_jazz"));
+        QVERIFY(fixture.box.tagsLabel()->text().contains("http://velmora.local/SearchTags_jazz"));
         SearchBoxFixture reopened;
         QCOMPARE(reopened.box.tagsLabel()->items().size(), 1);
     }
@@ -96,8 +96,8 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("searched");
-        QTest::newRow("tag") << "tag:SearchTags_jazz" << "jazz";
-        QTest::newRow("tag with underscore") << "tag:SearchTags_drum_bass" << "drum_bass";
+        QTest::newRow("tag") << "http://velmora.local/SearchTags_jazz" << "jazz";
+        QTest::newRow("tag with underscore") << "http://velmora.local/SearchTags_drum_bass" << "drum_bass";
         QTest::newRow("plain") << "blues" << "blues";
     }
     void aTagLinkSearchesTheTextAfterTheFirstUnderscore()
@@ -115,10 +115,10 @@ private slots:
         fixture.box.setSearchText(QStringLiteral("soul"));
         fixture.box.setSearchText(QStringLiteral("drum_bass"));
         PopupMenuHelper menu;
-        QVERIFY(menu.run([&] { fixture.box.slot_tagsLinkClicked(QStringLiteral("tag:SearchTags_menu")); }));
+        QVERIFY(menu.run([&] { fixture.box.slot_tagsLinkClicked(QStringLiteral("http://velmora.local/SearchTags_menu")); }));
         QCOMPARE(menu.texts(), (QStringList {"drum_bass", "soul"}));
         QVERIFY(fixture.window.calls.filter("searchDirectory").isEmpty());
-        QVERIFY(menu.run([&] { fixture.box.slot_tagsLinkClicked(QStringLiteral("tag:SearchTags_menu")); },
+        QVERIFY(menu.run([&] { fixture.box.slot_tagsLinkClicked(QStringLiteral("http://velmora.local/SearchTags_menu")); },
                          QStringLiteral("drum_bass")));
         QCOMPARE(fixture.window.calls.filter("searchDirectory"), QStringList {"searchDirectory drum_bass"});
     }
@@ -144,7 +144,7 @@ private slots:
         box.setFocus();
         QVERIFY(!box.searchLine());
         QVERIFY(savedSearchTags().isEmpty());
-        box.slot_tagsLinkClicked(QStringLiteral("tag:SearchTags_jazz"));
+        box.slot_tagsLinkClicked(QStringLiteral("http://velmora.local/SearchTags_jazz"));
         QCOMPARE(window.calls, QStringList {"searchDirectory jazz"});
     }
 
