@@ -87,6 +87,8 @@ private slots:
     void theMediaVolumeKeyLowersTheVolumeThroughF8()
     {
         Saffrel window;
+        // The panes hand the keys they leave to the program's window.
+        setMainWindow(&window);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
