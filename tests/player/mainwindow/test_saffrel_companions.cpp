@@ -186,6 +186,8 @@ private slots:
         install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
         const QString log = logPath(m_folder, QStringLiteral("lumaset"));
         Saffrel window;
+        // The start-up, which builds the panes, is not what is measured.
+        window.slot_selectFavs();
         TestSupport::GuiStallProbe probe;
         probe.start();
         window.sendTagJob(QStringLiteral("J"));

@@ -132,6 +132,8 @@ private slots:
     void aTitleChangeWithALargeCoverKeepsTheWindowResponsive()
     {
         Saffrel window;
+        // The start-up, which builds the panes, is not what is measured.
+        window.slot_selectFavs();
         window.coverArtStretch = false;
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);

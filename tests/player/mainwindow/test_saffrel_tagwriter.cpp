@@ -286,6 +286,8 @@ private:
         m_songs.clear();
         m_window = std::make_unique<Saffrel>();
         setMainWindow(m_window.get());
+        // The start-up, which builds the panes, is not what is measured.
+        m_window->slot_selectFavs();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         AppStream* stream = m_window->connectStation(
