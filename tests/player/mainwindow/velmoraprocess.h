@@ -15,11 +15,12 @@ class VelmoraProcess
 {
 public:
     // Installed unless a program folder is given: settings and data then
-    // live in the test's home. Every debug line is on unless other logging
-    // rules are given; empty ones leave the program's own.
+    // live in the test's home. The program's own debug lines are on (Qt's
+    // would slow it many times over) unless other logging rules are given;
+    // empty ones leave the program's own.
     explicit VelmoraProcess(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_PROGRAM),
                             const QString& programFolder = StorageTest::installedProgramFolder(),
-                            const QString& loggingRules = QStringLiteral("*.debug=true"))
+                            const QString& loggingRules = QStringLiteral("velmora.*.debug=true"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (loggingRules.isEmpty())
@@ -81,14 +82,17 @@ public:
     }
 
 private:
-    // The program's start-up asks the directory: a loopback port where
-    // nothing listens, unless the test named a server of its own.
+    // The program's start-up asks the directory, and the station page of
+    // the first favourite what is on now: a loopback port where nothing
+    // listens, unless the test named a server of its own.
     static void keepDirectoryLocal()
     {
         QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
                          QSettings::IniFormat);
-        if (!shared.contains(QStringLiteral("Services/Directory")))
-            shared.setValue(QStringLiteral("Services/Directory"), QStringLiteral("http://127.0.0.1:9/"));
+        for (const char* key : {"Services/Directory", "Services/TuneIn", "Services/RadioTime"}) {
+            if (!shared.contains(QLatin1String(key)))
+                shared.setValue(QLatin1String(key), QStringLiteral("http://127.0.0.1:9/"));
+        }
     }
 
     QProcess m_process;
