@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+// Asked in the background for what is on now: a failure shows where the
+// answer would, never in a box.
 int BrontalRadioAPI::tuneInSearch(const Preset& preset)
 {
     return http.get(AppSettings::instance().tuneInSiteUrl() + QStringLiteral("/search/?query=")
                         + QT_EXT::percentEncode(preset.stationName()),
-                    true);
+                    false);
 }
 
 // Ctrl held searches whatever id the station has.

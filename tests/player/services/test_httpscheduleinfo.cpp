@@ -5,6 +5,7 @@
 #include "tests/player/storage/databasetest.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <memory>
@@ -177,6 +178,16 @@ private slots:
         QVERIFY(ready.wait(30000));
         QVERIFY(!other.infoHtml().isEmpty());
         QVERIFY(other.infoHtml() != kNothingFound);
+
+        // The search for a station without id runs in the background: its
+        // failure shows in the page, never in a box.
+        m_site.route("/search/?query=Jazz%20Cafe", HttpRoute::withStatus(404));
+        Preset unknown = station(QString());
+        TestSupport::ModalBoxHelper boxes;
+        QVERIFY(info.requestMini(&unknown) != 0);
+        QVERIFY(ready.wait(30000));
+        QCOMPARE(unknown.infoHtml(), QStringLiteral("Failed to download station information."));
+        QVERIFY(boxes.texts().isEmpty());
     }
 
 private:
