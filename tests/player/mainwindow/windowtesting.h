@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
 
 // The main window built in the test process, installed (settings and data
 // in the test's home).
@@ -44,6 +45,19 @@ inline void useInstalledProgram()
     TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
     installDatabaseTemplates();
     useDirectory(kClosedDirectory);
+}
+
+// A registered window whose start-up ran while no directory answered (so
+// no sign-in is asked for), which then asks the directory at the address.
+inline Saffrel* startOfflineWindow(const QString& directoryUrl)
+{
+    auto* window = new Saffrel;
+    setMainWindow(window);
+    window->slot_selectFavs();
+    if (!QTest::qWaitFor([window] { return window->isOffline(); }, 10000))
+        qWarning("the window did not start offline");
+    useDirectory(directoryUrl);
+    return window;
 }
 
 inline QString plainText(const QAction* action)

@@ -95,12 +95,8 @@ private slots:
         WindowTesting::useInstalledProgram();
         QVERIFY(m_directory.start());
         AppSettings::instance().SetAppCountry(QStringLiteral("Peru"));
-        m_window = new Saffrel;
-        setMainWindow(m_window);
-        // Started while no directory answers, so that no sign-in is asked for.
-        m_window->slot_selectFavs();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->isOffline(), 10000);
-        WindowTesting::useDirectory(m_directory.url().toString());
+        m_window = WindowTesting::startOfflineWindow(m_directory.url().toString());
+        QVERIFY(m_window->isOffline());
     }
 
     void cleanupTestCase() { delete m_window; }
