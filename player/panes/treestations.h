@@ -178,7 +178,7 @@ protected:
 
 private:
     // Sorting on in the model and the view: a grouped model populates.
-    void enableSorting();
+    void sortNewModel();
     void buildStreamsMenu(const Preset* preset);
     void addMenuAction(QMenu* menu, int id);
     QString propertiesText() const;
@@ -221,4 +221,5 @@ private:
     bool m_showFolder = false;
     bool m_markFavorites = true;
     bool m_editMode = false;
+    bool m_expandOnReset = true;
 };
