@@ -35,6 +35,7 @@ bool TreeFavorites::loadFavorites()
     showStatus(tr("Saving") + QStringLiteral("..."));
     m_allFavorites.clear();
     m_allShown.clear();
+    m_filterTexts.clear();
     if (store) {
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
@@ -66,21 +67,33 @@ void TreeFavorites::addFavorite(const Preset::PresetPtr& station)
     m_allShown.append(station.data());
 }
 
-void TreeFavorites::filter(const QString& text)
+void TreeFavorites::makeFilterTexts()
 {
-    m_filtered.clear();
+    m_filterTexts.clear();
+    m_filterTexts.reserve(m_allShown.size());
     const CLangManager& languages = CLangManager::instance();
+    const QChar separator(QLatin1Char('\n'));
     for (Preset* station : qAsConst(m_allShown)) {
         const Preset::StreamPtr stream = station->currentStream();
         const QString fields[] = {station->stationName(), station->tags(), station->folder(), station->comment(),
                                   station->country(), languages.countryToLocal(station->country()),
                                   stream ? stream->urlText() : QString(), station->genre(), station->city()};
-        for (const QString& field : fields) {
-            if (field.contains(text, Qt::CaseInsensitive)) {
-                m_filtered.append(station);
-                break;
-            }
-        }
+        QString text;
+        for (const QString& field : fields)
+            text.append(field).append(separator);
+        m_filterTexts.append({station, std::move(text).toCaseFolded()});
+    }
+}
+
+void TreeFavorites::filter(const QString& text)
+{
+    if (m_filterTexts.isEmpty())
+        makeFilterTexts();
+    const QString folded = text.toCaseFolded();
+    m_filtered.clear();
+    for (const FilterText& entry : qAsConst(m_filterTexts)) {
+        if (entry.text.contains(folded))
+            m_filtered.append(entry.station);
     }
     setStationList(&m_filtered);
 }
@@ -117,6 +130,24 @@ void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)
         return;
     station->setFavorite(favorite);
     model->refreshStation(stationId);
+}
+
+void TreeFavorites::refreshStation(const QString& stationId)
+{
+    m_filterTexts.clear();
+    TreeStations::refreshStation(stationId);
+}
+
+void TreeFavorites::addStation(Preset* preset, bool flag)
+{
+    m_filterTexts.clear();
+    TreeStations::addStation(preset, flag);
+}
+
+void TreeFavorites::removeStation(Preset* preset, bool flag)
+{
+    m_filterTexts.clear();
+    TreeStations::removeStation(preset, flag);
 }
 
 void TreeFavorites::setGroupedIndentation()

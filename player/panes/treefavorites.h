@@ -4,6 +4,7 @@
 #include "player/storage/preset.h"
 
 #include <QList>
+#include <QVector>
 
 // The favourites list of the Favorites pane: every station of the
 // favourites store and the user's own stations of the favourites database,
@@ -29,6 +30,10 @@ public:
     void reloadSource() override;
     void clearFilter() override;
     void setFavoriteState(const QString& stationId, bool favorite) override;
+    // A changed record or list makes the next filter read the fields anew.
+    void refreshStation(const QString& stationId) override;
+    void addStation(Preset* preset, bool flag) override;
+    void removeStation(Preset* preset, bool flag) override;
     void setGroupedIndentation() override;
     void adjustGroupColumn(int& column) override;
     // A reset keeps the favourites shown.
@@ -36,10 +41,21 @@ public:
     void applyExpandSetting() override;
 
 private:
+    // The searched fields of one favourite, folded.
+    struct FilterText
+    {
+        Preset* station;
+        QString text;
+    };
+
     void addFavorite(const Preset::PresetPtr& station);
     void showStatus(const QString& text);
+    void makeFilterTexts();
 
     QList<Preset::PresetPtr> m_allFavorites;
     QList<Preset*> m_allShown;
     QList<Preset*> m_filtered;
+    // Made by the first filter after the list or a record changed: typing
+    // filters the whole list on every key.
+    QVector<FilterText> m_filterTexts;
 };
