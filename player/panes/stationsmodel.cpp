@@ -579,10 +579,11 @@ void StationsModel::sort(int column, Qt::SortOrder order)
     StationTextPool pool;
     for (Preset* preset : qAsConst(*m_stations))
         records.append(StationSortFields(preset, id, pool));
-    std::sort(records.begin(), records.end(), [id, grouped, wanted](const StationSortFields& a, const StationSortFields& b) {
+    const auto before = [id, grouped, wanted](const StationSortFields& a, const StationSortFields& b) {
         const int result = compareStationColumn(id, a, b, grouped);
         return wanted < 0 ? result < 0 : result > 0;
-    });
+    };
+    std::sort(records.begin(), records.end(), before);
     for (int i = 0; i < records.size(); ++i)
         (*m_stations)[i] = records.at(i).preset();
     qCDebug(lcPanes) << "End StationsModel::sort";
