@@ -36,6 +36,7 @@ bool TreeFavorites::loadFavorites()
     m_allFavorites.clear();
     m_allShown.clear();
     m_filterTexts.clear();
+    m_rowFilterOn = false;
     if (store) {
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
@@ -90,17 +91,55 @@ void TreeFavorites::filter(const QString& text)
     if (m_filterTexts.isEmpty())
         makeFilterTexts();
     const QString folded = text.toCaseFolded();
-    m_filtered.clear();
+    m_kept.clear();
     for (const FilterText& entry : qAsConst(m_filterTexts)) {
         if (entry.text.contains(folded))
-            m_filtered.append(entry.station);
+            m_kept.insert(entry.station);
     }
-    setStationList(&m_filtered);
+    m_rowFilterOn = true;
+    if (!stationsModel() || stationsModel()->stations() != &m_allShown)
+        setStationList(&m_allShown);
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+    applyRowFilter();
+    applyExpandSetting();
+    scrollToTop();
+}
+
+// A sort fills the rows anew: the filter hides them again.
+void TreeFavorites::createModel(QList<Preset*>* stations)
+{
+    TreeStations::createModel(stations);
+    StationsModel* model = stationsModel();
+    connect(model, &StationsModel::signal_Reset, this, &TreeFavorites::applyRowFilter);
+    connect(model, &StationsModel::modelReset, this, &TreeFavorites::applyRowFilter);
+}
+
+void TreeFavorites::applyRowFilter()
+{
+    if (stationsModel())
+        filterRowsUnder(QModelIndex());
+}
+
+bool TreeFavorites::filterRowsUnder(const QModelIndex& parent)
+{
+    const StationsModel* model = stationsModel();
+    bool anyShown = false;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const Preset* station = model->presetFromIndex(index);
+        const bool shown = station ? !m_rowFilterOn || m_kept.contains(station) : filterRowsUnder(index);
+        if (isRowHidden(row, parent) == shown)
+            setRowHidden(row, parent, !shown);
+        anyShown = anyShown || shown;
+    }
+    return anyShown;
 }
 
 void TreeFavorites::reload(bool useCached)
 {
     showStatus(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
+    m_rowFilterOn = false;
     if (useCached)
         setStationList(&m_allShown);
     else
@@ -119,7 +158,13 @@ void TreeFavorites::reloadSource()
 
 void TreeFavorites::clearFilter()
 {
-    setStationList(&m_allShown);
+    m_rowFilterOn = false;
+    if (!stationsModel() || stationsModel()->stations() != &m_allShown) {
+        setStationList(&m_allShown);
+        return;
+    }
+    applyRowFilter();
+    applyExpandSetting();
 }
 
 void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)

@@ -4,6 +4,7 @@
 #include "player/storage/preset.h"
 
 #include <QList>
+#include <QSet>
 #include <QVector>
 
 // The favourites list of the Favorites pane: every station of the
@@ -21,7 +22,8 @@ public:
     virtual bool loadFavorites();
     // Keeps the favourites whose name, tags, folder, comment, country (also
     // in the interface language), stream address, genre or city hold the
-    // text, in any letter case.
+    // text, in any letter case. The others' rows, and groups left empty,
+    // are hidden: rebuilding the rows would cost more than the search.
     void filter(const QString& text);
     const QList<Preset::PresetPtr>& allFavorites() const { return m_allFavorites; }
 
@@ -39,6 +41,7 @@ public:
     // A reset keeps the favourites shown.
     void clearList() override;
     void applyExpandSetting() override;
+    void createModel(QList<Preset*>* stations) override;
 
 private:
     // The searched fields of one favourite, folded.
@@ -51,10 +54,14 @@ private:
     void addFavorite(const Preset::PresetPtr& station);
     void showStatus(const QString& text);
     void makeFilterTexts();
+    void applyRowFilter();
+    // True when a row under parent stays shown.
+    bool filterRowsUnder(const QModelIndex& parent);
 
     QList<Preset::PresetPtr> m_allFavorites;
     QList<Preset*> m_allShown;
-    QList<Preset*> m_filtered;
+    bool m_rowFilterOn = false;
+    QSet<const Preset*> m_kept;
     // Made by the first filter after the list or a record changed: typing
     // filters the whole list on every key.
     QVector<FilterText> m_filterTexts;

@@ -283,8 +283,15 @@ Preset* TreeStations::presetAtIndex(const QModelIndex& index) const
 
 void TreeStations::collectStations(QList<Preset*>& stations) const
 {
-    if (m_model && m_model->stations())
-        stations << *m_model->stations();
+    if (!m_model || !m_model->stations())
+        return;
+    const QList<Preset*>& all = *m_model->stations();
+    for (int row = 0; row < all.size(); ++row) {
+        // A flat list's rows follow the list.
+        const QModelIndex index = m_model->isGrouped() ? m_model->indexOfPreset(all.at(row)) : m_model->index(row, 0);
+        if (!isRowHidden(index.row(), index.parent()))
+            stations << all.at(row);
+    }
 }
 
 Preset* TreeStations::presetById(const QString& stationId) const

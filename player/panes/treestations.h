@@ -59,6 +59,7 @@ public:
     void applyFilter(const QString& text);
     Preset* currentPreset() const;
     Preset* presetAtIndex(const QModelIndex& index) const;
+    // The shown stations: a row hidden by a filter is left out.
     void collectStations(QList<Preset*>& stations) const;
     bool hasStationList() const { return m_stations != nullptr; }
     void setGroupColumn(int column);
