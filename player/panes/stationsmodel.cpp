@@ -648,6 +648,7 @@ void StationsModel::populate(int sortColumnId, Qt::SortOrder order)
         return;
     QStandardItemModel::removeRows(0, QStandardItemModel::rowCount());
     m_stationItems.clear();
+    m_stationItems.reserve(m_stations->size());
     QHash<QString, StationStandardItem*> groups;
     QHash<QString, StationStandardItem*> states;
     QList<GroupRecord> records;

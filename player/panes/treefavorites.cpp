@@ -101,23 +101,23 @@ void TreeFavorites::filter(const QString& text)
         setStationList(&m_allShown);
     clearSelection();
     setCurrentIndex(QModelIndex());
-    applyRowFilter();
+    filterRowsUnder(QModelIndex());
     applyExpandSetting();
     scrollToTop();
 }
 
-// A sort fills the rows anew: the filter hides them again.
+// A sort fills the rows anew, all of them shown.
 void TreeFavorites::createModel(QList<Preset*>* stations)
 {
     TreeStations::createModel(stations);
     StationsModel* model = stationsModel();
-    connect(model, &StationsModel::signal_Reset, this, &TreeFavorites::applyRowFilter);
-    connect(model, &StationsModel::modelReset, this, &TreeFavorites::applyRowFilter);
+    connect(model, &StationsModel::signal_Reset, this, &TreeFavorites::reapplyRowFilter);
+    connect(model, &StationsModel::modelReset, this, &TreeFavorites::reapplyRowFilter);
 }
 
-void TreeFavorites::applyRowFilter()
+void TreeFavorites::reapplyRowFilter()
 {
-    if (stationsModel())
+    if (m_rowFilterOn)
         filterRowsUnder(QModelIndex());
 }
 
@@ -163,7 +163,7 @@ void TreeFavorites::clearFilter()
         setStationList(&m_allShown);
         return;
     }
-    applyRowFilter();
+    filterRowsUnder(QModelIndex());
     applyExpandSetting();
 }
 

@@ -54,7 +54,7 @@ private:
     void addFavorite(const Preset::PresetPtr& station);
     void showStatus(const QString& text);
     void makeFilterTexts();
-    void applyRowFilter();
+    void reapplyRowFilter();
     // True when a row under parent stays shown.
     bool filterRowsUnder(const QModelIndex& parent);
 
