@@ -259,6 +259,23 @@ private slots:
         AppSettings::instance().SetGroupColumn(2);
     }
 
+    void aFilterSeesAFavouriteChangedAndRefreshedSinceTheLastOne()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        list->filter(QStringLiteral("lisbon"));
+        QCOMPARE(favouriteListNames(list), QStringList());
+        for (const Preset::PresetPtr& station : list->allFavorites()) {
+            if (station->stationName() == QLatin1String("Morning News")) {
+                station->setCity(QStringLiteral("Lisbon"));
+                list->refreshStation(station->stationId());
+            }
+        }
+        list->filter(QStringLiteral("lisbon"));
+        QCOMPARE(favouriteListNames(list), QStringList{"Morning News"});
+    }
+
     void aSavedFilterShowsOnBothPages()
     {
         FavouritesPaneWindow started;
