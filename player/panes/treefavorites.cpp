@@ -41,12 +41,18 @@ bool TreeFavorites::loadFavorites()
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
     }
-    // The store read the whole database: its own stations are there already.
-    QSet<QString> listed;
-    for (const Preset* station : qAsConst(m_allShown))
-        listed.insert(station->stationId());
     QList<Preset*> external;
     StationFavoritesDatabase::instance().externalStations(external);
+    // The store read the whole database: its own stations are there already.
+    // The few own stations are looked up, not every favourite set aside.
+    QSet<QString> externalIds;
+    for (const Preset* station : qAsConst(external))
+        externalIds.insert(station->stationId());
+    QSet<QString> listed;
+    for (const Preset* station : qAsConst(m_allShown)) {
+        if (externalIds.contains(station->stationId()))
+            listed.insert(station->stationId());
+    }
     bool added = false;
     for (int i = 0; i < external.size(); ++i) {
         const Preset::PresetPtr station(external.at(i));
