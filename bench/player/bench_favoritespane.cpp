@@ -1,5 +1,6 @@
 // The Favorites pane with 10,000 favourites in the database: its first
-// refresh until the list shows its rows, the logo page's first showing
+// refresh until the list shows its rows (with the database read and with
+// the store already loaded), the logo page's first showing
 // until its first page has loaded, and one typed filter character.
 #include "bench/player/favoritesbenchdata.h"
 #include "bench/support/runbenchmarks.h"
@@ -51,6 +52,28 @@ void BM_FirstRefresh(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstRefresh)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// At start-up the store has read the database before the pane refreshes.
+void BM_FirstRefreshStoreLoaded(benchmark::State& state)
+{
+    if (!FavoritesBenchData::prepareDataFolder()) {
+        state.SkipWithError("no favourites database");
+        return;
+    }
+    PaneBenchWindow host;
+    Saffrel::favoriteStations().load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeFavoritesFrame pane;
+        state.ResumeTiming();
+        pane.refresh(false);
+        if (!listShowsRows(pane.favoritesList())) {
+            state.SkipWithError("the list shows no rows");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FirstRefreshStoreLoaded)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_LogoPageFirstShowing(benchmark::State& state)
 {

@@ -16,7 +16,9 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
+#include <QVector>
 
 #include <algorithm>
 
@@ -44,20 +46,87 @@ const QCollator& collator()
     return shared;
 }
 
-int compareText(const QString& a, const QString& b)
+// Equal texts skip the collator: a list often shares one country or genre.
+int compareStationText(const QString& a, const QString& b)
 {
+    if (a.isSharedWith(b) || a == b)
+        return 0;
     return collator().compare(a, b);
 }
 
-int compareLocation(const Preset* a, const Preset* b, bool grouped)
+// One copy of each repeated text, so that equal texts of a sort compare
+// by their address instead of their letters.
+class StationTextPool
 {
-    int result = compareText(a->country(), b->country());
+public:
+    QString shared(const QString& text)
+    {
+        auto found = m_texts.constFind(text);
+        if (found == m_texts.constEnd())
+            found = m_texts.insert(text);
+        return *found;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+// The fields a sort compares, read from the record once: a sort compares
+// each record many times, and reading a field copies a shared text.
+class StationSortFields
+{
+public:
+    StationSortFields(Preset* preset, int columnId, StationTextPool& pool)
+        : m_preset(preset)
+        , m_stationName(preset->stationName())
+        , m_genre(pool.shared(preset->genre()))
+        , m_country(pool.shared(preset->country()))
+        , m_countryState(pool.shared(preset->countryState()))
+        , m_folder(pool.shared(preset->folder()))
+        , m_urlList(columnId == StationsModel::ColumnStreamTypes ? preset->urlList() : QString())
+        , m_lastPlayed(preset->lastPlayed())
+        , m_bitrate(columnId == StationsModel::ColumnBitrate ? preset->currentBitrateValue() : 0)
+        , m_playCount(preset->playCount())
+        , m_hasMetadata(columnId == StationsModel::ColumnMeta && preset->currentHasMetadata())
+    {
+    }
+
+    Preset* preset() const { return m_preset; }
+    const QString& stationName() const { return m_stationName; }
+    const QString& genre() const { return m_genre; }
+    const QString& country() const { return m_country; }
+    const QString& countryState() const { return m_countryState; }
+    const QString& folder() const { return m_folder; }
+    const QString& urlList() const { return m_urlList; }
+    const QDateTime& lastPlayed() const { return m_lastPlayed; }
+    int currentBitrateValue() const { return m_bitrate; }
+    int playCount() const { return m_playCount; }
+    bool currentHasMetadata() const { return m_hasMetadata; }
+
+private:
+    Preset* m_preset;
+    QString m_stationName;
+    QString m_genre;
+    QString m_country;
+    QString m_countryState;
+    QString m_folder;
+    QString m_urlList;
+    QDateTime m_lastPlayed;
+    int m_bitrate;
+    int m_playCount;
+    bool m_hasMetadata;
+};
+
+template <typename Record>
+int compareLocation(const Record& a, const Record& b, bool grouped)
+{
+    int result = compareStationText(a.country(), b.country());
     if (result == 0)
-        result = compareText(a->countryState(), b->countryState());
+        result = compareStationText(a.countryState(), b.countryState());
     if (result == 0 && !grouped)
-        result = compareText(a->genre(), b->genre());
+        result = compareStationText(a.genre(), b.genre());
     if (result == 0)
-        result = compareText(a->stationName(), b->stationName());
+        result = compareStationText(a.stationName(), b.stationName());
     return result;
 }
 
@@ -450,38 +519,48 @@ QVariant StationsModel::decoration(const Preset* preset, int columnId) const
 
 // ---- sorting and grouping ----------------------------------------------------
 
-int StationsModel::compareColumn(int columnId, const Preset* a, const Preset* b, bool grouped)
+namespace {
+
+template <typename Record>
+int compareStationColumn(int columnId, const Record& a, const Record& b, bool grouped)
 {
     int result = 0;
     switch (columnId) {
-    case ColumnName:
-        return compareText(a->stationName(), b->stationName());
-    case ColumnFolder:
-        result = compareText(a->folder(), b->folder());
-        return result == 0 && !grouped ? compareText(a->stationName(), b->stationName()) : result;
-    case ColumnGenre:
-        result = compareText(a->genre(), b->genre());
+    case StationsModel::ColumnName:
+        return compareStationText(a.stationName(), b.stationName());
+    case StationsModel::ColumnFolder:
+        result = compareStationText(a.folder(), b.folder());
+        return result == 0 && !grouped ? compareStationText(a.stationName(), b.stationName()) : result;
+    case StationsModel::ColumnGenre:
+        result = compareStationText(a.genre(), b.genre());
         if (result != 0)
             return result;
-        return grouped ? compareLocation(a, b, true) : compareText(a->stationName(), b->stationName());
-    case ColumnLocation:
+        return grouped ? compareLocation(a, b, true) : compareStationText(a.stationName(), b.stationName());
+    case StationsModel::ColumnLocation:
         return compareLocation(a, b, grouped);
-    case ColumnBitrate:
-        return a->currentBitrateValue() - b->currentBitrateValue();
-    case ColumnStreamTypes:
-        return compareText(a->urlList(), b->urlList());
-    case ColumnMeta:
-        return int(a->currentHasMetadata()) - int(b->currentHasMetadata());
-    case ColumnLastPlayed:
-        return compareDates(a->lastPlayed(), b->lastPlayed());
-    case ColumnPlayed:
-        result = a->playCount() - b->playCount();
+    case StationsModel::ColumnBitrate:
+        return a.currentBitrateValue() - b.currentBitrateValue();
+    case StationsModel::ColumnStreamTypes:
+        return compareStationText(a.urlList(), b.urlList());
+    case StationsModel::ColumnMeta:
+        return int(a.currentHasMetadata()) - int(b.currentHasMetadata());
+    case StationsModel::ColumnLastPlayed:
+        return compareDates(a.lastPlayed(), b.lastPlayed());
+    case StationsModel::ColumnPlayed:
+        result = a.playCount() - b.playCount();
         if (result != 0)
             return result;
-        return grouped ? compareLocation(a, b, true) : compareText(a->stationName(), b->stationName());
+        return grouped ? compareLocation(a, b, true) : compareStationText(a.stationName(), b.stationName());
     default:
         return 0;
     }
+}
+
+} // namespace
+
+int StationsModel::compareColumn(int columnId, const Preset* a, const Preset* b, bool grouped)
+{
+    return compareStationColumn(columnId, *a, *b, grouped);
 }
 
 void StationsModel::sort(int column, Qt::SortOrder order)
@@ -495,10 +574,18 @@ void StationsModel::sort(int column, Qt::SortOrder order)
     const int id = columnId(column);
     const bool grouped = isGrouped();
     const int wanted = order == Qt::AscendingOrder ? -1 : 1;
-    std::sort(m_stations->begin(), m_stations->end(), [id, grouped, wanted](const Preset* a, const Preset* b) {
-        const int result = compareColumn(id, a, b, grouped);
+    QVector<StationSortFields> records;
+    records.reserve(m_stations->size());
+    StationTextPool pool;
+    for (Preset* preset : qAsConst(*m_stations))
+        records.append(StationSortFields(preset, id, pool));
+    const auto before = [id, grouped, wanted](const StationSortFields& a, const StationSortFields& b) {
+        const int result = compareStationColumn(id, a, b, grouped);
         return wanted < 0 ? result < 0 : result > 0;
-    });
+    };
+    std::sort(records.begin(), records.end(), before);
+    for (int i = 0; i < records.size(); ++i)
+        (*m_stations)[i] = records.at(i).preset();
     qCDebug(lcPanes) << "End StationsModel::sort";
     if (grouped) {
         populate(id, order);
@@ -561,6 +648,7 @@ void StationsModel::populate(int sortColumnId, Qt::SortOrder order)
         return;
     QStandardItemModel::removeRows(0, QStandardItemModel::rowCount());
     m_stationItems.clear();
+    m_stationItems.reserve(m_stations->size());
     QHash<QString, StationStandardItem*> groups;
     QHash<QString, StationStandardItem*> states;
     QList<GroupRecord> records;
@@ -620,7 +708,8 @@ void StationsModel::populate(int sortColumnId, Qt::SortOrder order)
         else if (a.date.isValid() && b.date.isValid())
             result = compareDates(a.date, b.date);
         else
-            result = compareText(a.sortText.isEmpty() ? a.text : a.sortText, b.sortText.isEmpty() ? b.text : b.sortText);
+            result = compareStationText(a.sortText.isEmpty() ? a.text : a.sortText,
+                                        b.sortText.isEmpty() ? b.text : b.sortText);
         return descending ? result > 0 : result < 0;
     });
     for (const GroupRecord& record : qAsConst(records))

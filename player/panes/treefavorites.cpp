@@ -35,16 +35,24 @@ bool TreeFavorites::loadFavorites()
     showStatus(tr("Saving") + QStringLiteral("..."));
     m_allFavorites.clear();
     m_allShown.clear();
+    m_filterTexts.clear();
+    m_rowFilterOn = false;
     if (store) {
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
     }
-    // The store read the whole database: its own stations are there already.
-    QSet<QString> listed;
-    for (const Preset* station : qAsConst(m_allShown))
-        listed.insert(station->stationId());
     QList<Preset*> external;
     StationFavoritesDatabase::instance().externalStations(external);
+    // The store read the whole database: its own stations are there already.
+    // The few own stations are looked up, not every favourite set aside.
+    QSet<QString> externalIds;
+    for (const Preset* station : qAsConst(external))
+        externalIds.insert(station->stationId());
+    QSet<QString> listed;
+    for (const Preset* station : qAsConst(m_allShown)) {
+        if (externalIds.contains(station->stationId()))
+            listed.insert(station->stationId());
+    }
     bool added = false;
     for (int i = 0; i < external.size(); ++i) {
         const Preset::PresetPtr station(external.at(i));
@@ -66,28 +74,78 @@ void TreeFavorites::addFavorite(const Preset::PresetPtr& station)
     m_allShown.append(station.data());
 }
 
-void TreeFavorites::filter(const QString& text)
+void TreeFavorites::makeFilterTexts()
 {
-    m_filtered.clear();
+    m_filterTexts.clear();
+    m_filterTexts.reserve(m_allShown.size());
     const CLangManager& languages = CLangManager::instance();
+    const QChar separator(QLatin1Char('\n'));
     for (Preset* station : qAsConst(m_allShown)) {
         const Preset::StreamPtr stream = station->currentStream();
         const QString fields[] = {station->stationName(), station->tags(), station->folder(), station->comment(),
                                   station->country(), languages.countryToLocal(station->country()),
                                   stream ? stream->urlText() : QString(), station->genre(), station->city()};
-        for (const QString& field : fields) {
-            if (field.contains(text, Qt::CaseInsensitive)) {
-                m_filtered.append(station);
-                break;
-            }
-        }
+        QString text;
+        for (const QString& field : fields)
+            text.append(field).append(separator);
+        m_filterTexts.append({station, std::move(text).toCaseFolded()});
     }
-    setStationList(&m_filtered);
+}
+
+void TreeFavorites::filter(const QString& text)
+{
+    if (m_filterTexts.isEmpty())
+        makeFilterTexts();
+    const QString folded = text.toCaseFolded();
+    m_kept.clear();
+    for (const FilterText& entry : qAsConst(m_filterTexts)) {
+        if (entry.text.contains(folded))
+            m_kept.insert(entry.station);
+    }
+    m_rowFilterOn = true;
+    if (!stationsModel() || stationsModel()->stations() != &m_allShown)
+        setStationList(&m_allShown);
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+    filterRowsUnder(QModelIndex());
+    applyExpandSetting();
+    scrollToTop();
+}
+
+// A sort fills the rows anew, all of them shown.
+void TreeFavorites::createModel(QList<Preset*>* stations)
+{
+    TreeStations::createModel(stations);
+    StationsModel* model = stationsModel();
+    connect(model, &StationsModel::signal_Reset, this, &TreeFavorites::reapplyRowFilter);
+    connect(model, &StationsModel::modelReset, this, &TreeFavorites::reapplyRowFilter);
+}
+
+void TreeFavorites::reapplyRowFilter()
+{
+    if (m_rowFilterOn)
+        filterRowsUnder(QModelIndex());
+}
+
+bool TreeFavorites::filterRowsUnder(const QModelIndex& parent)
+{
+    const StationsModel* model = stationsModel();
+    bool anyShown = false;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const Preset* station = model->presetFromIndex(index);
+        const bool shown = station ? !m_rowFilterOn || m_kept.contains(station) : filterRowsUnder(index);
+        if (isRowHidden(row, parent) == shown)
+            setRowHidden(row, parent, !shown);
+        anyShown = anyShown || shown;
+    }
+    return anyShown;
 }
 
 void TreeFavorites::reload(bool useCached)
 {
     showStatus(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
+    m_rowFilterOn = false;
     if (useCached)
         setStationList(&m_allShown);
     else
@@ -106,7 +164,13 @@ void TreeFavorites::reloadSource()
 
 void TreeFavorites::clearFilter()
 {
-    setStationList(&m_allShown);
+    m_rowFilterOn = false;
+    if (!stationsModel() || stationsModel()->stations() != &m_allShown) {
+        setStationList(&m_allShown);
+        return;
+    }
+    filterRowsUnder(QModelIndex());
+    applyExpandSetting();
 }
 
 void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)
@@ -117,6 +181,24 @@ void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)
         return;
     station->setFavorite(favorite);
     model->refreshStation(stationId);
+}
+
+void TreeFavorites::refreshStation(const QString& stationId)
+{
+    m_filterTexts.clear();
+    TreeStations::refreshStation(stationId);
+}
+
+void TreeFavorites::addStation(Preset* preset, bool flag)
+{
+    m_filterTexts.clear();
+    TreeStations::addStation(preset, flag);
+}
+
+void TreeFavorites::removeStation(Preset* preset, bool flag)
+{
+    m_filterTexts.clear();
+    TreeStations::removeStation(preset, flag);
 }
 
 void TreeFavorites::setGroupedIndentation()

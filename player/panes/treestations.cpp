@@ -202,10 +202,20 @@ void TreeStations::chooseDefaultSort()
         setSort(viewColumnOf(StationsModel::ColumnLocation), Qt::AscendingOrder);
 }
 
-void TreeStations::enableSorting()
+// The header's indicator moves while the model ignores sorts, then the
+// model sorts once: a view sorting through a changed indicator sorts twice.
+// The caller expands the groups, so the new rows are laid out once.
+void TreeStations::sortNewModel()
 {
-    m_model->setSortingDisabled(false);
     setSortingEnabled(true);
+    if (sortColumn() < 0)
+        chooseDefaultSort();
+    const Qt::SortOrder order = Qt::SortOrder(sortOrder());
+    header()->setSortIndicator(sortColumn(), order);
+    m_model->setSortingDisabled(false);
+    m_expandOnReset = false;
+    m_model->sort(sortColumn(), order);
+    m_expandOnReset = true;
 }
 
 void TreeStations::setStationList(QList<Preset*>* stations)
@@ -214,11 +224,7 @@ void TreeStations::setStationList(QList<Preset*>* stations)
     m_filteredStations.clear();
     m_filterKeys.clear();
     createModel(stations);
-    setSortingEnabled(true);
-    if (sortColumn() < 0)
-        chooseDefaultSort();
-    m_model->setSortingDisabled(false);
-    sortByColumn(sortColumn(), Qt::SortOrder(sortOrder()));
+    sortNewModel();
     applyExpandSetting();
 }
 
@@ -245,7 +251,7 @@ void TreeStations::clearList()
 
 void TreeStations::slot_modelReset()
 {
-    if (m_model && m_model->isGrouped())
+    if (m_expandOnReset && m_model && m_model->isGrouped())
         expandAll();
 }
 
@@ -277,8 +283,15 @@ Preset* TreeStations::presetAtIndex(const QModelIndex& index) const
 
 void TreeStations::collectStations(QList<Preset*>& stations) const
 {
-    if (m_model && m_model->stations())
-        stations << *m_model->stations();
+    if (!m_model || !m_model->stations())
+        return;
+    const QList<Preset*>& all = *m_model->stations();
+    for (int row = 0; row < all.size(); ++row) {
+        // A flat list's rows follow the list.
+        const QModelIndex index = m_model->isGrouped() ? m_model->indexOfPreset(all.at(row)) : m_model->index(row, 0);
+        if (!isRowHidden(index.row(), index.parent()))
+            stations << all.at(row);
+    }
 }
 
 Preset* TreeStations::presetById(const QString& stationId) const
@@ -416,7 +429,7 @@ void TreeStations::applyFilter(const QString& text)
             m_filteredStations << key.preset;
     }
     createModel(&m_filteredStations);
-    enableSorting();
+    sortNewModel();
     emit signal_Filtered(m_model->stationCount(), text);
     expandAll();
     m_filtered = true;
@@ -427,7 +440,7 @@ void TreeStations::clearFilter()
     m_filtered = false;
     m_filteredStations.clear();
     createModel(m_stations);
-    enableSorting();
+    sortNewModel();
     expandAll();
     const int count = m_model->stationCount();
     emit signal_filterCleared(count);

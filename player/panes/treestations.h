@@ -59,6 +59,7 @@ public:
     void applyFilter(const QString& text);
     Preset* currentPreset() const;
     Preset* presetAtIndex(const QModelIndex& index) const;
+    // The shown stations: a row hidden by a filter is left out.
     void collectStations(QList<Preset*>& stations) const;
     bool hasStationList() const { return m_stations != nullptr; }
     void setGroupColumn(int column);
@@ -178,7 +179,7 @@ protected:
 
 private:
     // Sorting on in the model and the view: a grouped model populates.
-    void enableSorting();
+    void sortNewModel();
     void buildStreamsMenu(const Preset* preset);
     void addMenuAction(QMenu* menu, int id);
     QString propertiesText() const;
@@ -221,4 +222,5 @@ private:
     bool m_showFolder = false;
     bool m_markFavorites = true;
     bool m_editMode = false;
+    bool m_expandOnReset = true;
 };

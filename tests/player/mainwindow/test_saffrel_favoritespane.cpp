@@ -62,6 +62,20 @@ QStringList favouriteLogoNames(TreeFavoritesView* view)
     return names;
 }
 
+// The texts of the rows a user sees, group rows included, from the top.
+QStringList visibleRowTexts(const TreeFavorites* list, const QModelIndex& parent = QModelIndex())
+{
+    QStringList texts;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (list->isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        texts << index.data().toString() << visibleRowTexts(list, index);
+    }
+    return texts;
+}
+
 // A started window of the signed-in account: its panes made and the
 // start-up's lists loaded.
 class FavouritesPaneWindow
@@ -202,6 +216,64 @@ private slots:
         QCOMPARE(favouriteListNames(list).size(), 2);
         list->clearList();
         QCOMPARE(favouriteListNames(list).size(), 2);
+    }
+
+    void theFilterHidesOtherRowsAndEmptyGroupsThroughSortsUntilCleared_data()
+    {
+        QTest::addColumn<int>("groupColumn");
+        QTest::addColumn<QStringList>("all");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("grouped by country") << 2 << QStringList{"France", "Morning News", "Spain", "Jazz Corner"}
+                                            << QStringList{"Spain", "Jazz Corner"};
+        QTest::newRow("flat") << 5 << QStringList{"Morning News", "Jazz Corner"} << QStringList{"Jazz Corner"};
+    }
+
+    void theFilterHidesOtherRowsAndEmptyGroupsThroughSortsUntilCleared()
+    {
+        QFETCH(int, groupColumn);
+        QFETCH(QStringList, all);
+        QFETCH(QStringList, kept);
+        AppSettings::instance().SetGroupColumn(groupColumn);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        for (const Preset::PresetPtr& station : list->allFavorites())
+            station->setCountry(station->stationName() == QLatin1String("Jazz Corner") ? QStringLiteral("Spain")
+                                                                                       : QStringLiteral("France"));
+        list->reload(true);
+        QCOMPARE(visibleRowTexts(list), all);
+        list->filter(QStringLiteral("corner"));
+        QCOMPARE(visibleRowTexts(list), kept);
+        QVERIFY(!list->currentPreset());
+        list->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(visibleRowTexts(list), kept);
+        list->filter(QStringLiteral("e"));
+        QCOMPARE(visibleRowTexts(list).size(), all.size());
+        list->filter(QStringLiteral("corner"));
+        started.pane()->listPage()->slot_searchCleared();
+        list->sortByColumn(2, Qt::AscendingOrder);
+        QCOMPARE(visibleRowTexts(list), all);
+        list->filter(QStringLiteral("corner"));
+        list->reload(true);
+        QCOMPARE(visibleRowTexts(list), all);
+        AppSettings::instance().SetGroupColumn(2);
+    }
+
+    void aFilterSeesAFavouriteChangedAndRefreshedSinceTheLastOne()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        list->filter(QStringLiteral("lisbon"));
+        QCOMPARE(favouriteListNames(list), QStringList());
+        for (const Preset::PresetPtr& station : list->allFavorites()) {
+            if (station->stationName() == QLatin1String("Morning News")) {
+                station->setCity(QStringLiteral("Lisbon"));
+                list->refreshStation(station->stationId());
+            }
+        }
+        list->filter(QStringLiteral("lisbon"));
+        QCOMPARE(favouriteListNames(list), QStringList{"Morning News"});
     }
 
     void aSavedFilterShowsOnBothPages()

@@ -312,6 +312,46 @@ private slots:
         QCOMPARE(list.names(), (QStringList{"C", "B", "A"}));
     }
 
+    // Records that differ in every sorted field, some sharing a country
+    // or genre, so that each column and its tie-breaks decide somewhere.
+    void aSortOrdersAsTheColumnComparisonSays_data()
+    {
+        QTest::addColumn<int>("columnId");
+        QTest::addColumn<int>("groupColumn");
+        for (int id : kModelColumns) {
+            QTest::addRow("column %d flat", id) << id << -1;
+            QTest::addRow("column %d grouped", id) << id << 2;
+        }
+    }
+    void aSortOrdersAsTheColumnComparisonSays()
+    {
+        QFETCH(int, columnId);
+        QFETCH(int, groupColumn);
+        PresetList list;
+        presetFromSpec(list, "name=Delta,genre=Jazz,country=Spain,state=Madrid,folder=F2,bitrate=64,meta=1,plays=9,"
+                             "played=2020-01-03,url=http://127.0.0.1:9/d");
+        presetFromSpec(list, "name=alpha,genre=Jazz,country=Spain,folder=F1,bitrate=320,plays=9,played=2020-01-01,"
+                             "url=http://127.0.0.1:9/b");
+        presetFromSpec(list, "name=Charlie,genre=Pop,country=France,folder=F2,bitrate=128,meta=1,plays=2,"
+                             "played=2020-01-02,url=http://127.0.0.1:9/a");
+        presetFromSpec(list, "name=Bravo,genre=jazz,country=Spain,state=Aragon,bitrate=128,plays=40,"
+                             "played=2020-01-05,url=http://127.0.0.1:9/c");
+        presetFromSpec(list, "name=Echo,genre=Pop,country=France,folder=F1,bitrate=64,plays=2,played=2020-01-04,"
+                             "url=http://127.0.0.1:9/e");
+        StationsModel model;
+        addModelColumns(model);
+        model.setStations(&list.stations, QFont(), groupColumn, false);
+        const bool grouped = groupColumn >= 0;
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            model.sort(modelViewColumn(columnId), order);
+            for (int i = 1; i < list.stations.size(); ++i) {
+                const int result =
+                    StationsModel::compareColumn(columnId, list.stations.at(i - 1), list.stations.at(i), grouped);
+                QVERIFY2(order == Qt::AscendingOrder ? result <= 0 : result >= 0, qPrintable(list.names().join(' ')));
+            }
+        }
+    }
+
     void aDisabledSortKeepsTheRows()
     {
         StationsModel model;
