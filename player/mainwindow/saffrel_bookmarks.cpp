@@ -69,13 +69,14 @@ void Saffrel::slot_updateWishList(const Video* video)
 {
     if (!video || !Video::isValidId(video->videoId()))
         return;
+    // Copied first: the video may be the map's entry, which goes next.
+    auto copy = QSharedPointer<Video>::create();
+    *copy = *video;
     // The row, the map's entry and the online copy go first.
-    if (isVideoInWishList(video->videoId()))
-        removeVideoFromWishList(video->videoId());
-    AppDatabase::instance().addWishListVideo(*video);
-    Video copy;
-    copy = *video;
-    addVideoBookmarkOnline(&copy);
+    if (isVideoInWishList(copy->videoId()))
+        removeVideoFromWishList(copy->videoId());
+    AppDatabase::instance().addWishListVideo(*copy);
+    addVideoBookmarkOnline(copy.data());
 }
 
 // An empty status is success.
