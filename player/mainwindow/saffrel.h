@@ -94,6 +94,7 @@ class RecentStationList;
 class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
+class TreeWishListFrame;
 class TreeBase;
 class TreeBaseStations;
 class TreeFeaturedView;
@@ -212,6 +213,8 @@ public:
     QWidget* musicPane() const;
     QWidget* playlistPane() const;
     QWidget* bookmarksPane() const;
+    // Null while the Bookmarks pane is not there or not loaded.
+    TreeWishListFrame* loadedBookmarksPane() const;
     QWidget* recordingsPane() const;
     QWidget* schedulesPane() const;
     QWidget* keyboardPane() const;
@@ -1677,7 +1680,7 @@ public:
     // The video wish list; the map is read from the application database
     // on first need, and the database also answers for videos bookmarked
     // while the Bookmarks pane was closed.
-    const AppDatabase::VideoMap& videoBookmarks() const { return m_videoBookmarks; }
+    const AppDatabase::VideoMap& videoBookmarks() const override { return m_videoBookmarks; }
     bool isVideoInWishList(const QString& id);
     // Looks the video up on the video site first.
     void addVideoToWishList(const QString& id);
@@ -1725,7 +1728,7 @@ public:
     bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
 
 public slots:
-    void slot_addToWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const BASS::TrackInfo* track) override;
     // Stops the open track-list stream and plays the file as a station.
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
@@ -1817,6 +1820,7 @@ public:
     void playNextTrack(AppStream* stream, bool makeCurrent);
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
+    void addToPlaylist(const QStringList& lines) override;
 
 private:
     void connectSleepTimer();
@@ -1845,11 +1849,11 @@ public:
 public slots:
     void slot_YouTubeCommand();
     void slot_addNowPlayingToWishList();
-    void slot_updateWishList(const BASS::TrackInfo* track);
-    void slot_removeFromWishList(const BASS::TrackInfo* track);
-    void slot_addToWishList(const Video* video);
-    void slot_updateWishList(const Video* video);
-    void slot_removeFromWishList(const Video* video);
+    void slot_updateWishList(const BASS::TrackInfo* track) override;
+    void slot_removeFromWishList(const BASS::TrackInfo* track) override;
+    void slot_addToWishList(const Video* video) override;
+    void slot_updateWishList(const Video* video) override;
+    void slot_removeFromWishList(const Video* video) override;
     void slot_trackFinished(const QString& id, const QString& status);
 
 private:

@@ -9,6 +9,7 @@
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
 
 QWidget* Saffrel::paneOfType(int type) const
@@ -69,6 +70,21 @@ TreeArtistPlaylistFrame* Saffrel::playlistFrame() const
 QWidget* Saffrel::bookmarksPane() const
 {
     return paneOfType(TreeTabsFrame::BookmarksPane);
+}
+
+TreeWishListFrame* Saffrel::loadedBookmarksPane() const
+{
+    auto* pane = qobject_cast<TreeWishListFrame*>(bookmarksPane());
+    return pane && pane->isLoaded() ? pane : nullptr;
+}
+
+void Saffrel::addToPlaylist(const QStringList& lines)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane)
+        return;
+    pane->loadTracksFromText(lines.join(QLatin1Char('\n')));
+    showPane(TreeTabsFrame::PlaylistPane, false);
 }
 
 QWidget* Saffrel::recordingsPane() const

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QSharedPointer>
 #include <QString>
@@ -17,6 +18,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
 class StationPanel;
+class Video;
 struct StationFilter;
 namespace BASS {
 class LastFM;
@@ -242,6 +244,21 @@ public:
         Q_UNUSED(stationIds)
         Q_UNUSED(folder)
     }
+
+    // ---- what the Bookmarks pane asks ----
+    // The bookmarked videos by id; empty without a window's store.
+    virtual const QMap<QString, QSharedPointer<Video>>& videoBookmarks() const;
+    // The Playlist pane shows and takes the lines ("artist - title",
+    // for a video with "|" and its id).
+    virtual void addToPlaylist(const QStringList& lines) { Q_UNUSED(lines) }
+    // The user's bookmark requests; the window keeps its collections, the
+    // database and the online copy in step and tells the pane.
+    virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_removeFromWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_updateWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_addToWishList(const Video* video) { Q_UNUSED(video) }
+    virtual void slot_removeFromWishList(const Video* video) { Q_UNUSED(video) }
+    virtual void slot_updateWishList(const Video* video) { Q_UNUSED(video) }
 
 protected:
     AppWindow() = default;

@@ -26,6 +26,7 @@
 #include "player/panes/treeschedulesframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
@@ -35,6 +36,7 @@
 #include "player/storage/stationlistcolors.h"
 #include "player/storage/stylesheets.h"
 #include "player/storage/treestationitem.h"
+#include "player/storage/video.h"
 
 #include "bassqt/stream.h"
 
@@ -121,6 +123,18 @@ QString joinDisallowed(const QList<int>& types)
     return parts.join(QLatin1Char(','));
 }
 
+// One of the Bookmarks pane's signals, handed to the window's slot of
+// the same name.
+template <typename Record>
+void forwardBookmarkRequest(QObject* context, TreeWishListFrame* pane, void (TreeWishListFrame::*signal)(Record),
+                            void (AppWindow::*slot)(Record))
+{
+    QObject::connect(pane, signal, context, [slot](Record record) {
+        if (AppWindow* window = AppWindow::instance())
+            (window->*slot)(record);
+    });
+}
+
 } // namespace
 
 const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
@@ -151,7 +165,7 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {PlaylistPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Playlist"), "Playlist.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Current playlist"), &TreeTabsFrame::createPlaylistPane},
         {BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), &TreeTabsFrame::createBookmarksPane},
         {RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings"), &TreeTabsFrame::createRecordingsPane},
         {DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
@@ -324,6 +338,32 @@ QWidget* TreeTabsFrame::createTrackHistoryPane()
 QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
 {
     return new TreeBrowserFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createBookmarksPane()
+{
+    auto* pane = new TreeWishListFrame(m_pages);
+    connectBookmarkRequests(pane);
+    return pane;
+}
+
+// The pane's bookmark requests go to the window, which keeps the
+// bookmarks and tells the pane back.
+void TreeTabsFrame::connectBookmarkRequests(TreeWishListFrame* pane)
+{
+    using Track = const BASS::TrackInfo*;
+    using VideoRecord = const Video*;
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_addToWishList, &AppWindow::slot_addToWishList);
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
+                                  &AppWindow::slot_removeFromWishList);
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_updateWishList,
+                                  &AppWindow::slot_updateWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_addToWishList,
+                                        &AppWindow::slot_addToWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
+                                        &AppWindow::slot_removeFromWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_updateWishList,
+                                        &AppWindow::slot_updateWishList);
 }
 
 // Its pages show what is on disk from the start.

@@ -24,6 +24,7 @@ class TreeListTabs;
 class TreeListTabsFrame;
 class TreeStationView;
 class TreeStations;
+class TreeWishListFrame;
 class TreeWrapper;
 struct StationListColors;
 namespace BASS {
@@ -169,6 +170,8 @@ private:
     void connectFavoriteCommands(TreeStations* list);
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();
+    QWidget* createBookmarksPane();
+    void connectBookmarkRequests(TreeWishListFrame* pane);
     QWidget* createRecordingsPane();
     QWidget* createSchedulesPane();
     QWidget* createLastFMPane();
