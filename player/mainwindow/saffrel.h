@@ -476,7 +476,7 @@ public:
 
     // Once per stream object; the stream is reset on every call.
     void connectStreamSignals(AppStream* stream);
-    void showBusy(bool busy);
+    void showBusy(bool busy) override;
     bool isBusyCursorShown() const { return m_busyCursor != nullptr; }
     void updateMuteButton();
 
@@ -1710,6 +1710,7 @@ public:
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.
     AppStream* playTrack(const QString& text, bool chooseFile);
+    void playSong(const QString& text, bool chooseFile) override { playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.
@@ -1904,7 +1905,7 @@ public slots:
     void slot_addDynamicBoostLastFM();
     void slot_artistInfo();
     void slot_showLyrics();
-    void slot_ArtistInfoRefreshClicked();
+    void slot_ArtistInfoRefreshClicked() override;
     void slot_ConnectURL(const QString& url);
     void slot_scrobbleLastFM();
     void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);

@@ -245,6 +245,20 @@ public:
         Q_UNUSED(folder)
     }
 
+    // ---- what the Music pane asks ----
+    // The busy cursor and the cancel button while a request runs.
+    virtual void showBusy(bool busy) { Q_UNUSED(busy) }
+    // Plays a file found for "artist - title"; with chooseFile (or Ctrl
+    // held) the user picks it from a list.
+    virtual void playSong(const QString& text, bool chooseFile)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(chooseFile)
+    }
+    // Shows the Music pane and has the current stream fetch the artist
+    // information again.
+    virtual void slot_ArtistInfoRefreshClicked() {}
+
     // ---- what the Bookmarks pane asks ----
     // The bookmarked videos by id; empty without a window's store.
     virtual const QMap<QString, QSharedPointer<Video>>& videoBookmarks() const;

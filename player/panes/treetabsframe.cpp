@@ -4,6 +4,7 @@
 #include "player/music/appwindow.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treebrowserframe.h"
@@ -161,7 +162,8 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"), nullptr},
         {MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"),
+         &TreeTabsFrame::createMusicPane},
         {PlaylistPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Playlist"), "Playlist.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Current playlist"), &TreeTabsFrame::createPlaylistPane},
         {BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
@@ -338,6 +340,17 @@ QWidget* TreeTabsFrame::createTrackHistoryPane()
 QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
 {
     return new TreeBrowserFrame(m_pages);
+}
+
+// The pane's refresh asks the window for the artist information again.
+QWidget* TreeTabsFrame::createMusicPane()
+{
+    auto* pane = new TreeArtistTracksFrame(m_pages, 1);
+    connect(pane, &TreeArtistTracksFrame::signal_RefreshClicked, this, [] {
+        if (AppWindow* window = AppWindow::instance())
+            window->slot_ArtistInfoRefreshClicked();
+    });
+    return pane;
 }
 
 QWidget* TreeTabsFrame::createBookmarksPane()

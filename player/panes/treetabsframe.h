@@ -170,6 +170,7 @@ private:
     void connectFavoriteCommands(TreeStations* list);
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();
+    QWidget* createMusicPane();
     QWidget* createBookmarksPane();
     void connectBookmarkRequests(TreeWishListFrame* pane);
     QWidget* createRecordingsPane();
