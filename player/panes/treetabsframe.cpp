@@ -25,6 +25,7 @@
 #include "player/panes/treerecentframe.h"
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treeschedulesframe.h"
+#include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treewishlistframe.h"
@@ -55,7 +56,6 @@ struct TreeTabsFrame::PaneKind
     const char* title;
     const char* icon;
     const char* toolTip;
-    // Null: a plain pane frame until the pane's own class is built.
     PaneCreator create;
 };
 
@@ -160,7 +160,8 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {CurrentlyPlayingPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Currently Playing"), "Information.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information"), &TreeTabsFrame::createCurrentlyPlayingPane},
         {WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"),
+         &TreeTabsFrame::createWebsitesPane},
         {MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"),
          &TreeTabsFrame::createMusicPane},
@@ -235,21 +236,13 @@ void TreeTabsFrame::openPane(int typeId)
     m_openTitles.insert(typeId, title);
     const QString iconPath = QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    QWidget* pane = newPane(typeId);
+    QWidget* pane = (this->*kind->create)();
     if (auto* list = qobject_cast<TreeBaseStations*>(pane)) {
         list->initList();
         addStationList(list, typeId, title, iconPath, toolTip);
     } else {
         addPane(pane, title, typeId, iconPath, toolTip);
     }
-}
-
-QWidget* TreeTabsFrame::newPane(int typeId)
-{
-    const PaneKind* kind = paneKind(typeId);
-    if (kind && kind->create)
-        return (this->*kind->create)();
-    return new TreeBaseFrame(m_pages);
 }
 
 // The favourites list and logo page take the station changes through
@@ -340,6 +333,11 @@ QWidget* TreeTabsFrame::createTrackHistoryPane()
 QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
 {
     return new TreeBrowserFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createWebsitesPane()
+{
+    return new TreeSearchBrowserFrame(m_pages);
 }
 
 // The pane's refresh asks the window for the artist information again.
