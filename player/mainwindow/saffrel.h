@@ -1822,6 +1822,7 @@ public:
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
     void addToPlaylist(const QStringList& lines) override;
+    void showArtistTracks(const QString& artist) override;
 
 private:
     void connectSleepTimer();

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
@@ -76,6 +77,16 @@ TreeWishListFrame* Saffrel::loadedBookmarksPane() const
 {
     auto* pane = qobject_cast<TreeWishListFrame*>(bookmarksPane());
     return pane && pane->isLoaded() ? pane : nullptr;
+}
+
+// Nothing is searched for an empty artist.
+void Saffrel::showArtistTracks(const QString& artist)
+{
+    auto* pane = qobject_cast<TreeArtistTracksFrame*>(paneOfType(TreeTabsFrame::MusicPane));
+    if (!pane || artist.isEmpty())
+        return;
+    showPane(TreeTabsFrame::MusicPane, false);
+    pane->searchArtist(artist, true);
 }
 
 void Saffrel::addToPlaylist(const QStringList& lines)

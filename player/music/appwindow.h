@@ -255,6 +255,8 @@ public:
         Q_UNUSED(text)
         Q_UNUSED(chooseFile)
     }
+    // Shows the Music pane searching the artist.
+    virtual void showArtistTracks(const QString& artist) { Q_UNUSED(artist) }
     // Shows the Music pane and has the current stream fetch the artist
     // information again.
     virtual void slot_ArtistInfoRefreshClicked() {}

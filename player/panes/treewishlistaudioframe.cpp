@@ -118,14 +118,58 @@ QList<const BASS::TrackInfo*> TreeWishListAudioFrame::checkedTracks() const
 }
 
 // The record stays alive while the menu runs: the window replaces its map
-// entry, and this page keeps its own reference until the next rebuild.
+// entry, and this page keeps its own reference until the action is done.
 void TreeWishListAudioFrame::showRowMenu(int row)
 {
-    const TrackPtr track = m_tracks.value(row);
-    if (!track)
+    m_current = m_tracks.value(row);
+    if (!m_current)
         return;
     QMenu menu(this);
-    QAction* remove = menu.addAction(tr("Remove from bookmarks"));
-    if (menu.exec(QCursor::pos()) == remove)
-        emit signal_removeFromWishList(track.data());
+    const auto addAction = [&menu](const QString& text, int id, const QString& icon) {
+        menu.addAction(QIcon(icon), text)->setData(id);
+    };
+    addAction(tr("Add to playlist"), AddToPlaylistAction, QStringLiteral(":/Saffrel/Resources/Playlist.png"));
+    addAction(tr("Add to playlist as video"), AddAsVideoAction, QStringLiteral(":/Saffrel/Resources/Video.ico"));
+    menu.addSeparator();
+    addAction(tr("Artist tracks"), ArtistTracksAction, QString());
+    menu.addSeparator();
+    addAction(tr("Remove from bookmarks"), RemoveAction, QString());
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen)
+        doAction(chosen->data().toInt());
+    m_current.reset();
+}
+
+void TreeWishListAudioFrame::doAction(int id)
+{
+    const TrackPtr track = m_current;
+    m_current.reset();
+    if (!track)
+        return;
+    AppWindow* window = AppWindow::instance();
+    switch (id) {
+    case ArtistTracksAction:
+        if (window)
+            window->showArtistTracks(track->GetArtist());
+        break;
+    case RemoveAction: emit signal_removeFromWishList(track.data()); break;
+    case AddToPlaylistAction:
+    case AddAsVideoAction: addToPlaylist(*track, id == AddAsVideoAction); break;
+    default: break;
+    }
+}
+
+// A video line without an id ("|V") is found by its text when played.
+void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, bool asVideo)
+{
+    QList<const BASS::TrackInfo*> tracks = checkedTracks();
+    if (tracks.isEmpty())
+        tracks << &menuTrack;
+    QStringList lines;
+    for (const BASS::TrackInfo* track : tracks)
+        lines << track->GetArtistTitle(false) + (asVideo ? QStringLiteral("|V") : QString());
+    lines.removeDuplicates();
+    if (AppWindow* window = AppWindow::instance())
+        window->addToPlaylist(lines);
+    checkAll(false);
 }

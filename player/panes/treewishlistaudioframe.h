@@ -43,6 +43,11 @@ public:
     void checkAll(bool checked);
     QList<const BASS::TrackInfo*> checkedTracks() const;
 
+    // The menu's commands, by the ids of their actions, on the song the
+    // menu was opened for; that song is forgotten afterwards.
+    enum ActionId : int { ArtistTracksAction = 4, RemoveAction = 7, AddToPlaylistAction = 10, AddAsVideoAction = 11 };
+    virtual void doAction(int id);
+
 signals:
     void signal_addToWishList(const BASS::TrackInfo* track);
     void signal_removeFromWishList(const BASS::TrackInfo* track);
@@ -56,8 +61,11 @@ protected:
 
 private:
     void reloadFromWindow();
+    // The ticked songs, else the menu's song, as Playlist pane lines.
+    void addToPlaylist(const BASS::TrackInfo& menuTrack, bool asVideo);
 
     QListView* m_list;
     QStandardItemModel* m_model;
     QList<TrackPtr> m_tracks;
+    TrackPtr m_current;
 };

@@ -1,13 +1,17 @@
+#include "bassqt/lastfm.h"
 #include "bassqt/trackinfo.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewishlistvideoframe.h"
 #include "player/storage/appdatabase.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/video.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
@@ -111,6 +115,14 @@ private slots:
     {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         m_program = std::make_unique<DatabaseTest::ProgramFolder>();
+        // The Music pane asks the discovery service here.
+        QVERIFY(m_service.start());
+        AppSettings::instance();
+        const QString base = m_service.url(QString()).toString();
+        BASS::LastFM::setServiceUrls(base, base);
+        LastFMTracks::setDiscoveryServices({QStringLiteral("key"), base, QStringLiteral("key")});
+        m_service.route("/2.0/", TestSupport::HttpRoute::text("<lfm status=\"ok\"/>", "text/xml"));
+        m_service.route("/2.0/artist/Band/similar.txt", TestSupport::HttpRoute::text("1,a,Other Band\n"));
     }
 
     void cleanupTestCase() { m_program.reset(); }
@@ -228,7 +240,8 @@ private slots:
                 [&videos](const Video* video) { videos << video; });
         TestSupport::PopupMenuHelper menu;
         QVERIFY(openWishListRowMenu(menu, pane.audioPage(), 0, "Remove from bookmarks"));
-        QCOMPARE(menu.texts(), QStringList{"Remove from bookmarks"});
+        QCOMPARE(menu.texts(),
+                 (QStringList{"Add to playlist", "Add to playlist as video", "Artist tracks", "Remove from bookmarks"}));
         QCOMPARE(songs, QList<const BASS::TrackInfo*>{song.data()});
         pane.slot_buttonVideoClicked();
         QVERIFY(openWishListRowMenu(menu, pane.videoPage(), 0, "Remove from bookmarks"));
@@ -311,6 +324,43 @@ private slots:
         QCOMPARE(wishListTicks(model), uniformTicks(3, Qt::Unchecked));
     }
 
+    // Nothing ticked: the menu's song alone goes, here as a video entry.
+    void aRowMenuAddsItsSongToThePlaylistAsAVideo()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Other"));
+        Saffrel window;
+        window.resize(900, 600);
+        window.show();
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 1, "Add to playlist as video"));
+        auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
+        QCOMPARE(playlist->tracks().size(), 1);
+        QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
+        QVERIFY(playlist->tracks().first()->IsVideo());
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+    }
+
+    void aRowMenuShowsTheArtistsTracksInTheMusicPane()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        Saffrel window;
+        window.resize(900, 600);
+        window.show();
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Artist tracks"));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::MusicPane));
+        auto* music = qobject_cast<TreeArtistTracksFrame*>(window.tabsFrame->currentPane());
+        QVERIFY(music);
+        QCOMPARE(music->currentArtist(), QString("Band"));
+        QTRY_VERIFY(!music->isDownloading());
+        QVERIFY(m_service.requests().size() >= 1);
+    }
+
     void nothingCheckedStillOpensThePlaylistPane()
     {
         Saffrel window;
@@ -323,6 +373,7 @@ private slots:
 
 private:
     std::unique_ptr<DatabaseTest::ProgramFolder> m_program;
+    TestSupport::LocalHttpServer m_service;
 };
 
 VELMORA_TEST_MAIN(TestTreeWishListFrame)
