@@ -12,6 +12,7 @@
 #include "player/storage/video.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+using TestSupport::ModalBoxHelper;
 using TrackPtr = QSharedPointer<BASS::TrackInfo>;
 using VideoPtr = QSharedPointer<Video>;
 using TrackMap = QHash<QString, TrackPtr>;
@@ -222,6 +224,32 @@ private slots:
         QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, "Check all "));
         QCOMPARE(menu.texts(), (QStringList{"Check all ", "Add checked to playlist", "Import...", "Export..."}));
         QCOMPARE(wishListTicks(*pane.audioPage()->model()), QList<Qt::CheckState>{Qt::Checked});
+    }
+
+    void theOptionsOpenTheBackupDialogForTheFiles_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("export") << "Export..." << "Export";
+        QTest::newRow("import") << "Import..." << "Import";
+    }
+
+    // Closing the dialog unused stores nothing and asks nothing.
+    void theOptionsOpenTheBackupDialogForTheFiles()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        TreeWishListFrame pane;
+        ModalBoxHelper boxes;
+        QString shown;
+        boxes.onDialog(QStringLiteral("BackupDlgClass"), [&shown](QDialog* dialog) {
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, entry));
+        QCOMPARE(shown, title);
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void aRowMenuSendsTheRemovalOfItsRecord()
