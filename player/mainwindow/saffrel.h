@@ -94,6 +94,7 @@ class RecentStationList;
 class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
+class TreeWishListFrame;
 class TreeBase;
 class TreeBaseStations;
 class TreeFeaturedView;
@@ -212,6 +213,8 @@ public:
     QWidget* musicPane() const;
     QWidget* playlistPane() const;
     QWidget* bookmarksPane() const;
+    // Null while the Bookmarks pane is not there or not loaded.
+    TreeWishListFrame* loadedBookmarksPane() const;
     QWidget* recordingsPane() const;
     QWidget* schedulesPane() const;
     QWidget* keyboardPane() const;
@@ -473,7 +476,7 @@ public:
 
     // Once per stream object; the stream is reset on every call.
     void connectStreamSignals(AppStream* stream);
-    void showBusy(bool busy);
+    void showBusy(bool busy) override;
     bool isBusyCursorShown() const { return m_busyCursor != nullptr; }
     void updateMuteButton();
 
@@ -1677,7 +1680,7 @@ public:
     // The video wish list; the map is read from the application database
     // on first need, and the database also answers for videos bookmarked
     // while the Bookmarks pane was closed.
-    const AppDatabase::VideoMap& videoBookmarks() const { return m_videoBookmarks; }
+    const AppDatabase::VideoMap& videoBookmarks() const override { return m_videoBookmarks; }
     bool isVideoInWishList(const QString& id);
     // Looks the video up on the video site first.
     void addVideoToWishList(const QString& id);
@@ -1707,6 +1710,7 @@ public:
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.
     AppStream* playTrack(const QString& text, bool chooseFile);
+    void playSong(const QString& text, bool chooseFile) override { playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.
@@ -1725,7 +1729,7 @@ public:
     bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
 
 public slots:
-    void slot_addToWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const BASS::TrackInfo* track) override;
     // Stops the open track-list stream and plays the file as a station.
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
@@ -1817,6 +1821,8 @@ public:
     void playNextTrack(AppStream* stream, bool makeCurrent);
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
+    void addToPlaylist(const QStringList& lines) override;
+    void showArtistTracks(const QString& artist) override;
 
 private:
     void connectSleepTimer();
@@ -1845,11 +1851,11 @@ public:
 public slots:
     void slot_YouTubeCommand();
     void slot_addNowPlayingToWishList();
-    void slot_updateWishList(const BASS::TrackInfo* track);
-    void slot_removeFromWishList(const BASS::TrackInfo* track);
-    void slot_addToWishList(const Video* video);
-    void slot_updateWishList(const Video* video);
-    void slot_removeFromWishList(const Video* video);
+    void slot_updateWishList(const BASS::TrackInfo* track) override;
+    void slot_removeFromWishList(const BASS::TrackInfo* track) override;
+    void slot_addToWishList(const Video* video) override;
+    void slot_updateWishList(const Video* video) override;
+    void slot_removeFromWishList(const Video* video) override;
     void slot_trackFinished(const QString& id, const QString& status);
 
 private:
@@ -1900,7 +1906,7 @@ public slots:
     void slot_addDynamicBoostLastFM();
     void slot_artistInfo();
     void slot_showLyrics();
-    void slot_ArtistInfoRefreshClicked();
+    void slot_ArtistInfoRefreshClicked() override;
     void slot_ConnectURL(const QString& url);
     void slot_scrobbleLastFM();
     void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);

@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/trackinfo.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
 #include "qtextlib/messageboxes.h"
@@ -36,6 +37,8 @@ void Saffrel::slot_updateWishList(const BASS::TrackInfo* track)
     auto stored = QSharedPointer<BASS::TrackInfo>::create(copy);
     stored->SetWishList(true);
     m_songBookmarks.insert(stored->GetID(), stored);
+    if (TreeWishListFrame* pane = loadedBookmarksPane())
+        pane->updateTrack(stored.data());
 }
 
 // The online service keeps its copy: removing is local.
@@ -51,6 +54,8 @@ void Saffrel::slot_removeFromWishList(const BASS::TrackInfo* track)
     AppDatabase::instance().removeWishListTrack(*stored);
     updateTrackBookmarkViews(stored.data());
     m_songBookmarks.remove(id);
+    if (TreeWishListFrame* pane = loadedBookmarksPane())
+        pane->removeTrack(stored.data());
 }
 
 void Saffrel::slot_addToWishList(const Video* video)
@@ -69,13 +74,18 @@ void Saffrel::slot_updateWishList(const Video* video)
 {
     if (!video || !Video::isValidId(video->videoId()))
         return;
+    // Copied first: the video may be the map's entry, which goes next.
+    auto copy = QSharedPointer<Video>::create();
+    *copy = *video;
     // The row, the map's entry and the online copy go first.
-    if (isVideoInWishList(video->videoId()))
-        removeVideoFromWishList(video->videoId());
-    AppDatabase::instance().addWishListVideo(*video);
-    Video copy;
-    copy = *video;
-    addVideoBookmarkOnline(&copy);
+    if (isVideoInWishList(copy->videoId()))
+        removeVideoFromWishList(copy->videoId());
+    AppDatabase::instance().addWishListVideo(*copy);
+    addVideoBookmarkOnline(copy.data());
+    if (TreeWishListFrame* pane = loadedBookmarksPane()) {
+        m_videoBookmarks.insert(copy->videoId(), copy);
+        pane->updateVideo(copy.data());
+    }
 }
 
 // An empty status is success.

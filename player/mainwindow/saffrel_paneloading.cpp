@@ -11,6 +11,7 @@
 #include "player/panes/treelibrary.h"
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appdatabase.h"
@@ -112,6 +113,8 @@ void Saffrel::loadBookmarks(QWidget* pane, bool refresh)
         m_videoBookmarksLoaded = true;
     }
     showLoadingStatus();
+    if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(pane))
+        bookmarks->loadBookmarks(m_songBookmarks, m_videoBookmarks);
     frame->setLoaded();
 }
 
@@ -175,8 +178,8 @@ void Saffrel::clearBookmarks()
     m_songBookmarks.clear();
     m_videoBookmarks.clear();
     showLoadingStatus();
-    if (TreeBaseFrame* frame = frameOf(bookmarksPane()))
-        frame->setLoaded();
+    if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(bookmarksPane()))
+        bookmarks->loadBookmarks(m_songBookmarks, m_videoBookmarks);
 }
 
 // The host's Favorites request needs nothing of the window.

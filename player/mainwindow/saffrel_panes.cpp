@@ -5,10 +5,12 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
 
 QWidget* Saffrel::paneOfType(int type) const
@@ -69,6 +71,31 @@ TreeArtistPlaylistFrame* Saffrel::playlistFrame() const
 QWidget* Saffrel::bookmarksPane() const
 {
     return paneOfType(TreeTabsFrame::BookmarksPane);
+}
+
+TreeWishListFrame* Saffrel::loadedBookmarksPane() const
+{
+    auto* pane = qobject_cast<TreeWishListFrame*>(bookmarksPane());
+    return pane && pane->isLoaded() ? pane : nullptr;
+}
+
+// Nothing is searched for an empty artist.
+void Saffrel::showArtistTracks(const QString& artist)
+{
+    auto* pane = qobject_cast<TreeArtistTracksFrame*>(paneOfType(TreeTabsFrame::MusicPane));
+    if (!pane || artist.isEmpty())
+        return;
+    showPane(TreeTabsFrame::MusicPane, false);
+    pane->searchArtist(artist, true);
+}
+
+void Saffrel::addToPlaylist(const QStringList& lines)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane)
+        return;
+    pane->loadTracksFromText(lines.join(QLatin1Char('\n')));
+    showPane(TreeTabsFrame::PlaylistPane, false);
 }
 
 QWidget* Saffrel::recordingsPane() const

@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/trackinfo.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httpvideo.h"
 #include "player/storage/video.h"
@@ -69,6 +70,8 @@ void Saffrel::slot_addToWishList(const BASS::TrackInfo* track)
         enableBookmarkActions(false);
     updateTrackBookmarkViews(copy.data());
     m_trackApi.addTrack(copy.data());
+    if (TreeWishListFrame* pane = loadedBookmarksPane())
+        pane->addTrack(copy.data());
 }
 
 void Saffrel::loadVideoBookmarks()
@@ -124,11 +127,15 @@ void Saffrel::addVideoFromJson(const QString& json)
     addVideoBookmark(video);
 }
 
-// The Bookmarks pane, once there and loaded, would take the video into
-// the map and its list; without it the database holds the bookmark.
+// The Bookmarks pane, once there and loaded, takes the video into the
+// map and its list; without it the database holds the bookmark.
 void Saffrel::addVideoBookmark(const QSharedPointer<Video>& video)
 {
     AppDatabase::instance().addWishListVideo(*video);
+    if (TreeWishListFrame* pane = loadedBookmarksPane()) {
+        m_videoBookmarks.insert(video->videoId(), video);
+        pane->addVideo(video.data());
+    }
     addVideoBookmarkOnline(video.data());
     sendPlayerCommand(kBookmarkCaptionCommand, tr("Remove from bookmarks"), false);
 }
@@ -142,6 +149,8 @@ void Saffrel::removeVideoFromWishList(const QString& id)
     m_videoBookmarks.remove(id);
     AppDatabase::instance().removeWishListVideo(id);
     removeVideoBookmarkOnline(id);
+    if (TreeWishListFrame* pane = loadedBookmarksPane())
+        pane->removeVideo(id);
 }
 
 void Saffrel::updateVideoBookmarkTitle(Video* video)

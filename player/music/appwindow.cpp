@@ -1,5 +1,7 @@
 #include "player/music/appwindow.h"
 
+#include "player/storage/video.h"
+
 namespace {
 
 AppWindow* g_instance = nullptr;
@@ -14,4 +16,10 @@ AppWindow* AppWindow::instance()
 void AppWindow::setInstance(AppWindow* window)
 {
     g_instance = window;
+}
+
+const QMap<QString, QSharedPointer<Video>>& AppWindow::videoBookmarks() const
+{
+    static const QMap<QString, QSharedPointer<Video>> none;
+    return none;
 }

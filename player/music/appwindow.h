@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QSharedPointer>
 #include <QString>
@@ -17,6 +18,7 @@ class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
 class StationPanel;
+class Video;
 struct StationFilter;
 namespace BASS {
 class LastFM;
@@ -242,6 +244,37 @@ public:
         Q_UNUSED(stationIds)
         Q_UNUSED(folder)
     }
+
+    // ---- what the Music pane asks ----
+    // The busy cursor and the cancel button while a request runs.
+    virtual void showBusy(bool busy) { Q_UNUSED(busy) }
+    // Plays a file found for "artist - title"; with chooseFile (or Ctrl
+    // held) the user picks it from a list.
+    virtual void playSong(const QString& text, bool chooseFile)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(chooseFile)
+    }
+    // Shows the Music pane searching the artist.
+    virtual void showArtistTracks(const QString& artist) { Q_UNUSED(artist) }
+    // Shows the Music pane and has the current stream fetch the artist
+    // information again.
+    virtual void slot_ArtistInfoRefreshClicked() {}
+
+    // ---- what the Bookmarks pane asks ----
+    // The bookmarked videos by id; empty without a window's store.
+    virtual const QMap<QString, QSharedPointer<Video>>& videoBookmarks() const;
+    // The Playlist pane shows and takes the lines ("artist - title",
+    // for a video with "|" and its id).
+    virtual void addToPlaylist(const QStringList& lines) { Q_UNUSED(lines) }
+    // The user's bookmark requests; the window keeps its collections, the
+    // database and the online copy in step and tells the pane.
+    virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_removeFromWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_updateWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    virtual void slot_addToWishList(const Video* video) { Q_UNUSED(video) }
+    virtual void slot_removeFromWishList(const Video* video) { Q_UNUSED(video) }
+    virtual void slot_updateWishList(const Video* video) { Q_UNUSED(video) }
 
 protected:
     AppWindow() = default;

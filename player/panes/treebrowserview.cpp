@@ -23,6 +23,17 @@ TreeBrowserView::TreeBrowserView(QWidget* parent)
     settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
 }
 
+void TreeBrowserView::enableBrowsing(bool pluginsEnabled)
+{
+    if (m_browsingEnabled)
+        return;
+    init(nullptr, pluginsEnabled);
+    settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings()->setAttribute(QWebSettings::AutoLoadImages, true);
+    enableStatusMessages();
+    m_browsingEnabled = true;
+}
+
 TreeBrowserView::~TreeBrowserView()
 {
     setBusy(false);

@@ -17,6 +17,10 @@ public:
     // The body inside the program's plain page, loaded without a start
     // report.
     void showBody(const QString& body);
+    // A view for browsing outside sites: scripts and pictures on, the
+    // page's status messages shown. Done once.
+    bool isBrowsingEnabled() const { return m_browsingEnabled; }
+    void enableBrowsing(bool pluginsEnabled);
 
 public slots:
     void slot_setHtml();
@@ -32,4 +36,5 @@ private:
     QString m_pendingHtml;
     // One busy cursor however many loads overlap.
     bool m_busy = false;
+    bool m_browsingEnabled = false;
 };

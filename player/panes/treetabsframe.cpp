@@ -4,6 +4,7 @@
 #include "player/music/appwindow.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treebrowserframe.h"
@@ -24,8 +25,10 @@
 #include "player/panes/treerecentframe.h"
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treeschedulesframe.h"
+#include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
@@ -35,6 +38,7 @@
 #include "player/storage/stationlistcolors.h"
 #include "player/storage/stylesheets.h"
 #include "player/storage/treestationitem.h"
+#include "player/storage/video.h"
 
 #include "bassqt/stream.h"
 
@@ -52,7 +56,6 @@ struct TreeTabsFrame::PaneKind
     const char* title;
     const char* icon;
     const char* toolTip;
-    // Null: a plain pane frame until the pane's own class is built.
     PaneCreator create;
 };
 
@@ -121,6 +124,18 @@ QString joinDisallowed(const QList<int>& types)
     return parts.join(QLatin1Char(','));
 }
 
+// One of the Bookmarks pane's signals, handed to the window's slot of
+// the same name.
+template <typename Record>
+void forwardBookmarkRequest(QObject* context, TreeWishListFrame* pane, void (TreeWishListFrame::*signal)(Record),
+                            void (AppWindow::*slot)(Record))
+{
+    QObject::connect(pane, signal, context, [slot](Record record) {
+        if (AppWindow* window = AppWindow::instance())
+            (window->*slot)(record);
+    });
+}
+
 } // namespace
 
 const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
@@ -145,13 +160,15 @@ const TreeTabsFrame::PaneKind* TreeTabsFrame::paneKind(int typeId)
         {CurrentlyPlayingPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Currently Playing"), "Information.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information"), &TreeTabsFrame::createCurrentlyPlayingPane},
         {WebsitesPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Websites"), "Websites.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Track information websites"),
+         &TreeTabsFrame::createWebsitesPane},
         {MusicPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Music"), "Track.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Search for tracks by artist or tag"),
+         &TreeTabsFrame::createMusicPane},
         {PlaylistPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Playlist"), "Playlist.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Current playlist"), &TreeTabsFrame::createPlaylistPane},
         {BookmarksPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks"), "Bookmark_Black.png",
-         QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), nullptr},
+         QT_TRANSLATE_NOOP("TreeTabsFrame", "Bookmarks of songs"), &TreeTabsFrame::createBookmarksPane},
         {RecordingsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Recordings"), "Recordings.png",
          QT_TRANSLATE_NOOP("TreeTabsFrame", "Audio recordings"), &TreeTabsFrame::createRecordingsPane},
         {DownloadsPane, QT_TRANSLATE_NOOP("TreeTabsFrame", "Downloads"), "Video.ico",
@@ -219,21 +236,13 @@ void TreeTabsFrame::openPane(int typeId)
     m_openTitles.insert(typeId, title);
     const QString iconPath = QStringLiteral(":/Saffrel/Resources/") + QString::fromLatin1(kind->icon);
     const QString toolTip = kind->toolTip ? tr(kind->toolTip) : trackHistoryToolTip();
-    QWidget* pane = newPane(typeId);
+    QWidget* pane = (this->*kind->create)();
     if (auto* list = qobject_cast<TreeBaseStations*>(pane)) {
         list->initList();
         addStationList(list, typeId, title, iconPath, toolTip);
     } else {
         addPane(pane, title, typeId, iconPath, toolTip);
     }
-}
-
-QWidget* TreeTabsFrame::newPane(int typeId)
-{
-    const PaneKind* kind = paneKind(typeId);
-    if (kind && kind->create)
-        return (this->*kind->create)();
-    return new TreeBaseFrame(m_pages);
 }
 
 // The favourites list and logo page take the station changes through
@@ -324,6 +333,48 @@ QWidget* TreeTabsFrame::createTrackHistoryPane()
 QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
 {
     return new TreeBrowserFrame(m_pages);
+}
+
+QWidget* TreeTabsFrame::createWebsitesPane()
+{
+    return new TreeSearchBrowserFrame(m_pages);
+}
+
+// The pane's refresh asks the window for the artist information again.
+QWidget* TreeTabsFrame::createMusicPane()
+{
+    auto* pane = new TreeArtistTracksFrame(m_pages, 1);
+    connect(pane, &TreeArtistTracksFrame::signal_RefreshClicked, this, [] {
+        if (AppWindow* window = AppWindow::instance())
+            window->slot_ArtistInfoRefreshClicked();
+    });
+    return pane;
+}
+
+QWidget* TreeTabsFrame::createBookmarksPane()
+{
+    auto* pane = new TreeWishListFrame(m_pages);
+    connectBookmarkRequests(pane);
+    return pane;
+}
+
+// The pane's bookmark requests go to the window, which keeps the
+// bookmarks and tells the pane back.
+void TreeTabsFrame::connectBookmarkRequests(TreeWishListFrame* pane)
+{
+    using Track = const BASS::TrackInfo*;
+    using VideoRecord = const Video*;
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_addToWishList, &AppWindow::slot_addToWishList);
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
+                                  &AppWindow::slot_removeFromWishList);
+    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_updateWishList,
+                                  &AppWindow::slot_updateWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_addToWishList,
+                                        &AppWindow::slot_addToWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
+                                        &AppWindow::slot_removeFromWishList);
+    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_updateWishList,
+                                        &AppWindow::slot_updateWishList);
 }
 
 // Its pages show what is on disk from the start.

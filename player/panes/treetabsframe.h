@@ -24,6 +24,7 @@ class TreeListTabs;
 class TreeListTabsFrame;
 class TreeStationView;
 class TreeStations;
+class TreeWishListFrame;
 class TreeWrapper;
 struct StationListColors;
 namespace BASS {
@@ -38,7 +39,7 @@ class Schedule;
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
 // Station changes reach every HTML view, wrapper and station list
-// registered here. Panes not built yet are empty frames. GUI thread only.
+// registered here. GUI thread only.
 class TreeTabsFrame : public TreeBaseFrame
 {
     Q_OBJECT
@@ -159,7 +160,6 @@ private:
     static const PaneKind* paneKind(int typeId);
 
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
-    QWidget* newPane(int typeId);
     QWidget* createFavoritesPane();
     QWidget* createSearchPane();
     QWidget* createNewStationsPane();
@@ -169,6 +169,10 @@ private:
     void connectFavoriteCommands(TreeStations* list);
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();
+    QWidget* createWebsitesPane();
+    QWidget* createMusicPane();
+    QWidget* createBookmarksPane();
+    void connectBookmarkRequests(TreeWishListFrame* pane);
     QWidget* createRecordingsPane();
     QWidget* createSchedulesPane();
     QWidget* createLastFMPane();

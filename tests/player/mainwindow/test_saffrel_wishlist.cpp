@@ -282,6 +282,23 @@ private slots:
         QVERIFY(boxes.texts().isEmpty());
     }
 
+    // The record handed in may be the window's own entry, which the
+    // replacement takes out of its map first.
+    void replacingAVideoWithTheWindowsOwnEntryKeepsIt()
+    {
+        ModalBoxHelper boxes;
+        Video video;
+        video.fromJson(QStringLiteral(R"({"id":"v9","title":"Kept title"})"));
+        AppDatabase::instance().addWishListVideo(video);
+        Saffrel window;
+        QVERIFY(window.isVideoInWishList(QStringLiteral("v9")));
+        const Video* own = window.videoBookmarks().value(QStringLiteral("v9")).data();
+        QVERIFY(own);
+        window.slot_updateWishList(own);
+        QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("Kept title"));
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     // Ids come from the video player and web pages; one that could name a
     // file outside the video folder is never looked up or stored.
     void aVideoIdThatNamesAPathIsRefused()

@@ -1,0 +1,78 @@
+#include "player/panes/treewishlistvideoframe.h"
+
+#include "player/music/appwindow.h"
+#include "player/storage/video.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+TreeWishListVideoFrame::TreeWishListVideoFrame(QWidget* parent)
+    : TreeWishListAudioFrame(parent)
+{
+    setObjectName(QStringLiteral("TreeWishListVideoFrame"));
+}
+
+void TreeWishListVideoFrame::loadVideos(const VideoMap& videos)
+{
+    initPane();
+    model()->clear();
+    m_videos = videos.values();
+    std::sort(m_videos.begin(), m_videos.end(), [](const VideoPtr& a, const VideoPtr& b) {
+        return a->title().compare(b->title(), Qt::CaseInsensitive) < 0;
+    });
+    const QIcon icon(QStringLiteral(":/Saffrel/Resources/video.png"));
+    for (const VideoPtr& video : m_videos) {
+        QStandardItem* item = checkableRow(video->title());
+        item->setIcon(icon);
+        model()->appendRow(item);
+    }
+}
+
+void TreeWishListVideoFrame::reloadVideosFromWindow()
+{
+    if (AppWindow* window = AppWindow::instance())
+        loadVideos(window->videoBookmarks());
+}
+
+void TreeWishListVideoFrame::addVideo(const Video*)
+{
+    reloadVideosFromWindow();
+}
+
+void TreeWishListVideoFrame::removeVideo(const QString&)
+{
+    reloadVideosFromWindow();
+}
+
+void TreeWishListVideoFrame::updateVideo(const Video*)
+{
+    reloadVideosFromWindow();
+}
+
+const Video* TreeWishListVideoFrame::videoAt(int row) const
+{
+    return row >= 0 && row < m_videos.count() ? m_videos.at(row).data() : nullptr;
+}
+
+QList<const Video*> TreeWishListVideoFrame::checkedVideos() const
+{
+    QList<const Video*> videos;
+    for (int row : checkedRows())
+        videos << videoAt(row);
+    return videos;
+}
+
+void TreeWishListVideoFrame::showRowMenu(int row)
+{
+    const VideoPtr video = m_videos.value(row);
+    if (!video)
+        return;
+    QMenu menu(this);
+    QAction* remove = menu.addAction(tr("Remove from bookmarks"));
+    if (menu.exec(QCursor::pos()) == remove)
+        emit signal_removeFromWishList(video.data());
+}

@@ -1,0 +1,245 @@
+#include "bassqt/lastfm.h"
+#include "bassqt/trackinfo.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/panes/albumsview.h"
+#include "player/panes/tagslabel.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracks.h"
+#include "player/panes/treeartisttracksframe.h"
+#include "player/panes/treetabsframe.h"
+#include "player/panes/treewidgetview.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/lineeditex.h"
+#include "qtextlib/lineeditfilter.h"
+#include "qtextlib/pictureflow.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+
+using TestSupport::HttpRoute;
+
+namespace {
+
+const QByteArray kArtistTopTracks = R"(<lfm status="ok"><toptracks artist="Air">
+<track rank="2"><name>Kelly Watch the Stars</name><artist><name>Air</name></artist></track>
+<track rank="1"><name>Sexy Boy (Remix)</name><artist><name>Air</name></artist></track>
+</toptracks></lfm>)";
+const QByteArray kArtistAlbums = R"(<lfm status="ok"><topalbums artist="Air">
+<album rank="1"><name>Moon Safari</name><artist><name>Air</name></artist><image size="large">l.png</image></album>
+<album rank="2"><name>Talkie-Walkie</name><artist><name>Air</name></artist></album>
+</topalbums></lfm>)";
+const QByteArray kAlbumTracks = R"(<lfm status="ok"><album><name>Talkie-Walkie</name><artist>Air</artist><tracks>
+<track rank="1"><name>Venus</name><artist><name>Air</name></artist></track>
+</tracks></album></lfm>)";
+const QByteArray kTagArtists = R"(<lfm status="ok"><topartists tag="french">
+<artist><name>Daft Punk</name></artist><artist><name>Justice</name></artist></topartists></lfm>)";
+// The artist radio, one song twice.
+const QByteArray kArtistRadio = "<response><status><code>0</code></status><songs>"
+                                "<song><id>S1</id><artist_name>Moby</artist_name><title>Porcelain</title></song>"
+                                "<song><id>S2</id><artist_name>Moby</artist_name><title>Porcelain</title></song>"
+                                "</songs></response>";
+
+// One Last.fm address for every method: the answer follows the method.
+HttpRoute artistTracksService()
+{
+    HttpRoute route;
+    route.handler = [](const TestSupport::HttpRequest& request) {
+        const QByteArray query = request.query();
+        if (query.contains("artist.gettoptracks"))
+            return HttpRoute::text(kArtistTopTracks, "text/xml");
+        if (query.contains("artist.gettopalbums"))
+            return HttpRoute::text(kArtistAlbums, "text/xml");
+        if (query.contains("album.getinfo"))
+            return HttpRoute::text(kAlbumTracks, "text/xml");
+        if (query.contains("tag.gettopartists"))
+            return HttpRoute::text(kTagArtists, "text/xml");
+        return HttpRoute::withStatus(404);
+    };
+    return route;
+}
+
+QStringList artistTrackRows(const TreeArtistTracks* list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->trackModel()->rowCount(); ++row)
+        rows << list->trackModel()->item(row)->text();
+    return rows;
+}
+
+QStringList similarArtistRows(const AlbumsView* view)
+{
+    QStringList rows;
+    for (int row = 0; row < view->similarList()->count(); ++row)
+        rows << view->similarList()->item(row)->text();
+    return rows;
+}
+
+int requestsWith(const TestSupport::LocalHttpServer& server, const QByteArray& method)
+{
+    int count = 0;
+    for (const TestSupport::HttpRequest& request : server.requests())
+        count += request.query().contains(method) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The Music pane: an artist's top tracks, albums and similar artists from
+// the loopback discovery service, the album tracks, the tag search and
+// the playlist commands.
+class TestTreeArtistTracksFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        QVERIFY(m_server.start());
+        // Its first use sets the built-in addresses.
+        AppSettings::instance();
+        const QString base = m_server.url(QString()).toString();
+        BASS::LastFM::setServiceUrls(base, base);
+        LastFMTracks::setDiscoveryServices({QStringLiteral("key"), base, QStringLiteral("key")});
+        m_server.route("/2.0/", artistTracksService());
+        m_server.route("/api/v4/playlist/static", HttpRoute::text(kArtistRadio, "text/xml"));
+        m_server.route("/2.0/artist/Air/similar.txt", HttpRoute::text("1,a,Phoenix\n1,b,Moby\n"));
+        m_server.route("/2.0/artist/Justice/similar.txt", HttpRoute::text("1,c,Kavinsky\n"));
+    }
+
+    void init() { m_server.clearRequests(); }
+
+    void thePaneHoldsTheSearchBarAboveTheAlbumsView()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        QCOMPARE(pane.objectName(), QString("TreeArtistTracksFrame"));
+        QCOMPARE(pane.headerText(), QString("Artists"));
+        auto* stack = qobject_cast<QStackedWidget*>(pane.centerWidget());
+        QVERIFY(stack);
+        QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(pane.albumsView()));
+        QCOMPARE(pane.topHeight(), 70);
+        QCOMPARE(pane.optionsButton()->text(), QString("Options"));
+        QCOMPARE(pane.tagsLabel()->objectName(), QString("ArtistTagsLabel"));
+        QVERIFY(pane.tagsLabel()->toolTip().contains("Right click to configure"));
+        QCOMPARE(pane.artistSearch()->minimumWidth(), 120);
+        QVERIFY(!pane.isInitialized());
+        pane.initPane();
+        QVERIFY(pane.isInitialized());
+    }
+
+    // The tracks come first, in the answer's order; the albums and the
+    // similar artists follow.
+    void searchingAnArtistFillsTracksAlbumsAndSimilarArtists()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.searchArtist("Air", true);
+        AlbumsView* view = pane.albumsView();
+        QCOMPARE(artistTrackRows(view->topTracks()),
+                 (QStringList{"Air - Sexy Boy (Remix)", "Air - Kelly Watch the Stars"}));
+        QCOMPARE(pane.artistSearch()->lineEdit()->text(), QString("Air"));
+        QCOMPARE(pane.tagsLabel()->items().size(), 1);
+        QTRY_COMPARE(view->albumFlow()->slideCount(), 2);
+        QCOMPARE(view->albumFlow()->centerIndex(), 0);
+        QCOMPARE(view->albumFlow()->dataFromIndex(1).toInt(), 1);
+        QTRY_COMPARE(similarArtistRows(view), (QStringList{"Moby", "Phoenix"}));
+        QTRY_VERIFY(!pane.isDownloading());
+        QCOMPARE(pane.albumsArtist(), QString("Air"));
+        // The albums shown are not asked for again.
+        pane.showArtistAlbums("Air");
+        QCOMPARE(requestsWith(m_server, "artist.gettopalbums"), 1);
+    }
+
+    void anEmptySearchAsksNothing()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.slot_Search(QString());
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(pane.currentArtist().isEmpty());
+    }
+
+    // "Talkie-Walkie" has no id: artist and name joined by "-" give three
+    // parts, an album look-up; the album then heads the list.
+    void anAlbumChosenShowsItsTracksUnderItsName()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.searchArtist("Air", true);
+        QTRY_COMPARE(pane.albumsView()->albumFlow()->slideCount(), 2);
+        QTRY_VERIFY(!pane.isDownloading());
+        pane.slot_albumClicked(1);
+        QCOMPARE(artistTrackRows(pane.albumsView()->topTracks()), QStringList{"Air - Venus"});
+        QCOMPARE(pane.albumsView()->currentPage()->headerText(), QString("Air - Talkie-Walkie"));
+        QCOMPARE(requestsWith(m_server, "album.getinfo"), 1);
+        pane.slot_albumClicked(7);
+        QCOMPARE(requestsWith(m_server, "album.getinfo"), 1);
+    }
+
+    // A similar artist keeps the list it came from.
+    void aTagListsArtistsToExploreAndTheirListStays()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.slot_tagSearch("french");
+        AlbumsView* view = pane.albumsView();
+        QCOMPARE(similarArtistRows(view), (QStringList{"Daft Punk", "Justice"}));
+        QCOMPARE(pane.tagSearch()->lineEdit()->text(), QString("french"));
+        pane.slot_similarTrackActivated(view->similarList()->item(1));
+        QCOMPARE(pane.currentArtist(), QString("Justice"));
+        QTRY_VERIFY(!pane.isDownloading());
+        QCOMPARE(similarArtistRows(view), (QStringList{"Daft Punk", "Justice"}));
+    }
+
+    void backspaceSwitchesPagesOnlyAfterASearch()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        QTest::keyClick(&pane, Qt::Key_Backspace);
+        QCOMPARE(pane.albumsView()->currentTracks(), pane.albumsView()->topTracks());
+        pane.searchArtist("Air", true);
+        QTRY_VERIFY(!pane.isDownloading());
+        QTest::keyClick(&pane, Qt::Key_Backspace);
+        QCOMPARE(pane.albumsView()->currentTracks(), pane.albumsView()->playlistTracks());
+        QCOMPARE(pane.albumsView()->currentPage()->headerText(), QString("Playlist"));
+        QCOMPARE(artistTrackRows(pane.albumsView()->playlistTracks()), QStringList{"Moby - Porcelain"});
+        QTest::keyClick(&pane, Qt::Key_Backspace);
+        QCOMPARE(pane.albumsView()->currentTracks(), pane.albumsView()->topTracks());
+    }
+
+    // In the window: equal texts give one playlist entry, and the ticks go.
+    void theWindowShowsThePaneAndTakesItsTracksIntoThePlaylist()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        auto* pane = qobject_cast<TreeArtistTracksFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::MusicPane));
+        QVERIFY(pane);
+        window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::MusicPane, false);
+        QVERIFY(pane->isInitialized());
+        pane->searchArtist("Air", true);
+        QTRY_VERIFY(!pane->isDownloading());
+        TreeArtistTracks* list = pane->albumsView()->topTracks();
+        list->trackModel()->item(1)->setCheckState(Qt::Checked);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { pane->optionsButton()->click(); }, "Add checked to playlist"));
+        QCOMPARE(menu.texts(), (QStringList{"Add checked to playlist", "Add all to playlist", "Configure tags",
+                                            "Clear tags"}));
+        auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
+        QCOMPARE(playlist->tracks().size(), 1);
+        QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Air - Kelly Watch the Stars"));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+        QVERIFY(list->checkedTracks().isEmpty());
+        QVERIFY(menu.run([&] { pane->optionsButton()->click(); }, "Add all to playlist"));
+        QCOMPARE(playlist->tracks().size(), 2);
+        // The pane's refresh goes to the window, which shows the pane again.
+        emit pane->signal_RefreshClicked();
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::MusicPane));
+    }
+
+private:
+    TestSupport::LocalHttpServer m_server;
+};
+
+VELMORA_TEST_MAIN(TestTreeArtistTracksFrame)
+#include "test_treeartisttracksframe.moc"

@@ -1,0 +1,192 @@
+#include "player/mainwindow/saffrel.h"
+#include "player/panes/treebrowserview.h"
+#include "player/panes/treesearchbrowserframe.h"
+#include "player/panes/treetabsframe.h"
+#include "player/storage/appsettings.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using TestSupport::HttpRoute;
+using TestSupport::ModalBoxHelper;
+
+namespace {
+
+QStringList searchBrowserBarTexts(const TreeSearchBrowserFrame& pane)
+{
+    QStringList texts;
+    const QLayout* layout = pane.topBar()->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        const auto* button = qobject_cast<const QAbstractButton*>(layout->itemAt(i)->widget());
+        texts << (button ? button->text() : QStringLiteral("?"));
+    }
+    return texts;
+}
+
+QStringList searchBrowserMenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction* searchBrowserAction(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Types the address into the Go prompt, or cancels it for an empty one.
+void answerGoPrompt(ModalBoxHelper& boxes, const QString& address)
+{
+    boxes.onDialog(QString(), [address](QDialog* prompt) {
+        auto* input = qobject_cast<QInputDialog*>(prompt);
+        QVERIFY(input);
+        QCOMPARE(input->labelText(), QString("URL"));
+        if (address.isEmpty()) {
+            input->reject();
+            return;
+        }
+        input->setTextValue(address);
+        input->accept();
+    });
+}
+
+} // namespace
+
+// The Websites pane: its site buttons, its page keys and, for the
+// administrator, the online directories page with its typed addresses.
+class TestTreeSearchBrowserFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+        QVERIFY(m_site.start());
+        m_site.route("/dir", HttpRoute::text("<html><head><title>Station guide</title></head><body>x</body></html>",
+                                             "text/html"));
+        m_site.route("/other", HttpRoute::text("<html><body>y</body></html>", "text/html"));
+    }
+
+    void init()
+    {
+        AppSettings::instance().SetLastOnlineDirectories(QString());
+        AppSettings::instance().setAccount(QString(), QString());
+        m_site.clearRequests();
+    }
+
+    void cleanup() { AppSettings::instance().setAccount(QString(), QString()); }
+
+    // The search services' pages are not there yet: every key is empty.
+    void withoutAdministratorTheBarHasTheSiteButtonsOnly()
+    {
+        TreeSearchBrowserFrame pane;
+        QCOMPARE(pane.objectName(), QString("TreeSearchBrowserFrame"));
+        QCOMPARE(pane.headerText(), QString("Websites"));
+        QCOMPARE(pane.centerWidget(), static_cast<QWidget*>(pane.pages()));
+        QCOMPARE(pane.topWidget(), static_cast<QWidget*>(pane.topBar()));
+        QCOMPARE(pane.topBar()->objectName(), QString("TreeSearchBrowserTopFrame"));
+        QCOMPARE(pane.topHeight(), 48);
+        QCOMPARE(searchBrowserBarTexts(pane), (QStringList{"", "", "Google", "YouTube", "LastFM"}));
+        QCOMPARE(pane.backButton()->toolTip(), QString("Back"));
+        QCOMPARE(pane.forwardButton()->maximumWidth(), 24);
+        QVERIFY(!pane.onlineDirectoriesButton());
+        for (int key = 0; key < TreeSearchBrowserFrame::kPageKeys; ++key)
+            QVERIFY(!pane.page(key));
+        pane.showPage(TreeSearchBrowserFrame::OnlineDirectoriesPage);
+        pane.slot_YouTube();
+        pane.backButton()->click();
+        QVERIFY(!pane.currentBrowser());
+        QCOMPARE(pane.pages()->count(), 0);
+    }
+
+    void theAdministratorGetsTheOnlineDirectories()
+    {
+        AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
+        AppSettings::instance().SetLastOnlineDirectories(QStringLiteral("http://a.test|http://b.test"));
+        TreeSearchBrowserFrame pane;
+        auto* page = qobject_cast<TreeBaseFrame*>(pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
+        QVERIFY(page);
+        QCOMPARE(page->headerText(), QString("Online Directories"));
+        QVERIFY(qobject_cast<TreeBrowserView*>(pane.currentBrowser()));
+        QCOMPARE(searchBrowserBarTexts(pane).last(), QString("Online Directories"));
+        QCOMPARE(pane.onlineDirectoriesButton()->popupMode(), QToolButton::MenuButtonPopup);
+        const QMenu* menu = pane.onlineDirectoriesMenu();
+        QCOMPARE(searchBrowserMenuTexts(menu), (QStringList{"MikesRadioWorld", "VTuner", "-", "Go...", "-", "Previous"}));
+        QCOMPARE(searchBrowserAction(menu, "VTuner")->data().toString(),
+                 QString("http://vtuner.com/setupapp/guide/asp/BrowseStations/startpage.asp"));
+        const QMenu* previous = searchBrowserAction(menu, "Previous")->menu();
+        QCOMPARE(searchBrowserMenuTexts(previous), (QStringList{"http://a.test", "http://b.test"}));
+        QCOMPARE(previous->actions().last()->data().toString(), QString("http://b.test"));
+        for (int key : {4, 5, 6})
+            QVERIFY(!pane.page(key));
+    }
+
+    // Without "://" the address gets "http://"; the page's title heads it.
+    void aTypedAddressIsLoadedAndStoredOnce()
+    {
+        AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
+        TreeSearchBrowserFrame pane;
+        auto* page = qobject_cast<TreeBaseFrame*>(pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
+        const QString typed = m_site.url("/dir").toString().mid(QStringLiteral("http://").size());
+        ModalBoxHelper boxes;
+        answerGoPrompt(boxes, typed);
+        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
+        QTRY_COMPARE(page->headerText(), QString("Station guide"));
+        QCOMPARE(m_site.requests().size(), 1);
+        // Part of what is stored already: the list stays as it is.
+        answerGoPrompt(boxes, "http://" + typed.left(typed.size() - 2));
+        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
+        answerGoPrompt(boxes, QString());
+        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
+    }
+
+    void aStoredAddressLoadsWithoutAskingAndTheSecondIsAppended()
+    {
+        const QString stored = m_site.url("/dir").toString();
+        AppSettings::instance().SetLastOnlineDirectories(stored);
+        AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
+        TreeSearchBrowserFrame pane;
+        ModalBoxHelper boxes;
+        searchBrowserAction(pane.onlineDirectoriesMenu(), "Previous")->menu()->actions().first()->trigger();
+        QTRY_COMPARE(m_site.requests().size(), 1);
+        QVERIFY(boxes.boxes().isEmpty());
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), stored);
+        const QString other = m_site.url("/other").toString();
+        answerGoPrompt(boxes, other);
+        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), stored + "|" + other);
+        QTRY_COMPARE(m_site.requests().size(), 2);
+    }
+
+    void theWindowShowsThePaneAtItsType()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::WebsitesPane);
+        QVERIFY(qobject_cast<TreeSearchBrowserFrame*>(pane));
+        QCOMPARE(window.websitesPane(), pane);
+    }
+
+private:
+    TestSupport::LocalHttpServer m_site;
+};
+
+VELMORA_TEST_MAIN(TestTreeSearchBrowserFrame)
+#include "test_treesearchbrowserframe.moc"

@@ -1,0 +1,408 @@
+#include "bassqt/lastfm.h"
+#include "bassqt/trackinfo.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracksframe.h"
+#include "player/panes/treetabsframe.h"
+#include "player/panes/treewishlistaudioframe.h"
+#include "player/panes/treewishlistframe.h"
+#include "player/panes/treewishlistvideoframe.h"
+#include "player/storage/appdatabase.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/video.h"
+#include "tests/player/storage/databasetest.h"
+#include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/testmain.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+
+#include <memory>
+
+using TestSupport::ModalBoxHelper;
+using TrackPtr = QSharedPointer<BASS::TrackInfo>;
+using VideoPtr = QSharedPointer<Video>;
+using TrackMap = QHash<QString, TrackPtr>;
+using VideoMap = QMap<QString, VideoPtr>;
+
+namespace {
+
+TrackPtr wishListSong(const QString& id, const QString& artist, const QString& title)
+{
+    auto track = TrackPtr::create();
+    track->SetID(id);
+    track->SetArtist(artist);
+    track->SetTitle(title);
+    return track;
+}
+
+VideoPtr wishListVideo(const QString& id, const QString& title)
+{
+    DownloadVideo record;
+    record.id = id;
+    record.title = title;
+    auto video = VideoPtr::create();
+    video->setRecord(record);
+    return video;
+}
+
+TrackMap wishListSongs(const QList<TrackPtr>& tracks)
+{
+    TrackMap map;
+    for (const TrackPtr& track : tracks)
+        map.insert(track->GetID(), track);
+    return map;
+}
+
+QStringList wishListRows(const QStandardItemModel& model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.item(row)->text();
+    return texts;
+}
+
+QList<Qt::CheckState> wishListTicks(const QStandardItemModel& model)
+{
+    QList<Qt::CheckState> ticks;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ticks << model.item(row)->checkState();
+    return ticks;
+}
+
+QList<Qt::CheckState> uniformTicks(int count, Qt::CheckState state)
+{
+    return QVector<Qt::CheckState>(count, state).toList();
+}
+
+bool sameIcon(const QIcon& icon, const QString& path)
+{
+    return icon.pixmap(16).toImage() == QIcon(path).pixmap(16).toImage();
+}
+
+// Registers the window, opens its panes and makes the Bookmarks pane
+// current, as a click on its tab does. The window clears its
+// registration as it goes.
+TreeWishListFrame* showWishListPane(Saffrel& window)
+{
+    setMainWindow(&window);
+    window.tabsFrame->openPanes();
+    window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::BookmarksPane, false);
+    return qobject_cast<TreeWishListFrame*>(window.bookmarksPane());
+}
+
+// Right-clicks the row (or below the rows for -1) and answers the menu.
+bool openWishListRowMenu(TestSupport::PopupMenuHelper& menu, TreeWishListAudioFrame* page, int row,
+                         const QString& choose)
+{
+    QListView* list = page->listView();
+    const QPoint position = row < 0 ? QPoint(5, list->viewport()->height() - 2)
+                                    : list->visualRect(page->model()->index(row, 0)).center();
+    return menu.run([&] { emit list->customContextMenuRequested(position); }, choose);
+}
+
+} // namespace
+
+// The Bookmarks pane: the window's bookmarked songs and videos on two
+// pages, the bulk ticks, the playlist and the requests sent back.
+class TestTreeWishListFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_program = std::make_unique<DatabaseTest::ProgramFolder>();
+        // The Music pane asks the discovery service here.
+        QVERIFY(m_service.start());
+        AppSettings::instance();
+        const QString base = m_service.url(QString()).toString();
+        BASS::LastFM::setServiceUrls(base, base);
+        LastFMTracks::setDiscoveryServices({QStringLiteral("key"), base, QStringLiteral("key")});
+        m_service.route("/2.0/", TestSupport::HttpRoute::text("<lfm status=\"ok\"/>", "text/xml"));
+        m_service.route("/2.0/artist/Band/similar.txt", TestSupport::HttpRoute::text("1,a,Other Band\n"));
+    }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init() { AppDatabase::instance().clearWishLists(); }
+
+    void thePaneShowsTheSongsPageUnderItsButtons()
+    {
+        TreeWishListFrame pane;
+        pane.resize(400, 300);
+        QCOMPARE(pane.objectName(), QString("TreeWishListFrame"));
+        QCOMPARE(pane.headerText(), QString("Bookmarks"));
+        QCOMPARE(pane.centerWidget(), static_cast<QWidget*>(pane.pages()));
+        QCOMPARE(pane.pages()->widget(0), static_cast<QWidget*>(pane.audioPage()));
+        QCOMPARE(pane.pages()->widget(1), static_cast<QWidget*>(pane.videoPage()));
+        QCOMPARE(pane.pages()->currentIndex(), 0);
+        QCOMPARE(pane.topWidget()->height(), 40);
+        QCOMPARE(pane.audioButton()->text(), QString("Audio"));
+        QCOMPARE(pane.videoButton()->text(), QString("Video"));
+        QCOMPARE(pane.optionsButton()->text(), QString("Options"));
+        QVERIFY(pane.audioButton()->font().bold());
+        QVERIFY(!pane.videoButton()->font().bold());
+        QVERIFY(pane.audioPage()->isInitialized());
+        QVERIFY(pane.videoPage()->isInitialized());
+        QVERIFY(!pane.isLoaded());
+    }
+
+    void theButtonsSwitchPagesAndTheBoldFont()
+    {
+        TreeWishListFrame pane;
+        pane.videoButton()->click();
+        QCOMPARE(pane.pages()->currentIndex(), 1);
+        QVERIFY(pane.videoButton()->font().bold());
+        QVERIFY(!pane.audioButton()->font().bold());
+        pane.audioButton()->click();
+        QCOMPARE(pane.pages()->currentIndex(), 0);
+        QVERIFY(pane.audioButton()->font().bold());
+    }
+
+    // Letter case does not decide the order: "abba" comes before "Beatles".
+    void songsAreSortedAndMarkedByKind()
+    {
+        const TrackPtr plain = wishListSong("1", "Beatles", "Help");
+        const TrackPtr lower = wishListSong("2", "abba", "Waterloo");
+        const TrackPtr videoWithoutId = wishListSong("3", "Cher", "Believe");
+        videoWithoutId->SetVideo(true);
+        const TrackPtr videoWithId = wishListSong("4", "Doors", "Touch");
+        videoWithId->SetVideo(true);
+        videoWithId->SetVideoID("d00rs");
+        videoWithId->SetHasVideoLink(true);
+        TreeWishListFrame pane;
+        pane.loadBookmarks(wishListSongs({plain, lower, videoWithoutId, videoWithId}), {});
+        QVERIFY(pane.isLoaded());
+        const QStandardItemModel& model = *pane.audioPage()->model();
+        QCOMPARE(wishListRows(model),
+                 (QStringList{"abba - Waterloo", "Beatles - Help", "Cher - Believe", "Doors - Touch"}));
+        QCOMPARE(pane.audioPage()->trackAt(0), lower.data());
+        QCOMPARE(pane.audioPage()->trackAt(4), nullptr);
+        QVERIFY(sameIcon(model.item(1)->icon(), ":/Saffrel/Resources/song.png"));
+        QVERIFY(sameIcon(model.item(2)->icon(), ":/Saffrel/Resources/Video.ico"));
+        QVERIFY(sameIcon(model.item(3)->icon(), ":/Saffrel/Resources/video.png"));
+        QVERIFY(model.item(3)->font().italic());
+        QVERIFY(!model.item(1)->font().italic());
+        QCOMPARE(wishListTicks(model), uniformTicks(4, Qt::Unchecked));
+    }
+
+    void videosAreSortedByTitle()
+    {
+        TreeWishListFrame pane;
+        const VideoMap videos{{"a1", wishListVideo("a1", "zebra dance")}, {"b2", wishListVideo("b2", "Apple pie")}};
+        pane.loadBookmarks({}, videos);
+        QCOMPARE(wishListRows(*pane.videoPage()->model()), (QStringList{"Apple pie", "zebra dance"}));
+        QCOMPARE(pane.videoPage()->videoAt(1), videos.value("a1").data());
+        QCOMPARE(pane.audioPage()->model()->rowCount(), 0);
+    }
+
+    // One flag serves both pages: the second use clears, whichever page shows.
+    void checkAllTogglesOneFlagForBothPages()
+    {
+        TreeWishListFrame pane;
+        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One"), wishListSong("2", "B", "Two")}),
+                           {{"v1", wishListVideo("v1", "Clip")}});
+        pane.slot_checkAllAction();
+        QCOMPARE(wishListTicks(*pane.audioPage()->model()), uniformTicks(2, Qt::Checked));
+        pane.videoPage()->model()->item(0)->setCheckState(Qt::Checked);
+        pane.slot_buttonVideoClicked();
+        pane.slot_checkAllAction();
+        QCOMPARE(wishListTicks(*pane.videoPage()->model()), QList<Qt::CheckState>{Qt::Unchecked});
+        QCOMPARE(wishListTicks(*pane.audioPage()->model()), uniformTicks(2, Qt::Checked));
+    }
+
+    void theOptionsMenuOffersTheBulkCommands()
+    {
+        TreeWishListFrame pane;
+        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One")}), {});
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, "Check all "));
+        QCOMPARE(menu.texts(), (QStringList{"Check all ", "Add checked to playlist", "Import...", "Export..."}));
+        QCOMPARE(wishListTicks(*pane.audioPage()->model()), QList<Qt::CheckState>{Qt::Checked});
+    }
+
+    void theOptionsOpenTheBackupDialogForTheFiles_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("export") << "Export..." << "Export";
+        QTest::newRow("import") << "Import..." << "Import";
+    }
+
+    // Closing the dialog unused stores nothing and asks nothing.
+    void theOptionsOpenTheBackupDialogForTheFiles()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        TreeWishListFrame pane;
+        ModalBoxHelper boxes;
+        QString shown;
+        boxes.onDialog(QStringLiteral("BackupDlgClass"), [&shown](QDialog* dialog) {
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, entry));
+        QCOMPARE(shown, title);
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void aRowMenuSendsTheRemovalOfItsRecord()
+    {
+        const TrackPtr song = wishListSong("1", "A", "One");
+        const VideoPtr video = wishListVideo("v1", "Clip");
+        TreeWishListFrame pane;
+        pane.resize(400, 300);
+        pane.show();
+        pane.loadBookmarks(wishListSongs({song}), {{"v1", video}});
+        QList<const BASS::TrackInfo*> songs;
+        QList<const Video*> videos;
+        connect(&pane, qOverload<const BASS::TrackInfo*>(&TreeWishListFrame::signal_removeFromWishList), this,
+                [&songs](const BASS::TrackInfo* track) { songs << track; });
+        connect(&pane, qOverload<const Video*>(&TreeWishListFrame::signal_removeFromWishList), this,
+                [&videos](const Video* video) { videos << video; });
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane.audioPage(), 0, "Remove from bookmarks"));
+        QCOMPARE(menu.texts(),
+                 (QStringList{"Add to playlist", "Add to playlist as video", "Artist tracks", "Remove from bookmarks"}));
+        QCOMPARE(songs, QList<const BASS::TrackInfo*>{song.data()});
+        pane.slot_buttonVideoClicked();
+        QVERIFY(openWishListRowMenu(menu, pane.videoPage(), 0, "Remove from bookmarks"));
+        QCOMPARE(videos, QList<const Video*>{video.data()});
+        QCOMPARE(songs.size(), 1);
+    }
+
+    void noMenuOpensBelowTheRows()
+    {
+        TreeWishListFrame pane;
+        pane.resize(400, 300);
+        pane.show();
+        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One")}), {});
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(!openWishListRowMenu(menu, pane.audioPage(), -1, QString()));
+    }
+
+    // A song the window bookmarks later shows in the loaded pane at once.
+    void theWindowLoadsThePaneAtItsTypeAndKeepsItInStep()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Clip"));
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane);
+        QCOMPARE(window.tabsFrame->paneByType(TreeTabsFrame::BookmarksPane), static_cast<QWidget*>(pane));
+        QCOMPARE(window.tabsFrame->currentPane(), static_cast<QWidget*>(pane));
+        QVERIFY(pane->isLoaded());
+        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Song"});
+        QCOMPARE(wishListRows(*pane->videoPage()->model()), QStringList{"Clip"});
+        const TrackPtr song = wishListSong("n1", "New", "Tune");
+        window.slot_addToWishList(song.data());
+        QCOMPARE(wishListRows(*pane->audioPage()->model()), (QStringList{"Band - Song", "New - Tune"}));
+    }
+
+    // The request goes through the window, which stores the change and
+    // hands the pane its new list.
+    void removingARowThroughTheWindowTakesTheBookmarkAway()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Other"));
+        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Clip"));
+        Saffrel window;
+        window.resize(900, 600);
+        window.show();
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 1, "Remove from bookmarks"));
+        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Other"});
+        QVERIFY(!window.songBookmarks().contains("s1"));
+        TrackMap stored;
+        AppDatabase::instance().wishListTracks(stored);
+        QCOMPARE(stored.keys(), QStringList{"s2"});
+
+        pane->slot_buttonVideoClicked();
+        QVERIFY(openWishListRowMenu(menu, pane->videoPage(), 0, "Remove from bookmarks"));
+        QCOMPARE(pane->videoPage()->model()->rowCount(), 0);
+        QVERIFY(!AppDatabase::instance().isVideoInWishList("v1"));
+    }
+
+    // Equal "artist - title" texts make one playlist entry; the ticks go.
+    void checkedSongsGoToThePlaylistPane()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Song"));
+        AppDatabase::instance().addWishListTrack(*wishListSong("s3", "Band", "Other"));
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        QStandardItemModel& model = *pane->audioPage()->model();
+        model.item(1)->setCheckState(Qt::Checked);
+        model.item(2)->setCheckState(Qt::Checked);
+        pane->slot_addCheckedAction();
+        auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
+        QVERIFY(playlist);
+        QCOMPARE(playlist->tracks().size(), 1);
+        QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+        QCOMPARE(wishListTicks(model), uniformTicks(3, Qt::Unchecked));
+    }
+
+    // Nothing ticked: the menu's song alone goes, here as a video entry.
+    void aRowMenuAddsItsSongToThePlaylistAsAVideo()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Other"));
+        Saffrel window;
+        window.resize(900, 600);
+        window.show();
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 1, "Add to playlist as video"));
+        auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
+        QCOMPARE(playlist->tracks().size(), 1);
+        QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
+        QVERIFY(playlist->tracks().first()->IsVideo());
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+    }
+
+    void aRowMenuShowsTheArtistsTracksInTheMusicPane()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        Saffrel window;
+        window.resize(900, 600);
+        window.show();
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Artist tracks"));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::MusicPane));
+        auto* music = qobject_cast<TreeArtistTracksFrame*>(window.tabsFrame->currentPane());
+        QVERIFY(music);
+        QCOMPARE(music->currentArtist(), QString("Band"));
+        QTRY_VERIFY(!music->isDownloading());
+        QVERIFY(m_service.requests().size() >= 1);
+    }
+
+    void nothingCheckedStillOpensThePlaylistPane()
+    {
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        pane->slot_addCheckedAction();
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+        QCOMPARE(qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane())->tracks().size(), 0);
+    }
+
+private:
+    std::unique_ptr<DatabaseTest::ProgramFolder> m_program;
+    TestSupport::LocalHttpServer m_service;
+};
+
+VELMORA_TEST_MAIN(TestTreeWishListFrame)
+#include "test_treewishlistframe.moc"
