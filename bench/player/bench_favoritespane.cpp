@@ -32,16 +32,21 @@ bool listShowsRows(TreeFavorites* list)
     return list->model() && list->model()->rowCount() > 0;
 }
 
-void BM_FirstRefresh(benchmark::State& state)
+// The pane's first refresh until its list shows rows; with storeLoaded the
+// store has read the database before, as at start-up.
+void measureFirstRefresh(benchmark::State& state, bool storeLoaded)
 {
     if (!FavoritesBenchData::prepareDataFolder()) {
         state.SkipWithError("no favourites database");
         return;
     }
     PaneBenchWindow host;
+    if (storeLoaded)
+        Saffrel::favoriteStations().load();
     for (auto _ : state) {
         state.PauseTiming();
-        Saffrel::favoriteStations().stations().clear();
+        if (!storeLoaded)
+            Saffrel::favoriteStations().stations().clear();
         TreeFavoritesFrame pane;
         state.ResumeTiming();
         pane.refresh(false);
@@ -51,27 +56,16 @@ void BM_FirstRefresh(benchmark::State& state)
         }
     }
 }
+
+void BM_FirstRefresh(benchmark::State& state)
+{
+    measureFirstRefresh(state, false);
+}
 BENCHMARK(BM_FirstRefresh)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// At start-up the store has read the database before the pane refreshes.
 void BM_FirstRefreshStoreLoaded(benchmark::State& state)
 {
-    if (!FavoritesBenchData::prepareDataFolder()) {
-        state.SkipWithError("no favourites database");
-        return;
-    }
-    PaneBenchWindow host;
-    Saffrel::favoriteStations().load();
-    for (auto _ : state) {
-        state.PauseTiming();
-        TreeFavoritesFrame pane;
-        state.ResumeTiming();
-        pane.refresh(false);
-        if (!listShowsRows(pane.favoritesList())) {
-            state.SkipWithError("the list shows no rows");
-            return;
-        }
-    }
+    measureFirstRefresh(state, true);
 }
 BENCHMARK(BM_FirstRefreshStoreLoaded)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #include "player/panes/treequicksearchframe.h"
 
 #include "player/dialogs/scopedstylesheet.h"
-#include "player/music/appwindow.h"
+#include "player/panes/favoritecommands.h"
 #include "player/panes/tabwidgetsearch.h"
 #include "player/panes/treemapframe.h"
 #include "player/panes/treequicksearchlistframe.h"
@@ -69,9 +69,7 @@ void TreeQuickSearchFrame::createResultFrames(QList<QWidget*>& tabs)
         auto* frame = new TreeQuickSearchListFrame(this);
         if (withPanel)
             frame->showStationPanel(true);
-        connect(frame->list(), &TreeStations::signal_addFavorite, this, &TreeQuickSearchFrame::slot_addFavorite);
-        connect(frame->list(), &TreeStations::signal_removeFavorite, this,
-                &TreeQuickSearchFrame::slot_removeFavorite);
+        connectFavoriteCommands(frame->list(), this);
         m_resultFrames << frame;
         tabs << frame;
         m_searchBox->watchList(frame->list());
@@ -186,17 +184,6 @@ void TreeQuickSearchFrame::slot_tabCurrentChanged(int index)
         m_countLabel->setText(m_statusTexts.value(kind));
 }
 
-void TreeQuickSearchFrame::slot_addFavorite(Preset* preset)
-{
-    if (AppWindow* window = AppWindow::instance())
-        window->addToFavorites(preset, false);
-}
-
-void TreeQuickSearchFrame::slot_removeFavorite(Preset* preset)
-{
-    if (AppWindow* window = AppWindow::instance())
-        window->removeFromFavorites(preset);
-}
 
 void TreeQuickSearchFrame::initPane()
 {

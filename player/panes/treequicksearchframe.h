@@ -54,8 +54,6 @@ public slots:
     void slot_selectChanged(int index, const QStringList& texts);
     void slot_mainWidget(QWidget* widget);
     void slot_tabCurrentChanged(int index);
-    void slot_addFavorite(Preset* preset);
-    void slot_removeFavorite(Preset* preset);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

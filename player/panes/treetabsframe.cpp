@@ -2,6 +2,7 @@
 
 #include "player/dialogs/apptabwidget.h"
 #include "player/music/appwindow.h"
+#include "player/panes/favoritecommands.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
@@ -257,7 +258,7 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     addWrapper(&m_favoritesWrapper);
     addWrapper(&m_favoritesViewWrapper);
     pane->showStationPanel(AppSettings::instance().GetShowFavoritesStationPanel());
-    connectFavoriteCommands(list);
+    connectFavoriteCommands(list, this);
     connect(list, &TreeStations::signal_dropFolder, this, [](const QStringList& stationIds, const QString& folder) {
         // Queued: the drop's own handling ends before the list is refilled.
         QTimer::singleShot(0, [stationIds, folder] {
@@ -308,21 +309,8 @@ void TreeTabsFrame::registerStationView(TreeWrapper& wrapper, TreeStationView* v
 QWidget* TreeTabsFrame::createRecentPane()
 {
     auto* pane = new TreeRecentFrame(m_pages);
-    connectFavoriteCommands(pane->recentList());
+    connectFavoriteCommands(pane->recentList(), this);
     return pane;
-}
-
-// A list's favourite commands go to the window's favourites.
-void TreeTabsFrame::connectFavoriteCommands(TreeStations* list)
-{
-    connect(list, &TreeStations::signal_addFavorite, this, [](Preset* preset) {
-        if (AppWindow* window = AppWindow::instance())
-            window->addToFavorites(preset, false);
-    });
-    connect(list, &TreeStations::signal_removeFavorite, this, [](Preset* preset) {
-        if (AppWindow* window = AppWindow::instance())
-            window->removeFromFavorites(preset);
-    });
 }
 
 QWidget* TreeTabsFrame::createTrackHistoryPane()

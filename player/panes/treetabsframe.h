@@ -166,7 +166,6 @@ private:
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();
     void registerStationView(TreeWrapper& wrapper, TreeStationView* view);
-    void connectFavoriteCommands(TreeStations* list);
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();
     QWidget* createWebsitesPane();
