@@ -524,6 +524,7 @@ protected:
     DWORD DefaultCreationFlags(DWORD flags) const;
     bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
     bool AttemptCodecChain(const QString& address, DWORD flags);
+    bool EndCanceledConnect();
     void EstimateBitrate();
     // A split and a stop of the recording in turn, the stop winning: a
     // split begins only while a recording runs and no stop is under way,
@@ -570,6 +571,9 @@ protected:
     // Play, with `then` run once the channel started (or failed to).
     bool PlayThen(int fadeMs, std::function<void()> then);
     bool StartChannel();
+    // A connect whose start a cancel or a stop overtook ends without a channel.
+    bool StartOvertaken() const;
+    bool AbandonStart();
     void FinishPlay();
     bool StopNow();
     // The channel volume, or the one a running fade-in reaches.
@@ -700,6 +704,7 @@ protected:
         float volume = 0.0f;
         bool ok = false;
         std::function<void()> then;
+        bool ofConnect = false;
     };
     // GUI thread only, but for m_pending, which any thread's stop clears.
     QTimer m_pendingTimer;
@@ -708,6 +713,10 @@ protected:
     Starting m_starting;
     int m_bufferRounds = 0;
     bool m_bufferWaitAsked = false;
+    // Set by the connect thread around the connected sequence, so that the
+    // start it asks for gives way to a cancel; the result of that start.
+    bool m_startOfConnect = false;
+    bool m_startAbandoned = false;
     float m_fadeInVolume = 0.0f;
 
 private:

@@ -92,19 +92,26 @@ bool CBass::ConnectURL(const QString& address, DWORD flags)
         AddLog(QStringLiteral("%1 %2").arg(tr("Retrying connection")).arg(round));
         Delay(kRetryPauseMs, true);
     }
-    if (IsCancelRequested()) {
-        AddLog(QStringLiteral("%1").arg(tr("Connection canceled")));
-        Stop(0);
-        OnConnectFailed();
-        return false;
-    }
+    if (IsCancelRequested())
+        return EndCanceledConnect();
     const bool connected = GetHChannel() != 0;
     guard.SetConnected(connected);
-    if (connected) {
-        AddLog(QStringLiteral("%1").arg(tr("Connection succeeded")));
-        OnStreamConnected();
-    }
-    return connected;
+    if (!connected)
+        return false;
+    AddLog(QStringLiteral("%1").arg(tr("Connection succeeded")));
+    m_startAbandoned = false;
+    m_startOfConnect = true;
+    OnStreamConnected();
+    m_startOfConnect = false;
+    return !m_startAbandoned;
+}
+
+bool CBass::EndCanceledConnect()
+{
+    AddLog(QStringLiteral("%1").arg(tr("Connection canceled")));
+    Stop(0);
+    OnConnectFailed();
+    return false;
 }
 
 // The attempts of one round by the first rule the address matches. False

@@ -121,6 +121,9 @@ bool CBass::Play(int fadeMs)
 bool CBass::PlayThen(int fadeMs, std::function<void()> then)
 {
     if (!HasChannel("Play")) {
+        // A connect whose channel a stop released reports no start.
+        if (m_startOfConnect)
+            return AbandonStart();
         if (then)
             then();
         return false;
@@ -133,7 +136,7 @@ bool CBass::PlayThen(int fadeMs, std::function<void()> then)
         ChannelSetAttribute(BASS_ATTRIB_VOL, 0.0f);
     m_bufferWaitAsked = false;
     WaitForConnection();
-    m_starting = {fadeMs, volume, false, std::move(then)};
+    m_starting = {fadeMs, volume, false, std::move(then), m_startOfConnect};
     if (!m_bufferWaitAsked)
         return StartChannel();
     m_bufferRounds = 0;
@@ -146,7 +149,12 @@ bool CBass::PlayThen(int fadeMs, std::function<void()> then)
 // A failed start still runs the fade, as the library leaves the channel be.
 bool CBass::StartChannel()
 {
+    if (StartOvertaken())
+        return AbandonStart();
     m_starting.ok = BASS_ChannelPlay(GetHChannel(), FALSE);
+    // A cancel or stop from another thread may come while the library starts it.
+    if (StartOvertaken())
+        return AbandonStart();
     const int fadeMs = m_starting.fadeMs;
     if (fadeMs != 0) {
         SlideVolume(m_starting.volume, fadeMs);
@@ -161,6 +169,24 @@ bool CBass::StartChannel()
     const bool ok = m_starting.ok;
     FinishPlay();
     return ok;
+}
+
+// Only the start of a connect gives way: a later play of the same channel
+// does not look at a cancel left from before.
+bool CBass::StartOvertaken() const
+{
+    return m_starting.ofConnect && (m_cancelRequested || m_hStream == 0);
+}
+
+// No started hook and no connected event; a channel that is still there is
+// released as a canceled connect's is.
+bool CBass::AbandonStart()
+{
+    m_starting = {};
+    m_startAbandoned = true;
+    if (IsCancelRequested())
+        return EndCanceledConnect();
+    return false;
 }
 
 void CBass::FinishPlay()

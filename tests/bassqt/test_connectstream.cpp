@@ -5,9 +5,11 @@
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using BASS::CBass;
 using TestSupport::HttpRoute;
@@ -56,6 +58,39 @@ public:
     }
 };
 
+// An engine that is canceled or stopped at one step of a connect that
+// found its channel: right after the last cancel check of the rounds (as
+// the success is logged) or as the buffer wait before the start ends.
+class StartRaceProbe : public EngineProbe
+{
+public:
+    enum Step { AtSuccess, AtBufferWait };
+    Step step = AtSuccess;
+    bool stop = false;
+
+    void AddLog(const QString& text) override
+    {
+        EngineProbe::AddLog(text);
+        if (step == AtSuccess && text == QLatin1String("Connection succeeded"))
+            interrupt();
+    }
+    void WaitForConnection() override
+    {
+        EngineProbe::WaitForConnection();
+        if (step == AtBufferWait)
+            interrupt();
+    }
+
+private:
+    void interrupt()
+    {
+        if (stop)
+            Stop(0);
+        else
+            RequestCancel();
+    }
+};
+
 QList<uint> fileAttempts()
 {
     return {BASS::CodecPlain, BASS::CodecWMA, BASS::CodecAAC, BASS::CodecMP4, BASS::CodecFLAC};
@@ -69,6 +104,7 @@ QString attempting(const QString& address)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<uint>)
+Q_DECLARE_METATYPE(StartRaceProbe::Step)
 
 class TestConnectStream : public QObject
 {
@@ -196,6 +232,52 @@ private slots:
         QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(), 1);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
         QCOMPARE(engine.GetHChannel(), DWORD(0));
+    }
+
+    // Whichever thread runs the connect, a cancel or a stop that comes after
+    // the rounds' last check and before the channel starts ends the connect:
+    // no channel, no started hook, no connected event.
+    void anInterruptionBeforeTheStartLeavesNoChannel_data()
+    {
+        QTest::addColumn<StartRaceProbe::Step>("step");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("cancel as it succeeds, on a connect thread") << StartRaceProbe::AtSuccess << false << true;
+        QTest::newRow("cancel as the buffer wait ends, on a connect thread")
+            << StartRaceProbe::AtBufferWait << false << true;
+        QTest::newRow("stop as it succeeds, on a connect thread") << StartRaceProbe::AtSuccess << true << true;
+        QTest::newRow("stop as the buffer wait ends, on a connect thread") << StartRaceProbe::AtBufferWait << true << true;
+        QTest::newRow("cancel as it succeeds, on the GUI thread") << StartRaceProbe::AtSuccess << false << false;
+        QTest::newRow("cancel during the buffer wait, on the GUI thread")
+            << StartRaceProbe::AtBufferWait << false << false;
+    }
+    void anInterruptionBeforeTheStartLeavesNoChannel()
+    {
+        QFETCH(StartRaceProbe::Step, step);
+        QFETCH(bool, stop);
+        QFETCH(bool, onWorker);
+        StartRaceProbe engine;
+        engine.step = step;
+        engine.stop = stop;
+        const QString address = m_radio.url().toString();
+        if (onWorker) {
+            bool connected = true;
+            std::unique_ptr<QThread> worker(QThread::create([&] { connected = engine.ConnectURL(address, 0); }));
+            worker->start();
+            QVERIFY(worker->wait(20000));
+            QVERIFY(!connected);
+        } else {
+            engine.ConnectURL(address, 0);
+        }
+        const int canceledLines = stop ? 0 : 1;
+        QTRY_COMPARE_WITH_TIMEOUT(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(),
+                                  canceledLines, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.IsStartPending(), 10000);
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
+        QCOMPARE(engine.plays, 0);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), 0);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), canceledLines);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_STOPPED), 1);
     }
 
     void aCancelDuringAFlacAttemptWaitsForThePause()
