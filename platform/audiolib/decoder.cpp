@@ -246,6 +246,8 @@ qint64 Decoder::decode(float* out, qint64 frames)
         m_position += take;
         done += take;
     }
+    if (m_pendingPos >= m_pending.size())
+        m_handedOutInput = m_inputPosition;
     return done;
 }
 

@@ -66,10 +66,11 @@ public:
         m_packetListener = std::move(listener);
     }
 
-    // The bytes of the input the demuxer has taken so far; what the reader
-    // fetched beyond them waits unplayed in FFmpeg's input buffer. Read
+    // The bytes of the input whose sound has left the decoder; what the
+    // reader fetched beyond them waits unplayed, in FFmpeg's input buffer or
+    // decoded here (the first frames, decoded to learn the format). Read
     // from any thread, without the owner's lock.
-    qint64 inputPosition() const { return m_inputPosition; }
+    qint64 inputPosition() const { return m_handedOutInput; }
 
 private:
     static int readPacket(void* self, uint8_t* buffer, int size);
@@ -114,7 +115,8 @@ private:
     bool m_flushing = false;
     bool m_readFailed = false;
     bool m_ended = false;
-    std::atomic<qint64> m_inputPosition {0};
+    qint64 m_inputPosition = 0; // what the demuxer has taken
+    std::atomic<qint64> m_handedOutInput {0};
     std::function<void(qint64 frame)> m_tagListener;
     std::function<void(qint64 byte, qint64 frame)> m_packetListener;
 };

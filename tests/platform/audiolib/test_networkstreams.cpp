@@ -304,6 +304,36 @@ private slots:
         QVERIFY2(qAbs(settled - rate) <= rate / 10, qPrintable(figures));
     }
 
+    // Before the channel plays nothing of the download is played: the
+    // frames decoded to learn the format and the bytes read ahead to open
+    // the stream still count as buffered.
+    void aStreamNotYetPlayedCountsAllItsDownloadAsBuffered_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("MP3") << int(MediaFixtures::Mp3);
+        QTest::newRow("AAC") << int(MediaFixtures::Aac);
+        QTest::newRow("Ogg Vorbis") << int(MediaFixtures::OggVorbis);
+    }
+    void aStreamNotYetPlayedCountsAllItsDownloadAsBuffered()
+    {
+        QFETCH(int, format);
+        const auto fixture = MediaFixtures::Format(format);
+        IcyTestServer server;
+        IcyTestServer::Options options;
+        options.contentType = contentType(fixture);
+        options.bitrate = "128";
+        options.burstBytes = 32 * 1024;
+        options.bytesPerSecond = 0;
+        QVERIFY(server.start(MediaFixtures::contents(fixture), options));
+        // Room for the whole burst.
+        const BufferLengthScope bufferLength(5000);
+        const FreedStream stream {openStation(fixture, server)};
+        QVERIFY2(stream.handle, qPrintable(QString::number(BASS_ErrorGetCode())));
+        QTRY_COMPARE(BASS_StreamGetFilePosition(stream.handle, BASS_FILEPOS_DOWNLOAD), QWORD(32 * 1024));
+        QCOMPARE(BASS_StreamGetFilePosition(stream.handle, BASS_FILEPOS_CURRENT), QWORD(0));
+        QCOMPARE(BASS_StreamGetFilePosition(stream.handle, BASS_FILEPOS_BUFFER), QWORD(32 * 1024));
+    }
+
     void theServersBitrateHeaderSizesTheBuffer()
     {
         IcyTestServer server;
