@@ -13,7 +13,12 @@
 // connectTimeAfterBurst: a standard 64 KiB burst and a 5 s buffer at
 // 128 kbps, against the time a plain client needs to receive that burst
 // (burst_ms); the buffer is full once the burst is in, bytes the decoder
-// read ahead counted, so the ratio stays near 1.
+// read ahead counted, so what is left is the buffer wait's one 50 ms step
+// and the connect itself.
+// firstAudioAfterBurst: the same server, from the connect call to the
+// channel's first played sound (first_audio_ms), beside ffmpeg's time from
+// its start to the end of its first tenth of a second decoded from the same
+// server (ffmpeg_ms), when ffmpeg is installed.
 //
 // The engine connects on a thread of its own, as the player's connect
 // thread does.
@@ -28,6 +33,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QThread>
 
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
@@ -53,8 +59,13 @@ public:
     }
 };
 
+double elapsedMs(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // Milliseconds until a plain client has the first `bytes` of the body; -1 on failure.
-qint64 firstBytesMs(const IcyTestServer& server, int bytes)
+double firstBytesMs(const IcyTestServer& server, int bytes)
 {
     QElapsedTimer clock;
     clock.start();
@@ -72,19 +83,44 @@ qint64 firstBytesMs(const IcyTestServer& server, int bytes)
         if (bodyStart < 0 && received.contains("\r\n\r\n"))
             bodyStart = received.indexOf("\r\n\r\n") + 4;
     }
-    return clock.elapsed();
+    return elapsedMs(clock);
 }
 
-// Milliseconds until mpv has played a tenth of a second of the station and ended; -1 on failure.
-qint64 mpvMs(const QString& mpv, const IcyTestServer& server)
+// Milliseconds from the start of `program` to its normal end; -1 on failure.
+double programMs(const QString& program, const QStringList& arguments)
 {
     QElapsedTimer clock;
     clock.start();
     QProcess process;
-    process.start(mpv, {"--no-config", "--really-quiet", "--ao=null", "--length=0.1", server.url().toString()});
+    process.start(program, arguments);
     if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return -1;
-    return clock.elapsed();
+    return elapsedMs(clock);
+}
+
+// Until mpv has played a tenth of a second of the station and ended.
+double mpvMs(const QString& mpv, const IcyTestServer& server)
+{
+    return programMs(mpv, {"--no-config", "--really-quiet", "--ao=null", "--length=0.1", server.url().toString()});
+}
+
+// Until ffmpeg has decoded a tenth of a second of the station and ended.
+double ffmpegMs(const QString& ffmpeg, const IcyTestServer& server)
+{
+    return programMs(ffmpeg, {"-nostdin", "-loglevel", "error", "-i", server.url().toString(), "-t", "0.1", "-f",
+                              "null", "-"});
+}
+
+// Milliseconds on `clock` when the engine's channel has played sound; -1 when it does not within the time-out.
+double firstSoundMs(BASS::CBass& engine, const QElapsedTimer& clock)
+{
+    while (clock.elapsed() < kTimeoutMs) {
+        const QWORD played = BASS_ChannelGetPosition(engine.GetHChannel(), BASS_POS_BYTE);
+        if (played != QWORD(-1) && played > 0)
+            return elapsedMs(clock);
+        QThread::usleep(200);
+    }
+    return -1;
 }
 
 // Connects to `server` once per iteration, with the plain client (until it
@@ -96,8 +132,8 @@ void measureConnects(benchmark::State& state, const IcyTestServer& server, int f
     double connectTotal = 0;
     double mpvTotal = 0;
     for (auto _ : state) {
-        const qint64 first = firstBytesMs(server, firstBytes);
-        const qint64 player = mpv.isEmpty() ? 0 : mpvMs(mpv, server);
+        const double first = firstBytesMs(server, firstBytes);
+        const double player = mpv.isEmpty() ? 0 : mpvMs(mpv, server);
         TimedEngine engine;
         engine.clock.start();
         const bool connected = BenchSupport::connectOnWorker(engine, server.url().toString());
@@ -106,9 +142,9 @@ void measureConnects(benchmark::State& state, const IcyTestServer& server, int f
             return;
         }
         engine.Stop(0);
-        firstTotal += double(first);
+        firstTotal += first;
         connectTotal += double(engine.connectedAtMs);
-        mpvTotal += double(player);
+        mpvTotal += player;
         state.SetIterationTime(double(engine.connectedAtMs) / 1000.0);
     }
     const double iterations = double(state.iterations());
@@ -171,8 +207,50 @@ void connectTimeAfterBurst(benchmark::State& state)
     BASS::CBass::Free();
 }
 
+void firstAudioAfterBurst(benchmark::State& state)
+{
+    BASS::CBass::InitLibrary(0, nullptr, 30, true, kFiveSecondsMs, nullptr, nullptr);
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    IcyTestServer server;
+    IcyTestServer::Options options;
+    options.bitrate = "128";
+    options.bytesPerSecond = 16000;
+    options.burstBytes = kStandardBurst;
+    if (!server.start(MediaFixtures::contents(MediaFixtures::Mp3), options)) {
+        state.SkipWithError("no server");
+        BASS::CBass::Free();
+        return;
+    }
+    double connectTotal = 0;
+    double soundTotal = 0;
+    double ffmpegTotal = 0;
+    for (auto _ : state) {
+        const double decoded = ffmpeg.isEmpty() ? 0 : ffmpegMs(ffmpeg, server);
+        TimedEngine engine;
+        engine.clock.start();
+        const bool connected = BenchSupport::connectOnWorker(engine, server.url().toString());
+        const double sound = connected ? firstSoundMs(engine, engine.clock) : -1;
+        engine.Stop(0);
+        if (decoded < 0 || sound < 0) {
+            state.SkipWithError("cannot connect");
+            break;
+        }
+        connectTotal += double(engine.connectedAtMs);
+        soundTotal += sound;
+        ffmpegTotal += decoded;
+        state.SetIterationTime(sound / 1000.0);
+    }
+    const double iterations = double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["connect_ms"] = connectTotal / iterations;
+    state.counters["first_audio_ms"] = soundTotal / iterations;
+    if (!ffmpeg.isEmpty())
+        state.counters["ffmpeg_ms"] = ffmpegTotal / iterations;
+    BASS::CBass::Free();
+}
+
 } // namespace
 
+BENCHMARK(firstAudioAfterBurst)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(connectTimeAfterBurst)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(connectTime)->Arg(0)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(connectTimeWithBurst)

@@ -74,6 +74,9 @@ void DecodedStream::prepare()
     }
     m_readyByMs = nowMs() + kNetworkFillWaitMs;
     m_ready = false;
+    // Not before the start: the wait for the buffer's fill needs the burst
+    // that the server sent on connect at once, not a gathering later.
+    m_network->allowGathering();
 }
 
 // Once ready, a stream stays so: a later shortage is a stall.

@@ -70,7 +70,7 @@ public:
     // a container), or from `fallbackKbps` when they cannot be measured.
     void measureBitrate(int frameCodec, int fallbackKbps);
     void setEventSink(EventSink sink);
-    // Once the stream is created (its buffer filled) the download may let
+    // Once the channel plays (its buffer filled) the download may let
     // packets gather before it takes them; until then every packet counts.
     void allowGathering() { m_gathering = true; }
     // Stops the download without waiting; the destructor waits.

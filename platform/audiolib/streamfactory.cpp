@@ -270,7 +270,6 @@ HSTREAM StreamFactory::createUrlOnce(const QString& url, DWORD offset, DWORD fla
     const qint64 readAhead = qint64(BASS_StreamGetFilePosition(handle, BASS_FILEPOS_BUFFER)) - buffer->buffered();
     const qint64 prebuffer = buffer->capacity() * config.netPrebufPercent() / 100;
     buffer->waitForFill(prebuffer - qMax<qint64>(0, readAhead), DownloadBuffer::Clock::now() + timeout);
-    parts.network->allowGathering();
     return handle;
 }
 
