@@ -246,7 +246,8 @@ private slots:
         QTest::newRow("cancel as the buffer wait ends, on a connect thread")
             << StartRaceProbe::AtBufferWait << false << true;
         QTest::newRow("stop as it succeeds, on a connect thread") << StartRaceProbe::AtSuccess << true << true;
-        QTest::newRow("stop as the buffer wait ends, on a connect thread") << StartRaceProbe::AtBufferWait << true << true;
+        QTest::newRow("stop as the buffer wait ends, on a connect thread")
+            << StartRaceProbe::AtBufferWait << true << true;
         QTest::newRow("cancel as it succeeds, on the GUI thread") << StartRaceProbe::AtSuccess << false << false;
         QTest::newRow("cancel during the buffer wait, on the GUI thread")
             << StartRaceProbe::AtBufferWait << false << false;
