@@ -16,24 +16,28 @@
 // read ahead counted, so what is left is the buffer wait's one 50 ms step
 // and the connect itself.
 // firstAudioAfterBurst: the same server, from the connect call to the
-// channel's first played sound (first_audio_ms), beside ffmpeg's time from
-// its start to the end of its first tenth of a second decoded from the same
-// server (ffmpeg_ms), when ffmpeg is installed.
+// channel's first played sound (first_audio_ms); from the start of this
+// program in its first-sound mode to that sound (exec_first_audio_ms); and
+// ffmpeg's time from its start to the end of its first tenth of a second
+// decoded from the same server (ffmpeg_ms), when ffmpeg is installed.
 //
 // The engine connects on a thread of its own, as the player's connect
 // thread does.
 
 #include "bassqt/basscpp.h"
-#include "bench/audiolib/benchmain.h"
+#include "bench/support/runbenchmarks.h"
 #include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <cstdio>
 
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
@@ -44,6 +48,9 @@ constexpr int kFirstBytes = 16 * 1024;
 constexpr int kStandardBurst = 64 * 1024;
 constexpr unsigned kFiveSecondsMs = 5000;
 constexpr int kTimeoutMs = 20000;
+// Run with this and an address, the program connects, says so on its output
+// when the first sound has played, and ends.
+const char* const kFirstSoundOption = "--first-sound";
 
 // Notes when the connected event comes.
 class TimedEngine : public BASS::CBass
@@ -207,6 +214,37 @@ void connectTimeAfterBurst(benchmark::State& state)
     BASS::CBass::Free();
 }
 
+// Milliseconds from the start of this program in its first-sound mode to its word that the sound played.
+double execFirstSoundMs(const IcyTestServer& server)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {kFirstSoundOption, server.url().toString()});
+    if (!process.waitForReadyRead(kTimeoutMs))
+        return -1;
+    const double ms = elapsedMs(clock);
+    return process.waitForFinished(kTimeoutMs) && process.exitCode() == 0 ? ms : -1;
+}
+
+int playUntilFirstSound(const QString& url)
+{
+    BASS::CBass::InitLibrary(0, nullptr, 30, true, kFiveSecondsMs, nullptr, nullptr);
+    int result = 1;
+    {
+        TimedEngine engine;
+        engine.clock.start();
+        if (BenchSupport::connectOnWorker(engine, url) && firstSoundMs(engine, engine.clock) >= 0) {
+            std::fputs("sound\n", stdout);
+            std::fflush(stdout);
+            result = 0;
+        }
+        engine.Stop(0);
+    }
+    BASS::CBass::Free();
+    return result;
+}
+
 void firstAudioAfterBurst(benchmark::State& state)
 {
     BASS::CBass::InitLibrary(0, nullptr, 30, true, kFiveSecondsMs, nullptr, nullptr);
@@ -223,26 +261,30 @@ void firstAudioAfterBurst(benchmark::State& state)
     }
     double connectTotal = 0;
     double soundTotal = 0;
+    double execTotal = 0;
     double ffmpegTotal = 0;
     for (auto _ : state) {
         const double decoded = ffmpeg.isEmpty() ? 0 : ffmpegMs(ffmpeg, server);
+        const double exec = execFirstSoundMs(server);
         TimedEngine engine;
         engine.clock.start();
         const bool connected = BenchSupport::connectOnWorker(engine, server.url().toString());
         const double sound = connected ? firstSoundMs(engine, engine.clock) : -1;
         engine.Stop(0);
-        if (decoded < 0 || sound < 0) {
+        if (decoded < 0 || exec < 0 || sound < 0) {
             state.SkipWithError("cannot connect");
             break;
         }
         connectTotal += double(engine.connectedAtMs);
         soundTotal += sound;
+        execTotal += exec;
         ffmpegTotal += decoded;
         state.SetIterationTime(sound / 1000.0);
     }
     const double iterations = double(qMax<benchmark::IterationCount>(1, state.iterations()));
     state.counters["connect_ms"] = connectTotal / iterations;
     state.counters["first_audio_ms"] = soundTotal / iterations;
+    state.counters["exec_first_audio_ms"] = execTotal / iterations;
     if (!ffmpeg.isEmpty())
         state.counters["ffmpeg_ms"] = ffmpegTotal / iterations;
     BASS::CBass::Free();
@@ -263,4 +305,10 @@ BENCHMARK(connectTimeWithBurst)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-VELMORA_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kFirstSoundOption) == 0)
+        return playUntilFirstSound(QString::fromLocal8Bit(argv[2]));
+    return runBenchmarks(argc, argv);
+}
