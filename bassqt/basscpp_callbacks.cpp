@@ -268,8 +268,8 @@ void CBass::EstimateBitrate()
     if (kbps > 1000) {
         const double bits = double(StreamGetFilePosition(BASS_FILEPOS_CURRENT)) * 8;
         const double seconds = ChannelBytes2Seconds(ChannelGetPosition(BASS_POS_BYTE) + ChannelGetData(nullptr, 0));
-        // Nothing decoded yet: no figure, the stored one stays.
-        if (seconds <= 0)
+        // Nothing decoded or handed out yet: no figure, the stored one stays.
+        if (seconds <= 0 || bits <= 0)
             return;
         kbps = qint64(bits / seconds);
     }

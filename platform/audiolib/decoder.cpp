@@ -234,6 +234,7 @@ qint64 Decoder::decode(float* out, qint64 frames)
     qint64 done = 0;
     while (done < frames) {
         if (m_pendingPos >= m_pending.size()) {
+            m_handedOutInput = m_inputPosition;
             m_pending.clear();
             m_pendingPos = 0;
             if (m_ended || !decodeNext())
