@@ -290,6 +290,14 @@ void Preset::setSettingsJson(const QString& text)
         m_f.dynamicBoost = block.value(kDynamicBoostKey).toInt() != 0;
 }
 
+void Preset::setSettingsFrom(const Preset& other)
+{
+    for (const auto& text : settingsTexts())
+        m_f.*text.second = other.m_f.*text.second;
+    m_f.volume = other.m_f.volume;
+    m_f.dynamicBoost = other.m_f.dynamicBoost;
+}
+
 // ---- dates and list bookkeeping ---------------------------------------------
 
 void Preset::touchLastPlayed()
