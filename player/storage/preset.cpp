@@ -184,10 +184,8 @@ Preset::Preset(const Preset& other)
     *this = other;
 }
 
-Preset::Preset(Unstamped)
-{
-    init(QDateTime());
-}
+// The members' own defaults are the reset state with null dates.
+Preset::Preset(Unstamped) {}
 
 Preset* Preset::forStorage()
 {
