@@ -52,6 +52,11 @@ QString selectStatement(int count, const QString& order, const QString& columns)
     return statement;
 }
 
+bool hasStreamMarkedCurrent(const QList<Preset::StreamPtr>& streams)
+{
+    return std::any_of(streams.cbegin(), streams.cend(), [](const Preset::StreamPtr& s) { return s->isCurrent(); });
+}
+
 // The LIKE pattern "%text%" that matches the text literally.
 QString containsPattern(const QString& text)
 {
@@ -291,8 +296,8 @@ void StationsDatabase::selectAll(QList<Preset*>& list)
         QSqlQuery streamRows = conn.exec(kSelectAllStreams);
         while (streamRows.next()) {
             const QString stationId = streamRows.value(StreamStationId).toString();
-            for (auto station = stations.constFind(stationId); station != stations.constEnd() && station.key() == stationId;
-                 ++station)
+            auto station = stations.constFind(stationId);
+            for (; station != stations.constEnd() && station.key() == stationId; ++station)
                 attachStream(station.value(), readStream(streamRows));
         }
         for (Preset* preset : qAsConst(list))
@@ -352,8 +357,7 @@ void StationsDatabase::attachStream(Preset* preset, PresetStream stream)
     const bool current = stream.isCurrent();
     stream.setCurrent(false);
     preset->addStreamCopy(stream, false);
-    const QList<StreamPtr>& streams = preset->streams();
-    if (current && std::none_of(streams.cbegin(), streams.cend(), [](const StreamPtr& s) { return s->isCurrent(); }))
+    if (current && !hasStreamMarkedCurrent(preset->streams()))
         preset->setCurrentStream(stream.streamId());
 }
 
@@ -362,7 +366,7 @@ void StationsDatabase::attachStream(Preset* preset, PresetStream stream)
 void StationsDatabase::chooseCurrentStream(Preset* preset)
 {
     const QList<StreamPtr>& streams = preset->streams();
-    if (streams.isEmpty() || std::any_of(streams.cbegin(), streams.cend(), [](const StreamPtr& s) { return s->isCurrent(); }))
+    if (streams.isEmpty() || hasStreamMarkedCurrent(streams))
         return;
     const auto mp3 = std::find_if(streams.cbegin(), streams.cend(),
                                   [](const StreamPtr& s) { return s->streamTypeCode() == kMp3TypeCode; });
