@@ -184,10 +184,8 @@ Preset::Preset(const Preset& other)
     *this = other;
 }
 
-Preset::Preset(Unstamped)
-{
-    init(QDateTime());
-}
+// The members' own defaults are the reset state with null dates.
+Preset::Preset(Unstamped) {}
 
 Preset* Preset::forStorage()
 {
@@ -288,6 +286,14 @@ void Preset::setSettingsJson(const QString& text)
         m_f.volume = block.value(kVolumeKey).toInt();
     if (block.contains(kDynamicBoostKey))
         m_f.dynamicBoost = block.value(kDynamicBoostKey).toInt() != 0;
+}
+
+void Preset::setSettingsFrom(const Preset& other)
+{
+    for (const auto& text : settingsTexts())
+        m_f.*text.second = other.m_f.*text.second;
+    m_f.volume = other.m_f.volume;
+    m_f.dynamicBoost = other.m_f.dynamicBoost;
 }
 
 // ---- dates and list bookkeeping ---------------------------------------------

@@ -124,6 +124,8 @@ public:
     // A JSON object with members sets the settings it names; any other
     // text becomes the comment.
     void setSettingsJson(const QString& text);
+    // Every setting a settings block can hold, taken from the other record.
+    void setSettingsFrom(const Preset& other);
 
     // ---- statistics, state and list bookkeeping ------------------------------
 

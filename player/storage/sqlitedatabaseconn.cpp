@@ -91,9 +91,18 @@ SqliteDatabaseConn::~SqliteDatabaseConn()
     m_database.close();
 }
 
-QSqlQuery SqliteDatabaseConn::exec(const QString& text)
+// Every operation reads its rows once, in order: a forward-only query holds
+// the current row, not every row it has read.
+QSqlQuery SqliteDatabaseConn::newQuery() const
 {
     QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    return query;
+}
+
+QSqlQuery SqliteDatabaseConn::exec(const QString& text)
+{
+    QSqlQuery query = newQuery();
     qCDebug(lcDatabase) << "SqliteDatabaseConn Sql: " << text;
     if (text.isEmpty())
         return query;
@@ -112,7 +121,7 @@ void SqliteDatabaseConn::exec(QSqlQuery& query)
 
 QSqlQuery SqliteDatabaseConn::prepare(const QString& text, const QVariantList& values)
 {
-    QSqlQuery query(m_database);
+    QSqlQuery query = newQuery();
     qCDebug(lcDatabase) << "SqliteDatabaseConn Sql: " << text;
     if (!text.isEmpty())
         query.prepare(text);

@@ -45,6 +45,7 @@ private:
     // A file that is no database, or that lacks a table its owner needs (an
     // empty file opens as an empty database), is put right once per run.
     void checkOnce(SqliteDatabase& owner, bool existed);
+    QSqlQuery newQuery() const;
 
     QSqlDatabase m_database;
     QString m_path;

@@ -52,6 +52,11 @@ QString selectStatement(int count, const QString& order, const QString& columns)
     return statement;
 }
 
+bool hasStreamMarkedCurrent(const QList<Preset::StreamPtr>& streams)
+{
+    return std::any_of(streams.cbegin(), streams.cend(), [](const Preset::StreamPtr& s) { return s->isCurrent(); });
+}
+
 // The LIKE pattern "%text%" that matches the text literally.
 QString containsPattern(const QString& text)
 {
@@ -113,6 +118,58 @@ private:
     QHash<QString, QSqlQuery> m_queries;
 };
 
+// Reads the station rows of one select. Most stations of a list hold the
+// same settings block (the defaults, or one of a few folders): each
+// distinct block is parsed once per select, not once per station.
+class StationsDatabase::RowReader
+{
+public:
+    // A folder column may follow the station's (another program's file).
+    explicit RowReader(const QSqlQuery& query)
+        : m_hasFolder(query.record().count() > kStationColumns)
+    {
+    }
+
+    Preset* read(const QSqlQuery& query)
+    {
+        Preset* preset = Preset::forStorage();
+        preset->setStationId(query.value(0).toString());
+        preset->setGenre(query.value(1).toString());
+        preset->setCountry(query.value(2).toString());
+        preset->setCountryState(query.value(3).toString());
+        preset->setLogoUrl(query.value(4).toString());
+        preset->setFavorite(query.value(5).toInt() != 0);
+        preset->setDateAddedText(query.value(6).toString());
+        preset->setPlayCount(query.value(7).toInt());
+        preset->setLastPlayedText(query.value(8).toString());
+        preset->setStationName(query.value(9).toString());
+        preset->setSettingsFrom(settings(query.value(10).toString()));
+        preset->setExternal(query.value(11).toInt() != 0);
+        preset->setWebsite(query.value(12).toString());
+        preset->setCity(query.value(13).toString());
+        preset->setTags(query.value(14).toString());
+        if (m_hasFolder && !query.isNull(kStationColumns))
+            preset->setFolder(query.value(kStationColumns).toString());
+        return preset;
+    }
+
+private:
+    // A record that holds the block's settings and otherwise the defaults.
+    const Preset& settings(const QString& block)
+    {
+        auto parsed = m_settings.constFind(block);
+        if (parsed == m_settings.constEnd()) {
+            Preset::PresetPtr holder(Preset::forStorage());
+            holder->setSettingsJson(block);
+            parsed = m_settings.insert(block, holder);
+        }
+        return **parsed;
+    }
+
+    bool m_hasFolder;
+    QHash<QString, Preset::PresetPtr> m_settings;
+};
+
 StationsDatabase::StationsDatabase(QObject* parent)
     : SqliteDatabase(parent)
 {
@@ -166,29 +223,6 @@ QVariantList StationsDatabase::updateValues(const Preset& preset)
     values.removeAt(6); // PlayCount, after DateAdded
     values.append(id);
     return values;
-}
-
-Preset* StationsDatabase::readStation(const QSqlQuery& query, int columns)
-{
-    Preset* preset = Preset::forStorage();
-    preset->setStationId(query.value(0).toString());
-    preset->setGenre(query.value(1).toString());
-    preset->setCountry(query.value(2).toString());
-    preset->setCountryState(query.value(3).toString());
-    preset->setLogoUrl(query.value(4).toString());
-    preset->setFavorite(query.value(5).toInt() != 0);
-    preset->setDateAddedText(query.value(6).toString());
-    preset->setPlayCount(query.value(7).toInt());
-    preset->setLastPlayedText(query.value(8).toString());
-    preset->setStationName(query.value(9).toString());
-    preset->setSettingsJson(query.value(10).toString());
-    preset->setExternal(query.value(11).toInt() != 0);
-    preset->setWebsite(query.value(12).toString());
-    preset->setCity(query.value(13).toString());
-    preset->setTags(query.value(14).toString());
-    if (columns > kStationColumns && !query.isNull(kStationColumns))
-        preset->setFolder(query.value(kStationColumns).toString());
-    return preset;
 }
 
 PresetStream StationsDatabase::readStream(const QSqlQuery& query)
@@ -250,17 +284,24 @@ void StationsDatabase::selectAll(QList<Preset*>& list)
     try {
         SqliteDatabaseConn conn(*this);
         list.clear();
-        QHash<QString, QList<PresetStream>> streams;
-        QSqlQuery streamRows = conn.exec(kSelectAllStreams);
-        while (streamRows.next())
-            streams[streamRows.value(StreamStationId).toString()].append(readStream(streamRows));
         QSqlQuery query = conn.exec(statement);
-        const int columns = query.record().count();
+        RowReader rows(query);
+        // Another program's file may hold a station id twice; each row gets the streams.
+        QMultiHash<QString, Preset*> stations;
         while (query.next()) {
-            Preset* preset = readStation(query, columns);
+            Preset* preset = rows.read(query);
             list.append(preset);
-            attachStreams(preset, streams.value(preset->stationId()));
+            stations.insert(preset->stationId(), preset);
         }
+        QSqlQuery streamRows = conn.exec(kSelectAllStreams);
+        while (streamRows.next()) {
+            const QString stationId = streamRows.value(StreamStationId).toString();
+            auto station = stations.constFind(stationId);
+            for (; station != stations.constEnd() && station.key() == stationId; ++station)
+                attachStream(station.value(), readStream(streamRows));
+        }
+        for (Preset* preset : qAsConst(list))
+            chooseCurrentStream(preset);
     } catch (const SqliteException& e) {
         e.show(QString());
     }
@@ -286,9 +327,9 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
         }
         // Prepared once for all stations; each binds its id.
         QSqlQuery streams = conn.prepare(kSelectStreams, {QString()});
-        const int columns = query.record().count();
+        RowReader rows(query);
         while (query.next()) {
-            Preset* preset = readStation(query, columns);
+            Preset* preset = rows.read(query);
             list.append(preset);
             loadStreams(conn, streams, preset);
         }
@@ -302,39 +343,34 @@ void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, P
     try {
         query.bindValue(0, preset->stationId());
         conn.exec(query);
-        QList<PresetStream> streams;
         while (query.next())
-            streams.append(readStream(query));
-        attachStreams(preset, streams);
+            attachStream(preset, readStream(query));
     } catch (const SqliteException& e) {
         e.log(kSelectStreams);
     }
+    chooseCurrentStream(preset);
 }
 
-// The first stream marked current stays so; with none marked, the first MP3
-// stream or else the first one.
-void StationsDatabase::attachStreams(Preset* preset, const QList<PresetStream>& streams)
+// The first stream marked current stays so.
+void StationsDatabase::attachStream(Preset* preset, PresetStream stream)
 {
-    bool currentSeen = false;
-    for (PresetStream stream : streams) {
-        const bool current = stream.isCurrent();
-        stream.setCurrent(false);
-        preset->addStreamCopy(stream, false);
-        if (current && !currentSeen) {
-            preset->setCurrentStream(stream.streamId());
-            currentSeen = true;
-        }
-    }
-    if (preset->streams().isEmpty() || currentSeen)
+    const bool current = stream.isCurrent();
+    stream.setCurrent(false);
+    preset->addStreamCopy(stream, false);
+    if (current && !hasStreamMarkedCurrent(preset->streams()))
+        preset->setCurrentStream(stream.streamId());
+}
+
+// After the last stream: with none marked current, the first MP3 stream or
+// else the first one.
+void StationsDatabase::chooseCurrentStream(Preset* preset)
+{
+    const QList<StreamPtr>& streams = preset->streams();
+    if (streams.isEmpty() || hasStreamMarkedCurrent(streams))
         return;
-    StreamPtr chosen = preset->streams().first();
-    for (const StreamPtr& stream : preset->streams()) {
-        if (stream->streamTypeCode() == kMp3TypeCode) {
-            chosen = stream;
-            break;
-        }
-    }
-    preset->setCurrentStream(chosen->streamId());
+    const auto mp3 = std::find_if(streams.cbegin(), streams.cend(),
+                                  [](const StreamPtr& s) { return s->streamTypeCode() == kMp3TypeCode; });
+    preset->setCurrentStream((mp3 != streams.cend() ? *mp3 : streams.first())->streamId());
 }
 
 // ---- station rows ----------------------------------------------------------------

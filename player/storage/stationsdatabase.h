@@ -87,6 +87,7 @@ public:
 
 private:
     class StatementCache;
+    class RowReader;
 
     bool saveInTransaction(const QList<Preset*>& presets, int mode);
     // The rows of one station, on the connection of a running transaction.
@@ -95,10 +96,10 @@ private:
     static QVariantList stationValues(const Preset& preset);
     static QVariantList updateValues(const Preset& preset);
     static QVariantList streamValues(const QString& stationId, const PresetStream& stream);
-    // `columns` is the query's column count (a folder column follows the station's).
-    static Preset* readStation(const QSqlQuery& query, int columns);
     static PresetStream readStream(const QSqlQuery& query);
-    static void attachStreams(Preset* preset, const QList<PresetStream>& streams);
+    // A stream row of the station; chooseCurrentStream follows the last one.
+    static void attachStream(Preset* preset, PresetStream stream);
+    static void chooseCurrentStream(Preset* preset);
     // Runs a prepared write on an open connection; answers the rows it
     // changed, 0 when the statement failed.
     static int write(SqliteDatabaseConn& conn, const QString& statement, const QVariantList& values);

@@ -159,6 +159,40 @@ private slots:
         QCOMPARE(rowCount(favorites().filePath(), "Stations"), 1);
     }
 
+    // Both stations hold the same settings block; only the first has a
+    // folder of its own in the folder column.
+    void aFolderColumnOverridesOnlyItsOwnStationsBlock()
+    {
+        const QString path = QDir::homePath() + "/sharedblock.sqlite";
+        makeOlderFavorites(path);
+        column(path, "update Stations set Comment=?", {R"({"folder":"Block","volume":30})"});
+        StationFavoritesDatabase older;
+        older.setDatabaseFile(path);
+        Loaded result;
+        older.importStations(result.list);
+        QCOMPARE(result.names(), (QStringList{"Old One", "Old Two"}));
+        QCOMPARE(result.list.at(0)->folder(), QString("Saved"));
+        QCOMPARE(result.list.at(1)->folder(), QString("Block"));
+        QCOMPARE(result.list.at(0)->volume(), 30);
+        QCOMPARE(result.list.at(1)->volume(), 30);
+    }
+
+    // Another program's file need not keep its station ids unique.
+    void aStationIdTwiceGetsItsStreamsInBothRows()
+    {
+        const QString path = QDir::homePath() + "/idtwice.sqlite";
+        makeOlderFavorites(path);
+        column(path, "insert into Stations select * from Stations where StationID='OLD1'");
+        StationFavoritesDatabase older;
+        older.setDatabaseFile(path);
+        Loaded result;
+        older.allStations(result.list);
+        QCOMPARE(result.names(), (QStringList{"Old One", "Old Two", "Old One"}));
+        QCOMPARE(result.list.at(0)->currentUrl(), QString("http://old.test"));
+        QCOMPARE(result.list.at(1)->streamCount(), 0);
+        QCOMPARE(result.list.at(2)->currentUrl(), QString("http://old.test"));
+    }
+
     void favoritesAndHistoryInTurnKeepTheirOwnRows()
     {
         Preset preset = station("Both", {{"http://both.test", 1}});

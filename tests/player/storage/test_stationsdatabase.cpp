@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace DatabaseTest;
@@ -18,6 +20,21 @@ using StreamList = QList<QPair<QString, int>>;
 QString currentUrl(const Preset& preset)
 {
     return preset.currentStream() ? preset.currentStream()->url() : QString();
+}
+
+// Every setting a settings block can hold.
+QVariantList settingsOf(const Preset& preset)
+{
+    return {preset.comment(),         preset.equalizer(),           preset.folder(),
+            preset.radioTimeId(),     preset.recordingDateFormat(), preset.recordingFolder(),
+            preset.recordingFormat(), preset.toolbar(),             preset.userTags(),
+            preset.volume(),          preset.dynamicBoost()};
+}
+
+int flaggedStreams(const Preset& preset)
+{
+    return int(std::count_if(preset.streams().cbegin(), preset.streams().cend(),
+                             [](const Preset::StreamPtr& stream) { return stream->isCurrent(); }));
 }
 
 } // namespace
@@ -212,6 +229,85 @@ private slots:
         Loaded loaded;
         m_db->allStations(loaded.list);
         QCOMPARE(currentUrl(*loaded.list.first()), current);
+    }
+
+    // Stream rows as another version left them: the Current flag on any
+    // number of them.
+    void flaggedStreamRows_data()
+    {
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("none: the first mp3") << QList<int>{} << "http://f.test/1";
+        QTest::newRow("the last one") << QList<int>{2} << "http://f.test/2";
+        QTest::newRow("two: the first of them") << QList<int>{1, 2} << "http://f.test/1";
+        QTest::newRow("all: the first") << QList<int>{0, 1, 2} << "http://f.test/0";
+    }
+
+    void flaggedStreamRows()
+    {
+        QFETCH(QList<int>, flagged);
+        QFETCH(QString, current);
+        save(station("Flags", {{"http://f.test/0", 3}, {"http://f.test/1", 1}, {"http://f.test/2", 1}}, true));
+        save(station("Other", {{"http://o.test/0", 1}}));
+        for (int index : flagged)
+            column(file(), "update Streams set Current=1 where URL=?", {QString("http://f.test/%1").arg(index)});
+        for (const bool oneSelect : {true, false}) {
+            Loaded loaded;
+            if (oneSelect)
+                m_db->allStations(loaded.list);
+            else
+                m_db->mostPlayed(loaded.list, 0);
+            const Preset* back = loaded.byName("Flags");
+            QVERIFY(back);
+            QCOMPARE(back->streamCount(), 3);
+            QCOMPARE(currentUrl(*back), current);
+            QCOMPARE(flaggedStreams(*back), 1);
+            QCOMPARE(loaded.byName("Other")->streamCount(), 1);
+        }
+    }
+
+    // Stations of one list often share a settings block; each still reads
+    // its own block as a record of its own would.
+    void eachStationReadsItsOwnSettingsBlock_data()
+    {
+        const QString evening = R"({"folder":"Evening","volume":40,"dynamic_boost":1,"equalizer":"Rock"})";
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("one block twice") << QStringList{evening, evening};
+        QTest::newRow("a folder, then a block without") << QStringList{evening, R"({"volume":40})", evening};
+        QTest::newRow("plain comments between blocks") << QStringList{evening, "a note", evening, "a note"};
+        QTest::newRow("empty, then a block, then empty") << QStringList{"", evening, ""};
+        QTest::newRow("texts that are no object")
+            << QStringList{"[1,2]", "{}", "42", R"({"comment":"from the block"})", "{not json"};
+        QTest::newRow("every setting")
+            << QStringList{R"({"comment":"c","equalizer":"e","folder":"f","radiotime_id":"s1","recording_date_format":"d",)"
+                           R"("recording_folder":"/r","recording_format":"%StationName%","toolbar":"t","user_tags":"u",)"
+                           R"("volume":12,"dynamic_boost":1})",
+                           R"({"volume":0})"};
+    }
+
+    void eachStationReadsItsOwnSettingsBlock()
+    {
+        QFETCH(QStringList, blocks);
+        for (int i = 0; i < blocks.size(); ++i) {
+            const Preset preset = station(QString("S%1").arg(i), {{QString("http://s.test/%1").arg(i), 1}});
+            save(preset);
+            column(file(), "update Stations set Comment=? where StationID=?", {blocks.at(i), preset.stationId()});
+        }
+        for (const bool oneSelect : {true, false}) {
+            Loaded loaded;
+            if (oneSelect)
+                m_db->allStations(loaded.list);
+            else
+                m_db->mostPlayed(loaded.list, 0);
+            QCOMPARE(loaded.list.size(), blocks.size());
+            for (int i = 0; i < blocks.size(); ++i) {
+                Preset alone;
+                alone.setSettingsJson(blocks.at(i));
+                const Preset* back = loaded.byName(QString("S%1").arg(i));
+                QVERIFY(back);
+                QCOMPARE(settingsOf(*back), settingsOf(alone));
+            }
+        }
     }
 
     void removingAnAbsentStationChangesNothing()
