@@ -26,11 +26,27 @@ PeakMeter::PeakMeter(QWidget* parent)
 {
 }
 
+// The window's timer passes the levels many times a second; a steady
+// level is painted once. An active meter fills every pixel of its area, so
+// nothing beneath it needs painting first.
 void PeakMeter::setLevel(int level, bool active)
 {
+    if (m_shown && level == m_level && active == m_active)
+        return;
     m_level = level;
     m_active = active;
+    m_shown = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, coversItsArea());
     repaint();
+}
+
+bool PeakMeter::coversItsArea() const
+{
+    for (const QColor& color : {m_background, m_top, m_bottom}) {
+        if (!color.isValid() || color.alpha() != 255)
+            return false;
+    }
+    return m_active;
 }
 
 void PeakMeter::reset()
@@ -43,6 +59,7 @@ void PeakMeter::setColors(const QColor& background, const QColor& top, const QCo
     m_background = background;
     m_top = top;
     m_bottom = bottom;
+    m_shown = false;
 }
 
 void PeakMeter::setColorNames(const QString& background, const QString& top, const QString& bottom)
@@ -50,6 +67,7 @@ void PeakMeter::setColorNames(const QString& background, const QString& top, con
     setColorByName(m_background, background);
     setColorByName(m_top, top);
     setColorByName(m_bottom, bottom);
+    m_shown = false;
 }
 
 void PeakMeter::paintEvent(QPaintEvent* event)
