@@ -16,7 +16,7 @@ class PeakMeter : public QLabel
 public:
     explicit PeakMeter(QWidget* parent = nullptr);
 
-    // Stores both and repaints at once, unless the meter already shows them.
+    // Stores both and repaints at once, unless the meter would look the same.
     void setLevel(int level, bool active);
     void reset();
     void setColors(const QColor& background, const QColor& top, const QColor& bottom);
@@ -41,6 +41,7 @@ protected:
 
 private:
     void paintBar(const QRect& area);
+    static int barLength(const QRect& area, int level);
     bool coversItsArea() const;
 
     int m_level = 0;

@@ -52,9 +52,7 @@ protected:
 
 enum MeterChange
 {
-    SameLevel,
-    NewLevel,
-    Deactivated,
+    NoOtherChange,
     NewColours,
     NewColourNames,
     NewGap,
@@ -157,34 +155,42 @@ private slots:
         QCOMPARE(meter.backgroundColor(), QColor(0x10, 0x20, 0x30));
     }
 
-    // The window's timer passes the same levels many times a second.
+    // The window's timer passes levels many times a second. The meter is 76
+    // pixels tall: levels 50 and 51 both draw a bar of 38 pixels, 52 one of 39.
     void aMeterRepaintsOnlyWhenItWouldLookDifferent_data()
     {
+        QTest::addColumn<bool>("wasActive");
         QTest::addColumn<int>("change");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("active");
         QTest::addColumn<bool>("repainted");
-        QTest::newRow("the same level again") << int(SameLevel) << false;
-        QTest::newRow("a new level") << int(NewLevel) << true;
-        QTest::newRow("the same level, inactive") << int(Deactivated) << true;
-        QTest::newRow("new colours, same level") << int(NewColours) << true;
-        QTest::newRow("new colour names, same level") << int(NewColourNames) << true;
-        QTest::newRow("a new gap, same level") << int(NewGap) << true;
+        QTest::newRow("the same level again") << true << int(NoOtherChange) << 50 << true << false;
+        QTest::newRow("a level that draws the same bar") << true << int(NoOtherChange) << 51 << true << false;
+        QTest::newRow("a level one pixel longer") << true << int(NoOtherChange) << 52 << true << true;
+        QTest::newRow("the same level, inactive") << true << int(NoOtherChange) << 50 << false << true;
+        QTest::newRow("inactive, another level") << false << int(NoOtherChange) << 90 << false << false;
+        QTest::newRow("inactive, then active") << false << int(NoOtherChange) << 50 << true << true;
+        QTest::newRow("new colours, same level") << true << int(NewColours) << 50 << true << true;
+        QTest::newRow("new colour names, same level") << true << int(NewColourNames) << 50 << true << true;
+        QTest::newRow("a new gap, same level") << true << int(NewGap) << 50 << true << true;
     }
     void aMeterRepaintsOnlyWhenItWouldLookDifferent()
     {
+        QFETCH(bool, wasActive);
         QFETCH(int, change);
+        QFETCH(int, level);
+        QFETCH(bool, active);
         QFETCH(bool, repainted);
         PeakMeter meter;
         meter.resize(13, 76);
         meter.setColors(kMeterBackground, kMeterBar, kMeterBar);
         meter.show();
         QVERIFY(QTest::qWaitForWindowExposed(&meter));
-        meter.setLevel(40, true);
+        meter.setLevel(50, wasActive);
         PaintCounter counter;
         meter.installEventFilter(&counter);
         switch (MeterChange(change)) {
-        case SameLevel:
-        case NewLevel:
-        case Deactivated:
+        case NoOtherChange:
             break;
         case NewColours:
             meter.setColors(kMeterBar, kMeterBackground, kMeterBackground);
@@ -198,8 +204,10 @@ private slots:
         }
         // Twice: the second call finds the meter showing it already.
         for (int call = 0; call < 2; ++call)
-            meter.setLevel(change == NewLevel ? 41 : 40, change != Deactivated);
+            meter.setLevel(level, active);
         QCOMPARE(counter.paints, repainted ? 1 : 0);
+        QCOMPARE(meter.level(), level);
+        QCOMPARE(meter.isActive(), active);
     }
 
     // Beneath an active meter nothing is painted first; whatever it does
