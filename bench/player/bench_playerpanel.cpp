@@ -17,13 +17,14 @@
 #include "tests/support/temphome.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QPainter>
 #include <QTimer>
 #include <QtTest>
 
-#include <unistd.h>
+#include <time.h>
 
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
@@ -41,15 +42,21 @@ const int kTitles = 4;
 
 IcyTestServer* g_server = nullptr;
 
-// User and system seconds of the main (GUI) thread alone.
-double guiThreadCpuSeconds()
+// The calling thread's own CPU time, counted by the scheduler to the
+// nanosecond rather than sampled at the kernel's ticks.
+double callingThreadCpuSeconds()
 {
-    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+int streamsWithCover(Saffrel& window)
+{
+    int count = 0;
+    for (const QSharedPointer<AppStream>& stream : window.streamManager().streams())
+        count += stream->coverArtPixmap().isNull() ? 0 : 1;
+    return count;
 }
 
 Preset station(int i)
@@ -89,13 +96,14 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         const QString firstTitle = window.lblTrack->text();
         QElapsedTimer clock;
         clock.start();
-        const double before = guiThreadCpuSeconds();
+        const double before = callingThreadCpuSeconds();
         // An event loop of its own: a polling wait would wake the thread itself.
         QEventLoop loop;
         QTimer::singleShot(kMeasureMs, &loop, &QEventLoop::quit);
         loop.exec();
-        const double used = guiThreadCpuSeconds() - before;
-        state.counters["gui_cpu_percent"] = 100.0 * used / (double(clock.elapsed()) / 1000.0);
+        const double seconds = double(clock.elapsed()) / 1000.0;
+        state.counters["gui_cpu_percent"] = 100.0 * (callingThreadCpuSeconds() - before) / seconds;
+        state.counters["with_cover"] = streamsWithCover(window);
         state.counters["playing"] = window.streamManager().activeCount(false);
         state.counters["title_changed"] = window.lblTrack->text() != firstTitle ? 1 : 0;
         window.stopStreams(false, false);
@@ -106,10 +114,28 @@ BENCHMARK(BM_GuiThreadWhileEightStationsPlay)->Arg(1)->Arg(0)->Iterations(1)->Un
 QByteArray trackInfoReply(const QString& base)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><lfm status=\"ok\"><track><album>"
-                          "<artist>Artist</artist><title>Album</title><image size=\"large\">%1/cover.png</image>"
+                          "<artist>Artist</artist><title>Album</title><image size=\"extralarge\">%1/cover.jpg</image>"
                           "</album></track></lfm>")
         .arg(base)
         .toUtf8();
+}
+
+// A 600 x 600 cover as the services send them: a JPEG with some detail.
+QByteArray coverJpeg()
+{
+    QImage image(600, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 600, 600);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Album"));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
 }
 
 } // namespace
@@ -127,10 +153,11 @@ int main(int argc, char** argv)
         return 1;
     const QString base = lastFm.url(QString()).toString();
     lastFm.route("/2.0/", HttpRoute::text(trackInfoReply(base), "text/xml"));
-    lastFm.route("/cover.png", HttpRoute::text(MediaFixtures::png(QSize(600, 600)), "image/png"));
+    lastFm.route("/cover.jpg", HttpRoute::text(coverJpeg(), "image/jpeg"));
+    // After the settings' first use, which sets the built-in hosts.
+    AppSettings::instance().SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
     BASS::LastFM::setServiceUrls(base, base);
     BASS::CoverArt::setServices({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")});
-    AppSettings::instance().SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
 
     TestSupport::ToneSignal signal;
     signal.seconds = kSecondsPerTitle * kTitles;

@@ -7,7 +7,6 @@
 
 namespace {
 
-// A full level still leaves a sliver of background.
 const int kHighestLevel = 98;
 
 void setColorByName(QColor& color, const QString& name)
@@ -26,11 +25,36 @@ PeakMeter::PeakMeter(QWidget* parent)
 {
 }
 
+// The window's timer passes the levels many times a second; a level that
+// draws the same bar is not painted again. An active meter fills every
+// pixel of its area, so nothing beneath it needs painting first.
 void PeakMeter::setLevel(int level, bool active)
 {
+    const bool sameBar = !active || barLength(rect(), level) == barLength(rect(), m_level);
+    const bool looksSame = m_shown && active == m_active && sameBar;
     m_level = level;
+    if (looksSame)
+        return;
     m_active = active;
+    m_shown = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, coversItsArea());
     repaint();
+}
+
+// Pixels along the meter's length; a full level still leaves a sliver of background.
+int PeakMeter::barLength(const QRect& area, int level)
+{
+    const int length = area.height() > area.width() ? area.height() : area.width();
+    return int(length * qMin(level, kHighestLevel) / 100.0);
+}
+
+bool PeakMeter::coversItsArea() const
+{
+    for (const QColor& color : {m_background, m_top, m_bottom}) {
+        if (!color.isValid() || color.alpha() != 255)
+            return false;
+    }
+    return m_active;
 }
 
 void PeakMeter::reset()
@@ -43,6 +67,7 @@ void PeakMeter::setColors(const QColor& background, const QColor& top, const QCo
     m_background = background;
     m_top = top;
     m_bottom = bottom;
+    m_shown = false;
 }
 
 void PeakMeter::setColorNames(const QString& background, const QString& top, const QString& bottom)
@@ -50,6 +75,7 @@ void PeakMeter::setColorNames(const QString& background, const QString& top, con
     setColorByName(m_background, background);
     setColorByName(m_top, top);
     setColorByName(m_bottom, bottom);
+    m_shown = false;
 }
 
 void PeakMeter::paintEvent(QPaintEvent* event)
@@ -64,19 +90,17 @@ void PeakMeter::paintEvent(QPaintEvent* event)
 // Rectangles with inclusive edges, as the level's integer arithmetic expects.
 void PeakMeter::paintBar(const QRect& area)
 {
-    const int level = qMin(m_level, kHighestLevel);
+    const int fill = barLength(area, m_level);
     QRect bar = area;
     QRect rest = area;
     QRect gapStrip;
     if (area.height() > area.width()) {
-        const int fill = int(area.height() * level / 100.0);
         bar.setRight(bar.right() - m_gap);
         bar.setTop(area.height() - fill);
         rest.setBottom(bar.top());
         if (m_gap != 0)
             gapStrip = QRect(QPoint(bar.right(), area.top()), QPoint(bar.right() + m_gap, area.bottom()));
     } else {
-        const int fill = int(area.width() * level / 100.0);
         bar.setBottom(bar.bottom() - m_gap);
         bar.setRight(fill);
         rest.setLeft(bar.right());

@@ -16,13 +16,17 @@ class PeakMeter : public QLabel
 public:
     explicit PeakMeter(QWidget* parent = nullptr);
 
-    // Stores both and repaints at once.
+    // Stores both and repaints at once, unless the meter would look the same.
     void setLevel(int level, bool active);
     void reset();
     void setColors(const QColor& background, const QColor& top, const QColor& bottom);
     // An empty name leaves that colour as it was.
     void setColorNames(const QString& background, const QString& top, const QString& bottom);
-    void setGap(int pixels) { m_gap = pixels; }
+    void setGap(int pixels)
+    {
+        m_gap = pixels;
+        m_shown = false;
+    }
     // A meter shows no text, even when a form sets one.
     void setText(const QString&) {}
 
@@ -37,9 +41,13 @@ protected:
 
 private:
     void paintBar(const QRect& area);
+    static int barLength(const QRect& area, int level);
+    bool coversItsArea() const;
 
     int m_level = 0;
     bool m_active = false;
+    // False after a change of colours or gap, which the next level shows.
+    bool m_shown = false;
     int m_gap = 0;
     QColor m_background;
     QColor m_top;

@@ -1,6 +1,8 @@
 #include "player/playback/peakmeter.h"
 #include "tests/support/testmain.h"
 
+#include <QScreen>
+
 namespace {
 
 const QColor kMeterBackground(0, 0, 200);
@@ -33,6 +35,55 @@ int countInRow(const QImage& image, int y, const QColor& color)
         count += image.pixelColor(x, y) == color ? 1 : 0;
     return count;
 }
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+enum MeterChange
+{
+    NoOtherChange,
+    NewColours,
+    NewColourNames,
+    NewGap,
+};
+
+const QColor kParentColour(200, 0, 0);
+
+// A meter at (10, 10) on a shown parent filled with kParentColour, read
+// from what the window shows, where the paint of an opaque widget skips
+// the parent beneath it.
+struct MeterOnParent
+{
+    QWidget parent;
+    PeakMeter* meter = new PeakMeter(&parent);
+
+    MeterOnParent()
+    {
+        parent.resize(60, 60);
+        parent.setAutoFillBackground(true);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, kParentColour);
+        parent.setPalette(palette);
+        meter->setGeometry(10, 10, 20, 40);
+        meter->setColors(kMeterBackground, kMeterBar, kMeterBar);
+        parent.show();
+    }
+    QColor shownAt(int x, int y)
+    {
+        return parent.screen()->grabWindow(parent.winId()).toImage().pixelColor(x, y);
+    }
+};
 
 } // namespace
 
@@ -102,6 +153,87 @@ private slots:
         QVERIFY(!meter.bottomColor().isValid());
         meter.setColorNames(QStringLiteral("#102030"), QString(), QString());
         QCOMPARE(meter.backgroundColor(), QColor(0x10, 0x20, 0x30));
+    }
+
+    // The window's timer passes levels many times a second. The meter is 76
+    // pixels tall: levels 50 and 51 both draw a bar of 38 pixels, 52 one of 39.
+    void aMeterRepaintsOnlyWhenItWouldLookDifferent_data()
+    {
+        QTest::addColumn<bool>("wasActive");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("repainted");
+        QTest::newRow("the same level again") << true << int(NoOtherChange) << 50 << true << false;
+        QTest::newRow("a level that draws the same bar") << true << int(NoOtherChange) << 51 << true << false;
+        QTest::newRow("a level one pixel longer") << true << int(NoOtherChange) << 52 << true << true;
+        QTest::newRow("the same level, inactive") << true << int(NoOtherChange) << 50 << false << true;
+        QTest::newRow("inactive, another level") << false << int(NoOtherChange) << 90 << false << false;
+        QTest::newRow("inactive, then active") << false << int(NoOtherChange) << 50 << true << true;
+        QTest::newRow("new colours, same level") << true << int(NewColours) << 50 << true << true;
+        QTest::newRow("new colour names, same level") << true << int(NewColourNames) << 50 << true << true;
+        QTest::newRow("a new gap, same level") << true << int(NewGap) << 50 << true << true;
+    }
+    void aMeterRepaintsOnlyWhenItWouldLookDifferent()
+    {
+        QFETCH(bool, wasActive);
+        QFETCH(int, change);
+        QFETCH(int, level);
+        QFETCH(bool, active);
+        QFETCH(bool, repainted);
+        PeakMeter meter;
+        meter.resize(13, 76);
+        meter.setColors(kMeterBackground, kMeterBar, kMeterBar);
+        meter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&meter));
+        meter.setLevel(50, wasActive);
+        PaintCounter counter;
+        meter.installEventFilter(&counter);
+        switch (MeterChange(change)) {
+        case NoOtherChange:
+            break;
+        case NewColours:
+            meter.setColors(kMeterBar, kMeterBackground, kMeterBackground);
+            break;
+        case NewColourNames:
+            meter.setColorNames(QStringLiteral("#102030"), QString(), QString());
+            break;
+        case NewGap:
+            meter.setGap(2);
+            break;
+        }
+        // Twice: the second call finds the meter showing it already.
+        for (int call = 0; call < 2; ++call)
+            meter.setLevel(level, active);
+        QCOMPARE(counter.paints, repainted ? 1 : 0);
+        QCOMPARE(meter.level(), level);
+        QCOMPARE(meter.isActive(), active);
+    }
+
+    // Beneath an active meter nothing is painted first; whatever it does
+    // not cover must still show what lies beneath.
+    void whatTheMeterLeavesUncoveredShowsItsParent_data()
+    {
+        QTest::addColumn<QColor>("meterBackground");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("active, solid background") << kMeterBackground << true << kMeterBackground;
+        QTest::newRow("active, see-through background") << QColor(0, 0, 200, 0) << true << kParentColour;
+        QTest::newRow("inactive again") << kMeterBackground << false << kParentColour;
+    }
+    void whatTheMeterLeavesUncoveredShowsItsParent()
+    {
+        QFETCH(QColor, meterBackground);
+        QFETCH(bool, active);
+        QFETCH(QColor, shown);
+        MeterOnParent window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window.parent));
+        window.meter->setLevel(20, true);
+        window.meter->setColors(meterBackground, kMeterBar, kMeterBar);
+        window.meter->setLevel(20, active);
+        // Above the bar, where the background colour lies.
+        QCOMPARE(window.shownAt(15, 12), shown);
+        QCOMPARE(window.shownAt(5, 5), kParentColour);
     }
 
     void aMeterShowsNoText()
