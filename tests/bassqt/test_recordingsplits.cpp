@@ -247,7 +247,7 @@ private slots:
         QVERIFY(stream.ChannelSetDSP(&ThreadWatchStream::dsp, &stream, 0));
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
         QTemporaryDir folder;
-        AudioLib::Channel::resetLongestMixTimeSync();
+        AudioLib::Channel::mixTimeSyncTimes().reset();
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 4, 15000);
         stream.StopRecording();
@@ -259,8 +259,11 @@ private slots:
         QCOMPARE(splits.size(), splitSteps);
         for (QThread* thread : splits)
             QVERIFY(!output.contains(thread));
-        QVERIFY(AudioLib::Channel::longestMixTimeSync().count() > 0);
-        qInfo("longest mix-time sync: %.3f ms", AudioLib::Channel::longestMixTimeSync().count() / 1e6);
+        const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
+        QVERIFY(syncs.longestWall().count() > 0);
+        QVERIFY(syncs.longestCpu().count() > 0);
+        qInfo("longest mix-time sync: %.3f ms, %.3f ms of CPU", syncs.longestWall().count() / 1e6,
+              syncs.longestCpu().count() / 1e6);
     }
 };
 
