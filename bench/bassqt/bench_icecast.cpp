@@ -236,6 +236,47 @@ SplitOffsets measureSplits(const QString& folder)
     return offsets;
 }
 
+// With `titled`, each MP3 title as its song's sound leaves the source, which
+// ffmpeg reports as it sends; `titled` counts the titles set.
+void startSource(QProcess& source, const IcecastServer& server, const QString& mount, const QStringList& feed,
+                 int* titled)
+{
+    if (titled) {
+        QObject::connect(&source, &QProcess::readyReadStandardOutput, [&source, &server, mount, titled] {
+            while (source.canReadLine()) {
+                const QByteArray line = source.readLine().trimmed();
+                const qint64 sentMs = line.startsWith("out_time_us=") ? line.mid(12).toLongLong() / 1000 : -1;
+                if (*titled < kIcecastSongSeconds.size() && sentMs >= songStartMs(*titled)
+                    && server.setTitle(mount, icecastSongName(*titled)))
+                    ++*titled;
+            }
+        });
+    }
+    source.start("ffmpeg", feed);
+}
+
+// Records the station in each type, into the folder named after the type,
+// until the last song has played a while; what failed, if anything.
+const char* recordSplitPerSong(const QString& url, const QTemporaryDir& folder, const QList<int>& types)
+{
+    std::vector<std::unique_ptr<BASS::Stream>> recorders;
+    for (int i = 0; i < types.size(); ++i)
+        recorders.push_back(std::make_unique<BASS::Stream>());
+    if (!connectAllTo(recorders, url))
+        return "cannot connect to icecast2";
+    for (int i = 0; i < types.size(); ++i) {
+        const QString into = folder.filePath(QString::number(types.at(i)));
+        if (!QDir(into).mkpath(".") || !recorders.at(size_t(i))->StartRecordingSplit(into, types.at(i)))
+            return "cannot record";
+    }
+    const QString lastFolder = folder.filePath(QString::number(types.last()));
+    runEventLoopUntil([&] { return hasLastSong(lastFolder); }, (totalSongSeconds() + 20) * 1000);
+    runEventLoopUntil([] { return false; }, kLastSongMs);
+    for (auto& recorder : recorders)
+        recorder->StopRecording();
+    return nullptr;
+}
+
 void recordFromIcecast(benchmark::State& state, Feed feed)
 {
     if (!IcecastServer::isInstalled() || QStandardPaths::findExecutable("ffmpeg").isEmpty()) {
@@ -257,51 +298,21 @@ void recordFromIcecast(benchmark::State& state, Feed feed)
             break;
         }
         QProcess source;
-        source.start("ffmpeg", mp3 ? mp3Feed(stream, server.sourceUrl(mount))
-                                                 : chainedOggFeed(stream, server.sourceUrl(mount)));
-        // Each MP3 title as its song's sound leaves the source, which ffmpeg
-        // reports as it sends.
         int titled = 0;
-        if (mp3) {
-            QObject::connect(&source, &QProcess::readyReadStandardOutput, [&] {
-                while (source.canReadLine()) {
-                    const QByteArray line = source.readLine().trimmed();
-                    const qint64 sentMs = line.startsWith("out_time_us=") ? line.mid(12).toLongLong() / 1000 : -1;
-                    if (titled < kIcecastSongSeconds.size() && sentMs >= songStartMs(titled)
-                        && server.setTitle(mount, icecastSongName(titled)))
-                        ++titled;
-                }
-            });
-        }
+        const QStringList arguments = mp3 ? mp3Feed(stream, server.sourceUrl(mount))
+                                          : chainedOggFeed(stream, server.sourceUrl(mount));
+        startSource(source, server, mount, arguments, mp3 ? &titled : nullptr);
         runEventLoopUntil([&] { return server.hasMount(mount); }, 10000);
         if (!server.hasMount(mount)) {
             state.SkipWithError("ffmpeg does not reach icecast2");
             break;
         }
         const QList<int> types {kRecordOggVorbis, kRecordFlac};
-        std::vector<std::unique_ptr<BASS::Stream>> recorders;
-        for (size_t i = 0; i < size_t(types.size()); ++i)
-            recorders.push_back(std::make_unique<BASS::Stream>());
-        if (!connectAllTo(recorders, server.listenUrl(mount).toString())) {
-            state.SkipWithError("cannot connect to icecast2");
+        const char* const failure = recordSplitPerSong(server.listenUrl(mount).toString(), folder, types);
+        if (failure) {
+            state.SkipWithError(failure);
             break;
         }
-        for (size_t i = 0; i < recorders.size(); ++i) {
-            const QString into = folder.filePath(QString::number(types.at(int(i))));
-            if (!QDir(into).mkpath(".") || !recorders.at(i)->StartRecordingSplit(into, types.at(int(i)))) {
-                state.SkipWithError("cannot record");
-                break;
-            }
-        }
-        if (state.error_occurred())
-            break;
-        const QString lastFolder = folder.filePath(QString::number(types.last()));
-        runEventLoopUntil([&] { return hasLastSong(lastFolder); },
-                          (totalSongSeconds() + 20) * 1000);
-        runEventLoopUntil([] { return false; }, kLastSongMs);
-        for (auto& recorder : recorders)
-            recorder->StopRecording();
-        recorders.clear();
         source.kill();
         source.waitForFinished(5000);
         for (int type : types) {
