@@ -26,7 +26,7 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace BASS {
 
@@ -587,12 +587,14 @@ protected:
     // Titles whose sound is still to come: the download runs ahead of the
     // sound by all that is buffered. A recording by an encoder takes the
     // sound, so it splits when a title's sound is reached, on the output
-    // thread before that sound goes through the channel's steps.
+    // thread before that sound goes through the channel's steps. Its songs
+    // are made by the metadata callback and only shared on the output
+    // thread, which so neither makes objects nor allocates for them.
     struct TitleAhead
     {
         DWORD title = 0; // the library's number of the title
-        Song before; // the song heard until its sound
-        Song after; // the song it brings
+        std::shared_ptr<const Song> before; // the song heard until its sound
+        std::shared_ptr<const Song> after; // the song it brings
     };
     // The title fields as the song, told on; with m_metaDataLock held.
     void ProcessTitle(DWORD title);
@@ -600,8 +602,8 @@ protected:
     // Called with m_metaDataLock held, right after the title was processed.
     bool QueueTitleAhead(DWORD title);
     void OnTitleReached(DWORD title);
-    void SplitAtSound(const Song& before);
-    void SplitWmaAtSound(const Song& before);
+    void SplitAtSound(const std::shared_ptr<const Song>& before);
+    void SplitWmaAtSound(const std::shared_ptr<const Song>& before);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
     // The song whose sound plays: the song before the earliest title ahead,
@@ -656,7 +658,7 @@ protected:
     DWORD m_titleReached = 0;
     // Kept so that the output thread never reads m_song, which the
     // metadata callback may be changing.
-    std::optional<Song> m_reachedSong;
+    std::shared_ptr<const Song> m_reachedSong;
     std::atomic<bool> m_titleSyncSet {false};
     std::atomic<bool> m_cancelRequested {false};
     bool m_channelMuted = false;

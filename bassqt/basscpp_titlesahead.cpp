@@ -15,7 +15,7 @@ bool CBass::QueueTitleAhead(DWORD title)
         m_reachedSong.reset();
         return false;
     }
-    m_titlesAhead.enqueue({title, m_previousSong, m_song});
+    m_titlesAhead.enqueue({title, std::make_shared<const Song>(m_previousSong), std::make_shared<const Song>(m_song)});
     return true;
 }
 
@@ -26,7 +26,7 @@ bool CBass::QueueTitleAhead(DWORD title)
 // never reached (a seek) had none to record: one split covers them.
 void CBass::OnTitleReached(DWORD title)
 {
-    Song before;
+    std::shared_ptr<const Song> before;
     {
         QMutexLocker lock(&m_titlesAheadLock);
         m_titleReached = qMax(m_titleReached, title);
@@ -47,7 +47,7 @@ void CBass::OnTitleReached(DWORD title)
         return;
     }
     // No file changes (or the encoder is fed here, between the samples).
-    OnTrackChanged(before);
+    OnTrackChanged(*before);
     m_record.ResetSongSeconds();
 }
 
@@ -55,7 +55,7 @@ void CBass::OnTitleReached(DWORD title)
 // wait for the next file's encoder, while the split queue ends the old
 // program and starts the new one. A split that could not be marked here
 // (the last one's samples still wait) is marked when its turn comes.
-void CBass::SplitAtSound(const Song& before)
+void CBass::SplitAtSound(const std::shared_ptr<const Song>& before)
 {
     const HENCODE encoder = m_record.GetEncoder();
     const bool marked = BASS_Encode_Split(encoder);
@@ -66,7 +66,7 @@ void CBass::SplitAtSound(const Song& before)
         const HENCODE split = m_record.GetEncoder();
         if (!marked && !BASS_Encode_Split(split))
             return;
-        OnTrackChanged(before);
+        OnTrackChanged(*before);
         m_record.ResetSongSeconds();
         const HENCODE next = m_record.GetEncoder();
         if (next && next == split)
@@ -78,13 +78,13 @@ void CBass::SplitAtSound(const Song& before)
 
 // The WMA encoder is fed here, so its samples from the split on are held
 // while the split queue closes the old file and opens the next.
-void CBass::SplitWmaAtSound(const Song& before)
+void CBass::SplitWmaAtSound(const std::shared_ptr<const Song>& before)
 {
     m_record.HoldWmaSamples();
     const DWORD channel = GetHChannel();
     m_splitQueue.post([this, before, channel] {
         if (GetHChannel() == channel) {
-            OnTrackChanged(before);
+            OnTrackChanged(*before);
             m_record.ResetSongSeconds();
         }
         m_record.ReleaseWmaSamples();
@@ -109,7 +109,7 @@ Song CBass::GetHeardSong()
 {
     QMutexLocker lock(&m_titlesAheadLock);
     if (!m_titlesAhead.isEmpty())
-        return m_titlesAhead.head().before;
+        return *m_titlesAhead.head().before;
     return m_reachedSong ? *m_reachedSong : m_song;
 }
 

@@ -19,11 +19,15 @@ void SplitQueue::start()
     startThread();
 }
 
+// Notified after the lock is let go: the woken thread would otherwise wait
+// at once for the poster, the output thread, to let it go.
 void SplitQueue::post(std::function<void()> job)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.push_back(std::move(job));
-    startThread();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        startThread();
+    }
     m_changed.notify_all();
 }
 

@@ -7,7 +7,8 @@
 // per song; the third has an encoder program make those files. The server
 // runs in this process too; its thread is left out of the CPU sum. The GUI
 // thread runs its event loop meanwhile. The longest time one title's
-// mix-time sync held up the output is reported too.
+// mix-time sync held up the output is reported too, beside the longest CPU
+// time one took and how many left the CPU (blocked or preempted).
 
 #include "bassqt/stream.h"
 #include "platform/audiolib/channel.h"
@@ -91,10 +92,10 @@ void recordStations(benchmark::State& state, Mode mode)
         for (auto& stream : streams)
             bytes -= stream->GetRecordedBytes();
         const double cpuBefore = BenchSupport::ownCpuSeconds();
-        AudioLib::Channel::resetLongestMixTimeSync();
+        AudioLib::Channel::mixTimeSyncTimes().reset();
         runEventLoop(kSeconds * 1000);
         const double cpu = BenchSupport::ownCpuSeconds() - cpuBefore;
-        const double longestSyncMs = AudioLib::Channel::longestMixTimeSync().count() / 1e6;
+        const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
         int playing = 0;
         int recording = 0;
         for (auto& stream : streams) {
@@ -111,7 +112,12 @@ void recordStations(benchmark::State& state, Mode mode)
         state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
         state.counters["rss_mb_per_station"] = memory / kStations;
         // The longest the sound of a station waited for a title's split (goal < 2 ms).
-        state.counters["longest_sync_ms"] = longestSyncMs;
+        state.counters["longest_sync_ms"] = syncs.longestWall().count() / 1e6;
+        // The same callback's own CPU time: what remains is time it waited.
+        state.counters["longest_sync_cpu_ms"] = syncs.longestCpu().count() / 1e6;
+        // Callbacks that left the CPU: waited for something, or preempted.
+        state.counters["syncs_blocked"] = syncs.blocked();
+        state.counters["syncs_preempted"] = syncs.preempted();
         state.counters["kbit_per_s_written"] = double(bytes) * 8 / 1000 / kSeconds / kStations;
     }
     BASS::CBass::Free();

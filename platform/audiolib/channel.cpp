@@ -27,7 +27,7 @@ DWORD peakWord(float peak)
 
 } // namespace
 
-std::atomic<qint64> Channel::s_longestMixTimeSyncNs {0};
+CallbackTimes Channel::s_mixTimeSyncTimes;
 
 Channel::Channel(Setup setup)
     : m_setup(std::move(setup))
@@ -357,24 +357,13 @@ void Channel::processed(float* samples, qint64 frames)
 
 void Channel::callMixTimeSyncs(DWORD title)
 {
-    for (const SyncList::Sync& sync : m_syncs.ofType(BASS_SYNC_META | BASS_SYNC_MIXTIME)) {
-        const auto began = std::chrono::steady_clock::now();
-        sync.proc(sync.handle, handle(), title, sync.user);
-        const qint64 took = std::chrono::nanoseconds(std::chrono::steady_clock::now() - began).count();
-        qint64 longest = s_longestMixTimeSyncNs;
-        while (took > longest && !s_longestMixTimeSyncNs.compare_exchange_weak(longest, took)) {
-        }
-    }
+    for (const SyncList::Sync& sync : m_syncs.ofType(BASS_SYNC_META | BASS_SYNC_MIXTIME))
+        s_mixTimeSyncTimes.measure([&] { sync.proc(sync.handle, handle(), title, sync.user); });
 }
 
-std::chrono::nanoseconds Channel::longestMixTimeSync()
+CallbackTimes& Channel::mixTimeSyncTimes()
 {
-    return std::chrono::nanoseconds(s_longestMixTimeSyncNs.load());
-}
-
-void Channel::resetLongestMixTimeSync()
-{
-    s_longestMixTimeSyncNs = 0;
+    return s_mixTimeSyncTimes;
 }
 
 void Channel::reportEnd()

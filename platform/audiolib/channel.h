@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiolib/bass.h"
+#include "platform/audiolib/callbacktimes.h"
 #include "platform/audiolib/dspchain.h"
 #include "platform/audiolib/recentsamples.h"
 #include "platform/audiolib/synclist.h"
@@ -117,10 +118,9 @@ public:
     // Fires the free syncs, then no callback runs any more; stops the source.
     void release();
 
-    // The longest time one mix-time sync callback took, of all channels,
-    // since the last reset: the time it held up the sound.
-    static std::chrono::nanoseconds longestMixTimeSync();
-    static void resetLongestMixTimeSync();
+    // How long the mix-time sync callbacks of all channels held up the
+    // sound, since the last reset.
+    static CallbackTimes& mixTimeSyncTimes();
 
 private:
     qint64 read(float* out, qint64 frames);
@@ -144,7 +144,7 @@ private:
     DWORD m_state = BASS_ACTIVE_STOPPED;
     bool m_endReported = false;
     std::vector<DWORD> m_links;
-    static std::atomic<qint64> s_longestMixTimeSyncNs;
+    static CallbackTimes s_mixTimeSyncTimes;
 };
 
 } // namespace AudioLib

@@ -107,6 +107,13 @@ private:
     QList<QThread*> m_splitThreads;
 };
 
+// Tells the song heard, which a recording's next file is named after.
+class HeardSongStream : public RecordingStream
+{
+public:
+    QString heardTitle() { return GetHeardSong().GetTitle(); }
+};
+
 } // namespace
 
 // Recordings split at each song of a station whose titles arrive seconds
@@ -223,6 +230,31 @@ private slots:
         }
     }
 
+    // The title comes seconds before its sound; the song heard changes, and
+    // a recording started then names its file after the new song, only
+    // once the sound is reached.
+    void theSongHeardChangesWhenItsSoundIsReached()
+    {
+        const QList<int> songSeconds {6, 3, 8, 3};
+        const SongStation station = songStation(MediaFixtures::Mp3, songSeconds);
+        IcyTestServer server;
+        QVERIFY(startSplitStation(server, MediaFixtures::Mp3, station));
+        HeardSongStream stream;
+        QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
+        QCOMPARE(stream.heardTitle(), QStringLiteral("Song 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(stream.heardTitle(), QStringLiteral("Song 2"), 15000);
+        QVERIFY2(playedUpTo(stream) >= songSeconds.first() - kSongEdgeSeconds,
+                 qPrintable(QString("heard at %1 s").arg(playedUpTo(stream))));
+
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingSplit(folder.path(), 4));
+        QTRY_VERIFY_WITH_TIMEOUT(!filesIn(folder.path()).isEmpty(), 15000);
+        stream.StopRecording();
+        QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
+        QCOMPARE(filesIn(folder.path()).first(), station.fileNames.at(1) + ".ogg");
+    }
+
     void theOutputThreadWaitsForNoEncoderAtASplit_data()
     {
         QTest::addColumn<int>("type");
@@ -247,7 +279,7 @@ private slots:
         QVERIFY(stream.ChannelSetDSP(&ThreadWatchStream::dsp, &stream, 0));
         QTRY_COMPARE(stream.GetSong().GetTitle(), QStringLiteral("Song 2"));
         QTemporaryDir folder;
-        AudioLib::Channel::resetLongestMixTimeSync();
+        AudioLib::Channel::mixTimeSyncTimes().reset();
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 4, 15000);
         stream.StopRecording();
@@ -259,8 +291,11 @@ private slots:
         QCOMPARE(splits.size(), splitSteps);
         for (QThread* thread : splits)
             QVERIFY(!output.contains(thread));
-        QVERIFY(AudioLib::Channel::longestMixTimeSync().count() > 0);
-        qInfo("longest mix-time sync: %.3f ms", AudioLib::Channel::longestMixTimeSync().count() / 1e6);
+        const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
+        QVERIFY(syncs.longestWall().count() > 0);
+        QVERIFY(syncs.longestCpu().count() > 0);
+        qInfo("longest mix-time sync: %.3f ms, %.3f ms of CPU", syncs.longestWall().count() / 1e6,
+              syncs.longestCpu().count() / 1e6);
     }
 };
 
