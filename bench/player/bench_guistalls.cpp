@@ -56,6 +56,7 @@ void registerActions()
         {"connect", Connect}, {"stop", StopOne}, {"stop_all_8", StopAll},
         {"record", Record}, {"split", Split}, {"stop_connecting", StopConnecting},
         {"buffering", Buffering}, {"lastfm_track", LastFMTrack}, {"local_file_cover", LocalFile},
+        {"start_up_offline", StartUp},
     };
     for (const auto& action : actions) {
         benchmark::RegisterBenchmark((std::string("BM_GuiStall/") + action.first).c_str(), BM_GuiStall)
