@@ -131,6 +131,12 @@ public:
     void lookupPublicIP(User& user);
     void lookupIpLocation(const QString& address, IPLocation& location);
     void lookupDomainLocation(const QString& hostOrUrl, IPLocation& location);
+    // The pieces of the public IP look-up, for the background one too.
+    static QString publicIpPageUrl();
+    // Empty when the page holds no IP address.
+    static QString addressInPublicIpPage(const QString& page);
+    // Empty when the text is no IP address.
+    static QString ipLocationUrl(const QString& address);
 
     // Starters: the request id, 0 when none was started.
     virtual bool checkUserLogin(const User& user, bool visible);

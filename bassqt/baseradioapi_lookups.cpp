@@ -73,13 +73,30 @@ void BaseRadioAPI::setLookupServices(const LookupServices& services)
     g_lookupServices = services;
 }
 
+QString BaseRadioAPI::publicIpPageUrl()
+{
+    return serviceUrl(g_lookupServices.publicIpUrl, QStringLiteral("/ip.shtml"));
+}
+
+QString BaseRadioAPI::addressInPublicIpPage(const QString& page)
+{
+    const QString address = textAfter(page, QStringLiteral("var ip = '"), QStringLiteral("'")).left(kMaxAddressLength);
+    return isIpAddress(address) ? address : QString();
+}
+
+QString BaseRadioAPI::ipLocationUrl(const QString& address)
+{
+    if (!isIpAddress(address))
+        return QString();
+    return serviceUrl(g_lookupServices.ipLocationUrl, QStringLiteral("/v2/ip_query.php?key="))
+        + QT_EXT::percentEncode(g_lookupServices.ipLocationKey) + QStringLiteral("&ip=")
+        + QT_EXT::percentEncode(address);
+}
+
 void BaseRadioAPI::lookupPublicIP(User& user)
 {
     QString page;
-    QString address;
-    if (fetchPage(serviceUrl(g_lookupServices.publicIpUrl, QStringLiteral("/ip.shtml")), QString(), &page))
-        address = textAfter(page, QStringLiteral("var ip = '"), QStringLiteral("'")).left(kMaxAddressLength);
-    user.ipAddress = isIpAddress(address) ? address : QString();
+    user.ipAddress = fetchPage(publicIpPageUrl(), QString(), &page) ? addressInPublicIpPage(page) : QString();
     // The location service may know nothing of the address: it stays.
     IPLocation location;
     lookupIpLocation(user.ipAddress, location);
@@ -89,11 +106,9 @@ void BaseRadioAPI::lookupPublicIP(User& user)
 
 void BaseRadioAPI::lookupIpLocation(const QString& address, IPLocation& location)
 {
-    if (!isIpAddress(address))
+    const QString url = ipLocationUrl(address);
+    if (url.isEmpty())
         return;
-    const QString url = serviceUrl(g_lookupServices.ipLocationUrl, QStringLiteral("/v2/ip_query.php?key="))
-        + QT_EXT::percentEncode(g_lookupServices.ipLocationKey) + QStringLiteral("&ip=")
-        + QT_EXT::percentEncode(address);
     QString reply;
     if (fetchPage(url, QString(), &reply))
         location.parse(reply);

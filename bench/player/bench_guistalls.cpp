@@ -1,7 +1,8 @@
 // What the user does with stations in the main window: for each action the
 // longest time the GUI thread's event loop went without turning, and the
 // time from the action to its end state ("Playing", stopped, recording,
-// split file closed), against loopback stations on the no-sound device.
+// split file closed, start-up done), against loopback stations on the
+// no-sound device.
 #include "bench/support/runbenchmarks.h"
 #include "tests/player/mainwindow/stallactions.h"
 #include "tests/support/temphome.h"
@@ -56,6 +57,7 @@ void registerActions()
         {"connect", Connect}, {"stop", StopOne}, {"stop_all_8", StopAll},
         {"record", Record}, {"split", Split}, {"stop_connecting", StopConnecting},
         {"buffering", Buffering}, {"lastfm_track", LastFMTrack}, {"local_file_cover", LocalFile},
+        {"start_up_offline", StartUp},
     };
     for (const auto& action : actions) {
         benchmark::RegisterBenchmark((std::string("BM_GuiStall/") + action.first).c_str(), BM_GuiStall)

@@ -2,6 +2,7 @@
 
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
+#include "bassqt/publiciplookup.h"
 #include "bassqt/trackinfo.h"
 #include "platform/win/messagewindow.h"
 #include "player/dialogs/audiofileslider.h"
@@ -52,6 +53,7 @@
 #include <QSystemTrayIcon>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 class AddStationDlg;
@@ -262,8 +264,11 @@ public:
     void setMute(bool mute);
     void setLanguageFile(const QString& fileName);
     bool isEnglishLanguage() const;
-    // AppCountry, looked up again when empty, an address or "Unknown".
-    void getUserCountry(QString& country, bool force) override;
+    // AppCountry at once, or nothing when it is empty, an address or
+    // "Unknown" (or force is set): then a look-up starts that stores it.
+    void getUserCountry(QString& country, bool force);
+    void getUserCountry(bool force, QObject* receiver, const std::function<void(const QString&)>& answer) override;
+    BASS::PublicIpLookup& countryLookup() { return m_countryLookup; }
     QString appTitleWithCountry();
     void showNotAvailable();
     void checkNewVersion(bool showResult) override;
@@ -644,6 +649,7 @@ private:
     void createPaneViewEntries();
     void askDirectoryForAccount();
     void slot_directoryAnswered(bool reachable);
+    void slot_countryLookedUp(const QString& ipAddress, const QString& country);
     bool signInAtStart();
     // The favourites, name and commands of the account now signed in.
     void showAccount();
@@ -674,6 +680,9 @@ private:
     BASS::LastFM m_lastFM;
     CleanupRecordings m_cleanupRecordings;
     DirectoryProbe m_directoryProbe;
+    BASS::PublicIpLookup m_countryLookup;
+    // Who waits for the look-up's country.
+    QList<QPair<QPointer<QObject>, std::function<void(const QString&)>>> m_countryAnswers;
     KeyboardShortcuts m_keyboardShortcuts;
 
     QString m_languageError;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -141,16 +142,39 @@ bool Saffrel::isEnglishLanguage() const
 
 void Saffrel::getUserCountry(QString& country, bool force)
 {
-    AppSettings& settings = AppSettings::instance();
-    country = settings.GetAppCountry();
+    country = AppSettings::instance().GetAppCountry();
     if (!needsLookUp(country, force))
         return;
-    BASS::BaseRadioAPI::User user;
-    m_radioApi.lookupPublicIP(user);
-    country = user.country.isEmpty() ? user.ipAddress : user.country;
-    settings.SetAppCountry(country);
+    country.clear();
+    connect(&m_countryLookup, &BASS::PublicIpLookup::sig_finished, this, &Saffrel::slot_countryLookedUp,
+            Qt::UniqueConnection);
+    m_countryLookup.start();
+}
+
+void Saffrel::getUserCountry(bool force, QObject* receiver, const std::function<void(const QString&)>& answer)
+{
+    QString country;
+    getUserCountry(country, force);
+    if (country.isEmpty())
+        m_countryAnswers.append({QPointer<QObject>(receiver), answer});
+    else
+        answer(country);
+}
+
+// The country name, or the address when the place is unknown, is stored
+// even when empty. The answers come queued: one may open a dialog.
+void Saffrel::slot_countryLookedUp(const QString& ipAddress, const QString& found)
+{
+    QString country = found.isEmpty() ? ipAddress : found;
+    AppSettings::instance().SetAppCountry(country);
     if (country.isEmpty())
         country = kUnknownCountry;
+    const auto answers = m_countryAnswers;
+    m_countryAnswers.clear();
+    for (const auto& waiting : answers) {
+        if (QObject* receiver = waiting.first.data())
+            QTimer::singleShot(0, receiver, [answer = waiting.second, country] { answer(country); });
+    }
 }
 
 QString Saffrel::appTitleWithCountry()

@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 
 #include <QMenuBar>
@@ -70,6 +71,8 @@ void Saffrel::initMainWindow()
     createEqualizerMenu();
     updateEqualizerState();
     connectViewActions();
+    // Ahead of the start-up, in the idle turns before it.
+    QTimer::singleShot(0, tabsFrame, &TreeTabsFrame::preparePanes);
     QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
 }
 

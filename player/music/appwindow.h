@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FavoriteStations;
 class Preset;
 class QAction;
@@ -140,11 +142,14 @@ public:
     // ---- what the directory panes ask ----
     // The directory's most liked stations in the Featured Stations pane.
     virtual void showFeaturedTop() {}
-    // The user's country; force looks it up again.
-    virtual void getUserCountry(QString& country, bool force)
+    // The user's country to `answer`: at once when it is stored, else after
+    // the location look-up ("Unknown" when it found nothing); never when
+    // the receiver went first. force looks it up again.
+    virtual void getUserCountry(bool force, QObject* receiver, const std::function<void(const QString&)>& answer)
     {
-        Q_UNUSED(country)
         Q_UNUSED(force)
+        Q_UNUSED(receiver)
+        answer(QString());
     }
     // False when the browser could not be started.
     virtual bool openInCompanionBrowser(const QString& url)

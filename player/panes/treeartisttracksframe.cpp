@@ -66,6 +66,9 @@ TreeArtistTracksFrame::TreeArtistTracksFrame(QWidget* parent, int mode)
     Q_UNUSED(mode)
     setObjectName(QStringLiteral("TreeArtistTracksFrame"));
     setHeaderText(tr("Artists"));
+    // Before the children: set over a built tree, it restyles every widget
+    // of it at once.
+    applyStyleSheet(this);
     AppSettings::instance().GetFont(m_labelFont, kArtistTracksFont);
     m_buttonFont = m_labelFont;
     m_labelFont.setBold(true);
@@ -74,7 +77,6 @@ TreeArtistTracksFrame::TreeArtistTracksFrame(QWidget* parent, int mode)
     connectParts();
     setCenterWidget(m_pageStack);
     setTopWidget(topBar, kArtistTracksTopHeight);
-    applyStyleSheet(this);
 }
 
 QWidget* TreeArtistTracksFrame::createTopBar()

@@ -53,13 +53,29 @@ void TreeFeaturedFrame::refresh()
         window->showFeaturedList(dialog.genre(), country);
 }
 
-// Browsing another country leaves the user's own country as it is.
+// The country picker opens when the user's country is known, which may
+// take a look-up; clicks meanwhile add no second picker.
 void TreeFeaturedFrame::showLocalStations()
 {
     AppWindow* window = AppWindow::instance();
-    QString country;
-    if (window)
-        window->getUserCountry(country, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    if (!window) {
+        pickLocalCountry(QString());
+        return;
+    }
+    if (m_countryAsked)
+        return;
+    m_countryAsked = true;
+    window->getUserCountry(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier), this,
+                           [this](const QString& country) {
+                               m_countryAsked = false;
+                               pickLocalCountry(country);
+                           });
+}
+
+// Browsing another country leaves the user's own country as it is.
+void TreeFeaturedFrame::pickLocalCountry(const QString& country)
+{
+    AppWindow* window = AppWindow::instance();
     const CLangManager& languages = CLangManager::instance();
     SelectCountryDlg dialog(this);
     dialog.setCountry(languages.countryToEnglish(country));

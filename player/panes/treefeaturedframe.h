@@ -25,7 +25,8 @@ public:
 
     // The filter dialog, then the window's featured list.
     void refresh() override;
-    // The country dialog, then the window's featured list of that country.
+    // Once the user's country is known, the country dialog, then the
+    // window's featured list of the chosen country.
     void showLocalStations() override;
 
 public slots:
@@ -34,9 +35,12 @@ public slots:
 
 private:
     QPushButton* addBarButton(const QString& text, const QString& icon, void (TreeFeaturedFrame::*slot)());
+    void pickLocalCountry(const QString& country);
 
     TreeFeaturedView* m_view;
     QMap<QString, QString> m_directories;
     QPushButton* m_popularButton = nullptr;
     QPushButton* m_directoriesButton = nullptr;
+    // The user's country is being looked up for the country dialog.
+    bool m_countryAsked = false;
 };

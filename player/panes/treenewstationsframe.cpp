@@ -75,13 +75,22 @@ void TreeNewStationsFrame::addToBar(QWidget* widget)
     topBarLayout->addWidget(widget, 0, topBarLayout->columnCount());
 }
 
-// Connected only after the first choice, so that it asks nothing.
+// The country may come from a look-up, later.
 void TreeNewStationsFrame::slot_Init()
 {
     m_countries->load(false);
-    QString country;
-    if (AppWindow* window = AppWindow::instance())
-        window->getUserCountry(country, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+    AppWindow* window = AppWindow::instance();
+    if (!window) {
+        chooseUsersCountry(QString());
+        return;
+    }
+    window->getUserCountry(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier), this,
+                           [this](const QString& country) { chooseUsersCountry(country); });
+}
+
+// Connected only after the first choice, so that it asks nothing.
+void TreeNewStationsFrame::chooseUsersCountry(const QString& country)
+{
     m_countries->selectCountry(CLangManager::instance().countryToEnglish(country));
     connect(m_countries, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TreeNewStationsFrame::slot_cbCountriesIndexchanged, Qt::UniqueConnection);

@@ -11,7 +11,8 @@ class SpinBoxEx;
 // The New Stations pane: a bar that asks the directory for the stations
 // added in the last 1 to 7 days, or for a country's newest ones, above the
 // list that shows them. The user's country is chosen in the bar 2 s after
-// the pane was made, without a request. GUI thread only.
+// the pane was made, or when its look-up answers, without a request. GUI
+// thread only.
 class TreeNewStationsFrame : public TreeRefreshBrowserFrame
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public slots:
 private:
     QPushButton* addBarButton(const QString& text, int maximumWidth, void (TreeNewStationsFrame::*slot)());
     void addToBar(QWidget* widget);
+    void chooseUsersCountry(const QString& country);
 
     TreeNewStationsView* m_view;
     QT_EXT::SpinBoxEx* m_days;

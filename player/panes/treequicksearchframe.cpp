@@ -33,10 +33,7 @@ void TreeQuickSearchFrame::setUp(const QString& headerText)
 {
     if (m_tabs)
         return;
-    m_map = new TreeMapFrame(this);
-    m_searchBox = new TreeSearchBoxFrame(this);
-    QList<QWidget*> tabs;
-    createResultFrames(tabs);
+    createParts();
     m_countLabel = new QLabel(this);
     m_countLabel->setTextFormat(Qt::PlainText);
     setHeaderText(headerText);
@@ -45,7 +42,7 @@ void TreeQuickSearchFrame::setUp(const QString& headerText)
     connect(m_tabs, &QTabWidget::currentChanged, this, &TreeQuickSearchFrame::slot_tabCurrentChanged);
     setCenterWidget(m_tabs);
     m_tabs->addSearchByTab(m_map);
-    m_tabs->addResultTabs(tabs);
+    m_tabs->addResultTabs(QList<QWidget*>(m_resultFrames.begin(), m_resultFrames.end()));
     m_countLabel->setObjectName(QStringLiteral("lblSearchCount"));
     m_countLabel->setMargin(2);
     setScopedStyleSheet(m_countLabel, headerLabelStyleSheet(), true);
@@ -58,10 +55,21 @@ void TreeQuickSearchFrame::setUp(const QString& headerText)
     connect(m_searchBox, &TreeSearchBoxFrame::signal_mainWidget, this, &TreeQuickSearchFrame::slot_mainWidget);
     m_map->initPane();
     initPane();
-    applyStyleSheet(this);
 }
 
-void TreeQuickSearchFrame::createResultFrames(QList<QWidget*>& tabs)
+void TreeQuickSearchFrame::createParts()
+{
+    if (m_map)
+        return;
+    // Before the children: set over a built tree, it restyles every widget
+    // of it at once.
+    applyStyleSheet(this);
+    m_map = new TreeMapFrame(this);
+    m_searchBox = new TreeSearchBoxFrame(this);
+    createResultFrames();
+}
+
+void TreeQuickSearchFrame::createResultFrames()
 {
     m_resultFrames.clear();
     const bool withPanel = AppSettings::instance().GetShowFavoritesStationPanel();
@@ -71,7 +79,6 @@ void TreeQuickSearchFrame::createResultFrames(QList<QWidget*>& tabs)
             frame->showStationPanel(true);
         connectFavoriteCommands(frame->list(), this);
         m_resultFrames << frame;
-        tabs << frame;
         m_searchBox->watchList(frame->list());
         frame->initPane();
     }

@@ -31,6 +31,8 @@ public:
 
     // Builds the pane; run once, right after construction.
     void setUp(const QString& headerText);
+    // The first half of setUp, for a caller that builds it in two turns.
+    void createParts();
     // Null before setUp.
     TreeStations* currentList() const;
     TreeStations* resultList(int kind) const;
@@ -59,7 +61,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void createResultFrames(QList<QWidget*>& tabs);
+    void createResultFrames();
     void setSearchBoxHeight(int height);
     int currentKind() const;
 

@@ -217,11 +217,29 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
 
 void TreeTabsFrame::openPanes()
 {
+    m_panesOpened = true;
     for (int typeId = 0; typeId <= kLastPaneType; ++typeId)
         openPane(typeId);
+    // Made ahead, it may still wait for its content.
+    setUpSearchPane(paneByType(SearchPane));
     fillPaneList();
     m_pages->setCurrentIndex(0);
     slot_currentChanged(0);
+}
+
+void TreeTabsFrame::preparePanes()
+{
+    prepareFrom(0);
+}
+
+void TreeTabsFrame::prepareFrom(int typeId)
+{
+    while (typeId <= kLastPaneType && !paneKind(typeId))
+        ++typeId;
+    if (m_panesOpened || typeId > kLastPaneType)
+        return;
+    openPane(typeId);
+    QTimer::singleShot(0, this, [this, typeId] { prepareFrom(typeId + 1); });
 }
 
 void TreeTabsFrame::openPane(int typeId)
@@ -277,11 +295,26 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     return pane;
 }
 
+// Opened ahead, its content comes in the two turns after its page: in one
+// turn they would hold the window too long.
 QWidget* TreeTabsFrame::createSearchPane()
 {
     auto* pane = new TreeQuickSearchFrame(m_pages);
-    pane->setUp(tr("Search Results"));
+    if (m_panesOpened) {
+        setUpSearchPane(pane);
+        return pane;
+    }
+    QTimer::singleShot(0, pane, [this, pane] {
+        pane->createParts();
+        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPane(pane); });
+    });
     return pane;
+}
+
+void TreeTabsFrame::setUpSearchPane(QWidget* pane)
+{
+    if (auto* search = qobject_cast<TreeQuickSearchFrame*>(pane))
+        search->setUp(tr("Search Results"));
 }
 
 // The HTML station views of New Stations and Featured Stations take the

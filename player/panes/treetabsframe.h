@@ -71,6 +71,9 @@ public:
     // Opens every allowed pane in ascending type order, fills the pane
     // list and makes the first page current. Run once.
     void openPanes();
+    // Opens the allowed panes ahead, one per event-loop turn, until
+    // openPanes runs; it then finds them made. No turn holds them all.
+    void preparePanes();
     void openPane(int typeId);
     // Appends a station list as the page of the type, named
     // "TreeBaseStations_<type>" with its saved columns and header menu,
@@ -162,6 +165,8 @@ private:
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
     QWidget* createFavoritesPane();
     QWidget* createSearchPane();
+    // Null or another pane does nothing.
+    void setUpSearchPane(QWidget* pane);
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();
@@ -178,6 +183,7 @@ private:
     QWidget* createPlaylistPane();
     QWidget* createDownloadsPane();
     QWidget* createKeyboardPane();
+    void prepareFrom(int typeId);
     void fillPaneList();
     void hidePane(int typeId);
     void showHiddenPane(int typeId);
@@ -194,6 +200,7 @@ private:
     QMap<int, QWidget*> m_paneOfType;
     QHash<const QWidget*, int> m_typeOfPane;
     QList<QAction*> m_viewActions;
+    bool m_panesOpened = false;
 
     TreeWrapperFavorites m_favoritesWrapper;
     TreeWrapperFavorites m_favoritesViewWrapper;

@@ -28,7 +28,7 @@ using TestSupport::LastFMRadioServer;
 using TestSupport::MediaFixtures;
 using TestSupport::TaggedFixture;
 
-enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Buffering, LastFMTrack, LocalFile };
+enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Buffering, LastFMTrack, LocalFile, StartUp };
 
 struct StallMeasurement
 {
@@ -136,10 +136,12 @@ public:
     // that state was not reached.
     StallMeasurement measure(Action action, int run)
     {
+        GuiStallProbe probe;
+        if (action == StartUp)
+            return measured(startUpOffline(probe), probe);
         Saffrel window;
         window.slot_selectFavs();
         const QString name = QStringLiteral("Run %1 Radio").arg(run);
-        GuiStallProbe probe;
         bool reached = false;
         switch (action) {
         case Connect: {
@@ -189,13 +191,34 @@ public:
         case LocalFile:
             reached = playFileWithLargeCover(window, probe);
             break;
+        case StartUp:
+            break;
         }
+        return measured(reached, probe);
+    }
+
+private:
+    static StallMeasurement measured(bool reached, const GuiStallProbe& probe)
+    {
         if (!reached)
             return {};
         return {probe.longestStallMs(), probe.measuredMs()};
     }
 
-private:
+    // From the window's show, through its own deferred start-up, which finds
+    // the directory unreachable and starts offline, until its panes are
+    // built and the schedule timer runs.
+    static bool startUpOffline(GuiStallProbe& probe)
+    {
+        Saffrel window;
+        probe.start();
+        window.show();
+        const bool started = QTest::qWaitFor(
+            [&window] { return window.scheduleTimer() && window.scheduleTimer()->isActive(); }, 20000);
+        probe.stop();
+        return started && window.isOffline();
+    }
+
     bool recordAndStop(Saffrel& window, const QString& name, GuiStallProbe& probe)
     {
         AppStream* stream = connect(window, name, radioUrl());

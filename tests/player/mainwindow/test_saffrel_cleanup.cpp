@@ -174,6 +174,8 @@ private slots:
         const int total = 20000;
         makeOldRecordings(total);
         Saffrel window;
+        // The start-up, which builds the panes, is not what is measured.
+        window.slot_selectFavs();
         ModalBoxHelper boxes;
         settings().SetCleanUpOldRecordingsDays(1);
         window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(5); });

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("a playing station runs dry and buffers") << int(Buffering);
         QTest::newRow("a Last.fm station changes its track") << int(LastFMTrack);
         QTest::newRow("a local file with a large cover starts") << int(LocalFile);
+        QTest::newRow("the window starts with the directory unreachable") << int(StartUp);
     }
 
     // The longest stall of three runs, each from the action to its end state.

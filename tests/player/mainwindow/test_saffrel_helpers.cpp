@@ -14,6 +14,9 @@
 #include <QNetworkProxy>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <memory>
+
 using namespace WindowTesting;
 using TestSupport::HttpRoute;
 
@@ -179,38 +182,76 @@ private slots:
         QVERIFY(window.connectionLog().last().endsWith(QStringLiteral(" - line 5009 - ")));
     }
 
+    // The stored country answers at once; else the answer comes after a
+    // look-up in the background, which the callers of the meantime share.
     void countryIsLookedUpWhenMissingOrAnAddress_data()
     {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("reachable");
         QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("atOnce");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("kept");
-        QTest::addColumn<bool>("lookedUp");
-        QTest::newRow("stored country") << "Norway" << locationReply("10.1.2.3", "Chile") << "Norway" << "Norway" << false;
-        QTest::newRow("stored address") << "0.1.2.3" << locationReply("10.1.2.3", "Chile") << "Chile" << "Chile" << true;
-        QTest::newRow("only an address") << "" << locationReply("10.1.2.3", "") << "10.1.2.3" << "10.1.2.3" << true;
-        QTest::newRow("place unknown") << "Unknown" << QString("<Response></Response>") << "10.1.2.3" << "10.1.2.3"
-                                       << true;
+        QTest::addColumn<int>("pageRequests");
+        const QString chile = locationReply("10.1.2.3", "Chile");
+        QTest::newRow("stored country") << "Norway" << true << chile << "Norway" << "Norway" << "Norway" << 0;
+        QTest::newRow("stored address") << "0.1.2.3" << true << chile << "" << "Chile" << "Chile" << 1;
+        QTest::newRow("only an address") << "" << true << locationReply("10.1.2.3", "") << "" << "10.1.2.3"
+                                         << "10.1.2.3" << 1;
+        QTest::newRow("place unknown") << "Unknown" << true << QString("<Response></Response>") << ""
+                                       << "10.1.2.3" << "10.1.2.3" << 1;
+        QTest::newRow("look-up refused") << "" << false << chile << "" << "Unknown" << "" << 0;
     }
 
     void countryIsLookedUpWhenMissingOrAnAddress()
     {
         QFETCH(QString, stored);
+        QFETCH(bool, reachable);
         QFETCH(QString, reply);
-        QFETCH(bool, lookedUp);
+        QFETCH(int, pageRequests);
         Saffrel window;
         // The window's settings name the maker's services; the test's own replace them.
-        const QString base = m_server.url(QString()).toString();
+        const QString base = reachable ? m_server.url(QString()).toString() : QStringLiteral("http://127.0.0.1:9");
         BASS::BaseRadioAPI::setLookupServices({base, base + "/", QStringLiteral("key"), base});
         m_server.route("/ip.shtml", HttpRoute::text("<script>var ip = '10.1.2.3';</script>"));
         m_server.route("/v2/ip_query.php", HttpRoute::text(reply.toUtf8(), "text/xml"));
         m_server.clearRequests();
         StorageTest::settings().SetAppCountry(stored);
-        QString country;
-        window.getUserCountry(country, false);
-        QTEST(country, "result");
+        QString now;
+        window.getUserCountry(now, false);
+        QTEST(now, "atOnce");
+        QStringList answers;
+        window.getUserCountry(false, &window, [&answers](const QString& country) { answers << country; });
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+        QTEST(answers.first(), "result");
         QTEST(StorageTest::settings().GetAppCountry(), "kept");
-        QCOMPARE(!m_server.requests().isEmpty(), lookedUp);
+        const QList<TestSupport::HttpRequest> sent = m_server.requests();
+        const auto pages = std::count_if(sent.begin(), sent.end(), [](const TestSupport::HttpRequest& request) {
+            return request.target == "/ip.shtml";
+        });
+        QCOMPARE(int(pages), pageRequests);
+        QVERIFY(!window.countryLookup().isRunning());
+    }
+
+    // An answer waits for the look-up and goes nowhere when its receiver
+    // went first.
+    void aCountryAnswerIsDroppedWhenItsReceiverWent()
+    {
+        Saffrel window;
+        const QString base = m_server.url(QString()).toString();
+        BASS::BaseRadioAPI::setLookupServices({base, base + "/", QStringLiteral("key"), base});
+        m_server.route("/ip.shtml", HttpRoute::text("<script>var ip = '10.1.2.3';</script>"));
+        m_server.route("/v2/ip_query.php", HttpRoute::text(locationReply("10.1.2.3", "Chile").toUtf8(), "text/xml"));
+        StorageTest::settings().SetAppCountry(QString());
+        QStringList answers;
+        auto gone = std::make_unique<QObject>();
+        window.getUserCountry(false, gone.get(), [&answers](const QString& country) { answers << "gone " + country; });
+        window.getUserCountry(false, &window, [&answers](const QString& country) { answers << country; });
+        QVERIFY(answers.isEmpty());
+        gone.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QStringList{"Chile"}, 10000);
+        QTest::qWait(100);
+        QCOMPARE(answers, QStringList{"Chile"});
     }
 
     void clearingTheCacheKeepsTheExcludeList_data()

@@ -9,10 +9,12 @@
 #include "player/storage/clangmanager.h"
 #include "player/panes/treetabsframe.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/countrylookupserver.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -94,6 +96,7 @@ private slots:
     {
         WindowTesting::useInstalledProgram();
         QVERIFY(m_directory.start());
+        QVERIFY(m_lookup.start());
         AppSettings::instance().SetAppCountry(QStringLiteral("Peru"));
         m_window = WindowTesting::startOfflineWindow(m_directory.url().toString());
         QVERIFY(m_window->isOffline());
@@ -114,6 +117,7 @@ private slots:
         view()->directoryClient()->stopAllRequests();
         CLangManager::instance().load(QString());
         setFeaturedAdministrator(false);
+        AppSettings::instance().SetAppCountry(QStringLiteral("Peru"));
     }
 
     void theBarOffersOutsideDirectoriesOnlyToAdministrators_data()
@@ -241,6 +245,47 @@ private slots:
         QCOMPARE(AppSettings::instance().GetAppCountry(), QString("Peru"));
     }
 
+    // Without a stored country the picker waits for the look-up, while the
+    // window goes on; a refused look-up gives the unknown country.
+    void localStationsWaitsForTheLookedUpCountry_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("looked up") << true << "Chile";
+        QTest::newRow("look-up refused") << false << "";
+    }
+    void localStationsWaitsForTheLookedUpCountry()
+    {
+        QFETCH(bool, reachable);
+        AppSettings::instance().SetAppCountry(QString());
+        m_lookup.answer("Chile", 2000);
+        m_lookup.use(reachable);
+        TestSupport::DialogAnswers answers;
+        QString preselected;
+        answers.acceptAfter([&preselected](QDialog* dialog) {
+            auto* picker = qobject_cast<SelectCountryDlg*>(dialog);
+            QVERIFY(picker);
+            preselected = picker->country();
+            picker->setCountry("Germany");
+        });
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        QPushButton* button = featuredBarButton(*frame(), "Local Stations");
+        button->click();
+        // A second click meanwhile adds no second picker.
+        button->click();
+        QVERIFY(answers.seen().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 15000);
+        probe.stop();
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QCOMPARE(answers.seen(), QStringList{"SelectCountryDlg"});
+        QCOMPARE(firstFeaturedWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
+        QTEST(AppSettings::instance().GetAppCountry(), "stored");
+        SelectCountryDlg unknown;
+        unknown.setCountry(reachable ? "Chile" : "Unknown");
+        QCOMPARE(preselected, unknown.country());
+    }
+
     void popularKeepsTheDirectoryOrderWhateverTheSort()
     {
         using namespace DirectoryTest;
@@ -314,6 +359,7 @@ private:
     TreeFeaturedView* view() const { return frame()->featuredView(); }
 
     TestSupport::LocalHttpServer m_directory;
+    CountryLookupServer m_lookup;
     Saffrel* m_window = nullptr;
 };
 

@@ -5,8 +5,10 @@
 #include "qtextlib/spinboxex.h"
 #include "player/panes/treetabsframe.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/countrylookupserver.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/player/services/directorytest.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
@@ -94,6 +96,7 @@ private slots:
     {
         WindowTesting::useInstalledProgram();
         QVERIFY(m_directory.start());
+        QVERIFY(m_lookup.start());
         AppSettings::instance().SetAppCountry(QStringLiteral("Peru"));
         m_window = WindowTesting::startOfflineWindow(m_directory.url().toString());
         QVERIFY(m_window->isOffline());
@@ -161,6 +164,28 @@ private slots:
         QVERIFY2(sql.contains("AND Country=N'Germany' ORDER BY RadioStations.DateAdded DESC"), qPrintable(sql));
     }
 
+    // Without a stored country the bar takes it when the look-up answers;
+    // the window goes on meanwhile, and the choice asks nothing.
+    void theLookedUpCountryIsChosenWhenItComes()
+    {
+        AppSettings::instance().SetAppCountry(QString());
+        m_lookup.answer("Chile", 2000);
+        m_lookup.use(true);
+        TreeNewStationsFrame pane;
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        pane.slot_Init();
+        QVERIFY(pane.countriesBox()->currentCountryName() != QLatin1String("Chile"));
+        QTRY_COMPARE_WITH_TIMEOUT(pane.countriesBox()->currentCountryName(), QString("Chile"), 15000);
+        probe.stop();
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QCOMPARE(AppSettings::instance().GetAppCountry(), QString("Chile"));
+        QCOMPARE(pane.newStationsView()->lastRequestId(), 0);
+        QVERIFY(m_directory.requests().isEmpty());
+        pane.countriesBox()->selectCountry("Germany");
+        QVERIFY(pane.newStationsView()->lastRequestId() != 0);
+    }
+
     void aNewRequestStopsTheRunningOneAndEmptiesTheList()
     {
         TreeNewStationsView& view = *newStationsPane()->newStationsView();
@@ -220,6 +245,7 @@ private:
     }
 
     TestSupport::LocalHttpServer m_directory;
+    CountryLookupServer m_lookup;
     Saffrel* m_window = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "player/panes/treelisttabs.h"
+#include "player/panes/treequicksearchframe.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/schedulelist.h"
@@ -86,6 +87,54 @@ private slots:
         QCOMPARE(sizes.at(0), 140);
         QVERIFY2(qAbs(sizes.at(1) - 500) <= 2, qPrintable(QString::number(sizes.at(1))));
         QCOMPARE(sizes.at(2), 100);
+    }
+
+    // Panes opened ahead, however far that got before openPanes, end as
+    // the panes openPanes opens alone: the same pages in the same order,
+    // each once, the pane list filled, the Search pane built.
+    void panesOpenedAheadEndAsOpenedAtOnce_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::newRow("none") << 0;
+        QTest::newRow("the first") << 1;
+        QTest::newRow("search not yet built") << 2;
+        QTest::newRow("halfway") << 8;
+        QTest::newRow("all") << 40;
+    }
+    void panesOpenedAheadEndAsOpenedAtOnce()
+    {
+        QFETCH(int, turns);
+        settings().SetTabsDisallowed(QStringLiteral("21"));
+        TreeTabsFrame atOnce;
+        atOnce.openPanes();
+        TreeTabsFrame ahead;
+        ahead.preparePanes();
+        for (int turn = 1; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+        ahead.openPanes();
+        QCOMPARE(hostPageTypes(ahead), hostPageTypes(atOnce));
+        QCOMPARE(ahead.paneList()->count(), atOnce.tabCount());
+        QCOMPARE(ahead.currentIndex(), 0);
+        auto* search = qobject_cast<TreeQuickSearchFrame*>(ahead.paneByType(TreeTabsFrame::SearchPane));
+        QVERIFY(search && search->tabWidget() && search->resultList(0));
+        const int built = search->findChildren<QWidget*>().size();
+        for (int turn = 0; turn < 40; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(hostPageTypes(ahead), hostPageTypes(atOnce));
+        QCOMPARE(search->findChildren<QWidget*>().size(), built);
+    }
+
+    // Left to the event loop, every allowed pane comes, one per turn.
+    void panesOpenedAheadComeWithoutOpenPanes()
+    {
+        TreeTabsFrame atOnce;
+        atOnce.openPanes();
+        TreeTabsFrame ahead;
+        ahead.preparePanes();
+        QCOMPARE(ahead.tabCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(hostPageTypes(ahead), hostPageTypes(atOnce), 10000);
+        auto* search = qobject_cast<TreeQuickSearchFrame*>(ahead.paneByType(TreeTabsFrame::SearchPane));
+        QTRY_VERIFY_WITH_TIMEOUT(search && search->tabWidget(), 10000);
     }
 
     void thePaneMenuListsThePagesTickedThenTheHiddenOnes()
