@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringRef>
 
 class QXmlStreamReader;
 
@@ -44,8 +45,11 @@ public:
     static QString decode(const QString& text);
 
 private:
+    QString knownName(const QStringRef& name);
+
     QXmlStreamReader* m_reader;
     QStringList m_elements;
+    QStringList m_knownNames; // element names met so far, shared by their uses
     QString m_lastEndElement;
     QString m_parentElement;
     QString m_currentElement;
