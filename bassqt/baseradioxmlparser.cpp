@@ -62,8 +62,10 @@ void BaseRadioXmlParser::onEndElement()
 // A reply repeats a few names many times: each is made once.
 QString BaseRadioXmlParser::knownName(const QStringRef& name)
 {
+    // Most names differ in length or first letter: those are passed over
+    // without a comparison of the whole name.
     for (const QString& known : qAsConst(m_knownNames)) {
-        if (known == name)
+        if (known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0) && known == name)
             return known;
     }
     const QString made = name.toString();
