@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringRef>
 
 class QXmlStreamReader;
 
@@ -45,11 +44,8 @@ public:
     static QString decode(const QString& text);
 
 private:
-    QString knownName(const QStringRef& name);
-
     QXmlStreamReader* m_reader;
     QStringList m_elements;
-    QStringList m_knownNames; // element names met so far, shared by their uses
     QString m_lastEndElement;
     QString m_parentElement;
     QString m_currentElement;
