@@ -119,7 +119,9 @@ void BaseRadioAPI::notifyRequestStarted(int id)
 void BaseRadioAPI::finishRequest(int id, bool error)
 {
     const auto request = findRequest(id);
-    if (!request && id == m_parseRequest.getId())
+    // A local answer's end: also when a file's parse under the same id is
+    // in the map.
+    if (id == m_parseRequest.getId())
         m_parseRequest.setId(0);
     if (request && m_statusReceived) {
         m_statusReceived = false;

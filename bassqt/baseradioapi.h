@@ -7,7 +7,10 @@
 #include "bassqt/station.h"
 #include "bassqt/worldregion.h"
 
+#include <QFuture>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -27,7 +30,7 @@ namespace BASS {
 // or a web site is. Clients provide the URL builders and parse operations
 // of the kinds they use; reaching the base's own is a programming error.
 // Threads: GUI thread only, the static values included; the cache files
-// are written on a thread of the API's own. Synchronous
+// are written and read on a thread of the API's own. Synchronous
 // requests wait in a nested event loop, so other requests' signals arrive
 // meanwhile.
 class BaseRadioAPI : public QObject
@@ -183,6 +186,11 @@ public:
     // False when the file does not open or holds no compressed text; the
     // text is then left as it was. Waits for the files being written.
     virtual bool loadCache(QString& text, const QString& fileName);
+    // The same read on the cache thread, after the files asked for so far
+    // are written: the uncompressed bytes, empty when the file gives none.
+    QFuture<QByteArray> readCacheLater(const QString& fileName);
+    // A file asked for that is not written yet.
+    bool isCacheWritePending(const QString& fileName);
     virtual bool checkLogin(QString& message, bool visible);
     virtual void stationFound();
     virtual void genreFound();
@@ -254,6 +262,9 @@ protected:
     bool m_incrementalParsing = false;
     BaseRadioXmlRequest m_parseRequest;
     bool m_statusReceived = false;
+    // Before the writer, which waits for its jobs when it ends: they use them.
+    QHash<QString, int> m_pendingWrites; // by path, also changed on the writer's thread
+    QMutex m_pendingWritesLock;
     QThreadPool m_cacheWriter; // one thread: a list's newer file is written last
     Station m_station;
     WorldRegion m_region;

@@ -6,7 +6,9 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 namespace BASS {
 
@@ -37,6 +39,30 @@ void writeCacheFile(const QString& path, const QByteArray& bytes)
         qCWarning(QT_EXT::lcNetwork) << "BaseRadioAPI::saveCache cannot write " << path;
 }
 
+// Empty when the file does not open or holds no compressed text; ok tells
+// an empty text from a failure.
+QByteArray readCacheFile(const QString& path, bool* ok)
+{
+    *ok = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QDataStream in(&file);
+    QByteArray compressed;
+    in >> compressed;
+    if (in.status() != QDataStream::Ok)
+        return QByteArray();
+    QByteArray bytes = uncompressBytes(compressed);
+    *ok = !bytes.isEmpty() || isEmptyTextForm(compressed);
+    return bytes;
+}
+
+QByteArray readCacheFileBytes(const QString& path)
+{
+    bool ok = false;
+    return readCacheFile(path, &ok);
+}
+
 } // namespace
 
 QString BaseRadioAPI::cachePath(const QString& fileName)
@@ -50,7 +76,29 @@ void BaseRadioAPI::saveCache(const QByteArray& bytes, const QString& fileName)
     QString path = cachePath(fileName);
     if (path.endsWith(kXmlSuffix))
         path.replace(path.size() - kXmlSuffix.size(), kXmlSuffix.size(), kCacheSuffix);
-    m_cacheWriter.start([path, bytes] { writeCacheFile(path, bytes); });
+    {
+        const QMutexLocker lock(&m_pendingWritesLock);
+        ++m_pendingWrites[path];
+    }
+    // The pool ends before the object it belongs to.
+    m_cacheWriter.start([this, path, bytes] {
+        writeCacheFile(path, bytes);
+        const QMutexLocker lock(&m_pendingWritesLock);
+        if (--m_pendingWrites[path] <= 0)
+            m_pendingWrites.remove(path);
+    });
+}
+
+bool BaseRadioAPI::isCacheWritePending(const QString& fileName)
+{
+    const QString path = cachePath(fileName);
+    const QMutexLocker lock(&m_pendingWritesLock);
+    return m_pendingWrites.contains(path);
+}
+
+QFuture<QByteArray> BaseRadioAPI::readCacheLater(const QString& fileName)
+{
+    return QtConcurrent::run(&m_cacheWriter, readCacheFileBytes, cachePath(fileName));
 }
 
 void BaseRadioAPI::waitForCacheWrites()
@@ -62,19 +110,11 @@ void BaseRadioAPI::waitForCacheWrites()
 bool BaseRadioAPI::loadCache(QString& text, const QString& fileName)
 {
     waitForCacheWrites();
-    QFile file(cachePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    QByteArray compressed;
-    in >> compressed;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    const QByteArray bytes = uncompressBytes(compressed);
-    if (bytes.isEmpty() && !isEmptyTextForm(compressed))
-        return false;
-    text = QString::fromUtf8(bytes);
-    return true;
+    bool ok = false;
+    const QByteArray bytes = readCacheFile(cachePath(fileName), &ok);
+    if (ok)
+        text = QString::fromUtf8(bytes);
+    return ok;
 }
 
 } // namespace BASS

@@ -10,6 +10,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <utility>
+
 namespace BASS {
 
 namespace {
@@ -90,6 +92,7 @@ void BaseRadioXmlRequest::reset()
     m_statusRejected = false;
     m_transferEnded = false;
     m_transferError = false;
+    m_fromFile = false;
 }
 
 // Text given to a reader fixes its encoding as UTF-8; an empty text does
@@ -113,6 +116,16 @@ void BaseRadioXmlRequest::addData(const QString& text)
     m_data = text.toUtf8();
     m_fed = 0;
     feedUpTo(m_data.size());
+}
+
+void BaseRadioXmlRequest::parseInSlices(QByteArray bytes)
+{
+    m_data = std::move(bytes);
+    clearReader();
+    m_fromFile = true;
+    m_transferEnded = true;
+    m_transferError = false;
+    scheduleSlice();
 }
 
 QString BaseRadioXmlRequest::errorString() const
@@ -174,7 +187,7 @@ void BaseRadioXmlRequest::reserveForReply()
 void BaseRadioXmlRequest::parseSlice()
 {
     if (!m_finished) {
-        if (m_reply->isOpen())
+        if (m_reply && m_reply->isOpen())
             m_data += m_reply->read(kSliceBytes);
         parseUpTo(qMin(m_data.size(), m_fed + kSliceBytes));
     }
@@ -198,7 +211,7 @@ void BaseRadioXmlRequest::scheduleSlice()
 // Bytes wait in the reply, or whole elements that the reader has not had.
 bool BaseRadioXmlRequest::hasBacklog() const
 {
-    return m_reply->bytesAvailable() > 0 || afterLastClosingTag(m_data, m_fed, m_data.size()) > m_fed;
+    return (m_reply && m_reply->bytesAvailable() > 0) || afterLastClosingTag(m_data, m_fed, m_data.size()) > m_fed;
 }
 
 void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
@@ -225,9 +238,9 @@ void BaseRadioXmlRequest::slot_replyFinished(QNetworkReply* reply)
 void BaseRadioXmlRequest::endTransfer(bool error)
 {
     m_transferEnded = false;
-    if (m_owner->isIncrementalParsing())
+    if (m_owner->isIncrementalParsing() || m_fromFile)
         finishParsing();
-    if (!error)
+    if (!error && !m_fromFile)
         error = checkComplete();
     if (m_stopped)
         qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::replyFinished canceled";
@@ -235,6 +248,9 @@ void BaseRadioXmlRequest::endTransfer(bool error)
     // again must not find it still running.
     markFinished();
     m_owner->finishRequest(m_id, error);
+    // Nothing writes a file's text back: it is let go at once.
+    if (m_fromFile)
+        m_data = QByteArray();
 }
 
 void BaseRadioXmlRequest::slot_requestStarted(int id)
@@ -302,11 +318,14 @@ void BaseRadioXmlRequest::slot_sslErrors(const QList<QSslError>& errors)
         qCDebug(QT_EXT::lcNetwork) << "BaseRadioAPI::slot_sslErrors " << error.errorString();
 }
 
+// Nothing follows the stop of a file's parse: no transfer ends after it.
 void BaseRadioXmlRequest::stop()
 {
     m_stopped = true;
     m_id = 0;
     m_finished = true;
+    if (m_fromFile)
+        m_transferEnded = false;
     abortTransfer();
 }
 
@@ -345,7 +364,7 @@ void BaseRadioXmlRequest::parseArrivedData()
 // Unusable data ends the request; running out of data does not.
 void BaseRadioXmlRequest::checkReader()
 {
-    if (!m_reader.hasError() || m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+    if (m_fromFile || !m_reader.hasError() || m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
         return;
     m_stopped = false;
     m_id = 0;

@@ -65,6 +65,12 @@ public:
 
     // A reply that arrived whole: replaces the data and goes to the reader.
     void addData(const QString& text);
+    // A reply read from a file: parsed a slice per turn of the event loop as
+    // a network reply is, its end reported after the last slice. Reported
+    // as the whole text would be, without the checks of a transfer.
+    void parseInSlices(QByteArray bytes);
+    // The bytes the reader has had.
+    int fedBytes() const { return m_fed; }
     QString errorString() const;
     void connectSignals();
     void processData(const QByteArray& bytes);
@@ -123,6 +129,7 @@ private:
     bool m_transferEnded = false;  // its end waits for the last slice
     bool m_transferError = false;
     bool m_statusRejected = false; // old path: the reply's status was reported
+    bool m_fromFile = false;       // parseInSlices: no transport, no transfer checks
 };
 
 } // namespace BASS

@@ -35,7 +35,8 @@ void StationStream::GenerateStreamID()
 
 void StationStream::SetBitrateText(const QString& text)
 {
-    m_bitrate = text.section(QLatin1Char(' '), 0, 0).toInt();
+    // The number before the first blank ("128 kbps"); no list of sections is made.
+    m_bitrate = text.leftRef(text.indexOf(QLatin1Char(' '))).toInt();
 }
 
 QString StationStream::GetBitrateText() const

@@ -40,8 +40,9 @@ struct StationFilter;
 //
 // Requests answer their id: the URL hash of a network request, LocalRequestId
 // for an answer built without the network, 0 when nothing started. A local
-// answer emits its start, records and finish inside the call, so owners
-// connect before they ask.
+// answer emits its start inside the call, so owners connect before they
+// ask; a station list from its cache file reports its stations and end
+// later, from the event loop, the other local answers inside the call.
 //
 // Sources: brontalradioapi.cpp (construction, service addresses, common
 // parameters), _requests.cpp (URLs and starters), _cache.cpp (cache files
@@ -270,8 +271,7 @@ public:
 
     // ".xml" becomes ".dravik"; written through a temporary file.
     void saveCache(const QByteArray& bytes, const QString& fileName) override;
-    // Station lists older than seven days and favourites are not read;
-    // in the administrator mode no file is.
+    // A file that isCacheUsable, read inside the call.
     bool loadCache(QString& text, const QString& fileName) override;
     QString cacheFilePath(const QString& fileName) override;
 
@@ -320,7 +320,6 @@ protected:
     // The same as form fields.
     void addCommonFields(QMap<QString, QString>& fields) const;
 
-    int parseCachedStations(const QString& text);
     int parseCachedGenres(const QString& text);
     int parseCachedNetworks(const QString& text);
     int parseCachedExcludeList(const QString& text);
@@ -345,7 +344,17 @@ private:
     // The state of the reply the request carries, made on first use and
     // dropped with the request.
     DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request);
+    void dropParseState(const BASS::BaseRadioXmlRequest* request);
     bool readCache(const QString& name, bool refresh, QString& text);
+    // A station list's file answers: not refreshed, and isCacheUsable.
+    bool cacheAnswers(const QString& name, bool refresh);
+    // Station lists older than seven days and favourites are not read; in
+    // the administrator mode no file is.
+    bool isCacheUsable(const QString& fileName);
+    // A station list from its file, LocalRequestId at once: the start is
+    // reported inside the call, the stations and the end later; fetch
+    // starts the request instead when the file gives no text.
+    int answerFromCache(const QString& name, const std::function<int()>& fetch);
     // A started request of the list kind; its reply is cached under name.
     int withCacheName(int requestId, const QString& name);
     // Start, parse of the text as the request type, finish: LocalRequestId.
@@ -402,6 +411,8 @@ private:
     bool keepAllStations = false;
     bool localResultFlag = false;
     QHash<const BASS::BaseRadioXmlRequest*, ParseStatePtr> parseStates;
+    const BASS::BaseRadioXmlRequest* lastParsedRequest = nullptr; // null: none
+    DirectoryParseState* lastParseState = nullptr;                // of lastParsedRequest
     QList<LastFMPlaylistPtr> lastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;

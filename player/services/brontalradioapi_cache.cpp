@@ -12,6 +12,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
+
+#include <utility>
+
+using BASS::BaseRadioXmlRequest;
 
 namespace {
 
@@ -54,20 +59,26 @@ void BrontalRadioAPI::saveCache(const QByteArray& bytes, const QString& fileName
 // The administrator sees every list as the service has it now.
 bool BrontalRadioAPI::loadCache(QString& text, const QString& fileName)
 {
+    return isCacheUsable(fileName) && BaseRadioAPI::loadCache(text, withCacheSuffix(fileName));
+}
+
+// A file being written is today's.
+bool BrontalRadioAPI::isCacheUsable(const QString& fileName)
+{
     if (AppSettings::instance().isAdminMode(false))
         return false;
-    waitForCacheWrites();
     const QString name = withCacheSuffix(fileName);
     if (neverExpires(name))
-        return BaseRadioAPI::loadCache(text, name);
+        return true;
     const QString path = QDir::isRelativePath(name) ? cacheFilePath(name) : name;
-    if (!QFileInfo::exists(path))
+    const bool written = isCacheWritePending(path);
+    if (!written && !QFileInfo::exists(path))
         return false;
     // Favourites always come from the service; their files are written
     // for other uses only.
-    if (fileName.startsWith(QLatin1String("favorites_")) || isCacheExpired(path))
+    if (fileName.startsWith(QLatin1String("favorites_")))
         return false;
-    return BaseRadioAPI::loadCache(text, path);
+    return written || !isCacheExpired(path);
 }
 
 // Calendar days, whatever the time of day.
@@ -108,7 +119,7 @@ void BrontalRadioAPI::runLocalParse(const QString& text, int type, int userData)
 {
     m_parseRequest.setRequestType(type, true);
     m_parseRequest.setUserData(userData);
-    parseStates.remove(&m_parseRequest);
+    dropParseState(&m_parseRequest);
     m_parseRequest.addData(text);
     parseReply(&m_parseRequest);
 }
@@ -120,9 +131,35 @@ int BrontalRadioAPI::answerLocally(const QString& text, int type, int userData)
     return endLocalAnswer();
 }
 
-int BrontalRadioAPI::parseCachedStations(const QString& text)
+// The file is read on the cache thread and its text parsed a slice per turn
+// of the event loop, as a reply is, so that a long list never holds the
+// window. A file that gives no text after all ends the local answer empty,
+// and the list is fetched.
+int BrontalRadioAPI::answerFromCache(const QString& name, const std::function<int()>& fetch)
 {
-    return answerLocally(text, RequestSearch, 0);
+    QSharedPointer<BaseRadioXmlRequest> request(new BaseRadioXmlRequest(this), &QObject::deleteLater);
+    request->setRequestType(RequestSearch, true);
+    request->setId(LocalRequestId);
+    addRequest(request);
+    notifyRequestStarted(LocalRequestId);
+    BaseRadioXmlRequest* answer = request.data();
+    auto* reading = new QFutureWatcher<QByteArray>(answer);
+    connect(reading, &QFutureWatcherBase::finished, answer, [this, answer, reading, fetch] {
+        QByteArray bytes = reading->result();
+        reading->deleteLater();
+        // Stopped, or replaced by a newer local answer, while it was read.
+        if (answer->isFinished())
+            return;
+        if (!bytes.isEmpty()) {
+            answer->parseInSlices(std::move(bytes));
+            return;
+        }
+        answer->markFinished();
+        finishRequest(LocalRequestId, false);
+        fetch();
+    });
+    reading->setFuture(readCacheLater(withCacheSuffix(name)));
+    return LocalRequestId;
 }
 
 int BrontalRadioAPI::parseCachedGenres(const QString& text)

@@ -59,7 +59,17 @@ QDateTime directoryDate(QString text)
     if (timeMark > 0)
         text.truncate(timeMark);
     const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
-    return date.isValid() ? date.startOfDay() : QDateTime();
+    if (!date.isValid())
+        return QDateTime();
+    // The local start of a day asks the time zone (a file look-up each
+    // time); the stations of a list share few days, often in a row.
+    static QDate lastDay;
+    static QDateTime lastDayStart;
+    if (date != lastDay) {
+        lastDay = date;
+        lastDayStart = date.startOfDay();
+    }
+    return lastDayStart;
 }
 
 bool isKnownDate(const QDateTime& when)
@@ -106,13 +116,25 @@ const QHash<QString, BrontalRadioAPI::ReplyField>& BrontalRadioAPI::externalFiel
 
 DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
 {
+    // Asked for each token of a reply: the last one answers without a look-up.
+    if (request == lastParsedRequest)
+        return *lastParseState;
     auto state = parseStates.find(request);
     if (state == parseStates.end()) {
         state = parseStates.insert(request, ParseStatePtr::create());
         if (request != &m_parseRequest)
-            connect(request, &QObject::destroyed, this, [this, request] { parseStates.remove(request); });
+            connect(request, &QObject::destroyed, this, [this, request] { dropParseState(request); });
     }
+    lastParsedRequest = request;
+    lastParseState = state->data();
     return **state;
+}
+
+void BrontalRadioAPI::dropParseState(const BaseRadioXmlRequest* request)
+{
+    if (request == lastParsedRequest)
+        lastParsedRequest = nullptr;
+    parseStates.remove(request);
 }
 
 // Each piece of a reply is looked at once: a long list is not searched
@@ -122,7 +144,9 @@ bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
     static const QByteArray marks[] = {QByteArrayLiteral("<return>"), QByteArrayLiteral("<status>"),
                                        QByteArrayLiteral("<message>")};
     DirectoryParseState& state = parseState(request);
-    const QByteArray& data = request->replyBytes();
+    // Only what the reader has had: a text read from a file is all there
+    // at its first slice.
+    const QByteArray data = QByteArray::fromRawData(request->replyBytes().constData(), request->fedBytes());
     const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
     bool all = true;
     for (int i = 0; i < 3; ++i) {

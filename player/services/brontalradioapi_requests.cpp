@@ -131,6 +131,11 @@ bool BrontalRadioAPI::readCache(const QString& name, bool refresh, QString& text
     return !refresh && loadCache(text, name) && !text.isEmpty();
 }
 
+bool BrontalRadioAPI::cacheAnswers(const QString& name, bool refresh)
+{
+    return !refresh && isCacheUsable(name);
+}
+
 int BrontalRadioAPI::withCacheName(int requestId, const QString& name)
 {
     const auto request = findRequest(requestId);
@@ -151,27 +156,29 @@ int BrontalRadioAPI::searchStations(const QString& text, bool refresh)
         }
     }
     const QString name = searchCacheName(text);
-    QString cached;
-    if (!shiftHeld() && readCache(name, refresh, cached))
-        return parseCachedStations(cached);
-    return withCacheName(BaseRadioAPI::searchStations(text, refresh), name);
+    const auto fetch = [this, text, refresh, name] {
+        return withCacheName(BaseRadioAPI::searchStations(text, refresh), name);
+    };
+    if (!shiftHeld() && cacheAnswers(name, refresh))
+        return answerFromCache(name, fetch);
+    return fetch();
 }
 
 // A refreshed list leaves the cache as it is.
 int BrontalRadioAPI::requestPopular(bool refresh)
 {
-    QString cached;
-    if (readCache(kPopularCache, refresh, cached))
-        return parseCachedStations(cached);
-    return withCacheName(BaseRadioAPI::requestPopular(refresh), refresh ? QString() : kPopularCache);
+    const auto fetch = [this, refresh] {
+        return withCacheName(BaseRadioAPI::requestPopular(refresh), refresh ? QString() : kPopularCache);
+    };
+    return cacheAnswers(kPopularCache, refresh) ? answerFromCache(kPopularCache, fetch) : fetch();
 }
 
 int BrontalRadioAPI::requestRecommended(bool refresh)
 {
-    QString cached;
-    if (readCache(kRecommendedCache, refresh, cached))
-        return parseCachedStations(cached);
-    return withCacheName(BaseRadioAPI::requestRecommended(refresh), refresh ? QString() : kRecommendedCache);
+    const auto fetch = [this, refresh] {
+        return withCacheName(BaseRadioAPI::requestRecommended(refresh), refresh ? QString() : kRecommendedCache);
+    };
+    return cacheAnswers(kRecommendedCache, refresh) ? answerFromCache(kRecommendedCache, fetch) : fetch();
 }
 
 BrontalRadioAPI::DaysAsker& BrontalRadioAPI::newStationDaysAsker()
@@ -292,11 +299,13 @@ int BrontalRadioAPI::sqlMostLikedStations(bool refresh)
 int BrontalRadioAPI::runSqlQuery(const QString& sql, bool refresh)
 {
     const QString name = QStringLiteral("stations_%1.xml").arg(asciiStringHash101(sql));
-    QString cached;
-    if (!shiftHeld() && readCache(name, refresh, cached))
-        return parseCachedStations(cached);
-    const BASS::BaseRadioXmlRequest* request = get(sqlUrl(sql, true), RequestSearch);
-    return withCacheName(request ? request->getId() : 0, name);
+    const auto fetch = [this, sql, name] {
+        const BASS::BaseRadioXmlRequest* request = get(sqlUrl(sql, true), RequestSearch);
+        return withCacheName(request ? request->getId() : 0, name);
+    };
+    if (!shiftHeld() && cacheAnswers(name, refresh))
+        return answerFromCache(name, fetch);
+    return fetch();
 }
 
 int BrontalRadioAPI::sqlSearch(const StationFilter& filter, bool refresh)

@@ -157,6 +157,45 @@ inline QString stationsReply(const QString& prefix, int count)
     return stationsReply(stations);
 }
 
+// A list of count stations with ids "<prefix>1" on, about 290 bytes each,
+// made as bytes: a 50 MB reply is not held as text besides.
+inline QByteArray longStationsReply(const QString& prefix, int count)
+{
+    QByteArray reply = "<stations>";
+    reply.reserve(count * 300);
+    for (int i = 1; i <= count; ++i) {
+        const QString id = prefix + QString::number(i);
+        reply += stationXml(id, QStringLiteral("%1 %2").arg(prefix).arg(i), QStringLiteral("http://stream.test/%1").arg(id),
+                            QStringLiteral("<Genre>Jazz</Genre><Country>Norway</Country><City>Bergen</City>"))
+                     .toUtf8();
+    }
+    return reply + "</stations>";
+}
+
+// What a search reports: the stations' names in order, then how it ended.
+struct SearchResult
+{
+    QStringList names;
+    QString end;
+};
+
+// A search, refreshed or answered from its file, waited for to its end.
+inline SearchResult searchAndWait(BrontalRadioAPI& api, const QString& text, bool refresh = true)
+{
+    SearchResult result;
+    const QMetaObject::Connection found = QObject::connect(
+        &api, &BrontalRadioAPI::signal_presetFound, [&](Preset::PresetPtr& preset) { result.names << preset->stationName(); });
+    const QMetaObject::Connection finished = QObject::connect(
+        &api, &BrontalRadioAPI::signal_requestFinished,
+        [&](int, bool error) { result.end = QStringLiteral("finished after %1 %2").arg(result.names.size()).arg(error ? "error" : "ok"); });
+    api.searchStations(text, refresh);
+    if (!QTest::qWaitFor([&] { return !result.end.isEmpty(); }, 120000))
+        result.end = QStringLiteral("no end");
+    QObject::disconnect(found);
+    QObject::disconnect(finished);
+    return result;
+}
+
 // German interface texts, with countries and genres.
 inline QString loadGerman()
 {

@@ -65,8 +65,9 @@ private slots:
         BrontalRadioAPI::applyNetworkManagerSetting();
     }
 
-    // Inside a week the popular list answers from its file, with its start,
-    // stations and finish inside the call; older, it is fetched and written anew.
+    // Inside a week the popular list answers from its file, with its start
+    // inside the call and its stations and finish from the event loop;
+    // older, it is fetched and written anew.
     void popularListAnswersFromAFileUpToAWeekOld_data()
     {
         QTest::addColumn<int>("age");
@@ -89,6 +90,8 @@ private slots:
         const int id = api.requestPopular(false);
         if (fromCache) {
             QCOMPARE(id, BrontalRadioAPI::LocalRequestId);
+            QCOMPARE(recorder.lines, QStringList({"started 100"}));
+            QVERIFY(recorder.waitForFinish(id));
             QCOMPARE(recorder.lines.size(), 22);
             QCOMPARE(recorder.lines.first(), QString("started 100"));
             QVERIFY(recorder.lines.at(1).startsWith("station Old 1|"));
@@ -323,6 +326,7 @@ private slots:
         BrontalRadioAPI next;
         Recorder recorder(next);
         QCOMPARE(next.searchStations("next", false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith("station Next "), fetched);
         QCOMPARE(m_server.requestCount(), 1);
     }
@@ -342,7 +346,122 @@ private slots:
 
         recorder.clear();
         QCOMPARE(api.searchStations("c:Germany", false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith("station DE ").size(), 12);
+    }
+
+    // A list asked for again while its file is still being written answers
+    // from that file, without a second request.
+    void aListAskedForWhileItsFileIsWrittenAnswersFromIt()
+    {
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const QString reply = stationsReply("Soon", 4000);
+        api.saveCache(reply.toUtf8(), "stations_popular_stations.xml");
+        QCOMPARE(api.requestPopular(false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
+        QCOMPARE(recorder.linesStartingWith("station Soon ").size(), 4000);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // Stations from files: the entities, character data and empty elements
+    // of a list come out of its file as they came from the service.
+    void aCachedListGivesTheStationsTheServiceGave_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::newRow("entities") << stationXml("E1", "Rock &amp;amp; Roll &lt;Live&gt;", "http://s.test/a?b=1&amp;c=2",
+                                                "<Comment>&quot;Best&quot; &apos;hits&apos;</Comment>");
+        QTest::newRow("character data") << stationXml("C1", "<![CDATA[Jazz & <Blues>]]>", "http://s.test/c",
+                                                      "<Genre><![CDATA[Soul]]></Genre>");
+        QTest::newRow("empty elements") << stationXml("M1", "Empty Fields", "http://s.test/m",
+                                                      "<Genre/><Comment></Comment><City />");
+        QTest::newRow("non-ASCII") << stationXml("U1", "K\u00f8benhavn \u65e5\u672c", "http://s.test/u",
+                                                 "<Country>Denmark</Country>");
+    }
+    void aCachedListGivesTheStationsTheServiceGave()
+    {
+        QFETCH(QString, station);
+        const QString filler = "<!--" + QString(1100, 'x') + "-->";
+        const QString reply = stationsReply({filler, station, stationXml("Z9", "After", "http://s.test/z")});
+        m_server.route(kListPath, HttpRoute::text(reply.toUtf8(), "text/xml"));
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const int id = api.searchStations("fields", false);
+        QVERIFY(recorder.waitForFinish(id));
+        const QStringList fetched = recorder.linesStartingWith("station ");
+        QCOMPARE(fetched.size(), 2);
+        api.waitForCacheWrites();
+
+        recorder.clear();
+        QCOMPARE(api.searchStations("fields", false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
+        QCOMPARE(recorder.linesStartingWith("station "), fetched);
+        QCOMPARE(recorder.lines.last(), QString("finished 100 ok"));
+        QCOMPARE(m_server.requestCount(), 1);
+    }
+
+    // A file whose compressed text is damaged ends the local answer empty,
+    // and the list comes from the service and is written anew.
+    void aDamagedFileIsFetchedInstead()
+    {
+        {
+            QFile file(cacheFile(kPopularCache));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream out(&file);
+            QByteArray damaged = qCompress(stationsReply("Bad", 40).toUtf8());
+            for (int i = 20; i < damaged.size(); i += 7)
+                damaged[i] = char(damaged.at(i) ^ 0x5a);
+            out << damaged;
+        }
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        QCOMPARE(api.requestPopular(false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(QTest::qWaitFor([&] { return recorder.lines.size() >= 3; }, 20000));
+        QCOMPARE(recorder.lines.mid(0, 2), QStringList({"started 100", "finished 100 ok"}));
+        const QString started = recorder.lines.at(2);
+        QVERIFY2(started.startsWith("started ") && started != "started 100", qPrintable(started));
+        QVERIFY(recorder.waitForFinish(started.section(' ', 1).toInt()));
+        QCOMPARE(recorder.linesStartingWith("station Bad ").size(), 0);
+        QCOMPARE(recorder.linesStartingWith("station Net ").size(), 30);
+        api.waitForCacheWrites();
+        QCOMPARE(readCacheFile(cacheFile(kPopularCache)), stationsReply("Net", 30));
+    }
+
+    // Stopped while its stations are reported, a list from its file reports
+    // no more; a second list from a file replaces a first still running.
+    void aListFromItsFileStopsWhenAsked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stopped") << "stopped";
+        QTest::newRow("replaced") << "replaced";
+    }
+    void aListFromItsFileStopsWhenAsked()
+    {
+        QFETCH(QString, how);
+        BrontalRadioAPI api;
+        api.saveCache(stationsReply("First", 30000).toUtf8(), "stations_popular_stations.xml");
+        api.saveCache(stationsReply("Second", 20).toUtf8(), "stations_recommended_stations.xml");
+        api.waitForCacheWrites();
+        Recorder recorder(api);
+        QCOMPARE(api.requestPopular(false), BrontalRadioAPI::LocalRequestId);
+        QVERIFY(recorder.waitFor("station First "));
+        if (how == "stopped")
+            api.stopAllRequests();
+        else
+            QCOMPARE(api.requestRecommended(false), BrontalRadioAPI::LocalRequestId);
+        const int atStop = recorder.linesStartingWith("station First ").size();
+        QVERIFY(atStop < 30000);
+        QCOMPARE(recorder.linesStartingWith("finished 100").size(), 1);
+        if (how == "replaced") {
+            QVERIFY(QTest::qWaitFor([&] { return recorder.linesStartingWith("finished 100").size() == 2; }, 20000));
+            QCOMPARE(recorder.linesStartingWith("station Second ").size(), 20);
+        }
+        QTest::qWait(100);
+        QCOMPARE(recorder.linesStartingWith("station First ").size(), atStop);
+        QCOMPARE(recorder.linesStartingWith("finished ").size(), how == "stopped" ? 1 : 2);
+        QVERIFY(!api.isBusy());
+        QCOMPARE(m_server.requestCount(), 0);
     }
 
     // Two searches running together each keep their own file name.

@@ -153,6 +153,7 @@ private slots:
         QVERIFY(recorder.waitForFinish(api.sqlSearch(filter("Chile", "", ""), false)));
         recorder.clear();
         QCOMPARE(api.sqlSearch(filter("Chile", "", ""), false), int(BrontalRadioAPI::LocalRequestId));
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 20);
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(recorder.waitForFinish(api.sqlSearch(filter("Chile", "", "Rock"), false)));

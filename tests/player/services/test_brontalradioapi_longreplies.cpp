@@ -7,48 +7,6 @@ using namespace DirectoryTest;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
 
-namespace {
-
-// A list of count stations with ids "<prefix>1" on, about 290 bytes each,
-// made as bytes: a 50 MB reply is not held as text besides.
-QByteArray longReply(const QString& prefix, int count)
-{
-    QByteArray reply = "<stations>";
-    reply.reserve(count * 300);
-    for (int i = 1; i <= count; ++i) {
-        const QString id = prefix + QString::number(i);
-        reply += stationXml(id, QStringLiteral("%1 %2").arg(prefix).arg(i), QStringLiteral("http://stream.test/%1").arg(id),
-                            QStringLiteral("<Genre>Jazz</Genre><Country>Norway</Country><City>Bergen</City>"))
-                     .toUtf8();
-    }
-    return reply + "</stations>";
-}
-
-// What a search reports: the stations' names in order, then how it ended.
-struct SearchResult
-{
-    QStringList names;
-    QString end;
-};
-
-SearchResult searchAndWait(BrontalRadioAPI& api, const QString& text)
-{
-    SearchResult result;
-    const QMetaObject::Connection found = QObject::connect(
-        &api, &BrontalRadioAPI::signal_presetFound, [&](Preset::PresetPtr& preset) { result.names << preset->stationName(); });
-    const QMetaObject::Connection finished = QObject::connect(
-        &api, &BrontalRadioAPI::signal_requestFinished,
-        [&](int, bool error) { result.end = QStringLiteral("finished after %1 %2").arg(result.names.size()).arg(error ? "error" : "ok"); });
-    api.searchStations(text, true);
-    if (!QTest::qWaitFor([&] { return !result.end.isEmpty(); }, 120000))
-        result.end = QStringLiteral("no end");
-    QObject::disconnect(found);
-    QObject::disconnect(finished);
-    return result;
-}
-
-} // namespace
-
 class TestBrontalRadioApiLongReplies : public QObject
 {
     Q_OBJECT
@@ -79,7 +37,7 @@ private slots:
         QFETCH(int, cutAt);
         QFETCH(int, expected);
         QFETCH(QString, end);
-        QByteArray reply = longReply("Long", 6000);
+        QByteArray reply = longStationsReply("Long", 6000);
         if (cutAt > 0)
             reply.truncate(reply.indexOf(QStringLiteral("<StationName>Long %1<").arg(cutAt).toUtf8()));
         HttpRoute route = HttpRoute::text(reply, "text/xml");
@@ -99,7 +57,7 @@ private slots:
     // follows, and the end is reported once under the stopped id.
     void aStoppedLongReplyReportsNoMoreStations()
     {
-        m_server.route(kListPath, HttpRoute::text(longReply("Stop", 20000), "text/xml"));
+        m_server.route(kListPath, HttpRoute::text(longStationsReply("Stop", 20000), "text/xml"));
         BrontalRadioAPI api;
         int reported = 0;
         QStringList ends;
@@ -122,7 +80,7 @@ private slots:
     void aFiftyMegabyteListKeepsTheWindowResponsive()
     {
         const int count = 180000;
-        const QByteArray reply = longReply("Big", count);
+        const QByteArray reply = longStationsReply("Big", count);
         QVERIFY(reply.size() > 50 * 1000 * 1000);
         m_server.route(kListPath, HttpRoute::text(reply, "text/xml"));
         BrontalRadioAPI api;

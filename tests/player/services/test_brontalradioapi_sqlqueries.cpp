@@ -179,6 +179,7 @@ private slots:
         QCOMPARE(cacheFiles(), QStringList{name});
         recorder.clear();
         QCOMPARE(api.sqlMostLikedStations(false), int(BrontalRadioAPI::LocalRequestId));
+        QVERIFY(recorder.waitForFinish(BrontalRadioAPI::LocalRequestId));
         QCOMPARE(recorder.linesStartingWith(QStringLiteral("station ")).size(), 20);
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(recorder.waitForFinish(api.runSqlQuery(mostLikedQuery() + QLatin1Char(' '), false)));
