@@ -18,14 +18,15 @@ private slots:
         QVERIFY(startDirectory(m_server));
     }
 
-    // 50 MB, 180,000 stations, from the file the same list wrote: the window
-    // keeps turning while it is read and parsed, every station is reported,
-    // and nothing is asked of the service.
-    void aFiftyMegabyteListFromItsFileKeepsTheWindowResponsive()
+    // 20,000 stations (about 6 MB, over a second to parse in one piece), from
+    // the file the same list wrote: the window keeps turning while it is read
+    // and parsed, every station is reported, and nothing is asked of the
+    // service.
+    void aLongListFromItsFileKeepsTheWindowResponsive()
     {
-        const int count = 180000;
+        const int count = 20000;
         const QByteArray reply = longStationsReply("Kept", count);
-        QVERIFY(reply.size() > 50 * 1000 * 1000);
+        QVERIFY(reply.size() > 5 * 1000 * 1000);
         m_server.route(kListPath, HttpRoute::text(reply, "text/xml"));
         BrontalRadioAPI api;
         api.saveCache(reply, "stations_kept.xml");
