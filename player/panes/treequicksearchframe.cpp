@@ -31,47 +31,51 @@ TreeQuickSearchFrame::TreeQuickSearchFrame(QWidget* parent)
 
 void TreeQuickSearchFrame::setUp(const QString& headerText)
 {
-    if (m_tabs)
-        return;
-    createParts();
-    m_countLabel = new QLabel(this);
-    m_countLabel->setTextFormat(Qt::PlainText);
-    setHeaderText(headerText);
-    setTopWidget(m_searchBox, kSearchBoxHeight);
-    m_tabs = new TabWidgetSearch(this);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &TreeQuickSearchFrame::slot_tabCurrentChanged);
-    setCenterWidget(m_tabs);
-    m_tabs->addSearchByTab(m_map);
-    m_tabs->addResultTabs(QList<QWidget*>(m_resultFrames.begin(), m_resultFrames.end()));
-    m_countLabel->setObjectName(QStringLiteral("lblSearchCount"));
-    m_countLabel->setMargin(2);
-    setScopedStyleSheet(m_countLabel, headerLabelStyleSheet(), true);
-    setBottomWidget(m_countLabel, kCountLabelHeight);
-    m_searchBox->setResultsWidgets(resultList(0), m_map);
-    connect(m_map->navigatorFrame()->navigator(), &TreeQuickSearchNavViewTree::signal_selectChanged, this,
-            &TreeQuickSearchFrame::slot_selectChanged);
-    connect(m_searchBox, &TreeSearchBoxFrame::signal_updateSearchCount, this,
-            &TreeQuickSearchFrame::slot_updateSearchCount);
-    connect(m_searchBox, &TreeSearchBoxFrame::signal_mainWidget, this, &TreeQuickSearchFrame::slot_mainWidget);
-    m_map->initPane();
-    initPane();
+    while (setUpStep(headerText)) {
+    }
+}
+
+// Each step holds the window a few milliseconds; all in one turn they
+// would hold it too long.
+bool TreeQuickSearchFrame::setUpStep(const QString& headerText)
+{
+    switch (m_stepsDone) {
+    case 0:
+        createParts();
+        break;
+    case 1:
+        createResultFrames();
+        break;
+    case 2:
+        createTabs(headerText);
+        break;
+    case 3:
+        addResultTabs();
+        break;
+    case 4:
+        connectParts();
+        break;
+    case 5:
+        initParts();
+        break;
+    default:
+        return false;
+    }
+    ++m_stepsDone;
+    return true;
 }
 
 void TreeQuickSearchFrame::createParts()
 {
-    if (m_map)
-        return;
     // Before the children: set over a built tree, it restyles every widget
     // of it at once.
     applyStyleSheet(this);
     m_map = new TreeMapFrame(this);
     m_searchBox = new TreeSearchBoxFrame(this);
-    createResultFrames();
 }
 
 void TreeQuickSearchFrame::createResultFrames()
 {
-    m_resultFrames.clear();
     const bool withPanel = AppSettings::instance().GetShowFavoritesStationPanel();
     for (int kind = 0; kind < kSearchKinds; ++kind) {
         auto* frame = new TreeQuickSearchListFrame(this);
@@ -82,6 +86,43 @@ void TreeQuickSearchFrame::createResultFrames()
         m_searchBox->watchList(frame->list());
         frame->initPane();
     }
+}
+
+void TreeQuickSearchFrame::createTabs(const QString& headerText)
+{
+    m_countLabel = new QLabel(this);
+    m_countLabel->setTextFormat(Qt::PlainText);
+    setHeaderText(headerText);
+    setTopWidget(m_searchBox, kSearchBoxHeight);
+    m_tabs = new TabWidgetSearch(this);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TreeQuickSearchFrame::slot_tabCurrentChanged);
+    setCenterWidget(m_tabs);
+    m_tabs->addSearchByTab(m_map);
+}
+
+void TreeQuickSearchFrame::addResultTabs()
+{
+    m_tabs->addResultTabs(QList<QWidget*>(m_resultFrames.begin(), m_resultFrames.end()));
+}
+
+void TreeQuickSearchFrame::connectParts()
+{
+    m_countLabel->setObjectName(QStringLiteral("lblSearchCount"));
+    m_countLabel->setMargin(2);
+    setScopedStyleSheet(m_countLabel, headerLabelStyleSheet(), true);
+    setBottomWidget(m_countLabel, kCountLabelHeight);
+    m_searchBox->setResultsWidgets(resultList(0), m_map);
+    connect(m_map->navigatorFrame()->navigator(), &TreeQuickSearchNavViewTree::signal_selectChanged, this,
+            &TreeQuickSearchFrame::slot_selectChanged);
+    connect(m_searchBox, &TreeSearchBoxFrame::signal_updateSearchCount, this,
+            &TreeQuickSearchFrame::slot_updateSearchCount);
+    connect(m_searchBox, &TreeSearchBoxFrame::signal_mainWidget, this, &TreeQuickSearchFrame::slot_mainWidget);
+}
+
+void TreeQuickSearchFrame::initParts()
+{
+    m_map->initPane();
+    initPane();
 }
 
 TreeQuickSearchListFrame* TreeQuickSearchFrame::resultFrame(int kind) const

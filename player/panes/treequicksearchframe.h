@@ -31,8 +31,9 @@ public:
 
     // Builds the pane; run once, right after construction.
     void setUp(const QString& headerText);
-    // The first half of setUp, for a caller that builds it in two turns.
-    void createParts();
+    // One step of setUp, for a caller that spreads them over turns of the
+    // event loop; false once the pane is built.
+    bool setUpStep(const QString& headerText);
     // Null before setUp.
     TreeStations* currentList() const;
     TreeStations* resultList(int kind) const;
@@ -61,7 +62,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void createParts();
     void createResultFrames();
+    void createTabs(const QString& headerText);
+    void addResultTabs();
+    void connectParts();
+    void initParts();
     void setSearchBoxHeight(int height);
     int currentKind() const;
 
@@ -71,4 +77,5 @@ private:
     QLabel* m_countLabel = nullptr;
     QList<TreeQuickSearchListFrame*> m_resultFrames;
     QMap<int, QString> m_statusTexts;
+    int m_stepsDone = 0;
 };

@@ -295,20 +295,22 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     return pane;
 }
 
-// Opened ahead, its content comes in the two turns after its page: in one
+// Opened ahead, its content comes one step per turn after its page: in one
 // turn they would hold the window too long.
 QWidget* TreeTabsFrame::createSearchPane()
 {
     auto* pane = new TreeQuickSearchFrame(m_pages);
-    if (m_panesOpened) {
+    if (m_panesOpened)
         setUpSearchPane(pane);
-        return pane;
-    }
-    QTimer::singleShot(0, pane, [this, pane] {
-        pane->createParts();
-        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPane(pane); });
-    });
+    else
+        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPaneStep(pane); });
     return pane;
+}
+
+void TreeTabsFrame::setUpSearchPaneStep(TreeQuickSearchFrame* pane)
+{
+    if (pane->setUpStep(tr("Search Results")))
+        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPaneStep(pane); });
 }
 
 void TreeTabsFrame::setUpSearchPane(QWidget* pane)

@@ -22,6 +22,7 @@ class TreeBase;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
+class TreeQuickSearchFrame;
 class TreeStationView;
 class TreeStations;
 class TreeWishListFrame;
@@ -167,6 +168,7 @@ private:
     QWidget* createSearchPane();
     // Null or another pane does nothing.
     void setUpSearchPane(QWidget* pane);
+    void setUpSearchPaneStep(TreeQuickSearchFrame* pane);
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();

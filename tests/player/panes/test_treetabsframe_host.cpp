@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("none") << 0;
         QTest::newRow("the first") << 1;
         QTest::newRow("search not yet built") << 2;
+        QTest::newRow("search partly built") << 4;
+        QTest::newRow("search nearly built") << 6;
         QTest::newRow("halfway") << 8;
         QTest::newRow("all") << 40;
     }
