@@ -36,31 +36,25 @@ void TreeQuickSearchFrame::setUp(const QString& headerText)
 }
 
 // Each step holds the window a few milliseconds; all in one turn they
-// would hold it too long.
+// would hold it too long. The result frames come one per step.
 bool TreeQuickSearchFrame::setUpStep(const QString& headerText)
 {
-    switch (m_stepsDone) {
-    case 0:
+    const int tabsStep = 1 + kSearchKinds;
+    const int step = m_stepsDone;
+    if (step == 0)
         createParts();
-        break;
-    case 1:
-        createResultFrames();
-        break;
-    case 2:
+    else if (step < tabsStep)
+        createResultFrame();
+    else if (step == tabsStep)
         createTabs(headerText);
-        break;
-    case 3:
+    else if (step == tabsStep + 1)
         addResultTabs();
-        break;
-    case 4:
+    else if (step == tabsStep + 2)
         connectParts();
-        break;
-    case 5:
+    else if (step == tabsStep + 3)
         initParts();
-        break;
-    default:
+    else
         return false;
-    }
     ++m_stepsDone;
     return true;
 }
@@ -74,18 +68,15 @@ void TreeQuickSearchFrame::createParts()
     m_searchBox = new TreeSearchBoxFrame(this);
 }
 
-void TreeQuickSearchFrame::createResultFrames()
+void TreeQuickSearchFrame::createResultFrame()
 {
-    const bool withPanel = AppSettings::instance().GetShowFavoritesStationPanel();
-    for (int kind = 0; kind < kSearchKinds; ++kind) {
-        auto* frame = new TreeQuickSearchListFrame(this);
-        if (withPanel)
-            frame->showStationPanel(true);
-        connectFavoriteCommands(frame->list(), this);
-        m_resultFrames << frame;
-        m_searchBox->watchList(frame->list());
-        frame->initPane();
-    }
+    auto* frame = new TreeQuickSearchListFrame(this);
+    if (AppSettings::instance().GetShowFavoritesStationPanel())
+        frame->showStationPanel(true);
+    connectFavoriteCommands(frame->list(), this);
+    m_resultFrames << frame;
+    m_searchBox->watchList(frame->list());
+    frame->initPane();
 }
 
 void TreeQuickSearchFrame::createTabs(const QString& headerText)

@@ -63,7 +63,7 @@ protected:
 
 private:
     void createParts();
-    void createResultFrames();
+    void createResultFrame();
     void createTabs(const QString& headerText);
     void addResultTabs();
     void connectParts();
