@@ -239,7 +239,20 @@ void TreeTabsFrame::prepareFrom(int typeId)
     if (m_panesOpened || typeId > kLastPaneType)
         return;
     openPane(typeId);
-    QTimer::singleShot(0, this, [this, typeId] { prepareFrom(typeId + 1); });
+    QTimer::singleShot(0, this, [this, typeId] { prepareAfter(typeId); });
+}
+
+// The Search pane's steps take the turns after its page, one each: two
+// chains of turns would run in the same pass of the event loop.
+void TreeTabsFrame::prepareAfter(int typeId)
+{
+    if (m_panesOpened)
+        return;
+    auto* search = qobject_cast<TreeQuickSearchFrame*>(m_paneOfType.value(typeId));
+    if (search && search->setUpStep(tr("Search Results")))
+        QTimer::singleShot(0, this, [this, typeId] { prepareAfter(typeId); });
+    else
+        prepareFrom(typeId + 1);
 }
 
 void TreeTabsFrame::openPane(int typeId)
@@ -295,22 +308,13 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     return pane;
 }
 
-// Opened ahead, its content comes one step per turn after its page: in one
-// turn they would hold the window too long.
+// Opened ahead, its content comes in the turns after its page.
 QWidget* TreeTabsFrame::createSearchPane()
 {
     auto* pane = new TreeQuickSearchFrame(m_pages);
     if (m_panesOpened)
         setUpSearchPane(pane);
-    else
-        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPaneStep(pane); });
     return pane;
-}
-
-void TreeTabsFrame::setUpSearchPaneStep(TreeQuickSearchFrame* pane)
-{
-    if (pane->setUpStep(tr("Search Results")))
-        QTimer::singleShot(0, pane, [this, pane] { setUpSearchPaneStep(pane); });
 }
 
 void TreeTabsFrame::setUpSearchPane(QWidget* pane)

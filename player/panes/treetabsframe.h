@@ -22,7 +22,6 @@ class TreeBase;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
-class TreeQuickSearchFrame;
 class TreeStationView;
 class TreeStations;
 class TreeWishListFrame;
@@ -168,7 +167,6 @@ private:
     QWidget* createSearchPane();
     // Null or another pane does nothing.
     void setUpSearchPane(QWidget* pane);
-    void setUpSearchPaneStep(TreeQuickSearchFrame* pane);
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();
@@ -186,6 +184,7 @@ private:
     QWidget* createDownloadsPane();
     QWidget* createKeyboardPane();
     void prepareFrom(int typeId);
+    void prepareAfter(int typeId);
     void fillPaneList();
     void hidePane(int typeId);
     void showHiddenPane(int typeId);

@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("search partly built") << 4;
         QTest::newRow("search nearly built") << 6;
         QTest::newRow("halfway") << 8;
+        QTest::newRow("past the search pane") << 14;
         QTest::newRow("all") << 40;
     }
     void panesOpenedAheadEndAsOpenedAtOnce()
