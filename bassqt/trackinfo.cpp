@@ -166,7 +166,7 @@ void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
 
 void TrackInfo::GenerateUniqueID()
 {
-    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTime()));
+    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTimeUtc()));
 }
 
 void TrackInfo::SetCoverArt(const QPixmap& picture)
