@@ -31,6 +31,7 @@ void AlbumInfo::Clear()
     m_songDisc = -1;
     if (!m_picture.isNull())
         m_picture = QPixmap();
+    m_pictureJpeg.clear();
     m_discs.clear();
 }
 

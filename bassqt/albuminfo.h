@@ -60,6 +60,9 @@ public:
 
     QPixmap& GetCoverImage() { return m_picture; }
     const QPixmap& GetCoverImage() const { return m_picture; }
+    // The picture as JPEG, encoded where it was decoded; empty when unknown.
+    const QByteArray& GetCoverJpeg() const { return m_pictureJpeg; }
+    void SetCoverJpeg(const QByteArray& jpeg) { m_pictureJpeg = jpeg; }
     bool HasCoverArt() const { return !m_imageFile.isEmpty() || !m_picture.isNull(); }
 
     QList<QSharedPointer<Disc>>& GetDiscs() { return m_discs; }
@@ -82,6 +85,7 @@ private:
     QString m_genre;
     QString m_cacheFolder;
     QPixmap m_picture;
+    QByteArray m_pictureJpeg;
     int m_songDisc = -1;
     QList<QSharedPointer<Disc>> m_discs;
 };

@@ -3,6 +3,7 @@
 #include "bassqt/constants.h"
 #include "bassqt/lastfm.h"
 #include "bassqt/logcategories.h"
+#include "bassqt/trackinfo.h"
 #include "qtextlib/workerresult.h"
 
 #include <QPixmap>
@@ -261,29 +262,38 @@ void CoverArt::FinishAlbumSearch(int search, const QList<Candidate>& found)
     SendCoverArtEvent(COVER_ART_STEP_END);
 }
 
-// The picture is decoded on a worker; QPixmap belongs to the GUI thread,
-// so the worker makes a QImage.
+// The picture is decoded, and encoded again as the track's JPEG, on a
+// worker; QPixmap belongs to the GUI thread, so the worker makes a QImage.
 void CoverArt::LoadImage(int id)
 {
     const CCoverArtHttp::httpInfo* record = coverArtHttp->findById(id);
     const int search = m_search;
     if (!record || !m_currentAlbum) {
-        FinishImage(search, QImage());
+        FinishImage(search, DecodedImage());
         return;
     }
     const QByteArray bytes = record->data;
-    QT_EXT::runOnWorker<QImage>(
-        this, [bytes] { return QImage::fromData(bytes); },
-        [this, search](const QImage& image) { FinishImage(search, image); });
+    QT_EXT::runOnWorker<DecodedImage>(
+        this,
+        [bytes] {
+            DecodedImage decoded;
+            decoded.image = QImage::fromData(bytes);
+            if (!decoded.image.isNull())
+                decoded.jpeg = TrackInfo::CoverArtJpeg(decoded.image);
+            return decoded;
+        },
+        [this, search](const DecodedImage& decoded) { FinishImage(search, decoded); });
 }
 
-void CoverArt::FinishImage(int search, const QImage& image)
+void CoverArt::FinishImage(int search, const DecodedImage& decoded)
 {
     if (search != m_search)
         return;
-    const bool loaded = m_currentAlbum && !image.isNull();
-    if (loaded)
-        m_currentAlbum->GetCoverImage() = QPixmap::fromImage(image);
+    const bool loaded = m_currentAlbum && !decoded.image.isNull();
+    if (loaded) {
+        m_currentAlbum->GetCoverImage() = QPixmap::fromImage(decoded.image);
+        m_currentAlbum->SetCoverJpeg(decoded.jpeg);
+    }
     SendCoverArtEvent(loaded ? COVER_ART_FILE_END : COVER_ART_NOT_FOUND);
     SendCoverArtEvent(COVER_ART_STEP_END);
 }

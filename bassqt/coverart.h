@@ -137,7 +137,13 @@ private:
     // image address is downloaded. Dropped when a newer search runs.
     void FinishAlbumSearch(int search, const QList<Candidate>& found);
     void LoadImage(int id);
-    void FinishImage(int search, const QImage& image);
+    // The decoded picture and its JPEG form, both made on the worker.
+    struct DecodedImage
+    {
+        QImage image;
+        QByteArray jpeg;
+    };
+    void FinishImage(int search, const DecodedImage& decoded);
     QString ArtistInfoFromPage(const QString& page) const;
     QString NotFoundHtml(const QString& artist) const;
     QString ForwardTarget(const QString& page, int id) const;

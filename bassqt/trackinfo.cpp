@@ -166,18 +166,29 @@ void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
 
 void TrackInfo::GenerateUniqueID()
 {
-    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTime()));
+    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTimeUtc()));
 }
 
 void TrackInfo::SetCoverArt(const QPixmap& picture)
 {
+    SetCoverArtJpeg(CoverArtJpeg(picture.toImage()));
+}
+
+void TrackInfo::SetCoverArtJpeg(const QByteArray& jpeg)
+{
     if (!m_f.coverArt)
         m_f.coverArt = QSharedPointer<QByteArray>::create();
+    *m_f.coverArt = jpeg;
+}
+
+// Safe on any thread: QImage, unlike QPixmap, needs no GUI thread.
+QByteArray TrackInfo::CoverArtJpeg(const QImage& picture)
+{
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPG");
-    *m_f.coverArt = jpeg;
+    return jpeg;
 }
 
 bool TrackInfo::IsCoverArtEmpty() const

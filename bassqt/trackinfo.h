@@ -90,6 +90,9 @@ public:
 
     // Stored as JPEG in the buffer the copies share.
     void SetCoverArt(const QPixmap& picture);
+    // Takes a cover that a worker has already encoded with CoverArtJpeg.
+    void SetCoverArtJpeg(const QByteArray& jpeg);
+    static QByteArray CoverArtJpeg(const QImage& picture);
     bool IsCoverArtEmpty() const;
     QPixmap GetCoverArt() const;
 

@@ -23,7 +23,8 @@ void ScrollingLabel::setText(const QString& text)
 {
     m_text = text;
     measure();
-    repaint();
+    // A title change often clears the line first: both changes paint once.
+    update();
 }
 
 void ScrollingLabel::setDefaultText()

@@ -658,6 +658,8 @@ private:
     void showStartNotices();
     void focusCurrentPane();
     void loadSongBookmarks();
+    // The song wish list from the application database into the map.
+    void readSongBookmarks();
     void startScheduleTimer();
     void registerHotkey(const QString& text, int id);
 
@@ -714,6 +716,8 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
+    // The map holds the database's songs: checks need not open the file.
+    bool m_songBookmarksRead = false;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
     PopupWidget* m_popup = nullptr;

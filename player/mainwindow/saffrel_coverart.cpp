@@ -62,7 +62,10 @@ void Saffrel::showCoverArt(AppStream* stream)
     showCoverPicture(stream, picture, true);
     lblCoverArt->setToolTipCaption(stream->GetSong().GetArtistTitle());
     BASS::TrackInfo info = stream->trackInfo();
-    info.SetCoverArt(picture);
+    if (album->GetCoverJpeg().isEmpty())
+        info.SetCoverArt(picture);
+    else
+        info.SetCoverArtJpeg(album->GetCoverJpeg());
     stream->setTrackInfo(info);
 }
 

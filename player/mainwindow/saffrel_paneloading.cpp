@@ -103,10 +103,8 @@ void Saffrel::loadBookmarks(QWidget* pane, bool refresh)
         return;
     if (refresh)
         m_videoBookmarksLoaded = false;
-    if (m_songBookmarks.isEmpty() || refresh) {
-        m_songBookmarks.clear();
-        AppDatabase::instance().wishListTracks(m_songBookmarks);
-    }
+    if (m_songBookmarks.isEmpty() || refresh)
+        readSongBookmarks();
     if (m_videoBookmarks.isEmpty() || refresh) {
         m_videoBookmarks.clear();
         AppDatabase::instance().wishListVideos(m_videoBookmarks);

@@ -179,9 +179,15 @@ void Saffrel::focusCurrentPane()
 
 void Saffrel::loadSongBookmarks()
 {
-    m_songBookmarks.clear();
     showStatusMessage(tr("Loading bookmarks") + QStringLiteral("..."), kBookmarksMessageMs);
+    readSongBookmarks();
+}
+
+void Saffrel::readSongBookmarks()
+{
+    m_songBookmarks.clear();
     AppDatabase::instance().wishListTracks(m_songBookmarks);
+    m_songBookmarksRead = true;
 }
 
 void Saffrel::startScheduleTimer()

@@ -29,7 +29,10 @@ void Saffrel::addToTrackHistory(AppStream* stream)
         m_trackHistory.removeFirst();
     auto entry = QSharedPointer<BASS::TrackInfo>::create(track);
     entry->SetDateTimeNow();
-    if (AppDatabase::instance().isTrackInWishList(*entry))
+    // A title a second across stations: the map, not a database file per title.
+    if (!m_songBookmarksRead)
+        readSongBookmarks();
+    if (isSongBookmarked(*entry))
         entry->SetWishList(true);
     m_trackHistory.append(entry);
     if (!showTrackHistory())

@@ -144,6 +144,7 @@ private slots:
         QPixmap picture(2, 2);
         picture.fill(Qt::red);
         album.GetCoverImage() = picture;
+        album.SetCoverJpeg("jpeg");
         album.GetDisc(0);
         QVERIFY(album.HasCoverArt());
         album.Clear();
@@ -154,6 +155,7 @@ private slots:
         QCOMPARE(album.GetPrice(), QString("$9"));
         QCOMPARE(album.GetSongDisc(), -1);
         QVERIFY(album.GetCoverImage().isNull());
+        QVERIFY(album.GetCoverJpeg().isEmpty());
         QVERIFY(album.GetDiscs().isEmpty());
         QVERIFY(!album.HasCoverArt());
     }

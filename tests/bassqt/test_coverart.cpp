@@ -187,6 +187,7 @@ private slots:
         QCOMPARE(album->GetMediumImageUrl(), m_base + "/m.png");
         QVERIFY(album->GetLargeImageUrl().isEmpty()); // "noimage" is not stored
         QCOMPARE(album->GetCoverImage().size(), kPictureSize);
+        QCOMPARE(QImage::fromData(album->GetCoverJpeg(), "JPG").size(), kPictureSize);
         QVERIFY(!coverArt.IsDownloadPending(CoverArt::KIND_ALBUM_SEARCH, song("cher band", "Believe (Radio Edit)", 1)));
     }
 
@@ -213,6 +214,9 @@ private slots:
         const QSharedPointer<AlbumInfo> album = coverArt.GetAlbumInfo();
         QVERIFY(album);
         QCOMPARE(album->GetCoverImage().toImage().pixelColor(300, 300), QColor(Qt::blue));
+        // The track's JPEG is the newer picture too.
+        const QColor stored = QImage::fromData(album->GetCoverJpeg(), "JPG").pixelColor(300, 300);
+        QVERIFY2(stored.blue() > 200 && stored.red() < 50, qPrintable(stored.name()));
     }
 
     void aLastFmReplyForAnotherArtistGivesNoCover()

@@ -46,6 +46,20 @@ int firstInkColumn(QWidget& widget)
     return -1;
 }
 
+// Counts the label's paints.
+class PaintCountingLabel : public ScrollingLabel
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        ScrollingLabel::paintEvent(event);
+    }
+};
+
 // Shows the long title in a label 40 pixels wide and waits until it moves.
 void startScrolling(ScrollingLabel& label)
 {
@@ -140,6 +154,21 @@ private slots:
         QVERIFY(!label.isScrolling());
         QCOMPARE(label.offset(), 0);
         QCOMPARE(firstInkColumn(label), -1);
+    }
+
+    void textChangesInOneTurnPaintOnce()
+    {
+        PaintCountingLabel label;
+        label.resize(300, 20);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_VERIFY(label.paints > 0);
+        label.paints = 0;
+        label.setDefaultText();
+        label.setText("Jazz");
+        QCOMPARE(label.paints, 0);
+        QTRY_COMPARE(label.paints, 1);
+        QVERIFY(firstInkColumn(label) >= 0);
     }
 
     void hidingStopsTheLoopUntilTheNextMeasuring()

@@ -124,6 +124,23 @@ private slots:
         window.updateTrackBookmarkViews(&marked);
         QVERIFY(window.trackHistory().at(1)->IsWishList());
     }
+
+    // The window's own bookmark, made after the wish list was read, counts
+    // for the next entry.
+    void aSongBookmarkedLaterEntersMarked()
+    {
+        Saffrel window;
+        AppStream stream;
+        stream.setTrackInfo(played(QStringLiteral("A"), QStringLiteral("First"), QStringLiteral("R"), QStringLiteral("K1")));
+        window.addToTrackHistory(&stream);
+        BASS::TrackInfo bookmark;
+        bookmark.SetArtistTitle(QStringLiteral("A - Later"), false);
+        window.slot_addToWishList(&bookmark);
+        stream.setTrackInfo(played(QStringLiteral("A"), QStringLiteral("Later"), QStringLiteral("R"), QStringLiteral("K2")));
+        window.addToTrackHistory(&stream);
+        QVERIFY(!window.trackHistory().at(0)->IsWishList());
+        QVERIFY(window.trackHistory().at(1)->IsWishList());
+    }
 };
 
 VELMORA_TEST_MAIN(TestSaffrelTrackHistory)
