@@ -17,10 +17,8 @@
 #include "tests/support/temphome.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPainter>
 #include <QTimer>
 #include <QtTest>
 
@@ -120,24 +118,6 @@ QByteArray trackInfoReply(const QString& base)
         .toUtf8();
 }
 
-// A 600 x 600 cover as the services send them: a JPEG with some detail.
-QByteArray coverJpeg()
-{
-    QImage image(600, 600, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 600, 600);
-    gradient.setColorAt(0, Qt::darkBlue);
-    gradient.setColorAt(1, Qt::yellow);
-    painter.fillRect(image.rect(), gradient);
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Album"));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +133,7 @@ int main(int argc, char** argv)
         return 1;
     const QString base = lastFm.url(QString()).toString();
     lastFm.route("/2.0/", HttpRoute::text(trackInfoReply(base), "text/xml"));
-    lastFm.route("/cover.jpg", HttpRoute::text(coverJpeg(), "image/jpeg"));
+    lastFm.route("/cover.jpg", HttpRoute::text(MediaFixtures::gradientCover(600), "image/jpeg"));
     // After the settings' first use, which sets the built-in hosts.
     AppSettings::instance().SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
     BASS::LastFM::setServiceUrls(base, base);

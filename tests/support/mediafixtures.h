@@ -51,6 +51,9 @@ public:
     // JPEG bytes of a grainy square picture, like a photo, of at least that
     // many bytes.
     static QByteArray photo(int minimumBytes);
+    // JPEG bytes of a square cover of that side: a smooth gradient, as album
+    // art often is.
+    static QByteArray gradientCover(int side);
 
 private:
     static QString cacheFolder();

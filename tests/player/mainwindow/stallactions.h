@@ -7,10 +7,7 @@
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/taggedfixture.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -81,23 +78,6 @@ inline bool isBufferingText(const QString& text)
 inline bool allReleased(const QList<AppStream*>& streams)
 {
     return std::all_of(streams.begin(), streams.end(), [](AppStream* stream) { return !stream->GetHChannel(); });
-}
-
-// A cover as shops sell them, 3000 pixels square, as JPEG.
-inline QByteArray largeCover()
-{
-    QImage image(3000, 3000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 3000, 3000);
-    gradient.setColorAt(0, Qt::darkBlue);
-    gradient.setColorAt(1, Qt::yellow);
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
 }
 
 // The stations play from a loopback radio on the no-sound device; the
@@ -266,7 +246,7 @@ private:
     {
         QTemporaryDir folder;
         const QString file = TaggedFixture::copy(folder, MediaFixtures::Mp3, QStringLiteral("cover.mp3"));
-        if (file.isEmpty() || !TaggedFixture::addId3v2PictureAndLyrics(file, largeCover(), QStringLiteral("la la")))
+        if (file.isEmpty() || !TaggedFixture::addId3v2PictureAndLyrics(file, MediaFixtures::gradientCover(3000), QStringLiteral("la la")))
             return false;
         probe.start();
         const bool playing = window.playFile(file, QStringLiteral("cover.mp3"));
