@@ -1,6 +1,7 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/minipanel.h"
 #include "player/panes/treelibrary.h"
+#include "player/panes/treetabsframe.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -133,6 +134,8 @@ private slots:
     {
         QFETCH(int, choice);
         Saffrel window;
+        // Built now: panes built ahead would add actions while the menu runs.
+        window.tabsFrame->openPanes();
         const QString longName = QStringLiteral("A Station Whose Name Runs On Far Beyond Fifty Characters Of Text");
         const QList<AppStream*> streams = play(window, {longName, QStringLiteral("Short FM")});
         QCOMPARE(streams.size(), 2);

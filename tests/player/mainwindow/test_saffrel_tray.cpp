@@ -2,6 +2,7 @@
 #include "player/dialogs/popupinfo.h"
 #include "player/dialogs/traymenu.h"
 #include "player/music/appicons.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
@@ -357,6 +358,8 @@ private slots:
     void theMenuHotKeyPutsThePlayingStationsInFront()
     {
         Saffrel window;
+        // Built now: panes built ahead would add actions while the menu runs.
+        window.tabsFrame->openPanes();
         QList<AppStream*> streams = playThree(window);
         QVERIFY(streams.size() == 3);
         AppStream* current = window.currentStream();

@@ -1,4 +1,5 @@
 #include "platform/win/windowmessages.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -53,6 +54,8 @@ private slots:
     void aStationRecordFromAnotherProgramConnectsItsStation()
     {
         Saffrel window;
+        // Built now, not in the turns the connect is watched in.
+        window.tabsFrame->openPanes();
         const Win::WindowHandle handle = Win::findWindow(kMessageWindowClass);
         QVERIFY(handle != 0);
         const QString first = m_radio.url(QStringLiteral("/first")).toString();
