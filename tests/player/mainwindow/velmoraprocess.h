@@ -82,14 +82,16 @@ public:
     }
 
 private:
-    // The program's start-up asks the directory, and the station page of
-    // the first favourite what is on now: a loopback port where nothing
-    // listens, unless the test named a server of its own.
+    // The program's start-up asks the directory, the station page of the
+    // first favourite what is on now, and the New Stations pane the user's
+    // country: a loopback port where nothing listens, unless the test named
+    // a server of its own.
     static void keepDirectoryLocal()
     {
         QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
                          QSettings::IniFormat);
-        for (const char* key : {"Services/Directory", "Services/TuneIn", "Services/RadioTime"}) {
+        for (const char* key : {"Services/Directory", "Services/TuneIn", "Services/RadioTime", "Services/PublicIp",
+                                "Services/IpLocation"}) {
             if (!shared.contains(QLatin1String(key)))
                 shared.setValue(QLatin1String(key), QStringLiteral("http://127.0.0.1:9/"));
         }
