@@ -146,8 +146,6 @@ void Saffrel::getUserCountry(QString& country, bool force)
     if (!needsLookUp(country, force))
         return;
     country.clear();
-    connect(&m_countryLookup, &BASS::PublicIpLookup::sig_finished, this, &Saffrel::slot_countryLookedUp,
-            Qt::UniqueConnection);
     m_countryLookup.start();
 }
 

@@ -68,6 +68,7 @@ void Saffrel::initMainWindow()
     m_keyboardShortcuts.createActions();
     addActions(m_keyboardShortcuts.actions());
     connect(&m_keyboardShortcuts, &KeyboardShortcuts::signal_shortcut, this, &Saffrel::runShortcutAction);
+    connect(&m_countryLookup, &BASS::PublicIpLookup::sig_finished, this, &Saffrel::slot_countryLookedUp);
     createEqualizerMenu();
     updateEqualizerState();
     connectViewActions();

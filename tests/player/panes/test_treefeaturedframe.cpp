@@ -85,6 +85,18 @@ void setFeaturedAdministrator(bool on)
                           on ? QStringLiteral("xquelmarx") : QString());
 }
 
+// The country picker is answered with Germany; the country it showed first
+// is kept.
+void pickGermany(TestSupport::DialogAnswers& answers, QString& preselected)
+{
+    answers.acceptAfter([&preselected](QDialog* dialog) {
+        auto* picker = qobject_cast<SelectCountryDlg*>(dialog);
+        QVERIFY(picker);
+        preselected = picker->country();
+        picker->setCountry("Germany");
+    });
+}
+
 } // namespace
 
 // The Featured Stations pane inside the window, the directory on loopback.
@@ -232,12 +244,7 @@ private slots:
     {
         TestSupport::DialogAnswers answers;
         QString preselected;
-        answers.acceptAfter([&preselected](QDialog* dialog) {
-            auto* picker = qobject_cast<SelectCountryDlg*>(dialog);
-            QVERIFY(picker);
-            preselected = picker->country();
-            picker->setCountry("Germany");
-        });
+        pickGermany(answers, preselected);
         featuredBarButton(*frame(), "Local Stations")->click();
         QCOMPARE(preselected, QString("Peru"));
         QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 10000);
@@ -262,12 +269,7 @@ private slots:
         m_lookup.use(reachable);
         TestSupport::DialogAnswers answers;
         QString preselected;
-        answers.acceptAfter([&preselected](QDialog* dialog) {
-            auto* picker = qobject_cast<SelectCountryDlg*>(dialog);
-            QVERIFY(picker);
-            preselected = picker->country();
-            picker->setCountry("Germany");
-        });
+        pickGermany(answers, preselected);
         TestSupport::GuiStallProbe probe;
         probe.start();
         QPushButton* button = featuredBarButton(*frame(), "Local Stations");
