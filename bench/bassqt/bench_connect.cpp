@@ -17,9 +17,11 @@
 // and the connect itself.
 // firstAudioAfterBurst: the same server, from the connect call to the
 // channel's first played sound (first_audio_ms); from the start of this
-// program in its first-sound mode to that sound (exec_first_audio_ms); and
-// ffmpeg's time from its start to the end of its first tenth of a second
-// decoded from the same server (ffmpeg_ms), when ffmpeg is installed.
+// program in its first-sound mode to that sound (exec_first_audio_ms); and,
+// when installed, ffmpeg's time from its start to the end of its first tenth
+// of a second decoded from the same server (ffmpeg_ms) and mpv's from its
+// start to the end of its first tenth of a second played into its null
+// output without waiting for the clock (mpv_first_audio_ms).
 //
 // The engine connects on a thread of its own, as the player's connect
 // thread does.
@@ -109,6 +111,14 @@ double programMs(const QString& program, const QStringList& arguments)
 double mpvMs(const QString& mpv, const IcyTestServer& server)
 {
     return programMs(mpv, {"--no-config", "--really-quiet", "--ao=null", "--length=0.1", server.url().toString()});
+}
+
+// Until mpv has handed a tenth of a second of the station to its null
+// output, which takes it at once: no real-time playing in the figure.
+double mpvUntimedMs(const QString& mpv, const IcyTestServer& server)
+{
+    return programMs(mpv, {"--no-config", "--really-quiet", "--ao=null", "--ao-null-untimed", "--length=0.1",
+                           server.url().toString()});
 }
 
 // Until ffmpeg has decoded a tenth of a second of the station and ended.
@@ -249,6 +259,7 @@ void firstAudioAfterBurst(benchmark::State& state)
 {
     BASS::CBass::InitLibrary(0, nullptr, 30, true, kFiveSecondsMs, nullptr, nullptr);
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    const QString mpv = QStandardPaths::findExecutable("mpv");
     IcyTestServer server;
     IcyTestServer::Options options;
     options.bitrate = "128";
@@ -263,15 +274,17 @@ void firstAudioAfterBurst(benchmark::State& state)
     double soundTotal = 0;
     double execTotal = 0;
     double ffmpegTotal = 0;
+    double mpvTotal = 0;
     for (auto _ : state) {
         const double decoded = ffmpeg.isEmpty() ? 0 : ffmpegMs(ffmpeg, server);
+        const double player = mpv.isEmpty() ? 0 : mpvUntimedMs(mpv, server);
         const double exec = execFirstSoundMs(server);
         TimedEngine engine;
         engine.clock.start();
         const bool connected = BenchSupport::connectOnWorker(engine, server.url().toString());
         const double sound = connected ? firstSoundMs(engine, engine.clock) : -1;
         engine.Stop(0);
-        if (decoded < 0 || exec < 0 || sound < 0) {
+        if (decoded < 0 || player < 0 || exec < 0 || sound < 0) {
             state.SkipWithError("cannot connect");
             break;
         }
@@ -279,6 +292,7 @@ void firstAudioAfterBurst(benchmark::State& state)
         soundTotal += sound;
         execTotal += exec;
         ffmpegTotal += decoded;
+        mpvTotal += player;
         state.SetIterationTime(sound / 1000.0);
     }
     const double iterations = double(qMax<benchmark::IterationCount>(1, state.iterations()));
@@ -287,6 +301,8 @@ void firstAudioAfterBurst(benchmark::State& state)
     state.counters["exec_first_audio_ms"] = execTotal / iterations;
     if (!ffmpeg.isEmpty())
         state.counters["ffmpeg_ms"] = ffmpegTotal / iterations;
+    if (!mpv.isEmpty())
+        state.counters["mpv_first_audio_ms"] = mpvTotal / iterations;
     BASS::CBass::Free();
 }
 
