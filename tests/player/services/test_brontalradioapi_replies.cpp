@@ -122,6 +122,15 @@ private slots:
         QTest::newRow("open url in the comment drops the station")
             << search << 0 << stations(stationXml(name + "<Comment>please open url</Comment>" + mp3))
             << QStringList({"status 0  type 6"});
+        QTest::newRow("a comment without marks is kept whole")
+            << search << 0 << stations(stationXml(name + "<Comment>Evening jazz &amp; blues</Comment>" + mp3))
+            << QStringList({"station One|||Evening jazz & blues|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("comment marks in capitals")
+            << search << 0 << stations(stationXml(name + "<Comment>GENRES: Rock COMMENT: Fine</Comment>" + mp3))
+            << QStringList({"station One|Rock ||Fine|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("to be deleted in capitals drops the station")
+            << search << 0 << stations(stationXml(name + "<Comment>TO BE DELETED soon</Comment>" + mp3))
+            << QStringList({"status 0  type 6"});
         QTest::newRow("date added with a time")
             << search << 0 << stations(stationXml(name + "<DateAdded>2011-05-04T10:00:00</DateAdded>" + mp3))
             << QStringList({"station One|||||2011-05-04T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
