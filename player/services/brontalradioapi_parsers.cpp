@@ -188,7 +188,9 @@ void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
         parseStatus(request->getData(), request);
         return;
     }
+    parseStepStamp = QDateTime::currentDateTime();
     BaseRadioAPI::parseReply(request);
+    parseStepStamp = QDateTime();
     request->setRequestType(type, false);
 }
 
@@ -302,8 +304,10 @@ void BrontalRadioAPI::stationFound()
     const QString id = m_station.GetStationID();
     Preset::PresetPtr preset = id.isEmpty() ? Preset::PresetPtr() : PresetCache::find(id);
     const bool known = !preset.isNull();
-    if (!known)
-        preset = Preset::PresetPtr::create();
+    if (!known) {
+        preset = Preset::PresetPtr(Preset::forStorage());
+        preset->setLastPlayed(parseStepStamp.isValid() ? parseStepStamp : QDateTime::currentDateTime());
+    }
     preset->fromStation(m_station);
     if (!known && !id.isEmpty())
         PresetCache::insert(preset);

@@ -232,6 +232,26 @@ private slots:
         QCOMPARE(PresetCache::find("S9"), first);
     }
 
+    // A station met for the first time is stamped with the local time of
+    // its list, as any new preset is; a later list does not move the stamp.
+    void aNewPresetIsStampedWithTheTimeOfItsList()
+    {
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const QString reply = stationsReply({stationXml("N7", "Newly Met", "http://n7/")});
+        const QDateTime before = QDateTime::currentDateTime();
+        feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 3);
+        const QDateTime after = QDateTime::currentDateTime();
+        const Preset::PresetPtr preset = recorder.presets.value(0);
+        QVERIFY(preset);
+        const QDateTime stamp = preset->lastPlayed();
+        QCOMPARE(stamp.timeSpec(), Qt::LocalTime);
+        QVERIFY2(stamp >= before && stamp <= after, qPrintable(stamp.toString(Qt::ISODateWithMs)));
+        feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 1);
+        QCOMPARE(recorder.presets.value(0), preset);
+        QCOMPARE(preset->lastPlayed(), stamp);
+    }
+
     void parsingAStationTextReportsNothingAndKeepsTheStation()
     {
         BrontalRadioAPI api;
