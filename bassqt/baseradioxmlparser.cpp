@@ -13,6 +13,9 @@ using Entity = QPair<QString, QString>;
 
 // Directory replies nest a few levels; far deeper is a hostile reply.
 const int kMaxDepth = 64;
+// Directory replies use a few dozen element names; a reply of ever new
+// names is looked through no further than this.
+const int kMaxKnownElementNames = 48;
 
 const QVector<Entity>& decodeTable()
 {
@@ -39,7 +42,7 @@ void BaseRadioXmlParser::onStartElement()
         m_reader->raiseError(QCoreApplication::translate("BASS::BaseRadioXmlParser", "Elements nested too deeply"));
         return;
     }
-    m_currentElement = m_reader->name().toString();
+    m_currentElement = knownName(m_reader->name());
     m_elements.append(m_currentElement);
     if (m_elements.size() >= 2)
         m_parentElement = m_elements.at(m_elements.size() - 2);
@@ -49,9 +52,26 @@ void BaseRadioXmlParser::onEndElement()
 {
     if (!m_reader->isEndElement())
         return;
-    m_lastEndElement = m_reader->name().toString();
+    // The reader only ends the element open last.
+    const QStringRef name = m_reader->name();
+    m_lastEndElement = !m_elements.isEmpty() && m_elements.last() == name ? m_elements.last() : knownName(name);
     if (!m_elements.isEmpty())
         m_elements.removeLast();
+}
+
+// A reply repeats a few names thousands of times: each is made once, not
+// allocated per element. Most names differ in length or first letter:
+// those are passed over without a comparison of the whole name.
+QString BaseRadioXmlParser::knownName(const QStringRef& name)
+{
+    for (const QString& known : qAsConst(m_knownNames)) {
+        if (known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0) && known == name)
+            return known;
+    }
+    const QString made = name.toString();
+    if (m_knownNames.size() < kMaxKnownElementNames)
+        m_knownNames.append(made);
+    return made;
 }
 
 QString BaseRadioXmlParser::elementText()
@@ -86,6 +106,7 @@ QString BaseRadioXmlParser::readText()
 void BaseRadioXmlParser::clear()
 {
     m_elements.clear();
+    m_knownNames.clear();
     m_lastEndElement.clear();
     m_parentElement.clear();
     m_currentElement.clear();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringRef>
 
 class QXmlStreamReader;
 
@@ -35,17 +36,20 @@ public:
     bool isEndElement() const;
     // Characters that are not only white space.
     bool isText() const;
-    QString currentElement() const { return m_currentElement; }
-    QString parentElement() const { return m_parentElement; }
-    QString lastEndElement() const { return m_lastEndElement; }
+    const QString& currentElement() const { return m_currentElement; }
+    const QString& parentElement() const { return m_parentElement; }
+    const QString& lastEndElement() const { return m_lastEndElement; }
 
     // "&lt;", "&gt;", "&quot;", "&apos;" and last "&amp;", each replaced
     // until none is left.
     static QString decode(const QString& text);
 
 private:
+    QString knownName(const QStringRef& name);
+
     QXmlStreamReader* m_reader;
     QStringList m_elements;
+    QStringList m_knownNames; // element names met so far, shared by their uses
     QString m_lastEndElement;
     QString m_parentElement;
     QString m_currentElement;

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 namespace BASS {
 
@@ -66,6 +67,16 @@ Station& Station::operator=(const Station& other)
         m_streams.append(new StationStream(*stream));
     m_stream = other.m_stream;
     return *this;
+}
+
+void Station::TakeFrom(Station& other)
+{
+    if (this == &other)
+        return;
+    Clear();
+    std::swap(m_f, other.m_f);
+    m_streams.swap(other.m_streams);
+    std::swap(m_stream, other.m_stream);
 }
 
 void Station::Clear()

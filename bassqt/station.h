@@ -29,6 +29,9 @@ public:
     Station(const Station& other);
     ~Station() override;
     Station& operator=(const Station& other);
+    // Takes the other's record, streams and all, without copying them; the
+    // other is left cleared.
+    void TakeFrom(Station& other);
 
     void Clear();
 

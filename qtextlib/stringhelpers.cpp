@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace QT_EXT {
 
 void addTrailingSlash(QString& path)
@@ -40,13 +42,20 @@ void stripHtmlTags(QString& text)
     text.remove(tag);
 }
 
+// Most texts hold none: they are handed back shared, not rebuilt a
+// character at a time. A null text still comes back empty, not null.
 QString withoutControlCharacters(const QString& text)
 {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); };
+    const QChar* first = std::find_if(text.cbegin(), text.cend(), isControl);
+    if (first == text.cend() && !text.isNull())
+        return text;
     QString kept;
     kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
-            kept.append(c);
+    kept.append(text.constData(), int(first - text.cbegin()));
+    for (const QChar* c = first; c != text.cend(); ++c) {
+        if (!isControl(*c))
+            kept.append(*c);
     }
     return kept;
 }

@@ -413,6 +413,9 @@ private:
     QHash<const BASS::BaseRadioXmlRequest*, ParseStatePtr> parseStates;
     const BASS::BaseRadioXmlRequest* lastParsedRequest = nullptr; // null: none
     DirectoryParseState* lastParseState = nullptr;                // of lastParsedRequest
+    // The last-played date of the new presets of one parse step: a clock
+    // reading checks the time-zone file. Null outside a parse step.
+    QDateTime parseStepStamp;
     QList<LastFMPlaylistPtr> lastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;

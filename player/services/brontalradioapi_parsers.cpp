@@ -13,6 +13,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 #include <utility>
 
 using BASS::BaseRadioXmlParser;
@@ -35,6 +38,13 @@ const int kParsedWebsiteType = 10;
 // Of the user's own stations, types from 5 on are not played, but for 7.
 const int kFirstUnplayableExternalType = 5;
 const int kPlayableExternalType = 7;
+
+// What a station's comment may tell besides its text, in any letter case.
+const QString kCommentDeleteMark = QStringLiteral("To be deleted");
+const QString kCommentOpenUrlMark = QStringLiteral("Open URL");
+const QString kCommentCustomTagMark = QStringLiteral("Custom Tag");
+const QString kCommentLastUrlMark = QStringLiteral("last URL");
+const QString kCommentGenresMark = QStringLiteral("Genres:");
 
 } // namespace
 
@@ -70,6 +80,18 @@ QDateTime directoryDate(QString text)
         lastDayStart = date.startOfDay();
     }
     return lastDayStart;
+}
+
+// The comment folded once and searched case by case: five searches that
+// ignore letter case cost far more.
+bool commentHasMark(const QString& comment)
+{
+    static const QString foldedMarks[] = {kCommentDeleteMark.toCaseFolded(), kCommentOpenUrlMark.toCaseFolded(),
+                                          kCommentCustomTagMark.toCaseFolded(), kCommentLastUrlMark.toCaseFolded(),
+                                          kCommentGenresMark.toCaseFolded()};
+    const QString folded = comment.toCaseFolded();
+    return std::any_of(std::begin(foldedMarks), std::end(foldedMarks),
+                       [&folded](const QString& mark) { return folded.contains(mark); });
 }
 
 bool isKnownDate(const QDateTime& when)
@@ -166,7 +188,9 @@ void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
         parseStatus(request->getData(), request);
         return;
     }
+    parseStepStamp = QDateTime::currentDateTime();
     BaseRadioAPI::parseReply(request);
+    parseStepStamp = QDateTime();
     request->setRequestType(type, false);
 }
 
@@ -229,9 +253,9 @@ void BrontalRadioAPI::parseStations(BaseRadioXmlRequest* request)
     DirectoryParseState& state = parseState(request);
     BASS::Station& station = state.station;
     BaseRadioXmlParser* parser = request->getParser();
-    const QString parent = parser->parentElement();
+    const QString& parent = parser->parentElement();
     if (parser->isEndElement()) {
-        const QString ended = parser->lastEndElement();
+        const QString& ended = parser->lastEndElement();
         if (ended == kStreamElement) {
             const StationStream& current = station.GetStream();
             if (!current.IsURLEmpty() && !station.HasStreamURL(current.GetURL()))
@@ -263,8 +287,7 @@ void BrontalRadioAPI::endStation(DirectoryParseState& state)
 
 void BrontalRadioAPI::completeStation(DirectoryParseState& state)
 {
-    m_station = state.station;
-    state.station.Clear();
+    m_station.TakeFrom(state.station);
     const bool drop = std::exchange(state.dropStation, false);
     if (std::exchange(skipNextStation, false))
         return;
@@ -281,8 +304,10 @@ void BrontalRadioAPI::stationFound()
     const QString id = m_station.GetStationID();
     Preset::PresetPtr preset = id.isEmpty() ? Preset::PresetPtr() : PresetCache::find(id);
     const bool known = !preset.isNull();
-    if (!known)
-        preset = Preset::PresetPtr::create();
+    if (!known) {
+        preset = Preset::PresetPtr(Preset::forStorage());
+        preset->setLastPlayed(parseStepStamp.isValid() ? parseStepStamp : QDateTime::currentDateTime());
+    }
     preset->fromStation(m_station);
     if (!known && !id.isEmpty())
         PresetCache::insert(preset);
@@ -403,26 +428,29 @@ void BrontalRadioAPI::readAttributeStream(DirectoryParseState& state, BaseRadioX
 void BrontalRadioAPI::applyComment(DirectoryParseState& state, const QString& comment)
 {
     BASS::Station& station = state.station;
+    // Most comments carry no mark: they are stored as they are.
+    if (!commentHasMark(comment)) {
+        station.SetComment(comment);
+        return;
+    }
     QT_EXT::QtTextParse scan(comment);
-    if (!keepAllStations && (scan.contains(QStringLiteral("To be deleted"), false) || scan.contains(QStringLiteral("Open URL"), false)))
+    if (!keepAllStations && (scan.contains(kCommentDeleteMark, false) || scan.contains(kCommentOpenUrlMark, false)))
         state.dropStation = true;
-    const QString customTag = QStringLiteral("Custom Tag");
-    if (scan.contains(customTag, false)) {
-        scan.moveAfter(customTag, true, false);
+    if (scan.contains(kCommentCustomTagMark, false)) {
+        scan.moveAfter(kCommentCustomTagMark, true, false);
         if (scan.isCurrentChar(':'))
             scan.next();
         scan.skipSpaces();
         station.SetCustomTag(scan.readToEnd());
         scan.toStart();
     }
-    if (scan.contains(QStringLiteral("last URL"), false))
+    if (scan.contains(kCommentLastUrlMark, false))
         station.SetLastURLFlag(true);
-    const QString genres = QStringLiteral("Genres:");
-    if (!scan.contains(genres, false)) {
+    if (!scan.contains(kCommentGenresMark, false)) {
         station.SetComment(comment);
         return;
     }
-    scan.moveAfter(genres, true, false);
+    scan.moveAfter(kCommentGenresMark, true, false);
     scan.skipSpaces();
     station.SetGenre(scan.readToAndSkip(QStringLiteral("Comment:"), false));
     scan.skipSpaces();

@@ -49,9 +49,9 @@ public:
     Preset(const Preset& other);
     ~Preset();
     Preset& operator=(const Preset& other);
-    // A new record that storage fills at once, dates included: it skips the
-    // clock reading of a new preset (a time-zone file check each, for every
-    // record of a long list).
+    // A new record that its maker fills at once, dates included (storage, a
+    // directory list): it skips the clock reading of a new preset (a
+    // time-zone file check each, for every record of a long list).
     static Preset* forStorage();
 
     // Back to the defaults, except the tags, user tags, folder, recording

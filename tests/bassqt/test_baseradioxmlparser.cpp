@@ -70,6 +70,22 @@ private slots:
         QCOMPARE(parser.parentElement(), QString("c"));
     }
 
+    // A reply of ever new names is followed as well past the names kept.
+    void namesPastTheKeptOnesAreFollowed()
+    {
+        QString xml = QStringLiteral("<r>");
+        for (int i = 0; i < 100; ++i)
+            xml += QStringLiteral("<n%1><m%1/></n%1>").arg(i);
+        QXmlStreamReader reader(xml + QStringLiteral("<last/></r>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "m99");
+        QCOMPARE(parser.currentElement(), QString("m99"));
+        QCOMPARE(parser.parentElement(), QString("n99"));
+        moveToStart(reader, parser, "last");
+        QCOMPARE(parser.lastEndElement(), QString("n99"));
+        QCOMPARE(parser.parentElement(), QString("r"));
+    }
+
     void elementTextClosesTheElementForTheTracker()
     {
         QXmlStreamReader reader(QStringLiteral("<station><name>Jazz &amp;amp; Blues</name><url>u</url></station>"));

@@ -155,6 +155,28 @@ private slots:
         QCOMPARE(copy.GetStreams().size(), 3);
     }
 
+    // A taker that held a record of its own ends with the other's whole, the
+    // same stream records included, and the other cleared.
+    void takingMovesEverythingAndClearsTheOther()
+    {
+        Station source;
+        fill(source);
+        const QList<StationStream*> streams = source.GetStreams();
+        Station taker;
+        taker.SetName("Old");
+        taker.AddStream(makeStream("http://old", 2, 32), true);
+        taker.TakeFrom(source);
+        verifyFilled(taker);
+        QCOMPARE(taker.GetStreams(), streams);
+        Station fresh;
+        QCOMPARE(source.Compare(&fresh), -1);
+        QVERIFY(source.IsEmpty());
+        QVERIFY(source.GetStreams().isEmpty());
+        QVERIFY(source.GetStream().IsURLEmpty());
+        taker.TakeFrom(taker);
+        verifyFilled(taker);
+    }
+
     void selfAssignmentChangesNothing()
     {
         Station station;

@@ -72,6 +72,9 @@ private slots:
         QTest::newRow("space, delete and letters beyond stay") << QString::fromUtf16(u" \u007f\u00e9\u0085")
                                                                << QString::fromUtf16(u" \u007f\u00e9\u0085");
         QTest::newRow("only controls") << QString("\x01\x02\r\n") << "";
+        QTest::newRow("control first") << QString("\x02" "Band") << "Band";
+        QTest::newRow("control last") << QString("Band\x02") << "Band";
+        QTest::newRow("nothing to take out") << QString("Jazz & Blues") << "Jazz & Blues";
     }
 
     void controlCharactersGoButTheTab()
@@ -79,6 +82,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, kept);
         QCOMPARE(withoutControlCharacters(text), kept);
+    }
+
+    // The result is never null, whatever the text: a name or title set from
+    // a null text reads as set.
+    void aNullTextComesBackEmptyNotNull()
+    {
+        QVERIFY(!withoutControlCharacters(QString()).isNull());
+        QVERIFY(withoutControlCharacters(QString()).isEmpty());
+        QVERIFY(!withoutControlCharacters(QString("")).isNull());
     }
 
     void htmlTagsStrippedWithLineBreakTags_data()

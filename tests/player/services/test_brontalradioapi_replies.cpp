@@ -122,6 +122,15 @@ private slots:
         QTest::newRow("open url in the comment drops the station")
             << search << 0 << stations(stationXml(name + "<Comment>please open url</Comment>" + mp3))
             << QStringList({"status 0  type 6"});
+        QTest::newRow("a comment without marks is kept whole")
+            << search << 0 << stations(stationXml(name + "<Comment>Evening jazz &amp; blues</Comment>" + mp3))
+            << QStringList({"station One|||Evening jazz & blues|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("comment marks in capitals")
+            << search << 0 << stations(stationXml(name + "<Comment>GENRES: Rock COMMENT: Fine</Comment>" + mp3))
+            << QStringList({"station One|Rock ||Fine|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("to be deleted in capitals drops the station")
+            << search << 0 << stations(stationXml(name + "<Comment>TO BE DELETED soon</Comment>" + mp3))
+            << QStringList({"status 0  type 6"});
         QTest::newRow("date added with a time")
             << search << 0 << stations(stationXml(name + "<DateAdded>2011-05-04T10:00:00</DateAdded>" + mp3))
             << QStringList({"station One|||||2011-05-04T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
@@ -221,6 +230,26 @@ private slots:
         QCOMPARE(first->stationName(), QString("Second"));
         QCOMPARE(first->currentUrl(), QString("http://s9/b"));
         QCOMPARE(PresetCache::find("S9"), first);
+    }
+
+    // A station met for the first time is stamped with the local time of
+    // its list, as any new preset is; a later list does not move the stamp.
+    void aNewPresetIsStampedWithTheTimeOfItsList()
+    {
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const QString reply = stationsReply({stationXml("N7", "Newly Met", "http://n7/")});
+        const QDateTime before = QDateTime::currentDateTime();
+        feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 3);
+        const QDateTime after = QDateTime::currentDateTime();
+        const Preset::PresetPtr preset = recorder.presets.value(0);
+        QVERIFY(preset);
+        const QDateTime stamp = preset->lastPlayed();
+        QCOMPARE(stamp.timeSpec(), Qt::LocalTime);
+        QVERIFY2(stamp >= before && stamp <= after, qPrintable(stamp.toString(Qt::ISODateWithMs)));
+        feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 1);
+        QCOMPARE(recorder.presets.value(0), preset);
+        QCOMPARE(preset->lastPlayed(), stamp);
     }
 
     void parsingAStationTextReportsNothingAndKeepsTheStation()
