@@ -210,6 +210,10 @@ BENCHMARK(BM_StationListFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
+    // One heap for every thread: a heap of its own that the server's or the
+    // network's thread opens in the middle of a run showed as memory the list
+    // added, and made the counter jump between runs of the same code.
+    mallopt(M_ARENA_MAX, 1);
     TestSupport::TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
