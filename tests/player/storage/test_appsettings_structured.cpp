@@ -44,6 +44,12 @@ QString iniFile()
     return settings().settingsFilePath();
 }
 
+QByteArray iniText()
+{
+    QFile file(iniFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QSplitter* makeSplitter(QWidget* parent, int panes)
 {
     auto* splitter = new QSplitter(parent);
@@ -414,6 +420,36 @@ private slots:
         QVERIFY(!tree.styleSheet().contains("QTreeView"));
         QCOMPARE(tree.styleSheet().isEmpty(), settings().styleSheet(3).isEmpty());
         settings().SetStyleTheme(1);
+    }
+
+    // A value the file holds already is not written again; whatever
+    // happened to the file since the last write, a write ends with the
+    // value on disk.
+    void aWriteEndsWithTheValueOnDisk_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("the file removed") << "remove";
+        QTest::newRow("the value changed by another program") << "edit";
+    }
+    void aWriteEndsWithTheValueOnDisk()
+    {
+        QFETCH(QString, between);
+        settings().SetHelpShown(true);
+        QVERIFY(iniText().contains("HelpShown=true"));
+        if (between == "remove") {
+            QVERIFY(QFile::remove(iniFile()));
+        } else if (between == "edit") {
+            QFile file(iniFile());
+            const QByteArray edited = iniText().replace("HelpShown=true", "HelpShown=false");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(edited);
+            file.close();
+            QVERIFY(!settings().GetHelpShown());
+        }
+        settings().SetHelpShown(true);
+        QVERIFY2(iniText().contains("HelpShown=true"), iniText().constData());
+        QVERIFY(settings().GetHelpShown());
     }
 
     // Made where the tab widget keeps its pages, a page with a sheet of its
