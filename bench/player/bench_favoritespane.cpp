@@ -10,11 +10,14 @@
 #include "player/panes/treefavoritesframe.h"
 #include "player/panes/treefavoriteslistframe.h"
 #include "player/panes/treefavoritesview.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -79,11 +82,17 @@ void BM_LogoPageFirstShowing(benchmark::State& state)
     Saffrel::favoriteStations().load();
     for (auto _ : state) {
         state.PauseTiming();
+        // The last pane kept the logo page for the next start.
+        AppSettings::instance().SetFavsView(0);
         TreeFavoritesFrame pane;
-        pane.pages()->setCurrentIndex(0);
-        QSignalSpy loaded(pane.logoView(), &QWebView::loadFinished);
+        // The page is built when first shown and may load in the same turn.
+        std::unique_ptr<QSignalSpy> loadedSpy;
+        QObject::connect(&pane, &TreeFavoritesFrame::signal_logoViewMade, [&loadedSpy](TreeFavoritesView* view) {
+            loadedSpy = std::make_unique<QSignalSpy>(view, &QWebView::loadFinished);
+        });
         state.ResumeTiming();
-        pane.pages()->setCurrentIndex(1);
+        pane.switchView();
+        QSignalSpy& loaded = *loadedSpy;
         if (loaded.isEmpty() && !loaded.wait(10000)) {
             state.SkipWithError("the logo page did not load");
             return;

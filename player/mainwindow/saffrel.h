@@ -452,6 +452,7 @@ public:
     int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
     void addToStationHistory(AppStream* stream);
+    void writeStationHistory(const Preset::PresetPtr& played);
     bool playRecordingFile(const QString& path);
     // False when no stream could open the file.
     bool playFile(const QString& path, const QString& title);

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -212,12 +213,24 @@ void Saffrel::addToStationHistory(AppStream* stream)
     if (tabsFrame)
         tabsFrame->updateLastPlayed(stream);
     recentStations().add(*record);
-    StationHistoryDatabase::instance().saveStation(record.data(), 1);
-    StationHistoryDatabase::instance().updatePlayCount(record->stationId());
-    StationFavoritesDatabase::instance().updatePlayCount(record->stationId());
+    writeStationHistory(Preset::PresetPtr::create(*record));
     if (PresetCache::find(id))
         record->incrementPlayCount();
     updateRecentPane(true);
+}
+
+// In the turns after the start, one database each: written in the turn the
+// station starts, beside the recent list's file, they held the window past
+// a frame.
+void Saffrel::writeStationHistory(const Preset::PresetPtr& played)
+{
+    QTimer::singleShot(0, this, [this, played] {
+        StationHistoryDatabase::instance().saveStation(played.data(), 1);
+        StationHistoryDatabase::instance().updatePlayCount(played->stationId());
+        QTimer::singleShot(0, this, [played] {
+            StationFavoritesDatabase::instance().updatePlayCount(played->stationId());
+        });
+    });
 }
 
 bool Saffrel::playRecordingFile(const QString& path)

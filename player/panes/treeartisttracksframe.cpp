@@ -57,11 +57,9 @@ QString artistTracksPlayText(const BASS::TrackInfo& track)
 
 TreeArtistTracksFrame::TreeArtistTracksFrame(QWidget* parent, int mode)
     : TreeBaseFrame(parent, true)
-    , m_pageStack(new QStackedWidget(this))
     , m_tracksClient(nullptr)
     , m_playlistClient(nullptr)
     , m_albumsClient(nullptr)
-    , m_albumsView(new AlbumsView(m_pageStack))
 {
     Q_UNUSED(mode)
     setObjectName(QStringLiteral("TreeArtistTracksFrame"));
@@ -69,6 +67,8 @@ TreeArtistTracksFrame::TreeArtistTracksFrame(QWidget* parent, int mode)
     // Before the children: set over a built tree, it restyles every widget
     // of it at once.
     applyStyleSheet(this);
+    m_pageStack = new QStackedWidget(this);
+    m_albumsView = new AlbumsView(m_pageStack);
     AppSettings::instance().GetFont(m_labelFont, kArtistTracksFont);
     m_buttonFont = m_labelFont;
     m_labelFont.setBold(true);

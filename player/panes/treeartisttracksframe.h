@@ -99,7 +99,7 @@ private:
     QString m_albumText;
     QString m_currentArtist;
     QString m_radioArtist;
-    QStackedWidget* m_pageStack;
+    QStackedWidget* m_pageStack = nullptr;
     bool m_downloading = false;
     bool m_searching = false;
     // Only a search by text reloads the similar artists.
@@ -112,5 +112,5 @@ private:
     LastFMTracks m_tracksClient;
     LastFMTracks m_playlistClient;
     LastFMTracks m_albumsClient;
-    AlbumsView* m_albumsView;
+    AlbumsView* m_albumsView = nullptr;
 };

@@ -45,6 +45,9 @@ TreeBaseFavoritesFrame::TreeBaseFavoritesFrame(QWidget* parent, const QString& n
 {
     if (!name.isEmpty())
         setObjectName(name);
+    // Before the children: set over a built tree, it restyles every widget
+    // of it at once.
+    applyStyleSheet(this);
     auto* top = new QFrame(this);
     top->setObjectName(QStringLiteral("TopFrame"));
     applyStyleSheet(top);

@@ -31,7 +31,6 @@ TreeFavoritesFrame::TreeFavoritesFrame(QWidget* parent)
     : TreeStationFrame(parent)
     , m_pages(new FavoritesTabWidget(this))
     , m_listPage(new TreeFavoritesListFrame(m_pages))
-    , m_logoPage(new TreeFavoritesLogoFrame(m_pages))
 {
     setObjectName(QStringLiteral("TreeFavoritesFrame"));
     setHeaderText(tr("Favorites"));
@@ -39,20 +38,38 @@ TreeFavoritesFrame::TreeFavoritesFrame(QWidget* parent)
 
     m_listPage->initPane();
     connect(m_listPage, &TreeStationsFrame::signal_timerSelChanged, this, &TreeFavoritesFrame::slot_selChanged);
-    for (TreeBaseFavoritesFrame* page : {static_cast<TreeBaseFavoritesFrame*>(m_listPage),
-                                         static_cast<TreeBaseFavoritesFrame*>(m_logoPage)}) {
-        connect(page, &TreeBaseFavoritesFrame::signal_searchHistorySaved, this,
-                &TreeFavoritesFrame::slot_searchHistorySaved);
-        connect(page, &TreeBaseFavoritesFrame::signal_nextView, this, &TreeFavoritesFrame::slot_nextView);
-    }
+    connectPage(m_listPage);
     m_listPage->setNextViewButton(QIcon(QStringLiteral(":/Saffrel/Resources/Database.ico")), QString(),
                                   nextViewTip(tr("Logo View")));
+    m_pages->addWidget(m_listPage);
+    if (AppSettings::instance().GetFavsView() == kLogoPage)
+        m_pages->setCurrentWidget(logoPage());
+    connect(m_pages, &QStackedWidget::currentChanged, this, &TreeFavoritesFrame::slot_tabWidgetCurrentChanged);
+}
+
+void TreeFavoritesFrame::connectPage(TreeBaseFavoritesFrame* page)
+{
+    connect(page, &TreeBaseFavoritesFrame::signal_searchHistorySaved, this,
+            &TreeFavoritesFrame::slot_searchHistorySaved);
+    connect(page, &TreeBaseFavoritesFrame::signal_nextView, this, &TreeFavoritesFrame::slot_nextView);
+}
+
+TreeFavoritesLogoFrame* TreeFavoritesFrame::logoPage()
+{
+    if (m_logoPage)
+        return m_logoPage;
+    m_logoPage = new TreeFavoritesLogoFrame(m_pages);
+    connectPage(m_logoPage);
     m_logoPage->setNextViewButton(QIcon(QStringLiteral(":/Saffrel/Resources/Tree.ico")), QString(),
                                   nextViewTip(tr("List View")));
-    m_pages->addWidget(m_listPage);
     m_pages->addWidget(m_logoPage);
-    m_pages->setCurrentIndex(AppSettings::instance().GetFavsView());
-    connect(m_pages, &QStackedWidget::currentChanged, this, &TreeFavoritesFrame::slot_tabWidgetCurrentChanged);
+    emit signal_logoViewMade(m_logoPage->logoView());
+    return m_logoPage;
+}
+
+TreeFavoritesView* TreeFavoritesFrame::builtLogoView() const
+{
+    return m_logoPage ? m_logoPage->logoView() : nullptr;
 }
 
 FavoriteStations* TreeFavoritesFrame::favoritesStore()
@@ -74,14 +91,14 @@ TreeFavorites* TreeFavoritesFrame::favoritesList() const
     return m_listPage->favoritesList();
 }
 
-TreeFavoritesView* TreeFavoritesFrame::logoView() const
+TreeFavoritesView* TreeFavoritesFrame::logoView()
 {
-    return m_logoPage->logoView();
+    return logoPage()->logoView();
 }
 
 void TreeFavoritesFrame::reloadLogoView(FavoriteStations* store, bool force)
 {
-    TreeFavoritesView* view = logoView();
+    TreeFavoritesView* view = builtLogoView();
     if (!view)
         return;
     if (!force && m_loadedPages.value(kLogoPage)) {
@@ -115,24 +132,25 @@ void TreeFavoritesFrame::showStationInPanel(Preset* preset)
 void TreeFavoritesFrame::refreshFolderMenus()
 {
     m_listPage->refreshFolderMenu();
-    m_logoPage->refreshFolderMenu();
+    if (m_logoPage)
+        m_logoPage->refreshFolderMenu();
 }
 
 void TreeFavoritesFrame::addStationToLogoView(Preset* preset)
 {
-    if (TreeFavoritesView* view = logoView())
+    if (TreeFavoritesView* view = builtLogoView())
         view->updateStation(*preset, true);
 }
 
 void TreeFavoritesFrame::removeStationFromLogoView(Preset* preset)
 {
-    if (TreeFavoritesView* view = logoView())
+    if (TreeFavoritesView* view = builtLogoView())
         view->removeStation(preset->stationId(), true);
 }
 
 void TreeFavoritesFrame::updateStationLogoInView(const QString& stationId, bool reload)
 {
-    if (TreeFavoritesView* view = logoView())
+    if (TreeFavoritesView* view = builtLogoView())
         view->updateStationLogo(stationId, reload);
 }
 
@@ -143,8 +161,10 @@ void TreeFavoritesFrame::switchView()
 
 int TreeFavoritesFrame::slot_nextView(QPushButton*, bool next)
 {
-    if (next)
-        m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
+    if (next && m_pages->currentIndex() == kListPage)
+        m_pages->setCurrentWidget(logoPage());
+    else if (next)
+        m_pages->setCurrentWidget(m_listPage);
     return m_pages->currentIndex();
 }
 
@@ -156,7 +176,7 @@ void TreeFavoritesFrame::slot_tabWidgetCurrentChanged(int index)
 
 void TreeFavoritesFrame::slot_searchHistorySaved(TreeBaseFrame* frame)
 {
-    if (frame == m_listPage)
+    if (frame == m_listPage && m_logoPage)
         m_logoPage->reloadSavedFilters();
     else if (frame == m_logoPage)
         m_listPage->reloadSavedFilters();

@@ -8,6 +8,7 @@ class FavoritesTabWidget;
 class FavoriteStations;
 class Preset;
 class QPushButton;
+class TreeBaseFavoritesFrame;
 class TreeFavorites;
 class TreeFavoritesListFrame;
 class TreeFavoritesLogoFrame;
@@ -16,7 +17,7 @@ class TreeFavoritesView;
 // The Favorites pane: the list page and the logo page of the user's
 // stations in one stack, switched by each page's next-view button or
 // Ctrl+Q; the page shown last comes back at the next start (FavsView).
-// The logo page is filled when first shown. GUI thread only.
+// The logo page is built and filled when first shown. GUI thread only.
 class TreeFavoritesFrame : public TreeStationFrame
 {
     Q_OBJECT
@@ -27,9 +28,12 @@ public:
     // logo page is filled again too.
     void refresh(bool cached);
     TreeFavorites* favoritesList() const;
-    TreeFavoritesView* logoView() const;
     TreeFavoritesListFrame* listPage() const { return m_listPage; }
-    TreeFavoritesLogoFrame* logoPage() const { return m_logoPage; }
+    // Built when first asked for, unless it was the page shown last: the
+    // pane's turn at start-up needs only the list.
+    TreeFavoritesLogoFrame* logoPage();
+    bool isLogoPageBuilt() const { return m_logoPage != nullptr; }
+    TreeFavoritesView* logoView();
     FavoritesTabWidget* pages() const { return m_pages; }
     void reloadLogoView(FavoriteStations* store, bool force);
     void showStationPanel(bool show);
@@ -39,6 +43,9 @@ public:
     void removeStationFromLogoView(Preset* preset);
     void updateStationLogoInView(const QString& stationId, bool reload);
     void switchView();
+
+signals:
+    void signal_logoViewMade(TreeFavoritesView* view);
 
 public slots:
     // Answers the page shown after the step.
@@ -53,9 +60,12 @@ protected:
 
 private:
     static FavoriteStations* favoritesStore();
+    void connectPage(TreeBaseFavoritesFrame* page);
+    // Null until the logo page is built.
+    TreeFavoritesView* builtLogoView() const;
 
     FavoritesTabWidget* m_pages;
     TreeFavoritesListFrame* m_listPage;
-    TreeFavoritesLogoFrame* m_logoPage;
+    TreeFavoritesLogoFrame* m_logoPage = nullptr;
     QMap<int, bool> m_loadedPages;
 };

@@ -1,13 +1,11 @@
 #include "player/panes/treefavoriteslistframe.h"
 
 #include "player/panes/treefavorites.h"
-#include "player/storage/stylesheets.h"
 
 TreeFavoritesListFrame::TreeFavoritesListFrame(QWidget* parent)
     : TreeStationsFrame(parent, new TreeFavorites, QStringLiteral("TreeFavoritesListFrame"))
 {
     setObjectName(QStringLiteral("TreeFavoritesListFrame"));
-    applyStyleSheet(this);
 }
 
 TreeFavorites* TreeFavoritesListFrame::favoritesList() const

@@ -1,7 +1,6 @@
 #include "player/panes/treefavoriteslogoframe.h"
 
 #include "player/panes/treefavoritesview.h"
-#include "player/storage/stylesheets.h"
 
 #include <QGridLayout>
 #include <QToolButton>
@@ -17,7 +16,6 @@ TreeFavoritesLogoFrame::TreeFavoritesLogoFrame(QWidget* parent)
     : TreeBaseFavoritesFrame(parent, QStringLiteral("TreeFavoritesLogoFrame"))
     , m_view(new TreeFavoritesView(this))
 {
-    applyStyleSheet(this);
     m_view->setTableLayout(false);
     setCenterWidget(m_view);
     m_view->setFocus();

@@ -36,22 +36,24 @@ void TreeQuickSearchFrame::setUp(const QString& headerText)
 }
 
 // Each step holds the window a few milliseconds; all in one turn they
-// would hold it too long. The result frames come one per step.
+// would hold it too long. The result frames come one per step, made where
+// the tabs keep their pages: moved there, each would be restyled with all
+// its children.
 bool TreeQuickSearchFrame::setUpStep(const QString& headerText)
 {
-    const int tabsStep = 1 + kSearchKinds;
+    const int framesEnd = 2 + kSearchKinds;
     const int step = m_stepsDone;
     if (step == 0)
         createParts();
-    else if (step < tabsStep)
-        createResultFrame();
-    else if (step == tabsStep)
+    else if (step == 1)
         createTabs(headerText);
-    else if (step == tabsStep + 1)
+    else if (step < framesEnd)
+        createResultFrame();
+    else if (step == framesEnd)
         addResultTabs();
-    else if (step == tabsStep + 2)
+    else if (step == framesEnd + 1)
         connectParts();
-    else if (step == tabsStep + 3)
+    else if (step == framesEnd + 2)
         initParts();
     else
         return false;
@@ -70,7 +72,7 @@ void TreeQuickSearchFrame::createParts()
 
 void TreeQuickSearchFrame::createResultFrame()
 {
-    auto* frame = new TreeQuickSearchListFrame(this);
+    auto* frame = new TreeQuickSearchListFrame(tabPagesParent(m_tabs));
     if (AppSettings::instance().GetShowFavoritesStationPanel())
         frame->showStationPanel(true);
     connectFavoriteCommands(frame->list(), this);

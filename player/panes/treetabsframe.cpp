@@ -196,6 +196,7 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
     m_listFrame = new TreeListTabsFrame(splitter());
     m_paneList = m_listFrame->tabList();
     m_pages = new AppTabWidget(splitter(), true);
+    m_pagesParent = tabPagesParent(m_pages);
     m_library = new TreeLibrary(splitter());
     m_paneList->setTabsFrame(this);
     m_paneList->setViewMode(QListView::ListMode);
@@ -277,17 +278,17 @@ void TreeTabsFrame::openPane(int typeId)
     }
 }
 
-// The favourites list and logo page take the station changes through
-// wrapper 3 and the favourites view wrapper; their commands go to the window.
+// The favourites list takes the station changes through wrapper 3; its
+// commands go to the window.
 QWidget* TreeTabsFrame::createFavoritesPane()
 {
-    auto* pane = new TreeFavoritesFrame(m_pages);
+    auto* pane = new TreeFavoritesFrame(m_pagesParent);
     TreeFavorites* list = pane->favoritesList();
-    TreeFavoritesView* view = pane->logoView();
     m_favoritesWrapper.setTree(list);
-    m_favoritesViewWrapper.setView(view);
     addWrapper(&m_favoritesWrapper);
-    addWrapper(&m_favoritesViewWrapper);
+    connect(pane, &TreeFavoritesFrame::signal_logoViewMade, this, &TreeTabsFrame::registerFavoritesLogoView);
+    if (pane->isLogoPageBuilt())
+        registerFavoritesLogoView(pane->logoView());
     pane->showStationPanel(AppSettings::instance().GetShowFavoritesStationPanel());
     connectFavoriteCommands(list, this);
     connect(list, &TreeStations::signal_dropFolder, this, [](const QStringList& stationIds, const QString& folder) {
@@ -297,6 +298,15 @@ QWidget* TreeTabsFrame::createFavoritesPane()
                 window->slot_dropFolder(stationIds, folder);
         });
     });
+    return pane;
+}
+
+// The logo page comes when first shown; its view takes the station changes
+// through the favourites view wrapper, its commands go to the window.
+void TreeTabsFrame::registerFavoritesLogoView(TreeFavoritesView* view)
+{
+    m_favoritesViewWrapper.setView(view);
+    addWrapper(&m_favoritesViewWrapper);
     connect(view, &TreeFavoritesView::signal_RemoveAll, this, [] {
         if (AppWindow* window = AppWindow::instance())
             window->slot_treeFavsRemoveAll();
@@ -305,13 +315,12 @@ QWidget* TreeTabsFrame::createFavoritesPane()
         if (AppWindow* window = AppWindow::instance())
             window->slot_streamUpdated(&station);
     });
-    return pane;
 }
 
 // Opened ahead, its content comes in the turns after its page.
 QWidget* TreeTabsFrame::createSearchPane()
 {
-    auto* pane = new TreeQuickSearchFrame(m_pages);
+    auto* pane = new TreeQuickSearchFrame(m_pagesParent);
     if (m_panesOpened)
         setUpSearchPane(pane);
     return pane;
@@ -327,14 +336,14 @@ void TreeTabsFrame::setUpSearchPane(QWidget* pane)
 // station changes through their wrappers and the view list.
 QWidget* TreeTabsFrame::createNewStationsPane()
 {
-    auto* pane = new TreeNewStationsFrame(m_pages);
+    auto* pane = new TreeNewStationsFrame(m_pagesParent);
     registerStationView(m_newStationsWrapper, pane->newStationsView());
     return pane;
 }
 
 QWidget* TreeTabsFrame::createFeaturedPane()
 {
-    auto* pane = new TreeFeaturedFrame(m_pages);
+    auto* pane = new TreeFeaturedFrame(m_pagesParent);
     registerStationView(m_featuredWrapper, pane->featuredView());
     return pane;
 }
@@ -347,30 +356,30 @@ void TreeTabsFrame::registerStationView(TreeWrapper& wrapper, TreeStationView* v
 
 QWidget* TreeTabsFrame::createRecentPane()
 {
-    auto* pane = new TreeRecentFrame(m_pages);
+    auto* pane = new TreeRecentFrame(m_pagesParent);
     connectFavoriteCommands(pane->recentList(), this);
     return pane;
 }
 
 QWidget* TreeTabsFrame::createTrackHistoryPane()
 {
-    return new TrackHistoryFrame(m_pages);
+    return new TrackHistoryFrame(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createCurrentlyPlayingPane()
 {
-    return new TreeBrowserFrame(m_pages);
+    return new TreeBrowserFrame(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createWebsitesPane()
 {
-    return new TreeSearchBrowserFrame(m_pages);
+    return new TreeSearchBrowserFrame(m_pagesParent);
 }
 
 // The pane's refresh asks the window for the artist information again.
 QWidget* TreeTabsFrame::createMusicPane()
 {
-    auto* pane = new TreeArtistTracksFrame(m_pages, 1);
+    auto* pane = new TreeArtistTracksFrame(m_pagesParent, 1);
     connect(pane, &TreeArtistTracksFrame::signal_RefreshClicked, this, [] {
         if (AppWindow* window = AppWindow::instance())
             window->slot_ArtistInfoRefreshClicked();
@@ -380,7 +389,7 @@ QWidget* TreeTabsFrame::createMusicPane()
 
 QWidget* TreeTabsFrame::createBookmarksPane()
 {
-    auto* pane = new TreeWishListFrame(m_pages);
+    auto* pane = new TreeWishListFrame(m_pagesParent);
     connectBookmarkRequests(pane);
     return pane;
 }
@@ -407,34 +416,34 @@ void TreeTabsFrame::connectBookmarkRequests(TreeWishListFrame* pane)
 // Its pages show what is on disk from the start.
 QWidget* TreeTabsFrame::createRecordingsPane()
 {
-    auto* pane = new TreeRecordingsFrame(m_pages);
+    auto* pane = new TreeRecordingsFrame(m_pagesParent);
     pane->initPane();
     return pane;
 }
 
 QWidget* TreeTabsFrame::createSchedulesPane()
 {
-    return new TreeSchedulesFrame(m_pages);
+    return new TreeSchedulesFrame(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createLastFMPane()
 {
-    return new TreeLastFM(m_pages);
+    return new TreeLastFM(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createPlaylistPane()
 {
-    return new TreeArtistPlaylistFrame(m_pages);
+    return new TreeArtistPlaylistFrame(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createDownloadsPane()
 {
-    return new TreeDownloads(m_pages);
+    return new TreeDownloads(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createKeyboardPane()
 {
-    return new TreeHelpFrame(m_pages);
+    return new TreeHelpFrame(m_pagesParent);
 }
 
 void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& title, const QString& iconPath,

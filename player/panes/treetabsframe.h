@@ -19,6 +19,7 @@ class QAction;
 class QFont;
 class QListWidget;
 class TreeBase;
+class TreeFavoritesView;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
@@ -164,6 +165,7 @@ private:
 
     void addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath, const QString& toolTip);
     QWidget* createFavoritesPane();
+    void registerFavoritesLogoView(TreeFavoritesView* view);
     QWidget* createSearchPane();
     // Null or another pane does nothing.
     void setUpSearchPane(QWidget* pane);
@@ -194,6 +196,9 @@ private:
     TreeListTabsFrame* m_listFrame = nullptr;
     TreeListTabs* m_paneList = nullptr;
     AppTabWidget* m_pages = nullptr;
+    // Panes are made here: moved here by addTab, a pane with a style sheet
+    // would be restyled with all its children.
+    QWidget* m_pagesParent = nullptr;
     TreeLibrary* m_library = nullptr;
     QList<int> m_disallowed;
     QMap<int, QString> m_openTitles;

@@ -626,11 +626,25 @@ void AppSettings::writeTo(const QString& path, const QString& key, const QVarian
 {
     const QMutexLocker lock(&m_storesLock);
     const QString target = path.isEmpty() ? m_settingsFile : path;
+    if (holdsAlready(target, key, value))
+        return;
     prepareOwnerOnlyFile(target);
     QT_EXT::Settings::prepareIniWrite(target);
     QSettings& file = store(target);
     file.setValue(key, value);
     finishWrite(target);
+}
+
+// Each write rewrites the whole file: a value it holds already, as the file
+// reads now, is not written again. Called with the stores locked.
+bool AppSettings::holdsAlready(const QString& path, const QString& key, const QVariant& value) const
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QSettings& file = store(path);
+    if (m_oneGoFiles.count(path) == 0)
+        file.sync();
+    return file.contains(key) && file.value(key) == value;
 }
 
 void AppSettings::finishWrite(const QString& path)

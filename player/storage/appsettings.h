@@ -620,6 +620,8 @@ private:
     // An empty path is the settings file in effect.
     QVariant readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const;
     void writeTo(const QString& path, const QString& key, const QVariant& value);
+    // The stores' lock is held.
+    bool holdsAlready(const QString& path, const QString& key, const QVariant& value) const;
     QVariant readValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void writeValue(const QString& key, const QVariant& value);
     bool toggleValue(const QString& key, bool defaultValue);

@@ -3,6 +3,8 @@
 #include "player/storage/appsettings.h"
 
 #include <QListWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -108,4 +110,11 @@ void applyStyleSheet(QWidget* widget)
     } else if (widget) {
         widget->setStyleSheet(settings.styleSheet(StyleSheetWidget));
     }
+}
+
+QWidget* tabPagesParent(QTabWidget* tabs)
+{
+    auto* pages = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                   Qt::FindDirectChildrenOnly);
+    return pages ? static_cast<QWidget*>(pages) : tabs;
 }

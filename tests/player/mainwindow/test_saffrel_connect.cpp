@@ -111,8 +111,9 @@ private slots:
         QCOMPARE(window.currentStream(), stream);
         QCOMPARE(AppSettings::instance().GetLastPlayedStation(), favourite.stationId());
         QVERIFY(Saffrel::recentStations().find(favourite.stationId()));
-        QCOMPARE(playCount(StationHistoryDatabase::instance(), favourite.stationId()), 1);
-        QCOMPARE(playCount(StationFavoritesDatabase::instance(), favourite.stationId()), 1);
+        // The databases are written in the turns after the start.
+        QTRY_COMPARE_WITH_TIMEOUT(playCount(StationHistoryDatabase::instance(), favourite.stationId()), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(playCount(StationFavoritesDatabase::instance(), favourite.stationId()), 1, 5000);
         QVERIFY(logHas(window, QStringLiteral("Playing started")));
         // The engine's own lines go to the same log.
         QVERIFY(logHas(window, QStringLiteral("Attempting connection")));

@@ -8,6 +8,8 @@
 #include "player/panes/treefavoriteslistframe.h"
 #include "player/panes/treefavoriteslogoframe.h"
 #include "player/panes/treefavoritesview.h"
+#include "player/panes/treetabsframe.h"
+#include "player/panes/treewrapper.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/stationfavoritesdatabase.h"
@@ -146,11 +148,14 @@ private slots:
         QCOMPARE(pane->pages()->currentIndex(), view);
         const QStringList both{"Jazz Corner", "Morning News"};
         QCOMPARE(favouriteListNames(pane->favoritesList()), both);
+        // The pane's turn at start-up builds only the page it shows.
+        QCOMPARE(pane->isLogoPageBuilt(), view == 1);
+        QCOMPARE(pane->pages()->count(), view + 1);
         QCOMPARE(favouriteLogoNames(pane->logoView()), view == 1 ? both : QStringList());
         TreeFavorites* list = pane->favoritesList();
         QVERIFY(list->currentIndex().isValid());
         QVERIFY(list->selectionModel()->isRowSelected(list->currentIndex().row(), list->currentIndex().parent()));
-        pane->pages()->setCurrentIndex(1);
+        pane->switchView();
         QCOMPARE(favouriteLogoNames(pane->logoView()), both);
     }
 
@@ -353,9 +358,16 @@ private slots:
         AppSettings::instance().SetShowLogosFavList(logos);
     }
 
+    void aNewFavouriteReachesBothPages_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("logo page built at start") << 1;
+        QTest::newRow("logo page built when first shown") << 0;
+    }
     void aNewFavouriteReachesBothPages()
     {
-        AppSettings::instance().SetFavsView(1);
+        QFETCH(int, view);
+        AppSettings::instance().SetFavsView(view);
         FavouritesPaneWindow started;
         QVERIFY(started.waitForStartUp());
         Preset added = paneFavourite(QStringLiteral("Added Later"), QStringLiteral("http://127.0.0.1:9/later"), 0);
@@ -364,6 +376,13 @@ private slots:
         boxes.answer(QMessageBox::Ok);
         QVERIFY(started.window.addToFavorites(&added, false));
         TreeFavoritesFrame* pane = started.pane();
+        if (view == 0) {
+            QVERIFY(!pane->isLogoPageBuilt());
+            pane->switchView();
+            QCOMPARE(pane->pages()->currentWidget(), static_cast<QWidget*>(pane->logoPage()));
+        }
+        // The window's station changes reach the view through the host.
+        QCOMPARE(started.window.tabsFrame->favoritesViewWrapper()->view(), static_cast<TreeStationView*>(pane->logoView()));
         QVERIFY(pane->logoView()->containsStation(added.stationId()));
         QVERIFY(favouriteListNames(pane->favoritesList()).contains(QStringLiteral("Added Later")));
         started.window.slot_favoriteRemoved(added);

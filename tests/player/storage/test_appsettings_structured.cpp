@@ -9,12 +9,15 @@
 
 #include <QDockWidget>
 #include <QFont>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <memory>
@@ -23,9 +26,28 @@ using namespace StorageTest;
 
 namespace {
 
+// Counts the style changes a widget is told of.
+class StyleChangeCount : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
 QString iniFile()
 {
     return settings().settingsFilePath();
+}
+
+QByteArray iniText()
+{
+    QFile file(iniFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QSplitter* makeSplitter(QWidget* parent, int panes)
@@ -398,6 +420,60 @@ private slots:
         QVERIFY(!tree.styleSheet().contains("QTreeView"));
         QCOMPARE(tree.styleSheet().isEmpty(), settings().styleSheet(3).isEmpty());
         settings().SetStyleTheme(1);
+    }
+
+    // A value the file holds already is not written again; whatever
+    // happened to the file since the last write, a write ends with the
+    // value on disk.
+    void aWriteEndsWithTheValueOnDisk_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("the file removed") << "remove";
+        QTest::newRow("the value changed by another program") << "edit";
+    }
+    void aWriteEndsWithTheValueOnDisk()
+    {
+        QFETCH(QString, between);
+        settings().SetHelpShown(true);
+        QVERIFY(iniText().contains("HelpShown=true"));
+        if (between == "remove") {
+            QVERIFY(QFile::remove(iniFile()));
+        } else if (between == "edit") {
+            QFile file(iniFile());
+            const QByteArray edited = iniText().replace("HelpShown=true", "HelpShown=false");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(edited);
+            file.close();
+            QVERIFY(!settings().GetHelpShown());
+        }
+        settings().SetHelpShown(true);
+        QVERIFY2(iniText().contains("HelpShown=true"), iniText().constData());
+        QVERIFY(settings().GetHelpShown());
+    }
+
+    // Made where the tab widget keeps its pages, a page with a sheet of its
+    // own is not restyled with all its children when added.
+    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded_data()
+    {
+        QTest::addColumn<bool>("madeThere");
+        QTest::newRow("made where the pages are kept") << true;
+        QTest::newRow("made on the tab widget") << false;
+    }
+    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded()
+    {
+        QFETCH(bool, madeThere);
+        QTabWidget tabs;
+        QWidget* pagesParent = tabPagesParent(&tabs);
+        auto* page = new QFrame(madeThere ? pagesParent : &tabs);
+        applyStyleSheet(page);
+        auto* child = new QLabel(page);
+        StyleChangeCount restyles;
+        child->installEventFilter(&restyles);
+        QCOMPARE(tabs.addTab(page, QStringLiteral("page")), 0);
+        QCOMPARE(tabs.widget(0), page);
+        QCOMPARE(page->parentWidget(), pagesParent);
+        QCOMPARE(restyles.count > 0, !madeThere);
     }
 
     // ---- spectrum
