@@ -12,8 +12,9 @@ namespace QT_EXT {
 // context's thread. Once the context is gone, done is never called; the
 // work must therefore own everything it touches (copies, not pointers).
 // The result travels through a plain object's destruction, which the
-// worker asks for when it is done: Qt drops the connection with the
-// context, and a future watcher per job costs the GUI thread more.
+// worker asks for by a queued call when it is done: Qt drops the connection
+// with the context, and a future watcher per job costs the GUI thread more.
+// A queued call, not deleteLater, so that any turn of the events delivers it.
 template <typename Result, typename Work, typename Done>
 void runOnWorker(QObject* context, Work work, Done done)
 {
@@ -22,7 +23,7 @@ void runOnWorker(QObject* context, Work work, Done done)
     QObject::connect(relay, &QObject::destroyed, context, [result, done = std::move(done)] { done(*result); });
     QThreadPool::globalInstance()->start([relay, result, work = std::move(work)]() mutable {
         *result = work();
-        relay->deleteLater();
+        QMetaObject::invokeMethod(relay, [relay] { delete relay; }, Qt::QueuedConnection);
     });
 }
 

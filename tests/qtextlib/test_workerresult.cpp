@@ -1,6 +1,7 @@
 #include "qtextlib/workerresult.h"
 #include "tests/support/testmain.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -49,6 +50,19 @@ private slots:
             QCOMPARE(results.at(i), i * i);
     }
 
+    // Not only an event loop's turns: a plain processEvents delivers it too.
+    void aResultArrivesThroughProcessEvents()
+    {
+        QObject context;
+        bool arrived = false;
+        QT_EXT::runOnWorker<int>(&context, [] { return 7; }, [&arrived](int result) { arrived = result == 7; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!arrived && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QVERIFY(arrived);
+    }
+
     void doneIsNeverCalledOnceTheContextIsGone()
     {
         auto context = std::make_unique<QObject>();
@@ -67,7 +81,6 @@ private slots:
         context.reset();
         release.release();
         QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QVERIFY(!called);
     }
