@@ -47,6 +47,9 @@ bool isRedirectStatus(int status)
 CCoverArtHttp::CCoverArtHttp(QObject* owner)
     : m_http(new QT_EXT::QHttp(owner))
 {
+    // A title's search and picture, and the next title's, go to the same
+    // servers: a connection each instead of two new ones per title.
+    m_http->setKeepAlive(true);
     connect(m_http, &QT_EXT::QHttp::requestStarted, this, &CCoverArtHttp::slot_requestStarted);
     connect(m_http, &QT_EXT::QHttp::requestFinished, this, &CCoverArtHttp::slot_requestFinished);
     connect(m_http, &QT_EXT::QHttp::stateChanged, this, &CCoverArtHttp::slot_stateChanged);

@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <utility>
@@ -94,6 +95,8 @@ QHttp::QHttp(QObject* parent)
 QHttp::~QHttp()
 {
     dropSocket();
+    while (!m_idle.isEmpty())
+        dropIdleConnection(m_idle.first().socket);
 }
 
 int QHttp::setHost(const QString& host, ConnectionMode mode, quint16 port)
@@ -276,12 +279,15 @@ void QHttp::connectToServer()
     m_bodyKind = NoBody;
     m_bodyDone = 0;
     m_chunkLeft = kChunkSizeLine;
+    m_socket = takeIdleConnection();
+    m_reusedSocket = m_socket != nullptr;
+    if (m_reusedSocket) {
+        attachSocket();
+        writeRequest();
+        return;
+    }
     m_socket = new QSslSocket(this);
-    connect(m_socket, &QSslSocket::readyRead, this, &QHttp::onReadyRead);
-    connect(m_socket, &QSslSocket::disconnected, this, &QHttp::onDisconnected);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &QHttp::onSocketError);
-    connect(m_socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this, &QHttp::sslErrors);
-    connect(m_socket, &QSslSocket::bytesWritten, this, [this] { watch(g_silenceTimeoutMs); });
+    attachSocket();
     setState(Connecting);
     watch(g_connectTimeoutMs);
     if (m_mode == ConnectionModeHttp) {
@@ -297,6 +303,89 @@ void QHttp::connectToServer()
     }
     connect(m_socket, &QSslSocket::encrypted, this, &QHttp::writeRequest);
     m_socket->connectToHostEncrypted(m_host, m_port);
+}
+
+void QHttp::attachSocket()
+{
+    connect(m_socket, &QSslSocket::readyRead, this, &QHttp::onReadyRead);
+    connect(m_socket, &QSslSocket::disconnected, this, &QHttp::onDisconnected);
+    connect(m_socket, &QSslSocket::errorOccurred, this, &QHttp::onSocketError);
+    connect(m_socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this, &QHttp::sslErrors);
+    connect(m_socket, &QSslSocket::bytesWritten, this, [this] { watch(g_silenceTimeoutMs); });
+}
+
+bool QHttp::canKeepSocket() const
+{
+    if (!m_keepAlive || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState || !m_incoming.isEmpty()
+        || m_bodyKind == BodyToClose)
+        return false;
+    const QString asked = m_queue.first().header.value(QStringLiteral("Connection"));
+    const QString answered = m_response.value(QStringLiteral("Connection"));
+    if (asked.contains(QLatin1String("close"), Qt::CaseInsensitive)
+        || answered.contains(QLatin1String("close"), Qt::CaseInsensitive))
+        return false;
+    const bool http11 = m_response.majorVersion() > 1 || (m_response.majorVersion() == 1 && m_response.minorVersion() >= 1);
+    return http11 || answered.contains(QLatin1String("keep-alive"), Qt::CaseInsensitive);
+}
+
+// Anything the server does with a kept connection, closing it or sending
+// bytes no request asked for, makes it unfit.
+void QHttp::keepSocket()
+{
+    m_timer->stop();
+    IdleConnection idle;
+    idle.socket = std::exchange(m_socket, nullptr);
+    idle.host = m_host;
+    idle.mode = m_mode;
+    idle.port = m_port;
+    idle.since.start();
+    idle.socket->disconnect(this);
+    QSslSocket* socket = idle.socket;
+    const auto unfit = [this, socket] { dropIdleConnection(socket); };
+    connect(socket, &QSslSocket::disconnected, this, unfit);
+    connect(socket, &QSslSocket::readyRead, this, unfit);
+    connect(socket, &QSslSocket::errorOccurred, this, unfit);
+    m_idle.append(idle);
+    if (m_idle.size() > kMaxIdleConnections)
+        dropIdleConnection(m_idle.first().socket);
+}
+
+QSslSocket* QHttp::takeIdleConnection()
+{
+    for (int i = 0; i < m_idle.size(); ++i) {
+        const IdleConnection& idle = m_idle.at(i);
+        if (idle.host != m_host || idle.mode != m_mode || idle.port != m_port)
+            continue;
+        if (idle.since.hasExpired(kIdleConnectionMs) || idle.socket->state() != QAbstractSocket::ConnectedState) {
+            dropIdleConnection(idle.socket);
+            return nullptr;
+        }
+        QSslSocket* socket = m_idle.takeAt(i).socket;
+        socket->disconnect(this);
+        return socket;
+    }
+    return nullptr;
+}
+
+void QHttp::dropIdleConnection(QSslSocket* socket)
+{
+    const auto found = std::find_if(m_idle.begin(), m_idle.end(),
+                                    [socket](const IdleConnection& idle) { return idle.socket == socket; });
+    if (found == m_idle.end())
+        return;
+    m_idle.erase(found);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+// A server may close a kept connection just as a request goes out over it.
+bool QHttp::retryOnNewConnection()
+{
+    if (!m_reusedSocket || m_headerDone || !m_incoming.isEmpty())
+        return false;
+    connectToServer();
+    return true;
 }
 
 void QHttp::watch(int milliseconds)
@@ -499,7 +588,10 @@ bool QHttp::takeChunks(QByteArray* piece, bool* complete)
 // The end is reported from the event loop, outside the socket's handlers.
 void QHttp::completeReply()
 {
-    dropSocket();
+    if (canKeepSocket())
+        keepSocket();
+    else
+        dropSocket();
     setState(Unconnected);
     const quint64 ends = m_ends;
     QMetaObject::invokeMethod(
@@ -533,6 +625,8 @@ void QHttp::onDisconnected()
 {
     QSslSocket* socket = m_socket;
     m_incoming += socket->readAll();
+    if (retryOnNewConnection())
+        return;
     processIncoming();
     if (m_socket != socket)
         return;
@@ -546,6 +640,8 @@ void QHttp::onDisconnected()
 
 void QHttp::onSocketError(QAbstractSocket::SocketError error)
 {
+    if (error != QAbstractSocket::RemoteHostClosedError && retryOnNewConnection())
+        return;
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
         break; // onDisconnected tells whether the reply was whole

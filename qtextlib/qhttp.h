@@ -5,6 +5,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSslError>
@@ -21,7 +22,11 @@ namespace QT_EXT {
 // after another, each reported by requestStarted and then requestFinished.
 // A request goes out exactly as its header says; only a Host line (when the
 // header has none) and Content-Length (for a body) are added. Each request
-// has a connection of its own that ends with the reply. The body collects in
+// has a connection of its own that ends with the reply, unless keep-alive is
+// set: then a connection whose reply allows it is kept for the next request
+// to the same server (kMaxIdleConnections of them, for kIdleConnectionMs),
+// and a request that a kept connection fails before any answer goes again
+// over a new one. The body collects in
 // a buffer that readAll empties; readyRead tells when more arrived. A failed
 // command fails alone and the queue goes on; abort drops the whole queue.
 // A request that cannot connect in time, whose server falls silent for too
@@ -56,6 +61,8 @@ public:
     // No command gets this id: the web clients answer under it what they
     // made without the network.
     static constexpr int LocalRequestId = 100;
+    static constexpr int kMaxIdleConnections = 2;
+    static constexpr int kIdleConnectionMs = 30000;
 
     explicit QHttp(QObject* parent = nullptr);
     ~QHttp() override;
@@ -70,6 +77,9 @@ public:
     // Ends the current command with requestFinished(id, true) and drops the
     // queued ones without a signal.
     void abort();
+    // Off by default. A request may go out twice (see above): only for
+    // requests that may be repeated, such as GET.
+    void setKeepAlive(bool keep) { m_keepAlive = keep; }
 
     // Program-wide time-outs in milliseconds, read as each request goes on;
     // 0 waits without limit. Connecting covers name look-up, TCP and TLS
@@ -118,6 +128,15 @@ private:
         QByteArray body;
     };
     enum BodyKind { NoBody, SizedBody, ChunkedBody, BodyToClose };
+    // A connection kept open after its reply, and for which server.
+    struct IdleConnection
+    {
+        QSslSocket* socket = nullptr;
+        QString host;
+        ConnectionMode mode = ConnectionModeHttp;
+        quint16 port = 0;
+        QElapsedTimer since;
+    };
 
     int addCommand(Command command);
     void startNext();
@@ -126,6 +145,15 @@ private:
     void setState(State state);
 
     void connectToServer();
+    void attachSocket();
+    // True when the reply left the connection fit for another request.
+    bool canKeepSocket() const;
+    void keepSocket();
+    QSslSocket* takeIdleConnection();
+    void dropIdleConnection(QSslSocket* socket);
+    // A kept connection that failed before any answer: true when the
+    // request went again over another one.
+    bool retryOnNewConnection();
     void watch(int milliseconds);
     void onTimeout();
     void onDeadline();
@@ -149,6 +177,9 @@ private:
     bool m_running = false; // the first one has started
     quint64 m_ends = 0;     // command ends so far: a handler that ended one is noticed
     QSslSocket* m_socket = nullptr;
+    bool m_keepAlive = false;
+    bool m_reusedSocket = false; // m_socket was kept from an earlier request
+    QList<IdleConnection> m_idle; // oldest first
     QTimer* m_timer; // the time-out of the step under way
     QTimer* m_deadline; // the whole current request's
     QString m_host;

@@ -2,6 +2,11 @@
 
 #include "bassqt/song.h"
 
+#include <QImage>
+#include <QThreadPool>
+
+#include <utility>
+
 namespace {
 
 // The song that plays, the one whose file is being finished and one more
@@ -11,6 +16,16 @@ const int kKeptSongs = 3;
 QString keyOf(const BASS::Song& song)
 {
     return song.GetArtistTitle(false);
+}
+
+// A dropped cover's pixels, shared with no pixmap any more. They were
+// decoded on a worker, and the allocator hands their memory back to the
+// system when they go: that is a worker's time, not the GUI thread's.
+void releaseDroppedCoverOnWorker(QImage pixels)
+{
+    if (pixels.isNull())
+        return;
+    QThreadPool::globalInstance()->start([pixels = std::move(pixels)]() mutable { pixels = QImage(); });
 }
 
 } // namespace
@@ -41,8 +56,11 @@ SongLookups::Found& SongLookups::entry(const BASS::Song& song)
 {
     if (const Found* found = find(song))
         return const_cast<Found&>(*found);
-    if (m_found.size() == kKeptSongs)
+    if (m_found.size() == kKeptSongs) {
+        QImage pixels = m_found.first().cover.toImage();
         m_found.removeFirst();
+        releaseDroppedCoverOnWorker(std::move(pixels));
+    }
     m_found.append({keyOf(song), QPixmap(), QString()});
     return m_found.last();
 }

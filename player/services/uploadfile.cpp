@@ -366,6 +366,7 @@ bool UploadFile::restoreSettings(const QString& folder)
     const bool replaced =
         replaceFile(source, target, true, [this](const QString& path) { return keepLocalSettings(path); });
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    AppSettings::instance().settingsFilesReplaced();
     return replaced;
 }
 

@@ -495,15 +495,16 @@ void AppSettings::deleteDataFolder() const
     const QString folder = dataFolder();
     if (folder == defaultDataFolder()) {
         deleteRecursively(folder, false);
-        return;
+    } else {
+        const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            const QString path = joinPath(folder, entry);
+            if (kDataSubFolders.contains(entry) || QFileInfo::exists(joinPath(path, kIniName)))
+                deleteRecursively(path, false);
+        }
+        deleteRecursively(folder, true);
     }
-    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        const QString path = joinPath(folder, entry);
-        if (kDataSubFolders.contains(entry) || QFileInfo::exists(joinPath(path, kIniName)))
-            deleteRecursively(path, false);
-    }
-    deleteRecursively(folder, true);
+    settingsFilesReplaced();
 }
 
 // An existing backup is kept as it is.
@@ -573,6 +574,7 @@ void AppSettings::prepareAccountFile(const QString& folder) const
     const QString file = joinPath(path, kIniName);
     if (QFile::copy(sharedFilePath(), file))
         makeOwnerOnly(file);
+    settingsFilesReplaced();
 }
 
 // The account's own file from the account record of the shared file; the
@@ -597,29 +599,47 @@ QString AppSettings::settingsFilePath() const
     return m_settingsFile;
 }
 
-// Kept for the run: a read is a look-up, and the file is parsed again only
-// when it changed on disk (sync compares its size and time first).
+// Kept for the run: a read is a look-up. Made parsing its file.
 QSettings& AppSettings::store(const QString& path) const
 {
-    std::unique_ptr<QSettings>& kept = m_stores[path];
-    if (kept)
-        return *kept;
-    kept = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    KeptStore& kept = m_stores[path];
+    if (kept.settings)
+        return *kept.settings;
+    kept.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    kept.checked.start();
     // Made on whichever thread read first; it belongs to the program's.
     if (const QCoreApplication* app = QCoreApplication::instance())
-        kept->moveToThread(app->thread());
-    return *kept;
+        kept.settings->moveToThread(app->thread());
+    return *kept.settings;
+}
+
+// Looking costs a stat and a time-zone check of the file's time, too much
+// for every read of a title change; sync parses the file again only when
+// its size or time changed.
+QSettings& AppSettings::checkedStore(const QString& path) const
+{
+    QSettings& file = store(path);
+    QElapsedTimer& checked = m_stores[path].checked;
+    // A sync would write the batch's changes early.
+    if (m_oneGoFiles.count(path) != 0 || (checked.isValid() && checked.elapsed() < kFileCheckMs))
+        return file;
+    file.sync();
+    checked.start();
+    return file;
+}
+
+void AppSettings::settingsFilesReplaced() const
+{
+    const QMutexLocker lock(&m_storesLock);
+    for (auto& kept : m_stores)
+        kept.second.checked.invalidate();
 }
 
 QVariant AppSettings::readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const
 {
     const QMutexLocker lock(&m_storesLock);
     const QString source = path.isEmpty() ? m_settingsFile : path;
-    QSettings& file = store(source);
-    // A sync would write the batch's changes early.
-    if (m_oneGoFiles.count(source) == 0)
-        file.sync();
-    return file.value(key, defaultValue);
+    return checkedStore(source).value(key, defaultValue);
 }
 
 void AppSettings::writeTo(const QString& path, const QString& key, const QVariant& value)

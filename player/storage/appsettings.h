@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -62,8 +63,11 @@ class QtToolBarManager;
 // its own <data folder>/<user name>/Velmora.ini (a copy of the shared file
 // at first) holds the settings instead. The file in effect is decided at
 // construction and by setAccount; each file has one settings object kept
-// for the run, so a read is a look-up (the file is parsed again only when
-// it changed on disk). Defaults are never written. The files are
+// for the run, so a read is a look-up. Writes through any settings object
+// of this program are seen at once (Qt shares what it parsed of a file);
+// a file replaced or removed by other means is seen at the next read once
+// the code that did it calls settingsFilesReplaced, and another program's
+// change within kFileCheckMs. Defaults are never written. The files are
 // owner-only: they may hold passwords.
 //
 // The accessors may be called from any thread: the kept objects and the
@@ -83,6 +87,13 @@ public:
     // at the end, instead of after every key (a dialog saving dozens of
     // keys). Reads in between see the new values.
     void writeInOneGo(const std::function<void()>& writes);
+
+    // Called by whatever replaces, restores or removes a settings file
+    // other than through a settings object: the next read of every file
+    // looks at it on disk again.
+    void settingsFilesReplaced() const;
+    // How often a file is looked at for another program's changes.
+    static constexpr int kFileCheckMs = 1000;
 
     // ---- data folder and paths -------------------------------------------
 
@@ -614,6 +625,9 @@ private:
     void chooseSettingsFile();
     // The kept settings object of a file; the stores' lock is held.
     QSettings& store(const QString& path) const;
+    // The same, its file looked at first when it was marked replaced or
+    // was not looked at for kFileCheckMs; the stores' lock is held.
+    QSettings& checkedStore(const QString& path) const;
     // Puts a changed file on disk, or leaves that to the end of
     // writeInOneGo; the stores' lock is held.
     void finishWrite(const QString& path);
@@ -652,8 +666,14 @@ private:
     mutable QMutex m_storesLock;
     // The shared file, or the signed-in account's.
     QString m_settingsFile;
-    // One settings object per file, kept for the run.
-    mutable std::map<QString, std::unique_ptr<QSettings>> m_stores;
+    // One settings object per file, kept for the run, and when its file
+    // was last looked at (invalid: look before the next read).
+    struct KeptStore
+    {
+        std::unique_ptr<QSettings> settings;
+        QElapsedTimer checked;
+    };
+    mutable std::map<QString, KeptStore> m_stores;
     // Inside writeInOneGo: how deep, and the files changed so far.
     int m_oneGoDepth = 0;
     std::set<QString> m_oneGoFiles;

@@ -78,4 +78,5 @@ void AppSettings::adoptNamedAccountFiles() const
                 renameWhenFree(dir.filePath(file), dir.filePath(renamed));
         }
     }
+    settingsFilesReplaced();
 }

@@ -6,7 +6,10 @@
 #include "tests/support/tlsfixture.h"
 
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
+
+#include <memory>
 
 using QT_EXT::QHttp;
 using QT_EXT::QHttpRequestHeader;
@@ -74,6 +77,46 @@ public:
             });
         });
     }
+};
+
+// Keeps each connection open after its answers; `answers` is how many
+// requests a connection gets answered before the server closes it without
+// a word at the next one, `closeAfterMs` >= 0 closes it that long after an
+// answer. Counts the connections made.
+class KeepAliveServer : public QTcpServer
+{
+public:
+    KeepAliveServer(int answers, int closeAfterMs)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this, answers, closeAfterMs] {
+            QTcpSocket* socket = nextPendingConnection();
+            ++connections;
+            auto received = std::make_shared<QByteArray>();
+            auto answered = std::make_shared<int>(0);
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                *received += socket->readAll();
+                if (!received->contains("\r\n\r\n"))
+                    return;
+                received->clear();
+                if (*answered == answers) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                ++*answered;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nkept");
+                if (closeAfterMs >= 0) {
+                    QTimer::singleShot(closeAfterMs, socket, [this, socket] {
+                        socket->disconnectFromHost();
+                        ++closed;
+                    });
+                }
+            });
+        });
+    }
+
+    int connections = 0;
+    int closed = 0;
 };
 
 QString finished(int id, bool error)
@@ -484,6 +527,71 @@ private slots:
         QCOMPARE(log.events.last(), finished(trusted, false));
         QCOMPARE(log.body, QByteArray("encrypted"));
         QCOMPARE(secure.lastRequest().header("Host"), "127.0.0.1:" + QByteArray::number(secure.port()));
+    }
+
+    // Kept: both requests over one connection, which stays open.
+    void aKeptConnectionCarriesTheNextRequest_data()
+    {
+        QTest::addColumn<bool>("keepAlive");
+        QTest::addColumn<bool>("serverCloses");
+        QTest::addColumn<int>("openAfter");
+        QTest::newRow("kept") << true << false << 1;
+        QTest::newRow("not asked to keep") << false << false << 0;
+        QTest::newRow("the server's reply says close") << true << true << 0;
+    }
+
+    void aKeptConnectionCarriesTheNextRequest()
+    {
+        QFETCH(bool, keepAlive);
+        QFETCH(bool, serverCloses);
+        QFETCH(int, openAfter);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        HttpRoute route = HttpRoute::text("twice");
+        route.closeConnection = serverCloses;
+        server.route("/again", route);
+        QHttp http;
+        http.setKeepAlive(keepAlive);
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, server.port());
+        const int first = http.get("/again");
+        QVERIFY(log.waitFinished(first));
+        QTRY_COMPARE(server.openConnections(), openAfter);
+        const int second = http.get("/again");
+        QVERIFY(log.waitFinished(second));
+        QCOMPARE(log.events.filter("finished").last(), finished(second, false));
+        QCOMPARE(log.body, QByteArray("twicetwice"));
+        QCOMPARE(server.requestCount(), 2);
+        QTRY_COMPARE(server.openConnections(), openAfter);
+    }
+
+    // However the server ends a kept connection, the next request gets its
+    // answer over a new one.
+    void aConnectionTheServerEndedIsReplaced_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::newRow("closed while idle") << 1 << 0;
+        QTest::newRow("closed at the next request") << 1 << -1;
+    }
+
+    void aConnectionTheServerEndedIsReplaced()
+    {
+        QFETCH(int, answers);
+        QFETCH(int, closeAfterMs);
+        KeepAliveServer server(answers, closeAfterMs);
+        QHttp http;
+        http.setKeepAlive(true);
+        HttpLog log(&http);
+        http.setHost("127.0.0.1", QHttp::ConnectionModeHttp, server.serverPort());
+        const int first = http.get("/");
+        QVERIFY(log.waitFinished(first));
+        QTRY_COMPARE(server.closed, closeAfterMs >= 0 ? 1 : 0);
+        const int second = http.get("/");
+        QVERIFY(log.waitFinished(second));
+        QCOMPARE(log.events.filter("finished").last(), finished(second, false));
+        QCOMPARE(log.body, QByteArray("keptkept"));
+        QCOMPARE(server.connections, 2);
     }
 
 private:

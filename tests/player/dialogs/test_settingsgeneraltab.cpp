@@ -41,7 +41,7 @@ class TestSettingsGeneralTab : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::TempHome::setProgramFolder(portableProgramFolder()); }
-    void cleanup() { QFile::remove(settings().settingsFilePath()); }
+    void cleanup() { removeFile(settings().settingsFilePath()); }
 
     void everyControlShowsItsKeyAndOkStoresIt_data()
     {

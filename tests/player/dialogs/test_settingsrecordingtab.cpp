@@ -33,7 +33,7 @@ class TestSettingsRecordingTab : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::TempHome::setProgramFolder(portableProgramFolder()); }
-    void cleanup() { QFile::remove(settings().settingsFilePath()); }
+    void cleanup() { removeFile(settings().settingsFilePath()); }
 
     void theDefaultsShowAndOkStoresThem()
     {

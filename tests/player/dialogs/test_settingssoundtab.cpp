@@ -60,7 +60,7 @@ class TestSettingsSoundTab : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::TempHome::setProgramFolder(portableProgramFolder()); }
-    void cleanup() { QFile::remove(settings().settingsFilePath()); }
+    void cleanup() { removeFile(settings().settingsFilePath()); }
 
     void theTickedDeviceIsStoredAndOnlyARealChangeAsksForARestart_data()
     {

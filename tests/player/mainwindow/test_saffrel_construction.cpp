@@ -41,7 +41,7 @@ private slots:
 
     void cleanup()
     {
-        QFile::remove(StorageTest::settings().settingsFilePath());
+        StorageTest::removeFile(StorageTest::settings().settingsFilePath());
     }
 
     void optionsShowTheirDefaultsWithoutSettings()

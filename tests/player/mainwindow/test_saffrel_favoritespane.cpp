@@ -126,7 +126,7 @@ private slots:
 
     void cleanup()
     {
-        QFile::remove(StorageTest::settings().settingsFilePath());
+        StorageTest::removeFile(StorageTest::settings().settingsFilePath());
         StorageTest::settings().setAccount(QString(), QString());
     }
 

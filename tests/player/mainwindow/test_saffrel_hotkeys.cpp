@@ -21,7 +21,7 @@ private slots:
             QSKIP("Xvfb could not start");
     }
 
-    void cleanup() { QFile::remove(StorageTest::settings().settingsFilePath()); }
+    void cleanup() { StorageTest::removeFile(StorageTest::settings().settingsFilePath()); }
 
     void acceptedHotkeysAreKept_data()
     {

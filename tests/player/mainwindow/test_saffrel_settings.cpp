@@ -137,7 +137,7 @@ class TestSaffrelSettings : public QObject
 private slots:
     void initTestCase() { useInstalledProgram(); }
 
-    void cleanup() { QFile::remove(StorageTest::settings().settingsFilePath()); }
+    void cleanup() { StorageTest::removeFile(StorageTest::settings().settingsFilePath()); }
 
     void changedSettingsAreAppliedOrAskForARestart_data()
     {

@@ -124,7 +124,7 @@ private slots:
             QSKIP("Xvfb could not start");
     }
 
-    void cleanup() { QFile::remove(StorageTest::settings().settingsFilePath()); }
+    void cleanup() { StorageTest::removeFile(StorageTest::settings().settingsFilePath()); }
 
     // The hot key dialog has already taken the combination from the system
     // when it closes, so Cancel on the page does not undo it.

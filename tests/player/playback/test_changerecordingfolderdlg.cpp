@@ -60,7 +60,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(settings().settingsFilePath());
+        StorageTest::removeFile(settings().settingsFilePath());
         m_urls.opened.clear();
     }
 

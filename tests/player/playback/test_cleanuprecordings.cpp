@@ -77,7 +77,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(settings().settingsFilePath());
+        StorageTest::removeFile(settings().settingsFilePath());
         QDir(musicFolder()).removeRecursively();
         QDir(trashFolder()).removeRecursively();
         settings().SetMusicRecordingsFolder(musicFolder());

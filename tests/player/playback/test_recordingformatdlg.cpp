@@ -87,7 +87,7 @@ private slots:
         QVERIFY(!settings().isPortable());
     }
 
-    void init() { QFile::remove(settings().settingsFilePath()); }
+    void init() { StorageTest::removeFile(settings().settingsFilePath()); }
 
     void theFormShowsItsTextsAndChoices()
     {

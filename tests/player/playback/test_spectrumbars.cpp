@@ -86,7 +86,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(settings().settingsFilePath());
+        StorageTest::removeFile(settings().settingsFilePath());
         settings().SetSpectrumSettings(storedMain());
         settings().SetSpectrumSettingsMP(storedMini());
     }

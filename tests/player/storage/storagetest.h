@@ -80,9 +80,19 @@ inline bool isOwnerOnly(const QString& path)
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
 }
 
+// Written behind the settings store's back, as another program would; the
+// store is told, since it looks at its files only now and then.
 inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
 {
-    return TestSupport::writeFile(path, bytes);
+    const bool written = TestSupport::writeFile(path, bytes);
+    settings().settingsFilesReplaced();
+    return written;
+}
+
+inline void removeFile(const QString& path)
+{
+    QFile::remove(path);
+    settings().settingsFilesReplaced();
 }
 
 // A file in the test's home; answers its path.

@@ -95,6 +95,40 @@ private slots:
         QVERIFY(onDisk().contains("Volume=3"));
     }
 
+    // The store looks at its files only now and then: whatever this program
+    // does to a file by other means tells it; another program's change is
+    // seen within the check's interval. An empty text removes the file.
+    void aFileChangedBehindTheStoreIsReadAgain_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<int>("volume");
+        QTest::newRow("replaced here") << QByteArray("[General]\nVolume=41\n") << true << 41;
+        QTest::newRow("removed here") << QByteArray() << true << 20;
+        QTest::newRow("replaced by another program") << QByteArray("[General]\nVolume=42\n") << false << 42;
+        QTest::newRow("removed by another program") << QByteArray() << false << 20;
+    }
+
+    void aFileChangedBehindTheStoreIsReadAgain()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, told);
+        QFETCH(int, volume);
+        settings().SetVolume(9);
+        QCOMPARE(settings().GetVolume(), 9);
+        const QString path = settings().settingsFilePath();
+        if (contents.isEmpty())
+            QVERIFY(QFile::remove(path));
+        else
+            QVERIFY(TestSupport::writeFile(path, contents));
+        if (told) {
+            settings().settingsFilesReplaced();
+            QCOMPARE(settings().GetVolume(), volume);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(settings().GetVolume(), volume, 10 * AppSettings::kFileCheckMs);
+        }
+    }
+
     void backupIsMadeOnceOwnerOnly()
     {
         settings().SetVolume(1);

@@ -162,7 +162,7 @@ QString iniFile()
 
 void removeIniFile()
 {
-    QFile::remove(iniFile());
+    removeFile(iniFile());
     QVERIFY(!QFileInfo::exists(iniFile()));
 }
 

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(settings().isPortable());
     }
 
-    void init() { QFile::remove(iniFile()); }
+    void init() { removeFile(iniFile()); }
 
     void cleanup() { settings().setClock(nullptr); }
 

@@ -87,7 +87,7 @@ private slots:
         TestSupport::TempHome::setProgramFolder(portableProgramFolder());
     }
 
-    void init() { QFile::remove(settings().settingsFilePath()); }
+    void init() { removeFile(settings().settingsFilePath()); }
 
     void digestIsKeptForTheNextRun()
     {
