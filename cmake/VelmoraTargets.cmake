@@ -122,14 +122,25 @@ function(velmora_rescan_moc_on_new_files target sources)
   endif()
 endfunction()
 
-# velmora_tests(LINK <libs>... SERIAL <names>...): one executable
-# <folder>_tests for the test_*.cpp files of this folder, each file registered
-# with CTest under <folder>/<name>. A folder's executable links once, so a
-# library change does not relink a program per test. The SERIAL tests time the
-# GUI thread: other tests' load on the same cores would count as their stalls,
-# so they run alone.
+# velmora_tests(LINK <libs>... SERIAL <names>... LONG <name> <seconds>...): one
+# executable <folder>_tests for the test_*.cpp files of this folder, each file
+# registered with CTest under <folder>/<name>. A folder's executable links
+# once, so a library change does not relink a program per test. The SERIAL
+# tests time the GUI thread: other tests' load on the same cores would count
+# as their stalls, so they run alone. A SERIAL <name>:<function> runs only
+# that function alone, as the test <folder>/<name>:<function>, and the file's
+# other functions beside other tests.
+#
+# CTest starts tests in the order of their cost, highest first, and a clean
+# build has no costs measured: LONG gives the tests that take long their
+# seconds on two cores, so that none of them starts late and runs on alone at
+# the end. The serial tests come before all others: a serial test waits until
+# nothing else runs, and behind a long test it would leave the other cores
+# idle meanwhile.
+set(VELMORA_SERIAL_COST_BASE 10000)
+
 function(velmora_tests)
-  cmake_parse_arguments(ARG "" "" "LINK;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;SERIAL;LONG" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(RELATIVE_PATH folder ${VELMORA_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${folder}")
@@ -142,15 +153,49 @@ function(velmora_tests)
   velmora_rescan_moc_on_new_files(${exe} "${tests}")
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
-    add_test(NAME ${folder}/${name} COMMAND ${exe} ${name})
+    # A SERIAL <name>:<function> runs under a test of its own.
+    set(except)
+    foreach(entry IN LISTS ARG_SERIAL)
+      if(entry MATCHES "^${name}:(.+)$")
+        list(APPEND except -except ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    add_test(NAME ${folder}/${name} COMMAND ${exe} ${name} ${except})
     set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
   endforeach()
-  foreach(name IN LISTS ARG_SERIAL)
+  foreach(entry IN LISTS ARG_SERIAL)
+    string(REGEX MATCH "^[^:]+" name "${entry}")
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
       message(FATAL_ERROR "velmora_tests: no test ${name} in ${folder}")
     endif()
-    set_tests_properties(${folder}/${name} PROPERTIES RUN_SERIAL TRUE)
+    if(NOT entry STREQUAL name)
+      string(REGEX REPLACE "^[^:]+:" "" function "${entry}")
+      add_test(NAME ${folder}/${entry} COMMAND ${exe} ${name} ${function})
+      set_tests_properties(${folder}/${entry} PROPERTIES TIMEOUT 300)
+    endif()
+    set_tests_properties(${folder}/${entry} PROPERTIES RUN_SERIAL TRUE COST ${VELMORA_SERIAL_COST_BASE})
   endforeach()
+  velmora_test_costs(${folder} "${ARG_SERIAL}" "${ARG_LONG}")
+endfunction()
+
+# The LONG pairs of velmora_tests: each test's seconds become its cost, a
+# serial test's on top of the serial tests' base.
+function(velmora_test_costs folder serial pairs)
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "velmora_tests: LONG takes pairs of a test and its seconds in ${folder}")
+  endif()
+  while(pairs)
+    list(POP_FRONT pairs name seconds)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp OR NOT seconds MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "velmora_tests: LONG ${name} ${seconds} is no test of ${folder} with whole seconds")
+    endif()
+    if(name IN_LIST serial)
+      math(EXPR seconds "${VELMORA_SERIAL_COST_BASE} + ${seconds}")
+    endif()
+    set_tests_properties(${folder}/${name} PROPERTIES COST ${seconds})
+  endwhile()
 endfunction()
 
 # velmora_benchmarks(LINK <libs>...): one executable per bench_*.cpp, built by `bench` only.

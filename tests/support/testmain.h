@@ -21,7 +21,7 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
         TestObject test;                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                   \
-        return QTest::qExec(&test, argc, argv);                                      \
+        return TestSupport::TestRegistry::exec(&test, argc, argv);                   \
     })
 
 // For tests that need an X display: starts a private Xvfb and runs on the
@@ -40,5 +40,5 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
         TestObject test;                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                   \
-        return QTest::qExec(&test, argc, argv);                                      \
+        return TestSupport::TestRegistry::exec(&test, argc, argv);                   \
     })

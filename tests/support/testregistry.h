@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace TestSupport {
 
 // One executable holds every test class of its folder; each class registers
@@ -16,6 +18,11 @@ public:
 
     // Runs the test named by argv[1] with the remaining arguments.
     static int run(int argc, char** argv);
+
+    // QTest::qExec, where "-except <function>" leaves that test function
+    // out: CTest runs a class's stall measurement alone and its other
+    // functions beside other tests.
+    static int exec(QObject* test, int argc, char** argv);
 };
 
 } // namespace TestSupport

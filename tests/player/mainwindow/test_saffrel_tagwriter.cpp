@@ -34,7 +34,7 @@ namespace {
 const int kWriterStreamCopy = 0;
 const int kWindowsMedia = 2;
 const int kOggVorbis = 4;
-const int kWriterSongSeconds = 8;
+const int kWriterSongSeconds = 4;
 const int kSongs = 4;
 // A song's job leaves the window some seconds after its file ends and
 // waits for Lumaset's next tick; a busy machine stretches both.
