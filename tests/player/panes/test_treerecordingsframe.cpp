@@ -130,9 +130,13 @@ private slots:
         QVERIFY(frame.isLoaded());
         QTRY_COMPARE(shownNames(*frame.audioList()).size(), 3);
         QVERIFY(shownNames(*frame.audioList()).contains("Old station"));
-        QStringList files = shownNames(*frame.audioList());
-        files.removeAll("Old station");
-        QCOMPARE(files, QStringList({"newer.ogg", "older.mp3"}));
+        // The model sorts a moment after its rows arrive.
+        const auto shownFiles = [&frame] {
+            QStringList files = shownNames(*frame.audioList());
+            files.removeAll("Old station");
+            return files;
+        };
+        QTRY_COMPARE(shownFiles(), QStringList({"newer.ogg", "older.mp3"}));
         QTRY_COMPARE(shownNames(*frame.videoList()), QStringList{"clip.mp4"});
     }
 
