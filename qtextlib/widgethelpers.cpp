@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 
 namespace QT_EXT {
 
@@ -171,6 +173,13 @@ QColor blendColors(const QColor& first, const QColor& second, float& ratio)
     const auto mix = [ratio](int a, int b) { return int(a * ratio + b * (1 - ratio)); };
     return QColor(mix(first.red(), second.red()), mix(first.green(), second.green()), mix(first.blue(), second.blue()),
                   255);
+}
+
+QWidget* tabPagesParent(QTabWidget* tabs)
+{
+    auto* pages = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                   Qt::FindDirectChildrenOnly);
+    return pages ? static_cast<QWidget*>(pages) : tabs;
 }
 
 } // namespace QT_EXT

@@ -13,6 +13,7 @@ class QPainter;
 class QPixmap;
 class QPushButton;
 class QStyleOptionViewItem;
+class QTabWidget;
 class QWidget;
 
 namespace QT_EXT {
@@ -55,5 +56,10 @@ void paintItem(const QStyleOptionViewItem* option, QPainter* painter, const QStr
 // first × ratio + second × (1 − ratio), with the ratio raised to 0.3 (and
 // written back) when it is 0.3 or less.
 QColor blendColors(const QColor& first, const QColor& second, float& ratio);
+
+// The widget the tab widget keeps its pages in. A page made with it as
+// parent stays where it is when added; a page moved there is restyled with
+// all its children when it or they have a sheet of their own.
+QWidget* tabPagesParent(QTabWidget* tabs);
 
 } // namespace QT_EXT

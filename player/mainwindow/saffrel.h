@@ -451,8 +451,6 @@ public:
     QTimer* m_bufferingTimer = nullptr;
     int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
-    void addToStationHistory(AppStream* stream);
-    void writeStationHistory(const Preset::PresetPtr& played);
     bool playRecordingFile(const QString& path);
     // False when no stream could open the file.
     bool playFile(const QString& path, const QString& title);
@@ -617,6 +615,8 @@ protected:
 
 private:
     void appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const;
+    void addToStationHistory(AppStream* stream);
+    void writeStationHistory(const Preset::PresetPtr& played);
     // Construction steps, in their order.
     void loadLanguage();
     void loadLists();

@@ -13,6 +13,8 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
+#include "qtextlib/widgethelpers.h"
+
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -72,7 +74,7 @@ void TreeQuickSearchFrame::createParts()
 
 void TreeQuickSearchFrame::createResultFrame()
 {
-    auto* frame = new TreeQuickSearchListFrame(tabPagesParent(m_tabs));
+    auto* frame = new TreeQuickSearchListFrame(QT_EXT::tabPagesParent(m_tabs));
     if (AppSettings::instance().GetShowFavoritesStationPanel())
         frame->showStationPanel(true);
     connectFavoriteCommands(frame->list(), this);

@@ -42,6 +42,7 @@
 #include "player/storage/video.h"
 
 #include "bassqt/stream.h"
+#include "qtextlib/widgethelpers.h"
 
 #include <QAction>
 #include <QIcon>
@@ -196,7 +197,7 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
     m_listFrame = new TreeListTabsFrame(splitter());
     m_paneList = m_listFrame->tabList();
     m_pages = new AppTabWidget(splitter(), true);
-    m_pagesParent = tabPagesParent(m_pages);
+    m_pagesParent = QT_EXT::tabPagesParent(m_pages);
     m_library = new TreeLibrary(splitter());
     m_paneList->setTabsFrame(this);
     m_paneList->setViewMode(QListView::ListMode);

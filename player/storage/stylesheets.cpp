@@ -3,8 +3,6 @@
 #include "player/storage/appsettings.h"
 
 #include <QListWidget>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -110,11 +108,4 @@ void applyStyleSheet(QWidget* widget)
     } else if (widget) {
         widget->setStyleSheet(settings.styleSheet(StyleSheetWidget));
     }
-}
-
-QWidget* tabPagesParent(QTabWidget* tabs)
-{
-    auto* pages = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
-                                                   Qt::FindDirectChildrenOnly);
-    return pages ? static_cast<QWidget*>(pages) : tabs;
 }

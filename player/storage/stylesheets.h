@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QTabWidget;
 class QWidget;
 
 // Widget kinds of the colour theme's fixed style sheets.
@@ -28,8 +27,3 @@ QString themeStyleSheet(int kind, bool dark);
 // views and widgets, else the plain widget sheet), the view's class name
 // put in place of the sheet's for the item widgets.
 void applyStyleSheet(QWidget* widget);
-
-// The widget the tab widget keeps its pages in. A page made with it as
-// parent stays where it is when added; a page moved there is restyled with
-// all its children when it or they have a sheet of their own.
-QWidget* tabPagesParent(QTabWidget* tabs);

@@ -2,10 +2,13 @@
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 
 namespace {
 
@@ -29,6 +32,19 @@ QRect paintedArea(const QImage& image, QRgb colour)
     }
     return area;
 }
+
+// Counts the style changes a widget is told of.
+class WidgetHelpersStyleChangeCount : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -190,6 +206,30 @@ private slots:
         ratio = 0.75f;
         QCOMPARE(QT_EXT::blendColors(QColor(200, 0, 0), QColor(0, 0, 0), ratio), QColor(150, 0, 0));
         QCOMPARE(ratio, 0.75f);
+    }
+
+    // Made where the tab widget keeps its pages, a page with a sheet of its
+    // own is not restyled with all its children when added.
+    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded_data()
+    {
+        QTest::addColumn<bool>("madeThere");
+        QTest::newRow("made where the pages are kept") << true;
+        QTest::newRow("made on the tab widget") << false;
+    }
+    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded()
+    {
+        QFETCH(bool, madeThere);
+        QTabWidget tabs;
+        QWidget* pagesParent = QT_EXT::tabPagesParent(&tabs);
+        auto* page = new QFrame(madeThere ? pagesParent : &tabs);
+        page->setStyleSheet(QStringLiteral("QFrame { background-color: black; }"));
+        auto* child = new QLabel(page);
+        WidgetHelpersStyleChangeCount restyles;
+        child->installEventFilter(&restyles);
+        QCOMPARE(tabs.addTab(page, QStringLiteral("page")), 0);
+        QCOMPARE(tabs.widget(0), page);
+        QCOMPARE(page->parentWidget(), pagesParent);
+        QCOMPARE(restyles.count > 0, !madeThere);
     }
 };
 

@@ -9,15 +9,12 @@
 
 #include <QDockWidget>
 #include <QFont>
-#include <QFrame>
 #include <QHeaderView>
-#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <memory>
@@ -25,19 +22,6 @@
 using namespace StorageTest;
 
 namespace {
-
-// Counts the style changes a widget is told of.
-class StyleChangeCount : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++count;
-        return false;
-    }
-};
 
 QString iniFile()
 {
@@ -450,30 +434,6 @@ private slots:
         settings().SetHelpShown(true);
         QVERIFY2(iniText().contains("HelpShown=true"), iniText().constData());
         QVERIFY(settings().GetHelpShown());
-    }
-
-    // Made where the tab widget keeps its pages, a page with a sheet of its
-    // own is not restyled with all its children when added.
-    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded_data()
-    {
-        QTest::addColumn<bool>("madeThere");
-        QTest::newRow("made where the pages are kept") << true;
-        QTest::newRow("made on the tab widget") << false;
-    }
-    void aPageMadeWhereTheTabsKeepPagesIsNotRestyledWhenAdded()
-    {
-        QFETCH(bool, madeThere);
-        QTabWidget tabs;
-        QWidget* pagesParent = tabPagesParent(&tabs);
-        auto* page = new QFrame(madeThere ? pagesParent : &tabs);
-        applyStyleSheet(page);
-        auto* child = new QLabel(page);
-        StyleChangeCount restyles;
-        child->installEventFilter(&restyles);
-        QCOMPARE(tabs.addTab(page, QStringLiteral("page")), 0);
-        QCOMPARE(tabs.widget(0), page);
-        QCOMPARE(page->parentWidget(), pagesParent);
-        QCOMPARE(restyles.count > 0, !madeThere);
     }
 
     // ---- spectrum
