@@ -615,8 +615,6 @@ QString BaseRadioAPI::reportFailedStationUrl(const QString&)
     return QString();
 }
 
-// Hidden, so it reports success also after a failed transfer, with an
-// empty reply.
 bool BaseRadioAPI::syncRequest(const QString& url, int type)
 {
     const QString heading = std::exchange(m_pendingHeading, QString());

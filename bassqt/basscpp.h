@@ -604,6 +604,7 @@ protected:
     void OnTitleReached(DWORD title);
     void SplitAtSound(const std::shared_ptr<const Song>& before);
     void SplitWmaAtSound(const std::shared_ptr<const Song>& before);
+    void EndSongAtSound(const std::shared_ptr<const Song>& before);
     // A new channel numbers its titles anew.
     void ClearTitlesAhead();
     // The song whose sound plays: the song before the earliest title ahead,

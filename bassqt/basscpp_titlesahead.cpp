@@ -46,9 +46,23 @@ void CBass::OnTitleReached(DWORD title)
         SplitWmaAtSound(before);
         return;
     }
-    // No file changes (or the encoder is fed here, between the samples).
-    OnTrackChanged(*before);
-    m_record.ResetSongSeconds();
+    EndSongAtSound(before);
+}
+
+// The song ends inside the file: the output thread only marks it, and the
+// split queue tells it, as it does a split. A stop that came first has
+// told the last song already, so this one is told only while the
+// recording runs and no stop is under way (BeginSplit).
+void CBass::EndSongAtSound(const std::shared_ptr<const Song>& before)
+{
+    const DWORD channel = GetHChannel();
+    m_splitQueue.post([this, before, channel] {
+        if (GetHChannel() != channel || !BeginSplit())
+            return;
+        OnTrackChanged(*before);
+        m_record.ResetSongSeconds();
+        EndSplit();
+    });
 }
 
 // The output thread only marks the split point: the samples from there on

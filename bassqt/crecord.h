@@ -20,7 +20,8 @@ namespace BASS {
 // the file with its pre-recording buffer.
 // Threads: the handles and the song are set on the GUI thread; the byte
 // count grows on the download and encoder threads and is atomic; the
-// seconds are counted by the GUI thread's timer. The file side locks itself.
+// seconds are counted by the GUI thread's timer and the song's are reset
+// by the split queue, so they are atomic too. The file side locks itself.
 class CRecord
 {
 public:
@@ -83,8 +84,8 @@ private:
     std::atomic<HENCODE> m_encoder {0};
     std::atomic<int> m_finishing {0}; // stops under way
     std::atomic<quint64> m_bytesWritten {0};
-    int m_recordedSeconds = 0;
-    int m_songSeconds = 0;
+    std::atomic<int> m_recordedSeconds {0};
+    std::atomic<int> m_songSeconds {0};
 };
 
 } // namespace BASS

@@ -304,18 +304,9 @@ bool LastFM::callMethod(QT_EXT::HttpDownloadDlg& dialog, const QString& method, 
 {
     signParameters(method, sessionKey, parameters);
     dialog.setPostFields(serviceUrl() + kEndpoint, parameters, true);
-    // A hidden dialog reports success whatever happened: its client tells.
-    bool arrived = false;
-    bool failed = false;
-    const QMetaObject::Connection watch = connect(dialog.http(), &QT_EXT::QHttpExt::sig_Finished, this,
-                                                  [&](const QT_EXT::QHttpExt::httpInfo* record) {
-                                                      arrived = true;
-                                                      failed = !record || record->error;
-                                                  });
-    dialog.exec(visible);
-    disconnect(watch);
+    const bool accepted = dialog.exec(visible) == QDialog::Accepted;
     *reply = dialog.result();
-    return arrived && !failed;
+    return accepted;
 }
 
 void LastFM::identify(QT_EXT::HttpDownloadDlg& dialog)

@@ -99,7 +99,7 @@ TrackInfo::~TrackInfo() = default;
 
 void TrackInfo::Clear()
 {
-    m_f.coverArt.reset();
+    m_f.coverArt.clear();
     m_f.wishList = m_f.video = m_f.checked = m_f.hasVideoLink = false;
     for (QString* text : {&m_f.artist, &m_f.title, &m_f.station, &m_f.url, &m_f.file, &m_f.genre, &m_f.preview})
         text->clear();
@@ -176,9 +176,7 @@ void TrackInfo::SetCoverArt(const QPixmap& picture)
 
 void TrackInfo::SetCoverArtJpeg(const QByteArray& jpeg)
 {
-    if (!m_f.coverArt)
-        m_f.coverArt = QSharedPointer<QByteArray>::create();
-    *m_f.coverArt = jpeg;
+    m_f.coverArt = jpeg;
 }
 
 // Safe on any thread: QImage, unlike QPixmap, needs no GUI thread.
@@ -193,14 +191,14 @@ QByteArray TrackInfo::CoverArtJpeg(const QImage& picture)
 
 bool TrackInfo::IsCoverArtEmpty() const
 {
-    return !m_f.coverArt || m_f.coverArt->isEmpty();
+    return m_f.coverArt.isEmpty();
 }
 
 QPixmap TrackInfo::GetCoverArt() const
 {
     QPixmap picture;
-    if (m_f.coverArt)
-        picture.loadFromData(*m_f.coverArt, "JPG");
+    if (!m_f.coverArt.isEmpty())
+        picture.loadFromData(m_f.coverArt, "JPG");
     return picture;
 }
 

@@ -17,9 +17,10 @@ class TrackInfo;
 // The song bookmarks and other track collections: track id to track.
 using TrackInfoHash = QHash<QString, QSharedPointer<TrackInfo>>;
 
-// One played or bookmarked track. Copies share one cover-art buffer, so a
-// picture set on one copy shows in all of them.
-// Threads: GUI thread only; the shared cover-art buffer is not locked.
+// One played or bookmarked track. Copies share their cover-art bytes until
+// one of them sets its own: a picture set on one copy (the stream's track)
+// never shows in another (a history entry or a bookmark).
+// Threads: GUI thread only.
 class TrackInfo : public QObject
 {
     Q_OBJECT
@@ -88,7 +89,7 @@ public:
     // An id for one play or bookmark, from the current second.
     void GenerateUniqueID();
 
-    // Stored as JPEG in the buffer the copies share.
+    // Stored as JPEG.
     void SetCoverArt(const QPixmap& picture);
     // Takes a cover that a worker has already encoded with CoverArtJpeg.
     void SetCoverArtJpeg(const QByteArray& jpeg);
@@ -113,7 +114,7 @@ private:
     // Every field, so that copying cannot forget one.
     struct Fields
     {
-        QSharedPointer<QByteArray> coverArt;
+        QByteArray coverArt; // JPEG; implicitly shared, copied on write
         QString id;
         QString uniqueId;
         QString artist;

@@ -109,14 +109,15 @@ int HttpDownloadDlg::exec(bool visible)
         return QDialog::exec();
     hide();
     m_waitOver = false;
+    setResult(Rejected);
     startRequest();
     // A refused request never completes: there is nothing to wait for.
     if (m_requestId == 0)
-        return 1;
+        return Rejected;
     QCoreApplication::processEvents();
     if (!m_waitOver)
         m_loop.exec();
-    return 1;
+    return QDialog::result();
 }
 
 void HttpDownloadDlg::quitLoop()

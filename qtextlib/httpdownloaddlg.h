@@ -40,8 +40,9 @@ public:
     void setDownloadingName(const QString& name);
     void setTotalSize(qint64 size);
 
-    // Visible: the dialog's result, Accepted when the request succeeded.
-    // Hidden: 1 whatever the outcome; a refused request returns at once.
+    // The dialog's result: Accepted when the request succeeded, Rejected
+    // when it failed, was cancelled or quit. Hidden, a refused request
+    // returns Rejected at once.
     int exec(bool visible);
     int exec() override { return exec(true); }
     // Ends the hidden wait and rejects the dialog.

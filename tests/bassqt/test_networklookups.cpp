@@ -137,6 +137,33 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
+    void aFailedLookupLeavesTheRecordUntouched_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("404") << false;
+        QTest::newRow("connection closed without an answer") << true;
+    }
+    void aFailedLookupLeavesTheRecordUntouched()
+    {
+        QFETCH(bool, dropped);
+        HttpRoute failure = HttpRoute::withStatus(404);
+        failure.dropConnection = dropped;
+        m_server.route(locationTarget("203.0.113.20"), failure);
+        m_server.route("/ip.php?domain=down.example.org", failure);
+        BaseRadioAPI api;
+        IPLocation location;
+        location.City = "unchanged";
+        location.CountryName = "unchanged";
+        api.lookupIpLocation("203.0.113.20", location);
+        api.lookupDomainLocation("down.example.org", location);
+        QCOMPARE(location.City, QString("unchanged"));
+        QCOMPARE(location.CountryName, QString("unchanged"));
+        // Nothing is asked after a failure (a dropped request may be sent again).
+        for (const HttpRequest& sent : m_server.requests())
+            QVERIFY2(sent.target == locationTarget("203.0.113.20") || sent.target == "/ip.php?domain=down.example.org",
+                     sent.target.constData());
+    }
+
     void locationOfAWebSite_data()
     {
         QTest::addColumn<QString>("given");

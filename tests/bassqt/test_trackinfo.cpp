@@ -203,27 +203,48 @@ private slots:
         QVERIFY(track->IsCoverArtEmpty());
     }
 
-    void copiesShareTheCoverArt()
+    void aCopysCoverArtIsItsOwn_data()
     {
+        QTest::addColumn<bool>("originalHasCover");
+        QTest::addColumn<bool>("assigned"); // else copy-constructed
+        QTest::newRow("copy of a track with a cover") << true << false;
+        QTest::newRow("assigned from a track with a cover") << true << true;
+        QTest::newRow("copy of a track without a cover") << false << false;
+        QTest::newRow("assigned from a track without a cover") << false << true;
+    }
+
+    // As a history entry copied from a stream's track keeps the cover it
+    // had when the stream's track gets the next song's.
+    void aCopysCoverArtIsItsOwn()
+    {
+        QFETCH(bool, originalHasCover);
+        QFETCH(bool, assigned);
         TrackInfo original;
         QVERIFY(original.IsCoverArtEmpty());
-        original.SetCoverArt(solid(Qt::red));
-        QVERIFY(!original.IsCoverArtEmpty());
+        if (originalHasCover)
+            original.SetCoverArt(solid(Qt::red));
+        TrackInfo constructed(original);
+        TrackInfo assignedCopy;
+        assignedCopy = original;
+        TrackInfo& other = assigned ? assignedCopy : constructed;
+        QCOMPARE(other.IsCoverArtEmpty(), !originalHasCover);
 
-        TrackInfo copy(original);
-        copy.SetCoverArt(solid(Qt::blue));
-        const QColor shown = original.GetCoverArt().toImage().pixelColor(4, 4);
-        QVERIFY(shown.blue() > 200 && shown.red() < 50);
+        other.SetCoverArt(solid(Qt::blue));
+        QVERIFY(!other.IsCoverArtEmpty());
+        QCOMPARE(original.IsCoverArtEmpty(), !originalHasCover);
+        if (originalHasCover) {
+            const QColor kept = original.GetCoverArt().toImage().pixelColor(4, 4);
+            QVERIFY2(kept.red() > 200 && kept.blue() < 50, qPrintable(kept.name()));
+        }
+        const QColor own = other.GetCoverArt().toImage().pixelColor(4, 4);
+        QVERIFY2(own.blue() > 200 && own.red() < 50, qPrintable(own.name()));
 
-        // Without a buffer of its own, the original stays without cover art.
-        TrackInfo bare;
-        TrackInfo bareCopy;
-        bareCopy = bare;
-        bareCopy.SetCoverArt(solid(Qt::green));
-        QVERIFY(bare.IsCoverArtEmpty());
+        // Setting the original's afterwards leaves the copy's too.
+        original.SetCoverArt(solid(Qt::green));
+        QVERIFY(other.GetCoverArt().toImage().pixelColor(4, 4).blue() > 200);
 
         // Clearing one copy leaves the others their picture.
-        copy.Clear();
+        other.Clear();
         QVERIFY(!original.IsCoverArtEmpty());
     }
 

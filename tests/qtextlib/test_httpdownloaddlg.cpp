@@ -68,6 +68,11 @@ private slots:
             route.silentRequests = -1;
             return route;
         }());
+        m_server.route("/dropped", [] {
+            HttpRoute route;
+            route.dropConnection = true;
+            return route;
+        }());
     }
 
     void init() { m_server.clearRequests(); }
@@ -83,12 +88,21 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
-    void hiddenFailureReturnsOneWithAnEmptyResult()
+    void hiddenFailureRejectsWithAnEmptyResult_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("404") << "/missing";
+        QTest::newRow("connection closed without an answer") << "/dropped";
+    }
+
+    // The callers learn of the failure from the result code alone.
+    void hiddenFailureRejectsWithAnEmptyResult()
+    {
+        QFETCH(QString, path);
         HttpDownloadDlg dialog;
         dialog.setShowErrors(false);
-        dialog.setGetUrl(m_server.url("/missing").toString());
-        QCOMPARE(dialog.exec(false), 1);
+        dialog.setGetUrl(m_server.url(path).toString());
+        QCOMPARE(dialog.exec(false), int(QDialog::Rejected));
         QVERIFY(dialog.result().isEmpty());
         QVERIFY(dialog.hasError());
         QVERIFY(dialog.resultData().isEmpty());
@@ -124,7 +138,7 @@ private slots:
             rescued = true;
             dialog.quitLoop();
         });
-        QCOMPARE(dialog.exec(false), 1);
+        QCOMPARE(dialog.exec(false), int(QDialog::Rejected));
         QVERIFY(!rescued);
         QVERIFY(dialog.result().isEmpty());
         QCOMPARE(m_server.requestCount(), 0);
@@ -135,7 +149,7 @@ private slots:
         HttpDownloadDlg dialog;
         dialog.setGetUrl(m_server.url("/silent").toString());
         QTimer::singleShot(200, &dialog, [&] { dialog.quitLoop(); });
-        QCOMPARE(dialog.exec(false), 1);
+        QCOMPARE(dialog.exec(false), int(QDialog::Rejected));
         QVERIFY(dialog.result().isEmpty());
     }
 

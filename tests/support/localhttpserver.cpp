@@ -132,6 +132,10 @@ void LocalHttpServer::serve(ServerConnection* connection, const HttpRequest& req
     HttpRoute route;
     if (!takeRoute(request, &route))
         return; // silent: the client waits for an answer that never comes
+    if (route.dropConnection) {
+        connection->abort();
+        return;
+    }
     answer(connection, request, resolve(route, request));
 }
 

@@ -24,6 +24,7 @@ struct HttpRoute
     bool ranges = false;        // honour "Range: bytes=N-" and "bytes=N-M"
     int silentRequests = 0;     // this many requests get no answer at all (-1: every one)
     bool closeConnection = false;
+    bool dropConnection = false; // the connection closes with no answer at all
     std::function<HttpRoute(const HttpRequest&)> handler;
 
     static HttpRoute text(const QByteArray& body, const QByteArray& contentType = "text/plain");

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,6 +55,44 @@ QList<RecMetaDataBin::MetadataPtr> sideFileEntries(const QString& recording)
     RecMetaDataBin().readEntries(recording, entries);
     return entries;
 }
+
+// Tells on which threads the sound went through the channel and on which
+// the recording was told of each song's end.
+class SongEndThreadStream : public AppStream
+{
+public:
+    static void noteOutputThread(HDSP, DWORD, void*, DWORD, void* user)
+    {
+        auto* stream = static_cast<SongEndThreadStream*>(user);
+        QMutexLocker lock(&stream->m_threadsLock);
+        stream->m_outputThreads.insert(QThread::currentThread());
+    }
+
+    void OnTrackChanged(const BASS::Song& ended) override
+    {
+        {
+            QMutexLocker lock(&m_threadsLock);
+            m_songEndThreads << QThread::currentThread();
+        }
+        AppStream::OnTrackChanged(ended);
+    }
+
+    QSet<QThread*> outputThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_outputThreads;
+    }
+    QList<QThread*> songEndThreads() const
+    {
+        QMutexLocker lock(&m_threadsLock);
+        return m_songEndThreads;
+    }
+
+private:
+    mutable QMutex m_threadsLock;
+    QSet<QThread*> m_outputThreads;
+    QList<QThread*> m_songEndThreads;
+};
 
 } // namespace
 
@@ -172,17 +212,28 @@ private slots:
         QVERIFY(QFileInfo(whole).size() < 512000);
     }
 
-    // Stopped in the third song, which ends with the stop.
+    void aContinuousRecordingIndexesItsSongsInItsSideFile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("encoder program") << kFlac;
+        QTest::newRow("Windows Media, fed on the output thread") << 2;
+    }
+
+    // Stopped in the third song, which ends with the stop. Each song's end
+    // is told off the output thread, one after the other on one thread, as
+    // a split's is: the sound never waits for the side file's entry.
     void aContinuousRecordingIndexesItsSongsInItsSideFile()
     {
+        QFETCH(int, type);
         const SongStation station = songStation(MediaFixtures::Mp3, {5, 5, 30});
         IcyTestServer server;
         QVERIFY(startSongStation(server, station, "audio/mpeg"));
-        AppStream stream;
+        SongEndThreadStream stream;
         QVERIFY(stream.ConnectURL(server.url().toString(), 0));
+        QVERIFY(stream.ChannelSetDSP(&SongEndThreadStream::noteOutputThread, &stream, 0));
         QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("Song 1"), 30000);
         QTemporaryDir folder;
-        QVERIFY(stream.StartRecordingContinuous(folder.path(), kFlac));
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), type));
         const QString recording = stream.GetOutputFilePath();
         QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 2, 30000);
         QTest::qWait(2500);
@@ -200,6 +251,13 @@ private slots:
         }
         QVERIFY2(qAbs(entries.at(1)->duration - 5) <= 1, qPrintable(QString::number(entries.at(1)->duration)));
         QVERIFY2(qAbs(entries.at(2)->duration - 2.5) <= 1, qPrintable(QString::number(entries.at(2)->duration)));
+
+        const QList<QThread*> songEnds = stream.songEndThreads();
+        QCOMPARE(songEnds.size(), 2);
+        QCOMPARE(songEnds.at(1), songEnds.at(0));
+        QVERIFY(songEnds.at(0) != QCoreApplication::instance()->thread());
+        QVERIFY(!stream.outputThreads().isEmpty());
+        QVERIFY(!stream.outputThreads().contains(songEnds.at(0)));
     }
 
     void aTimedSplitStartsANewFileEachTimeTheRecordedSecondsAreReached()
