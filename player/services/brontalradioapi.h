@@ -288,6 +288,7 @@ public:
     // The directory tells failures in its status replies, read by parseReply.
     bool isErrorReply(BASS::BaseRadioXmlRequest* request) override;
     void stationFound() override;
+    QDateTime newPresetStamp();
     // Genre names of a list to the interface language, in place.
     virtual void translateGenres(QString& genres);
 
@@ -414,8 +415,10 @@ private:
     const BASS::BaseRadioXmlRequest* lastParsedRequest = nullptr; // null: none
     DirectoryParseState* lastParseState = nullptr;                // of lastParsedRequest
     // The last-played date of the new presets of one parse step: a clock
-    // reading checks the time-zone file. Null outside a parse step.
+    // reading checks the time-zone file. Null until the step's first new
+    // preset and outside a parse step.
     QDateTime parseStepStamp;
+    bool inParseStep = false;
     QList<LastFMPlaylistPtr> lastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;

@@ -60,15 +60,38 @@ bool isOk(const QString& text)
     return text.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
+int asciiDigitsValue(const QStringRef& text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" of plain digits read without the general date parser; any
+// other form goes to it.
+QDate isoDay(const QStringRef& text)
+{
+    if (text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int year = asciiDigitsValue(text.mid(0, 4));
+        const int month = asciiDigitsValue(text.mid(5, 2));
+        const int day = asciiDigitsValue(text.mid(8, 2));
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text.toString(), Qt::ISODate);
+}
+
 // "2011-05-04T10:00:00" gives the day; a text that begins with "T" is read
-// whole. The ISO form is "yyyy-MM-dd" and much quicker to read than a
-// format of one's own.
-QDateTime directoryDate(QString text)
+// whole.
+QDateTime directoryDate(const QString& text)
 {
     const int timeMark = text.indexOf(QLatin1Char('T'));
-    if (timeMark > 0)
-        text.truncate(timeMark);
-    const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    const QStringRef day = timeMark > 0 ? text.leftRef(timeMark) : QStringRef(&text);
+    const QDate date = day.size() == 10 ? isoDay(day) : QDate();
     if (!date.isValid())
         return QDateTime();
     // The local start of a day asks the time zone (a file look-up each
@@ -188,8 +211,9 @@ void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
         parseStatus(request->getData(), request);
         return;
     }
-    parseStepStamp = QDateTime::currentDateTime();
+    inParseStep = true;
     BaseRadioAPI::parseReply(request);
+    inParseStep = false;
     parseStepStamp = QDateTime();
     request->setRequestType(type, false);
 }
@@ -306,13 +330,24 @@ void BrontalRadioAPI::stationFound()
     const bool known = !preset.isNull();
     if (!known) {
         preset = Preset::PresetPtr(Preset::forStorage());
-        preset->setLastPlayed(parseStepStamp.isValid() ? parseStepStamp : QDateTime::currentDateTime());
+        preset->setLastPlayed(newPresetStamp());
     }
     preset->fromStation(m_station);
     if (!known && !id.isEmpty())
         PresetCache::insert(preset);
     emit signal_presetFound(preset);
     BaseRadioAPI::stationFound();
+}
+
+// Read when the step's first new preset needs it: a step of known
+// stations reads no clock at all.
+QDateTime BrontalRadioAPI::newPresetStamp()
+{
+    if (!inParseStep)
+        return QDateTime::currentDateTime();
+    if (!parseStepStamp.isValid())
+        parseStepStamp = QDateTime::currentDateTime();
+    return parseStepStamp;
 }
 
 void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,

@@ -137,6 +137,21 @@ private slots:
         QTest::newRow("date added that is only a time")
             << search << 0 << stations(stationXml(name + "<DateAdded>T10:00</DateAdded>" + mp3))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added without a time")
+            << search << 0 << stations(stationXml(name + "<DateAdded>1999-12-31</DateAdded>" + mp3))
+            << QStringList({"station One|||||1999-12-31T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with slashes")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2011/05/04T10:00:00</DateAdded>" + mp3))
+            << QStringList({"station One|||||2011-05-04T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with month 13")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2011-13-04T10:00:00</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added in the year 0")
+            << search << 0 << stations(stationXml(name + "<DateAdded>0000-05-04</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with a letter in the year")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2O11-05-04</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("genres in the interface language")
             << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
