@@ -27,25 +27,47 @@ const QVector<Entity>& decodeTable()
     return table;
 }
 
+// The slots of m_otherNames past those of the depths.
+const int kParentNameSlot = kMaxDepth;
+const int kLastEndNameSlot = kMaxDepth + 1;
+const int kNoElementName = -1;
+
+int elementSlotIndex(int slot)
+{
+    return kNoElementName - 1 - slot;
+}
+
+int elementSlotOf(int index)
+{
+    return kNoElementName - 1 - index;
+}
+
 } // namespace
 
 BaseRadioXmlParser::BaseRadioXmlParser(QXmlStreamReader* reader)
     : m_reader(reader)
+    , m_lastEndElement(kNoElementName)
+    , m_parentElement(kNoElementName)
+    , m_currentElement(kNoElementName)
 {
+    m_elements.reserve(kMaxDepth);
+    // References to names stay valid while more are added.
+    m_knownNames.reserve(kMaxKnownElementNames);
 }
 
 void BaseRadioXmlParser::onStartElement()
 {
     if (!m_reader->isStartElement())
         return;
-    if (m_elements.size() >= kMaxDepth) {
+    const int depth = m_elements.size();
+    if (depth >= kMaxDepth) {
         m_reader->raiseError(QCoreApplication::translate("BASS::BaseRadioXmlParser", "Elements nested too deeply"));
         return;
     }
-    m_currentElement = knownName(m_reader->name());
+    m_currentElement = indexOrSlot(m_reader->name(), depth);
     m_elements.append(m_currentElement);
-    if (m_elements.size() >= 2)
-        m_parentElement = m_elements.at(m_elements.size() - 2);
+    if (depth >= 1)
+        m_parentElement = lasting(m_elements.at(depth - 1), kParentNameSlot);
 }
 
 void BaseRadioXmlParser::onEndElement()
@@ -54,7 +76,10 @@ void BaseRadioXmlParser::onEndElement()
         return;
     // The reader only ends the element open last.
     const QStringRef name = m_reader->name();
-    m_lastEndElement = !m_elements.isEmpty() && m_elements.last() == name ? m_elements.last() : knownName(name);
+    if (!m_elements.isEmpty() && nameAt(m_elements.last()) == name)
+        m_lastEndElement = lasting(m_elements.last(), kLastEndNameSlot);
+    else
+        m_lastEndElement = indexOrSlot(name, kLastEndNameSlot);
     if (!m_elements.isEmpty())
         m_elements.removeLast();
 }
@@ -62,16 +87,44 @@ void BaseRadioXmlParser::onEndElement()
 // A reply repeats a few names thousands of times: each is made once, not
 // allocated per element. Most names differ in length or first letter:
 // those are passed over without a comparison of the whole name.
-QString BaseRadioXmlParser::knownName(const QStringRef& name)
+int BaseRadioXmlParser::knownIndex(const QStringRef& name)
 {
-    for (const QString& known : qAsConst(m_knownNames)) {
-        if (known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0) && known == name)
-            return known;
+    const int count = m_knownNames.size();
+    const QString* known = m_knownNames.constData();
+    for (int i = 0; i < count; ++i) {
+        if (known[i].size() == name.size() && !name.isEmpty() && known[i].at(0) == name.at(0) && known[i] == name)
+            return i;
     }
-    const QString made = name.toString();
-    if (m_knownNames.size() < kMaxKnownElementNames)
-        m_knownNames.append(made);
-    return made;
+    if (count >= kMaxKnownElementNames)
+        return kNoElementName;
+    m_knownNames.append(name.toString());
+    return count;
+}
+
+int BaseRadioXmlParser::indexOrSlot(const QStringRef& name, int slot)
+{
+    const int index = knownIndex(name);
+    if (index != kNoElementName)
+        return index;
+    if (m_otherNames.isEmpty())
+        m_otherNames.resize(kLastEndNameSlot + 1);
+    m_otherNames[slot] = name.toString();
+    return elementSlotIndex(slot);
+}
+
+int BaseRadioXmlParser::lasting(int index, int slot)
+{
+    if (index >= kNoElementName)
+        return index;
+    m_otherNames[slot] = m_otherNames.at(elementSlotOf(index));
+    return elementSlotIndex(slot);
+}
+
+const QString& BaseRadioXmlParser::nameAt(int index) const
+{
+    if (index >= 0)
+        return m_knownNames.at(index);
+    return index == kNoElementName ? m_noName : m_otherNames.at(elementSlotOf(index));
 }
 
 QString BaseRadioXmlParser::elementText()
@@ -107,9 +160,10 @@ void BaseRadioXmlParser::clear()
 {
     m_elements.clear();
     m_knownNames.clear();
-    m_lastEndElement.clear();
-    m_parentElement.clear();
-    m_currentElement.clear();
+    m_otherNames.clear();
+    m_lastEndElement = kNoElementName;
+    m_parentElement = kNoElementName;
+    m_currentElement = kNoElementName;
 }
 
 bool BaseRadioXmlParser::atEnd() const
