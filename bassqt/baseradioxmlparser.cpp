@@ -84,15 +84,29 @@ void BaseRadioXmlParser::onEndElement()
         m_elements.removeLast();
 }
 
+namespace {
+
+// Most names differ in length or first letter: those are passed over
+// without a comparison of the whole name.
+bool isElementName(const QString& known, const QStringRef& name)
+{
+    return known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0) && known == name;
+}
+
+} // namespace
+
 // A reply repeats a few names thousands of times: each is made once, not
-// allocated per element. Most names differ in length or first letter:
-// those are passed over without a comparison of the whole name.
+// allocated per element. Its records repeat the order in which the names
+// were first met, so the name after the current one is tried first.
 int BaseRadioXmlParser::knownIndex(const QStringRef& name)
 {
     const int count = m_knownNames.size();
     const QString* known = m_knownNames.constData();
+    const int next = m_currentElement + 1;
+    if (next > 0 && next < count && isElementName(known[next], name))
+        return next;
     for (int i = 0; i < count; ++i) {
-        if (known[i].size() == name.size() && !name.isEmpty() && known[i].at(0) == name.at(0) && known[i] == name)
+        if (isElementName(known[i], name))
             return i;
     }
     if (count >= kMaxKnownElementNames)
@@ -135,6 +149,11 @@ QString BaseRadioXmlParser::elementText()
 QString BaseRadioXmlParser::text()
 {
     return readText();
+}
+
+QStringRef BaseRadioXmlParser::rawText() const
+{
+    return m_reader->text();
 }
 
 QString BaseRadioXmlParser::attribute(const QString& name)

@@ -23,6 +23,10 @@ public:
     virtual void onEndElement();
     virtual QString elementText();
     virtual QString text();
+    // The text as the reader has it, without the second decoding: enough
+    // for numbers and flags, which no entity makes. Valid until the next
+    // token.
+    QStringRef rawText() const;
     // Of the current start element.
     virtual QString attribute(const QString& name);
     // Moves the reader to the element's end, which counts as closed then.

@@ -376,11 +376,12 @@ private:
     static const QHash<QString, ReplyField>& externalFields();
     void endStation(DirectoryParseState& state);
     void completeStation(DirectoryParseState& state);
-    void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields, const QString& element,
-                         const QString& text);
+    // The field of the parser's current element, from its text.
+    void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                         BASS::BaseRadioXmlParser& parser);
     static void setDateAdded(BASS::Station& station, const QDateTime& when);
     void setExternalStreamType(DirectoryParseState& state, int type);
-    void setStreamField(StationStream& stream, const QString& element, const QString& text);
+    void setStreamField(StationStream& stream, BASS::BaseRadioXmlParser& parser);
     void readAttributeStream(DirectoryParseState& state, BASS::BaseRadioXmlParser* parser);
     void applyComment(DirectoryParseState& state, const QString& comment);
     QDateTime lastPlayedOf(const QString& stationId, const QString& text) const;

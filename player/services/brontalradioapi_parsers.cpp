@@ -12,6 +12,7 @@
 #include "qtextlib/qttextparse.h"
 
 #include <QHash>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <iterator>
@@ -105,16 +106,29 @@ QDateTime directoryDate(const QString& text)
     return lastDayStart;
 }
 
-// The comment folded once and searched case by case: five searches that
-// ignore letter case cost far more.
+// Matchers made once that ignore letter case: the comment is neither
+// copied nor folded.
 bool commentHasMark(const QString& comment)
 {
-    static const QString foldedMarks[] = {kCommentDeleteMark.toCaseFolded(), kCommentOpenUrlMark.toCaseFolded(),
-                                          kCommentCustomTagMark.toCaseFolded(), kCommentLastUrlMark.toCaseFolded(),
-                                          kCommentGenresMark.toCaseFolded()};
-    const QString folded = comment.toCaseFolded();
-    return std::any_of(std::begin(foldedMarks), std::end(foldedMarks),
-                       [&folded](const QString& mark) { return folded.contains(mark); });
+    static const QStringMatcher marks[] = {QStringMatcher(kCommentDeleteMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentOpenUrlMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentCustomTagMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentLastUrlMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentGenresMark, Qt::CaseInsensitive)};
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&comment](const QStringMatcher& mark) { return mark.indexIn(comment) >= 0; });
+}
+
+// Inline, and most names differ in length from the wanted one: the call of
+// a full comparison is left out for them.
+bool isNamed(const QString& element, const QString& wanted)
+{
+    return element.size() == wanted.size() && element == wanted;
+}
+
+bool isNamed(const QString& element, QLatin1String wanted)
+{
+    return element.size() == wanted.size() && element == wanted;
 }
 
 bool isKnownDate(const QDateTime& when)
@@ -280,19 +294,20 @@ void BrontalRadioAPI::parseStations(BaseRadioXmlRequest* request)
     const QString& parent = parser->parentElement();
     if (parser->isEndElement()) {
         const QString& ended = parser->lastEndElement();
-        if (ended == kStreamElement) {
+        if (isNamed(ended, kStreamElement)) {
             const StationStream& current = station.GetStream();
             if (!current.IsURLEmpty() && !station.HasStreamURL(current.GetURL()))
                 station.AddStream(current, false);
-        } else if (ended == kStationElement) {
+        } else if (isNamed(ended, kStationElement)) {
             endStation(state);
         }
     } else if (parser->isText()) {
-        if (parent == kStreamElement)
-            setStreamField(station.EditStream(), parser->currentElement(), parser->text());
-        else if (parent == kStationElement)
-            setStationField(state, stationFields(), parser->currentElement(), parser->text());
-    } else if (parser->isStartElement() && parent == kStationElement && parser->currentElement() == kStreamElement) {
+        if (isNamed(parent, kStreamElement))
+            setStreamField(station.EditStream(), *parser);
+        else if (isNamed(parent, kStationElement))
+            setStationField(state, stationFields(), *parser);
+    } else if (parser->isStartElement() && isNamed(parent, kStationElement)
+               && isNamed(parser->currentElement(), kStreamElement)) {
         readAttributeStream(state, parser);
     }
 }
@@ -350,56 +365,63 @@ QDateTime BrontalRadioAPI::newPresetStamp()
     return parseStepStamp;
 }
 
+// Numbers and flags are read in place: only the texts that are kept are
+// made.
 void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
-                                      const QString& element, const QString& text)
+                                      BaseRadioXmlParser& parser)
 {
-    const auto field = fields.constFind(element);
+    const auto field = fields.constFind(parser.currentElement());
     if (field == fields.constEnd())
         return;
     BASS::Station& station = state.station;
+    const QStringRef raw = parser.rawText();
     using Field = ReplyField;
     switch (field.value()) {
-    case Field::StationId: station.SetStationID(text); break;
-    case Field::Name: station.SetName(text); break;
-    case Field::City: station.SetCity(text); break;
+    case Field::StationId: station.SetStationID(parser.text()); break;
+    case Field::Name: station.SetName(parser.text()); break;
+    case Field::City: station.SetCity(parser.text()); break;
     case Field::Genre: {
-        QString genre = text;
+        QString genre = parser.text();
         translateGenres(genre);
         station.SetGenre(genre);
         break;
     }
-    case Field::Tags: station.SetTags(text); break;
-    case Field::Country:
-        station.SetCountry(text);
-        station.SetLocation(CLangManager::instance().countryToLocal(text));
+    case Field::Tags: station.SetTags(parser.text()); break;
+    case Field::Country: {
+        const QString country = parser.text();
+        station.SetCountry(country);
+        station.SetLocation(CLangManager::instance().countryToLocal(country));
         break;
-    case Field::CountryState:
-        station.SetLocation(station.GetLocation() + QStringLiteral(", ") + text);
-        station.SetCountryState(text);
+    }
+    case Field::CountryState: {
+        const QString countryState = parser.text();
+        station.SetLocation(station.GetLocation() + QStringLiteral(", ") + countryState);
+        station.SetCountryState(countryState);
         break;
-    case Field::Website: station.SetWebsite(text); break;
-    case Field::OpenAsWebsite: station.SetOpenAsWebsite(text.toInt() == 1); break;
-    case Field::CustomTag: station.SetCustomTag(text); break;
-    case Field::Metadata: station.SetMetadata(int(text.toLong())); break;
-    case Field::DateAdded: setDateAdded(station, directoryDate(text)); break;
-    case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(text)); break;
+    }
+    case Field::Website: station.SetWebsite(parser.text()); break;
+    case Field::OpenAsWebsite: station.SetOpenAsWebsite(raw.toInt() == 1); break;
+    case Field::CustomTag: station.SetCustomTag(parser.text()); break;
+    case Field::Metadata: station.SetMetadata(int(raw.toLong())); break;
+    case Field::DateAdded: setDateAdded(station, directoryDate(parser.text())); break;
+    case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(parser.text())); break;
     case Field::LastPlayed: {
-        const QDateTime when = lastPlayedOf(station.GetStationID(), text);
+        const QDateTime when = lastPlayedOf(station.GetStationID(), parser.text());
         if (isKnownDate(when))
             station.SetLastPlayed(when);
         break;
     }
-    case Field::Logo: station.SetLogo(text); break;
-    case Field::PlayCount: station.SetPlayCount(int(text.toLong())); break;
-    case Field::Comment: applyComment(state, text); break;
-    case Field::Preset: station.SetPresetNumber(int(text.toLong())); break;
-    case Field::ListenUrl: station.EditStream().SetListenURL(text); break;
+    case Field::Logo: station.SetLogo(parser.text()); break;
+    case Field::PlayCount: station.SetPlayCount(int(raw.toLong())); break;
+    case Field::Comment: applyComment(state, parser.text()); break;
+    case Field::Preset: station.SetPresetNumber(int(raw.toLong())); break;
+    case Field::ListenUrl: station.EditStream().SetListenURL(parser.text()); break;
     case Field::Url:
-        station.EditStream().SetURL(text);
+        station.EditStream().SetURL(parser.text());
         station.EditStream().GenerateStreamID();
         break;
-    case Field::StreamType: setExternalStreamType(state, text.toInt()); break;
-    case Field::Bitrate: station.EditStream().SetBitrate(text.toInt()); break;
+    case Field::StreamType: setExternalStreamType(state, raw.toInt()); break;
+    case Field::Bitrate: station.EditStream().SetBitrate(raw.toInt()); break;
     }
 }
 
@@ -417,23 +439,25 @@ void BrontalRadioAPI::setExternalStreamType(DirectoryParseState& state, int type
 }
 
 // The fields a second stream of the station does not carry keep the first's.
-void BrontalRadioAPI::setStreamField(StationStream& stream, const QString& element, const QString& text)
+void BrontalRadioAPI::setStreamField(StationStream& stream, BaseRadioXmlParser& parser)
 {
-    if (element == QLatin1String("StreamID"))
-        stream.SetStreamID(text);
-    else if (element == QLatin1String("URL"))
-        stream.SetURL(text);
-    else if (element == QLatin1String("Bitrate"))
-        stream.SetBitrateText(text);
-    else if (element == QLatin1String("StreamType"))
-        stream.SetType(int(text.toUInt()));
-    else if (element == QLatin1String("OpenAsWebsite") && text == QLatin1String("1"))
+    const QString& element = parser.currentElement();
+    const QStringRef raw = parser.rawText();
+    if (isNamed(element, QLatin1String("StreamID")))
+        stream.SetStreamID(parser.text());
+    else if (isNamed(element, QLatin1String("URL")))
+        stream.SetURL(parser.text());
+    else if (isNamed(element, QLatin1String("Bitrate")))
+        stream.SetBitrateText(raw);
+    else if (isNamed(element, QLatin1String("StreamType")))
+        stream.SetType(int(raw.toUInt()));
+    else if (isNamed(element, QLatin1String("OpenAsWebsite")) && raw == QLatin1String("1"))
         stream.SetType(kParsedWebsiteType);
-    else if (element == QLatin1String("CustomTag"))
-        stream.SetCustomTag(text);
-    else if (element == QLatin1String("Metadata"))
-        stream.SetMetadata(text == QLatin1String("1"));
-    else if (element == QLatin1String("PlaylistOptions") && text.toInt() == 1)
+    else if (isNamed(element, QLatin1String("CustomTag")))
+        stream.SetCustomTag(parser.text());
+    else if (isNamed(element, QLatin1String("Metadata")))
+        stream.SetMetadata(raw == QLatin1String("1"));
+    else if (isNamed(element, QLatin1String("PlaylistOptions")) && raw.toInt() == 1)
         stream.SetPlaylistOption(true);
 }
 
@@ -584,5 +608,5 @@ void BrontalRadioAPI::parseExternalStations(BaseRadioXmlRequest* request)
     if (parser->isEndElement() && parser->lastEndElement() == kExternalStationElement)
         completeStation(state);
     else if (parser->isText() && parser->parentElement() == kExternalStationElement)
-        setStationField(state, externalFields(), parser->currentElement(), parser->text());
+        setStationField(state, externalFields(), *parser);
 }

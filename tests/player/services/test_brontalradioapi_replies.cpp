@@ -128,6 +128,9 @@ private slots:
         QTest::newRow("comment marks in capitals")
             << search << 0 << stations(stationXml(name + "<Comment>GENRES: Rock COMMENT: Fine</Comment>" + mp3))
             << QStringList({"station One|Rock ||Fine|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("custom tag in mixed case")
+            << search << 0 << stations(stationXml(name + "<Comment>Live CuStOm TaG: X y</Comment>" + mp3))
+            << QStringList({"station One|||Live CuStOm TaG: X y|X y||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("to be deleted in capitals drops the station")
             << search << 0 << stations(stationXml(name + "<Comment>TO BE DELETED soon</Comment>" + mp3))
             << QStringList({"status 0  type 6"});
@@ -152,6 +155,11 @@ private slots:
         QTest::newRow("date added with a letter in the year")
             << search << 0 << stations(stationXml(name + "<DateAdded>2O11-05-04</DateAdded>" + mp3))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("stream numbers with units and entities")
+            << search << 0
+            << stations(stationXml(name + stream("<URL>http://one/a</URL><Bitrate>96 kbps</Bitrate>"
+                                                 "<StreamType>&amp;amp;3</StreamType>")))
+            << QStringList({"station One||||||*http://one/a 0 96", "status 0  type 6"});
         QTest::newRow("genres in the interface language")
             << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
