@@ -197,7 +197,8 @@ void BrontalRadioAPI::dropParseState(const BaseRadioXmlRequest* request)
 }
 
 // Each piece of a reply is looked at once: a long list is not searched
-// again from its start whenever a piece arrives.
+// again from its start whenever a piece arrives. A list holds no
+// "<return>": the other marks are looked for only once it was found.
 bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
 {
     static const QByteArray marks[] = {QByteArrayLiteral("<return>"), QByteArrayLiteral("<status>"),
@@ -206,14 +207,16 @@ bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
     // Only what the reader has had: a text read from a file is all there
     // at its first slice.
     const QByteArray data = QByteArray::fromRawData(request->replyBytes().constData(), request->fedBytes());
-    const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
-    bool all = true;
     for (int i = 0; i < 3; ++i) {
-        state.statusMarks[i] = state.statusMarks[i] || data.indexOf(marks[i], from) >= 0;
-        all = all && state.statusMarks[i];
+        if (!state.statusMarks[i]) {
+            const int from = qMax(0, state.statusScanFrom[i] - int(marks[i].size()) + 1);
+            state.statusMarks[i] = data.indexOf(marks[i], from) >= 0;
+            state.statusScanFrom[i] = data.size();
+        }
+        if (!state.statusMarks[i])
+            return false;
     }
-    state.statusScanFrom = data.size();
-    return all;
+    return true;
 }
 
 // A status reply answers whatever was asked; it keeps the status type.

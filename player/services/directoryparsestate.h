@@ -28,8 +28,8 @@ struct DirectoryParseState
     QString imageSize; // of the "image" element being read
     bool dropStation = false;
     QString cacheName; // empty: the reply is not cached
-    // How far the reply was searched for the marks of a status reply
+    // How far the reply was searched for each mark of a status reply
     // ("<return>", "<status>", "<message>"), and which were found.
-    int statusScanFrom = 0;
+    int statusScanFrom[3] = {0, 0, 0};
     bool statusMarks[3] = {false, false, false};
 };

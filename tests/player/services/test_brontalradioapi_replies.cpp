@@ -75,6 +75,10 @@ private slots:
             << int(BaseRadioAPI::RequestAddFavorite) << 0
             << "<reply><return>ok</return><status>Not saved</status><message>Full</message></reply>"
             << QStringList({"status 2 Full type 22"});
+        QTest::newRow("status reply with its marks in another order")
+            << int(BaseRadioAPI::RequestSearch) << 0
+            << "<reply><message>Saved</message><status>OK</status><return>done</return></reply>"
+            << QStringList({"status 1 Saved type 22"});
         QTest::newRow("return ok") << int(BaseRadioAPI::RequestNewAccount) << 0
                                    << "<r><return>ok</return><message>Created</message></r>"
                                    << QStringList({"status 1 Created type 3"});
