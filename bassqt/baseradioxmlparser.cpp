@@ -44,8 +44,10 @@ int elementSlotOf(int index)
 
 } // namespace
 
+// The reader may not be made yet: its request makes the parser first.
 BaseRadioXmlParser::BaseRadioXmlParser(QXmlStreamReader* reader)
     : m_reader(reader)
+    , m_token(QXmlStreamReader::NoToken)
     , m_lastEndElement(kNoElementName)
     , m_parentElement(kNoElementName)
     , m_currentElement(kNoElementName)
@@ -57,11 +59,12 @@ BaseRadioXmlParser::BaseRadioXmlParser(QXmlStreamReader* reader)
 
 void BaseRadioXmlParser::onStartElement()
 {
-    if (!m_reader->isStartElement())
+    if (!isStartElement())
         return;
     const int depth = m_elements.size();
     if (depth >= kMaxDepth) {
         m_reader->raiseError(QCoreApplication::translate("BASS::BaseRadioXmlParser", "Elements nested too deeply"));
+        m_token = m_reader->tokenType();
         return;
     }
     m_currentElement = indexOrSlot(m_reader->name(), depth);
@@ -72,7 +75,7 @@ void BaseRadioXmlParser::onStartElement()
 
 void BaseRadioXmlParser::onEndElement()
 {
-    if (!m_reader->isEndElement())
+    if (!isEndElement())
         return;
     // The reader only ends the element open last.
     const QStringRef name = m_reader->name();
@@ -166,6 +169,7 @@ QString BaseRadioXmlParser::attribute(const QString& name)
 QString BaseRadioXmlParser::readElementText()
 {
     const QString text = decode(m_reader->readElementText());
+    m_token = m_reader->tokenType();
     onEndElement();
     return text;
 }
@@ -192,22 +196,7 @@ bool BaseRadioXmlParser::atEnd() const
 
 void BaseRadioXmlParser::readNext()
 {
-    m_reader->readNext();
-}
-
-bool BaseRadioXmlParser::isStartElement() const
-{
-    return m_reader->isStartElement();
-}
-
-bool BaseRadioXmlParser::isEndElement() const
-{
-    return m_reader->isEndElement();
-}
-
-bool BaseRadioXmlParser::isText() const
-{
-    return m_reader->isCharacters() && !m_reader->isWhitespace();
+    m_token = m_reader->readNext();
 }
 
 // Most texts hold no entity at all: they are not searched five times.

@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringRef>
 #include <QVector>
-
-class QXmlStreamReader;
+#include <QXmlStreamReader>
 
 namespace BASS {
 
@@ -36,10 +35,12 @@ public:
     void clear();
     bool atEnd() const;
     void readNext();
-    bool isStartElement() const;
-    bool isEndElement() const;
+    // Of the token the parser moved to last: the reader is asked once per
+    // token, not at each question.
+    bool isStartElement() const { return m_token == QXmlStreamReader::StartElement; }
+    bool isEndElement() const { return m_token == QXmlStreamReader::EndElement; }
     // Characters that are not only white space.
-    bool isText() const;
+    bool isText() const { return m_token == QXmlStreamReader::Characters && !m_reader->isWhitespace(); }
     const QString& currentElement() const { return nameAt(m_currentElement); }
     const QString& parentElement() const { return nameAt(m_parentElement); }
     const QString& lastEndElement() const { return nameAt(m_lastEndElement); }
@@ -60,6 +61,7 @@ private:
     const QString& nameAt(int index) const;
 
     QXmlStreamReader* m_reader;
+    QXmlStreamReader::TokenType m_token;
     QVector<int> m_elements;
     QVector<QString> m_knownNames; // element names met so far
     // Names past the known ones: one per depth, then the parent's and the

@@ -149,6 +149,28 @@ private slots:
         QVERIFY(!parser.atEnd());
     }
 
+    // The element past the limit is no start element for the steps that
+    // follow: the reader stopped on an error there.
+    void nestingPastTheLimitStopsTheReader()
+    {
+        QString xml;
+        for (int i = 0; i < 70; ++i)
+            xml += QStringLiteral("<d%1>").arg(i);
+        QXmlStreamReader reader(xml);
+        BaseRadioXmlParser parser(&reader);
+        int starts = 0;
+        while (!parser.atEnd()) {
+            parser.readNext();
+            parser.onStartElement();
+            parser.onEndElement();
+            starts += parser.isStartElement() ? 1 : 0;
+        }
+        QCOMPARE(starts, 64);
+        QVERIFY(reader.hasError());
+        QVERIFY(!parser.isStartElement());
+        QCOMPARE(parser.currentElement(), QString("d63"));
+    }
+
     void clearEmptiesTheNames()
     {
         QXmlStreamReader reader(QStringLiteral("<a><b/></a>"));
