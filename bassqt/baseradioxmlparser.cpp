@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace BASS {
 
 namespace {
@@ -25,6 +27,14 @@ const QVector<Entity>& decodeTable()
         {QStringLiteral("&amp;"), QStringLiteral("&")},
     };
     return table;
+}
+
+// Inline, and most names differ in length or first letter: those are
+// passed over without a comparison of the whole name.
+bool isElementName(const QString& known, const QStringRef& name)
+{
+    return known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0)
+        && std::memcmp(known.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0;
 }
 
 // The slots of m_otherNames past those of the depths.
@@ -79,24 +89,13 @@ void BaseRadioXmlParser::onEndElement()
         return;
     // The reader only ends the element open last.
     const QStringRef name = m_reader->name();
-    if (!m_elements.isEmpty() && nameAt(m_elements.last()) == name)
+    if (!m_elements.isEmpty() && isElementName(nameAt(m_elements.last()), name))
         m_lastEndElement = lasting(m_elements.last(), kLastEndNameSlot);
     else
         m_lastEndElement = indexOrSlot(name, kLastEndNameSlot);
     if (!m_elements.isEmpty())
         m_elements.removeLast();
 }
-
-namespace {
-
-// Most names differ in length or first letter: those are passed over
-// without a comparison of the whole name.
-bool isElementName(const QString& known, const QStringRef& name)
-{
-    return known.size() == name.size() && !name.isEmpty() && known.at(0) == name.at(0) && known == name;
-}
-
-} // namespace
 
 // A reply repeats a few names thousands of times: each is made once, not
 // allocated per element. Its records repeat the order in which the names

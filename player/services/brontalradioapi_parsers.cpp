@@ -15,6 +15,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include <utility>
@@ -123,7 +124,8 @@ bool commentHasMark(const QString& comment)
 // a full comparison is left out for them.
 bool isNamed(const QString& element, const QString& wanted)
 {
-    return element.size() == wanted.size() && element == wanted;
+    return element.size() == wanted.size()
+        && std::memcmp(element.constData(), wanted.constData(), size_t(wanted.size()) * sizeof(QChar)) == 0;
 }
 
 bool isNamed(const QString& element, QLatin1String wanted)
