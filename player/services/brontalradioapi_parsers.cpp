@@ -130,7 +130,42 @@ bool isNamed(const QString& element, const QString& wanted)
 
 bool isNamed(const QString& element, QLatin1String wanted)
 {
-    return element.size() == wanted.size() && element == wanted;
+    if (element.size() != wanted.size())
+        return false;
+    const QChar* name = element.constData();
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (name[i] != QLatin1Char(wanted.data()[i]))
+            return false;
+    }
+    return true;
+}
+
+// Up to nine plain digits, the numbers of a list, are read without the
+// general number parser; any other form goes to it, as before.
+const int kMaxPlainDigits = 9;
+
+bool plainNumber(const QStringRef& text, int* value)
+{
+    *value = text.size() <= kMaxPlainDigits && !text.isEmpty() ? asciiDigitsValue(text) : -1;
+    return *value >= 0;
+}
+
+int intOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : text.toInt();
+}
+
+int longAsIntOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : int(text.toLong());
+}
+
+int unsignedAsIntOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : int(text.toUInt());
 }
 
 bool isKnownDate(const QDateTime& when)
@@ -405,9 +440,9 @@ void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QS
         break;
     }
     case Field::Website: station.SetWebsite(parser.text()); break;
-    case Field::OpenAsWebsite: station.SetOpenAsWebsite(raw.toInt() == 1); break;
+    case Field::OpenAsWebsite: station.SetOpenAsWebsite(intOf(raw) == 1); break;
     case Field::CustomTag: station.SetCustomTag(parser.text()); break;
-    case Field::Metadata: station.SetMetadata(int(raw.toLong())); break;
+    case Field::Metadata: station.SetMetadata(longAsIntOf(raw)); break;
     case Field::DateAdded: setDateAdded(station, directoryDate(parser.text())); break;
     case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(parser.text())); break;
     case Field::LastPlayed: {
@@ -417,16 +452,16 @@ void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QS
         break;
     }
     case Field::Logo: station.SetLogo(parser.text()); break;
-    case Field::PlayCount: station.SetPlayCount(int(raw.toLong())); break;
+    case Field::PlayCount: station.SetPlayCount(longAsIntOf(raw)); break;
     case Field::Comment: applyComment(state, parser.text()); break;
-    case Field::Preset: station.SetPresetNumber(int(raw.toLong())); break;
+    case Field::Preset: station.SetPresetNumber(longAsIntOf(raw)); break;
     case Field::ListenUrl: station.EditStream().SetListenURL(parser.text()); break;
     case Field::Url:
         station.EditStream().SetURL(parser.text());
         station.EditStream().GenerateStreamID();
         break;
-    case Field::StreamType: setExternalStreamType(state, raw.toInt()); break;
-    case Field::Bitrate: station.EditStream().SetBitrate(raw.toInt()); break;
+    case Field::StreamType: setExternalStreamType(state, intOf(raw)); break;
+    case Field::Bitrate: station.EditStream().SetBitrate(intOf(raw)); break;
     }
 }
 
@@ -455,14 +490,14 @@ void BrontalRadioAPI::setStreamField(StationStream& stream, BaseRadioXmlParser& 
     else if (isNamed(element, QLatin1String("Bitrate")))
         stream.SetBitrateText(raw);
     else if (isNamed(element, QLatin1String("StreamType")))
-        stream.SetType(int(raw.toUInt()));
+        stream.SetType(unsignedAsIntOf(raw));
     else if (isNamed(element, QLatin1String("OpenAsWebsite")) && raw == QLatin1String("1"))
         stream.SetType(kParsedWebsiteType);
     else if (isNamed(element, QLatin1String("CustomTag")))
         stream.SetCustomTag(parser.text());
     else if (isNamed(element, QLatin1String("Metadata")))
         stream.SetMetadata(raw == QLatin1String("1"));
-    else if (isNamed(element, QLatin1String("PlaylistOptions")) && raw.toInt() == 1)
+    else if (isNamed(element, QLatin1String("PlaylistOptions")) && intOf(raw) == 1)
         stream.SetPlaylistOption(true);
 }
 

@@ -164,6 +164,12 @@ private slots:
             << stations(stationXml(name + stream("<URL>http://one/a</URL><Bitrate>96 kbps</Bitrate>"
                                                  "<StreamType>&amp;amp;3</StreamType>")))
             << QStringList({"station One||||||*http://one/a 0 96", "status 0  type 6"});
+        QTest::newRow("stream numbers with blanks and past an int")
+            << search << 0
+            << stations(stationXml(name + stream("<URL>http://one/b</URL><StreamType> 3 </StreamType>"))
+                        + stationXml(name + stream("<URL>http://one/c</URL><StreamType>4294967299</StreamType>")))
+            << QStringList({"station One||||||*http://one/b 3 0", "station One||||||*http://one/c 0 0",
+                            "status 0  type 6"});
         QTest::newRow("genres in the interface language")
             << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
