@@ -188,16 +188,6 @@ void BaseRadioXmlParser::clear()
     m_currentElement = kNoElementName;
 }
 
-bool BaseRadioXmlParser::atEnd() const
-{
-    return m_reader->atEnd();
-}
-
-void BaseRadioXmlParser::readNext()
-{
-    m_token = m_reader->readNext();
-}
-
 // Most texts hold no entity at all: they are not searched five times.
 QString BaseRadioXmlParser::decode(const QString& text)
 {

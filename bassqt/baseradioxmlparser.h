@@ -33,8 +33,8 @@ public:
     virtual QString readText();
 
     void clear();
-    bool atEnd() const;
-    void readNext();
+    bool atEnd() const { return m_reader->atEnd(); }
+    void readNext() { m_token = m_reader->readNext(); }
     // Of the token the parser moved to last: the reader is asked once per
     // token, not at each question.
     bool isStartElement() const { return m_token == QXmlStreamReader::StartElement; }

@@ -344,7 +344,12 @@ private:
 
     // The state of the reply the request carries, made on first use and
     // dropped with the request.
-    DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request);
+    // Asked for each token of a reply: the last one answers inline.
+    DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request)
+    {
+        return request == lastParsedRequest ? *lastParseState : findParseState(request);
+    }
+    DirectoryParseState& findParseState(BASS::BaseRadioXmlRequest* request);
     void dropParseState(const BASS::BaseRadioXmlRequest* request);
     bool readCache(const QString& name, bool refresh, QString& text);
     // A station list's file answers: not refreshed, and isCacheUsable.
@@ -376,6 +381,8 @@ private:
     static const QHash<QString, ReplyField>& externalFields();
     void endStation(DirectoryParseState& state);
     void completeStation(DirectoryParseState& state);
+    static int replyFieldOf(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                            const QString& element);
     // The field of the parser's current element, from its text.
     void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
                          BASS::BaseRadioXmlParser& parser);

@@ -48,6 +48,10 @@ const QString kCommentCustomTagMark = QStringLiteral("Custom Tag");
 const QString kCommentLastUrlMark = QStringLiteral("last URL");
 const QString kCommentGenresMark = QStringLiteral("Genres:");
 
+// A reply of ever new element names is looked up in the field table past
+// these.
+const int kMaxKnownReplyFields = 32;
+
 } // namespace
 
 enum class BrontalRadioAPI::ReplyField : int {
@@ -210,11 +214,8 @@ const QHash<QString, BrontalRadioAPI::ReplyField>& BrontalRadioAPI::externalFiel
 
 // ---- routing -----------------------------------------------------------------------
 
-DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
+DirectoryParseState& BrontalRadioAPI::findParseState(BaseRadioXmlRequest* request)
 {
-    // Asked for each token of a reply: the last one answers without a look-up.
-    if (request == lastParsedRequest)
-        return *lastParseState;
     auto state = parseStates.find(request);
     if (state == parseStates.end()) {
         state = parseStates.insert(request, ParseStatePtr::create());
@@ -405,18 +406,32 @@ QDateTime BrontalRadioAPI::newPresetStamp()
     return parseStepStamp;
 }
 
+int BrontalRadioAPI::replyFieldOf(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                                  const QString& element)
+{
+    for (const DirectoryParseState::KnownField& known : qAsConst(state.knownFields)) {
+        if (known.fields == &fields && known.element.isSharedWith(element))
+            return known.field;
+    }
+    const auto found = fields.constFind(element);
+    const int field = found == fields.constEnd() ? -1 : int(found.value());
+    if (state.knownFields.size() < kMaxKnownReplyFields)
+        state.knownFields.append({element, &fields, field});
+    return field;
+}
+
 // Numbers and flags are read in place: only the texts that are kept are
 // made.
 void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
                                       BaseRadioXmlParser& parser)
 {
-    const auto field = fields.constFind(parser.currentElement());
-    if (field == fields.constEnd())
+    const int field = replyFieldOf(state, fields, parser.currentElement());
+    if (field < 0)
         return;
     BASS::Station& station = state.station;
     const QStringRef raw = parser.rawText();
     using Field = ReplyField;
-    switch (field.value()) {
+    switch (Field(field)) {
     case Field::StationId: station.SetStationID(parser.text()); break;
     case Field::Name: station.SetName(parser.text()); break;
     case Field::City: station.SetCity(parser.text()); break;

@@ -170,6 +170,15 @@ private slots:
                         + stationXml(name + stream("<URL>http://one/c</URL><StreamType>4294967299</StreamType>")))
             << QStringList({"station One||||||*http://one/b 3 0", "station One||||||*http://one/c 0 0",
                             "status 0  type 6"});
+        QString manyNames;
+        for (int i = 0; i < 60; ++i)
+            manyNames += QStringLiteral("<x%1>%1</x%1>").arg(i);
+        QTest::newRow("fields after more element names than the parser keeps")
+            << search << 0
+            << stations(stationXml(manyNames + name + "<Comment>Fine</Comment>" + mp3)
+                        + stationXml(manyNames + "<StationName>Two</StationName><Comment>Good</Comment>" + mp3))
+            << QStringList({"station One|||Fine|||*http://one/mp3 1 128", "station Two|||Good|||*http://one/mp3 1 128",
+                            "status 0  type 6"});
         QTest::newRow("genres in the interface language")
             << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
