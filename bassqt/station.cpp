@@ -9,16 +9,19 @@ namespace BASS {
 
 namespace {
 
+// Names made at compile time: a list's every stream hands its name out
+// without allocating it.
 struct StreamTypeName
 {
     int code;
-    const char* name;
+    QString name;
 };
 
 // In search order: "MP3 Pro" must be tried before "MP3", which it contains.
 const StreamTypeName kStreamTypes[] = {
-    {7, "MP3 Pro"}, {1, "MP3"}, {6, "FLAC"},       {4, "OGG"},     {3, "AAC"},
-    {2, "WMA"},     {5, "RealPlayer"}, {8, "MP4"}, {10, "Website"},
+    {7, QStringLiteral("MP3 Pro")}, {1, QStringLiteral("MP3")},        {6, QStringLiteral("FLAC")},
+    {4, QStringLiteral("OGG")},     {3, QStringLiteral("AAC")},        {2, QStringLiteral("WMA")},
+    {5, QStringLiteral("RealPlayer")}, {8, QStringLiteral("MP4")},     {10, QStringLiteral("Website")},
 };
 
 const QString kUsDateForm = QStringLiteral("M/d/yyyy h:mm:ss AP");
@@ -90,7 +93,7 @@ QString Station::StreamTypeToString(int code, const QString& fallback)
 {
     for (const StreamTypeName& type : kStreamTypes) {
         if (type.code == code)
-            return QLatin1String(type.name);
+            return type.name;
     }
     return fallback.isEmpty() ? QStringLiteral("Unknown") : fallback;
 }
@@ -98,7 +101,7 @@ QString Station::StreamTypeToString(int code, const QString& fallback)
 int Station::StreamTypeFromString(const QString& text)
 {
     for (const StreamTypeName& type : kStreamTypes) {
-        if (text.contains(QLatin1String(type.name), Qt::CaseInsensitive))
+        if (text.contains(type.name, Qt::CaseInsensitive))
             return type.code;
     }
     return 0;

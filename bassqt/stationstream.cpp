@@ -35,8 +35,13 @@ void StationStream::GenerateStreamID()
 
 void StationStream::SetBitrateText(const QString& text)
 {
+    SetBitrateText(QStringRef(&text));
+}
+
+void StationStream::SetBitrateText(const QStringRef& text)
+{
     // The number before the first blank ("128 kbps"); no list of sections is made.
-    m_bitrate = text.leftRef(text.indexOf(QLatin1Char(' '))).toInt();
+    m_bitrate = text.left(text.indexOf(QLatin1Char(' '))).toInt();
 }
 
 QString StationStream::GetBitrateText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringRef>
 
 // One stream of a station: the address that is played, the address the
 // directory lists, its format and bitrate. A plain value, copied field by
@@ -42,6 +43,7 @@ public:
     void SetBitrate(int kbps) { m_bitrate = kbps; }
     // "128 kbps" and "128" both give 128; what is no number gives 0.
     void SetBitrateText(const QString& text);
+    void SetBitrateText(const QStringRef& text);
     // Empty for 0 and from 32787 on.
     QString GetBitrateText() const;
 

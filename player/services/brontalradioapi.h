@@ -288,6 +288,7 @@ public:
     // The directory tells failures in its status replies, read by parseReply.
     bool isErrorReply(BASS::BaseRadioXmlRequest* request) override;
     void stationFound() override;
+    QDateTime newPresetStamp();
     // Genre names of a list to the interface language, in place.
     virtual void translateGenres(QString& genres);
 
@@ -343,7 +344,12 @@ private:
 
     // The state of the reply the request carries, made on first use and
     // dropped with the request.
-    DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request);
+    // Asked for each token of a reply: the last one answers inline.
+    DirectoryParseState& parseState(BASS::BaseRadioXmlRequest* request)
+    {
+        return request == lastParsedRequest ? *lastParseState : findParseState(request);
+    }
+    DirectoryParseState& findParseState(BASS::BaseRadioXmlRequest* request);
     void dropParseState(const BASS::BaseRadioXmlRequest* request);
     bool readCache(const QString& name, bool refresh, QString& text);
     // A station list's file answers: not refreshed, and isCacheUsable.
@@ -375,11 +381,14 @@ private:
     static const QHash<QString, ReplyField>& externalFields();
     void endStation(DirectoryParseState& state);
     void completeStation(DirectoryParseState& state);
-    void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields, const QString& element,
-                         const QString& text);
+    static int replyFieldOf(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                            const QString& element);
+    // The field of the parser's current element, from its text.
+    void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                         BASS::BaseRadioXmlParser& parser);
     static void setDateAdded(BASS::Station& station, const QDateTime& when);
     void setExternalStreamType(DirectoryParseState& state, int type);
-    void setStreamField(StationStream& stream, const QString& element, const QString& text);
+    void setStreamField(StationStream& stream, BASS::BaseRadioXmlParser& parser);
     void readAttributeStream(DirectoryParseState& state, BASS::BaseRadioXmlParser* parser);
     void applyComment(DirectoryParseState& state, const QString& comment);
     QDateTime lastPlayedOf(const QString& stationId, const QString& text) const;
@@ -414,8 +423,10 @@ private:
     const BASS::BaseRadioXmlRequest* lastParsedRequest = nullptr; // null: none
     DirectoryParseState* lastParseState = nullptr;                // of lastParsedRequest
     // The last-played date of the new presets of one parse step: a clock
-    // reading checks the time-zone file. Null outside a parse step.
+    // reading checks the time-zone file. Null until the step's first new
+    // preset and outside a parse step.
     QDateTime parseStepStamp;
+    bool inParseStep = false;
     QList<LastFMPlaylistPtr> lastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;

@@ -12,8 +12,10 @@
 #include "qtextlib/qttextparse.h"
 
 #include <QHash>
+#include <QStringMatcher>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include <utility>
@@ -46,6 +48,10 @@ const QString kCommentCustomTagMark = QStringLiteral("Custom Tag");
 const QString kCommentLastUrlMark = QStringLiteral("last URL");
 const QString kCommentGenresMark = QStringLiteral("Genres:");
 
+// A reply of ever new element names is looked up in the field table past
+// these.
+const int kMaxKnownReplyFields = 32;
+
 } // namespace
 
 enum class BrontalRadioAPI::ReplyField : int {
@@ -60,15 +66,38 @@ bool isOk(const QString& text)
     return text.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
+int asciiDigitsValue(const QStringRef& text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" of plain digits read without the general date parser; any
+// other form goes to it.
+QDate isoDay(const QStringRef& text)
+{
+    if (text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int year = asciiDigitsValue(text.mid(0, 4));
+        const int month = asciiDigitsValue(text.mid(5, 2));
+        const int day = asciiDigitsValue(text.mid(8, 2));
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text.toString(), Qt::ISODate);
+}
+
 // "2011-05-04T10:00:00" gives the day; a text that begins with "T" is read
-// whole. The ISO form is "yyyy-MM-dd" and much quicker to read than a
-// format of one's own.
-QDateTime directoryDate(QString text)
+// whole.
+QDateTime directoryDate(const QString& text)
 {
     const int timeMark = text.indexOf(QLatin1Char('T'));
-    if (timeMark > 0)
-        text.truncate(timeMark);
-    const QDate date = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    const QStringRef day = timeMark > 0 ? text.leftRef(timeMark) : QStringRef(&text);
+    const QDate date = day.size() == 10 ? isoDay(day) : QDate();
     if (!date.isValid())
         return QDateTime();
     // The local start of a day asks the time zone (a file look-up each
@@ -82,16 +111,65 @@ QDateTime directoryDate(QString text)
     return lastDayStart;
 }
 
-// The comment folded once and searched case by case: five searches that
-// ignore letter case cost far more.
+// Matchers made once that ignore letter case: the comment is neither
+// copied nor folded.
 bool commentHasMark(const QString& comment)
 {
-    static const QString foldedMarks[] = {kCommentDeleteMark.toCaseFolded(), kCommentOpenUrlMark.toCaseFolded(),
-                                          kCommentCustomTagMark.toCaseFolded(), kCommentLastUrlMark.toCaseFolded(),
-                                          kCommentGenresMark.toCaseFolded()};
-    const QString folded = comment.toCaseFolded();
-    return std::any_of(std::begin(foldedMarks), std::end(foldedMarks),
-                       [&folded](const QString& mark) { return folded.contains(mark); });
+    static const QStringMatcher marks[] = {QStringMatcher(kCommentDeleteMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentOpenUrlMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentCustomTagMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentLastUrlMark, Qt::CaseInsensitive),
+                                           QStringMatcher(kCommentGenresMark, Qt::CaseInsensitive)};
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&comment](const QStringMatcher& mark) { return mark.indexIn(comment) >= 0; });
+}
+
+// Inline, and most names differ in length from the wanted one: the call of
+// a full comparison is left out for them.
+bool isNamed(const QString& element, const QString& wanted)
+{
+    return element.size() == wanted.size()
+        && std::memcmp(element.constData(), wanted.constData(), size_t(wanted.size()) * sizeof(QChar)) == 0;
+}
+
+bool isNamed(const QString& element, QLatin1String wanted)
+{
+    if (element.size() != wanted.size())
+        return false;
+    const QChar* name = element.constData();
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (name[i] != QLatin1Char(wanted.data()[i]))
+            return false;
+    }
+    return true;
+}
+
+// Up to nine plain digits, the numbers of a list, are read without the
+// general number parser; any other form goes to it, as before.
+const int kMaxPlainDigits = 9;
+
+bool plainNumber(const QStringRef& text, int* value)
+{
+    *value = text.size() <= kMaxPlainDigits && !text.isEmpty() ? asciiDigitsValue(text) : -1;
+    return *value >= 0;
+}
+
+int intOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : text.toInt();
+}
+
+int longAsIntOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : int(text.toLong());
+}
+
+int unsignedAsIntOf(const QStringRef& text)
+{
+    int value = 0;
+    return plainNumber(text, &value) ? value : int(text.toUInt());
 }
 
 bool isKnownDate(const QDateTime& when)
@@ -136,11 +214,8 @@ const QHash<QString, BrontalRadioAPI::ReplyField>& BrontalRadioAPI::externalFiel
 
 // ---- routing -----------------------------------------------------------------------
 
-DirectoryParseState& BrontalRadioAPI::parseState(BaseRadioXmlRequest* request)
+DirectoryParseState& BrontalRadioAPI::findParseState(BaseRadioXmlRequest* request)
 {
-    // Asked for each token of a reply: the last one answers without a look-up.
-    if (request == lastParsedRequest)
-        return *lastParseState;
     auto state = parseStates.find(request);
     if (state == parseStates.end()) {
         state = parseStates.insert(request, ParseStatePtr::create());
@@ -160,7 +235,8 @@ void BrontalRadioAPI::dropParseState(const BaseRadioXmlRequest* request)
 }
 
 // Each piece of a reply is looked at once: a long list is not searched
-// again from its start whenever a piece arrives.
+// again from its start whenever a piece arrives. A list holds no
+// "<return>": the other marks are looked for only once it was found.
 bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
 {
     static const QByteArray marks[] = {QByteArrayLiteral("<return>"), QByteArrayLiteral("<status>"),
@@ -169,14 +245,16 @@ bool BrontalRadioAPI::isStatusReply(BaseRadioXmlRequest* request)
     // Only what the reader has had: a text read from a file is all there
     // at its first slice.
     const QByteArray data = QByteArray::fromRawData(request->replyBytes().constData(), request->fedBytes());
-    const int from = qMax(0, state.statusScanFrom - int(marks[2].size()) + 1);
-    bool all = true;
     for (int i = 0; i < 3; ++i) {
-        state.statusMarks[i] = state.statusMarks[i] || data.indexOf(marks[i], from) >= 0;
-        all = all && state.statusMarks[i];
+        if (!state.statusMarks[i]) {
+            const int from = qMax(0, state.statusScanFrom[i] - int(marks[i].size()) + 1);
+            state.statusMarks[i] = data.indexOf(marks[i], from) >= 0;
+            state.statusScanFrom[i] = data.size();
+        }
+        if (!state.statusMarks[i])
+            return false;
     }
-    state.statusScanFrom = data.size();
-    return all;
+    return true;
 }
 
 // A status reply answers whatever was asked; it keeps the status type.
@@ -188,8 +266,9 @@ void BrontalRadioAPI::parseReply(BaseRadioXmlRequest* request)
         parseStatus(request->getData(), request);
         return;
     }
-    parseStepStamp = QDateTime::currentDateTime();
+    inParseStep = true;
     BaseRadioAPI::parseReply(request);
+    inParseStep = false;
     parseStepStamp = QDateTime();
     request->setRequestType(type, false);
 }
@@ -256,19 +335,20 @@ void BrontalRadioAPI::parseStations(BaseRadioXmlRequest* request)
     const QString& parent = parser->parentElement();
     if (parser->isEndElement()) {
         const QString& ended = parser->lastEndElement();
-        if (ended == kStreamElement) {
+        if (isNamed(ended, kStreamElement)) {
             const StationStream& current = station.GetStream();
             if (!current.IsURLEmpty() && !station.HasStreamURL(current.GetURL()))
                 station.AddStream(current, false);
-        } else if (ended == kStationElement) {
+        } else if (isNamed(ended, kStationElement)) {
             endStation(state);
         }
     } else if (parser->isText()) {
-        if (parent == kStreamElement)
-            setStreamField(station.EditStream(), parser->currentElement(), parser->text());
-        else if (parent == kStationElement)
-            setStationField(state, stationFields(), parser->currentElement(), parser->text());
-    } else if (parser->isStartElement() && parent == kStationElement && parser->currentElement() == kStreamElement) {
+        if (isNamed(parent, kStreamElement))
+            setStreamField(station.EditStream(), *parser);
+        else if (isNamed(parent, kStationElement))
+            setStationField(state, stationFields(), *parser);
+    } else if (parser->isStartElement() && isNamed(parent, kStationElement)
+               && isNamed(parser->currentElement(), kStreamElement)) {
         readAttributeStream(state, parser);
     }
 }
@@ -306,7 +386,7 @@ void BrontalRadioAPI::stationFound()
     const bool known = !preset.isNull();
     if (!known) {
         preset = Preset::PresetPtr(Preset::forStorage());
-        preset->setLastPlayed(parseStepStamp.isValid() ? parseStepStamp : QDateTime::currentDateTime());
+        preset->setLastPlayed(newPresetStamp());
     }
     preset->fromStation(m_station);
     if (!known && !id.isEmpty())
@@ -315,56 +395,88 @@ void BrontalRadioAPI::stationFound()
     BaseRadioAPI::stationFound();
 }
 
-void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
-                                      const QString& element, const QString& text)
+// Read when the step's first new preset needs it: a step of known
+// stations reads no clock at all.
+QDateTime BrontalRadioAPI::newPresetStamp()
 {
-    const auto field = fields.constFind(element);
-    if (field == fields.constEnd())
+    if (!inParseStep)
+        return QDateTime::currentDateTime();
+    if (!parseStepStamp.isValid())
+        parseStepStamp = QDateTime::currentDateTime();
+    return parseStepStamp;
+}
+
+int BrontalRadioAPI::replyFieldOf(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                                  const QString& element)
+{
+    for (const DirectoryParseState::KnownField& known : qAsConst(state.knownFields)) {
+        if (known.fields == &fields && known.element.isSharedWith(element))
+            return known.field;
+    }
+    const auto found = fields.constFind(element);
+    const int field = found == fields.constEnd() ? -1 : int(found.value());
+    if (state.knownFields.size() < kMaxKnownReplyFields)
+        state.knownFields.append({element, &fields, field});
+    return field;
+}
+
+// Numbers and flags are read in place: only the texts that are kept are
+// made.
+void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
+                                      BaseRadioXmlParser& parser)
+{
+    const int field = replyFieldOf(state, fields, parser.currentElement());
+    if (field < 0)
         return;
     BASS::Station& station = state.station;
+    const QStringRef raw = parser.rawText();
     using Field = ReplyField;
-    switch (field.value()) {
-    case Field::StationId: station.SetStationID(text); break;
-    case Field::Name: station.SetName(text); break;
-    case Field::City: station.SetCity(text); break;
+    switch (Field(field)) {
+    case Field::StationId: station.SetStationID(parser.text()); break;
+    case Field::Name: station.SetName(parser.text()); break;
+    case Field::City: station.SetCity(parser.text()); break;
     case Field::Genre: {
-        QString genre = text;
+        QString genre = parser.text();
         translateGenres(genre);
         station.SetGenre(genre);
         break;
     }
-    case Field::Tags: station.SetTags(text); break;
-    case Field::Country:
-        station.SetCountry(text);
-        station.SetLocation(CLangManager::instance().countryToLocal(text));
+    case Field::Tags: station.SetTags(parser.text()); break;
+    case Field::Country: {
+        const QString country = parser.text();
+        station.SetCountry(country);
+        station.SetLocation(CLangManager::instance().countryToLocal(country));
         break;
-    case Field::CountryState:
-        station.SetLocation(station.GetLocation() + QStringLiteral(", ") + text);
-        station.SetCountryState(text);
+    }
+    case Field::CountryState: {
+        const QString countryState = parser.text();
+        station.SetLocation(station.GetLocation() + QStringLiteral(", ") + countryState);
+        station.SetCountryState(countryState);
         break;
-    case Field::Website: station.SetWebsite(text); break;
-    case Field::OpenAsWebsite: station.SetOpenAsWebsite(text.toInt() == 1); break;
-    case Field::CustomTag: station.SetCustomTag(text); break;
-    case Field::Metadata: station.SetMetadata(int(text.toLong())); break;
-    case Field::DateAdded: setDateAdded(station, directoryDate(text)); break;
-    case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(text)); break;
+    }
+    case Field::Website: station.SetWebsite(parser.text()); break;
+    case Field::OpenAsWebsite: station.SetOpenAsWebsite(intOf(raw) == 1); break;
+    case Field::CustomTag: station.SetCustomTag(parser.text()); break;
+    case Field::Metadata: station.SetMetadata(longAsIntOf(raw)); break;
+    case Field::DateAdded: setDateAdded(station, directoryDate(parser.text())); break;
+    case Field::DateAddedUs: setDateAdded(station, BASS::Station::FromUsDateText(parser.text())); break;
     case Field::LastPlayed: {
-        const QDateTime when = lastPlayedOf(station.GetStationID(), text);
+        const QDateTime when = lastPlayedOf(station.GetStationID(), parser.text());
         if (isKnownDate(when))
             station.SetLastPlayed(when);
         break;
     }
-    case Field::Logo: station.SetLogo(text); break;
-    case Field::PlayCount: station.SetPlayCount(int(text.toLong())); break;
-    case Field::Comment: applyComment(state, text); break;
-    case Field::Preset: station.SetPresetNumber(int(text.toLong())); break;
-    case Field::ListenUrl: station.EditStream().SetListenURL(text); break;
+    case Field::Logo: station.SetLogo(parser.text()); break;
+    case Field::PlayCount: station.SetPlayCount(longAsIntOf(raw)); break;
+    case Field::Comment: applyComment(state, parser.text()); break;
+    case Field::Preset: station.SetPresetNumber(longAsIntOf(raw)); break;
+    case Field::ListenUrl: station.EditStream().SetListenURL(parser.text()); break;
     case Field::Url:
-        station.EditStream().SetURL(text);
+        station.EditStream().SetURL(parser.text());
         station.EditStream().GenerateStreamID();
         break;
-    case Field::StreamType: setExternalStreamType(state, text.toInt()); break;
-    case Field::Bitrate: station.EditStream().SetBitrate(text.toInt()); break;
+    case Field::StreamType: setExternalStreamType(state, intOf(raw)); break;
+    case Field::Bitrate: station.EditStream().SetBitrate(intOf(raw)); break;
     }
 }
 
@@ -382,23 +494,25 @@ void BrontalRadioAPI::setExternalStreamType(DirectoryParseState& state, int type
 }
 
 // The fields a second stream of the station does not carry keep the first's.
-void BrontalRadioAPI::setStreamField(StationStream& stream, const QString& element, const QString& text)
+void BrontalRadioAPI::setStreamField(StationStream& stream, BaseRadioXmlParser& parser)
 {
-    if (element == QLatin1String("StreamID"))
-        stream.SetStreamID(text);
-    else if (element == QLatin1String("URL"))
-        stream.SetURL(text);
-    else if (element == QLatin1String("Bitrate"))
-        stream.SetBitrateText(text);
-    else if (element == QLatin1String("StreamType"))
-        stream.SetType(int(text.toUInt()));
-    else if (element == QLatin1String("OpenAsWebsite") && text == QLatin1String("1"))
+    const QString& element = parser.currentElement();
+    const QStringRef raw = parser.rawText();
+    if (isNamed(element, QLatin1String("StreamID")))
+        stream.SetStreamID(parser.text());
+    else if (isNamed(element, QLatin1String("URL")))
+        stream.SetURL(parser.text());
+    else if (isNamed(element, QLatin1String("Bitrate")))
+        stream.SetBitrateText(raw);
+    else if (isNamed(element, QLatin1String("StreamType")))
+        stream.SetType(unsignedAsIntOf(raw));
+    else if (isNamed(element, QLatin1String("OpenAsWebsite")) && raw == QLatin1String("1"))
         stream.SetType(kParsedWebsiteType);
-    else if (element == QLatin1String("CustomTag"))
-        stream.SetCustomTag(text);
-    else if (element == QLatin1String("Metadata"))
-        stream.SetMetadata(text == QLatin1String("1"));
-    else if (element == QLatin1String("PlaylistOptions") && text.toInt() == 1)
+    else if (isNamed(element, QLatin1String("CustomTag")))
+        stream.SetCustomTag(parser.text());
+    else if (isNamed(element, QLatin1String("Metadata")))
+        stream.SetMetadata(raw == QLatin1String("1"));
+    else if (isNamed(element, QLatin1String("PlaylistOptions")) && intOf(raw) == 1)
         stream.SetPlaylistOption(true);
 }
 
@@ -549,5 +663,5 @@ void BrontalRadioAPI::parseExternalStations(BaseRadioXmlRequest* request)
     if (parser->isEndElement() && parser->lastEndElement() == kExternalStationElement)
         completeStation(state);
     else if (parser->isText() && parser->parentElement() == kExternalStationElement)
-        setStationField(state, externalFields(), parser->currentElement(), parser->text());
+        setStationField(state, externalFields(), *parser);
 }

@@ -9,6 +9,7 @@
 #include "player/services/lastfmplaylist.h"
 
 #include <QString>
+#include <QVector>
 
 // What the directory client keeps of one reply while it reads it: the
 // records not yet complete, whether the station being read is dropped, and
@@ -25,11 +26,21 @@ struct DirectoryParseState
     BASS::Song song;
     BrontalRadioAPI::LastFMTag tag;
     LastFMPlaylist playlist;
+    // The reply field of each element name met (-1: none), by the parser's
+    // own copy of the name, which this one keeps alive: a text finds its
+    // field without hashing its element's name.
+    struct KnownField
+    {
+        QString element;
+        const void* fields; // the table the field was looked up in
+        int field;
+    };
+    QVector<KnownField> knownFields;
     QString imageSize; // of the "image" element being read
     bool dropStation = false;
     QString cacheName; // empty: the reply is not cached
-    // How far the reply was searched for the marks of a status reply
+    // How far the reply was searched for each mark of a status reply
     // ("<return>", "<status>", "<message>"), and which were found.
-    int statusScanFrom = 0;
+    int statusScanFrom[3] = {0, 0, 0};
     bool statusMarks[3] = {false, false, false};
 };

@@ -86,6 +86,38 @@ private slots:
         QCOMPARE(parser.parentElement(), QString("r"));
     }
 
+    // Names past the kept ones share places by depth: a later element of
+    // the same depth must not change the names already reported.
+    void namesPastTheKeptOnesKeepTheirParentAndLastEnd_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("stopAt");
+        QTest::addColumn<int>("passes"); // starts of that name to move to
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("lastEnd");
+        QTest::newRow("second child of a new name") << "<x><y/><w/></x>" << "w" << 1 << "w" << "x" << "y";
+        QTest::newRow("sibling after a nested pair") << "<x><y/></x><z/>" << "z" << 1 << "z" << "r" << "x";
+        QTest::newRow("deeper after a sibling") << "<x/><z><v/></z>" << "v" << 1 << "v" << "z" << "x";
+        QTest::newRow("known name after new ones") << "<x><y/></x><n0/>" << "n0" << 2 << "n0" << "r" << "x";
+    }
+    void namesPastTheKeptOnesKeepTheirParentAndLastEnd()
+    {
+        QFETCH(QString, tail);
+        QFETCH(QString, stopAt);
+        QFETCH(int, passes);
+        QString xml = QStringLiteral("<r>");
+        for (int i = 0; i < 60; ++i)
+            xml += QStringLiteral("<n%1/>").arg(i);
+        QXmlStreamReader reader(xml + tail + QStringLiteral("</r>"));
+        BaseRadioXmlParser parser(&reader);
+        for (int i = 0; i < passes; ++i)
+            moveToStart(reader, parser, stopAt);
+        QTEST(parser.currentElement(), "current");
+        QTEST(parser.parentElement(), "parent");
+        QTEST(parser.lastEndElement(), "lastEnd");
+    }
+
     void elementTextClosesTheElementForTheTracker()
     {
         QXmlStreamReader reader(QStringLiteral("<station><name>Jazz &amp;amp; Blues</name><url>u</url></station>"));
@@ -115,6 +147,28 @@ private slots:
         QVERIFY(parser.isText());
         QCOMPARE(parser.text(), QString("x > y"));
         QVERIFY(!parser.atEnd());
+    }
+
+    // The element past the limit is no start element for the steps that
+    // follow: the reader stopped on an error there.
+    void nestingPastTheLimitStopsTheReader()
+    {
+        QString xml;
+        for (int i = 0; i < 70; ++i)
+            xml += QStringLiteral("<d%1>").arg(i);
+        QXmlStreamReader reader(xml);
+        BaseRadioXmlParser parser(&reader);
+        int starts = 0;
+        while (!parser.atEnd()) {
+            parser.readNext();
+            parser.onStartElement();
+            parser.onEndElement();
+            starts += parser.isStartElement() ? 1 : 0;
+        }
+        QCOMPARE(starts, 64);
+        QVERIFY(reader.hasError());
+        QVERIFY(!parser.isStartElement());
+        QCOMPARE(parser.currentElement(), QString("d63"));
     }
 
     void clearEmptiesTheNames()

@@ -75,6 +75,10 @@ private slots:
             << int(BaseRadioAPI::RequestAddFavorite) << 0
             << "<reply><return>ok</return><status>Not saved</status><message>Full</message></reply>"
             << QStringList({"status 2 Full type 22"});
+        QTest::newRow("status reply with its marks in another order")
+            << int(BaseRadioAPI::RequestSearch) << 0
+            << "<reply><message>Saved</message><status>OK</status><return>done</return></reply>"
+            << QStringList({"status 1 Saved type 22"});
         QTest::newRow("return ok") << int(BaseRadioAPI::RequestNewAccount) << 0
                                    << "<r><return>ok</return><message>Created</message></r>"
                                    << QStringList({"status 1 Created type 3"});
@@ -128,6 +132,9 @@ private slots:
         QTest::newRow("comment marks in capitals")
             << search << 0 << stations(stationXml(name + "<Comment>GENRES: Rock COMMENT: Fine</Comment>" + mp3))
             << QStringList({"station One|Rock ||Fine|||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("custom tag in mixed case")
+            << search << 0 << stations(stationXml(name + "<Comment>Live CuStOm TaG: X y</Comment>" + mp3))
+            << QStringList({"station One|||Live CuStOm TaG: X y|X y||*http://one/mp3 1 128", "status 0  type 6"});
         QTest::newRow("to be deleted in capitals drops the station")
             << search << 0 << stations(stationXml(name + "<Comment>TO BE DELETED soon</Comment>" + mp3))
             << QStringList({"status 0  type 6"});
@@ -137,6 +144,41 @@ private slots:
         QTest::newRow("date added that is only a time")
             << search << 0 << stations(stationXml(name + "<DateAdded>T10:00</DateAdded>" + mp3))
             << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added without a time")
+            << search << 0 << stations(stationXml(name + "<DateAdded>1999-12-31</DateAdded>" + mp3))
+            << QStringList({"station One|||||1999-12-31T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with slashes")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2011/05/04T10:00:00</DateAdded>" + mp3))
+            << QStringList({"station One|||||2011-05-04T00:00:00|*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with month 13")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2011-13-04T10:00:00</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added in the year 0")
+            << search << 0 << stations(stationXml(name + "<DateAdded>0000-05-04</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("date added with a letter in the year")
+            << search << 0 << stations(stationXml(name + "<DateAdded>2O11-05-04</DateAdded>" + mp3))
+            << QStringList({"station One||||||*http://one/mp3 1 128", "status 0  type 6"});
+        QTest::newRow("stream numbers with units and entities")
+            << search << 0
+            << stations(stationXml(name + stream("<URL>http://one/a</URL><Bitrate>96 kbps</Bitrate>"
+                                                 "<StreamType>&amp;amp;3</StreamType>")))
+            << QStringList({"station One||||||*http://one/a 0 96", "status 0  type 6"});
+        QTest::newRow("stream numbers with blanks and past an int")
+            << search << 0
+            << stations(stationXml(name + stream("<URL>http://one/b</URL><StreamType> 3 </StreamType>"))
+                        + stationXml(name + stream("<URL>http://one/c</URL><StreamType>4294967299</StreamType>")))
+            << QStringList({"station One||||||*http://one/b 3 0", "station One||||||*http://one/c 0 0",
+                            "status 0  type 6"});
+        QString manyNames;
+        for (int i = 0; i < 60; ++i)
+            manyNames += QStringLiteral("<x%1>%1</x%1>").arg(i);
+        QTest::newRow("fields after more element names than the parser keeps")
+            << search << 0
+            << stations(stationXml(manyNames + name + "<Comment>Fine</Comment>" + mp3)
+                        + stationXml(manyNames + "<StationName>Two</StationName><Comment>Good</Comment>" + mp3))
+            << QStringList({"station One|||Fine|||*http://one/mp3 1 128", "station Two|||Good|||*http://one/mp3 1 128",
+                            "status 0  type 6"});
         QTest::newRow("genres in the interface language")
             << search << 0 << stations(stationXml(name + "<Genre>Jazz, Classical/Pop</Genre>" + mp3))
             << QStringList({"station One|JAZZ, Klassik/Schlager|||||*http://one/mp3 1 128", "status 0  type 6"});
