@@ -1,65 +1,40 @@
 #include "bassqt/ccoverarthttp.h"
 
 #include "bassqt/logcategories.h"
-#include "qtextlib/constants.h"
+#include "qtextlib/networkthread.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QTimer>
-#include <QUrl>
-
 #include <algorithm>
-#include <iterator>
+#include <atomic>
 
 namespace BASS {
 
 namespace {
 
-constexpr int kRedirectDelayMs = 100;
-
-// Printable ASCII but the blank: what a request line may carry as it is.
-QByteArray requestLineCharacters()
+// One counter for every downloader, so that ids stay distinct.
+int nextCoverRequestId()
 {
-    QByteArray characters;
-    for (char c = '!'; c <= '~'; ++c)
-        characters.append(c);
-    return characters;
-}
-
-// The query exactly as written, but for blanks, control and non-ASCII
-// characters, which would break the request line.
-QString queryOf(const QString& url)
-{
-    const QStringList parts = url.split(QLatin1Char('?'));
-    if (parts.size() != 2)
-        return QString();
-    static const QByteArray keep = requestLineCharacters();
-    return QLatin1Char('?') + QString::fromLatin1(QUrl::toPercentEncoding(parts.at(1), keep));
-}
-
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 303 || status == 307;
+    static std::atomic<int> last {0};
+    return ++last;
 }
 
 } // namespace
 
 CCoverArtHttp::CCoverArtHttp(QObject* owner)
-    : m_http(new QT_EXT::QHttp(owner))
+    : QObject(owner)
+    , m_transfers(new CoverArtTransfers)
 {
-    // A title's search and picture, and the next title's, go to the same
-    // servers: a connection each instead of two new ones per title.
-    m_http->setKeepAlive(true);
-    connect(m_http, &QT_EXT::QHttp::requestStarted, this, &CCoverArtHttp::slot_requestStarted);
-    connect(m_http, &QT_EXT::QHttp::requestFinished, this, &CCoverArtHttp::slot_requestFinished);
-    connect(m_http, &QT_EXT::QHttp::stateChanged, this, &CCoverArtHttp::slot_stateChanged);
-    connect(m_http, &QT_EXT::QHttp::readyRead, this, &CCoverArtHttp::slot_readData);
-    connect(m_http, &QT_EXT::QHttp::responseHeaderReceived, this, &CCoverArtHttp::slot_readResponseHeader);
+    qRegisterMetaType<CoverArtTransfers::Reply>();
+    m_transfers->moveToThread(QT_EXT::networkThread());
+    connect(m_transfers, &CoverArtTransfers::finished, this, &CCoverArtHttp::slot_transferFinished,
+            Qt::QueuedConnection);
 }
 
+// The transfers end on their own thread; their replies no longer come here.
 CCoverArtHttp::~CCoverArtHttp()
 {
-    delete m_http;
+    m_transfers->deleteLater();
 }
 
 int CCoverArtHttp::get(const QString& url, bool readable, qint64 maxBytes)
@@ -68,18 +43,15 @@ int CCoverArtHttp::get(const QString& url, bool readable, qint64 maxBytes)
         return 0;
     qCDebug(lcCoverArt) << "URL:" << QT_EXT::addressForLog(url);
     auto record = QSharedPointer<httpInfo>::create();
-    const int requestId = sendRequest(url, readable);
-    if (requestId == 0)
-        return 0;
-    record->requestId = requestId;
+    record->id = nextCoverRequestId();
     record->url = url;
-    record->readable = readable;
-    record->maxBytes = maxBytes;
-    // QHttp's ids come from one counter of the program, so the first one
-    // stays distinct from every other request's.
-    record->id = requestId;
     m_records.append(record);
-    return record->id;
+    CoverArtTransfers* transfers = m_transfers;
+    const int id = record->id;
+    QMetaObject::invokeMethod(
+        transfers, [transfers, id, url, readable, maxBytes] { transfers->start(id, url, readable, maxBytes); },
+        Qt::QueuedConnection);
+    return id;
 }
 
 CCoverArtHttp::httpInfo* CCoverArtHttp::findById(int id) const
@@ -99,173 +71,43 @@ void CCoverArtHttp::removeById(int id)
 
 QString CCoverArtHttp::errorString() const
 {
-    return m_http->errorString();
+    return m_errorString;
 }
 
 void CCoverArtHttp::abort()
 {
-    m_pendingRedirects.clear();
-    if (httpInfo* running = findByRequestId(m_http->currentId()))
-        running->redirect = false;
-    m_http->abort();
+    // Read before the transfers are told: their abort clears it.
+    httpInfo* running = findById(m_transfers->runningId());
+    QMetaObject::invokeMethod(m_transfers, &CoverArtTransfers::abort, Qt::QueuedConnection);
+    if (running && !running->reported) {
+        running->error = true;
+        m_errorString = QT_EXT::QHttp::tr("Request aborted");
+        finish(running);
+    }
     m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
                                    [](const QSharedPointer<httpInfo>& record) { return !record->reported; }),
                     m_records.end());
 }
 
-void CCoverArtHttp::slot_requestStarted(int id)
+// A reply of a request dropped or already reported by abort is not told.
+void CCoverArtHttp::slot_transferFinished(const CoverArtTransfers::Reply& reply)
 {
-    qCDebug(lcCoverArt) << "CCoverArtHttp::requestStarted" << id;
-}
-
-void CCoverArtHttp::slot_stateChanged(int state)
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::statechanged" << state;
-}
-
-void CCoverArtHttp::slot_readData(const QT_EXT::QHttpResponseHeader&)
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::readData";
-    httpInfo* record = findByRequestId(m_http->currentId());
-    if (record && m_http->bytesAvailable() > record->maxBytes)
-        dropOversizedReply(record);
-}
-
-void CCoverArtHttp::slot_readResponseHeader(const QT_EXT::QHttpResponseHeader& response)
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::readResponseHeader " << response.statusCode();
-    httpInfo* record = findByRequestId(m_http->currentId());
-    if (!record)
+    httpInfo* record = findById(reply.id);
+    if (!record || record->reported)
         return;
-    record->location = response.value(QStringLiteral("Location"));
-    if (isRedirectStatus(response.statusCode()))
-        record->redirect = true;
-}
-
-void CCoverArtHttp::slot_requestFinished(int id, bool error)
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::requestFinished: " << id << error;
-    httpInfo* record = findByRequestId(id);
-    if (!record)
-        return;
-    record->error = error;
-    if (error) {
-        qCDebug(lcCoverArt) << "slot_requestFinished Error: " << errorString();
-    } else {
-        record->data = m_http->readAll();
-        record->text = QString::fromUtf8(record->data);
-        if (record->text.isEmpty())
-            record->redirect = true;
-    }
-    qCDebug(lcCoverArt) << "CCoverArtHttp::sig_Finished";
-    if (record->redirect) {
-        record->redirect = false;
-        if (record->redirectCount < kMaxRedirects) {
-            m_pendingRedirects.append(id);
-            QTimer::singleShot(kRedirectDelayMs, this, &CCoverArtHttp::slot_Redirect);
-            return;
-        }
-    }
+    record->url = reply.url;
+    record->data = reply.data;
+    record->text = reply.text;
+    record->error = reply.error;
+    record->redirectCount = reply.redirectCount;
+    if (reply.error)
+        m_errorString = reply.errorString;
     finish(record);
-}
-
-void CCoverArtHttp::slot_Redirect()
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::sig_finished - checking redirect";
-    if (m_pendingRedirects.isEmpty())
-        return;
-    httpInfo* record = findByRequestId(m_pendingRedirects.takeFirst());
-    if (!record)
-        return;
-    QString target = record->location;
-    if (target.isEmpty()) {
-        qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect - nothing found";
-        finish(record);
-        return;
-    }
-    // A relative "Location" names a place on the server that answered.
-    if (QUrl(target).isRelative())
-        target = QUrl(record->url).resolved(QUrl(target)).toString(QUrl::FullyEncoded);
-    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect redirecting url: " << QT_EXT::addressForLog(target);
-    const int requestId = sendRequest(target, true);
-    if (requestId == 0) {
-        finish(record);
-        return;
-    }
-    record->error = false;
-    record->redirectCount++;
-    record->requestId = requestId;
-    record->url = target;
-    record->readable = true;
-    record->location.clear();
-    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect new id: " << requestId;
-    qCDebug(lcCoverArt) << "CCoverArtHttp::slot_Redirect redirect count: " << record->redirectCount;
-}
-
-int CCoverArtHttp::sendRequest(const QString& text, bool readable)
-{
-    QUrl url(text, QUrl::TolerantMode);
-    if (text.indexOf(QLatin1Char('%'), 1) > 0)
-        readable = false;
-    if (!readable)
-        url = QUrl::fromEncoded(text.toUtf8());
-    const bool https = url.scheme().toLower() == QLatin1String("https");
-    const QString query = queryOf(text);
-    // The path goes out encoded: a decoded one would turn "%2F" into a
-    // separator and a blank into a broken request line.
-    QString path = url.path(QUrl::FullyEncoded);
-    if (path.isEmpty())
-        path = QStringLiteral("/");
-    QT_EXT::QHttpRequestHeader header(QStringLiteral("GET"), path + query, 1, 1);
-    header.setValue(QStringLiteral("Host"), url.host(QUrl::FullyEncoded));
-    header.setValue(QStringLiteral("User-Agent"), QString::fromLatin1(QT_EXT::kHttpClientUserAgent));
-    header.setValue(QStringLiteral("Accept-Charset"), QString::fromLatin1(QT_EXT::kAcceptCharset));
-    header.setValue(QStringLiteral("Accept"), QString::fromLatin1(QT_EXT::kAcceptTypes));
-    const int port = url.port(0);
-    m_http->setHost(url.host(QUrl::FullyEncoded),
-                    https ? QT_EXT::QHttp::ConnectionModeHttps : QT_EXT::QHttp::ConnectionModeHttp, quint16(port));
-    qCDebug(lcCoverArt) << "host: " << url.host() << "path: " << path;
-    return m_http->request(header);
-}
-
-CCoverArtHttp::httpInfo* CCoverArtHttp::findByRequestId(int requestId) const
-{
-    if (requestId == 0)
-        return nullptr;
-    const auto found = std::find_if(m_records.cbegin(), m_records.cend(), [requestId](const QSharedPointer<httpInfo>& record) {
-        return record->requestId == requestId;
-    });
-    return found == m_records.cend() ? nullptr : found->data();
-}
-
-bool CCoverArtHttp::isQueued(const httpInfo& record) const
-{
-    return !record.reported && record.requestId != m_http->currentId() && !m_pendingRedirects.contains(record.requestId);
-}
-
-// QHttp can only drop its whole queue, so the requests queued behind the
-// oversized one are sent again.
-void CCoverArtHttp::dropOversizedReply(httpInfo* record)
-{
-    qCDebug(lcCoverArt) << "CCoverArtHttp::readData reply larger than" << record->maxBytes
-                        << "bytes, dropped:" << QT_EXT::addressForLog(record->url);
-    QList<QSharedPointer<httpInfo>> queued;
-    std::copy_if(m_records.cbegin(), m_records.cend(), std::back_inserter(queued),
-                 [this](const QSharedPointer<httpInfo>& other) { return isQueued(*other); });
-    record->redirect = false;
-    m_http->readAll();
-    m_http->abort();
-    for (const QSharedPointer<httpInfo>& other : qAsConst(queued)) {
-        other->requestId = sendRequest(other->url, other->readable);
-        if (other->requestId == 0) {
-            other->error = true;
-            finish(other.data());
-        }
-    }
 }
 
 void CCoverArtHttp::finish(httpInfo* record)
 {
+    qCDebug(lcCoverArt) << "CCoverArtHttp::sig_Finished" << record->id;
     record->reported = true;
     emit sig_Finished(record);
 }

@@ -1,7 +1,8 @@
 // The GUI thread's share of one core while eight stations play from the
 // main window and their titles change every three seconds: the display
 // timers, the track texts and the cover art of each new title (looked up
-// on a loopback Last.fm service) on the no-sound device.
+// on a loopback Last.fm service) on the no-sound device. The measure
+// starts after the window's deferred start-up.
 
 #include "bench/support/runbenchmarks.h"
 #include "bassqt/coverart.h"
@@ -91,6 +92,16 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
                 return;
             }
         }
+        // The deferred start-up (a second after the window is built, then
+        // the directory's answer) is not the panel's work: the measure
+        // starts once it has run, and the output tells how long that took.
+        QElapsedTimer settling;
+        settling.start();
+        if (!QTest::qWaitFor([&window] { return window.scheduleTimer() != nullptr; }, kTimeoutMs)) {
+            state.SkipWithError("the deferred start-up did not run");
+            return;
+        }
+        state.counters["startup_waited_ms"] = double(settling.elapsed());
         const QString firstTitle = window.lblTrack->text();
         QElapsedTimer clock;
         clock.start();
@@ -138,6 +149,9 @@ int main(int argc, char** argv)
     AppSettings::instance().SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
     BASS::LastFM::setServiceUrls(base, base);
     BASS::CoverArt::setServices({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")});
+    // The start-up's offline probe is refused at once instead of leaving
+    // the machine.
+    AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
 
     TestSupport::ToneSignal signal;
     signal.seconds = kSecondsPerTitle * kTitles;

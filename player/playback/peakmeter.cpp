@@ -38,7 +38,9 @@ void PeakMeter::setLevel(int level, bool active)
     m_active = active;
     m_shown = true;
     setAttribute(Qt::WA_OpaquePaintEvent, coversItsArea());
-    repaint();
+    // With the next paint pass: the window's two meters change on the same
+    // tick and are painted and shown together.
+    update();
 }
 
 // Pixels along the meter's length; a full level still leaves a sliver of background.

@@ -16,7 +16,8 @@ class PeakMeter : public QLabel
 public:
     explicit PeakMeter(QWidget* parent = nullptr);
 
-    // Stores both and repaints at once, unless the meter would look the same.
+    // Stores both and repaints with the next paint pass, unless the meter
+    // would look the same.
     void setLevel(int level, bool active);
     void reset();
     void setColors(const QColor& background, const QColor& top, const QColor& bottom);

@@ -367,6 +367,43 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(log.finished.size(), 1);
     }
+
+    // The transfers run on another thread: the downloader may go while one
+    // runs, waits for its redirection or keeps its connection, and takes
+    // its connection with it.
+    void aDownloaderDestroyedMidRequestClosesItsConnection_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("waitForReply");
+        QTest::newRow("body arriving") << QByteArray("/slow.png") << false;
+        QTest::newRow("redirection waiting") << QByteArray("/moved.png") << false;
+        QTest::newRow("connection kept after the reply") << QByteArray("/final.png") << true;
+    }
+
+    void aDownloaderDestroyedMidRequestClosesItsConnection()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(bool, waitForReply);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        HttpRoute slow = HttpRoute::text(QByteArray(4096, 'x'));
+        slow.pieceSize = 64;
+        slow.pieceDelayMs = 50;
+        server.route("/slow.png", slow);
+        server.route("/moved.png", redirect(301, "/final.png"));
+        server.route("/final.png", HttpRoute::text("final body"));
+        auto* http = new CCoverArtHttp(nullptr);
+        FinishLog log(http);
+        QVERIFY(http->get(server.url(QString::fromLatin1(target)).toString(), true));
+        QVERIFY(server.waitForRequests(1));
+        if (waitForReply)
+            QVERIFY(log.waitFor(1));
+        QCOMPARE(server.openConnections(), 1);
+        const int reported = log.finished.size();
+        delete http;
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 10000);
+        QCOMPARE(log.finished.size(), reported);
+    }
 };
 
 VELMORA_TEST_MAIN(TestCCoverArtHttp)

@@ -79,8 +79,10 @@ struct MeterOnParent
         meter->setColors(kMeterBackground, kMeterBar, kMeterBar);
         parent.show();
     }
+    // After the pending paint pass, as the user sees it.
     QColor shownAt(int x, int y)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         return parent.screen()->grabWindow(parent.winId()).toImage().pixelColor(x, y);
     }
 };
@@ -187,6 +189,7 @@ private slots:
         meter.show();
         QVERIFY(QTest::qWaitForWindowExposed(&meter));
         meter.setLevel(50, wasActive);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         PaintCounter counter;
         meter.installEventFilter(&counter);
         switch (MeterChange(change)) {
@@ -205,6 +208,7 @@ private slots:
         // Twice: the second call finds the meter showing it already.
         for (int call = 0; call < 2; ++call)
             meter.setLevel(level, active);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QCOMPARE(counter.paints, repainted ? 1 : 0);
         QCOMPARE(meter.level(), level);
         QCOMPARE(meter.isActive(), active);
