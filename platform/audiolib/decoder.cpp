@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kIoBufferSize = 8192;
 constexpr int kNetworkProbeBytes = 64 * 1024;
+// FFmpeg's own limit for probing a file.
+constexpr int kFileProbeBytes = 1 << 20;
+constexpr int kId3HeaderBytes = 10;
+// A tag past this is read through FFmpeg's probe as usual.
+constexpr qint64 kMaxSkippedTagBytes = 16 << 20;
 constexpr int kFirstFramePackets = 500; // give up on a stream that decodes nothing
 
 // ASF attribute names for FFmpeg's converted metadata keys.
@@ -36,6 +41,22 @@ QByteArray asfName(const char* key)
             return pair[1];
     }
     return key;
+}
+
+// The length of an ID3v2 tag that starts the input, with its header and
+// footer; 0 without one.
+qint64 id3v2TagLength(const uint8_t* header)
+{
+    if (std::memcmp(header, "ID3", 3) != 0 || header[3] == 0xff || header[4] == 0xff)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < kId3HeaderBytes; ++i) {
+        if (header[i] & 0x80)
+            return 0;
+        size = (size << 7) | header[i];
+    }
+    const bool footer = header[5] & 0x10;
+    return kId3HeaderBytes + size + (footer ? kId3HeaderBytes : 0);
 }
 
 QByteArray describeLayout(const AVChannelLayout& layout)
@@ -146,6 +167,8 @@ int Decoder::openInput(unsigned families, const QByteArray& demuxerHint)
     const AVInputFormat* forced = nullptr;
     if (!demuxerHint.isEmpty() && allowed.split(',').contains(demuxerHint))
         forced = av_find_input_format(demuxerHint.constData());
+    if (!forced && seekable)
+        forced = probePastId3v2Tag();
     if (!forced && !seekable
         && av_probe_input_buffer2(m_io, &forced, "", nullptr, 0, kNetworkProbeBytes) < 0)
         return BASS_ERROR_FILEFORM;
@@ -165,6 +188,31 @@ int Decoder::openInput(unsigned families, const QByteArray& demuxerHint)
         }
     }
     return m_stream < 0 ? BASS_ERROR_FILEFORM : 0;
+}
+
+// FFmpeg probes a file in growing steps from its start; while the steps
+// are shorter than a leading ID3v2 tag, every demuxer searches the tag's
+// bytes (a large cover picture) each time. Probed past the tag instead, as
+// FFmpeg does once a step holds it whole. Without a tag, with one too large
+// to read ahead, or when nothing is found past it, FFmpeg probes as usual.
+// The input is back at its start after.
+const AVInputFormat* Decoder::probePastId3v2Tag()
+{
+    uint8_t header[kId3HeaderBytes];
+    const bool read = avio_read(m_io, header, kId3HeaderBytes) == kId3HeaderBytes;
+    if (avio_seek(m_io, 0, SEEK_SET) != 0 || !read)
+        return nullptr;
+    const qint64 tagLength = id3v2TagLength(header);
+    if (tagLength == 0 || tagLength > kMaxSkippedTagBytes)
+        return nullptr;
+    // The probe reads from the start and keeps what it read as the input's
+    // buffer; the offset only says where its guesses begin.
+    const AVInputFormat* found = nullptr;
+    if (av_probe_input_buffer2(m_io, &found, "", nullptr, unsigned(tagLength), unsigned(tagLength + kFileProbeBytes)) < 0) {
+        avio_seek(m_io, 0, SEEK_SET);
+        return nullptr;
+    }
+    return found;
 }
 
 int Decoder::openCodec(unsigned families)

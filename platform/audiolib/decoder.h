@@ -11,6 +11,7 @@
 
 struct AVCodecContext;
 struct AVFormatContext;
+struct AVInputFormat;
 struct AVFrame;
 struct AVIOContext;
 struct AVPacket;
@@ -77,6 +78,7 @@ private:
     static int64_t seekPacket(void* self, int64_t offset, int whence);
 
     int openInput(unsigned families, const QByteArray& demuxerHint);
+    const AVInputFormat* probePastId3v2Tag();
     int openCodec(unsigned families);
     qint64 scanDuration();
     bool decodeNext();

@@ -961,6 +961,7 @@ private:
     bool sendTagsHandshake();
     bool sendQueuedTagCommands();
     void startTagWriter();
+    void dropTagWriterLink(const QString& path);
     void reportTagWriterFailure(const QString& path);
 
     // Velmora's server for the video player's commands; while it exists the

@@ -9,6 +9,7 @@
 #include "qtextlib/ipcsocket.h"
 #include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/workerresult.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -208,15 +209,31 @@ bool Saffrel::sendQueuedTagCommands()
 }
 
 // A tag writer that cannot start drops the link, so the next command tries
-// again from the beginning.
+// again from the beginning. The start runs on a worker: forking this large
+// process and waiting for the new program's exec held the window for tens
+// of milliseconds. The commands given meanwhile wait in the queue.
 void Saffrel::startTagWriter()
 {
     const QString path = programPath(kTagWriterFile);
-    if (QProcess::startDetached(path, {QStringLiteral("/visible=hide")})) {
-        m_tagWriterChecksLeft = kTagWriterStartChecks;
-        QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_tagWriterStarted);
+    if (!QFileInfo(path).isExecutable()) {
+        dropTagWriterLink(path);
         return;
     }
+    m_tagWriterChecksLeft = kTagWriterStartChecks;
+    QT_EXT::runOnWorker<bool>(
+        this, [path] { return QProcess::startDetached(path, {QStringLiteral("/visible=hide")}); },
+        [this, path](bool started) {
+            if (started) {
+                QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_tagWriterStarted);
+                return;
+            }
+            m_tagWriterChecksLeft = 0;
+            dropTagWriterLink(path);
+        });
+}
+
+void Saffrel::dropTagWriterLink(const QString& path)
+{
     reportTagWriterFailure(path);
     delete m_tagsServer;
     m_tagsServer = nullptr;

@@ -190,7 +190,10 @@ void Saffrel::storeStationRecord(AppStream* stream)
         if (!announced.isEmpty())
             m_currentPreset.setStationName(announced);
     }
-    AppSettings::instance().SetLastPlayedStation(m_currentPreset.stationId());
+    // In the next turn: the settings file is written through to the disk,
+    // which a loaded machine makes slow, and the start's turn is long already.
+    const QString played = m_currentPreset.stationId();
+    QTimer::singleShot(0, this, [played] { AppSettings::instance().SetLastPlayedStation(played); });
 }
 
 void Saffrel::addToStationHistory(AppStream* stream)

@@ -7,6 +7,7 @@
 #include "tests/support/tonetrack.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <atomic>
 
 using TestSupport::MediaFixtures;
@@ -41,6 +42,27 @@ qint64 decodeAll(HSTREAM stream, int frameBytes)
         total += got;
     }
     return total / frameBytes;
+}
+
+QByteArray bigEndian32(quint32 value, int bitsPerByte)
+{
+    QByteArray bytes;
+    for (int shift = 3 * bitsPerByte; shift >= 0; shift -= bitsPerByte)
+        bytes += char((value >> shift) & ((1u << bitsPerByte) - 1));
+    return bytes;
+}
+
+// An ID3v2.3 tag holding a private frame of noise, as a cover picture's
+// bytes look to a demuxer: they hold sync words that an MP3 search takes up.
+QByteArray id3v2TagOfNoise(int noiseBytes)
+{
+    QRandomGenerator noise(58);
+    QByteArray payload("velmora-test");
+    payload += '\0';
+    for (int i = 0; i < noiseBytes; ++i)
+        payload += char(noise.bounded(256));
+    const QByteArray frame = "PRIV" + bigEndian32(quint32(payload.size()), 8) + QByteArray(2, '\0') + payload;
+    return QByteArray("ID3\x03\x00\x00", 6) + bigEndian32(quint32(frame.size()), 7) + frame;
 }
 
 } // namespace
@@ -103,6 +125,49 @@ private slots:
         QVERIFY2(qAbs(double(frames) / rate - 4.0) <= 0.05, qPrintable(QString::number(frames)));
         QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_ENDED);
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STOPPED));
+        QVERIFY(BASS_StreamFree(stream));
+    }
+
+    // FFmpeg guesses the format from the file's first megabyte; a leading
+    // tag is passed over before the guess, however large its picture.
+    void audioAfterALargeId3v2TagOpensAsItsFormat_data()
+    {
+        QTest::addColumn<MediaFixtures::Format>("format");
+        QTest::addColumn<void*>("creator");
+        QTest::addColumn<int>("tagBytes");
+        QTest::addColumn<DWORD>("type");
+        const auto core = reinterpret_cast<void*>(&BASS_StreamCreateFile);
+        const auto flac = reinterpret_cast<void*>(&BASS_FLAC_StreamCreateFile);
+        const int kibibyte = 1024;
+        QTest::newRow("mp3, small tag") << MediaFixtures::Mp3 << core << kibibyte << DWORD(BASS_CTYPE_STREAM_MP3);
+        QTest::newRow("mp3, 300 KiB tag") << MediaFixtures::Mp3 << core << 300 * kibibyte << DWORD(BASS_CTYPE_STREAM_MP3);
+        QTest::newRow("mp3, 2 MiB tag") << MediaFixtures::Mp3 << core << 2048 * kibibyte << DWORD(BASS_CTYPE_STREAM_MP3);
+        QTest::newRow("flac, 300 KiB tag") << MediaFixtures::Flac << flac << 300 * kibibyte << DWORD(BASS_CTYPE_STREAM_FLAC);
+        QTest::newRow("flac, 2 MiB tag") << MediaFixtures::Flac << flac << 2048 * kibibyte << DWORD(BASS_CTYPE_STREAM_FLAC);
+    }
+
+    void audioAfterALargeId3v2TagOpensAsItsFormat()
+    {
+        QFETCH(MediaFixtures::Format, format);
+        QFETCH(void*, creator);
+        QFETCH(int, tagBytes);
+        QFETCH(DWORD, type);
+        QFile fixture(MediaFixtures::path(format));
+        QVERIFY2(fixture.open(QIODevice::ReadOnly), qPrintable(MediaFixtures::lastError()));
+        const QString path = m_folder.path() + QStringLiteral("/tagged-%1.").arg(tagBytes) + MediaFixtures::extension(format);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(id3v2TagOfNoise(tagBytes) + fixture.readAll());
+        file.close();
+        const HSTREAM stream = openDecoding(reinterpret_cast<Creator>(creator), path);
+        QVERIFY2(stream, qPrintable(QString::number(BASS_ErrorGetCode())));
+        BASS_CHANNELINFO info {};
+        QVERIFY(BASS_ChannelGetInfo(stream, &info));
+        QCOMPARE(info.ctype, type);
+        const double length = lengthSeconds(stream);
+        QVERIFY2(qAbs(length - 4.0) <= 0.05, qPrintable(QString::number(length)));
+        const qint64 frames = decodeAll(stream, 8);
+        QVERIFY2(qAbs(double(frames) / info.freq - 4.0) <= 0.05, qPrintable(QString::number(frames)));
         QVERIFY(BASS_StreamFree(stream));
     }
 

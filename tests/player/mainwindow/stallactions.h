@@ -120,7 +120,10 @@ public:
         if (action == StartUp)
             return measured(startUpOffline(probe), probe);
         Saffrel window;
-        window.slot_selectFavs();
+        // The start-up finishes once the directory's answer is in; it has
+        // a row of its own.
+        if (!startedUp(window))
+            return {};
         const QString name = QStringLiteral("Run %1 Radio").arg(run);
         bool reached = false;
         switch (action) {
@@ -183,6 +186,12 @@ private:
         if (!reached)
             return {};
         return {probe.longestStallMs(), probe.measuredMs()};
+    }
+
+    static bool startedUp(Saffrel& window)
+    {
+        window.slot_selectFavs();
+        return QTest::qWaitFor([&window] { return window.scheduleTimer() && window.scheduleTimer()->isActive(); }, 20000);
     }
 
     // From the window's show, through its own deferred start-up, which finds

@@ -186,8 +186,10 @@ private slots:
         install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
         const QString log = logPath(m_folder, QStringLiteral("lumaset"));
         Saffrel window;
-        // The start-up, which builds the panes, is not what is measured.
+        // The start-up, which builds the panes and finishes once the
+        // directory's answer is in, is not what is measured.
         window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
         TestSupport::GuiStallProbe probe;
         probe.start();
         window.sendTagJob(QStringLiteral("J"));

@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(status.texts,
                  (QStringList{QStringLiteral("Downloading... ") + radioUrl(), connecting, QStringLiteral("Playing")}));
         QCOMPARE(window.currentStream(), stream);
-        QCOMPARE(AppSettings::instance().GetLastPlayedStation(), favourite.stationId());
         QVERIFY(Saffrel::recentStations().find(favourite.stationId()));
-        // The databases are written in the turns after the start.
+        // The last station and the databases are written in the turns after the start.
+        QTRY_COMPARE_WITH_TIMEOUT(AppSettings::instance().GetLastPlayedStation(), favourite.stationId(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(playCount(StationHistoryDatabase::instance(), favourite.stationId()), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(playCount(StationFavoritesDatabase::instance(), favourite.stationId()), 1, 5000);
         QVERIFY(logHas(window, QStringLiteral("Playing started")));

@@ -479,8 +479,10 @@ private slots:
     {
         TestSupport::ModalBoxHelper boxes;
         Saffrel window;
-        // The start-up, which builds the panes, is not what is measured.
+        // The start-up, which builds the panes and finishes once the
+        // directory's answer is in, is not what is measured.
         window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
         const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
             QTimer::singleShot(100, &window, [] {
                 auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
