@@ -4,9 +4,11 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
 #include "tests/player/mainwindow/companionprograms.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/netguard.h"
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
@@ -41,6 +43,14 @@ private slots:
         m_pathFolder = QDir::homePath() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(m_pathFolder));
         qputenv("PATH", (m_pathFolder + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
+        // The deferred start-up of each window asks the directory.
+        AppSettings::instance();
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY2(TestSupport::NetGuard::refused().isEmpty(), qPrintable(TestSupport::NetGuard::refused().join(", ")));
     }
 
     void cleanup()
@@ -186,8 +196,10 @@ private slots:
         install(m_folder, QStringLiteral("lumaset"), QStringLiteral("Lumaset"), 1);
         const QString log = logPath(m_folder, QStringLiteral("lumaset"));
         Saffrel window;
-        // The start-up, which builds the panes, is not what is measured.
+        // The start-up, which builds the panes once the directory has not
+        // answered, is not what is measured.
         window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
         TestSupport::GuiStallProbe probe;
         probe.start();
         window.sendTagJob(QStringLiteral("J"));
