@@ -92,6 +92,46 @@ void prepareOwnerOnlyFile(const QString& path)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// What a save puts on disk, taken from the jar on the GUI thread.
+struct CookieJarSnapshot
+{
+    QString cookieFile;
+    QList<QNetworkCookie> cookies;
+    QStringList blockedHosts;
+    QStringList allowedHosts;
+    QStringList allowedForSessionHosts;
+    // The accept and keep policies' names; empty when the file has them.
+    QStringList policies;
+};
+
+// Runs on the jar's writer thread: syncing a file may wait on a busy disk.
+void writeCookieJarSnapshot(const CookieJarSnapshot& snapshot)
+{
+    Settings::prepareIniWrite(snapshot.cookieFile);
+    prepareOwnerOnlyFile(snapshot.cookieFile);
+    {
+        QSettings file(snapshot.cookieFile, QSettings::IniFormat);
+        file.setValue(kCookiesKey, QVariant::fromValue(snapshot.cookies));
+        file.beginGroup(kExceptionsGroup);
+        file.setValue(kBlockKey, snapshot.blockedHosts);
+        file.setValue(kAllowKey, snapshot.allowedHosts);
+        file.setValue(kAllowForSessionKey, snapshot.allowedForSessionHosts);
+        file.endGroup();
+        Settings::finishIniWrite(file);
+    }
+    // The application's own file, which the GUI thread reads: only when the
+    // policies changed, so a save seldom holds it.
+    if (snapshot.policies.isEmpty())
+        return;
+    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
+    Settings::prepareIniWrite(settings.fileName());
+    settings.beginGroup(kPolicyGroup);
+    settings.setValue(kAcceptPolicyKey, snapshot.policies.at(0));
+    settings.setValue(kKeepPolicyKey, snapshot.policies.at(1));
+    settings.endGroup();
+    Settings::finishIniWrite(settings);
+}
+
 bool sortedContains(const QStringList& list, const QString& host)
 {
     return std::binary_search(list.cbegin(), list.cend(), host);
@@ -104,6 +144,7 @@ CookieJar::CookieJar(QObject* parent, QWebSettings* webSettings, const QString& 
     , m_webSettings(webSettings)
 {
     qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
+    m_writer.setMaxThreadCount(1);
     setFolder(folder);
 }
 
@@ -116,6 +157,8 @@ CookieJar::~CookieJar()
         m_savePending = m_loaded;
     }
     slot_Save();
+    // The program may end next: the last save is on disk first.
+    m_writer.waitForDone();
 }
 
 void CookieJar::setFolder(const QString& folder)
@@ -237,6 +280,7 @@ void CookieJar::loadSettings()
     m_acceptPolicy = policyFromName(settings.value(kAcceptPolicyKey, policyName(AcceptOnlyFromSitesNavigatedTo)),
                                     AcceptOnlyFromSitesNavigatedTo);
     m_keepPolicy = policyFromName(settings.value(kKeepPolicyKey, policyName(KeepUntilExpire)), KeepUntilExpire);
+    m_policiesOnFile = QStringList{settings.value(kAcceptPolicyKey).toString(), settings.value(kKeepPolicyKey).toString()};
     if (m_keepPolicy == KeepUntilExit)
         setAllCookies({});
     m_loaded = true;
@@ -278,25 +322,15 @@ void CookieJar::save()
     if (!m_loaded || m_cookieFile.isEmpty())
         return;
     purgeExpiredCookies();
-    Settings::prepareIniWrite(m_cookieFile);
-    prepareOwnerOnlyFile(m_cookieFile);
-    {
-        QSettings file(m_cookieFile, QSettings::IniFormat);
-        file.setValue(kCookiesKey, QVariant::fromValue(persistentCookies()));
-        file.beginGroup(kExceptionsGroup);
-        file.setValue(kBlockKey, m_blockedHosts);
-        file.setValue(kAllowKey, m_allowedHosts);
-        file.setValue(kAllowForSessionKey, m_allowedForSessionHosts);
-        file.endGroup();
-        Settings::finishIniWrite(file);
-    }
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    Settings::prepareIniWrite(settings.fileName());
-    settings.beginGroup(kPolicyGroup);
-    settings.setValue(kAcceptPolicyKey, policyName(m_acceptPolicy));
-    settings.setValue(kKeepPolicyKey, policyName(m_keepPolicy));
-    settings.endGroup();
-    Settings::finishIniWrite(settings);
+    const QStringList policies{policyName(m_acceptPolicy), policyName(m_keepPolicy)};
+    const CookieJarSnapshot snapshot{m_cookieFile,
+                                     persistentCookies(),
+                                     m_blockedHosts,
+                                     m_allowedHosts,
+                                     m_allowedForSessionHosts,
+                                     policies == m_policiesOnFile ? QStringList() : policies};
+    m_policiesOnFile = policies;
+    m_writer.start([snapshot] { writeCookieJarSnapshot(snapshot); });
 }
 
 void CookieJar::scheduleSave()

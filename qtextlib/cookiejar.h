@@ -5,6 +5,7 @@
 #include <QNetworkCookieJar>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 class QDataStream;
 class QUrl;
@@ -16,7 +17,8 @@ namespace QT_EXT {
 // host exception lists live in "cookies.ini" in the given folder; the accept
 // and keep policies in the application's settings (group "cookies"). Loads
 // on first use, saves at most once per five seconds after a change and once
-// more when destroyed. Every cookie must match the host that sends it,
+// more when destroyed; the files are written on a thread of the jar's own,
+// one save after the other. Every cookie must match the host that sends it,
 // whatever the accept policy. Cookie values are never logged.
 // GUI thread only.
 class CookieJar : public QNetworkCookieJar
@@ -92,6 +94,10 @@ private:
     QStringList m_blockedHosts;
     QStringList m_allowedHosts;
     QStringList m_allowedForSessionHosts;
+    // The policies' names as the application's file holds them.
+    QStringList m_policiesOnFile;
+    // One thread: the saves reach the disk in the order they were made.
+    QThreadPool m_writer;
 };
 
 } // namespace QT_EXT

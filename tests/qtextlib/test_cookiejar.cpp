@@ -5,6 +5,8 @@
 #include "tests/support/testmain.h"
 #include "tests/support/unwritablefolder.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QStandardPaths>
@@ -275,6 +277,24 @@ private slots:
                  QStringList{"blocked.test"});
         QVERIFY(jar->setCookiesFromUrl(cookies("late=1" + expiringIn(3600)), site("example.test")));
         QCOMPARE(changed.size(), 2);
+    }
+
+    // QSettings waits for the file's lock before it writes: a save that
+    // waits on the disk so must leave the jar's thread to its events.
+    void aSaveThatWaitsForTheFileLeavesTheJarsThreadRunning()
+    {
+        setPolicies("AcceptAlways", "KeepUntilExpire");
+        const QString file = m_folder->filePath("cookies.ini");
+        const auto jar = openJar();
+        QLockFile held(file + QStringLiteral(".lock"));
+        QVERIFY(held.tryLock(0));
+        QVERIFY(jar->setCookiesFromUrl(cookies("id=1" + expiringIn(3600)), site("example.test")));
+        // The save makes the file empty before it waits for the lock.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 20000);
+        QCOMPARE(QFileInfo(file).size(), 0);
+        held.unlock();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 20000);
+        QCOMPARE(storedCookies(file).size(), 1);
     }
 
     void storedCookieListIsReadByItsVersion_data()

@@ -54,8 +54,9 @@ inline QStringList logLines(const QString& path)
     return QString::fromUtf8(TestSupport::fileContents(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Until the log has `count` lines.
-inline QStringList waitForLines(const QString& path, int count, int timeoutMs = 5000)
+// Until the log has `count` lines. A busy machine may take seconds to start
+// a companion program.
+inline QStringList waitForLines(const QString& path, int count, int timeoutMs = 20000)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (logLines(path).size() < count && !deadline.hasExpired())

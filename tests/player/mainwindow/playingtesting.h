@@ -113,6 +113,9 @@ public:
         texts << window.lblStatus->text();
         // Connected after the window's slot, so it sees what that slot showed.
         connect(stream, &BASS::BassQt::sig_bassEvent, this, [this] { take(); });
+        // The stream's thread may have sent an event before this listened:
+        // the window's call for it is queued already, and this one after it.
+        QMetaObject::invokeMethod(this, [this] { take(); }, Qt::QueuedConnection);
     }
     QStringList texts;
 

@@ -4,9 +4,11 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
 #include "tests/player/mainwindow/companionprograms.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/netguard.h"
 #include "tests/support/testmain.h"
 
 #include <QElapsedTimer>
@@ -41,6 +43,14 @@ private slots:
         m_pathFolder = QDir::homePath() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(m_pathFolder));
         qputenv("PATH", (m_pathFolder + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
+        // The deferred start-up of each window asks the directory.
+        AppSettings::instance();
+        WindowTesting::useDirectory(WindowTesting::kClosedDirectory);
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY2(TestSupport::NetGuard::refused().isEmpty(), qPrintable(TestSupport::NetGuard::refused().join(", ")));
     }
 
     void cleanup()

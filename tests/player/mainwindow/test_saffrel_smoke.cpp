@@ -157,12 +157,16 @@ private slots:
     }
 
 private:
+    // The deferred start-up moves the focus to a pane: a button that loses
+    // the focus between press and release drops the click, so the clicks
+    // wait until it has run (offline, the schedule timer runs last).
     static void showWindow(Saffrel& window)
     {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.raise();
         window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
     }
 
     static std::function<int()> engineStateOf(Saffrel& window, Control control)

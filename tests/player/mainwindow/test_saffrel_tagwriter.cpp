@@ -1,3 +1,4 @@
+#include "bassqt/baseradioapi.h"
 #include "bassqt/constants.h"
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
@@ -9,6 +10,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/netguard.h"
 #include "tests/support/testmain.h"
 
 #include <QBuffer>
@@ -191,6 +193,10 @@ private slots:
         BASS::CoverArt::setServices({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key")});
         BASS::LastFM::setServiceUrls(base, base);
         settings.SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
+        // The window's start-up looks up the listener's country.
+        m_lookupServices = BASS::BaseRadioAPI::lookupServices();
+        const QString closed = WindowTesting::kClosedDirectory;
+        BASS::BaseRadioAPI::setLookupServices({closed, closed, QStringLiteral("key"), closed});
     }
 
     void cleanupTestCase()
@@ -199,7 +205,9 @@ private slots:
         BASS::CoverArt::setServices(m_coverServices);
         BASS::LastFM::setServiceUrls(QString::fromLatin1(BASS::kLastFmServiceUrl),
                                      QString::fromLatin1(BASS::kLastFmSiteUrl));
+        BASS::BaseRadioAPI::setLookupServices(m_lookupServices);
         m_world.reset();
+        QVERIFY2(TestSupport::NetGuard::refused().isEmpty(), qPrintable(TestSupport::NetGuard::refused().join(", ")));
     }
 
     void init() { QVERIFY(QDir(m_music.path()).removeRecursively() && QDir().mkpath(m_music.path())); }
@@ -330,6 +338,7 @@ private:
     IcyTestServer m_radio;
     LocalHttpServer m_services;
     BASS::CoverArt::Services m_coverServices;
+    BASS::BaseRadioAPI::LookupServices m_lookupServices;
     QTemporaryDir m_music;
     qint64 m_longestStallMs = 0;
     std::unique_ptr<Saffrel> m_window;

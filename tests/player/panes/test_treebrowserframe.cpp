@@ -268,7 +268,7 @@ private slots:
         cover.fill(Qt::red);
         frame.setCurrentTrack(&stream, cover);
         QVERIFY(frame.info()->coverLabel()->text().isEmpty());
-        QCOMPARE(frame.info()->coverLabel()->pixmap()->size(), QSize(8, 8));
+        QCOMPARE(frame.info()->coverLabel()->pixmap(Qt::ReturnByValue).size(), QSize(8, 8));
     }
 
     void aCoverFileIsShown()
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(picture.save(path));
         TreeBrowserFrame frame;
         frame.setCoverImage(path);
-        QTRY_VERIFY(frame.info()->coverLabel()->pixmap() && !frame.info()->coverLabel()->pixmap()->isNull());
+        QTRY_VERIFY(!frame.info()->coverLabel()->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void showingATracksLyricsAsksTheWiki()
