@@ -28,7 +28,6 @@ void notProvided(const char* operation)
 BaseRadioAPI::BaseRadioAPI()
     : m_parseRequest(this)
 {
-    m_cacheWriter.setMaxThreadCount(1);
     resetParser();
 }
 

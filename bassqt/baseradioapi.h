@@ -6,6 +6,7 @@
 #include "bassqt/network.h"
 #include "bassqt/station.h"
 #include "bassqt/worldregion.h"
+#include "qtextlib/serialwriter.h"
 
 #include <QFuture>
 #include <QHash>
@@ -14,7 +15,6 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
-#include <QThreadPool>
 
 class IPLocation;
 class QTreeWidgetItem;
@@ -265,7 +265,7 @@ protected:
     // Before the writer, which waits for its jobs when it ends: they use them.
     QHash<QString, int> m_pendingWrites; // by path, also changed on the writer's thread
     QMutex m_pendingWritesLock;
-    QThreadPool m_cacheWriter; // one thread: a list's newer file is written last
+    QT_EXT::SerialWriter m_cacheWriter;
     Station m_station;
     WorldRegion m_region;
     Genre m_genre;

@@ -144,7 +144,6 @@ CookieJar::CookieJar(QObject* parent, QWebSettings* webSettings, const QString& 
     , m_webSettings(webSettings)
 {
     qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
-    m_writer.setMaxThreadCount(1);
     setFolder(folder);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "qtextlib/serialwriter.h"
+
 #include <QList>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 class QDataStream;
 class QUrl;
@@ -96,8 +97,7 @@ private:
     QStringList m_allowedForSessionHosts;
     // The policies' names as the application's file holds them.
     QStringList m_policiesOnFile;
-    // One thread: the saves reach the disk in the order they were made.
-    QThreadPool m_writer;
+    SerialWriter m_writer;
 };
 
 } // namespace QT_EXT

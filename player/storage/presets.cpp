@@ -8,6 +8,7 @@
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -82,21 +83,31 @@ void Presets::save()
 
 void Presets::saveTo(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
     const bool partlyRead = path == m_partlyRead;
-    if (partlyRead && !keepPartlyRead(path)) {
-        file.cancelWriting();
+    if (partlyRead && !keepPartlyRead(path))
         return;
-    }
-    writeXml(&file);
-    if (!file.commit()) {
+    writeFile(path, toXml(), m_backup && !partlyRead);
+}
+
+QByteArray Presets::toXml()
+{
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    writeXml(&buffer);
+    return xml;
+}
+
+bool Presets::writeFile(const QString& path, const QByteArray& xml, bool backup)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
         qCWarning(QT_EXT::lcSettings) << "Presets::saveTo failed:" << path << file.errorString();
-        return;
+        return false;
     }
-    if (m_backup && !partlyRead)
+    if (backup)
         copyWhole(path, backupPath(path));
+    return true;
 }
 
 bool Presets::keepPartlyRead(const QString& path)

@@ -92,6 +92,13 @@ public:
     // way.
     static QString userSuffix();
 
+protected:
+    // The file as save writes it, taken on the GUI thread.
+    QByteArray toXml();
+    bool keepsBackup() const { return m_backup; }
+    // Any thread: touches nothing of a list.
+    static bool writeFile(const QString& path, const QByteArray& xml, bool backup);
+
 private:
     static QString backupPath(const QString& path);
     // The reader's error text; empty when the document was read whole.

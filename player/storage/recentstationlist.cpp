@@ -41,3 +41,8 @@ QString RecentStationList::filePath()
 {
     return AppSettings::instance().cacheFilePath(QStringLiteral("recent") + userSuffix() + QStringLiteral(".xml"));
 }
+
+void RecentStationList::save()
+{
+    m_writer.start([path = filePath(), xml = toXml(), backup = keepsBackup()] { writeFile(path, xml, backup); });
+}

@@ -263,6 +263,36 @@ private slots:
         QCOMPARE(recent.count(), 0);
     }
 
+    // The list is destroyed right after its last addition: the program may
+    // end there, and the file must then hold every station, as the newest
+    // save wrote it.
+    void recentListFileHoldsTheLastSaveWhenTheListEnds_data()
+    {
+        QTest::addColumn<int>("additions");
+        QTest::newRow("one addition") << 1;
+        QTest::newRow("quick additions") << 30;
+    }
+
+    void recentListFileHoldsTheLastSaveWhenTheListEnds()
+    {
+        QFETCH(int, additions);
+        QStringList added;
+        QString path;
+        {
+            RecentStationList recent;
+            path = recent.filePath();
+            for (int i = 0; i < additions; ++i) {
+                added << QString("R%1").arg(i);
+                recent.add(namedPreset(added.last()));
+            }
+        }
+        QStringList inFile = presetsInFile(path);
+        inFile.sort();
+        added.sort();
+        QCOMPARE(inFile, added);
+        QCOMPARE(StorageTest::readFile(path.chopped(4) + "_bak.xml"), StorageTest::readFile(path));
+    }
+
     void sortingOrders()
     {
         Presets presets;
