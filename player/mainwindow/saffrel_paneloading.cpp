@@ -21,7 +21,6 @@
 #include "qtextlib/messageboxes.h"
 
 #include <QApplication>
-#include <QFile>
 
 namespace {
 
@@ -165,7 +164,7 @@ void Saffrel::clearStationHistory()
 {
     StationHistoryDatabase::instance().clear();
     RecentStationList& recent = recentStations();
-    QFile::remove(recent.filePath());
+    recent.removeFile(true);
     recent.load(true);
     updateRecentPane(true);
 }

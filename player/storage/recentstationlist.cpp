@@ -4,6 +4,8 @@
 #include "player/storage/logcategories.h"
 #include "player/storage/stationhistorydatabase.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 RecentStationList::RecentStationList()
@@ -45,4 +47,11 @@ QString RecentStationList::filePath()
 void RecentStationList::save()
 {
     m_writer.start([path = filePath(), xml = toXml(), backup = keepsBackup()] { writeFile(path, xml, backup); });
+}
+
+void RecentStationList::removeFile(bool deleteFile)
+{
+    clear();
+    if (deleteFile)
+        m_writer.start([path = filePath()] { QFile::remove(path); });
 }

@@ -22,6 +22,8 @@ public:
     QString filePath() override;
     // Takes the file's text now and writes it on the list's writer.
     void save() override;
+    // The file goes after the saves handed over before.
+    void removeFile(bool deleteFile) override;
 
 private:
     QT_EXT::SerialWriter m_writer;

@@ -202,7 +202,7 @@ private slots:
         panes.window.slot_treeTabsFrameClearContents(kCoordRecent);
         QCOMPARE(boxes.texts(), QStringList{"This will erase all of your Station History. Proceed?"});
         QCOMPARE(historyRows(), erased ? 0 : 1);
-        QCOMPARE(QFile::exists(recentFile), !erased);
+        QTRY_COMPARE(QFile::exists(recentFile), !erased);
     }
 
     void clearingBookmarksAsksAndEmptiesBothStores()

@@ -263,19 +263,21 @@ private slots:
         QCOMPARE(recent.count(), 0);
     }
 
-    // The list is destroyed right after its last addition: the program may
-    // end there, and the file must then hold every station, as the newest
-    // save wrote it.
-    void recentListFileHoldsTheLastSaveWhenTheListEnds_data()
+    // The list is destroyed right after its last change: the program may
+    // end there, and the file must then be as the newest change left it.
+    void recentListFileHoldsTheLastChangeWhenTheListEnds_data()
     {
         QTest::addColumn<int>("additions");
-        QTest::newRow("one addition") << 1;
-        QTest::newRow("quick additions") << 30;
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("one addition") << 1 << false;
+        QTest::newRow("quick additions") << 30 << false;
+        QTest::newRow("quick additions, then the file removed") << 30 << true;
     }
 
-    void recentListFileHoldsTheLastSaveWhenTheListEnds()
+    void recentListFileHoldsTheLastChangeWhenTheListEnds()
     {
         QFETCH(int, additions);
+        QFETCH(bool, removed);
         QStringList added;
         QString path;
         {
@@ -285,7 +287,12 @@ private slots:
                 added << QString("R%1").arg(i);
                 recent.add(namedPreset(added.last()));
             }
+            if (removed)
+                recent.removeFile(true);
         }
+        QCOMPARE(QFile::exists(path), !removed);
+        if (removed)
+            return;
         QStringList inFile = presetsInFile(path);
         inFile.sort();
         added.sort();
