@@ -382,15 +382,12 @@ void BrontalRadioAPI::completeStation(DirectoryParseState& state)
 void BrontalRadioAPI::stationFound()
 {
     const QString id = m_station.GetStationID();
-    Preset::PresetPtr preset = id.isEmpty() ? Preset::PresetPtr() : PresetCache::find(id);
-    const bool known = !preset.isNull();
-    if (!known) {
-        preset = Preset::PresetPtr(Preset::forStorage());
+    bool added = true;
+    Preset::PresetPtr preset =
+        id.isEmpty() ? Preset::PresetPtr(Preset::forStorage()) : PresetCache::findOrAdd(id, &added);
+    if (added)
         preset->setLastPlayed(newPresetStamp());
-    }
     preset->fromStation(m_station);
-    if (!known && !id.isEmpty())
-        PresetCache::insert(preset);
     emit signal_presetFound(preset);
     BaseRadioAPI::stationFound();
 }

@@ -433,10 +433,12 @@ QString AppSettings::imagesBaseUrl()
 QString AppSettings::stationLogoUrl(const QString& stationId)
 {
     QMap<QString, QString>& logoUrls = directory().logoUrls;
-    auto known = logoUrls.constFind(stationId);
-    if (known == logoUrls.constEnd())
-        known = logoUrls.insert(stationId, imagesBaseUrl() + QStringLiteral("logos/")
-                                               + QT_EXT::percentEncode(stationId) + QStringLiteral(".jpg"));
+    // The place found serves the insert too: a new id costs one search.
+    auto known = logoUrls.lowerBound(stationId);
+    if (known == logoUrls.end() || known.key() != stationId)
+        known = logoUrls.insert(known, stationId,
+                                imagesBaseUrl() + QStringLiteral("logos/") + QT_EXT::percentEncode(stationId)
+                                    + QStringLiteral(".jpg"));
     return known.value();
 }
 

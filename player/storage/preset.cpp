@@ -474,7 +474,17 @@ bool Preset::hasStreamUrl(const QString& url) const
 
 bool Preset::hasStream(const PresetStream& stream) const
 {
-    return stream.streamId().isEmpty() ? hasStreamUrl(stream.url()) : hasStreamId(stream.streamId());
+    return hasStreamBefore(stream, m_streams.size());
+}
+
+bool Preset::hasStreamBefore(const PresetStream& stream, int end) const
+{
+    const bool byId = !stream.streamId().isEmpty();
+    if (!byId && stream.url().isEmpty())
+        return false;
+    return std::any_of(m_streams.cbegin(), m_streams.cbegin() + end, [&](const StreamPtr& s) {
+        return byId ? s->streamId() == stream.streamId() : s->url() == stream.url();
+    });
 }
 
 Preset::StreamPtr Preset::addStream(const StreamPtr& stream, bool makeCurrent)
@@ -659,18 +669,9 @@ bool Preset::opensAsWebsite() const
 
 Preset& Preset::fromStation(const BASS::Station& station)
 {
-    resetStreams();
-    const StationStream& current = station.GetStream();
-    m_streams.first()->fromStationStream(current, true);
+    takeStationStreams(station);
     m_f.stationId = station.GetStationID();
     setStationName(station.GetName(false));
-    for (const StationStream* other : station.GetStreams()) {
-        if (other->GetURL() == current.GetURL())
-            continue;
-        const StreamPtr stream = StreamPtr::create();
-        stream->fromStationStream(*other, false);
-        addStream(stream, false);
-    }
     m_f.logoUrl = station.GetLogo();
     m_f.genre = station.GetGenre();
     m_f.tags = station.GetTags();
@@ -694,6 +695,32 @@ Preset& Preset::fromStation(const BASS::Station& station)
         m_f.logoPending = true;
     }
     return *this;
+}
+
+// A stream equal to the one already in its place stays the same object, so
+// a list that brings a known station again costs no allocation; a changed
+// stream gets a new object, as holders of the old one keep what they saw.
+void Preset::takeStationStreams(const BASS::Station& station)
+{
+    const StationStream& current = station.GetStream();
+    PresetStream incoming;
+    int kept = 0;
+    const auto take = [&](const StationStream& stream, bool isCurrent) {
+        incoming.fromStationStream(stream, isCurrent);
+        if (kept > 0 && hasStreamBefore(incoming, kept))
+            return;
+        if (kept == m_streams.size())
+            m_streams.append(StreamPtr::create(incoming));
+        else if (*m_streams.at(kept) != incoming)
+            m_streams[kept] = StreamPtr::create(incoming);
+        ++kept;
+    };
+    take(current, true);
+    for (const StationStream* other : station.GetStreams()) {
+        if (other->GetURL() != current.GetURL())
+            take(*other, false);
+    }
+    m_streams.erase(m_streams.begin() + kept, m_streams.end());
 }
 
 QIcon Preset::streamTypeIcon(int type)

@@ -360,6 +360,10 @@ private:
     static const TextFields& xmlTexts();
 
     void appendStream(const StreamPtr& stream, bool makeCurrent);
+    // hasStream among the first end streams.
+    bool hasStreamBefore(const PresetStream& stream, int end) const;
+    // The station's current stream first, then its others without repeats.
+    void takeStationStreams(const BASS::Station& station);
     QList<StreamPtr> appendUniqueCopies(const QList<PresetStream>& streams);
     StreamPtr firstCurrent() const;
     void makeCurrent(const StreamPtr& stream);

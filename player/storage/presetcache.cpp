@@ -34,6 +34,19 @@ Preset::PresetPtr PresetCache::find(const QString& stationId)
     return cache().presets.value(stationId);
 }
 
+Preset::PresetPtr PresetCache::findOrAdd(const QString& stationId, bool* added)
+{
+    QMap<QString, Preset::PresetPtr>& presets = cache().presets;
+    auto found = presets.lowerBound(stationId);
+    *added = found == presets.end() || found.key() != stationId;
+    if (*added) {
+        Preset::PresetPtr preset(Preset::forStorage());
+        preset->setStationId(stationId);
+        found = presets.insert(found, stationId, preset);
+    }
+    return found.value();
+}
+
 Preset::PresetPtr PresetCache::addOrUpdate(const Preset* preset)
 {
     if (!preset)

@@ -15,6 +15,10 @@ public:
     static void insert(const Preset::PresetPtr& preset);
     // Null when the id is not cached.
     static Preset::PresetPtr find(const QString& stationId);
+    // The cached record of the id; an id not cached yet gets a new storage
+    // record of that id, cached in the same search, that the caller fills.
+    // added tells which.
+    static Preset::PresetPtr findOrAdd(const QString& stationId, bool* added);
     // The cached record of the preset's id gets a copy of it; an id not
     // cached yet gets a new shared copy. Null for a null preset.
     static Preset::PresetPtr addOrUpdate(const Preset* preset);

@@ -223,6 +223,18 @@ private slots:
         QCOMPARE(AppSettings::stationLogoUrl("42"), m_server.url("/images/logos/42.jpg").toString());
     }
 
+    // Ids met in any order, again or for the first time, each answer the
+    // address of their own.
+    void logoAddressesKeepToTheirIds()
+    {
+        AppSettings::setDirectoryUrl(m_server.url().toString());
+        const QStringList ids{"5", "1", "9", "3", "10", "1", "5", "0", "99", "3"};
+        for (int round = 0; round < 2; ++round) {
+            for (const QString& id : ids)
+                QCOMPARE(AppSettings::stationLogoUrl(id), m_server.url("/images/logos/" + id + ".jpg").toString());
+        }
+    }
+
     // Over either transport the setting UseOldNetworkManager picks; the
     // older HTTP class sends the directory's query as a form body.
     void aDirectoryOverHttpsIsReached_data()

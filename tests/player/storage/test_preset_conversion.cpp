@@ -51,6 +51,21 @@ void directoryStation(BASS::Station& station)
     station.SetRecordingFolder(QStringLiteral("/rec"));
 }
 
+// A station of the given stream urls, the first current; the stream at
+// slowIndex has 64 kbps instead of 128.
+void refillStation(BASS::Station& station, const QStringList& urls, int slowIndex)
+{
+    station.SetStationID(QStringLiteral("R100"));
+    station.SetName(QStringLiteral("Refill"));
+    for (int i = 0; i < urls.size(); ++i) {
+        StationStream stream = directoryStream(urls.at(i), QString());
+        stream.SetBitrate(i == slowIndex ? 64 : 128);
+        if (i == 0)
+            station.SetStream(stream);
+        station.AddStream(stream, false);
+    }
+}
+
 } // namespace
 
 class TestPresetConversion : public QObject
@@ -154,6 +169,59 @@ private slots:
         QCOMPARE(preset.volume(), 30);
         QCOMPARE(preset.shortcut(), 2);
         QCOMPARE(preset.folder(), QStringLiteral("Evening"));
+    }
+
+    // A list that brings a known station again keeps the stream objects
+    // that did not change; a changed stream is a new object, and whoever
+    // holds the old one still sees what it saw.
+    void refillKeepsUnchangedStreams_data()
+    {
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<int>("slowIndex");
+        QTest::addColumn<QStringList>("sameObjects");
+        const QStringList first{"http://a", "http://b", "http://c"};
+        QTest::newRow("same streams") << first << -1 << first;
+        QTest::newRow("changed bitrate") << first << 1 << QStringList{"http://a", "http://c"};
+        QTest::newRow("changed current") << first << 0 << QStringList{"http://b", "http://c"};
+        QTest::newRow("changed url") << QStringList{"http://a", "http://x", "http://c"} << -1
+                                     << QStringList{"http://a", "http://c"};
+        QTest::newRow("fewer streams") << QStringList{"http://a", "http://b"} << -1
+                                       << QStringList{"http://a", "http://b"};
+        QTest::newRow("more streams") << QStringList{"http://a", "http://b", "http://c", "http://d"} << -1 << first;
+        QTest::newRow("reordered") << QStringList{"http://a", "http://c", "http://b"} << -1
+                                   << QStringList{"http://a"};
+        QTest::newRow("repeated url") << QStringList{"http://a", "http://b", "http://b", "http://c"} << -1 << first;
+    }
+    void refillKeepsUnchangedStreams()
+    {
+        QFETCH(QStringList, second);
+        QFETCH(int, slowIndex);
+        QFETCH(QStringList, sameObjects);
+        BASS::Station firstStation;
+        refillStation(firstStation, {"http://a", "http://b", "http://c"}, -1);
+        Preset preset;
+        preset.fromStation(firstStation);
+        const QList<Preset::StreamPtr> before = preset.streams();
+        QList<PresetStream> seen;
+        for (const Preset::StreamPtr& stream : before)
+            seen << *stream;
+
+        BASS::Station secondStation;
+        refillStation(secondStation, second, slowIndex);
+        preset.fromStation(secondStation);
+
+        second.removeDuplicates();
+        QCOMPARE(preset.streamCount(), second.size());
+        for (int i = 0; i < second.size(); ++i) {
+            const Preset::StreamPtr stream = preset.streams().at(i);
+            QCOMPARE(stream->url(), second.at(i));
+            QCOMPARE(stream->bitrate(), QString::number(i == slowIndex ? 64 : 128));
+            QCOMPARE(stream->isCurrent(), i == 0);
+            const bool same = i < before.size() && stream == before.at(i);
+            QCOMPARE(same, sameObjects.contains(second.at(i)));
+        }
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(*before.at(i), seen.at(i));
     }
 
     void stationWithoutLogoGetsTheDirectoryAddress()

@@ -52,6 +52,30 @@ private slots:
         QVERIFY(PresetCache::folders().contains(QStringLiteral("Late")));
     }
 
+    // A known id answers its one record; a new id gets a cached record of
+    // that id, found by later look-ups.
+    void findOrAddMakesEachIdOnce()
+    {
+        const Preset::PresetPtr known = cachedStation(QStringLiteral("F5"), QString());
+        PresetCache::insert(known);
+        bool added = true;
+        QCOMPARE(PresetCache::findOrAdd(QStringLiteral("F5"), &added), known);
+        QVERIFY(!added);
+        QHash<QString, Preset::PresetPtr> made;
+        for (const QString& id : QStringList{"F9", "F1", "F50", "F0"}) {
+            made[id] = PresetCache::findOrAdd(id, &added);
+            QVERIFY(added);
+            QVERIFY(made[id]);
+            QCOMPARE(made[id]->stationId(), id);
+        }
+        for (auto it = made.cbegin(); it != made.cend(); ++it) {
+            QCOMPARE(PresetCache::findOrAdd(it.key(), &added), it.value());
+            QVERIFY(!added);
+            QCOMPARE(PresetCache::find(it.key()), it.value());
+        }
+        QCOMPARE(PresetCache::find(QStringLiteral("F5")), known);
+    }
+
     void changeThroughOneHolderIsSeenByAll()
     {
         const Preset::PresetPtr kept = cachedStation(QStringLiteral("S1"), QString());
