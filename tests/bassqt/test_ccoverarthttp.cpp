@@ -65,6 +65,16 @@ QList<QByteArray> headerNames(const HttpRequest& request)
     return names;
 }
 
+// A body of 4 KB in 64 byte pieces, 50 ms apart: still arriving for
+// seconds.
+HttpRoute slowCoverRoute()
+{
+    HttpRoute slow = HttpRoute::text(QByteArray(4096, 'x'));
+    slow.pieceSize = 64;
+    slow.pieceDelayMs = 50;
+    return slow;
+}
+
 } // namespace
 
 class TestCCoverArtHttp : public QObject
@@ -350,10 +360,7 @@ private slots:
     {
         LocalHttpServer server;
         QVERIFY(server.start());
-        HttpRoute slow = HttpRoute::text(QByteArray(4096, 'x'));
-        slow.pieceSize = 64;
-        slow.pieceDelayMs = 50;
-        server.route("/slow.png", slow);
+        server.route("/slow.png", slowCoverRoute());
         server.route("/next.png", HttpRoute::text("next"));
         CCoverArtHttp http(nullptr);
         FinishLog log(&http);
@@ -386,10 +393,7 @@ private slots:
         QFETCH(bool, waitForReply);
         LocalHttpServer server;
         QVERIFY(server.start());
-        HttpRoute slow = HttpRoute::text(QByteArray(4096, 'x'));
-        slow.pieceSize = 64;
-        slow.pieceDelayMs = 50;
-        server.route("/slow.png", slow);
+        server.route("/slow.png", slowCoverRoute());
         server.route("/moved.png", redirect(301, "/final.png"));
         server.route("/final.png", HttpRoute::text("final body"));
         auto* http = new CCoverArtHttp(nullptr);
