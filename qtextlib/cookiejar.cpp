@@ -156,8 +156,6 @@ CookieJar::~CookieJar()
         m_savePending = m_loaded;
     }
     slot_Save();
-    // The program may end next: the last save is on disk first.
-    m_writer.waitForDone();
 }
 
 void CookieJar::setFolder(const QString& folder)
