@@ -252,8 +252,10 @@ private slots:
 
     void aBusyListAsksForPatience()
     {
+        // No request is answered: a late one from an earlier case must not
+        // use up the silence and let this list finish early.
         HttpRoute route = HttpRoute::text("<stations></stations>", "text/xml");
-        route.silentRequests = 1;
+        route.silentRequests = -1;
         m_server.route(DirectoryTest::kListPath, route);
         TestStationList list;
         QSignalSpy started(&list, &TreeBaseStations::signal_downloadStarted);
