@@ -2,9 +2,12 @@
 // served from loopback in 16 KB pieces, from the call to the finished
 // signal, beside a bare streaming parse of the same reply from the same
 // server that reads every element; then the same list answered from its
-// cache file. Counters give the stations reported, the bare parse's time,
-// the list's time as a multiple of it, and the resident memory a list adds
-// at its peak, also as a multiple of the reply's size.
+// cache file. The first list brings stations new to the program each time
+// (the station map lasts as long as the process, so each run gets ids no
+// run had before); the known list brings the same stations again. Counters
+// give the stations reported, the bare parse's time, the list's time as a
+// multiple of it, and the resident memory a list adds at its peak, also as
+// a multiple of the reply's size.
 #include "bench/support/runbenchmarks.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
@@ -29,9 +32,11 @@ const int kStations = 5000;
 const int kPieceSize = 16 * 1024;
 const QString kSearch = QStringLiteral("bench list");
 
-QString stationElement(int i)
+// Ids of the known list; first lists count up from above them.
+const int kKnownFirstId = 1000000;
+
+QString stationElement(int id, int i)
 {
-    const QString id = QString::number(100000 + i);
     return QStringLiteral("<RadioStations><StationID>%1</StationID><StationName>Bench Station %2</StationName>"
                           "<Website>http://www.station%2.test/</Website><Genre>Jazz, Blues</Genre>"
                           "<Country>Norway</Country><City>Bergen</City><Comment>Evening jazz and blues</Comment>"
@@ -44,12 +49,20 @@ QString stationElement(int i)
         .arg(i);
 }
 
-QByteArray stationList()
+QByteArray stationList(int firstId)
 {
     QString reply = QStringLiteral("<stations>");
     for (int i = 0; i < kStations; ++i)
-        reply += stationElement(i);
+        reply += stationElement(firstId + i, i);
     return (reply + QStringLiteral("</stations>")).toUtf8();
+}
+
+// Ids of the same number of digits as long as runs last, so that every
+// first list has the size of the known one.
+int nextFirstId()
+{
+    static int lists = 0;
+    return 2000000 + kStations * lists++;
 }
 
 double peakResidentMegabytes()
@@ -90,15 +103,21 @@ double addedPeakMegabytes(Action action)
 struct Directory
 {
     TestSupport::LocalHttpServer server;
-    QByteArray reply = stationList();
+    QByteArray reply;
 
     Directory()
     {
         server.start();
+        AppSettings::setDirectoryUrl(server.url().toString());
+    }
+
+    // Answered to every list request from now on.
+    void serve(const QByteArray& list)
+    {
+        reply = list;
         TestSupport::HttpRoute route = TestSupport::HttpRoute::text(reply, "text/xml");
         route.pieceSize = kPieceSize;
         server.route("/radiostations3xml.aspx", route);
-        AppSettings::setDirectoryUrl(server.url().toString());
     }
 };
 
@@ -166,14 +185,19 @@ int bareParse(double* elapsed)
     return elements;
 }
 
-void BM_StationListFromLoopback(benchmark::State& state)
+// Each iteration reads the list answered by the one given beside the bare
+// parse, both from the server. The memory counter is the most a list adds:
+// a first list keeps its new stations in the map, which grows by the same
+// amount each time.
+template <typename NextList>
+void listFromLoopback(benchmark::State& state, NextList nextList)
 {
-    directory();
     int reported = 0;
     double listSeconds = 0;
     double bareSeconds = 0;
     double addedMegabytes = 0;
     for (auto _ : state) {
+        directory().serve(nextList());
         double bare = 0;
         bareParse(&bare);
         double list = 0;
@@ -191,12 +215,29 @@ void BM_StationListFromLoopback(benchmark::State& state)
     state.counters["x_reply_size"] = addedMegabytes / replyMegabytes;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
+
+// Every list brings 5,000 stations the program has not met.
+void BM_StationListFromLoopback(benchmark::State& state)
+{
+    listFromLoopback(state, [] { return stationList(nextFirstId()); });
+}
 BENCHMARK(BM_StationListFromLoopback)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// The first run of the loopback benchmark wrote the cache file.
+// Every list brings the same 5,000 stations again: the map knows them
+// from the first one, read before the timed part.
+void BM_KnownStationListFromLoopback(benchmark::State& state)
+{
+    const QByteArray known = stationList(kKnownFirstId);
+    directory().serve(known);
+    search(true);
+    listFromLoopback(state, [&known] { return known; });
+}
+BENCHMARK(BM_KnownStationListFromLoopback)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// The first search writes the cache file.
 void BM_StationListFromCache(benchmark::State& state)
 {
-    directory();
+    directory().serve(stationList(kKnownFirstId));
     search(true);
     int reported = 0;
     for (auto _ : state)
