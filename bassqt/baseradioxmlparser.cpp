@@ -173,9 +173,13 @@ QString BaseRadioXmlParser::readElementText()
     return text;
 }
 
+// A copy of its own, not QStringRef::toString(): a text that fills the
+// reader's whole buffer would share it, so each kept field held the
+// buffer's full capacity and the reader allocated a new one per token.
 QString BaseRadioXmlParser::readText()
 {
-    return decode(m_reader->text().toString());
+    const QStringRef text = m_reader->text();
+    return decode(text.isNull() ? QString() : QString(text.unicode(), text.size()));
 }
 
 void BaseRadioXmlParser::clear()
