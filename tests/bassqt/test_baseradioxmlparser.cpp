@@ -149,6 +149,22 @@ private slots:
         QVERIFY(!parser.atEnd());
     }
 
+    // A kept text holds its own characters, not the reader's buffer: a list
+    // of thousands of stations held each field at the buffer's capacity.
+    void aTextKeepsOnlyItsOwnCharacters()
+    {
+        QXmlStreamReader reader(QStringLiteral("<r><city>Bergen</city><city>Oslo</city></r>"));
+        BaseRadioXmlParser parser(&reader);
+        moveToStart(reader, parser, "city");
+        parser.readNext();
+        const QString first = parser.text();
+        moveToStart(reader, parser, "city");
+        parser.readNext();
+        QCOMPARE(parser.text(), QString("Oslo"));
+        QCOMPARE(first, QString("Bergen"));
+        QVERIFY2(first.capacity() < 64, qPrintable(QString::number(first.capacity())));
+    }
+
     // The element past the limit is no start element for the steps that
     // follow: the reader stopped on an error there.
     void nestingPastTheLimitStopsTheReader()
