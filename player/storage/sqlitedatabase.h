@@ -31,11 +31,11 @@ public:
     virtual QString emptyFilePath() const;
     // True the first time a path is asked for in this run.
     bool firstCheckOf(const QString& path) { return !m_checkedFiles.contains(path) && (m_checkedFiles << path, true); }
+    // Checks the file now unless this object did already.
+    void checkFile();
     // An object made for a job on another thread takes the checks of the
     // GUI thread's object: a damaged file is put right, with its box, there.
     QSet<QString> checkedFiles() const { return m_checkedFiles; }
-    // Checks the file now unless this object did already.
-    void checkFile();
     void addCheckedFiles(const QSet<QString>& paths) { m_checkedFiles += paths; }
     // Puts the shipped empty file in place of a damaged one (kept aside as
     // "<name>_damaged.sqlite", and said in a box) or of a missing one.
