@@ -22,6 +22,7 @@
 #include "player/services/stationsapi.h"
 #include "player/services/trackapi.h"
 #include "player/storage/appdatabase.h"
+#include "player/storage/playedstationwriter.h"
 #include "player/storage/preset.h"
 #include "player/storage/schedule.h"
 #include "player/storage/searchhistory.h"
@@ -616,7 +617,6 @@ protected:
 private:
     void appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const;
     void addToStationHistory(AppStream* stream);
-    void writeStationHistory(const Preset::PresetPtr& played);
     // Construction steps, in their order.
     void loadLanguage();
     void loadLists();
@@ -682,6 +682,7 @@ private:
     SystemShutdown m_systemShutdown;
     BASS::LastFM m_lastFM;
     CleanupRecordings m_cleanupRecordings;
+    PlayedStationWriter m_playedStationWriter;
     DirectoryProbe m_directoryProbe;
     BASS::PublicIpLookup m_countryLookup;
     // Who waits for the look-up's country.

@@ -160,8 +160,10 @@ bool Saffrel::confirmErase(const QString& what)
     return QT_EXT::askYesNoCancel(tr("This will erase all of your %1. Proceed?").arg(what)) == QMessageBox::Yes;
 }
 
+// A write handed over before the clear would bring its station back.
 void Saffrel::clearStationHistory()
 {
+    m_playedStationWriter.waitForWrites();
     StationHistoryDatabase::instance().clear();
     RecentStationList& recent = recentStations();
     recent.removeFile(true);

@@ -17,8 +17,6 @@
 #include "player/storage/presetcache.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
-#include "player/storage/stationfavoritesdatabase.h"
-#include "player/storage/stationhistorydatabase.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/workerresult.h"
 
@@ -216,24 +214,10 @@ void Saffrel::addToStationHistory(AppStream* stream)
     if (tabsFrame)
         tabsFrame->updateLastPlayed(stream);
     recentStations().add(*record);
-    writeStationHistory(Preset::PresetPtr::create(*record));
+    m_playedStationWriter.write(*record);
     if (PresetCache::find(id))
         record->incrementPlayCount();
     updateRecentPane(true);
-}
-
-// In the turns after the start, one database each: written in the turn the
-// station starts, beside the recent list's file, they held the window past
-// a frame.
-void Saffrel::writeStationHistory(const Preset::PresetPtr& played)
-{
-    QTimer::singleShot(0, this, [this, played] {
-        StationHistoryDatabase::instance().saveStation(played.data(), 1);
-        StationHistoryDatabase::instance().updatePlayCount(played->stationId());
-        QTimer::singleShot(0, this, [played] {
-            StationFavoritesDatabase::instance().updatePlayCount(played->stationId());
-        });
-    });
 }
 
 bool Saffrel::playRecordingFile(const QString& path)

@@ -1,6 +1,8 @@
 #include "player/storage/sqlitedatabase.h"
 
 #include "player/storage/logcategories.h"
+#include "player/storage/sqlitedatabaseconn.h"
+#include "player/storage/sqliteexception.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
 
@@ -21,6 +23,18 @@ QString SqliteDatabase::backup(bool numbered)
     const QString target = numbered ? numberedBackupPath(source) : backupPath(source, QStringLiteral("_bak"));
     QFile::copy(source, target);
     return target;
+}
+
+// The guard checks the file the first time it opens it.
+void SqliteDatabase::checkFile()
+{
+    if (m_checkedFiles.contains(filePath()))
+        return;
+    try {
+        SqliteDatabaseConn conn(*this);
+    } catch (const SqliteException& e) {
+        e.log(QStringLiteral("check"));
+    }
 }
 
 QString SqliteDatabase::filePath()

@@ -10,7 +10,8 @@
 // backups. Objects hold no connection between operations (see
 // SqliteDatabaseConn), so every file is closed while no operation runs.
 //
-// GUI thread only.
+// Used only on the thread that made it; the program's objects on the GUI
+// thread.
 class SqliteDatabase : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,12 @@ public:
     virtual QString emptyFilePath() const;
     // True the first time a path is asked for in this run.
     bool firstCheckOf(const QString& path) { return !m_checkedFiles.contains(path) && (m_checkedFiles << path, true); }
+    // Checks the file now unless this object did already.
+    void checkFile();
+    // An object made for a job on another thread takes the checks of the
+    // GUI thread's object: a damaged file is put right, with its box, there.
+    QSet<QString> checkedFiles() const { return m_checkedFiles; }
+    void addCheckedFiles(const QSet<QString>& paths) { m_checkedFiles += paths; }
     // Puts the shipped empty file in place of a damaged one (kept aside as
     // "<name>_damaged.sqlite", and said in a box) or of a missing one.
     // False when there is no empty file or the damaged one could not be

@@ -4,8 +4,10 @@
 #include "player/storage/sqlitedatabase.h"
 #include "player/storage/sqliteexception.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QThread>
 
 #include <algorithm>
 
@@ -28,6 +30,23 @@ bool isNoDatabase(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("26") || error.nativeErrorCode() == QLatin1String("11");
 }
 
+// The guards alive on this thread; a worker's connection goes with its last.
+thread_local int t_guards = 0;
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// A connection belongs to the thread that made it.
+QString connectionName()
+{
+    if (onGuiThread())
+        return QLatin1String(QSqlDatabase::defaultConnection);
+    return QStringLiteral("velmora-worker-%1").arg(quintptr(QThread::currentThreadId()));
+}
+
 } // namespace
 
 SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
@@ -35,17 +54,19 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
     owner.clearError();
     m_path = owner.filePath();
     qCDebug(lcDatabase) << "SqliteDatabaseConn Open: " << m_path;
-    const QString name = QLatin1String(QSqlDatabase::defaultConnection);
-    if (QSqlDatabase::contains(name))
-        m_database = QSqlDatabase::database(name, false);
+    m_connectionName = connectionName();
+    ++t_guards;
+    if (QSqlDatabase::contains(m_connectionName))
+        m_database = QSqlDatabase::database(m_connectionName, false);
     else
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     qCDebug(lcDatabase) << "SqliteDatabaseConn added database: " << m_database.connectionName();
     if (owner.firstCheckOf(m_path))
         checkOnce(owner, QFileInfo::exists(m_path));
     QSqlError error;
     if (!open(error)) {
         m_database.close();
+        releaseConnection();
         throw SqliteException(error);
     }
 }
@@ -89,6 +110,15 @@ SqliteDatabaseConn::~SqliteDatabaseConn()
         m_database.rollback();
     qCDebug(lcDatabase) << "SqliteDatabaseConn Close: " << m_path;
     m_database.close();
+    releaseConnection();
+}
+
+void SqliteDatabaseConn::releaseConnection()
+{
+    if (--t_guards > 0 || m_connectionName == QLatin1String(QSqlDatabase::defaultConnection))
+        return;
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 // Every operation reads its rows once, in order: a forward-only query holds

@@ -7,14 +7,16 @@
 
 class SqliteDatabase;
 
-// Lives for one database operation: points the program's single SQLite
-// connection at the owner's file and opens it, closes it when it dies.
+// Lives for one database operation: points the thread's SQLite connection
+// at the owner's file and opens it, closes it when it dies. The GUI thread
+// keeps the program's default connection; another thread has one of its
+// own while its outermost guard lives.
 // Throws SqliteException from the constructor when the file does not open
 // or is no SQLite database.
 // A second guard made while one lives re-points the shared connection, so
 // an operation passes its guard on instead of making another.
 //
-// GUI thread only; made on the stack, never copied.
+// Made on the stack, never copied.
 class SqliteDatabaseConn
 {
 public:
@@ -46,8 +48,11 @@ private:
     // empty file opens as an empty database), is put right once per run.
     void checkOnce(SqliteDatabase& owner, bool existed);
     QSqlQuery newQuery() const;
+    // Removes a worker thread's connection after its outermost guard.
+    void releaseConnection();
 
     QSqlDatabase m_database;
     QString m_path;
+    QString m_connectionName;
     bool m_inTransaction = false;
 };

@@ -18,7 +18,8 @@ class SqliteDatabaseConn;
 //
 // Loads hand out presets made with new: the caller deletes them.
 //
-// GUI thread only; holds no connection between operations.
+// Used on the thread that made it (the program's objects on the GUI thread);
+// holds no connection between operations.
 class StationsDatabase : public SqliteDatabase
 {
     Q_OBJECT

@@ -136,6 +136,26 @@ private slots:
         QVERIFY(recentHolds(*recent, favourite.stationId()));
     }
 
+    // The history is written on a thread of its own: a start's write still
+    // on its way when the user clears the history must not bring it back.
+    // The writes land in order, so once a later start's row is there, the
+    // cleared one's write is done too.
+    void clearingTheHistoryRightAfterAStartLeavesTheStationOut()
+    {
+        Saffrel window;
+        const Preset cleared = station(QStringLiteral("Cleared Radio"), {radioUrl()});
+        AppStream* stream = window.connectStation(cleared, asGiven());
+        QVERIFY(stream && waitForPlaying(stream));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        window.slot_treeTabsFrameClearContents(TreeTabsFrame::RecentPane);
+        const Preset kept = station(QStringLiteral("Kept Radio"), {m_second.url(QStringLiteral("/")).toString()});
+        AppStream* next = window.connectStation(kept, asGiven());
+        QVERIFY(next && waitForPlaying(next));
+        QTRY_COMPARE_WITH_TIMEOUT(playCount(StationHistoryDatabase::instance(), kept.stationId()), 1, 5000);
+        QCOMPARE(playCount(StationHistoryDatabase::instance(), cleared.stationId()), -1);
+    }
+
     void theStationThatPlaysIsReusedWithoutALogLine()
     {
         Saffrel window;
