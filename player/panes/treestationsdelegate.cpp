@@ -3,7 +3,6 @@
 #include "player/panes/stationsmodel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
-#include "qtextlib/scaledpixmaps.h"
 #include "qtextlib/systemhelpers.h"
 #include "qtextlib/widgethelpers.h"
 
@@ -118,7 +117,7 @@ void TreeStationsDelegate::paintIconAndText(QPainter* painter, const QStyleOptio
         const QPixmap logo = preset->logo();
         if (!logo.isNull()) {
             const QRect logoRect = iconRect.adjusted(0, 2, 0, -2);
-            painter->drawPixmap(logoRect, QT_EXT::cachedScaledPixmap(logo, logoRect.size(), Qt::KeepAspectRatio));
+            painter->drawPixmap(logoRect, logo.scaled(logoRect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
             drewLogo = true;
         }
     }
