@@ -5,6 +5,7 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/treeitem.h"
+#include "qtextlib/scaledpixmaps.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -112,8 +113,7 @@ void TreeLibrary::addOrUpdateStream(AppStream* stream)
         return;
     QTreeWidgetItem* own = rowOfStream(stream);
     if (!own) {
-        own = new QTreeWidgetItem(this, StreamRow);
-        fillStreamRow(own, stream);
+        addStreamRow(stream);
         return;
     }
     for (int index = 0; index < topLevelItemCount(); ++index) {
@@ -155,10 +155,31 @@ AppStream* TreeLibrary::openStreamOfRow(const QTreeWidgetItem* row)
     return window && window->isOpenStream(stream) ? stream : nullptr;
 }
 
-// The summary is markup: the texts from the stream's server are escaped.
+// The row's fixed parts are set before it joins the list.
+void TreeLibrary::addStreamRow(AppStream* stream)
+{
+    auto* row = new QTreeWidgetItem(StreamRow);
+    row->setSizeHint(0, QSize(128, 120));
+    row->setData(0, Qt::UserRole, quint64(reinterpret_cast<quintptr>(stream)));
+    addTopLevelItem(row);
+    fillStreamRow(row, stream);
+}
+
+// Each changed text is a model change that repaints the row, so a refill
+// sets only what differs.
 void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
 {
     setCurrentItem(nullptr);
+    const QString summary = streamSummary(stream);
+    if (row->toolTip(0) != summary)
+        row->setToolTip(0, summary);
+    if (row->text(0) != summary)
+        row->setText(0, summary);
+}
+
+// The summary is markup: the texts from the stream's server are escaped.
+QString TreeLibrary::streamSummary(AppStream* stream)
+{
     QString summary = QStringLiteral("<html><i>") + stream->GetStationName(0).toHtmlEscaped() + QStringLiteral("</i>");
     const QString song = stream->GetSong().GetArtistTitle();
     if (!song.isEmpty())
@@ -167,12 +188,7 @@ void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
         summary += QStringLiteral("<br><br><b>") +
                    QDir::toNativeSeparators(stream->GetOutputFilePath()).toHtmlEscaped() + QStringLiteral("</b>");
     }
-    summary += QStringLiteral("</html>");
-    row->setSizeHint(0, QSize(128, 120));
-    row->setToolTip(0, summary);
-    row->setText(0, summary);
-    row->setIcon(0, QIcon());
-    row->setData(0, Qt::UserRole, quint64(reinterpret_cast<quintptr>(stream)));
+    return summary + QStringLiteral("</html>");
 }
 
 void TreeLibrary::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -219,7 +235,7 @@ void TreeLibrary::drawStreamPicture(QPainter* painter, const QRect& area, AppStr
         image = stream->logoPixmap();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (!image.isNull() && !area.isEmpty())
-        painter->drawPixmap(area.topLeft(), image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter->drawPixmap(area.topLeft(), QT_EXT::cachedScaledPixmap(image, area.size(), Qt::IgnoreAspectRatio));
     const QRect marker(area.topLeft(), QSize(16, 16));
     if (!stream->IsChannelMuted() && !stream->IsConnecting())
         painter->drawPixmap(marker, m_playingMarker);

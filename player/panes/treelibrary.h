@@ -59,7 +59,9 @@ private:
     void initHeader();
     void drawStreamRow(QPainter* painter, const QRect& area, AppStream* stream) const;
     void drawStreamPicture(QPainter* painter, const QRect& area, AppStream* stream) const;
+    void addStreamRow(AppStream* stream);
     void fillStreamRow(QTreeWidgetItem* row, AppStream* stream);
+    static QString streamSummary(AppStream* stream);
     void reportRecordRow(QTreeWidgetItem* row, bool doubleClicked);
 
     // Set while syncStreams runs: its row changes are no selection.

@@ -96,6 +96,60 @@ private slots:
         stopAll(streams);
     }
 
+    // A refill is a model change, and so a repaint, only for a row whose
+    // summary changed: titles change every few seconds on every stream.
+    void aRefillChangesOnlyTheRowsWhoseSummaryChanged()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 2);
+        QCOMPARE(streams.size(), 2);
+        TreeLibrary list;
+        list.syncStreams(streams);
+        QSignalSpy changes(list.model(), &QAbstractItemModel::dataChanged);
+        list.updateStream(streams.first());
+        list.addOrUpdateStream(streams.last());
+        QCOMPARE(changes.count(), 0);
+
+        BASS::Song song;
+        song.SetArtist(QStringLiteral("Artist"));
+        song.SetTitle(QStringLiteral("New Song"));
+        streams.first()->SetSong(song);
+        list.addOrUpdateStream(streams.last());
+        const QString summary = QStringLiteral("<html><i>Radio 1</i><br>Artist - New Song</html>");
+        QTreeWidgetItem* row = list.rowOfStream(streams.first());
+        QCOMPARE(row->toolTip(0), summary);
+        QCOMPARE(row->text(0), summary);
+        QVERIFY(!changes.isEmpty());
+        for (const QList<QVariant>& change : qAsConst(changes))
+            QCOMPARE(change.first().toModelIndex().row(), list.indexOfTopLevelItem(row));
+        QCOMPARE(list.rowOfStream(streams.last())->sizeHint(0), QSize(128, 120));
+        stopAll(streams);
+    }
+
+    // The scaled logo is kept between paints; a new logo must still show.
+    void aRowPaintsTheStationsNewLogo()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        PaintedLibrary list;
+        list.syncStreams(streams);
+        QList<QRgb> painted;
+        for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QPixmap logo(300, 300);
+            logo.fill(color);
+            streams.first()->setLogoPixmap(logo);
+            QImage image(200, 120, QImage::Format_ARGB32);
+            image.fill(qRgb(128, 128, 128));
+            list.paintRow(list.topLevelItem(0), &image);
+            painted << image.pixel(150, 110);
+        }
+        QCOMPARE(painted, (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
+        stopAll(streams);
+    }
+
     // The playing marker sits on the audible stream only.
     void aMutedStreamShowsNoPlayingMarker()
     {
