@@ -17,7 +17,13 @@ CompanionServer::CompanionServer(const QString& name)
     m_server.listen(path);
 }
 
-CompanionServer::~CompanionServer() = default;
+// The connections still open are the server's children and close after
+// this object's lists are gone: they must not report to it then.
+CompanionServer::~CompanionServer()
+{
+    for (QLocalSocket* connection : m_pending.keys())
+        connection->disconnect(this);
+}
 
 QStringList CompanionServer::texts(uint command) const
 {
