@@ -57,11 +57,13 @@ QColor coverColour(const QVariantMap& job)
     return QColor(pixel.red() > 127 ? 255 : 0, pixel.green() > 127 ? 255 : 0, pixel.blue() > 127 ? 255 : 0);
 }
 
-// Sends the queued tag jobs and gives the tag writer time to receive them.
-QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWriter)
+// Sends the queued tag jobs, waits for the expected ones (a busy machine
+// takes its time to hand them over), then a while for any beyond them.
+QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWriter, int expected)
 {
     QCoreApplication::processEvents();
     stream.slot_SaveTags();
+    QTest::qWaitFor([&] { return tagJobs(tagWriter).size() >= expected; }, 20000);
     QTest::qWait(400);
     return tagJobs(tagWriter);
 }
@@ -188,7 +190,7 @@ private slots:
         record.SetFile(path);
         stream.TagRecordedFile(record);
         QCOMPARE(QFile::exists(path), tagged);
-        const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter);
+        const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter, tagged ? 1 : 0);
         QCOMPARE(jobs.size(), tagged ? 1 : 0);
         if (tagged)
             QCOMPARE(jobs.first().value("File").toString(), path);
@@ -243,7 +245,7 @@ private slots:
         stream.OnRecordingStopped();
         QVERIFY(!stream.isStopAfterSong());
         QCOMPARE(QFile::exists(path), kept);
-        QCOMPARE(flushedJobs(stream, tagWriter).size(), tagged ? 1 : 0);
+        QCOMPARE(flushedJobs(stream, tagWriter, tagged ? 1 : 0).size(), tagged ? 1 : 0);
         QFile::remove(path);
     }
 
@@ -317,7 +319,7 @@ private slots:
         const QString secondPath = finishFile(stream, QStringLiteral("Next.flac"), second);
         const QString lookedUpNothing =
             finishFile(stream, QStringLiteral("Other.flac"), streamSong(QStringLiteral("Band"), QStringLiteral("Other")));
-        const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter);
+        const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter, 3);
 
         QCOMPARE(jobs.size(), 3);
         QCOMPARE(jobs.at(0).value("File").toString(), firstPath);
@@ -345,7 +347,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(path, "fLaC"));
         stream.setOutputFile(path);
         stream.PrepareSongTags(streamSong(QStringLiteral("Band"), QStringLiteral("Tune")));
-        QVERIFY(flushedJobs(stream, tagWriter).isEmpty());
+        QVERIFY(flushedJobs(stream, tagWriter, 0).isEmpty());
         QVERIFY(QFile::exists(path));
         QFile::remove(path);
     }
