@@ -130,9 +130,10 @@ private slots:
         QVERIFY(api.searchLive365(QStringLiteral("rec"), 2));
         QCOMPARE(answers.seen().size(), 1);
         QVERIFY(m_site.waitForRequests(2));
-        QCOMPARE(m_site.requests().at(0).target, kDirectoryPath + "?genre=Presets&sessionid=s%201&site=xml&rows=100");
-        QCOMPARE(m_site.requests().at(1).target,
-                 kDirectoryPath + "?genre=Recommendations&sessionid=s%201&site=xml&rows=100");
+        // Two connections: the requests may arrive in either order.
+        QSet<QByteArray> targets{m_site.requests().at(0).target, m_site.requests().at(1).target};
+        QCOMPARE(targets, (QSet<QByteArray>{kDirectoryPath + "?genre=Presets&sessionid=s%201&site=xml&rows=100",
+                                            kDirectoryPath + "?genre=Recommendations&sessionid=s%201&site=xml&rows=100"}));
 
         // Ctrl held asks again.
         QWindow window;
