@@ -132,14 +132,21 @@ private slots:
         Saffrel window;
         const QRect volume = window.sldVolume->geometry();
         QRect whileBusy;
-        QTimer::singleShot(1500, [&] {
+        // The resize comes while the start-up's box is open, however late
+        // a busy machine shows it.
+        QTimer whileBoxOpen;
+        QObject::connect(&whileBoxOpen, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            whileBoxOpen.stop();
             window.resize(window.width() + 100, window.height() + 50);
             window.slot_resize();
             whileBusy = window.sldVolume->geometry();
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
+            box->close();
         });
-        QVERIFY(boxes.waitForBoxes(1, 3000));
+        whileBoxOpen.start(100);
+        QVERIFY(boxes.waitForBoxes(1, 30000));
         QTRY_VERIFY(whileBusy.isValid());
         QCOMPARE(whileBusy, volume);
         // The whole difference to the form's width, stored size included.
