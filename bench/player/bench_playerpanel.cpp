@@ -178,10 +178,10 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         }
         std::vector<double> guiPercents;
         std::vector<double> busyPercents;
-        for (int measured = 0; measured < kWindows; ++measured) {
-            const Window window = measureWindow(kWindowMs);
-            guiPercents.push_back(window.guiPercent);
-            busyPercents.push_back(window.machineBusyPercent);
+        for (int taken = 0; taken < kWindows; ++taken) {
+            const Window measured = measureWindow(kWindowMs);
+            guiPercents.push_back(measured.guiPercent);
+            busyPercents.push_back(measured.machineBusyPercent);
         }
         state.counters["gui_cpu_percent"] = median(guiPercents);
         state.counters["gui_cpu_percent_max"] = *std::max_element(guiPercents.begin(), guiPercents.end());
