@@ -2,7 +2,10 @@
 // main window and their titles change every three seconds: the display
 // timers, the track texts and the cover art of each new title (looked up
 // on a loopback Last.fm service) on the no-sound device. The measure
-// starts after the window's deferred start-up.
+// starts after the window's deferred start-up, at a title change, and is
+// taken over several windows of whole title periods: the median stands
+// for the panel's steady cost, the highest shows one-off work (a settings
+// check, a late cover) that landed in one window.
 
 #include "bench/support/runbenchmarks.h"
 #include "bassqt/coverart.h"
@@ -19,11 +22,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <time.h>
+#include <vector>
 
 using TestSupport::HttpRoute;
 using TestSupport::IcyTestServer;
@@ -34,10 +40,13 @@ namespace {
 
 const int kStations = 8;
 const int kTimeoutMs = 20000;
-const int kMeasureMs = 30000;
 const int kBytesPerSecond = 16000;
 const int kSecondsPerTitle = 3;
 const int kTitles = 4;
+// Each window holds every station's title change the same number of
+// times, wherever the stations' changes fall within a period.
+const int kWindowMs = 2 * kSecondsPerTitle * 1000;
+const int kWindows = 5;
 
 IcyTestServer* g_server = nullptr;
 
@@ -48,6 +57,63 @@ double callingThreadCpuSeconds()
     timespec time {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+// The busy and total time of all the machine's cores, in the kernel's
+// ticks. A busy machine makes the GUI thread's own work cost more (its
+// caches are cold after every wake-up), so each window tells how busy the
+// machine was beside the figure: only figures of like load compare.
+struct CoreTicks {
+    qint64 busy = 0;
+    qint64 total = 0;
+};
+
+CoreTicks coreTicks()
+{
+    QFile file(QStringLiteral("/proc/stat"));
+    CoreTicks ticks;
+    if (!file.open(QIODevice::ReadOnly))
+        return ticks;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    // cpu user nice system idle iowait irq softirq steal ...
+    for (int field = 1; field < fields.size(); ++field) {
+        const qint64 value = fields[field].toLongLong();
+        ticks.total += value;
+        ticks.busy += field == 4 || field == 5 ? 0 : value;
+    }
+    return ticks;
+}
+
+struct Window {
+    double guiPercent = 0.0;
+    double machineBusyPercent = 0.0;
+};
+
+// The GUI thread's share of one core over one window, in percent. An event
+// loop of its own: a polling wait would wake the thread itself.
+Window measureWindow(int windowMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const CoreTicks machineBefore = coreTicks();
+    const double before = callingThreadCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(windowMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    Window window;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    window.guiPercent = 100.0 * (callingThreadCpuSeconds() - before) / seconds;
+    const CoreTicks machineAfter = coreTicks();
+    const qint64 total = machineAfter.total - machineBefore.total;
+    window.machineBusyPercent = total > 0 ? 100.0 * double(machineAfter.busy - machineBefore.busy) / double(total) : -1.0;
+    return window;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 int streamsWithCover(Saffrel& window)
@@ -102,19 +168,27 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
             return;
         }
         state.counters["startup_waited_ms"] = double(settling.elapsed());
+        // Aligned to the shown station's title change, so that runs start
+        // at the same point of the title period.
         const QString firstTitle = window.lblTrack->text();
-        QElapsedTimer clock;
-        clock.start();
-        const double before = callingThreadCpuSeconds();
-        // An event loop of its own: a polling wait would wake the thread itself.
-        QEventLoop loop;
-        QTimer::singleShot(kMeasureMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double seconds = double(clock.elapsed()) / 1000.0;
-        state.counters["gui_cpu_percent"] = 100.0 * (callingThreadCpuSeconds() - before) / seconds;
+        if (!QTest::qWaitFor([&window, &firstTitle] { return window.lblTrack->text() != firstTitle; },
+                             kSecondsPerTitle * 2000)) {
+            state.SkipWithError("the title did not change");
+            return;
+        }
+        std::vector<double> guiPercents;
+        std::vector<double> busyPercents;
+        for (int taken = 0; taken < kWindows; ++taken) {
+            const Window measured = measureWindow(kWindowMs);
+            guiPercents.push_back(measured.guiPercent);
+            busyPercents.push_back(measured.machineBusyPercent);
+        }
+        state.counters["gui_cpu_percent"] = median(guiPercents);
+        state.counters["gui_cpu_percent_max"] = *std::max_element(guiPercents.begin(), guiPercents.end());
+        state.counters["gui_cpu_percent_min"] = *std::min_element(guiPercents.begin(), guiPercents.end());
+        state.counters["machine_busy_percent"] = median(busyPercents);
         state.counters["with_cover"] = streamsWithCover(window);
         state.counters["playing"] = window.streamManager().activeCount(false);
-        state.counters["title_changed"] = window.lblTrack->text() != firstTitle ? 1 : 0;
         window.stopStreams(false, false);
     }
 }
