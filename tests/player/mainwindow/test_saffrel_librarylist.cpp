@@ -30,6 +30,19 @@ public:
         option.rect = image->rect();
         drawRow(&painter, option, indexFromItem(row));
     }
+    // The row painted on a grey background of its own.
+    QImage paintedRow(QTreeWidgetItem* row) const
+    {
+        QImage image = greyRow();
+        paintRow(row, &image);
+        return image;
+    }
+    static QImage greyRow()
+    {
+        QImage image(200, 120, QImage::Format_ARGB32);
+        image.fill(qRgb(128, 128, 128));
+        return image;
+    }
 };
 
 } // namespace
@@ -141,10 +154,7 @@ private slots:
             QPixmap logo(300, 300);
             logo.fill(color);
             streams.first()->setLogoPixmap(logo);
-            QImage image(200, 120, QImage::Format_ARGB32);
-            image.fill(qRgb(128, 128, 128));
-            list.paintRow(list.topLevelItem(0), &image);
-            painted << image.pixel(150, 110);
+            painted << list.paintedRow(list.topLevelItem(0)).pixel(150, 110);
         }
         QCOMPARE(painted, (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255)}));
         stopAll(streams);
@@ -159,13 +169,10 @@ private slots:
         QCOMPARE(streams.size(), 1);
         PaintedLibrary list;
         list.syncStreams(streams);
-        QImage audible(200, 120, QImage::Format_ARGB32);
-        audible.fill(qRgb(128, 128, 128));
-        QImage muted = audible;
-        list.paintRow(list.topLevelItem(0), &audible);
+        const QImage audible = list.paintedRow(list.topLevelItem(0));
         streams.first()->MuteChannel(true, 0);
         QVERIFY(streams.first()->IsChannelMuted());
-        list.paintRow(list.topLevelItem(0), &muted);
+        const QImage muted = list.paintedRow(list.topLevelItem(0));
         QVERIFY(audible != muted);
         streams.first()->MuteChannel(false, 0);
         stopAll(streams);
@@ -185,12 +192,9 @@ private slots:
         QTRY_VERIFY(stream->IsConnecting());
         PaintedLibrary list;
         list.syncStreams({stream});
-        QImage painted(200, 120, QImage::Format_ARGB32);
-        painted.fill(qRgb(128, 128, 128));
-        list.paintRow(list.topLevelItem(0), &painted);
+        const QImage painted = list.paintedRow(list.topLevelItem(0));
 
-        QImage expected(painted.size(), QImage::Format_ARGB32);
-        expected.fill(qRgb(128, 128, 128));
+        QImage expected = PaintedLibrary::greyRow();
         QPainter painter(&expected);
         painter.setPen(Qt::gray);
         painter.drawLine(expected.rect().topLeft(), expected.rect().topRight());
@@ -221,10 +225,7 @@ private slots:
         AppStream* stream = streams.first();
         PaintedLibrary list;
         list.syncStreams(streams);
-        QImage before(200, 120, QImage::Format_ARGB32);
-        before.fill(qRgb(128, 128, 128));
-        QImage recording = before;
-        list.paintRow(list.topLevelItem(0), &before);
+        const QImage before = list.paintedRow(list.topLevelItem(0));
 
         QVERIFY(window.startStreamRecording(stream, false, false, nullptr));
         QVERIFY(stream->IsRecording());
@@ -234,7 +235,7 @@ private slots:
         QVERIFY2(list.topLevelItem(0)->toolTip(0).endsWith(QStringLiteral("<br><br><b>") + path.toHtmlEscaped()
                                                            + QStringLiteral("</b></html>")),
                  qPrintable(list.topLevelItem(0)->toolTip(0)));
-        list.paintRow(list.topLevelItem(0), &recording);
+        const QImage recording = list.paintedRow(list.topLevelItem(0));
         QVERIFY(before != recording);
         window.stopStreamRecording(stream, false, nullptr);
         stopAll(streams);
@@ -370,9 +371,7 @@ private slots:
         PaintedLibrary list;
         AppSettings::instance().SetStyleTheme(before);
         list.syncStreams(streams);
-        QImage image(200, 120, QImage::Format_ARGB32);
-        image.fill(qRgb(128, 128, 128));
-        list.paintRow(list.topLevelItem(0), &image);
+        const QImage image = list.paintedRow(list.topLevelItem(0));
         const QRect band(0, 2, 200, 12);
         QVERIFY(hasColor(image, band, text));
         QVERIFY(!hasColor(image, band, other));
