@@ -3,10 +3,25 @@
 #include "bassqt/station.h"
 #include "qtextlib/stringhash.h"
 
+#include <QHash>
+
 namespace {
 
 // Bitrates from here on are shown as not known.
 const int kBitrateTextLimit = 32787;
+
+// The texts of the bitrates most streams use, made once: a list of
+// thousands of streams keeps one buffer for each instead of one per stream.
+const QHash<int, QString>& commonBitrateTexts()
+{
+    static const QHash<int, QString> texts = [] {
+        QHash<int, QString> made;
+        for (const int bitrate : {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320})
+            made.insert(bitrate, QString::number(bitrate));
+        return made;
+    }();
+    return texts;
+}
 
 } // namespace
 
@@ -48,5 +63,6 @@ QString StationStream::GetBitrateText() const
 {
     if (m_bitrate == 0 || m_bitrate >= kBitrateTextLimit)
         return QString();
-    return QString::number(m_bitrate);
+    const auto common = commonBitrateTexts().constFind(m_bitrate);
+    return common == commonBitrateTexts().constEnd() ? QString::number(m_bitrate) : common.value();
 }

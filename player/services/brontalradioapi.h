@@ -386,6 +386,7 @@ private:
     // The field of the parser's current element, from its text.
     void setStationField(DirectoryParseState& state, const QHash<QString, ReplyField>& fields,
                          BASS::BaseRadioXmlParser& parser);
+    QString localGenres(DirectoryParseState& state, const QString& genres);
     static void setDateAdded(BASS::Station& station, const QDateTime& when);
     void setExternalStreamType(DirectoryParseState& state, int type);
     void setStreamField(StationStream& stream, BASS::BaseRadioXmlParser& parser);

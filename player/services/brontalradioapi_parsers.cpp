@@ -172,6 +172,14 @@ int unsignedAsIntOf(const QStringRef& text)
     return plainNumber(text, &value) ? value : int(text.toUInt());
 }
 
+// A text that stations repeat, shared through the reply's pool: a text
+// without an entity is looked up as the reader has it, copied only if new.
+QString pooledText(DirectoryParseState& state, BaseRadioXmlParser& parser)
+{
+    const QStringRef raw = parser.rawText();
+    return raw.contains(QLatin1Char('&')) ? state.texts.shared(parser.text()) : state.texts.shared(raw);
+}
+
 bool isKnownDate(const QDateTime& when)
 {
     return when.isValid() && when.date().year() > 1;
@@ -431,22 +439,17 @@ void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QS
     switch (Field(field)) {
     case Field::StationId: station.SetStationID(parser.text()); break;
     case Field::Name: station.SetName(parser.text()); break;
-    case Field::City: station.SetCity(parser.text()); break;
-    case Field::Genre: {
-        QString genre = parser.text();
-        translateGenres(genre);
-        station.SetGenre(genre);
-        break;
-    }
+    case Field::City: station.SetCity(pooledText(state, parser)); break;
+    case Field::Genre: station.SetGenre(localGenres(state, pooledText(state, parser))); break;
     case Field::Tags: station.SetTags(parser.text()); break;
     case Field::Country: {
-        const QString country = parser.text();
+        const QString country = pooledText(state, parser);
         station.SetCountry(country);
         station.SetLocation(CLangManager::instance().countryToLocal(country));
         break;
     }
     case Field::CountryState: {
-        const QString countryState = parser.text();
+        const QString countryState = pooledText(state, parser);
         station.SetLocation(station.GetLocation() + QStringLiteral(", ") + countryState);
         station.SetCountryState(countryState);
         break;
@@ -475,6 +478,18 @@ void BrontalRadioAPI::setStationField(DirectoryParseState& state, const QHash<QS
     case Field::StreamType: setExternalStreamType(state, intOf(raw)); break;
     case Field::Bitrate: station.EditStream().SetBitrate(intOf(raw)); break;
     }
+}
+
+// Each genre text of a reply is translated once.
+QString BrontalRadioAPI::localGenres(DirectoryParseState& state, const QString& genres)
+{
+    auto known = state.localGenres.constFind(genres);
+    if (known == state.localGenres.constEnd()) {
+        QString local = genres;
+        translateGenres(local);
+        known = state.localGenres.insert(genres, state.texts.shared(local));
+    }
+    return known.value();
 }
 
 void BrontalRadioAPI::setDateAdded(BASS::Station& station, const QDateTime& when)

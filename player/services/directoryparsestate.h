@@ -7,7 +7,9 @@
 #include "bassqt/station.h"
 #include "player/services/brontalradioapi.h"
 #include "player/services/lastfmplaylist.h"
+#include "qtextlib/textpool.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -36,6 +38,10 @@ struct DirectoryParseState
         int field;
     };
     QVector<KnownField> knownFields;
+    // The short texts stations repeat, one buffer each, and each genre text
+    // as the interface language gives it.
+    QT_EXT::TextPool texts;
+    QHash<QString, QString> localGenres;
     QString imageSize; // of the "image" element being read
     bool dropStation = false;
     QString cacheName; // empty: the reply is not cached

@@ -114,6 +114,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << 0 << "";
         QTest::newRow("ordinary") << 128 << "128";
+        QTest::newRow("uncommon") << 129 << "129";
+        QTest::newRow("lowest common") << 8 << "8";
+        QTest::newRow("highest common") << 320 << "320";
         QTest::newRow("last shown") << 32786 << "32786";
         QTest::newRow("first hidden") << 32787 << "";
         QTest::newRow("negative shown") << -1 << "-1";
@@ -126,6 +129,22 @@ private slots:
         StationStream stream;
         stream.SetBitrate(bitrate);
         QCOMPARE(stream.GetBitrateText(), text);
+    }
+
+    // Streams of a common bitrate share its text; one changed copy leaves
+    // the others as they were.
+    void commonBitrateTextsAreSharedAndEditedApart()
+    {
+        StationStream first;
+        StationStream second;
+        first.SetBitrate(128);
+        second.SetBitrate(128);
+        QString edited = first.GetBitrateText();
+        const QString other = second.GetBitrateText();
+        QVERIFY(edited.isSharedWith(other));
+        edited += QStringLiteral(" kbps");
+        QCOMPARE(other, QStringLiteral("128"));
+        QCOMPARE(first.GetBitrateText(), QStringLiteral("128"));
     }
 
     // Ids are the lower-case hex asciiStringHash101 of the URL, worked out

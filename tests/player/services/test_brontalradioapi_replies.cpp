@@ -257,6 +257,33 @@ private slots:
         QCOMPARE(recorder.lines, QStringList({"station Beta||||||*http://b/ 0 0", "station Alpha|Rock|||||*http://a/ 0 0"}));
     }
 
+    // Stations of a list share the texts they repeat; each reads as the
+    // reply gives it, and an edit of one station leaves the others alone.
+    void repeatedTextsAreSharedAndEditedApart()
+    {
+        BrontalRadioAPI api;
+        Recorder recorder(api);
+        const QString more = "<Genre>Fado &amp; Folk</Genre><Country>Norway</Country><City>Bergen</City>";
+        const QString reply = stationsReply({stationXml("R1", "One", "http://r1/", more),
+                                             stationXml("R2", "Two", "http://r2/", more)});
+        feed(api, recorder, BaseRadioAPI::RequestSearch, 0, reply, 3);
+        QCOMPARE(recorder.presets.size(), 2);
+        const Preset::PresetPtr one = recorder.presets.at(0);
+        const Preset::PresetPtr two = recorder.presets.at(1);
+        for (const Preset::PresetPtr& preset : {one, two}) {
+            QCOMPARE(preset->genre(), QString("Fado & Folk"));
+            QCOMPARE(preset->country(), QString("Norway"));
+            QCOMPARE(preset->city(), QString("Bergen"));
+        }
+        QVERIFY(two->genre().isSharedWith(one->genre()));
+        QVERIFY(two->country().isSharedWith(one->country()));
+        QVERIFY(two->city().isSharedWith(one->city()));
+        one->setGenre(one->genre() + " Live");
+        one->setCity(QString("Oslo"));
+        QCOMPARE(two->genre(), QString("Fado & Folk"));
+        QCOMPARE(two->city(), QString("Bergen"));
+    }
+
     void aStationReportedTwiceIsOneSharedPresetUpdatedInPlace()
     {
         BrontalRadioAPI api;
