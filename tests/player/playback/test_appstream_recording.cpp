@@ -63,7 +63,8 @@ QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWrit
 {
     QCoreApplication::processEvents();
     stream.slot_SaveTags();
-    QTest::qWaitFor([&] { return tagJobs(tagWriter).size() >= expected; }, 20000);
+    // The caller compares the count.
+    static_cast<void>(QTest::qWaitFor([&] { return tagJobs(tagWriter).size() >= expected; }, 20000));
     QTest::qWait(400);
     return tagJobs(tagWriter);
 }
