@@ -89,7 +89,11 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(bool, download);
-        HostileHttpServer hostile {HostileHttpServer::Kind(kind)};
+        // The client still reads what was sent before it lets go of the
+        // connection, a byte at a time in a header: a smaller limit keeps
+        // that short on a busy machine, well above what the deadline lets in.
+        const qint64 limit = 4 * 1024 * 1024;
+        HostileHttpServer hostile {HostileHttpServer::Kind(kind), limit};
         QVERIFY(hostile.start());
         QTemporaryDir folder;
         QHttpExt http;
@@ -101,7 +105,7 @@ private slots:
         QVERIFY(recorder.waitFinished(1, 30000));
         QVERIFY(recorder.last().error);
         QCOMPARE(recorder.last().errorText, QHttpExt::networkErrorText(QNetworkReply::TimeoutError));
-        QVERIFY(hostile.bytesSent() < 16 * 1024 * 1024);
+        QVERIFY(hostile.bytesSent() < limit);
         QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 30000);
     }
 
