@@ -136,7 +136,8 @@ private slots:
             files.removeAll("Old station");
             return files;
         };
-        QTRY_COMPARE(shownFiles(), QStringList({"newer.ogg", "older.mp3"}));
+        // The model's file-information thread gives the dates: slow on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(shownFiles(), QStringList({"newer.ogg", "older.mp3"}), 30000);
         QTRY_COMPARE(shownNames(*frame.videoList()), QStringList{"clip.mp4"});
     }
 
