@@ -137,7 +137,7 @@ private slots:
         QTimer whileBoxOpen;
         QObject::connect(&whileBoxOpen, &QTimer::timeout, [&] {
             QWidget* box = QApplication::activeModalWidget();
-            if (!box)
+            if (!box || boxes.texts().isEmpty())
                 return;
             whileBoxOpen.stop();
             window.resize(window.width() + 100, window.height() + 50);
