@@ -1044,6 +1044,10 @@ public:
     void clearTrackDisplay(AppStream* stream);
     bool isCoverArtBusy() const { return m_busyMovie.state() == QMovie::Running; }
     const QPixmap& noCoverPixmap() const { return m_noCoverPixmap; }
+    // How long a look-up that never answers shows the busy animation (20
+    // seconds unless set); from the next look-up on.
+    void setCoverArtTimeLimit(int milliseconds) { m_coverArtTimeLimitMs = milliseconds; }
+    int coverArtTimeLimit() const { return m_coverArtTimeLimitMs; }
 
 public slots:
     void slot_displayTimerUpdate();
@@ -1075,6 +1079,7 @@ private:
     QString m_infoText;
     QPixmap m_noCoverPixmap {QStringLiteral(":/Saffrel/Resources/nocover.png")};
     QTimer* m_coverArtTimeout = nullptr;
+    int m_coverArtTimeLimitMs = 20000;
     // The artist whose cover art was shown last.
     QString m_lastArtist;
     int m_coverArtRetries = 0;

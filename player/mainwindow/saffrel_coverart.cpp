@@ -22,8 +22,6 @@
 
 namespace {
 
-// A look-up that never answers leaves no busy animation behind.
-const int kCoverArtTimeoutMs = 20000;
 const int kMaxCoverArtRetries = 2;
 const QString kBusyAnimation = QStringLiteral(":/Saffrel/Resources/busy.gif");
 const QString kLogoFile = QStringLiteral("logo.jpg");
@@ -125,13 +123,13 @@ void Saffrel::showCoverArtSearching(AppStream* stream)
     lblCoverArt->setToolTip(m_emptyText);
     lblCoverArt->setAlignment(Qt::AlignCenter);
     lblCoverArt->setMovie(&m_busyMovie);
+    // A look-up that never answers leaves no busy animation behind.
     if (!m_coverArtTimeout) {
         m_coverArtTimeout = new QTimer(this);
         m_coverArtTimeout->setSingleShot(true);
-        m_coverArtTimeout->setInterval(kCoverArtTimeoutMs);
         connect(m_coverArtTimeout, &QTimer::timeout, this, &Saffrel::slot_clearCoverArt);
     }
-    m_coverArtTimeout->start();
+    m_coverArtTimeout->start(m_coverArtTimeLimitMs);
 }
 
 void Saffrel::noteCoverArtArtist(AppStream* stream)

@@ -24,6 +24,7 @@ namespace {
 
 const QSize kLabelSize(200, 150);
 const QSize kCoverSize(600, 600);
+const int kShortCoverArtLimitMs = 4000;
 
 QByteArray trackInfoReply(const QString& base)
 {
@@ -179,19 +180,23 @@ private slots:
         window.slot_stopAll();
     }
 
-    void aLookUpThatNeverAnswersEndsItsAnimationAfterTwentySeconds()
+    // Twenty seconds in the program; the test sets a shorter limit. The
+    // animation must still run halfway into it.
+    void aLookUpThatNeverAnswersEndsItsAnimationAtTheTimeLimit()
     {
         HttpRoute silent;
         silent.silentRequests = -1;
         m_covers.route("/2.0/", silent);
         Saffrel window;
+        QCOMPARE(window.coverArtTimeLimit(), 20000);
+        window.setCoverArtTimeLimit(kShortCoverArtLimitMs);
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);
 
         m_radio.setTitle("A - B");
         QTRY_VERIFY_WITH_TIMEOUT(window.isCoverArtBusy(), 10000);
         QCOMPARE(window.lblCoverArt->movie() != nullptr, true);
-        QTest::qWait(15000);
+        QTest::qWait(kShortCoverArtLimitMs / 2);
         QVERIFY(window.isCoverArtBusy());
 
         QTRY_VERIFY_WITH_TIMEOUT(!window.isCoverArtBusy(), 10000);
