@@ -1,11 +1,11 @@
 #pragma once
 
 #include "bassqt/stream.h"
+#include "tests/bassqt/playedsound.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
-#include <QTest>
 
 // A stream that keeps the errors it would show (from any thread) instead of
 // showing boxes, and tells which encoder command line it started.
@@ -29,18 +29,3 @@ private:
     mutable QMutex m_mutex;
     QStringList m_errors;
 };
-
-// How far the stream has played, in seconds.
-inline double playedUpTo(BASS::CBass& stream)
-{
-    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
-}
-
-// Waits until the stream has played `seconds` more of its sound, which a
-// recording then holds however slowly a busy machine plays it.
-inline bool waitForPlayed(BASS::CBass& stream, double seconds)
-{
-    const double from = playedUpTo(stream);
-    return QTest::qWaitFor([&stream, from, seconds] { return playedUpTo(stream) - from >= seconds; },
-                           int(seconds * 1000) + 30000);
-}

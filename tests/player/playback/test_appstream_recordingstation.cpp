@@ -2,7 +2,7 @@
 #include "player/playback/recmetadatabin.h"
 #include "player/storage/appsettings.h"
 #include "tests/bassqt/icystation.h"
-#include "tests/bassqt/recordingstream.h"
+#include "tests/bassqt/playedsound.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/companionserver.h"

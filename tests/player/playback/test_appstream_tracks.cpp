@@ -82,12 +82,14 @@ private slots:
         });
         QVERIFY(stream.ConnectURL(m_web.url(QString::fromLatin1(kLive365Tone) + "?stationid=ab12").toString(), 0));
         QTRY_VERIFY(delivered.isValid());
-        QTest::qWait(1000);
         if (stopMeanwhile) {
+            // Past the half second after which the song would have come.
+            QTest::qWait(1000);
             QCOMPARE(shownAfter, qint64(-1));
             QVERIFY(stream.GetSong().IsEmpty());
             return;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(shownAfter >= 0, 10000);
         QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
         QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
         QCOMPARE(stream.GetSong().GetTitle(), QStringLiteral("On Air"));
