@@ -197,7 +197,8 @@ bool CBass::AttemptCodecChain(const QString& address, DWORD flags)
     return true;
 }
 
-// A canceled walk ends there: the addresses after it are not tried.
+// A canceled walk ends there: the addresses after it are not tried. On the
+// GUI thread so does an address whose next round is under way.
 bool CBass::ConnectURLList(const QStringList& addresses, bool reverse, int)
 {
     QStringList order = addresses;
