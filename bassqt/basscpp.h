@@ -70,8 +70,9 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // threads than the one that writes them, so they are atomic; a late read
 // costs one more step. The pending step of a fade, buffer wait or pause
 // between connect rounds belongs to the GUI thread; only its kind (atomic)
-// is cleared by a stop on another thread. The rest is set by the thread that runs the stream's sequence of
-// the moment, and the static members by the GUI thread, unguarded.
+// is cleared by a stop on another thread. The rest is set by the thread
+// that runs the stream's sequence of the moment, and the static members by
+// the GUI thread, unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -570,7 +571,8 @@ protected:
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
-    // The step that follows a fade or the buffer wait on the GUI thread.
+    // The step that follows a fade, the buffer wait or the pause between
+    // connect rounds on the GUI thread.
     enum class Pending { None, ConnectRound, BufferWait, FadeIn, FileSwitch, Stop };
     void SetUpPendingTimer();
     // The step runs after whole 100 ms steps, as long as Delay would block.
