@@ -195,6 +195,19 @@ private slots:
         QCOMPARE(engine.stoppedHooks, 1);
     }
 
+    // A fade below 0 takes no time: the stop comes on the next turn of the
+    // event loop, not after a slide the library would take for ever.
+    void aStopWithANegativeFadeStopsAtOnce()
+    {
+        EngineProbe engine;
+        QVERIFY(openWav(engine, 1.0f));
+        QVERIFY(engine.Play(0));
+        engine.ClearEntries();
+        QVERIFY(engine.Stop(-500));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.GetHChannel(), DWORD(0), 5000);
+        QCOMPARE(engine.Entries(), QStringList {stopped()});
+    }
+
     void stopDefaultFadesOutForASecond()
     {
         EngineProbe engine;
