@@ -105,6 +105,7 @@ void Saffrel::loadLanguage()
 // Missing files leave the lists as made here.
 void Saffrel::loadLists()
 {
+    restoreAccount();
     AppSettings& settings = AppSettings::instance();
     if (!settings.GetQuickPresetsAsMostPopular()) {
         presets().createEmpty(kQuickPresetCount);

@@ -620,6 +620,7 @@ private:
     // Construction steps, in their order.
     void loadLanguage();
     void loadLists();
+    void restoreAccount();
     void createPanels();
     void createStatusFields();
     void styleFormLabels();

@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/baseradioapi.h"
 #include "player/dialogs/loginwidgetdlg.h"
 #include "player/dialogs/newpassworddlg.h"
 #include "player/dialogs/newuserdlg.h"
@@ -48,6 +49,17 @@ bool Saffrel::signInAtStart()
         return true;
     QCoreApplication::exit(0);
     return false;
+}
+
+// Keeps what the sign-in left besides the account's id and name. The
+// per-user lists take their file names from it, so it comes before they load.
+void Saffrel::restoreAccount()
+{
+    const AppSettings& settings = AppSettings::instance();
+    BASS::BaseRadioAPI::User user = BASS::BaseRadioAPI::getUser();
+    user.userId = settings.accountUserId();
+    user.userName = settings.accountUserName();
+    BASS::BaseRadioAPI::setUser(user);
 }
 
 // The form has no sign-in entry: signing in is offered by the start-up.

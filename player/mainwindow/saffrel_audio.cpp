@@ -4,7 +4,6 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "bassqt/baseradioapi.h"
 #include "bassqt/basscpp.h"
 #include "player/dialogs/appvolume.h"
 #include "player/playback/appstream.h"
@@ -54,11 +53,6 @@ void Saffrel::initVolumeAndOptions()
     sldVolume->setPageStep(kVolumePageStep);
     sldVolume->setTracking(true);
     sldVolume->setValue(BASS::CBass::GetGlobalStreamVolume());
-    // Keeps what the sign-in left besides the account's id and name.
-    BASS::BaseRadioAPI::User user = BASS::BaseRadioAPI::getUser();
-    user.userId = settings.accountUserId();
-    user.userName = settings.accountUserName();
-    BASS::BaseRadioAPI::setUser(user);
 }
 
 void Saffrel::initAudio()

@@ -76,9 +76,11 @@ QString Presets::backupPath(const QString& path)
 
 // ---- files ---------------------------------------------------------------------------
 
+// A list goes back to the file it came from: an account signed in since
+// has a file of its own, which this list never read.
 void Presets::save()
 {
-    saveTo(filePath());
+    saveTo(m_readPath.isEmpty() ? filePath() : m_readPath);
 }
 
 void Presets::saveTo(const QString& path)
@@ -127,7 +129,8 @@ bool Presets::keepPartlyRead(const QString& path)
 
 void Presets::load(bool clearFirst)
 {
-    loadFrom(filePath(), clearFirst);
+    m_readPath = filePath();
+    loadFrom(m_readPath, clearFirst);
 }
 
 void Presets::loadFrom(const QString& path, bool clearFirst)

@@ -114,6 +114,8 @@ private:
     bool m_noCache = false;
     QString m_name = QStringLiteral("presets");
     QString m_fileName;
+    // The file load read, which save writes.
+    QString m_readPath;
     PresetMap m_presets;
     // The file whose last read stopped at an error, and whether it was
     // copied aside since.

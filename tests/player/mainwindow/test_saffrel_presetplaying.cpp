@@ -1,3 +1,4 @@
+#include "bassqt/baseradioapi.h"
 #include "player/dialogs/apptoolbarbutton.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -54,6 +56,24 @@ QAction* entryNamed(const QMenu* menu, const QString& text)
             return action;
     }
     return nullptr;
+}
+
+// What a window of a new process starts with: the account is known from
+// the settings alone.
+void restartProcessState()
+{
+    BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
+    Saffrel::presets().clear();
+}
+
+QStringList stationNames(const Presets::PresetList& list)
+{
+    QStringList names;
+    for (const Preset::PresetPtr& preset : list) {
+        if (!preset->isEmpty(true))
+            names << preset->stationName();
+    }
+    return names;
 }
 
 // The stream of the station, once it connects; null when none does.
@@ -211,7 +231,49 @@ private slots:
                  QString("Playing Radio<br><br>The station already exists in your quick presets."));
     }
 
+    // The slots set before a restart are in both menus after it, and the
+    // next slot set keeps them in the file.
+    void quickPresetsComeBackAfterARestart()
+    {
+        AppSettings::instance().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        const auto signOut = qScopeGuard([] {
+            AppSettings::instance().setAccount(QString(), QString());
+            BASS::BaseRadioAPI::setUser(BASS::BaseRadioAPI::User());
+        });
+        restartProcessState();
+        {
+            Saffrel window;
+            QVERIFY(setSlot(window, 0, QStringLiteral("Alpha Radio")));
+            QVERIFY(setSlot(window, 1, QStringLiteral("Bravo Radio")));
+            QCOMPARE(WindowTesting::menuEntries(window.quickPresetsMenu()), (QStringList{"Alpha Radio", "Bravo Radio"}));
+        }
+        restartProcessState();
+        Saffrel window;
+        QCOMPARE(WindowTesting::menuEntries(window.quickPresetsMenu()), (QStringList{"Alpha Radio", "Bravo Radio"}));
+        QCOMPARE(WindowTesting::menuEntries(window.setPresetsMenu()).mid(0, 3),
+                 (QStringList{"Alpha Radio", "Bravo Radio", "C Preset"}));
+        QVERIFY(setSlot(window, 2, QStringLiteral("Charlie Radio")));
+        Presets file;
+        file.setNoCache(true);
+        file.loadFrom(Saffrel::presets().filePath(), true);
+        Presets::PresetList stored;
+        file.listByPosition(stored);
+        QCOMPARE(stationNames(stored), (QStringList{"Alpha Radio", "Bravo Radio", "Charlie Radio"}));
+    }
+
 private:
+    // Plays the station and sets it into the slot through the "Set quick
+    // preset" menu; false when it did not play.
+    bool setSlot(Saffrel& window, int position, const QString& name)
+    {
+        AppStream* stream = window.connectStation(station(name, {radioUrl()}), asGiven());
+        if (!stream || !waitForPlaying(stream))
+            return false;
+        window.setPresetsMenu()->actions().at(position)->trigger();
+        window.stopStreams(false, false);
+        return true;
+    }
+
     QString radioUrl() const { return m_radio.url(QStringLiteral("/")).toString(); }
 
     std::unique_ptr<PlayingWorld> m_world;

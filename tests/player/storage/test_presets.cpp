@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(presets.filePath(), QString("/tmp/export.xml"));
     }
 
+    // An account signed in after the list was read keeps its own file.
+    void aListIsWrittenBackToTheFileItWasReadFrom()
+    {
+        signIn("ann");
+        Presets anns;
+        anns.createEmpty(2);
+        QCOMPARE(anns.setAt(0, namedPreset("Ann's")), 0);
+        signIn("bob");
+        Presets bobs;
+        bobs.createEmpty(2);
+        bobs.load(false);
+        QCOMPARE(bobs.setAt(0, namedPreset("Bob's")), 0);
+        signIn("ann");
+        QCOMPARE(bobs.setAt(1, namedPreset("Bob's second")), 1);
+        QCOMPARE(presetsInFile(dataFile("presets_ann.xml")), QStringList{"Ann's"});
+        QCOMPARE(presetsInFile(dataFile("presets_bob.xml")), (QStringList{"Bob's", "Bob's second"}));
+    }
+
     void emptyPositionsAreNotWritten()
     {
         Presets presets;
