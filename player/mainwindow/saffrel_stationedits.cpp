@@ -8,6 +8,7 @@
 #include "player/dialogs/addstationdlg.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/stationproperties.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
@@ -189,6 +190,8 @@ void Saffrel::applyStationProperties(Preset* preset, const Preset& result, int o
         return;
     updateStation(preset, true);
     PresetCache::addFolder(preset->folder());
+    if (TreeFavoritesFrame* pane = favoritesFrame())
+        pane->refreshFolderMenus();
 }
 
 void Saffrel::addNewStation(Preset station)

@@ -208,10 +208,11 @@ void TreeFavorites::setGroupedIndentation()
         model->setShowLogos(AppSettings::instance().GetShowLogosFavList());
 }
 
+// Every kind of the favourites' grouping menu groups, folder and play
+// count too: the search lists' limit to the first columns is not theirs.
 void TreeFavorites::adjustGroupColumn(int& column)
 {
     column = AppSettings::instance().GetGroupColumn();
-    TreeStations::adjustGroupColumn(column);
 }
 
 void TreeFavorites::clearList()

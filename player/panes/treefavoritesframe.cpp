@@ -78,10 +78,14 @@ FavoriteStations* TreeFavoritesFrame::favoritesStore()
     return window ? window->favoriteStationsStore() : nullptr;
 }
 
+// The folders are those of the stations just loaded: the pane is made
+// before the favourites are.
 void TreeFavoritesFrame::refresh(bool cached)
 {
     favoritesList()->reload(cached);
     m_loadedPages[kListPage] = true;
+    if (!cached)
+        refreshFolderMenus();
     if (m_pages->currentIndex() == kLogoPage)
         reloadLogoView(favoritesStore(), true);
 }

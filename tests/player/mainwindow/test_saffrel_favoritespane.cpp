@@ -1,6 +1,7 @@
 #include "bassqt/station.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/favoritestabwidget.h"
+#include "player/panes/stationproperties.h"
 #include "player/panes/stationsmodel.h"
 #include "player/panes/tagslabel.h"
 #include "player/panes/treefavorites.h"
@@ -22,7 +23,10 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -230,7 +234,7 @@ private slots:
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("grouped by country") << 2 << QStringList{"France", "Morning News", "Spain", "Jazz Corner"}
                                             << QStringList{"Spain", "Jazz Corner"};
-        QTest::newRow("flat") << 5 << QStringList{"Morning News", "Jazz Corner"} << QStringList{"Jazz Corner"};
+        QTest::newRow("flat") << -1 << QStringList{"Morning News", "Jazz Corner"} << QStringList{"Jazz Corner"};
     }
 
     void theFilterHidesOtherRowsAndEmptyGroupsThroughSortsUntilCleared()
@@ -262,6 +266,42 @@ private slots:
         list->reload(true);
         QCOMPARE(visibleRowTexts(list), all);
         AppSettings::instance().SetGroupColumn(2);
+    }
+
+    // A folder stored before the start and one given in the station's
+    // properties are in the Folders menu, and the list groups by them.
+    void favouriteFoldersFillTheFoldersMenuAndGroupTheList()
+    {
+        Preset filed = m_jazz;
+        filed.setFolder(QStringLiteral("Evenings"));
+        Preset typed = PlayingTesting::station(m_news.stationName(), {m_news.currentUrl()}, QStringLiteral("MP3"));
+        typed.setFavorite(true);
+        for (Preset* station : {&filed, &typed})
+            QVERIFY(StationFavoritesDatabase::instance().saveStation(station, WindowConstants::kSaveWithUpdate));
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesListFrame* page = started.pane()->listPage();
+        QCOMPARE(menuEntries(page->foldersButton()->menu()), (QStringList{"Show all", kSeparator, "Evenings"}));
+
+        TreeFavorites* list = started.pane()->favoritesList();
+        for (QAction* action : started.window.favoritesGroupByMenu()->actions()) {
+            if (plainText(action) == QLatin1String("Folder"))
+                action->trigger();
+        }
+        QCOMPARE(visibleRowTexts(list), (QStringList{"Evenings", "Jazz Corner", "", "Morning News"}));
+
+        TestSupport::ModalBoxHelper boxes;
+        boxes.onDialog("StationPropertiesClass", [](QDialog* dialog) {
+            auto* editor = static_cast<StationProperties*>(dialog);
+            editor->cbFolders->setEditText(QStringLiteral("Mornings"));
+            editor->buttonBox->button(QDialogButtonBox::Ok)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        started.window.showStationProperties(Saffrel::favoriteStations().findStation(m_news.stationId()).data(), false);
+        QCOMPARE(menuEntries(page->foldersButton()->menu()),
+                 (QStringList{"Show all", kSeparator, "Evenings", "Mornings"}));
+        QCOMPARE(visibleRowTexts(list), (QStringList{"Evenings", "Jazz Corner", "Mornings", "Morning News"}));
     }
 
     void aFilterSeesAFavouriteChangedAndRefreshedSinceTheLastOne()
