@@ -1997,7 +1997,7 @@ private:
 public:
     // Stations stored between two turns of the event loop during an import.
     static constexpr int kImportBatchSize = 200;
-    // With report the user is told the outcome and the restart is offered.
+    // With report the user is told the outcome; what plays goes on.
     void importPresetsFile(const QString& path, bool report);
     void importSchedulesFile(const QString& path, bool report);
     void importStationDatabase(const QString& path, bool report);
@@ -2020,7 +2020,7 @@ private:
     void importStationsFile(const QString& path);
     // False when stopped by Cancel.
     bool storeImportBatch(QList<Preset*>& batch, int& stored);
-    void reportImport(const QString& text);
+    void showImportedFavorites();
 
 // Favourites folders, station addresses and dropped track links
 // (saffrel_stationfolders.cpp, saffrel_drops.cpp).

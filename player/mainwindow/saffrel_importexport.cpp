@@ -23,6 +23,10 @@
 
 namespace {
 
+// Favourites databases are told by their name, as the import dialog
+// offers them.
+const QString kDatabaseSuffix = QStringLiteral(".sqlite");
+
 // A database of the maker's older product keeps its favourites in its
 // own columns.
 const QString kOlderProductMark = QStringLiteral("QuorinRadio");
@@ -132,8 +136,12 @@ void Saffrel::importFile(const QString& path)
         importPresetsFile(path, true);
     else if (containsAfterStart(path, QStringLiteral(".xml")))
         importStationsFile(path);
-    else
+    else if (path.endsWith(kDatabaseSuffix, Qt::CaseInsensitive))
         importStationDatabase(path, true);
+    else
+        QT_EXT::showInformation(tr("Velmora cannot import %1. It imports station lists, quick presets and schedules "
+                                   "(*.xml) and favourites databases (*.sqlite).")
+                                    .arg(QDir::toNativeSeparators(path)));
 }
 
 // A list without stations is neither imported nor reported.
@@ -165,9 +173,9 @@ void Saffrel::importPresetsFile(const QString& path, bool report)
             quick.setAt(quick.firstFreeIndex(), *station);
     }
     quick.save();
-    createQuickPresetsMenu();
+    refreshPresetMenus();
     if (report)
-        reportImport(tr("Presets imported"));
+        QT_EXT::showInformation(tr("Presets imported"));
 }
 
 void Saffrel::importSchedulesFile(const QString& path, bool report)
@@ -229,8 +237,11 @@ int Saffrel::importStationList(const QList<Preset::PresetPtr>& stations, bool re
     }
     showCancelButton(false);
     showStatusText();
+    if (stored > 0)
+        showImportedFavorites();
     if (report)
-        reportImport(QStringLiteral("%1 %2").arg(stored).arg(tr("stations imported")));
+        QT_EXT::showInformation(QStringLiteral("%1 %2").arg(stored).arg(stored == 1 ? tr("station imported")
+                                                                                    : tr("stations imported")));
     return stored;
 }
 
@@ -248,8 +259,10 @@ bool Saffrel::storeImportBatch(QList<Preset*>& batch, int& stored)
     return !cancelRequested;
 }
 
-void Saffrel::reportImport(const QString& text)
+// In place of a restart, which would stop what plays: the pane and the
+// tray menu take the favourites stored in memory.
+void Saffrel::showImportedFavorites()
 {
-    QT_EXT::showInformation(text);
-    askRestart(true, false);
+    refreshFavoritesPane(false);
+    slot_treeFavsRemoveAll();
 }

@@ -8,6 +8,8 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/support/filecontents.h"
+#include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -118,11 +120,58 @@ class TestSaffrelImportExport : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { useInstalledProgram(); }
+    void initTestCase()
+    {
+        useInstalledProgram();
+        QVERIFY(PlayingTesting::openAudioLibrary());
+        QVERIFY(PlayingTesting::startRadio(m_radio));
+    }
+    void cleanupTestCase() { BASS::CBass::Free(); }
     void init()
     {
         clearFavorites();
         QVERIFY(m_folder.isValid());
+    }
+
+    void anImportLeavesThePlayingStationAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("favorites");
+        QTest::newRow("station list") << "one.xml" << QByteArray() << "1 station imported" << QStringList{"One"};
+        QTest::newRow("playlist")
+            << "radio.pls" << QByteArray("[playlist]\nFile1=http://127.0.0.1:9/one\nNumberOfEntries=1\nVersion=2\n")
+            << "Velmora cannot import radio.pls. It imports station lists, quick presets and schedules (*.xml) "
+               "and favourites databases (*.sqlite)."
+            << QStringList();
+    }
+    void anImportLeavesThePlayingStationAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        QFETCH(QStringList, favorites);
+        const QString path = m_folder.filePath(name);
+        if (contents.isEmpty())
+            writeStationList(path, {"One"});
+        else
+            QVERIFY(TestSupport::writeFile(path, contents));
+        ImportWindow window;
+        AppStream* stream = window.connectStation(PlayingTesting::station("Playing", {m_radio.url("/").toString()}),
+                                                  PlayingTesting::asGiven());
+        QVERIFY(stream && PlayingTesting::waitForPlaying(stream));
+        const int connections = m_radio.requestCount();
+        ModalBoxHelper boxes;
+        chooseInImportDialog(boxes, path);
+        window.slot_importFavorites();
+        QCOMPARE(boxes.texts(), QStringList{message.replace("radio.pls", QDir::toNativeSeparators(path))});
+        QCOMPARE(storedNames(), favorites);
+        QCOMPARE(window.restarts, 0);
+        QCOMPARE(window.currentStream(), stream);
+        QCOMPARE(stream->GetStatus(), AppStream::STATUS_PLAYING);
+        QCOMPARE(m_radio.requestCount(), connections);
+        window.stopStreams(false, false);
     }
 
     void aTrackHistoryLineEndsWithATabAndCarriageReturn_data()
@@ -248,11 +297,11 @@ private slots:
         } else if (name.startsWith("presets_")) {
             QVERIFY(Saffrel::presets().contains(stationNamed("One")->stationId()));
             QVERIFY(storedNames().isEmpty());
-            QCOMPARE(window.restarts, 1);
         } else {
             QCOMPARE(storedNames(), (QStringList{"One", "Two"}));
-            QCOMPARE(window.restarts, 1);
         }
+        // What was imported shows at once: no restart.
+        QCOMPARE(window.restarts, 0);
     }
 
     void presetsTakeFreePositionsOnly()
@@ -303,7 +352,7 @@ private slots:
         ImportWindow window;
         ModalBoxHelper boxes;
         window.importStationDatabase(path, true);
-        QCOMPARE(boxes.texts(), QStringList{"1 stations imported"});
+        QCOMPARE(boxes.texts(), QStringList{"1 station imported"});
         QCOMPARE(storedNames(), QStringList{"Old One"});
     }
 
@@ -315,7 +364,7 @@ private slots:
         ModalBoxHelper boxes;
         const int stored = window.importStationList({stationNamed("One"), stationNamed("Two")}, true);
         QCOMPARE(stored, 1);
-        QCOMPARE(boxes.texts(), QStringList{"1 stations imported"});
+        QCOMPARE(boxes.texts(), QStringList{"1 station imported"});
         QCOMPARE(storedNames(), QStringList{"Two"});
     }
 
@@ -337,7 +386,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("questions");
         QTest::newRow("favourites database")
-            << "favorites.sqlite" << QStringList{"Do you wish to import your stations?", "1 stations imported"};
+            << "favorites.sqlite" << QStringList{"Do you wish to import your stations?", "1 station imported"};
         QTest::newRow("other database, not played") << "other.sqlite" << QStringList{"Do you wish to play %1?"};
     }
     void aDroppedFavoritesDatabaseIsOnlyOfferedForImport()
@@ -358,6 +407,7 @@ private slots:
 
 private:
     QTemporaryDir m_folder;
+    TestSupport::IcyTestServer m_radio;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelImportExport)
