@@ -244,13 +244,13 @@ void LastFMParser::slot_parseResult()
     if (takeReply(m_playlistId)) {
         parsePlaylist(m_lastReply);
     } else if (takeReply(m_adjustId)) {
-        if (!endOnFailure())
+        if (!endOnFailure(false))
             parseConnect(m_lastReply);
     } else if (takeReply(m_handshakeId)) {
-        if (!endOnFailure())
+        if (!endOnFailure(true))
             parseHandshake(m_lastReply);
     } else if (takeReply(m_scrobblerHandshakeId)) {
-        if (!endOnFailure())
+        if (!endOnFailure(true))
             parseScrobblerHandshake(m_lastReply);
     }
 }
@@ -264,13 +264,15 @@ bool LastFMParser::takeReply(int& pendingId)
     return true;
 }
 
-// The web client has shown why; a sign-in without a radio session would
-// only start again.
-bool LastFMParser::endOnFailure()
+// A sign-in without a radio session would only start again. The web client
+// shows why a handshake failed; an adjust's failure is silent there.
+bool LastFMParser::endOnFailure(bool shownByClient)
 {
     if (!m_lastReplyFailed)
         return false;
+    m_failureShown = shownByClient;
     setError(ErrorConnectFailed);
+    m_failureShown = false;
     return true;
 }
 

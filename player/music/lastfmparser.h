@@ -60,6 +60,9 @@ public:
     virtual void setError(LastFMParser::Errors error);
     virtual void setStatus(LastFMParser::Status status);
 
+    // Read while ErrorConnectFailed is signalled: the web client has shown
+    // the failure already (a handshake's), else it is not told yet.
+    bool failureShown() const { return m_failureShown; }
     // A request of any kind is pending.
     bool isBusy() const;
     // Forgets every pending request and aborts the transfers.
@@ -85,8 +88,9 @@ private:
     // True when the last reply answers this pending request, which is then
     // no longer pending.
     bool takeReply(int& pendingId);
-    // A failed adjust or handshake request ends the step with ErrorConnectFailed.
-    bool endOnFailure();
+    // A failed adjust or handshake request ends the step with
+    // ErrorConnectFailed; the handshakes' failures the web client shows.
+    bool endOnFailure(bool shownByClient);
     void sendScrobblerHandshake();
 
     QT_EXT::QHttpExt m_http;
@@ -109,6 +113,7 @@ private:
     bool m_saveLogin = false;
     int m_lastReplyId = 0;
     bool m_lastReplyFailed = false;
+    bool m_failureShown = false;
     QString m_lastReply;
     bool m_busyCursor = false;
 };

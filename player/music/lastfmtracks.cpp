@@ -279,10 +279,11 @@ void LastFMTracks::slot_downloadFinished(QNetworkReply* reply)
     m_pendingReply = nullptr;
     // An aborted reply is closed.
     const QString text = reply->isOpen() ? QString::fromUtf8(reply->readAll()) : QString();
+    m_lastRequestFailed = text.isEmpty() && reply->error() != QNetworkReply::NoError;
     if (m_requestKind == KindTrackFiles) {
         if (!takeTrackFiles(text))
             return;
-    } else if (text.isEmpty() && reply->error() != QNetworkReply::NoError) {
+    } else if (m_lastRequestFailed) {
         reportFailure(reply);
     } else {
         parseReply(text);

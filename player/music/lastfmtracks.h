@@ -128,6 +128,8 @@ public:
     virtual void startRequest(const QString& url, int kind, bool returnAtOnce);
     // Aborts the pending reply, when there is one, and forgets it.
     void abortRequest();
+    // The last reply brought nothing for a network failure, which was shown.
+    bool lastRequestFailed() const { return m_lastRequestFailed; }
 
     // ---- replies ---------------------------------------------------------------------
     // Tracks by rank (kinds 1 and 6) or in reply order (Echo Nest songs);
@@ -211,4 +213,5 @@ private:
     QList<QSharedPointer<Album>> m_albums;
     QStringList m_artistNames;
     QNetworkReply* m_pendingReply = nullptr;
+    bool m_lastRequestFailed = false;
 };

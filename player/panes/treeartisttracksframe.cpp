@@ -159,8 +159,21 @@ void TreeArtistTracksFrame::slot_Search(const QString& text)
     m_currentArtist = text;
     m_radioArtist.clear();
     m_tagsLabel->addItem(text);
+    loadArtistLists();
+}
+
+// Once the tracks failed for the network, which was said, the albums and
+// the similar artists would only fail again.
+void TreeArtistTracksFrame::loadArtistLists()
+{
     loadArtistList(0);
-    slot_buttonAlbumsClicked();
+    if (!m_tracksClient.lastRequestFailed()) {
+        slot_buttonAlbumsClicked();
+        return;
+    }
+    // The similar artists of a search showed that they were on their way.
+    if (m_userArtistSearch)
+        m_albumsView->setSimilarArtists(QStringList());
 }
 
 void TreeArtistTracksFrame::slot_buttonAlbumsClicked()
@@ -245,7 +258,11 @@ void TreeArtistTracksFrame::showAlbums()
         flow->addSlide(albums.at(i)->largeImage, albums.at(i)->name, i);
     if (flow->slideCount() > 0)
         flow->setCenterIndex(0);
-    if (m_userArtistSearch)
+    if (!m_userArtistSearch)
+        return;
+    if (m_albumsClient.lastRequestFailed())
+        m_albumsView->setSimilarArtists(QStringList());
+    else
         m_albumsView->loadSimilarArtists(m_currentArtist);
 }
 
@@ -277,8 +294,7 @@ void TreeArtistTracksFrame::slot_similarTrackActivated(QListWidgetItem* item)
     m_currentArtist = item->text();
     m_tagsLabel->addItem(m_currentArtist);
     setArtistText(m_currentArtist);
-    loadArtistList(0);
-    slot_buttonAlbumsClicked();
+    loadArtistLists();
 }
 
 void TreeArtistTracksFrame::slot_albumClicked(int index)

@@ -83,6 +83,8 @@ private:
     void connectParts();
     void beginDownload();
     void endDownload();
+    // The top tracks, then the albums and similar artists.
+    void loadArtistLists();
     void showAlbums();
     void showTrackResult();
     // The rows' texts, once each, to the Playlist pane.

@@ -244,6 +244,7 @@ public:
 
 signals:
     void signal_ConnectFinished(BassQt* stream);
+    // The Last.fm station ends: its sign-in was cancelled or failed.
     void signal_LastFMCanceled(AppStream* stream);
     void signal_LastFMConnect();
     void signal_ConnectURL(QString url);

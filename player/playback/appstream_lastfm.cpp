@@ -64,7 +64,11 @@ void AppStream::slot_LastFMParserError(LastFMParser::Errors error)
 {
     switch (error) {
     case LastFMParser::ErrorConnectFailed:
-        QT_EXT::showErrorMessage(tr("Connect Failed"));
+        // One box a failure: the web client has told why a sign-in failed.
+        if (!m_lastFM.parser().failureShown())
+            QT_EXT::showErrorMessage(tr("Connect Failed"));
+        // Else the status line would wait for good.
+        emit signal_LastFMCanceled(this);
         break;
     case LastFMParser::ErrorLoginCancelled:
         emit signal_LastFMCanceled(this);

@@ -126,6 +126,29 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    // The service cannot be reached: one box says why, and the status
+    // line leaves "Logging in...".
+    void anUnreachableServiceIsToldOnceAndEndsTheSignIn()
+    {
+        const QString closed = QStringLiteral("http://127.0.0.1:9");
+        LastFMParser::setServiceUrls(closed, closed);
+        const auto reopen = qScopeGuard([this] {
+            LastFMParser::setServiceUrls(m_service.url().toString(), m_service.url().toString());
+        });
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
+        TestSupport::ModalBoxHelper boxes;
+        AppStream* stream = window.connectStreamUrl(kFirstStation, nullptr);
+        QVERIFY(stream);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.texts().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.lblStatus->text().contains(QStringLiteral("Logging in")), 10000);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("refused")), qPrintable(boxes.texts().first()));
+        QCOMPARE(window.streamManager().activeCount(true), 0);
+        QVERIFY(!stream->lastFM().isBusy());
+    }
+
     void forwardMovesALastFMStationToTheNextSongOfItsPlayList()
     {
         Saffrel window;

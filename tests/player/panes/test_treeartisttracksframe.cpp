@@ -13,10 +13,12 @@
 #include "qtextlib/lineeditfilter.h"
 #include "qtextlib/pictureflow.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -152,6 +154,28 @@ private slots:
         // The albums shown are not asked for again.
         pane.showArtistAlbums("Air");
         QCOMPARE(requestsWith(m_server, "artist.gettopalbums"), 1);
+    }
+
+    // Offline, the search's first answer says why; nothing else is asked,
+    // and no list stays waiting.
+    void anOfflineSearchSaysSoOnceAndEndsItsWaiting()
+    {
+        const QString closed = QStringLiteral("http://127.0.0.1:9");
+        BASS::LastFM::setServiceUrls(closed, closed);
+        LastFMTracks::setDiscoveryServices({QStringLiteral("key"), closed, QStringLiteral("key")});
+        const auto reopen = qScopeGuard([this] {
+            const QString base = m_server.url(QString()).toString();
+            BASS::LastFM::setServiceUrls(base, base);
+            LastFMTracks::setDiscoveryServices({QStringLiteral("key"), base, QStringLiteral("key")});
+        });
+        TreeArtistTracksFrame pane(nullptr, 1);
+        TestSupport::ModalBoxHelper boxes;
+        pane.searchArtist("Air", true);
+        QTRY_VERIFY(!pane.isDownloading());
+        QCOMPARE(boxes.boxes().size(), 1);
+        QVERIFY2(boxes.texts().first().contains("refused"), qPrintable(boxes.texts().first()));
+        QCOMPARE(similarArtistRows(pane.albumsView()), QStringList());
+        QCOMPARE(pane.albumsView()->albumFlow()->slideCount(), 0);
     }
 
     void anEmptySearchAsksNothing()

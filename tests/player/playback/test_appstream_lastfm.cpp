@@ -214,7 +214,8 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("canceled");
         QTest::addColumn<int>("handshakes");
-        QTest::newRow("tuning failed") << int(LastFMParser::ErrorConnectFailed) << QStringList {"Connect Failed"} << 0
+        // The station ends: its status line must not wait for good.
+        QTest::newRow("tuning failed") << int(LastFMParser::ErrorConnectFailed) << QStringList {"Connect Failed"} << 1
                                        << 0;
         QTest::newRow("sign-in cancelled") << int(LastFMParser::ErrorLoginCancelled) << QStringList() << 1 << 0;
         QTest::newRow("session gone: signs in again") << int(LastFMParser::ErrorBadSession) << QStringList() << 0
