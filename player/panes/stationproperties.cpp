@@ -36,6 +36,7 @@ const int kStationMaxVolume = 100;
 const int kPropertiesVisibleRows = 20;
 const int kPropertiesFirstStoredType = 1;
 const int kPropertiesLastStoredType = 8;
+const int kTypeProbeTimeoutMs = 5000;
 // Undefined, AAC, MP3, WMA, OGG.
 const QList<int> kPropertiesOfferedTypes = {0, 3, 1, 2, 4};
 const QString kDefaultLogo = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
@@ -171,6 +172,7 @@ void StationProperties::connectForm()
 {
     connect(buttonBox, &QDialogButtonBox::accepted, this, &StationProperties::slot_Accepted);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(&m_typeProbe, &StreamTypeProbe::signal_found, this, &StationProperties::slot_streamTypeFound);
     connect(btGetCurrent, &QPushButton::clicked, this, &StationProperties::slot_getCurrent);
     connect(btLookUp, &QPushButton::clicked, this, &StationProperties::slot_lookUpCountry);
     connect(btRecordingFormat, &QPushButton::clicked, this, &StationProperties::slot_setRecordingFormat);
@@ -431,13 +433,9 @@ void StationProperties::slot_Accepted()
         cbURL->setFocus();
         return;
     }
-    const int type = cbStreamTypes->currentData().toInt();
-    if (type < kPropertiesFirstStoredType || type > kPropertiesLastStoredType) {
-        QT_EXT::showInformation(tr("Invalid Stream Type"));
-        cbStreamTypes->setFocus();
+    if (!hasStreamType(url))
         return;
-    }
-    takeStream(url, type);
+    takeStream(url, cbStreamTypes->currentData().toInt());
     takeStationFields();
     if (!m_logoFile.isEmpty())
         m_preset.setLogoUrl(m_logoFile);
@@ -445,6 +443,57 @@ void StationProperties::slot_Accepted()
         && saveLogo(lblLogo->pixmap(Qt::ReturnByValue)))
         m_preset.setLogoUrl(m_logoFile);
     accept();
+}
+
+// A type nobody gave is found from the address, else from its server's
+// answer, which takes OK up again; the user is asked only when neither
+// tells, or for a stream whose own type the list does not offer.
+bool StationProperties::hasStreamType(const QString& url)
+{
+    const int type = cbStreamTypes->currentData().toInt();
+    if (type >= kPropertiesFirstStoredType && type <= kPropertiesLastStoredType)
+        return true;
+    if (m_typeProbe.isRunning())
+        return false;
+    if (url.isEmpty() || !isTypeOpen()) {
+        askStreamType();
+        return false;
+    }
+    if (selectFoundType(StreamTypeProbe::typeFromAddress(url)))
+        return true;
+    lblHelp->setText(tr("Finding the stream type") + QStringLiteral("..."));
+    m_typeProbe.start(url, kTypeProbeTimeoutMs);
+    return false;
+}
+
+// A typed address, or a stream stored without a type.
+bool StationProperties::isTypeOpen() const
+{
+    const Preset::StreamPtr stream = streamOfEntry(cbURL->currentIndex());
+    return !stream || stream->streamTypeCode() == 0;
+}
+
+bool StationProperties::selectFoundType(int type)
+{
+    if (type == 0 || cbStreamTypes->findData(type) < 0)
+        return false;
+    selectStreamType(type);
+    return true;
+}
+
+void StationProperties::askStreamType()
+{
+    QT_EXT::showInformation(tr("Invalid Stream Type"));
+    cbStreamTypes->setFocus();
+}
+
+void StationProperties::slot_streamTypeFound(int type)
+{
+    lblHelp->clear();
+    if (selectFoundType(type))
+        slot_Accepted();
+    else
+        askStreamType();
 }
 
 // The chosen entry's stream takes the form's values; a typed address

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/services/streamtypeprobe.h"
 #include "player/storage/preset.h"
 
 #include <QDialog>
@@ -21,7 +22,8 @@ class QSpinBox;
 // The editor of one of the user's stations, of a new station or of a station
 // suggestion. It works on a copy of the station that the caller takes
 // through preset() after an accepted exec(); the only thing it writes is
-// the station's logo picture, into the Logos folder. GUI thread only.
+// the station's logo picture, into the Logos folder. A stream without a
+// type may have its server asked for it. GUI thread only.
 class StationProperties : public QDialog
 {
     Q_OBJECT
@@ -72,6 +74,7 @@ public slots:
     void slot_addStream();
     void slot_urlCurrentIndexChanged(const QString& url);
     void slot_countryCurrentIndexChanged(int index);
+    void slot_streamTypeFound(int type);
 
 private:
     void buildForm();
@@ -83,6 +86,12 @@ private:
     Preset::StreamPtr streamOfEntry(int index) const;
     void showStreamFields(const Preset::StreamPtr& stream);
     void selectStreamType(int code);
+    // False while the type is being found or when the user was asked.
+    bool hasStreamType(const QString& url);
+    bool isTypeOpen() const;
+    // False for no type or one the list does not offer.
+    bool selectFoundType(int type);
+    void askStreamType();
     void takeStream(const QString& url, int type);
     void takeStationFields();
     // Names the file after the station id, made first when it has none.
@@ -93,4 +102,5 @@ private:
     bool m_viewOnly;
     bool m_urlOptional = false;
     bool m_defaultLogoShown = false;
+    StreamTypeProbe m_typeProbe;
 };

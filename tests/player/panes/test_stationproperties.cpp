@@ -2,6 +2,7 @@
 #include "player/panes/stationproperties.h"
 #include "player/storage/appsettings.h"
 #include "bassqt/baseradioapi.h"
+#include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/temphome.h"
@@ -97,6 +98,49 @@ private slots:
         clickOk(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.preset().currentStreamTypeCode(), 3);
+    }
+
+    // Nobody picked the type: the address's suffix tells it, else the
+    // server's answer; the user is asked only when neither does.
+    void aNewStationsTypeIsFoundFromItsAddress_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("suffix") << "none" << 1 << QStringList();
+        QTest::newRow("server's content type") << "radio" << 3 << QStringList();
+        QTest::newRow("neither: a web page") << "page" << 0 << QStringList{"Invalid Stream Type"};
+    }
+    void aNewStationsTypeIsFoundFromItsAddress()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, type);
+        QFETCH(QStringList, boxes);
+        TestSupport::IcyTestServer radio;
+        TestSupport::IcyTestServer::Options options;
+        options.contentType = "audio/aacp";
+        QVERIFY(radio.start(QByteArray(4096, 'x'), options));
+        TestSupport::LocalHttpServer site;
+        site.route("/listen", TestSupport::HttpRoute::text("<html></html>", "text/html"));
+        QVERIFY(site.start());
+        const QString url = server == "radio" ? radio.url("/listen").toString()
+            : server == "page"                ? site.url("/listen").toString()
+                                              : QStringLiteral("http://127.0.0.1:9/live.mp3");
+        StationProperties dialog(nullptr, false);
+        dialog.teStationName->setText("Typed Radio");
+        dialog.cbURL->setEditText(url);
+        QCOMPARE(dialog.cbStreamTypes->currentData().toInt(), 0);
+        ModalBoxHelper shown;
+        clickOk(dialog);
+        if (type == 0) {
+            QTRY_COMPARE(shown.texts(), boxes);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            return;
+        }
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(shown.texts(), boxes);
+        QCOMPARE(dialog.preset().currentStreamTypeCode(), type);
+        QCOMPARE(dialog.preset().currentUrl(), url);
     }
 
     void okNeedsANameAndAnAddressUnlessOptional()
