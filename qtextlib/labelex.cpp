@@ -34,6 +34,16 @@ void LabelEx::setImage(const QString& source, int width, int height)
         showFile(source, width, height);
 }
 
+void LabelEx::cancelImage()
+{
+    d->cancel();
+}
+
+bool LabelEx::isGettingImage() const
+{
+    return d->isDownloading();
+}
+
 bool LabelEx::showFile(const QString& path, int width, int height)
 {
     const QPixmap picture = PictureReader::pixmapFromFile(path);

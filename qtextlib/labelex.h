@@ -31,6 +31,10 @@ public:
     // Files and cached pictures are scaled into width × height, keeping
     // their aspect, when both are given; downloads are shown as they come.
     void setImage(const QString& source, int width, int height);
+    // Drops the download under way: what the label shows next is the
+    // caller's, not a late picture of an address given before.
+    void cancelImage();
+    bool isGettingImage() const;
 
 signals:
     void signal_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);

@@ -71,14 +71,18 @@ QString LabelExPrivate::cachePathFor(const QString& address) const
     return QDir(m_cacheFolder).filePath(name);
 }
 
+// Emptied first: aborted requests may report at once.
+void LabelExPrivate::cancel()
+{
+    if (m_requests.isEmpty())
+        return;
+    m_requests.clear();
+    m_http.abortAll();
+}
+
 void LabelExPrivate::download(const QString& address)
 {
-    // Emptied first: aborted requests may report at once and must count
-    // for nothing.
-    if (!m_requests.isEmpty()) {
-        m_requests.clear();
-        m_http.abortAll();
-    }
+    cancel();
     m_label->setText(LabelEx::tr("Getting image") + QLatin1String("..."));
     const int id = m_http.get(address, false);
     if (id == 0) {

@@ -22,6 +22,9 @@ public:
     void setCacheFolder(const QString& folder, bool hashNames);
     // Serves the address from the cache when it holds it, else downloads it.
     void setWebImage(const QString& address, int width, int height);
+    // Aborted requests may report at once: they count for nothing.
+    void cancel();
+    bool isDownloading() const { return !m_requests.isEmpty(); }
 
 protected slots:
     void slot_Finished(const QHttpExt::httpInfo* record);

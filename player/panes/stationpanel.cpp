@@ -38,13 +38,16 @@ const QString kTableStart =
     QStringLiteral("<table style=\"margin-left: -8px; margin-top: 4px;\" class=\"tblDefault\">");
 
 // In the panel's font (the window gives every widget the interface font),
-// its tables too.
+// its tables too. A stream's address (the first of two cells) breaks
+// anywhere: unbroken, it makes the page wider than the panel, and the page
+// scrolls sideways.
 QString pageTemplate(const QFont& font)
 {
     return htmlPageHead(font, QStringLiteral("a:focus { outline-style: solid; outline-color: #F1CA7E; "
                                              "outline-width: 1px; }\n .imgMenu { width: 16px; height: 16px; }"
                                              ".tblDefault { font-family: \"%1\"; font-size: %2pt; "
-                                             "color: {FORE_COLOR}; }a { color: {FORE_COLOR}; }")
+                                             "color: {FORE_COLOR}; }a { color: {FORE_COLOR}; }"
+                                             "td:not(:last-child) > b { word-break: break-all; }")
                                   .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize())));
 }
 
@@ -205,6 +208,12 @@ StationPanel::StationPanel(QWidget* parent)
     m_line2->setObjectName(QStringLiteral("line_2"));
     applyStyleSheet(this);
     connect(&m_scheduleInfo, &HttpScheduleInfo::signal_Ready, this, &StationPanel::slot_scheduleInfoReady);
+    // A favourite keeps the default logo when its address fails; the
+    // loader's error text would fill the logo's square.
+    connect(m_logo, &QT_EXT::LabelEx::signal_setImageError, this, [this] {
+        if (m_station && m_station->isFavorite())
+            m_logo->setPixmap(QPixmap(kPanelDefaultLogo));
+    });
 }
 
 // The first web view of a run starts the whole web engine, a tenth of a
@@ -262,6 +271,8 @@ void StationPanel::showPage(Preset* station)
 // stations load their logo address into the label.
 void StationPanel::showLogo(Preset* station)
 {
+    // A logo still coming for the station shown before would land on this one.
+    m_logo->cancelImage();
     if (!station->isFavorite()) {
         const QString address = station->logoPath(false);
         if (address.isEmpty())
@@ -393,23 +404,40 @@ void StationPanel::openOutsideLink(const QString& url)
     QT_EXT::openUrl(url);
 }
 
-// The service writes its answer into the station: a shared record is held
-// until then.
 void StationPanel::requestOnNow(Preset* station)
 {
-    if (!station || !m_scheduleInfo.requestMini(station))
+    if (!startOnNow(station))
         return;
-    if (const Preset::PresetPtr cached = sharedRecord(station))
-        m_onNowHold.insert(station, cached);
+    m_quietLookUps.remove(station);
     station->setInfoHtml(tr("Downloading") + QStringLiteral("..."));
     if (station == m_station)
         setOnNowText(station->infoHtml());
 }
 
+// The on-now service is another host than the directory's: when it cannot
+// be reached, every station shown would say so.
+void StationPanel::lookUpOnNow(Preset* station)
+{
+    if (startOnNow(station))
+        m_quietLookUps.insert(station);
+}
+
+// The service writes its answer into the station: a shared record is held
+// until then.
+bool StationPanel::startOnNow(Preset* station)
+{
+    if (!station || !m_scheduleInfo.requestMini(station))
+        return false;
+    if (const Preset::PresetPtr cached = sharedRecord(station))
+        m_onNowHold.insert(station, cached);
+    return true;
+}
+
 // An answer for a station no longer shown would land under another one.
 void StationPanel::slot_scheduleInfoReady(Preset* station)
 {
-    if (station && station == m_station)
+    const bool unasked = m_quietLookUps.remove(station);
+    if (station && station == m_station && !(unasked && m_scheduleInfo.hasFailed(station)))
         setOnNowText(station->infoHtml());
     m_onNowHold.remove(station);
 }

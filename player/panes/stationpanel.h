@@ -4,6 +4,7 @@
 #include "player/storage/preset.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +33,9 @@ public:
     // Starts the look-up of what is on the station now; its answer fills
     // the page only while the station shows.
     void requestOnNow(Preset* station);
+    // The same, asked by the lists for every station they show: a service
+    // that cannot be reached leaves the cell empty.
+    void lookUpOnNow(Preset* station);
     void setStationList(QWidget* list) { m_stationList = list; }
     QWidget* stationList() const { return m_stationList; }
     // Made on first use.
@@ -60,6 +64,8 @@ private:
     void showCountryMenu(const QString& country);
     void showLocalTime(const QString& country);
     void openOutsideLink(const QString& url);
+    // False when no look-up started.
+    bool startOnNow(Preset* station);
     void setOnNowText(const QString& html);
     void placeView();
 
@@ -71,6 +77,8 @@ private:
     Preset::PresetPtr m_stationHold;
     // Stations whose on-now answer is still to come.
     QHash<Preset*, Preset::PresetPtr> m_onNowHold;
+    // Of those, the ones nobody asked for.
+    QSet<Preset*> m_quietLookUps;
     QWidget* m_stationList = nullptr;
     HttpScheduleInfo m_scheduleInfo;
 };

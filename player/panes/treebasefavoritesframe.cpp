@@ -23,7 +23,6 @@
 namespace {
 
 const int kTopHeight = 40;
-const int kStationPanelWidth = 120;
 const int kFavoritesButtonHeight = 22;
 const int kFavoritesMenuButtonHeight = 24;
 const QSize kFilterBoxMinimum(80, 22);
@@ -138,13 +137,10 @@ void TreeBaseFavoritesFrame::reloadSavedFilters()
 
 void TreeBaseFavoritesFrame::showStationPanel(bool show)
 {
-    if (show) {
-        if (!m_stationPanelFrame)
-            m_stationPanelFrame = new TreeStationPanelFrame(this);
-        setRightWidget(m_stationPanelFrame, kStationPanelWidth);
-    } else {
-        setRightWidget(nullptr, 0);
-    }
+    if (show && !m_stationPanelFrame)
+        m_stationPanelFrame = new TreeStationPanelFrame(this);
+    if (m_stationPanelFrame)
+        showBesideCenter(m_stationPanelFrame, show, TreeStationPanelFrame::kPageWidth);
     // The layout runs again at the same size.
     QResizeEvent event(size(), size());
     resizeEvent(&event);

@@ -1,6 +1,7 @@
 #include "player/panes/treebaseframe.h"
 
 #include "player/dialogs/panelheader.h"
+#include "player/panes/sidepanelsplitter.h"
 #include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/webbrowser.h"
@@ -76,13 +77,19 @@ QWidget* TreeBaseFrame::leftWidget() const
     return m_splitter ? m_splitter->widget(0) : m_left.data();
 }
 
+// A panel beside the center widget leaves it the center.
 QWidget* TreeBaseFrame::centerWidget() const
 {
+    if (m_sideSplitter)
+        return m_sideSplitter->widget(0);
     return splitterWidget(1, 1, m_center);
 }
 
+// A panel beside the center widget is at the right while it shows.
 QWidget* TreeBaseFrame::rightWidget() const
 {
+    if (isBesideCenterShown())
+        return m_sideSplitter->widget(1);
     return splitterWidget(2, 1, m_right);
 }
 
@@ -143,6 +150,27 @@ void TreeBaseFrame::setCenterWidget(QWidget* widget)
         setTabOrder(m_top, widget);
     widget->setFocus();
     widget->show();
+}
+
+// The center widget moves into the splitter, which takes its place.
+void TreeBaseFrame::showBesideCenter(QWidget* panel, bool show, int width)
+{
+    if (!m_sideSplitter) {
+        if (!show)
+            return;
+        QWidget* center = m_center;
+        m_centerWidgets.removeAll(center);
+        m_center = nullptr;
+        m_sideSplitter =
+            new SidePanelSplitter(center, panel, objectName() + QStringLiteral("_Side"), width, this);
+        setCenterWidget(m_sideSplitter);
+    }
+    m_sideSplitter->showPanel(show);
+}
+
+bool TreeBaseFrame::isBesideCenterShown() const
+{
+    return m_sideSplitter && m_sideSplitter->isPanelShown();
 }
 
 void TreeBaseFrame::setLeftWidth(int width)

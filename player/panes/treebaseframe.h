@@ -7,6 +7,7 @@
 
 class PanelHeader;
 class QSplitter;
+class SidePanelSplitter;
 namespace QT_EXT {
 class WebBrowser;
 }
@@ -67,6 +68,12 @@ public:
     void setHeaderToolTip(const QString& text);
     QString headerText() const;
 
+    // The panel stands right of the center widget in a splitter named
+    // after the frame, made the first time it shows: the user drags its
+    // handle, and the position is kept. Hidden, the center widget has the
+    // whole width.
+    void showBesideCenter(QWidget* panel, bool show, int width);
+
     // Only when there is none yet; it becomes the center widget.
     void createSplitter(const QString& objectName, Qt::Orientation orientation);
     QSplitter* splitter() const { return m_splitter; }
@@ -87,12 +94,14 @@ protected:
 
 private:
     QWidget* splitterWidget(int threeIndex, int twoIndex, QWidget* member) const;
+    bool isBesideCenterShown() const;
     void replaceSideWidget(QPointer<QWidget>& place, QWidget* widget);
     void layOutCenter(int y);
 
     bool m_loaded = false;
     bool m_initialized = false;
     QSplitter* m_splitter = nullptr;
+    SidePanelSplitter* m_sideSplitter = nullptr;
     // Guarded: an owner may delete a widget it gave the frame.
     QList<QPointer<QWidget>> m_centerWidgets;
     QPointer<QWidget> m_center;

@@ -192,7 +192,7 @@ void TreeFavoritesFrame::slot_selChanged(Preset* preset)
     StationPanel* panel = m_listPage->stationPanel();
     if (!panel || !m_listPage->rightWidget())
         return;
-    panel->requestOnNow(preset);
+    panel->lookUpOnNow(preset);
 }
 
 void TreeFavoritesFrame::focusInEvent(QFocusEvent*)

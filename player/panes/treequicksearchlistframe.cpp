@@ -15,7 +15,6 @@
 namespace {
 
 const int kResultSelectionDelayMs = 500;
-const int kResultPanelWidth = 120;
 const int kFilterLineHeight = 20;
 const int kClearButtonOffset = 32;
 const int kClearButtonHeight = 28;
@@ -48,15 +47,14 @@ StationPanel* TreeQuickSearchListFrame::stationPanel() const
 
 void TreeQuickSearchListFrame::showStationPanel(bool show)
 {
-    if (!show) {
-        setRightWidget(nullptr, 0);
-    } else if (!m_panelFrame) {
+    if (show && !m_panelFrame) {
         m_panelFrame = new TreeStationPanelFrame(this);
-        setRightWidget(m_panelFrame, kResultPanelWidth);
         stationPanel()->setStationList(m_list);
         connect(stationPanel(), &StationPanel::signal_streamChanged, this,
                 &TreeQuickSearchListFrame::slot_streamChanged);
     }
+    if (m_panelFrame)
+        showBesideCenter(m_panelFrame, show, TreeStationPanelFrame::kPageWidth);
     QResizeEvent event(size(), size());
     resizeEvent(&event);
 }
@@ -81,7 +79,7 @@ void TreeQuickSearchListFrame::slot_selChanged()
     preset->loadLogo();
     if (StationPanel* panel = stationPanel()) {
         panel->setStation(preset);
-        panel->requestOnNow(preset);
+        panel->lookUpOnNow(preset);
     }
     emit signal_timerSelChanged(preset);
 }
@@ -113,7 +111,7 @@ void TreeQuickSearchListFrame::createFilterLine()
     connect(m_filterLine, &LineEditLabel::signal_Search, this, &TreeQuickSearchListFrame::slot_filterSearch);
     connect(m_filterLine, &LineEditLabel::signal_Cleared, this, &TreeQuickSearchListFrame::slot_filterClear);
     connect(m_filterLine, &LineEditLabel::signal_Hidden, this, &TreeQuickSearchListFrame::slot_filterHidden);
-    QRect area = m_list->geometry();
+    QRect area(m_list->mapTo(this, QPoint()), m_list->size());
     area.setBottom(area.top() + kFilterLineHeight);
     area.setWidth(area.width() / 2);
     m_filterLine->setGeometry(area);

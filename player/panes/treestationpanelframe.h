@@ -12,6 +12,10 @@ class TreeStationPanelFrame : public TreeBaseFrame
 public:
     explicit TreeStationPanelFrame(QWidget* parent = nullptr);
 
+    // Its first width beside a list: room for the logo, the links and the
+    // stream addresses at the interface font.
+    static constexpr int kPageWidth = 220;
+
     StationPanel* stationPanel() const { return m_panel; }
 
 private:

@@ -76,6 +76,7 @@ int HttpScheduleInfo::requestMini(Preset* preset)
 
 int HttpScheduleInfo::request(Preset* preset, const QString& mode)
 {
+    failedPresets.remove(preset);
     preset->setInfoMode(mode);
     const int id = directory.radioTimeTune(*preset, true);
     if (id != 0)
@@ -98,7 +99,7 @@ void HttpScheduleInfo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 void HttpScheduleInfo::stationReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (record->error) {
-        finish(preset, tr("Failed to download station information."));
+        fail(preset, tr("Failed to download station information."));
         return;
     }
     if (record->text.contains(QLatin1String("<html"))) {
@@ -205,8 +206,7 @@ bool HttpScheduleInfo::followStationInfo(Preset* preset, const QVariantMap& info
 void HttpScheduleInfo::pageReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (record->error) {
-        preset->setInfoHtml(record->errorText.toHtmlEscaped());
-        emit signal_Ready(preset);
+        fail(preset, record->errorText.toHtmlEscaped());
         return;
     }
     const QString programme = programmeTable(record->text);
@@ -259,6 +259,13 @@ void HttpScheduleInfo::finish(Preset* preset, QString html)
 {
     if (html.isEmpty())
         html = tr("Nothing found");
+    preset->setInfoHtml(html);
+    emit signal_Ready(preset);
+}
+
+void HttpScheduleInfo::fail(Preset* preset, const QString& html)
+{
+    failedPresets.insert(preset);
     preset->setInfoHtml(html);
     emit signal_Ready(preset);
 }

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class Preset;
@@ -39,6 +40,8 @@ public:
     // station's TuneIn page; Mini links to it.
     int requestFull(Preset* preset);
     int requestMini(Preset* preset);
+    // The look-up last announced for the preset could not reach its service.
+    bool hasFailed(const Preset* preset) const { return failedPresets.contains(preset); }
 
 signals:
     void signal_Ready(Preset* preset);
@@ -58,8 +61,10 @@ private:
     static QString programmeTable(const QString& page);
     static QString recentSongs(const QString& page);
     void finish(Preset* preset, QString html);
+    void fail(Preset* preset, const QString& html);
 
     QMap<int, Preset*> stationRequests; // RadioTime information or a search page
     QMap<int, Preset*> pageRequests;    // the station's TuneIn page
+    QSet<const Preset*> failedPresets;  // compared only, never followed
     BrontalRadioAPI directory;
 };

@@ -1,6 +1,7 @@
 #include "bassqt/station.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/favoritestabwidget.h"
+#include "player/panes/stationpanel.h"
 #include "player/panes/stationproperties.h"
 #include "player/panes/stationsmodel.h"
 #include "player/panes/tagslabel.h"
@@ -9,6 +10,7 @@
 #include "player/panes/treefavoriteslistframe.h"
 #include "player/panes/treefavoriteslogoframe.h"
 #include "player/panes/treefavoritesview.h"
+#include "player/panes/treestationpanelframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewrapper.h"
 #include "player/storage/favoritestations.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTimer>
 #include <QWebElement>
@@ -113,6 +116,10 @@ private slots:
     void initTestCase()
     {
         useInstalledProgram();
+        // The station page's on-now look-ups go nowhere.
+        const QString shared = AppSettings::instance().dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
+        for (const char* service : {"Services/TuneIn", "Services/RadioTime"})
+            StorageTest::writeIni(shared, QLatin1String(service), kClosedDirectory);
         m_jazz = paneFavourite(QStringLiteral("Jazz Corner"), QStringLiteral("http://127.0.0.1:9/jazzstream"), 1500);
         m_news = paneFavourite(QStringLiteral("Morning News"), QStringLiteral("http://127.0.0.1:9/news"), 3);
     }
@@ -302,6 +309,42 @@ private slots:
         QCOMPARE(menuEntries(page->foldersButton()->menu()),
                  (QStringList{"Show all", kSeparator, "Evenings", "Mornings"}));
         QCOMPARE(visibleRowTexts(list), (QStringList{"Evenings", "Jazz Corner", "Mornings", "Morning News"}));
+    }
+
+    // At the window's first size the page has room for what it shows, and
+    // the handle stays where it was left; the look-up it makes by itself
+    // shows no failure, one the user asks for does.
+    void theStationPageHasRoomAndKeepsItsWidth()
+    {
+        const QString failure = QStringLiteral("Failed to download station information.");
+        const int leftWidth = TreeStationPanelFrame::kPageWidth + 60;
+        {
+            FavouritesPaneWindow started;
+            QVERIFY(started.waitForStartUp());
+            started.window.showPane(TreeTabsFrame::FavoritesPane, true);
+            QWidget* page = started.pane()->listPage()->rightWidget();
+            QVERIFY(page);
+            QTRY_COMPARE(page->width(), TreeStationPanelFrame::kPageWidth);
+            StationPanel* panel = started.pane()->listPage()->stationPanel();
+            QTRY_VERIFY(panel->station());
+            QWebFrame* content = panel->view()->page()->mainFrame();
+            QTRY_VERIFY(content->scrollBarMaximum(Qt::Horizontal) == 0);
+            QTRY_COMPARE(panel->station()->infoHtml(), failure);
+            QCOMPARE(content->findFirstElement("#idOnNow").toInnerXml(), QString());
+            started.window.requestOnNow(panel->station(), panel);
+            QTRY_COMPARE(content->findFirstElement("#idOnNow").toInnerXml(), failure);
+
+            auto* splitter = qobject_cast<QSplitter*>(page->parentWidget());
+            QVERIFY(splitter);
+            const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+            splitter->setSizes({total - leftWidth, leftWidth});
+        }
+        FavouritesPaneWindow again;
+        QVERIFY(again.waitForStartUp());
+        again.window.showPane(TreeTabsFrame::FavoritesPane, true);
+        QWidget* page = again.pane()->listPage()->rightWidget();
+        QVERIFY(page);
+        QTRY_COMPARE(page->width(), leftWidth);
     }
 
     void aFilterSeesAFavouriteChangedAndRefreshedSinceTheLastOne()

@@ -1,14 +1,17 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/dialogs/labelclick.h"
 #include "player/panes/stationpanel.h"
+#include "player/panes/treestationpanelframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "tests/player/playback/scheduletesting.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -352,6 +355,58 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->geometry(), QRect(0, 71, width, 3));
         QCOMPARE(panel.view()->geometry(), QRect(0, 75, width, 225));
+    }
+
+    // Wider than the page, it would scroll sideways to every link clicked.
+    void aLongStreamAddressStaysInsideThePage()
+    {
+        StationPanel panel;
+        panel.resize(TreeStationPanelFrame::kPageWidth, 400);
+        panel.show();
+        Preset station;
+        fillStation(station);
+        station.currentStream()->setUrl(
+            QStringLiteral("http://streaming.harbour-radio.invalid:8000/live/evening-programme-aac-128k"));
+        showAndWait(panel, &station);
+        QCOMPARE(frameOf(panel)->scrollBarMaximum(Qt::Horizontal), 0);
+        QVERIFY(streamRowTexts(panel).first().contains(QStringLiteral("evening")));
+    }
+
+    void theLogoOfTheStationBeforeNeverLandsOnTheNext_data()
+    {
+        QTest::addColumn<bool>("favourite");
+        QTest::newRow("a favourite with its picture") << true;
+        QTest::newRow("a station without a logo") << false;
+    }
+    // Its download is dropped: the server sees the connection closed.
+    void theLogoOfTheStationBeforeNeverLandsOnTheNext()
+    {
+        QFETCH(bool, favourite);
+        TestSupport::LocalHttpServer server;
+        QVERIFY(server.start());
+        TestSupport::HttpRoute never;
+        never.silentRequests = -1;
+        server.route("/before.png", never);
+        StationPanel panel;
+        panel.resize(300, 400);
+        panel.show();
+        Preset before;
+        fillStation(before);
+        before.setLogoUrl(server.url(QStringLiteral("/before.png")).toString());
+        showAndWait(panel, &before);
+        QVERIFY(server.waitForRequests(1));
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        Preset next;
+        fillStation(next);
+        next.setStationId(QStringLiteral("ST8"));
+        next.setFavorite(favourite);
+        if (favourite)
+            next.setLogo(picture);
+        showAndWait(panel, &next);
+        QTRY_COMPARE(server.openConnections(), 0);
+        const QPixmap shown = panel.logoLabel()->pixmap(Qt::ReturnByValue);
+        QCOMPARE(shown.toImage(), favourite ? picture.toImage() : QImage());
     }
 };
 

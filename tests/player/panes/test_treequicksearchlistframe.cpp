@@ -2,6 +2,7 @@
 #include "player/panes/stationpanel.h"
 #include "player/panes/stationsmodel.h"
 #include "player/panes/treequicksearchlistframe.h"
+#include "player/panes/treestationpanelframe.h"
 #include "player/panes/treestations.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/lineeditex.h"
@@ -106,8 +107,10 @@ private slots:
         QWidget* panel = fixture.frame.rightWidget();
         QVERIFY(panel);
         QCOMPARE(fixture.frame.stationPanel()->stationList(), fixture.frame.list());
-        // Right width 120: the hand layout puts the left edge at W + 1 - 120.
-        QCOMPARE(panel->x(), fixture.frame.width() + 1 - 120);
+        // The page keeps its width at the list's right.
+        QTRY_COMPARE(panel->width(), TreeStationPanelFrame::kPageWidth);
+        QVERIFY(panel->mapTo(&fixture.frame, QPoint()).x()
+                > fixture.frame.list()->mapTo(&fixture.frame, QPoint()).x());
         fixture.frame.showStationPanel(false);
         QVERIFY(!fixture.frame.rightWidget());
     }

@@ -1,3 +1,4 @@
+#include "player/panes/treestationpanelframe.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationsframe.h"
 #include "qtextlib/lineeditex.h"
@@ -97,9 +98,9 @@ private slots:
         QVERIFY(!frame.rightWidget());
         frame.showStationPanel(true);
         QCOMPARE(frame.rightWidget(), panel);
-        // Right width 120: the hand layout puts the left edge at W + 1 - 120.
-        QCOMPARE(panel->x(), frame.width() + 1 - 120);
-        QCOMPARE(panel->geometry().right(), frame.width() - 1);
+        // The page keeps its width at the list's right.
+        QTRY_COMPARE(panel->width(), TreeStationPanelFrame::kPageWidth);
+        QVERIFY(panel->mapTo(&frame, QPoint()).x() > frame.stationList()->mapTo(&frame, QPoint()).x());
     }
 
     void typingInTheListStartsTheFilter()

@@ -170,6 +170,13 @@ private slots:
         QVERIFY(info.requestMini(&preset) != 0);
         QVERIFY(ready.wait(30000));
         QCOMPARE(preset.infoHtml(), QStringLiteral("Failed to download station information."));
+        QVERIFY(info.hasFailed(&preset));
+        // The next answer of the service counts, not the last failure.
+        m_site.route(infoTarget("404"), HttpRoute::text("{}", "application/json"));
+        QVERIFY(info.requestMini(&preset) != 0);
+        QVERIFY(ready.wait(30000));
+        QCOMPARE(preset.infoHtml(), kNothingFound);
+        QVERIFY(!info.hasFailed(&preset));
 
         // A station page that fails shows the transfer's error.
         m_site.route(infoTarget("405"), HttpRoute::text("{\"Url\":\"http://127.0.0.1:9/none\"}"));
@@ -178,6 +185,7 @@ private slots:
         QVERIFY(ready.wait(30000));
         QVERIFY(!other.infoHtml().isEmpty());
         QVERIFY(other.infoHtml() != kNothingFound);
+        QVERIFY(info.hasFailed(&other));
 
         // The search for a station without id runs in the background: its
         // failure shows in the page, never in a box.
