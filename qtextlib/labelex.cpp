@@ -39,11 +39,6 @@ void LabelEx::cancelImage()
     d->cancel();
 }
 
-bool LabelEx::isGettingImage() const
-{
-    return d->isDownloading();
-}
-
 bool LabelEx::showFile(const QString& path, int width, int height)
 {
     const QPixmap picture = PictureReader::pixmapFromFile(path);

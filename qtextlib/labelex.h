@@ -34,7 +34,6 @@ public:
     // Drops the download under way: what the label shows next is the
     // caller's, not a late picture of an address given before.
     void cancelImage();
-    bool isGettingImage() const;
 
 signals:
     void signal_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);

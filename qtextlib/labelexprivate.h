@@ -24,7 +24,6 @@ public:
     void setWebImage(const QString& address, int width, int height);
     // Aborted requests may report at once: they count for nothing.
     void cancel();
-    bool isDownloading() const { return !m_requests.isEmpty(); }
 
 protected slots:
     void slot_Finished(const QHttpExt::httpInfo* record);
