@@ -894,6 +894,7 @@ private:
     void addStartMenuEntry(QAction* action, int kind, int seconds);
     void addIntervalEntry(QAction* action, int kind, int seconds);
     QMenu* createIntervalMenu(int kind);
+    void orderSplittingItems();
     void storeRecordingType(int type);
     // The entry of a timed sub-menu's item; null for any other action.
     RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
@@ -911,6 +912,9 @@ private:
     LogDlg* m_logDlg = nullptr;
     // The Last.fm stream whose pending recording starts after a delay.
     QPointer<AppStream> m_lastFMRecordingStream;
+    // The other streams whose pending recordings start after a delay, in
+    // the order they started.
+    QList<QPointer<AppStream>> m_pendingRecordingStreams;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:
