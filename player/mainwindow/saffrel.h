@@ -731,7 +731,8 @@ private:
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
     void stopCurrentForNewStream();
-    void setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
+    // True when the address is the directory's link to a station by its id.
+    bool setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
     void showStationLogo(AppStream* stream);
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
