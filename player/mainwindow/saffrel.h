@@ -685,6 +685,9 @@ private:
     PlayedStationWriter m_playedStationWriter;
     DirectoryProbe m_directoryProbe;
     BASS::PublicIpLookup m_countryLookup;
+    // A look-up has answered in this run: a stored address, which a look-up
+    // stores when it finds no country, is then not looked up again.
+    bool m_countryLookedUp = false;
     // Who waits for the look-up's country.
     QList<QPair<QPointer<QObject>, std::function<void(const QString&)>>> m_countryAnswers;
     KeyboardShortcuts m_keyboardShortcuts;
