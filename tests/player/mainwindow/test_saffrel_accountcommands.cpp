@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -107,6 +110,38 @@ private slots:
         window.actionChange_your_password->trigger();
         QTEST(closer.opened, "opened");
         QVERIFY(StorageTest::settings().isSignedIn());
+    }
+
+    // A changed password signs the account out: the window shows it at
+    // once, also when the restart is declined.
+    void aChangedPasswordShowsTheWindowSignedOut()
+    {
+        BASS::BaseRadioAPI::User signedIn = BASS::BaseRadioAPI::getUser();
+        signedIn.passwordHash = md5HexUtf8(QStringLiteral("old"));
+        BASS::BaseRadioAPI::setUser(signedIn);
+        TestSupport::LocalHttpServer server;
+        server.route("/dravikstationsxml.aspx",
+                     HttpRoute::text("<reply><return>ok</return><message>Changed</message></reply>", "text/xml"));
+        QVERIFY(server.start());
+        useDirectory(server.url().toString());
+        const auto closeDirectory = qScopeGuard([] { useDirectory(kClosedDirectory); });
+        RestartCountingWindow window;
+        QVERIFY(window.actionSign_out->isEnabled());
+        QVERIFY(window.userInfoLabel->text().contains(QStringLiteral("bob")));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.onDialog(QStringLiteral("NewPasswordDialog"), [](QDialog* dialog) {
+            auto* form = static_cast<NewPasswordDlg*>(dialog);
+            form->tePassword->setText(QStringLiteral("new secret"));
+            form->btOkBox->button(QDialogButtonBox::Ok)->click();
+        });
+
+        window.actionChange_your_password->trigger();
+
+        QCOMPARE(boxes.texts(), QStringList{"Password has been changed"});
+        QVERIFY(!StorageTest::settings().isSignedIn());
+        QVERIFY(!window.actionSign_out->isEnabled());
+        QVERIFY(!window.actionChange_your_password->isEnabled());
+        QVERIFY(!window.userInfoLabel->text().contains(QStringLiteral("bob")));
     }
 
     // Without a restart the window shows the new account's favourites only.
