@@ -9,6 +9,7 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -187,6 +188,31 @@ private slots:
         QCOMPARE(scheduleLink.isNull(), !scheduled);
         if (scheduled && !metadata)
             QVERIFY(scheduleLink.parent().previousSibling().isNull());
+    }
+
+    // Every picture the page names is one of the program's resources: no
+    // marker shows as a broken picture.
+    void everyPictureOfThePageIsThere()
+    {
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.currentStream()->setMetadata(true);
+        station.setFavorite(true);
+        Dravik::Schedule schedule =
+            ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
+        schedule.preset.setStationId(QStringLiteral("PICTURES1"));
+        ScheduleList::instance().addSchedule(schedule, false);
+        station.setStationId(QStringLiteral("PICTURES1"));
+        showAndWait(panel, &station);
+        const QWebElementCollection pictures = frameOf(panel)->findAllElements(QStringLiteral("img"));
+        // The flag, a play button per stream, the metadata and schedule marks.
+        QCOMPARE(pictures.count(), 5);
+        for (const QWebElement& picture : pictures) {
+            const QString source = picture.attribute(QStringLiteral("src"));
+            const QString resource = source.startsWith(QLatin1String("qrc:")) ? source.mid(3) : source;
+            QVERIFY2(!QImage(resource).isNull(), qPrintable(source));
+        }
     }
 
     void aStationWithoutStreamsShowsNoStreamRow()
