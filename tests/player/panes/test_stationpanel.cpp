@@ -39,6 +39,17 @@ void fillStation(Preset& station, const QString& firstStreamId = QStringLiteral(
     station.addStream(makeStream(QStringLiteral("S2"), QStringLiteral("http://127.0.0.1:9/low"), "64"), true);
 }
 
+// The station gets the id and a schedule under it: the program's schedule
+// list outlives the test.
+void scheduleStation(Preset& station, const QString& id)
+{
+    Dravik::Schedule schedule =
+        ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
+    schedule.preset.setStationId(id);
+    ScheduleList::instance().addSchedule(schedule, false);
+    station.setStationId(id);
+}
+
 QWebFrame* frameOf(StationPanel& panel)
 {
     return panel.view()->page()->mainFrame();
@@ -155,8 +166,6 @@ private slots:
         }
     }
 
-    // A scheduled station keeps its own id: the program's schedule list
-    // outlives the test.
     void theMarkersShowMetadataAndSchedules_data()
     {
         QTest::addColumn<bool>("metadata");
@@ -174,13 +183,8 @@ private slots:
         Preset station;
         fillStation(station);
         station.currentStream()->setMetadata(metadata);
-        if (scheduled) {
-            Dravik::Schedule schedule =
-                ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
-            schedule.preset.setStationId(QStringLiteral("SCHEDULED1"));
-            ScheduleList::instance().addSchedule(schedule, false);
-            station.setStationId(QStringLiteral("SCHEDULED1"));
-        }
+        if (scheduled)
+            scheduleStation(station, QStringLiteral("SCHEDULED1"));
         showAndWait(panel, &station);
         QWebFrame* frame = frameOf(panel);
         QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
@@ -199,11 +203,7 @@ private slots:
         fillStation(station);
         station.currentStream()->setMetadata(true);
         station.setFavorite(true);
-        Dravik::Schedule schedule =
-            ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
-        schedule.preset.setStationId(QStringLiteral("PICTURES1"));
-        ScheduleList::instance().addSchedule(schedule, false);
-        station.setStationId(QStringLiteral("PICTURES1"));
+        scheduleStation(station, QStringLiteral("PICTURES1"));
         showAndWait(panel, &station);
         const QWebElementCollection pictures = frameOf(panel)->findAllElements(QStringLiteral("img"));
         // The flag, a play button per stream, the metadata and schedule marks.
