@@ -685,6 +685,9 @@ private:
     PlayedStationWriter m_playedStationWriter;
     DirectoryProbe m_directoryProbe;
     BASS::PublicIpLookup m_countryLookup;
+    // A look-up has answered in this run: a stored address, which a look-up
+    // stores when it finds no country, is then not looked up again.
+    bool m_countryLookedUp = false;
     // Who waits for the look-up's country.
     QList<QPair<QPointer<QObject>, std::function<void(const QString&)>>> m_countryAnswers;
     KeyboardShortcuts m_keyboardShortcuts;
@@ -731,7 +734,8 @@ private:
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
     void stopCurrentForNewStream();
-    void setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
+    // True when the address is the directory's link to a station by its id.
+    bool setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
     void showStationLogo(AppStream* stream);
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
@@ -894,6 +898,7 @@ private:
     void addStartMenuEntry(QAction* action, int kind, int seconds);
     void addIntervalEntry(QAction* action, int kind, int seconds);
     QMenu* createIntervalMenu(int kind);
+    void orderSplittingItems();
     void storeRecordingType(int type);
     // The entry of a timed sub-menu's item; null for any other action.
     RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
@@ -911,6 +916,9 @@ private:
     LogDlg* m_logDlg = nullptr;
     // The Last.fm stream whose pending recording starts after a delay.
     QPointer<AppStream> m_lastFMRecordingStream;
+    // The other streams whose pending recordings start after a delay, in
+    // the order they started.
+    QList<QPointer<AppStream>> m_pendingRecordingStreams;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:

@@ -265,6 +265,9 @@ public slots:
     // Live365's song on the air, handled 500 ms later as the channel's own.
     void slot_updateMetaData(BASS::CMetaData metaData);
     void slot_onUpdateMetaData();
+    // Live365's name of the station, taken by a station known only by its
+    // address.
+    void slot_updateStation(QString name);
     void slot_onLastFM();
     void slot_tracksReady();
     void slot_LastFMParserError(LastFMParser::Errors error);

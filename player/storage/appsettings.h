@@ -232,6 +232,8 @@ public:
     QString shoutcastGenreSearchUrl() const;
     QString shoutcastTuneInUrl() const;
     QString shoutcastDeveloperKey() const;
+    // A station address of the Shoutcast tune-in host in use.
+    bool isShoutcastTuneInUrl(const QString& url) const;
     // The addresses the web clients take at their first use ([Services]
     // StationReports, Backup, LastFMRadio, LastFMHandshake, LastFMXmlRpc and
     // TrackSearch, else the built-in ones).

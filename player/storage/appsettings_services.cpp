@@ -266,6 +266,11 @@ QString AppSettings::shoutcastTuneInUrl() const
     return serviceFolderUrl(kShoutcastTuneInKey, kShoutcastBaseUrl);
 }
 
+bool AppSettings::isShoutcastTuneInUrl(const QString& url) const
+{
+    return url.contains(shoutcastTuneInUrl());
+}
+
 QString AppSettings::shoutcastDeveloperKey() const
 {
     return serviceValue(kShoutcastKeyKey, kShoutcastDeveloperKey);

@@ -77,6 +77,7 @@ private slots:
         m_covers.route("/2.0/", HttpRoute::text(trackInfoReply(base()), "text/xml"));
         m_radio.setTitle(QByteArray());
     }
+    void cleanup() { AppSettings::instance().SetScaleCoverArt(true); }
 
     void aPictureIsScaledDownOnlyWhenLargerBothWays_data()
     {
@@ -94,11 +95,13 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(bool, stretch);
         QFETCH(QSize, shown);
+        // The stored option holds from the window's start.
+        AppSettings::instance().SetScaleCoverArt(stretch);
         Saffrel window;
+        QCOMPARE(window.actionStretch_cover_art->isChecked(), stretch);
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);
         window.lblCoverArt->resize(kLabelSize);
-        window.coverArtStretch = stretch;
         QPixmap cover(picture);
         cover.fill(Qt::darkGreen);
 
