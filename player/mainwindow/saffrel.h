@@ -1514,6 +1514,8 @@ public slots:
 public:
     // A TreeDownloads; null when the pane is not open.
     QWidget* downloadsPane() const;
+    bool isDownloadingVideos() const;
+    void cancelVideoDownloads();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
