@@ -1077,7 +1077,6 @@ private:
     QTimer* m_coverArtTimeout = nullptr;
     // The artist whose cover art was shown last.
     QString m_lastArtist;
-    int m_coverArtRetries = 0;
     // Counts the changes of the cover label: a picture scaled on a worker
     // is shown only when nothing changed the label since it was handed over.
     int m_coverScaling = 0;
