@@ -13,6 +13,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/controlkeystate.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
@@ -47,6 +48,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     , m_lastFMTracks(nullptr)
 {
     webNetworkAccessManager();
+    ControlKeyState::watch();
     BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
     Win::installCrashHandler(AppSettings::instance().appFilePath(QStringLiteral("velmora-crash")),
                              HttpVersion::kProgramVersion);

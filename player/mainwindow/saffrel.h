@@ -1090,7 +1090,6 @@ private:
     int m_coverArtTimeLimitMs = 20000;
     // The artist whose cover art was shown last.
     QString m_lastArtist;
-    int m_coverArtRetries = 0;
     // Counts the changes of the cover label: a picture scaled on a worker
     // is shown only when nothing changed the label since it was handed over.
     int m_coverScaling = 0;
@@ -1527,6 +1526,8 @@ public slots:
 public:
     // A TreeDownloads; null when the pane is not open.
     QWidget* downloadsPane() const;
+    bool isDownloadingVideos() const;
+    void cancelVideoDownloads();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

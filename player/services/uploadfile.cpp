@@ -277,15 +277,23 @@ void UploadFile::slot_ServerReply(QNetworkReply* reply)
     emit signal_Finished(text);
 }
 
+// A cancelled wait stops the transfer too, which takes its part of the
+// file away.
 QString UploadFile::download()
 {
     const QString path = AppSettings::instance().cacheFilePath(kDownloadName);
     QFile::remove(path);
     if (!m_downloadDlg)
         m_downloadDlg = new QT_EXT::HttpDownloadDlg;
-    if (m_downloadDlg->setDownloadFile(backupService().get() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
-        m_downloadDlg->exec(false);
-    return path;
+    const QString url = backupService().get() + QStringLiteral("/sqlite/") + archiveName();
+    if (m_downloadDlg->setDownloadFile(url, path, false, true) && m_downloadDlg->exec(false) == QDialog::Accepted)
+        return path;
+    m_downloadDlg->http()->abortAll();
+    QString reason = tr("The backup could not be downloaded");
+    if (m_downloadDlg->hasError())
+        reason += QStringLiteral(": ") + m_downloadDlg->errorText();
+    addError(reason);
+    return QString();
 }
 
 bool UploadFile::restore(const QString& zipPath, bool overwrite)
@@ -294,6 +302,8 @@ bool UploadFile::restore(const QString& zipPath, bool overwrite)
         return false;
     m_errorMessage.clear();
     m_archive = zipPath.isEmpty() ? download() : zipPath;
+    if (m_archive.isEmpty())
+        return false;
     m_overwrite = overwrite;
     m_unpackFolder = std::make_unique<QTemporaryDir>(AppSettings::instance().cacheFilePath(QStringLiteral("restore-XXXXXX")));
     if (!m_unpackFolder->isValid()) {

@@ -41,8 +41,8 @@ public:
     QString zipUserFiles(const QString& folder);
     virtual bool upload(const QString& path);
     virtual bool postFile(const QString& path);
-    // The service's copy of the archive in the cache folder; its path,
-    // where no file is when the download failed.
+    // The service's copy of the archive in the cache folder; its path, or
+    // empty when the download failed or was cancelled (errorText says so).
     virtual QString download();
     // Unpacks the archive (the service's copy when the path is empty) into
     // a fresh temporary folder on a worker, then puts the files a backup
@@ -50,8 +50,9 @@ public:
     // the Database folder), the settings file and the preset lists; other
     // entries are left out. Ends with signal_Restored, the
     // number of entries (0 when the archive cannot be opened or is too
-    // large). False, without the signal, while a restore runs or when no
-    // temporary folder can be made (errorText says so).
+    // large). False, without the signal, while a restore runs, when the
+    // service's copy could not be downloaded or no temporary folder can be
+    // made (errorText says so).
     //
     // A file is replaced only by a copy that reads; one that does not is
     // named in errorText and the user's file stays. Settings that name

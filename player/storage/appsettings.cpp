@@ -4,6 +4,7 @@
 #include "platform/win/programfolder.h"
 #include "platform/win/specialfolders.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/controlkeystate.h"
 #include "player/storage/ftplogin.h"
 #include "player/storage/lastfmpasswordstore.h"
 #include "player/storage/stylesheets.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -520,7 +520,7 @@ void AppSettings::backupSettingsFile() const
 
 bool AppSettings::isAdminMode(bool ignoreKeyboard) const
 {
-    if (!ignoreKeyboard && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+    if (!ignoreKeyboard && ControlKeyState::isHeld())
         return true;
     const QString userId = accountUserId();
     const QString userName = accountUserName();

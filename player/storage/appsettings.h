@@ -167,6 +167,8 @@ public:
     void deleteDataFolder() const;
     // Copies the settings file in effect to its ".bak" once.
     void backupSettingsFile() const;
+    // Unless ignoreKeyboard, a held Ctrl key (ControlKeyState) makes the
+    // administrator too.
     bool isAdminMode(bool ignoreKeyboard) const;
 
     // The signed-in account of the directory service, kept in the shared

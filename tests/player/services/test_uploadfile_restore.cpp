@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <zip.h>
@@ -140,14 +141,44 @@ private slots:
                  QFileDevice::Permissions());
     }
 
-    void aMissingCopyRestoresNothing()
+    // Nothing of a copy that did not come is unpacked, and the restore
+    // says why.
+    void aCopyThatDoesNotComeRestoresNothing_data()
     {
-        m_server.removeRoute("/sqlite/4711.zip");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("missing on the service") << false;
+        QTest::newRow("download cancelled") << true;
+    }
+    void aCopyThatDoesNotComeRestoresNothing()
+    {
+        QFETCH(bool, cancelled);
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        if (cancelled)
+            m_server.route("/sqlite/4711.zip", silent);
+        else
+            m_server.removeRoute("/sqlite/4711.zip");
         AppSettings& settings = AppSettings::instance();
         settings.SetVolume(44);
         UploadFile restore;
-        QCOMPARE(restoreAndWait(restore, QString(), true), 0);
+        QSignalSpy restored(&restore, &UploadFile::signal_Restored);
+        // Runs inside the download's wait, once the request has arrived.
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, &restore, [&] {
+            if (cancelled && m_server.requestCount() > 0)
+                restore.abort();
+        });
+        cancel.start(10);
+
+        QVERIFY(!restore.restore(QString(), true));
+
+        QVERIFY2(restore.errorText().startsWith(QStringLiteral("The backup could not be downloaded")),
+                 qPrintable(restore.errorText()));
+        QCOMPARE(m_server.requestCount(), 1);
+        QVERIFY(!QFile::exists(settings.cacheFilePath(QStringLiteral("db_temp.zip"))));
+        QCOMPARE(restored.count(), 0);
         QCOMPARE(settings.GetVolume(), 44);
+        m_server.removeRoute("/sqlite/4711.zip");
     }
 
     void anEntryLeavingTheDatabaseFolderIsRefused()

@@ -1,3 +1,4 @@
+#include "player/storage/controlkeystate.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
@@ -16,6 +17,7 @@ private slots:
     {
         TestSupport::TempHome::setProgramFolder(portableProgramFolder());
         QVERIFY(settings().isPortable());
+        ControlKeyState::watch();
     }
 
     void validFileName_data()
@@ -70,6 +72,40 @@ private slots:
         writeIni(shared, "userid", "dostrin-7");
         QVERIFY(settings().isAdminMode(true));
         writeIni(shared, "userid", "");
+    }
+
+    // Only the Ctrl key itself, held down: the modifiers a shortcut or a
+    // click carried stay with the platform after them, and would switch
+    // the administrator on (and the caches off) for whatever runs next.
+    void onlyAHeldCtrlKeyMakesTheAdministrator_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("Ctrl held") << "press" << true;
+        QTest::newRow("Ctrl let go") << "press and release" << false;
+        QTest::newRow("a Ctrl shortcut typed") << "shortcut" << false;
+        QTest::newRow("a Ctrl+click") << "click" << false;
+    }
+    void onlyAHeldCtrlKeyMakesTheAdministrator()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, admin);
+        QWidget widget;
+        widget.resize(50, 50);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        if (input.startsWith(QLatin1String("press")))
+            QTest::keyPress(&widget, Qt::Key_Control, Qt::ControlModifier);
+        if (input.endsWith(QLatin1String("release")))
+            QTest::keyRelease(&widget, Qt::Key_Control, Qt::NoModifier);
+        if (input == QLatin1String("shortcut"))
+            QTest::keyClick(&widget, Qt::Key_S, Qt::ControlModifier);
+        if (input == QLatin1String("click"))
+            QTest::mouseClick(&widget, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+
+        QCOMPARE(settings().isAdminMode(false), admin);
+        QVERIFY(!settings().isAdminMode(true));
+        QTest::keyRelease(&widget, Qt::Key_Control, Qt::NoModifier);
     }
 
     void writesInOneGoReachTheDiskOnceAtTheEnd()
