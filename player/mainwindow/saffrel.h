@@ -854,6 +854,8 @@ public:
     void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
     // The engine reported that the stream's recording stopped.
     void onRecordingStopped(AppStream* stream);
+    // The station lists show whether the stream's station records.
+    void reportRecordingState(AppStream* stream);
     // The stream's recording went on in a new file.
     void markRecordingFileChanged() override { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
@@ -1429,7 +1431,6 @@ private:
     void requestFavoriteLogo(const Preset& preset);
     // The rows of the station in every station list.
     QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
-    void markFavoriteInLists(const QString& stationId, bool favorite);
     void connectStationList(TreeBase* pane);
     // A station list took a row's station as a favourite or gave it up
     // (the directory told, or a station of the user's stored): the

@@ -37,8 +37,8 @@ public:
         ColumnComment = 10
     };
     enum Role {
-        PresetRole = 32,     // answered for station rows
-        ItemPresetRole = 34, // kept on station row items
+        StationIdRole = 32,     // answered for station rows
+        ItemStationIdRole = 34, // kept on station row items
         GroupRole = 35,      // 1 on group and state rows
         IconSizeRole = 36
     };
@@ -124,6 +124,7 @@ private:
     QVariant toolTip(const Preset* preset, int columnId) const;
     QVariant statusTip(const Preset* preset, int columnId) const;
     QVariant decoration(const Preset* preset, int columnId) const;
+    QIcon stateIcon(const QString& stationId) const;
     void populate(int sortColumnId, Qt::SortOrder order);
     StationStandardItem* newGroupRow(const QString& text) const;
     static bool groupText(const Preset* preset, int groupColumn, QString& text, int& value, QDateTime& date);
@@ -136,5 +137,8 @@ private:
     int m_groupColumn = -1;
     QList<Preset*>* m_stations = nullptr;
     QHash<QString, StationStandardItem*> m_stationItems;
+    // The records of the caller's list by station id (the first of an id):
+    // rows carry the id and find their record here.
+    QHash<QString, Preset*> m_presetsById;
     QFont m_rowFont;
 };

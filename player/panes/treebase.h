@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSharedPointer>
@@ -121,8 +122,12 @@ public:
     QTreeWidgetItem* findItem(QTreeWidgetItem* parent, int column, const TreeItem* record) const;
     QTreeWidgetItem* firstItem() const;
     QTreeWidgetItem* lastItem() const;
-    // Hangs the record's address on the row (column 0, Qt::UserRole).
-    static void setItemRecord(QTreeWidgetItem* item, const TreeItem* record);
+    // Keeps the record in the list's map and hangs its key on the row
+    // (column 0, Qt::UserRole).
+    void holdRecord(QTreeWidgetItem* row, const QSharedPointer<TreeItem>& record);
+    // Takes the row out, forgets it wherever the list points at it, lets go
+    // of its record and deletes it.
+    void removeRow(QTreeWidgetItem* row);
 
 signals:
     void signal_columnResized(QTreeWidget* list, int logicalIndex, int oldSize, int newSize);
@@ -166,7 +171,10 @@ private:
     bool m_resetEntry = false;
     bool m_saveOnClose = true;
     QTreeWidgetItem* m_pagingRow = nullptr;
-    QList<QSharedPointer<TreeItem>> m_records;
+    // The rows' records by the key each row carries; a key the map no
+    // longer holds finds no record.
+    QHash<quint64, QSharedPointer<TreeItem>> m_records;
+    quint64 m_nextRecordKey = 1;
     QPointer<QAction> m_expandAction;
     bool m_headerMenu = false;
     bool m_initialised = false;

@@ -35,7 +35,8 @@ class Stream;
 // is out of the tree.
 // Sources: treebasestations.cpp (construction, columns, drag),
 // treebasestations_fill.cpp (requests, rows, grouping, paging, sorting),
-// treebasestations_commands.cpp (menu, strip and commands).
+// treebasestations_commands.cpp (menu, strip and commands),
+// treebasestations_events.cpp (the station changes it follows).
 // GUI thread only.
 class TreeBaseStations : public TreeBase
 {
@@ -102,6 +103,8 @@ public:
 
     // ---- other -----------------------------------------------------------
     TreeStationItem* currentStationItem() const;
+    // The row of the station shows the listen state.
+    void setListenState(const QString& stationId, int state);
     QTreeWidgetItem* getCurrentItem() const { return currentItem(); }
     bool containsStationId(const QString& stationId) const { return m_idIndex.contains(stationId); }
     void syncStation(const TreeStationItem* other);
@@ -184,6 +187,13 @@ protected:
 
 private:
     void connectSignals();
+    // The station changes the list follows (treebasestations_events.cpp).
+    void connectStationEvents();
+    void refreshStateIcon(const QString& stationId);
+    void refreshStation(const QString& stationId);
+    void takeStreams(const Preset& station);
+    void removeStationRow(const QString& stationId);
+    QString stateIconPath(const TreeStationItem* record, int state) const;
     void createActions();
     QAction* makeAction(const char* icon, const QString& text, const QString& statusTip);
     QTreeWidgetItem* categoryNode(TreeStationItem* parentRecord, TreeStationItem* record, int kind,

@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/iconmenuitem.h"
 
@@ -67,6 +68,7 @@ TreeStations::TreeStations(QWidget* parent, bool showDateLastPlayed)
         setAlternatingRowColors(false);
     connect(m_playAction, &QAction::triggered, this, &TreeStations::slot_playStation);
     connect(m_stopAction, &QAction::triggered, this, &TreeStations::slot_stopStation);
+    connectStationEvents();
 
     auto* item = new QT_EXT::IconMenuItem(iconMenu());
     const auto scaled = [this](const char* file) {
@@ -276,9 +278,7 @@ Preset* TreeStations::currentPreset() const
 
 Preset* TreeStations::presetAtIndex(const QModelIndex& index) const
 {
-    if (!m_model || !index.isValid())
-        return nullptr;
-    return reinterpret_cast<Preset*>(m_model->data(index, StationsModel::PresetRole).toULongLong());
+    return m_model ? m_model->presetFromIndex(index) : nullptr;
 }
 
 void TreeStations::collectStations(QList<Preset*>& stations) const
@@ -306,28 +306,11 @@ Preset* TreeStations::presetByUrl(const QString& url) const
 
 // ---- changes of stations -----------------------------------------------------------
 
-void TreeStations::addStation(Preset* preset, bool)
-{
-    if (!m_stations || !preset)
-        return;
-    auto copy = QSharedPointer<Preset>::create(*preset);
-    m_addedStations << copy;
-    m_stations->append(copy.data());
-    setStationList(m_stations);
-}
-
-void TreeStations::removeStationById(const QString& stationId, bool flag)
-{
-    if (Preset* preset = presetById(stationId))
-        removeStation(preset, flag);
-}
-
 // The record is the caller's: only its entry goes.
-void TreeStations::removeStation(Preset* preset, bool)
+void TreeStations::removeStation(const QString& stationId)
 {
-    if (!m_stations || !preset)
+    if (!m_stations || !presetById(stationId))
         return;
-    const QString stationId = preset->stationId();
     for (int i = 0; i < m_stations->size(); ++i) {
         if (m_stations->at(i)->stationId() == stationId) {
             m_stations->removeAt(i);
@@ -337,24 +320,32 @@ void TreeStations::removeStation(Preset* preset, bool)
     setStationList(m_stations);
 }
 
-void TreeStations::updatePlayCount(Preset*)
+void TreeStations::connectStationEvents()
 {
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::listenStateChanged, this, &TreeStations::setStationState);
+    connect(events, &StationEvents::stationChanged, this, &TreeStations::refreshStation);
+    connect(events, &StationEvents::stationRemoved, this, &TreeStations::removeStation);
+    connect(events, &StationEvents::favoriteChanged, this, &TreeStations::setFavoriteState);
+    connect(events, &StationEvents::scheduledChanged, this, &TreeStations::refreshRow);
+    connect(events, &StationEvents::recordingChanged, this, &TreeStations::refreshRow);
+    connect(events, &StationEvents::playCountChanged, this, &TreeStations::refreshRow);
 }
 
-void TreeStations::updateStreams(Preset*)
+// The row paints its marks again from the record and the stores.
+void TreeStations::refreshRow(const QString& stationId)
 {
+    if (Preset* preset = presetById(stationId))
+        m_model->refreshIndex(m_model->indexOfPreset(preset));
 }
 
-void TreeStations::setScheduled(const QString&, bool)
+void TreeStations::setFavoriteState(const QString& stationId, bool favorite)
 {
-}
-
-void TreeStations::updateOtherStreams(Preset*)
-{
-}
-
-void TreeStations::setFavoriteState(const QString&, bool)
-{
+    Preset* preset = presetById(stationId);
+    if (!preset)
+        return;
+    preset->setFavorite(favorite);
+    m_model->refreshIndex(m_model->indexOfPreset(preset));
 }
 
 void TreeStations::refreshStation(const QString& stationId)

@@ -99,21 +99,15 @@ public:
     // ---- own virtuals ----
     virtual void stationMenu(Preset* preset, const QPoint& globalPosition);
     virtual void resetFilter();
-    virtual void addStation(Preset* preset, bool flag);
-    virtual void removeStationById(const QString& stationId, bool flag);
-    virtual void removeStation(Preset* preset, bool flag);
-    // Hooks of the panes that show these marks; empty here.
-    virtual void updatePlayCount(Preset* preset);
-    virtual void updateStreams(Preset* preset);
-    virtual void setScheduled(const QString& stationId, bool scheduled);
-    virtual void updateOtherStreams(Preset* preset);
+    // The station's entry leaves the shown list; the record stays the caller's.
+    virtual void removeStation(const QString& stationId);
     virtual void refreshStation(const QString& stationId);
     virtual void selectStation(const QString& stationId, bool showMenu);
     virtual void setStationState(const QString& stationId, int state);
-    virtual void setFavoriteState(const QString& stationId, bool favorite);
+    void setFavoriteState(const QString& stationId, bool favorite);
     virtual Preset* presetById(const QString& stationId) const;
     virtual Preset* presetByUrl(const QString& url) const;
-    virtual void reload(bool flag);
+    virtual void reload(bool force);
     virtual void reloadSource();
     virtual void clearList();
     virtual void setGroupedIndentation();
@@ -178,6 +172,9 @@ protected:
     void onIndexActivated(const QModelIndex& index) override;
 
 private:
+    // The station changes the list follows.
+    void connectStationEvents();
+    void refreshRow(const QString& stationId);
     // Sorting on in the model and the view: a grouped model populates.
     void sortNewModel();
     void buildStreamsMenu(const Preset* preset);
@@ -191,7 +188,6 @@ private:
     StationsModel* m_model = nullptr;
     QHash<int, QAction*> m_streamActions;
     QSize m_iconSize{16, 16};
-    QList<QSharedPointer<Preset>> m_addedStations;
     QList<Preset*> m_filteredStations;
     // The searched texts of the stored list's records, folded; made by the
     // first filter after the list or a record changed.

@@ -7,6 +7,7 @@
 #include "player/music/appwindow.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 #include <QAction>
 #include <QCollator>
@@ -190,6 +191,7 @@ TreeStationView::TreeStationView(QWidget* parent)
     m_menuImageUrl = resourceBaseUrl(QStringLiteral("bullet_arrow_down.png"));
     m_favoriteImageUrl = resourceBaseUrl(QStringLiteral("star_active.png"));
     m_scheduledImageUrl = resourceBaseUrl(QStringLiteral("scheduled.png"));
+    m_recordingImageUrl = resourceBaseUrl(QStringLiteral("Recording_Mini.png"));
 
     addSortAction(tr("Played"), PlayCountSort);
     addSortAction(tr("Name"), NameSort);
@@ -214,6 +216,7 @@ TreeStationView::TreeStationView(QWidget* parent)
     settings.GetStationListNameColors(m_colors.names);
     connect(pageAction(QWebPage::Reload), &QAction::triggered, this, &TreeStationView::slot_browserReload);
     connectDirectoryClient();
+    connectStationEvents();
     // Hovered name links bring up the station's tool tip.
     enableStatusMessages();
     if (const AppWindow* window = AppWindow::instance())

@@ -138,6 +138,7 @@ public:
     void scrollToStation(const QString& stationId);
     void setFavorite(const QString& stationId, bool favorite);
     void setScheduled(const QString& stationId, bool scheduled);
+    void setRecording(const QString& stationId, bool recording);
     virtual void updatePlayCount(const Preset& station);
     void setColors(const StationListColors& colors, bool reload);
     void createStationActions();
@@ -262,7 +263,12 @@ private:
     void fillRowComment(QString& row, const Preset& station);
     void fillRowIds(QString& row, const QString& id);
     QString favoriteImageHtml() const;
+    QString recordingImageHtml() const;
     static QString pictureAddress(const QString& logo);
+    // The station changes the view follows.
+    void connectStationEvents();
+    void followStationChange(const QString& stationId);
+    void followStreams(const Preset& station);
     // Feeding and batches.
     void connectDirectoryClient();
     bool knowsRequest(int requestId) const;
@@ -311,6 +317,7 @@ private:
     QString m_menuImageUrl;
     QString m_favoriteImageUrl;
     QString m_scheduledImageUrl;
+    QString m_recordingImageUrl;
 
 protected:
     QString m_logoWidth = QStringLiteral("48");

@@ -6,6 +6,7 @@
 
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 #include <QAction>
 #include <QEvent>
@@ -66,6 +67,43 @@ const StationActionRow kRowsAfterEdit[] = {
 };
 
 } // namespace
+
+void TreeStationView::connectStationEvents()
+{
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::listenStateChanged, this, &TreeStationView::setListenState);
+    connect(events, &StationEvents::stationChanged, this, &TreeStationView::followStationChange);
+    connect(events, &StationEvents::streamsChanged, this, &TreeStationView::followStreams);
+    connect(events, &StationEvents::stationRemoved, this,
+            [this](const QString& stationId) { removeStation(stationId, true); });
+    connect(events, &StationEvents::scheduledChanged, this, &TreeStationView::setScheduled);
+    connect(events, &StationEvents::favoriteChanged, this, &TreeStationView::setFavorite);
+    connect(events, &StationEvents::recordingChanged, this, &TreeStationView::setRecording);
+    connect(events, &StationEvents::playCountChanged, this, [this](const QString& stationId) {
+        if (const PresetPtr station = m_idMap.value(stationId))
+            updatePlayCount(*station);
+    });
+    connect(events, &StationEvents::listColorsChanged, this,
+            [this](const StationListColors& colors) { setColors(colors, true); });
+    connect(events, &StationEvents::listFontChanged, this, &QWidget::setFont);
+    connect(events, &StationEvents::rowsPerPageChanged, this, [this](int rows) { setRowsPerPage(rows, true); });
+    connect(events, &StationEvents::requestsCancelled, this, &TreeStationView::cancelRequests);
+}
+
+// An empty id renders the current page again.
+void TreeStationView::followStationChange(const QString& stationId)
+{
+    if (stationId.isEmpty())
+        reloadPage();
+    else
+        refreshStation(stationId);
+}
+
+void TreeStationView::followStreams(const Preset& station)
+{
+    updateStreams(station);
+    updateOtherStreams(station);
+}
 
 void TreeStationView::setListenState(const QString& stationId, int state)
 {
@@ -200,6 +238,13 @@ void TreeStationView::setScheduled(const QString& stationId, bool scheduled)
         scheduled = ScheduleList::instance().hasSchedule(stationId);
     element.setInnerXml(scheduled ? scheduledImageHtml(stationId) : QString());
     runScript("initToolTips", {});
+}
+
+void TreeStationView::setRecording(const QString& stationId, bool recording)
+{
+    if (m_idMap.contains(stationId))
+        runScript("changeInnerHtml",
+                  {elementIdOf(QStringLiteral("idRecordingImage"), stationId), recording ? recordingImageHtml() : QString()});
 }
 
 void TreeStationView::updatePlayCount(const Preset&) {}

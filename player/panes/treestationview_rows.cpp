@@ -11,6 +11,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/serviceaddresses.h"
+#include "player/storage/stationevents.h"
 
 #include <QColor>
 #include <QMap>
@@ -112,6 +113,8 @@ void TreeStationView::stationRowHtml(QString& page, Preset& station, int rowInde
     fillTemplate(row, "{SCHEDULE_STATION_HTML}", QString());
     fillTemplate(row, "{SCHEDULED_STATION_HTML}",
                  ScheduleList::instance().hasSchedule(id) ? scheduledImageHtml(id) : QString());
+    fillTemplate(row, "{RECORDING_STATION_HTML}",
+                 StationEvents::instance().isRecording(id) ? recordingImageHtml() : QString());
     fillTemplate(row, "{FAVORITES_IMAGE_HTML}",
                  QStringLiteral("<div id=\"{ID_FAVORITES_IMAGE}\" style=\"padding-left:4px; postion:relative; "
                                 "padding-top:1px; display:inline;\">{STATION_FAVORITE_IMAGE}</div><br>"));
@@ -307,6 +310,7 @@ void TreeStationView::fillRowIds(QString& row, const QString& id)
         {"{ID_OTHER_STREAMS}", "idOtherStreams"},
         {"{ID_FAVORITES_IMAGE}", "idFavoritesImage"},
         {"{ID_SCHEDULED_IMAGE}", "idScheduledImage"},
+        {"{ID_RECORDING_IMAGE}", "idRecordingImage"},
     };
     for (const auto& entry : ids)
         elementId(row, entry.first, QLatin1String(entry.second), id);
@@ -315,4 +319,10 @@ void TreeStationView::fillRowIds(QString& row, const QString& id)
 QString TreeStationView::favoriteImageHtml() const
 {
     return QStringLiteral("<img class=\"clsFavImage\" src=\"%1\" title=\"\"/>").arg(m_favoriteImageUrl);
+}
+
+QString TreeStationView::recordingImageHtml() const
+{
+    return QStringLiteral("<img class=\"clsSmallImage\" src=\"%1\" title=\"%2\"/>")
+        .arg(m_recordingImageUrl, htmlText(tr("Recording")));
 }
