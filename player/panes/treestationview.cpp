@@ -308,9 +308,16 @@ void TreeStationView::fillFilterMenu(int filterId, QMenu* menu)
     menu->addAction(clearAllFiltersAction());
 }
 
+// The action holds its record weakly: the record's map owns it, and the
+// record names the action.
+void TreeStationView::setFilterRecord(QAction* action, const FilterRecordPtr& record)
+{
+    action->setData(QVariant::fromValue(FilterRecordRef(record)));
+}
+
 TreeStationView::FilterRecord* TreeStationView::filterRecordOf(const QAction* action)
 {
-    return action ? reinterpret_cast<FilterRecord*>(quintptr(action->data().toULongLong())) : nullptr;
+    return action ? action->data().value<FilterRecordRef>().toStrongRef().data() : nullptr;
 }
 
 int TreeStationView::filterTypeOf(const QAction* action)
@@ -437,7 +444,7 @@ TreeStationView::FilterRecord& TreeStationView::fixedFilterValue(int filterId, c
     record->filterId = filterId;
     record->action = new QAction(label, this);
     record->action->setCheckable(checkable);
-    record->action->setData(quint64(quintptr(record.data())));
+    setFilterRecord(record->action, record);
     return *record;
 }
 

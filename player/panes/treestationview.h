@@ -56,6 +56,7 @@ public:
         int count = 0;
     };
     using FilterRecordPtr = QSharedPointer<FilterRecord>;
+    using FilterRecordRef = QWeakPointer<FilterRecord>;
     using FilterRecords = QList<FilterRecord>;
     static const int kFilterIds = 10;
     // Longer comments are cut in the rows.
@@ -84,8 +85,10 @@ public:
     void addNameFilter();
     void addTrackInfoFilter(bool hasTrackInfo);
     void addBitrateFilter(int level);
-    // The record a value action carries; null for other actions.
+    // The record a value action carries; null for other actions and for a
+    // record gone with its map.
     static FilterRecord* filterRecordOf(const QAction* action);
+    static void setFilterRecord(QAction* action, const FilterRecordPtr& record);
     // Its filter id, 0 without a record.
     static int filterTypeOf(const QAction* action);
     void setLastFilterType(int filterId) { m_lastFilterType = filterId; }
@@ -363,3 +366,5 @@ private:
     QPointer<QMenu> m_sortMenu;
     QString m_toolTipLink;
 };
+
+Q_DECLARE_METATYPE(TreeStationView::FilterRecordRef)

@@ -150,7 +150,7 @@ QAction* TreeStationView::addFilterValue(QMenu* menu, int filterId, const QStrin
         record->value = value;
         record->label = label;
         record->filterId = filterId;
-        made->setData(quint64(quintptr(record.data())));
+        setFilterRecord(made, record);
         if (menu)
             menu->addAction(made);
     }
