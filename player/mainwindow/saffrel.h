@@ -224,8 +224,9 @@ public:
     // -1 when no pane is current.
     int currentPaneType() const;
     bool isMusicPaneCurrent() const;
-    // Shows a pane and records the page it leaves in the back history.
-    void showPane(int type, bool flag);
+    // Shows a pane and records the page it leaves in the back history;
+    // switchOnly leaves loading the pane to the caller.
+    void showPane(int type, bool switchOnly);
     void showPreviousPane();
     // Back set and the pane current: returns to the pane it was toggled from.
     void toggleMusicPane(bool back);
@@ -707,8 +708,8 @@ private:
     bool m_startHidden = false;
     QString m_playItem;
     QList<int> m_paneHistory;
-    // Set while showPane switches with its flag: the host's report of the
-    // switch is then not recorded again.
+    // Set while showPane switches only: the host's report of the switch is
+    // then not recorded again.
     bool m_switchingPane = false;
     int m_toggleReturnType = 0;
     QStringList m_connectionLog;

@@ -72,7 +72,7 @@ public:
     virtual bool removeFavoriteStation(TreeStationItem* record);
     virtual void setRowTexts(QTreeWidgetItem* row, const BASS::Station* station);
     virtual void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
-    virtual void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool flag);
+    virtual void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool refresh);
     virtual QTreeWidgetItem* createItem(int type, const QString& key = QString());
     virtual void setSorting();
     virtual void hideDefaultColumns();

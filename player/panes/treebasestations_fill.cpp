@@ -40,12 +40,12 @@ bool isKnownRequest(BrontalRadioAPI& client, int id)
 // ---- requests --------------------------------------------------------------
 
 void TreeBaseStations::requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text,
-                                       bool flag)
+                                       bool refresh)
 {
     if (!client || client->isBusy())
         return;
     client->setTargetNode(node);
-    client->searchStations(text, flag);
+    client->searchStations(text, refresh);
 }
 
 bool TreeBaseStations::checkNotBusy()

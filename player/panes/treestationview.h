@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class AppWindow;
 class BrontalRadioAPI;
 class BusyCursor;
 class QAction;
@@ -34,10 +35,8 @@ class Station;
 // marks through small script calls instead of a new page. The view never
 // owns the station records; it holds shared pointers. GUI thread only.
 //
-// Sort ids: 1 none (the logo column), 2 name, 3 country, 4 genre,
-// 5 bitrate, 6 metadata, 7 stream type, 8 date last played, 9 play count.
-// Filter ids: 1 name or folder, 2 country, 3 state, 4 genre and tags,
-// 5 stream type, 6 bitrate class, 7 track info, 8 any of these.
+// Its sort and filter ids are SortId and FilterId (stationlistids.h); the
+// functions that take them as numbers take what pages and settings hold.
 class TreeStationView : public WebBrowserPage
 {
     Q_OBJECT
@@ -145,6 +144,7 @@ public:
     virtual void updatePlayCount(const Preset& station);
     void setColors(const StationListColors& colors, bool reload);
     void createStationActions();
+    // By the command's text, as a link spells it; the actions carry it.
     QAction* stationAction(const QString& command) const;
     const QList<QAction*>& stationActions() const { return m_stationActions; }
 
@@ -153,7 +153,7 @@ public:
     QString pageTitle(int page) override;
     virtual void clearFilterHtml(QString& html);
     virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
-    virtual void headerCellHtml(QString& html, const QString& title, int sortId, int filterId);
+    virtual void headerCellHtml(QString& html, const QString& title, SortId sortId, FilterId filterId);
     virtual void headerRowHtml(QString& html);
     virtual void pageTemplate(QString& html);
     virtual void pageEndHtml(QString& html);
@@ -243,7 +243,7 @@ protected:
     void runScript(const char* function, const QStringList& arguments);
     // A sort kept elsewhere than under the view's name (order 1 ascending,
     // 2 descending); 0 leaves a value.
-    void setSortInfo(int sortId, int order);
+    void setSortInfo(SortId sortId, int order);
     void setShowStationLogos(bool on) { m_showStationLogos = on; }
 
     void changeEvent(QEvent* event) override;
@@ -254,9 +254,9 @@ protected:
     void showStatusMessage(const QString& text) override;
 
 private:
-    void addSortAction(const QString& text, int sortId);
-    void addFilterMenu(const QString& title, int filterId);
-    FilterRecord& fixedFilterValue(int filterId, const QString& value, const QString& label, bool checkable);
+    void addSortAction(const QString& text, SortId sortId);
+    void addFilterMenu(const QString& title, FilterId filterId);
+    FilterRecord& fixedFilterValue(FilterId filterId, const QString& value, const QString& label, bool checkable);
     struct PreparedFilter;
     std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
     static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
@@ -280,16 +280,17 @@ private:
     void handleOnNowReply(const PresetPtr& station, const QString& json);
     void startBatch(bool onNow);
     // Commands.
-    bool runListCommand(const QString& command, const QString& argument);
-    void runStationCommand(const QString& command, const PresetPtr& station);
-    void showSearchMenu(const QString& argument, int filterId);
+    bool runListCommand(LinkCommand command, const QString& argument);
+    void runStationCommand(LinkCommand command, const PresetPtr& station);
+    void runWindowCommand(AppWindow& window, LinkCommand command, const PresetPtr& station);
+    void showSearchMenu(const QString& argument, FilterId filterId);
     void showPageMenu(Qt::KeyboardModifiers modifiers);
-    void applySort(int sortId);
+    void applySort(SortId sortId);
     void importShownStations();
     void addStreamsSubMenu(QMenu& menu, const PresetPtr& station);
-    void addStationMenuAction(QMenu& menu, const QString& command);
+    void addStationMenuAction(QMenu& menu, LinkCommand command);
     void collectFilterValues(const Preset& station);
-    void countFilterValue(int filterId, const QString& value, const QString& label);
+    void countFilterValue(FilterId filterId, const QString& value, const QString& label);
     bool runFilterDialog(QMenu* subMenu);
     QString hoveredLink() const;
 

@@ -22,48 +22,48 @@ struct StationActionRow
     const char* ending;
     const char* statusTip;
     const char* icon;
-    const char* command;
+    LinkCommand command;
 };
 
-// The two "cmd13" rows: the edit row for the user's own stations, the
+// The two Properties rows: the edit row for the user's own stations, the
 // properties row for the others.
 const StationActionRow kEditRow = {QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "...",
                                    QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "RadioStation.ico",
-                                   "cmd13"};
+                                   LinkCommand::Properties};
 const StationActionRow kPropertiesRow = {QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"), "...",
                                          QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"),
-                                         "RadioStation.ico", "cmd13"};
+                                         "RadioStation.ico", LinkCommand::Properties};
 const StationActionRow kRowsBeforeEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Play"), "", QT_TRANSLATE_NOOP("TreeStationView", "Play"),
-     "play_large.png", "cmd6"},
+     "play_large.png", LinkCommand::Play},
     {QT_TRANSLATE_NOOP("TreeStationView", "Open website"), "", QT_TRANSLATE_NOOP("TreeStationView", "Open website"),
-     "regions.ico", "cmd20"},
+     "regions.ico", LinkCommand::Website},
     {QT_TRANSLATE_NOOP("TreeStationView", "Search Tunein"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico", "cmd21"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico", LinkCommand::SearchTuneIn},
     {QT_TRANSLATE_NOOP("TreeStationView", "Schedule recording"), "...",
      QT_TRANSLATE_NOOP("TreeStationView", "This will schedule the selected station for recording"), "recent.ico",
-     "cmd22"},
+     LinkCommand::Schedule},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to toolbar"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your main toolbar"),
-     "add_to_toolbar.ico", "cmd24"},
+     "add_to_toolbar.ico", LinkCommand::AddToToolbar},
     {QT_TRANSLATE_NOOP("TreeStationView", "Remove from toolbar"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your main toolbar"),
-     "failed.ico", "cmd25"},
+     "failed.ico", LinkCommand::RemoveFromToolbar},
 };
 const StationActionRow kRowsAfterEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Check for updated station"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png", "cmd14"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png", LinkCommand::CheckForUpdate},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to Favorites"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your favorites"),
-     "Add_Favorite.png", "cmd7"},
+     "Add_Favorite.png", LinkCommand::AddFavorite},
     {QT_TRANSLATE_NOOP("TreeStationView", "Remove from favorites"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your favorites"),
-     "Remove_Favorite.png", "cmd8"},
+     "Remove_Favorite.png", LinkCommand::RemoveFavorite},
     {QT_TRANSLATE_NOOP("TreeStationView", "Change Default Stream"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png", "cmd12"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png", LinkCommand::Streams},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to presets"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your presets"), "add_preset.ico",
-     "cmd32"},
+     LinkCommand::AddToPresets},
 };
 
 } // namespace
@@ -166,7 +166,7 @@ void TreeStationView::updateStationFields(const Preset& station)
                                      "padding-left:3px;\">{STATION_COUNTRY}</div>");
     fillTemplate(country, "{STATION_COUNTRY}", htmlText(station.country()));
     fillTemplate(country, "{STATION_COUNTRY_FLAG}", htmlText(AppSettings::instance().flagPath(station.country(), true)));
-    commandUrl(country, "{STATION_COUNTRY_URL}", QStringLiteral("cmd18"), station.country());
+    commandUrl(country, "{STATION_COUNTRY_URL}", LinkCommand::Country, station.country());
     const std::pair<QString, QString> fields[] = {
         {QStringLiteral("idStationName"), QStringLiteral("<b>%1</b>").arg(htmlText(station.stationName()))},
         {QStringLiteral("idStationGenre"), genreTagsHtml(station)},
@@ -264,7 +264,7 @@ void TreeStationView::createStationActions()
         auto* action = new QAction(QIcon(resourceBaseUrl(QLatin1String(row.icon)).mid(3)),
                                    tr(row.text) + QLatin1String(row.ending), this);
         action->setStatusTip(tr(row.statusTip));
-        action->setData(QLatin1String(row.command));
+        action->setData(linkCommandText(row.command));
         m_stationActions.append(action);
     };
     for (const StationActionRow& row : kRowsBeforeEdit)

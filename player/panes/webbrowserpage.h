@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/dialogs/appwebbrowser.h"
+#include "player/panes/stationlistids.h"
 
 #include <QHash>
 #include <QList>
@@ -16,9 +17,9 @@ class QMenu;
 // whose behaviour subclasses supply. Any other link opens in the user's
 // browser. GUI thread only.
 //
-// A command link is kInternalLinkAddress, "_", the command ("cmd" and a
-// number), "_" and the argument, percent-encoded so that it comes back
-// whole.
+// A command link is kInternalLinkAddress, "_", the command ("cmd" and its
+// LinkCommand number), "_" and the argument, percent-encoded so that it
+// comes back whole.
 class WebBrowserPage : public AppWebBrowser
 {
     Q_OBJECT
@@ -32,8 +33,7 @@ public:
     // Runs a command link, or opens any other address in the browser;
     // clears accept for what it handled.
     virtual void handleCommand(const QString& url, bool* accept);
-    virtual void commandUrl(QString& html, const char* placeholder, const QString& command,
-                            const QString& argument);
+    virtual void commandUrl(QString& html, const char* placeholder, LinkCommand command, const QString& argument);
     virtual void elementId(QString& html, const char* placeholder, const QString& prefix, const QString& key);
     // The tool tip of a page's link in the paging bar.
     virtual QString pageTitle(int page);
@@ -56,7 +56,10 @@ public:
     virtual void fillTemplate(QString& html, const char* placeholder, const QString& value);
     virtual QString resourceBaseUrl(const QString& name) const;
 
-    // The command link of a command and its argument.
+    // The command link of a command and its argument; every link the lists
+    // write is made here.
+    static QString commandLink(LinkCommand command, const QString& argument);
+    // The same for a command's text as a link spells it.
     static QString commandLink(const QString& command, const QString& argument);
     static bool isCommandUrl(const QString& url);
     // The element id of a key: the prefix, "_" and the key percent-encoded,
