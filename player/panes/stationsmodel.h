@@ -17,7 +17,8 @@ class StationStandardItem;
 // list, no items) or grouped (group rows of StationStandardItem with the
 // stations as their children, built by each sort). It sorts the caller's
 // list in place, answers every role from the records and drags stations
-// as "text/station_id" data. It never frees a record or the list.
+// as "text/station_id" data. It never frees a record or the list; its
+// items carry station ids (the station lists' one rule, treebase.h).
 // GUI thread only.
 class StationsModel : public QStandardItemModel
 {

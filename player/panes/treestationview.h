@@ -32,8 +32,9 @@ class Station;
 // The HTML form of a station list: the stations as rows of a page, one
 // page at a time, with a header that sorts and filters and a paging bar.
 // Shown rows follow play state, logos, streams, favourite and schedule
-// marks through small script calls instead of a new page. The view never
-// owns the station records; it holds shared pointers. GUI thread only.
+// marks through small script calls instead of a new page. Who holds the
+// records it shows: the station lists' one rule (treebase.h). GUI thread
+// only.
 //
 // Its sort and filter ids are SortId and FilterId (stationlistids.h); the
 // functions that take them as numbers take what pages and settings hold.
@@ -63,16 +64,37 @@ public:
 
     explicit TreeStationView(QWidget* parent = nullptr);
 
-    // ---- station data, sorting and filters (treestationview.cpp) ----
+    // ---- extension points ----------------------------------------------------
+    // The only virtual operations of its own. TreeFavoritesView replaces
+    // reloadLogoSetting, sortStations, extraHeaderCells, extraColumnsHtml,
+    // logoUrl, updatePlayCount, reloadSource, onRequestFinished,
+    // addDirectoryStation and addFoundPreset; TreeNewStationsView
+    // sortStations, pageRangeTitle, extraHeaderCells and extraColumnsHtml;
+    // TreeFeaturedView reloadSource; a pane that fetches its list
+    // refreshList (the wrapper tests' ReloadCountingView).
     virtual bool reloadLogoSetting();
     virtual void sortStations();
-    virtual void loadStations();
-    virtual bool isFilterTypeActive(int filterId) const;
-    virtual void clearFilterValues(bool all);
+    virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
+    virtual void extraHeaderCells(QString& html);
+    virtual void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan);
+    virtual void logoUrl(Preset& station, QString* url);
+    virtual void updatePlayCount(const Preset& station);
+    // The pane fills the view again from its own source.
+    virtual void reloadSource(bool force);
+    // Loads the pane's list; the panes that fetch one override it.
+    virtual void refreshList(bool force);
+    virtual void onRequestFinished(int requestId, bool failed);
+    virtual void addDirectoryStation(const BASS::Station* station);
+    virtual void addFoundPreset(const PresetPtr& station);
+
+    // ---- station data, sorting and filters (treestationview.cpp) ----
+    void loadStations();
+    bool isFilterTypeActive(int filterId) const;
+    void clearFilterValues(bool all);
     // Offers the values of a filter id in the menu, with the shared entry
     // that clears all filters while one is active.
-    virtual void fillFilterMenu(int filterId, QMenu* menu);
-    virtual int stationCount() const;
+    void fillFilterMenu(int filterId, QMenu* menu);
+    int stationCount() const;
     bool isFilterActive() const override;
     void clearAllFilters() override;
     void updateSortMenu();
@@ -118,14 +140,12 @@ public:
 
     // ---- station rows (treestationview_rows.cpp) ----
     // rowIndex counts the shown list from 1.
-    virtual void stationRowHtml(QString& page, Preset& station, int rowIndex);
-    virtual QString genreTagsHtml(const Preset& station);
-    virtual void logoUrl(Preset& station, QString* url);
-    virtual void bitrateHtml(QString& target, const Preset& station);
-    virtual void streamTypesHtml(QString& target, const Preset& station);
-    virtual QString scheduledImageHtml(const QString& stationId);
-    virtual void adjustRowHtml(const Preset& station, QString& row);
-    virtual void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan);
+    void stationRowHtml(QString& page, Preset& station, int rowIndex);
+    QString genreTagsHtml(const Preset& station);
+    void bitrateHtml(QString& target, const Preset& station);
+    void streamTypesHtml(QString& target, const Preset& station);
+    QString scheduledImageHtml(const QString& stationId);
+    void adjustRowHtml(const Preset& station, QString& row);
     void otherStreamsHtml(QString& target, const Preset* station);
 
     // ---- live page updates and station actions (treestationview_live.cpp) ----
@@ -141,7 +161,6 @@ public:
     void setFavorite(const QString& stationId, bool favorite);
     void setScheduled(const QString& stationId, bool scheduled);
     void setRecording(const QString& stationId, bool recording);
-    virtual void updatePlayCount(const Preset& station);
     void setColors(const StationListColors& colors, bool reload);
     void createStationActions();
     // By the command's text, as a link spells it; the actions carry it.
@@ -151,32 +170,23 @@ public:
     // ---- page rendering (treestationview_render.cpp) ----
     void showPage(int page, bool force) override;
     QString pageTitle(int page) override;
-    virtual void clearFilterHtml(QString& html);
-    virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
-    virtual void headerCellHtml(QString& html, const QString& title, SortId sortId, FilterId filterId);
-    virtual void headerRowHtml(QString& html);
-    virtual void pageTemplate(QString& html);
-    virtual void pageEndHtml(QString& html);
-    virtual void cacheRowHtml(QString& html, const QString& linkTemplate, QString closing);
-    virtual void appendPageFooter(QString& html);
-    virtual void appendPageTrailer(QString& html);
-    virtual void extraHeaderCells(QString& html);
+    void clearFilterHtml(QString& html);
+    void headerCellHtml(QString& html, const QString& title, SortId sortId, FilterId filterId);
+    void headerRowHtml(QString& html);
+    void pageTemplate(QString& html);
+    void pageEndHtml(QString& html);
+    void cacheRowHtml(QString& html, const QString& linkTemplate, QString closing);
+    void appendPageFooter(QString& html);
+    void appendPageTrailer(QString& html);
     void reloadPage();
 
     // ---- directory feeding, station refresh, batch updates (treestationview_feed.cpp) ----
-    // The pane fills the view again from its own source.
-    virtual void reloadSource(bool force);
-    // Loads the pane's list; the panes that fetch one override it.
-    virtual void refreshList(bool force);
     // The busy cursors of the running requests end; their replies may still
     // come in.
     void cancelRequests();
     // The stored query again, else the pane's own source.
-    virtual void refreshContents();
-    virtual void onRequestStarted(int requestId);
-    virtual void onRequestFinished(int requestId, bool failed);
-    virtual void addDirectoryStation(const BASS::Station* station);
-    virtual void addFoundPreset(const PresetPtr& station);
+    void refreshContents();
+    void onRequestStarted(int requestId);
     // Appends to the shown list; with checkFavorites the favourite mark and
     // the current stream follow the user's own record.
     void appendStation(const PresetPtr& station, bool checkFavorites);
@@ -197,10 +207,10 @@ public:
 
     // ---- link commands, station and streams menus (treestationview_commands.cpp) ----
     void linkClicked(const QUrl& url, bool* accept);
-    virtual void stationContextMenu(const PresetPtr& station);
-    virtual bool openGenre(const QString& genre);
-    virtual bool openTag(const QString& tag);
-    virtual bool openCountry(const QString& country);
+    void stationContextMenu(const PresetPtr& station);
+    bool openGenre(const QString& genre);
+    bool openTag(const QString& tag);
+    bool openCountry(const QString& country);
     // With a stream type other than 0 only the streams of that type.
     void fillStreamsMenu(QMenu* menu, const PresetPtr& station, int streamType);
     // The station a command link of this view names; null for other links.

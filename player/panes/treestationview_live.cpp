@@ -86,6 +86,7 @@ void TreeStationView::connectStationEvents()
     connect(events, &StationEvents::listColorsChanged, this,
             [this](const StationListColors& colors) { setColors(colors, true); });
     connect(events, &StationEvents::listFontChanged, this, &QWidget::setFont);
+    connect(events, &StationEvents::logoSettingChanged, this, &TreeStationView::reloadLogoSetting);
     connect(events, &StationEvents::rowsPerPageChanged, this, [this](int rows) { setRowsPerPage(rows, true); });
     connect(events, &StationEvents::requestsCancelled, this, &TreeStationView::cancelRequests);
 }

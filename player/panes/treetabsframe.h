@@ -24,6 +24,36 @@ class TreeWishListFrame;
 class TreeWrapper;
 struct StationListColors;
 
+// The panes, by the title the pane list shows:
+//
+//   type  title               class                    file (player/panes/)
+//    3    Favorites           TreeFavoritesFrame       treefavoritesframe.h
+//                             (list TreeFavorites, logo page TreeFavoritesView)
+//    4    Search              TreeQuickSearchFrame     treequicksearchframe.h
+//    5    New Stations        TreeNewStationsFrame     treenewstationsframe.h
+//                             (list TreeNewStationsView)
+//    6    Featured Stations   TreeFeaturedFrame        treefeaturedframe.h
+//                             (list TreeFeaturedView)
+//    9    Recently Played     TreeRecentFrame          treerecentframe.h
+//   10    Track History       TrackHistoryFrame        trackhistoryframe.h
+//   11    Currently Playing   TreeBrowserFrame         treebrowserframe.h
+//   12    Websites            TreeSearchBrowserFrame   treesearchbrowserframe.h
+//   13    Music               TreeArtistTracksFrame    treeartisttracksframe.h
+//   14    Playlist            TreeArtistPlaylistFrame  treeartistplaylistframe.h
+//   15    Bookmarks           TreeWishListFrame        treewishlistframe.h
+//   16    Recordings          TreeRecordingsFrame      treerecordingsframe.h
+//   17    Downloads           TreeDownloads            treedownloads.h
+//   20    Schedules           TreeSchedulesFrame       treeschedulesframe.h
+//   21    Last.fm             TreeLastFM               treelastfm.h
+//   22    Keyboard            TreeHelpFrame            treehelpframe.h
+//
+// Beside them: the pane list (TreeListTabs in TreeListTabsFrame,
+// treelisttabs.h) and the library of open streams (TreeLibrary,
+// treelibrary.h). The three kinds of station list underneath: widget
+// (TreeBase, TreeBaseStations), model (TreeStations, StationsModel) and HTML
+// (WebBrowserPage, TreeStationView); they follow station changes through
+// StationEvents (player/storage/stationevents.h).
+
 // The navigation area of the main window: a splitter with the pane list on
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.

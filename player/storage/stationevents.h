@@ -50,6 +50,8 @@ signals:
     // ---- how every list shows its stations ------------------------------------
     void listColorsChanged(const StationListColors& colors);
     void listFontChanged(const QFont& font);
+    // The setting ShowStationLogos changed.
+    void logoSettingChanged();
     // The setting MaxStationsPerPage changed to rows.
     void rowsPerPageChanged(int rows);
     // The running directory requests are no longer waited for.
