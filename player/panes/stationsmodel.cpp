@@ -150,6 +150,12 @@ QString translated(const char* text)
 StationsModel::StationsModel(QObject* parent)
     : QStandardItemModel(parent)
 {
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::listenStateChanged, this, &StationsModel::setListenState);
+    connect(events, &StationEvents::favoriteChanged, this, &StationsModel::setFavorite);
+    connect(events, &StationEvents::scheduledChanged, this, &StationsModel::refreshMarks);
+    connect(events, &StationEvents::recordingChanged, this, &StationsModel::refreshMarks);
+    connect(events, &StationEvents::playCountChanged, this, &StationsModel::refreshMarks);
 }
 
 QString StationsModel::stationIdFormat()
@@ -292,6 +298,29 @@ void StationsModel::refreshStation(const QString& stationId)
     if (cached && cached.data() != preset)
         *preset = *cached;
     refreshIndex(indexOfPreset(preset));
+}
+
+void StationsModel::setListenState(const QString& stationId, int state)
+{
+    Preset* preset = presetById(stationId);
+    if (!preset || preset->connectionState() == state)
+        return;
+    preset->setConnectionState(state);
+    refreshIndex(indexOfPreset(preset));
+}
+
+void StationsModel::setFavorite(const QString& stationId, bool favorite)
+{
+    if (Preset* preset = presetById(stationId)) {
+        preset->setFavorite(favorite);
+        refreshIndex(indexOfPreset(preset));
+    }
+}
+
+// The row paints its marks again from the record and the stores.
+void StationsModel::refreshMarks(const QString& stationId)
+{
+    refreshIndex(indexOfPreset(presetById(stationId)));
 }
 
 // The whole row: the badges of the other columns change with the record.

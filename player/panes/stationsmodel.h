@@ -18,7 +18,9 @@ class StationStandardItem;
 // stations as their children, built by each sort). It sorts the caller's
 // list in place, answers every role from the records and drags stations
 // as "text/station_id" data. It never frees a record or the list; its
-// items carry station ids (the station lists' one rule, treebase.h).
+// items carry station ids (the station lists' one rule, treebase.h). It
+// follows the listen state, favourite, schedule, recording and play-count
+// changes of its stations from StationEvents, as it is made.
 // GUI thread only.
 class StationsModel : public QStandardItemModel
 {
@@ -82,6 +84,10 @@ public:
     QModelIndex indexOfPreset(const Preset* preset) const;
     void refreshStation(const QString& stationId);
     void refreshIndex(const QModelIndex& index);
+    // The station changes the model follows itself, from StationEvents.
+    void setListenState(const QString& stationId, int state);
+    void setFavorite(const QString& stationId, bool favorite);
+    void refreshMarks(const QString& stationId);
 
     // ---- QAbstractItemModel ----
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;

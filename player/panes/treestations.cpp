@@ -2,7 +2,6 @@
 // selection and drag and drop.
 #include "player/panes/treestations.h"
 
-#include "player/music/appwindow.h"
 #include "player/panes/stationsmodel.h"
 #include "player/panes/treestationsdelegate.h"
 #include "player/storage/appsettings.h"
@@ -320,32 +319,12 @@ void TreeStations::removeStation(const QString& stationId)
     setStationList(m_stations);
 }
 
+// The model follows the marks of its rows itself.
 void TreeStations::connectStationEvents()
 {
     const StationEvents* events = &StationEvents::instance();
-    connect(events, &StationEvents::listenStateChanged, this, &TreeStations::setStationState);
     connect(events, &StationEvents::stationChanged, this, &TreeStations::refreshStation);
     connect(events, &StationEvents::stationRemoved, this, &TreeStations::removeStation);
-    connect(events, &StationEvents::favoriteChanged, this, &TreeStations::setFavoriteState);
-    connect(events, &StationEvents::scheduledChanged, this, &TreeStations::refreshRow);
-    connect(events, &StationEvents::recordingChanged, this, &TreeStations::refreshRow);
-    connect(events, &StationEvents::playCountChanged, this, &TreeStations::refreshRow);
-}
-
-// The row paints its marks again from the record and the stores.
-void TreeStations::refreshRow(const QString& stationId)
-{
-    if (Preset* preset = presetById(stationId))
-        m_model->refreshIndex(m_model->indexOfPreset(preset));
-}
-
-void TreeStations::setFavoriteState(const QString& stationId, bool favorite)
-{
-    Preset* preset = presetById(stationId);
-    if (!preset)
-        return;
-    preset->setFavorite(favorite);
-    m_model->refreshIndex(m_model->indexOfPreset(preset));
 }
 
 void TreeStations::refreshStation(const QString& stationId)
@@ -376,11 +355,8 @@ void TreeStations::selectStation(const QString& stationId, bool showMenu)
 
 void TreeStations::setStationState(const QString& stationId, int state)
 {
-    Preset* preset = presetById(stationId);
-    if (!preset || preset->connectionState() == state)
-        return;
-    preset->setConnectionState(state);
-    m_model->refreshIndex(m_model->indexOfPreset(preset));
+    if (m_model)
+        m_model->setListenState(stationId, state);
 }
 
 // ---- filtering ---------------------------------------------------------------------

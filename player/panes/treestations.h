@@ -139,7 +139,6 @@ public:
     void resetFilter();
     void selectStation(const QString& stationId, bool showMenu);
     void setStationState(const QString& stationId, int state);
-    void setFavoriteState(const QString& stationId, bool favorite);
     Preset* presetById(const QString& stationId) const;
     Preset* presetByUrl(const QString& url) const;
     void columnsReady();
@@ -184,7 +183,6 @@ protected:
 private:
     // The station changes the list follows.
     void connectStationEvents();
-    void refreshRow(const QString& stationId);
     // Sorting on in the model and the view: a grouped model populates.
     void sortNewModel();
     void buildStreamsMenu(const Preset* preset);

@@ -131,7 +131,8 @@ bool TreeStationView::matchesPrepared(const PreparedFilter& filter, const Preset
 {
     const FilterId id = filter.filterId;
     const bool any = id == FilterId::Any;
-    if ((id == FilterId::NameOrFolder || any) && (filter.foundIn(station.stationName()) || filter.foundIn(station.folder())))
+    if ((id == FilterId::NameOrFolder || any)
+        && (filter.foundIn(station.stationName()) || filter.foundIn(station.folder())))
         return true;
     if (id == FilterId::Country && station.country() == filter.value)
         return true;
@@ -365,7 +366,8 @@ bool TreeStationView::filterStations(FilterRecords records)
         return false;
     const PresetList source = *m_currentList;
     FilterRecord& first = records.first();
-    if (first.filterId == int(FilterId::NameOrFolder) && (first.value.isEmpty() || first.value.startsWith(tr("Name")))) {
+    const bool askForName = first.value.isEmpty() || first.value.startsWith(tr("Name"));
+    if (first.filterId == int(FilterId::NameOrFolder) && askForName) {
         FilterByTextDlg dialog(this);
         dialog.setList(&source);
         first.value = dialog.exec() == QDialog::Accepted ? dialog.text() : QString();

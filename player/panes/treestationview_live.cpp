@@ -39,7 +39,8 @@ const StationActionRow kRowsBeforeEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Open website"), "", QT_TRANSLATE_NOOP("TreeStationView", "Open website"),
      "regions.ico", LinkCommand::Website},
     {QT_TRANSLATE_NOOP("TreeStationView", "Search Tunein"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico", LinkCommand::SearchTuneIn},
+     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico",
+     LinkCommand::SearchTuneIn},
     {QT_TRANSLATE_NOOP("TreeStationView", "Schedule recording"), "...",
      QT_TRANSLATE_NOOP("TreeStationView", "This will schedule the selected station for recording"), "recent.ico",
      LinkCommand::Schedule},
@@ -52,7 +53,8 @@ const StationActionRow kRowsBeforeEdit[] = {
 };
 const StationActionRow kRowsAfterEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Check for updated station"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png", LinkCommand::CheckForUpdate},
+     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png",
+     LinkCommand::CheckForUpdate},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to Favorites"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your favorites"),
      "Add_Favorite.png", LinkCommand::AddFavorite},
@@ -60,7 +62,8 @@ const StationActionRow kRowsAfterEdit[] = {
      QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your favorites"),
      "Remove_Favorite.png", LinkCommand::RemoveFavorite},
     {QT_TRANSLATE_NOOP("TreeStationView", "Change Default Stream"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png", LinkCommand::Streams},
+     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png",
+     LinkCommand::Streams},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to presets"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your presets"), "add_preset.ico",
      LinkCommand::AddToPresets},
@@ -243,9 +246,10 @@ void TreeStationView::setScheduled(const QString& stationId, bool scheduled)
 
 void TreeStationView::setRecording(const QString& stationId, bool recording)
 {
-    if (m_idMap.contains(stationId))
-        runScript("changeInnerHtml",
-                  {elementIdOf(QStringLiteral("idRecordingImage"), stationId), recording ? recordingImageHtml() : QString()});
+    if (!m_idMap.contains(stationId))
+        return;
+    const QString mark = recording ? recordingImageHtml() : QString();
+    runScript("changeInnerHtml", {elementIdOf(QStringLiteral("idRecordingImage"), stationId), mark});
 }
 
 void TreeStationView::updatePlayCount(const Preset&) {}

@@ -490,7 +490,8 @@ private slots:
         QVERIFY(started.window.removeFromFavorites(&removed));
         QVERIFY(Saffrel::favoriteStations().findStation(id).isNull());
 
-        for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(list), static_cast<QAbstractScrollArea*>(widget)}) {
+        const QList<QAbstractScrollArea*> areas{list, widget};
+        for (QAbstractScrollArea* area : areas) {
             area->grab();
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             area->grab();
