@@ -224,8 +224,9 @@ public:
     // -1 when no pane is current.
     int currentPaneType() const;
     bool isMusicPaneCurrent() const;
-    // Shows a pane and records the page it leaves in the back history.
-    void showPane(int type, bool flag);
+    // Shows a pane and records the page it leaves in the back history;
+    // switchOnly leaves loading the pane to the caller.
+    void showPane(int type, bool switchOnly);
     void showPreviousPane();
     // Back set and the pane current: returns to the pane it was toggled from.
     void toggleMusicPane(bool back);
@@ -710,8 +711,8 @@ private:
     bool m_startHidden = false;
     QString m_playItem;
     QList<int> m_paneHistory;
-    // Set while showPane switches with its flag: the host's report of the
-    // switch is then not recorded again.
+    // Set while showPane switches only: the host's report of the switch is
+    // then not recorded again.
     bool m_switchingPane = false;
     int m_toggleReturnType = 0;
     QStringList m_connectionLog;
@@ -858,6 +859,8 @@ public:
     void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
     // The engine reported that the stream's recording stopped.
     void onRecordingStopped(AppStream* stream);
+    // The station lists show whether the stream's station records.
+    void reportRecordingState(AppStream* stream);
     // The stream's recording went on in a new file.
     void markRecordingFileChanged() override { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
@@ -1441,7 +1444,6 @@ private:
     void requestFavoriteLogo(const Preset& preset);
     // The rows of the station in every station list.
     QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
-    void markFavoriteInLists(const QString& stationId, bool favorite);
     void connectStationList(TreeBase* pane);
     // A station list took a row's station as a favourite or gave it up
     // (the directory told, or a station of the user's stored): the

@@ -11,6 +11,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 
@@ -169,7 +170,7 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     favoriteStations().addStation(preset);
     if (const Preset::PresetPtr added = favoriteStations().findStation(preset.stationId()))
         addFavoriteToMenu(added.data());
-    markFavoriteInLists(preset.stationId(), true);
+    emit StationEvents::instance().favoriteChanged(preset.stationId(), true);
     updateFavoriteActions();
     requestFavoriteLogo(preset);
     addFavoriteToPane(&preset);
@@ -193,7 +194,7 @@ void Saffrel::followListFavorite(Preset preset, bool added)
 
 void Saffrel::slot_favoriteRemoved(Preset preset)
 {
-    markFavoriteInLists(preset.stationId(), false);
+    emit StationEvents::instance().favoriteChanged(preset.stationId(), false);
     updateFavoriteActions();
     removeFavoriteFromMenu(&preset);
     favoriteStations().removeStation(preset);

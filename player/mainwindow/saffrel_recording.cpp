@@ -10,6 +10,7 @@
 #include "player/playback/changerecordingfolderdlg.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     updateNowPlaying(stream);
     updateRecordControls(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
     return stream->IsRecording();
 }
 
@@ -160,6 +162,7 @@ void Saffrel::stopStreamRecording(AppStream* stream, bool ask, QAction* choice)
     updateTrayIcon(stream);
     updateNowPlaying(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
     m_recordingsListStale = true;
     addLogEntry(stream, QStringLiteral("Recording stopped"));
 }
@@ -172,6 +175,13 @@ void Saffrel::onRecordingStopped(AppStream* stream)
     updateNowPlaying(stream);
     updateRecordControls(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
+}
+
+void Saffrel::reportRecordingState(AppStream* stream)
+{
+    if (stream)
+        emit StationEvents::instance().recordingChanged(stream->GetStationID(), stream->IsRecording());
 }
 
 void Saffrel::slot_Record()

@@ -7,11 +7,11 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/dialogs/settingsrecordingtab.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -52,8 +52,7 @@ void Saffrel::slot_settingsChanged(bool restartRequired)
     newTrackMessageOn = settings.GetShowNewTrackMessage();
     stationVolumeEnabled = settings.GetStationVolume();
     BrontalRadioAPI::applyNetworkManagerSetting();
-    if (tabsFrame)
-        tabsFrame->applyRowsPerPage();
+    emit StationEvents::instance().rowsPerPageChanged(settings.GetMaxStationsPerPage());
     registerHotkeys();
     if (settings.GetMiniPlayerOpacity() != m_settingsSnapshot.miniOpacity) {
         // Made again with the new opacity when next shown.

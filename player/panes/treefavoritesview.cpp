@@ -17,7 +17,6 @@ Q_LOGGING_CATEGORY(lcFavoritesView, "velmora.panes.favoritesview", QtWarningMsg)
 
 namespace {
 
-const int kPlayCountSortId = 9;
 // The station-update request of the directory client and its reply kind.
 const int kStationUpdateRequestId = 100;
 const int kStationUpdateReplyType = BASS::BaseRadioAPI::RequestFavorites;
@@ -35,7 +34,7 @@ TreeFavoritesView::TreeFavoritesView(QWidget* parent)
     setShowStationLogos(true);
     const AppSettings& settings = AppSettings::instance();
     const int sortId = settings.GetSortFavsView();
-    setSortInfo(sortId == 0 ? kPlayCountSortId : sortId, settings.GetSortFavsViewDir());
+    setSortInfo(sortId == 0 ? SortId::PlayCount : SortId(sortId), settings.GetSortFavsViewDir());
     setLoadingTitle(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
 }
 
@@ -157,7 +156,7 @@ void TreeFavoritesView::extraColumnsHtml(const Preset& station, QString* columns
 void TreeFavoritesView::extraHeaderCells(QString& html)
 {
     TreeStationView::extraHeaderCells(html);
-    headerCellHtml(html, tr("PL"), kPlayCountSortId, 0);
+    headerCellHtml(html, tr("PL"), SortId::PlayCount, FilterId::None);
 }
 
 void TreeFavoritesView::updatePlayCount(const Preset& station)

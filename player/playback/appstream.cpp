@@ -4,6 +4,7 @@
 #include "player/playback/appstream.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ void AppStream::setClock(std::function<QDateTime()> now)
 
 // A running QThread must not be destroyed, and the worker uses this object.
 // The channel goes here, so that no split calls into the parts already gone.
+// A stream that goes while it records takes the station's recording mark
+// with it: its stop may never be reported.
 AppStream::~AppStream()
 {
     waitForWorker();
+    const bool recording = IsRecording();
     StreamFree();
+    if (recording)
+        emit StationEvents::instance().recordingChanged(GetStationID(), false);
 }
 
 void AppStream::waitForWorker()

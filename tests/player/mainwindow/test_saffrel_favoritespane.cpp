@@ -17,6 +17,7 @@
 #include "qtextlib/lineeditfilter.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -24,6 +25,7 @@
 
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -505,6 +507,45 @@ private slots:
         QString url = QStringLiteral("unchanged");
         view.logoUrl(station, &url);
         QCOMPARE(url, QString());
+    }
+
+    // The favourite's record may go with the store's entry: the three kinds
+    // of list that showed it paint and scroll on without it (run under
+    // AddressSanitizer, a use of the freed record would end the test).
+    void aFavouriteRemovedWhileThreeListsShowItLeavesThemSafeToPaintAndScroll()
+    {
+        AppSettings::instance().SetFavsView(1);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        TreeFavoritesView* view = started.pane()->logoView();
+        const QString id = m_jazz.stationId();
+        QTRY_VERIFY(view->containsStation(id));
+        auto* widget = new StationListTesting::TestStationList;
+        started.window.tabsFrame->addStationList(widget, TreeTabsFrame::OwnStationsPane, QStringLiteral("Mine"));
+        BASS::Station found;
+        StationListTesting::fill(found, {id, m_jazz.stationName()});
+        widget->feed(found);
+        QVERIFY(widget->stationItemById(id));
+
+        Preset removed = *Saffrel::favoriteStations().findStation(id);
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        QVERIFY(started.window.removeFromFavorites(&removed));
+        QVERIFY(Saffrel::favoriteStations().findStation(id).isNull());
+
+        const QList<QAbstractScrollArea*> areas{list, widget};
+        for (QAbstractScrollArea* area : areas) {
+            area->grab();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            area->grab();
+        }
+        view->page()->mainFrame()->setScrollPosition(QPoint(0, 1000));
+        view->grab();
+        QCOMPARE(favouriteListNames(list), QStringList{QStringLiteral("Morning News")});
+        QTRY_VERIFY(!view->containsStation(id));
+        QVERIFY(!widget->stationItemById(id)->isFavorite());
+        view->grab();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "player/dialogs/settingspanel.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -433,6 +434,25 @@ private slots:
         QTRY_COMPARE(bool(stream->GetHChannel()), keepsPlaying);
         QCOMPARE(window.currentStream() == stream, keepsPlaying);
         stream->stopStream(false);
+    }
+
+    // The station lists learn which stations record from the window's
+    // start and stop, and from a stream that closes while it records.
+    void theStationListsLearnWhichStationsRecord()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Marked Radio");
+        QVERIFY(stream);
+        const QString id = stream->GetStationID();
+        const StationEvents& events = StationEvents::instance();
+        QVERIFY(window.startStreamRecording(stream, false, true, nullptr));
+        QVERIFY(events.isRecording(id));
+        window.stopStreamRecording(stream, false, nullptr);
+        QVERIFY(!events.isRecording(id));
+        QVERIFY(window.startStreamRecording(stream, false, true, nullptr));
+        QVERIFY(events.isRecording(id));
+        window.stopStation(stream, false, false);
+        QTRY_VERIFY(!events.isRecording(id));
     }
 
     // The report is queued: a stream closed meanwhile is left alone.
