@@ -175,9 +175,11 @@ void UploadFile::backupOnline()
     upload(path);
 }
 
+// The settings file goes in as the program holds it.
 QString UploadFile::zipUserFiles(const QString& folder)
 {
     m_errorMessage.clear();
+    AppSettings::instance().flush();
     const bool forUpload = folder.isEmpty();
     const QString name = archiveName();
     const QString path = forUpload ? AppSettings::instance().cacheFilePath(name) : QDir(folder).filePath(name);

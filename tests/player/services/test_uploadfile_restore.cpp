@@ -119,6 +119,7 @@ private slots:
         // The settings file is what this test restores; the databases come
         // back the same way.
         const QString archive = backupFolder.filePath(QStringLiteral("4711.zip"));
+        QVERIFY(settings.flush());
         QT_EXT::CZip zip;
         QVERIFY(zip.createZip(archive));
         QVERIFY(zip.addFile(settings.settingsFilePath()));
@@ -203,6 +204,7 @@ private slots:
         QFETCH(QString, error);
         AppSettings& settings = AppSettings::instance();
         settings.SetVolume(21);
+        QVERIFY(settings.flush());
         const QByteArray settingsBefore = fileBytes(settings.settingsFilePath());
         const QString listPath = settings.dataFilePath(presetListName());
         QVERIFY(writeBytes(listPath, kUserList));
