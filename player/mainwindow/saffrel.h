@@ -557,6 +557,7 @@ public slots:
     // Settings panel, data folder, backups, help and tool commands
     void slot_showSettingsPanel();
     void slot_settingsChanged(bool restartRequired);
+    void slot_settingsSaveFailed(const QString& path, const QString& error);
     void slot_openDataFolder();
     void slot_changeDataFolder();
     void slot_resetDataFolder();
@@ -767,6 +768,9 @@ private:
 
     // Settings panel, data folder, backups, help and tool commands
     void connectSettingsAndHelpActions();
+    // Failed saves of the settings files show in the status bar, also those
+    // from before the window was there.
+    void connectSettingsStore();
     // The settings that cannot all be applied in place, as the settings
     // dialog found them when it opened.
     struct SettingsSnapshot
