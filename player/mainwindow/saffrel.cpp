@@ -123,11 +123,13 @@ void Saffrel::initTaskBar()
     m_taskBar.init(winId());
 }
 
-// An existing ".bak" stays: it is the copy from before the settings went wrong.
+// An existing ".bak" stays: it is the copy from before the settings went
+// wrong. Favourites the database refused get a last try.
 void Saffrel::saveWindowState()
 {
     hideTrayIcon();
     storeOutputVolume();
+    saveUnsavedFavorites();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);

@@ -1111,8 +1111,16 @@ public:
 
     // Stores or deletes the station in the favourites database; an add of
     // a stored favourite is refused with a message. The preset's favourite
-    // flag follows the outcome.
+    // flag follows the outcome; a station the database refuses stays a
+    // favourite, kept as not saved (storeFavorite).
     virtual bool setFavorite(Preset* preset, bool add);
+    // Saves the station in the favourites database after the stations kept
+    // as not saved. Refused, it is kept as not saved: the status bar and the
+    // log tell the database's error, its tray menu entry says "not saved",
+    // and the next favourite saved stores it too.
+    bool storeFavorite(Preset* preset, int mode);
+    void saveUnsavedFavorites();
+    bool isUnsavedFavorite(const QString& stationId) const;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1631,6 +1639,9 @@ private:
     void deleteTray();
     QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
     QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
+    // The station's name in the Favorites menu, marked while not saved.
+    QString favoriteMenuText(const Preset& preset) const;
+    void showFavoriteSaved(const Preset& preset);
     void reportNoTray();
     // A visible window is hidden, a hidden one restored.
     void toggleWindowShown();
@@ -1641,6 +1652,8 @@ private:
     // Everything a tray build made, deleted by the next build.
     QList<QPointer<QObject>> m_trayParts;
     QMap<QChar, QMenu*> m_favoriteLetterMenus;
+    // Favourites the database refused, by station id, until it takes them.
+    QMap<QString, Preset> m_unsavedFavorites;
     bool m_recentMenuBuilt = false;
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:
