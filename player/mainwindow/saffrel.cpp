@@ -87,6 +87,8 @@ Saffrel::~Saffrel()
     m_streamManager.stopAll(false);
     if (m_initialized)
         saveWindowState();
+    // The stopped recordings have queued their last jobs.
+    keepPendingTagJobs();
     deleteTempFiles();
 }
 

@@ -929,6 +929,11 @@ public:
     void connectTagsServer(int command, const QString& text, bool start);
     // The tag jobs no tag writer has taken yet, oldest first.
     QStringList pendingTagJobs() const;
+    // The tag jobs still waiting when the window goes are kept in a journal
+    // beside the recordings (with the recordings' side files), and the
+    // next start hands them to the tag writer.
+    void keepPendingTagJobs();
+    void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
