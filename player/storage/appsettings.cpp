@@ -378,22 +378,35 @@ QString AppSettings::databaseFilePath(const QString& name) const
 
 QString AppSettings::databaseFile(const QString& name) const
 {
-    const QString shipped = databaseTemplate(name);
     const QString account = accountFolderName();
     if (account.isEmpty())
-        return shipped;
-    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
+        return ownDatabase(name);
+    return copyDatabaseOnce(databaseTemplate(name), databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
 }
 
-// An installed copy never writes into its installation: the user's copy of
-// the shipped file stands in for it, used without an account and copied
-// for each account, as the shipped file itself is in a portable copy.
+QString AppSettings::shippedDatabase(const QString& name) const
+{
+    return shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+}
+
+// A portable copy keeps its databases beside the program, in the folder
+// of the shipped files: its own copy takes a name of its own there, so
+// that the shipped files stay as they were shipped. Without them (a bare
+// build tree) it starts from the database layer's empty file.
+QString AppSettings::ownDatabase(const QString& name) const
+{
+    const QString shipped = shippedDatabase(name);
+    if (!m_portable)
+        return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+    const QString own = shippedFilePath(QStringLiteral("Database/%1.local.sqlite").arg(name));
+    return QFileInfo::exists(shipped) ? copyDatabaseOnce(shipped, own) : own;
+}
+
+// An installed copy's accounts start from the user's copy of the shipped
+// file, a portable copy's from the shipped file itself.
 QString AppSettings::databaseTemplate(const QString& name) const
 {
-    const QString shipped = shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
-    if (m_portable)
-        return shipped;
-    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+    return m_portable ? shippedDatabase(name) : ownDatabase(name);
 }
 
 // QFile::copy writes a temporary file and renames it, so a failed copy

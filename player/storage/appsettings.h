@@ -134,9 +134,10 @@ public:
     QString downloadFilePath(const QString& name) const;
     QString databaseFolder() const;
     QString databaseFilePath(const QString& name) const;
-    // Without an account the shipped template (in an installed copy the
-    // user's copy of it); with one the account's copy of that. Copies are
-    // made on first use and never overwritten.
+    // Without an account the program's own copy of the shipped template
+    // (an installed copy's in the data folder, a portable copy's beside the
+    // shipped file); with one the account's copy. Copies are made on first
+    // use and never overwritten; the shipped files are never written.
     QString databaseFile(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
@@ -608,8 +609,10 @@ private:
     // The account's folder and files that an earlier version named after
     // the user name take the id form, unless that exists already.
     void adoptNamedAccountFiles() const;
-    // The file a database is used from without an account, and copied from
-    // for an account.
+    QString shippedDatabase(const QString& name) const;
+    // The copy used without an account, made when missing.
+    QString ownDatabase(const QString& name) const;
+    // The file an account's copy is made from.
     QString databaseTemplate(const QString& name) const;
     // The path; the source is copied there unless a file is there already.
     QString copyDatabaseOnce(const QString& source, const QString& path) const;
