@@ -372,6 +372,8 @@ bool UploadFile::restoreSettings(const QString& folder)
     return replaced;
 }
 
+// The user's file is read as the program holds it, its pending changes
+// saved first.
 bool UploadFile::keepLocalSettings(const QString& path)
 {
     if (!isSettingsText(path))
@@ -379,17 +381,24 @@ bool UploadFile::keepLocalSettings(const QString& path)
     QSettings archive(path, QSettings::IniFormat);
     if (archive.status() != QSettings::NoError)
         return false;
+    AppSettings::instance().flush();
     const QSettings user(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
-    const QStringList programs = AppSettings::programKeys();
-    const QString dataFolder = AppSettings::instance().dataFolder();
-    for (const QString& key : archive.allKeys()) {
-        if (!programs.contains(key) && !namesPlaceOutside(archive.value(key), dataFolder))
-            continue;
+    const auto keepUsers = [&archive, &user](const QString& key) {
         qCDebug(QT_EXT::lcSettings) << "UploadFile::restore keeps the user's" << key;
         if (user.contains(key))
             archive.setValue(key, user.value(key));
         else
             archive.remove(key);
+    };
+    const QStringList programs = AppSettings::programKeys();
+    const QString dataFolder = AppSettings::instance().dataFolder();
+    for (const QString& key : archive.allKeys()) {
+        if (programs.contains(key) || AppSettings::isServiceKey(key) || namesPlaceOutside(archive.value(key), dataFolder))
+            keepUsers(key);
+    }
+    for (const QString& key : user.allKeys()) {
+        if (AppSettings::isServiceKey(key))
+            keepUsers(key);
     }
     archive.sync();
     return archive.status() == QSettings::NoError;

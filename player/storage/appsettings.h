@@ -585,6 +585,9 @@ public:
     // The keys that name programs the window starts: a restored backup
     // never brings them.
     static QStringList programKeys() { return {QStringLiteral("VLCPlayer")}; }
+    // A key of [Services], where the web services' hosts and keys live: a
+    // restored backup never brings that group, the user's stays.
+    static bool isServiceKey(const QString& key);
     // The keys that hold passwords and sessions: a backup sent to the
     // service carries them empty.
     static QStringList secretKeys();
