@@ -53,12 +53,6 @@ void SettingsStore::setValue(const QString& path, const QString& key, const QVar
     changed(file, key);
 }
 
-bool SettingsStore::contains(const QString& path, const QString& key)
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return loadedFile(path).values.contains(key);
-}
-
 void SettingsStore::remove(const QString& path, const QString& key)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -73,12 +67,6 @@ void SettingsStore::remove(const QString& path, const QString& key)
         file.values.remove(name);
         changed(file, name);
     }
-}
-
-QStringList SettingsStore::allKeys(const QString& path)
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return loadedFile(path).values.keys();
 }
 
 // A reload keeps the values in memory until the file is parsed again: the

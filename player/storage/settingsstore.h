@@ -47,10 +47,8 @@ public:
     QVariant value(const QString& path, const QString& key, const QVariant& defaultValue) override;
     // Writing the value a key holds already changes nothing.
     void setValue(const QString& path, const QString& key, const QVariant& value) override;
-    bool contains(const QString& path, const QString& key);
     // The key and every key below it ("key/...").
     void remove(const QString& path, const QString& key);
-    QStringList allKeys(const QString& path);
 
     // Saves every file with unsaved changes, also one whose last save
     // failed, before it returns; true when all of them are on disk.

@@ -169,7 +169,8 @@ private slots:
         for (const char* key : {"Tree", "Tree/a", "Tree/b/c", "Treehouse", "Other"})
             m_store->setValue(m_path, QString::fromLatin1(key), 1);
         m_store->remove(m_path, QStringLiteral("Tree"));
-        QCOMPARE(m_store->allKeys(m_path), (QStringList{"Other", "Treehouse"}));
+        for (const char* key : {"Tree", "Tree/a", "Tree/b/c"})
+            QVERIFY(!m_store->value(m_path, QString::fromLatin1(key), QVariant()).isValid());
         QVERIFY(m_store->flush());
         QCOMPARE(onDisk(m_path).keys(), (QStringList{"Other", "Treehouse"}));
     }
