@@ -89,6 +89,8 @@ Saffrel::~Saffrel()
     m_streamManager.stopAll(false);
     if (m_initialized)
         saveWindowState();
+    // The stopped recordings have queued their last jobs.
+    keepPendingTagJobs();
     deleteTempFiles();
 }
 
@@ -125,11 +127,13 @@ void Saffrel::initTaskBar()
     m_taskBar.init(winId());
 }
 
-// An existing ".bak" stays: it is the copy from before the settings went wrong.
+// An existing ".bak" stays: it is the copy from before the settings went
+// wrong. Favourites the database refused get a last try.
 void Saffrel::saveWindowState()
 {
     hideTrayIcon();
     storeOutputVolume();
+    saveUnsavedFavorites();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);

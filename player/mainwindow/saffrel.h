@@ -558,6 +558,7 @@ public slots:
     // Settings panel, data folder, backups, help and tool commands
     void slot_showSettingsPanel();
     void slot_settingsChanged(bool restartRequired);
+    void slot_settingsSaveFailed(const QString& path, const QString& error);
     void slot_openDataFolder();
     void slot_changeDataFolder();
     void slot_resetDataFolder();
@@ -772,6 +773,9 @@ private:
 
     // Settings panel, data folder, backups, help and tool commands
     void connectSettingsAndHelpActions();
+    // Failed saves of the settings files show in the status bar, also those
+    // from before the window was there.
+    void connectSettingsStore();
     // The settings that cannot all be applied in place, as the settings
     // dialog found them when it opened.
     struct SettingsSnapshot
@@ -936,6 +940,11 @@ public:
     void connectTagsServer(int command, const QString& text, bool start);
     // The tag jobs no tag writer has taken yet, oldest first.
     QStringList pendingTagJobs() const;
+    // The tag jobs still waiting when the window goes are kept in a journal
+    // beside the recordings (with the recordings' side files), and the
+    // next start hands them to the tag writer.
+    void keepPendingTagJobs();
+    void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
@@ -1122,8 +1131,16 @@ public:
 
     // Stores or deletes the station in the favourites database; an add of
     // a stored favourite is refused with a message. The preset's favourite
-    // flag follows the outcome.
+    // flag follows the outcome; a station the database refuses stays a
+    // favourite, kept as not saved (storeFavorite).
     virtual bool setFavorite(Preset* preset, bool add);
+    // Saves the station in the favourites database after the stations kept
+    // as not saved. Refused, it is kept as not saved: the status bar and the
+    // log tell the database's error, its tray menu entry says "not saved",
+    // and the next favourite saved stores it too.
+    bool storeFavorite(Preset* preset, int mode);
+    void saveUnsavedFavorites();
+    bool isUnsavedFavorite(const QString& stationId) const;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1643,6 +1660,9 @@ private:
     void deleteTray();
     QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
     QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
+    // The station's name in the Favorites menu, marked while not saved.
+    QString favoriteMenuText(const Preset& preset) const;
+    void showFavoriteSaved(const Preset& preset);
     void reportNoTray();
     // A visible window is hidden, a hidden one restored.
     void toggleWindowShown();
@@ -1653,6 +1673,8 @@ private:
     // Everything a tray build made, deleted by the next build.
     QList<QPointer<QObject>> m_trayParts;
     QMap<QChar, QMenu*> m_favoriteLetterMenus;
+    // Favourites the database refused, by station id, until it takes them.
+    QMap<QString, Preset> m_unsavedFavorites;
     bool m_recentMenuBuilt = false;
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:

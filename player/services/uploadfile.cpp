@@ -175,9 +175,11 @@ void UploadFile::backupOnline()
     upload(path);
 }
 
+// The settings file goes in as the program holds it.
 QString UploadFile::zipUserFiles(const QString& folder)
 {
     m_errorMessage.clear();
+    AppSettings::instance().flush();
     const bool forUpload = folder.isEmpty();
     const QString name = archiveName();
     const QString path = forUpload ? AppSettings::instance().cacheFilePath(name) : QDir(folder).filePath(name);
@@ -380,6 +382,8 @@ bool UploadFile::restoreSettings(const QString& folder)
     return replaced;
 }
 
+// The user's file is read as the program holds it, its pending changes
+// saved first.
 bool UploadFile::keepLocalSettings(const QString& path)
 {
     if (!isSettingsText(path))
@@ -387,17 +391,24 @@ bool UploadFile::keepLocalSettings(const QString& path)
     QSettings archive(path, QSettings::IniFormat);
     if (archive.status() != QSettings::NoError)
         return false;
+    AppSettings::instance().flush();
     const QSettings user(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
-    const QStringList programs = AppSettings::programKeys();
-    const QString dataFolder = AppSettings::instance().dataFolder();
-    for (const QString& key : archive.allKeys()) {
-        if (!programs.contains(key) && !namesPlaceOutside(archive.value(key), dataFolder))
-            continue;
+    const auto keepUsers = [&archive, &user](const QString& key) {
         qCDebug(QT_EXT::lcSettings) << "UploadFile::restore keeps the user's" << key;
         if (user.contains(key))
             archive.setValue(key, user.value(key));
         else
             archive.remove(key);
+    };
+    const QStringList programs = AppSettings::programKeys();
+    const QString dataFolder = AppSettings::instance().dataFolder();
+    for (const QString& key : archive.allKeys()) {
+        if (programs.contains(key) || AppSettings::isServiceKey(key) || namesPlaceOutside(archive.value(key), dataFolder))
+            keepUsers(key);
+    }
+    for (const QString& key : user.allKeys()) {
+        if (AppSettings::isServiceKey(key))
+            keepUsers(key);
     }
     archive.sync();
     return archive.status() == QSettings::NoError;

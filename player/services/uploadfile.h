@@ -57,7 +57,8 @@ public:
     // A file is replaced only by a copy that reads; one that does not is
     // named in errorText and the user's file stays. Settings that name
     // programs to start or places outside the data folder keep the user's
-    // values, and so do the backup folder and the recording folders. An
+    // values, and so do the backup folder, the recording folders and the
+    // whole [Services] group (the web services' hosts). An
     // entry that would leave the folder is refused, and errorText says
     // that not every file was restored.
     bool restore(const QString& zipPath, bool overwrite);

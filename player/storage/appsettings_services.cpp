@@ -23,6 +23,7 @@
 
 namespace {
 
+const QString kServicesGroup = QStringLiteral("Services");
 // The maker's web site.
 const QString kWebSiteKey = QStringLiteral("Services/WebSite");
 // Base URLs of the station directory and of the site that takes station
@@ -147,6 +148,11 @@ int positiveNumber(const QVariant& value)
 }
 
 } // namespace
+
+bool AppSettings::isServiceKey(const QString& key)
+{
+    return key.startsWith(kServicesGroup + QLatin1Char('/'));
+}
 
 QString AppSettings::serviceValue(const QString& key, const QString& builtIn) const
 {

@@ -76,8 +76,8 @@ private slots:
     {
         TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         QVERIFY(m_service.start());
-        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
-                              m_service.url().toString(QUrl::StripTrailingSlash));
+        StorageTest::writeIniBeforeStart(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
+                                         m_service.url().toString(QUrl::StripTrailingSlash));
     }
 
     void init()
