@@ -49,13 +49,13 @@ signals:
 
 public slots:
     void slot_linkClicked(const QUrl& url, bool& accept);
-    void slot_scheduleInfoReady(Preset* station);
+    void slot_scheduleInfoReady(Preset* answered);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The cache's record when it is this station, else null.
+    // The shared record when it is this station, else null.
     static Preset::PresetPtr sharedRecord(Preset* station);
     void showPage(Preset* station);
     void showLogo(Preset* station);
@@ -64,8 +64,8 @@ private:
     void showCountryMenu(const QString& country);
     void showLocalTime(const QString& country);
     void openOutsideLink(const QString& url);
-    // False when no look-up started.
-    bool startOnNow(Preset* station);
+    // The record the answer goes into; null when no look-up started.
+    Preset* startOnNow(Preset* station);
     void setOnNowText(const QString& html);
     void placeView();
 
@@ -75,9 +75,10 @@ private:
     QFrame* m_line2;
     Preset* m_station = nullptr;
     Preset::PresetPtr m_stationHold;
-    // Stations whose on-now answer is still to come.
-    QHash<Preset*, Preset::PresetPtr> m_onNowHold;
-    // Of those, the ones nobody asked for.
+    // The copies whose on-now answers are still to come, with the station
+    // each was made of.
+    QHash<Preset*, Preset*> m_onNowCopies;
+    // Answers to come that nobody asked for.
     QSet<Preset*> m_quietLookUps;
     QWidget* m_stationList = nullptr;
     HttpScheduleInfo m_scheduleInfo;
