@@ -60,8 +60,6 @@ public:
     virtual void removeActionFromToolBars(QAction* action) = 0;
     // The tool bar customisation; true when the user accepted it.
     virtual bool showToolBarDialog(QWidget* parent) = 0;
-    // A recording went on in a new file.
-    virtual void markRecordingFileChanged() = 0;
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
     // The stations of the pane that shows.
@@ -241,14 +239,6 @@ public:
     virtual FavoriteStations* favoriteStationsStore() { return nullptr; }
     // The checkable "Group by" entries of the favourites list.
     virtual QMenu* favoritesGroupByMenu() const { return nullptr; }
-    // Every favourite goes, after the question.
-    virtual void slot_treeFavsRemoveAll() {}
-    // Favourites dropped on a folder move into it.
-    virtual void slot_dropFolder(const QStringList& stationIds, const QString& folder)
-    {
-        Q_UNUSED(stationIds)
-        Q_UNUSED(folder)
-    }
 
     // ---- what the Music pane asks ----
     // The busy cursor and the cancel button while a request runs.
@@ -262,9 +252,6 @@ public:
     }
     // Shows the Music pane searching the artist.
     virtual void showArtistTracks(const QString& artist) { Q_UNUSED(artist) }
-    // Shows the Music pane and has the current stream fetch the artist
-    // information again.
-    virtual void slot_ArtistInfoRefreshClicked() {}
 
     // ---- what the Bookmarks pane asks ----
     // The bookmarked videos by id; empty without a window's store.
@@ -272,14 +259,6 @@ public:
     // The Playlist pane shows and takes the lines ("artist - title",
     // for a video with "|" and its id).
     virtual void addToPlaylist(const QStringList& lines) { Q_UNUSED(lines) }
-    // The user's bookmark requests; the window keeps its collections, the
-    // database and the online copy in step and tells the pane.
-    virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
-    virtual void slot_removeFromWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
-    virtual void slot_updateWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
-    virtual void slot_addToWishList(const Video* video) { Q_UNUSED(video) }
-    virtual void slot_removeFromWishList(const Video* video) { Q_UNUSED(video) }
-    virtual void slot_updateWishList(const Video* video) { Q_UNUSED(video) }
 
 protected:
     AppWindow() = default;

@@ -304,14 +304,16 @@ void TreeStations::addToPresets(Preset* preset)
 
 void TreeStations::addFavorite(Preset* preset)
 {
-    emit signal_addFavorite(preset);
+    if (AppWindow* app = stationListWindow())
+        app->addToFavorites(preset, false);
     if (m_model)
         m_model->refreshIndex(currentIndex());
 }
 
 void TreeStations::removeFavorite(Preset* preset)
 {
-    emit signal_removeFavorite(preset);
+    if (AppWindow* app = stationListWindow())
+        app->removeFromFavorites(preset);
     if (m_model)
         m_model->refreshIndex(currentIndex());
 }
