@@ -200,8 +200,6 @@ public:
     void refreshFavoritesPane(bool cached);
     // The keys of the pane while it is current; false for other keys.
     bool runFavoritesPaneKey(int key);
-    void addFavoriteToPane(Preset* preset);
-    void removeFavoriteFromPane(Preset* preset);
     void updateFavoriteLogoInPane(const QString& stationId);
 
     // ---- Start-up, panes, sound, restart and status helpers ----
