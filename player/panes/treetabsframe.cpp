@@ -1,7 +1,7 @@
 #include "player/panes/treetabsframe.h"
 
 #include "player/dialogs/apptabwidget.h"
-#include "player/music/appwindow.h"
+#include "player/music/programtasks.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
@@ -538,7 +538,7 @@ void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
     m_paneList->setCurrentRow(currentIndex());
     saveDisallowed();
     qCDebug(lcPanes) << "TreeTabsFrame pane" << typeId << (chosen->isChecked() ? "shown" : "hidden");
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->askRestart(false, false);
 }
 
@@ -573,7 +573,7 @@ void TreeTabsFrame::slot_refreshAction()
     switch (currentPaneType()) {
     case FavoritesPane:
         m_favoritesViewWrapper.reload(true);
-        if (AppWindow* window = AppWindow::instance())
+        if (ProgramTasks* window = ProgramTasks::instance())
             window->askRestart(false, false);
         break;
     case LastFMPane:
