@@ -557,6 +557,7 @@ public slots:
     // Settings panel, data folder, backups, help and tool commands
     void slot_showSettingsPanel();
     void slot_settingsChanged(bool restartRequired);
+    void slot_settingsSaveFailed(const QString& path, const QString& error);
     void slot_openDataFolder();
     void slot_changeDataFolder();
     void slot_resetDataFolder();
@@ -691,6 +692,9 @@ private:
     PlayedStationWriter m_playedStationWriter;
     DirectoryProbe m_directoryProbe;
     BASS::PublicIpLookup m_countryLookup;
+    // A look-up has answered in this run: a stored address, which a look-up
+    // stores when it finds no country, is then not looked up again.
+    bool m_countryLookedUp = false;
     // Who waits for the look-up's country.
     QList<QPair<QPointer<QObject>, std::function<void(const QString&)>>> m_countryAnswers;
     KeyboardShortcuts m_keyboardShortcuts;
@@ -737,7 +741,8 @@ private:
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
     void stopCurrentForNewStream();
-    void setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
+    // True when the address is the directory's link to a station by its id.
+    bool setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
     void showStationLogo(AppStream* stream);
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
@@ -773,6 +778,9 @@ private:
 
     // Settings panel, data folder, backups, help and tool commands
     void connectSettingsAndHelpActions();
+    // Failed saves of the settings files show in the status bar, also those
+    // from before the window was there.
+    void connectSettingsStore();
     // The settings that cannot all be applied in place, as the settings
     // dialog found them when it opened.
     struct SettingsSnapshot
@@ -902,6 +910,7 @@ private:
     void addStartMenuEntry(QAction* action, int kind, int seconds);
     void addIntervalEntry(QAction* action, int kind, int seconds);
     QMenu* createIntervalMenu(int kind);
+    void orderSplittingItems();
     void storeRecordingType(int type);
     // The entry of a timed sub-menu's item; null for any other action.
     RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
@@ -919,6 +928,9 @@ private:
     LogDlg* m_logDlg = nullptr;
     // The Last.fm stream whose pending recording starts after a delay.
     QPointer<AppStream> m_lastFMRecordingStream;
+    // The other streams whose pending recordings start after a delay, in
+    // the order they started.
+    QList<QPointer<AppStream>> m_pendingRecordingStreams;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:
@@ -933,6 +945,11 @@ public:
     void connectTagsServer(int command, const QString& text, bool start);
     // The tag jobs no tag writer has taken yet, oldest first.
     QStringList pendingTagJobs() const;
+    // The tag jobs still waiting when the window goes are kept in a journal
+    // beside the recordings (with the recordings' side files), and the
+    // next start hands them to the tag writer.
+    void keepPendingTagJobs();
+    void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
@@ -1052,6 +1069,10 @@ public:
     void clearTrackDisplay(AppStream* stream);
     bool isCoverArtBusy() const { return m_busyMovie.state() == QMovie::Running; }
     const QPixmap& noCoverPixmap() const { return m_noCoverPixmap; }
+    // How long a look-up that never answers shows the busy animation (20
+    // seconds unless set); from the next look-up on.
+    void setCoverArtTimeLimit(int milliseconds) { m_coverArtTimeLimitMs = milliseconds; }
+    int coverArtTimeLimit() const { return m_coverArtTimeLimitMs; }
 
 public slots:
     void slot_displayTimerUpdate();
@@ -1083,9 +1104,9 @@ private:
     QString m_infoText;
     QPixmap m_noCoverPixmap {QStringLiteral(":/Saffrel/Resources/nocover.png")};
     QTimer* m_coverArtTimeout = nullptr;
+    int m_coverArtTimeLimitMs = 20000;
     // The artist whose cover art was shown last.
     QString m_lastArtist;
-    int m_coverArtRetries = 0;
     // Counts the changes of the cover label: a picture scaled on a worker
     // is shown only when nothing changed the label since it was handed over.
     int m_coverScaling = 0;
@@ -1115,8 +1136,16 @@ public:
 
     // Stores or deletes the station in the favourites database; an add of
     // a stored favourite is refused with a message. The preset's favourite
-    // flag follows the outcome.
+    // flag follows the outcome; a station the database refuses stays a
+    // favourite, kept as not saved (storeFavorite).
     virtual bool setFavorite(Preset* preset, bool add);
+    // Saves the station in the favourites database after the stations kept
+    // as not saved. Refused, it is kept as not saved: the status bar and the
+    // log tell the database's error, its tray menu entry says "not saved",
+    // and the next favourite saved stores it too.
+    bool storeFavorite(Preset* preset, int mode);
+    void saveUnsavedFavorites();
+    bool isUnsavedFavorite(const QString& stationId) const;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1521,6 +1550,8 @@ public slots:
 public:
     // A TreeDownloads; null when the pane is not open.
     QWidget* downloadsPane() const;
+    bool isDownloadingVideos() const;
+    void cancelVideoDownloads();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -1634,6 +1665,9 @@ private:
     void deleteTray();
     QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
     QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
+    // The station's name in the Favorites menu, marked while not saved.
+    QString favoriteMenuText(const Preset& preset) const;
+    void showFavoriteSaved(const Preset& preset);
     void reportNoTray();
     // A visible window is hidden, a hidden one restored.
     void toggleWindowShown();
@@ -1644,6 +1678,8 @@ private:
     // Everything a tray build made, deleted by the next build.
     QList<QPointer<QObject>> m_trayParts;
     QMap<QChar, QMenu*> m_favoriteLetterMenus;
+    // Favourites the database refused, by station id, until it takes them.
+    QMap<QString, Preset> m_unsavedFavorites;
     bool m_recentMenuBuilt = false;
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:

@@ -223,15 +223,20 @@ void Saffrel::pendingRecordingOnStart(AppStream* stream)
         m_lastFMRecordingStream = stream;
         QTimer::singleShot(kPendingRecordingDelayMs, this, &Saffrel::slot_StartRecordingLastFM);
     } else {
+        m_pendingRecordingStreams.append(stream);
         QTimer::singleShot(kPendingRecordingDelayMs, this, &Saffrel::slot_StartRecording);
     }
 }
 
-// A recording the user started meanwhile is not toggled off.
+// The stream that asked, in the order the streams started, whichever is
+// current by now. It may have been closed or have lost its request
+// meanwhile; a recording the user started is not toggled off.
 void Saffrel::slot_StartRecording()
 {
-    AppStream* stream = currentStream();
-    if (!stream)
+    if (m_pendingRecordingStreams.isEmpty())
+        return;
+    AppStream* stream = m_pendingRecordingStreams.takeFirst();
+    if (!isStreamOpen(stream) || !stream->HasRecordRequest())
         return;
     const int mode = stream->GetRecordRequest();
     stream->ClearRecordRequest();

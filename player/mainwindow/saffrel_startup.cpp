@@ -110,6 +110,7 @@ void Saffrel::startUp()
     if (settings.GetAutoCheckNewVersion())
         checkNewVersion(false);
     registerHotkeys();
+    resumeTagJobs();
     loadSongBookmarks();
     updateRecordButtonTexts(currentStream());
     m_radioApi.getExcludeList(false);

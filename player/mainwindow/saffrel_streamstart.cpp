@@ -25,7 +25,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace {
 
@@ -188,10 +187,7 @@ void Saffrel::storeStationRecord(AppStream* stream)
         if (!announced.isEmpty())
             m_currentPreset.setStationName(announced);
     }
-    // In the next turn: the settings file is written through to the disk,
-    // which a loaded machine makes slow, and the start's turn is long already.
-    const QString played = m_currentPreset.stationId();
-    QTimer::singleShot(0, this, [played] { AppSettings::instance().SetLastPlayedStation(played); });
+    AppSettings::instance().SetLastPlayedStation(m_currentPreset.stationId());
 }
 
 void Saffrel::addToStationHistory(AppStream* stream)

@@ -106,7 +106,7 @@ void Saffrel::slot_favsAboutToShow()
 
 QAction* Saffrel::addFavoriteAction(QMenu* menu, const Preset* preset)
 {
-    QAction* action = menu->addAction(shortMenuText(preset->stationName()));
+    QAction* action = menu->addAction(favoriteMenuText(*preset));
     setPresetActionIcon(action, *preset);
     action->setData(preset->stationId());
     return action;

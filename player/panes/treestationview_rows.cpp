@@ -277,7 +277,7 @@ void TreeStationView::fillRowLogo(QString& row, Preset& station, const QString& 
         logo = resourceBaseUrl(QStringLiteral("lastfm_logo.jpg"));
     else if (isLive365Url(url))
         logo = resourceBaseUrl(QStringLiteral("live365.gif"));
-    else if (isShoutcastYpUrl(url))
+    else if (AppSettings::instance().isShoutcastTuneInUrl(url))
         logo = resourceBaseUrl(QStringLiteral("shoutcast.gif"));
     if (!m_showStationLogos || logo.isEmpty())
         logo = m_radioStationImageUrl;

@@ -30,6 +30,7 @@ AppStream::AppStream()
     connect(this, &AppStream::signal_SaveTags, this, &AppStream::slot_SaveTags, Qt::QueuedConnection);
     connect(this, &AppStream::signal_WriteMetaBin, this, &AppStream::slot_WriteMetaBin, Qt::QueuedConnection);
     connect(&m_live365, &Live365MetaData::signal_updateMetaData, this, &AppStream::slot_updateMetaData);
+    connect(&m_live365, &Live365MetaData::signal_updateStation, this, &AppStream::slot_updateStation);
     LastFMParser& parser = m_lastFM.parser();
     connect(&parser, &LastFMParser::signal_tracksReady, this, &AppStream::slot_tracksReady);
     connect(&parser, &LastFMParser::signal_Error, this, &AppStream::slot_LastFMParserError);

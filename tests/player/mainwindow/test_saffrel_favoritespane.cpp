@@ -24,6 +24,7 @@
 #include "tests/support/testmain.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWebElement>
@@ -323,6 +324,49 @@ private slots:
         QCOMPARE(AppSettings::instance().GetSortFavsView(), 2);
         TreeFavoritesView fresh;
         QCOMPARE(fresh.sortColumn(), 2);
+    }
+
+    // The logo page is made when first shown; a favourite played before
+    // that, or while the page was hidden, shows its new count when the
+    // page shows.
+    void aPlayBeforeTheLogoPageShowsIsOnItsBadge_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("before the page was first shown") << false;
+        QTest::newRow("while the page was hidden") << true;
+    }
+
+    void aPlayBeforeTheLogoPageShowsIsOnItsBadge()
+    {
+        QFETCH(bool, shownBefore);
+        TestSupport::IcyTestServer radio;
+        QVERIFY(PlayingTesting::startRadio(radio));
+        Preset played = paneFavourite(QStringLiteral("Played Radio"), radio.url(QStringLiteral("/")).toString(), 7);
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&played, WindowConstants::kSaveWithUpdate));
+        // The other tests know two favourites.
+        const auto restore = qScopeGuard([&played] { StationFavoritesDatabase::instance().removeStation(&played); });
+        const QString badgeId = QStringLiteral("#idPlayCount_") + played.stationId();
+        // Its start-up opens the sound.
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesFrame* pane = started.pane();
+        if (shownBefore) {
+            pane->switchView();
+            QTRY_VERIFY(!StationViewTesting::element(*pane->logoView(), badgeId).isNull());
+            pane->switchView();
+        }
+        QCOMPARE(pane->isLogoPageBuilt(), shownBefore);
+        AppStream* stream = started.window.connectStation(played);
+        QVERIFY(stream && PlayingTesting::waitForPlaying(stream));
+        QTRY_COMPARE(PresetCache::find(played.stationId())->playCount(), 8);
+        started.window.slot_stopAll();
+
+        pane->switchView();
+        TreeFavoritesView* view = pane->logoView();
+        QTRY_VERIFY(!StationViewTesting::element(*view, badgeId).isNull());
+        QTRY_COMPARE(StationViewTesting::element(*view, badgeId).attribute(QStringLiteral("title")),
+                     QStringLiteral("Played 8 times"));
+        QCOMPARE(StationViewTesting::element(*view, badgeId).toPlainText(), QStringLiteral("8"));
     }
 
     void theUsersOwnStationsShowOnceWithTheirFlag()
