@@ -3,7 +3,7 @@
 #include "bassqt/baseradioapi.h"
 #include "bassqt/basscpp.h"
 #include "player/dialogs/labelclick.h"
-#include "player/music/appwindow.h"
+#include "player/music/programtasks.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -60,7 +60,7 @@ AboutDlg::AboutDlg(QWidget* parent)
     const QPixmap picture(QStringLiteral(":/Saffrel/Resources/Application.png"));
     if (!picture.isNull())
         m_picture->setPixmap(picture.scaled(64, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->checkNewVersion(false);
 }
 

@@ -6,7 +6,7 @@
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxgenres.h"
 #include "player/dialogs/logolabel.h"
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
@@ -614,7 +614,7 @@ void AddStationDlg::slot_AddFav()
     if (!saveStation(false))
         return;
     Preset copy = m_preset;
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     if (window && window->addFavorite(&copy))
         showMessage(tr("Station added locally"), false);
     slot_Close();

@@ -1,7 +1,7 @@
 #include "player/dialogs/addtoplaylist.h"
 
 #include "player/dialogs/boldlabel.h"
-#include "player/music/appwindow.h"
+#include "player/music/lastfmwindow.h"
 #include "player/storage/appsettings.h"
 
 #include <QComboBox>
@@ -84,7 +84,7 @@ void AddToPlaylist::slot_Init()
     QString user;
     QString password;
     AppSettings::instance().GetLastFMLogin(user, password);
-    AppWindow* window = AppWindow::instance();
+    LastFMWindow* window = LastFMWindow::instance();
     BASS::LastFM* client = window ? window->lastFM() : nullptr;
     if (client && m_playlists.isEmpty())
         client->getPlaylists(parentWidget(), user, m_playlists);

@@ -1,7 +1,7 @@
 #include "player/dialogs/appwebbrowser.h"
 
 #include "player/dialogs/appwebbrowserpage.h"
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/cookiejar.h"
 #include "qtextlib/networkaccessmanager.h"
@@ -54,7 +54,7 @@ void AppWebBrowser::onLoadFinished(bool /*ok*/)
 {
     if (m_statusLabel)
         m_statusLabel->clear();
-    else if (AppWindow* window = AppWindow::instance())
+    else if (WindowStatus* window = WindowStatus::instance())
         window->showStatusText();
 }
 
@@ -62,7 +62,7 @@ void AppWebBrowser::showStatusMessage(const QString& text)
 {
     if (m_statusLabel)
         m_statusLabel->setText(text);
-    else if (AppWindow* window = AppWindow::instance())
+    else if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(text, 0);
 }
 

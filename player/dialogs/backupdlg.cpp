@@ -1,7 +1,7 @@
 #include "player/dialogs/backupdlg.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/music/appwindow.h"
+#include "player/music/musicwindow.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
 #include "qtextlib/messageboxes.h"
@@ -251,7 +251,7 @@ bool BackupDlg::startDownload()
 
 void BackupDlg::slot_audioTracksFinished()
 {
-    AppWindow* window = AppWindow::instance();
+    MusicWindow* window = MusicWindow::instance();
     for (const QSharedPointer<BASS::TrackInfo>& track : trackApi.tracks()) {
         if (aborted) {
             addStatus(tr("Aborted"));
@@ -308,7 +308,7 @@ void BackupDlg::addStatus(const QString& text, const QString& path)
 
 AppDatabase::TrackMap BackupDlg::songBookmarks()
 {
-    AppWindow* window = AppWindow::instance();
+    MusicWindow* window = MusicWindow::instance();
     return window ? window->songBookmarks() : AppDatabase::TrackMap();
 }
 

@@ -1,6 +1,6 @@
 #include "player/dialogs/comboboxbase.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 
 #include <QLineEdit>
 
@@ -72,7 +72,7 @@ void ComboBoxBase::showPopup()
 
 void ComboBoxBase::slot_Activated(const QString& text)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(text, 0);
 }
 

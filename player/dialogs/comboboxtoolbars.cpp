@@ -1,13 +1,13 @@
 #include "player/dialogs/comboboxtoolbars.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowtoolbars.h"
 
 #include <QToolBar>
 
 ComboBoxToolBars::ComboBoxToolBars(QWidget* parent)
     : QComboBox(parent)
 {
-    AppWindow* window = AppWindow::instance();
+    WindowToolBars* window = WindowToolBars::instance();
     if (!window)
         return;
     QList<QToolBar*> toolBars;

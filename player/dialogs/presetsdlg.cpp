@@ -3,7 +3,7 @@
 #include "player/dialogs/comboboxtoolbars.h"
 #include "player/dialogs/editpresetdlg.h"
 #include "player/dialogs/presetslistview.h"
-#include "player/music/appwindow.h"
+#include "player/music/windowtoolbars.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
 #include "qtextlib/buttonutils.h"
@@ -219,7 +219,7 @@ void PresetsDlg::removeItem(QListWidgetItem* row)
 QAction* PresetsDlg::toolbarActionOf(const Preset& preset)
 {
     auto* action = static_cast<QAction*>(preset.userData());
-    AppWindow* window = AppWindow::instance();
+    WindowToolBars* window = WindowToolBars::instance();
     return action && window && window->isActionOnToolBar(action) ? action : nullptr;
 }
 
@@ -286,7 +286,7 @@ void PresetsDlg::applyRemovals(Presets& list)
     for (const Preset::PresetPtr& removed : qAsConst(m_pendingRemovals)) {
         if (!presetListHolds(list, removed))
             continue;
-        if (AppWindow* window = AppWindow::instance())
+        if (WindowToolBars* window = WindowToolBars::instance())
             window->removeActionFromToolBars(toolbarActionOf(*removed));
         removed->init();
         m_changed = true;

@@ -1,7 +1,7 @@
 #include "player/dialogs/settingsrecordingtab.h"
 
 #include "player/dialogs/mp3encodingpage.h"
-#include "player/music/appwindow.h"
+#include "player/music/programtasks.h"
 #include "player/playback/recordingformatdlg.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/widgethelpers.h"
@@ -153,7 +153,7 @@ void SettingsRecordingTab::slot_cleanUpNow()
     if (days == 0)
         return;
     AppSettings::instance().SetCleanUpOldRecordingsDays(days);
-    AppWindow* window = AppWindow::instance();
+    ProgramTasks* window = ProgramTasks::instance();
     if (!window)
         return;
     if (window->isCleanUpRunning()) {

@@ -1,6 +1,6 @@
 #include "player/dialogs/toolbarsdlg.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowtoolbars.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -70,7 +70,7 @@ bool ToolbarsDlg::canAccept()
 
 void ToolbarsDlg::slot_newToolBar()
 {
-    AppWindow* window = AppWindow::instance();
+    WindowToolBars* window = WindowToolBars::instance();
     if (!window || !window->showToolBarDialog(this))
         return;
     QList<QToolBar*> toolBars;

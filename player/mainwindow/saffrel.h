@@ -77,6 +77,7 @@ class QShowEvent;
 class AppStream;
 class FavoriteStations;
 class TreeFavoritesFrame;
+class TreeFavoritesView;
 class HelpDlg;
 class HttpLogo;
 class LogDlg;
@@ -199,8 +200,6 @@ public:
     void refreshFavoritesPane(bool cached);
     // The keys of the pane while it is current; false for other keys.
     bool runFavoritesPaneKey(int key);
-    void addFavoriteToPane(Preset* preset);
-    void removeFavoriteFromPane(Preset* preset);
     void updateFavoriteLogoInPane(const QString& stationId);
 
     // ---- Start-up, panes, sound, restart and status helpers ----
@@ -618,6 +617,12 @@ protected:
 
 private:
     void appendFavoriteListStations(const TreeStations* list, QList<Preset::PresetPtr>& stations) const;
+    // What a pane reports reaches the window's own slots: connected as the
+    // pane opens, and for the favourites' logo page as it is built.
+    void connectPane(int typeId, QWidget* pane);
+    void connectFavoritesPane(TreeFavoritesFrame* pane);
+    void connectFavoritesLogoView(TreeFavoritesView* view);
+    void connectBookmarksPane(TreeWishListFrame* pane);
     void addToStationHistory(AppStream* stream);
     // Construction steps, in their order.
     void loadLanguage();
@@ -867,7 +872,7 @@ public:
     // The station lists show whether the stream's station records.
     void reportRecordingState(AppStream* stream);
     // The stream's recording went on in a new file.
-    void markRecordingFileChanged() override { m_recordingFileChanged = true; }
+    void markRecordingFileChanged() { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
     RecordMenuEntry::Ptr recordMenuEntryByAction(QAction* action) const;
     RecordMenuEntry::Ptr recordMenuEntryByKind(int kind) const;
@@ -1417,7 +1422,7 @@ public slots:
     void slot_addFavorite();
     void slot_favoriteAdded(Preset preset);
     void slot_favoriteRemoved(Preset preset);
-    void slot_treeFavsRemoveAll() override;
+    void slot_treeFavsRemoveAll();
     void slot_presetChanged(QAction* action);
     void slot_toolbarStationDropped(QToolBar* toolBar, Preset preset);
     // The quick presets editor, modeless and made once until its OK.
@@ -1784,7 +1789,7 @@ public:
     bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
 
 public slots:
-    void slot_addToWishList(const BASS::TrackInfo* track) override;
+    void slot_addToWishList(const BASS::TrackInfo* track);
     // Stops the open track-list stream and plays the file as a station.
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
@@ -1906,11 +1911,11 @@ public:
 public slots:
     void slot_YouTubeCommand();
     void slot_addNowPlayingToWishList();
-    void slot_updateWishList(const BASS::TrackInfo* track) override;
-    void slot_removeFromWishList(const BASS::TrackInfo* track) override;
-    void slot_addToWishList(const Video* video) override;
-    void slot_updateWishList(const Video* video) override;
-    void slot_removeFromWishList(const Video* video) override;
+    void slot_updateWishList(const BASS::TrackInfo* track);
+    void slot_removeFromWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const Video* video);
+    void slot_updateWishList(const Video* video);
+    void slot_removeFromWishList(const Video* video);
     void slot_trackFinished(const QString& id, const QString& status);
 
 private:
@@ -1961,7 +1966,7 @@ public slots:
     void slot_addDynamicBoostLastFM();
     void slot_artistInfo();
     void slot_showLyrics();
-    void slot_ArtistInfoRefreshClicked() override;
+    void slot_ArtistInfoRefreshClicked();
     void slot_ConnectURL(const QString& url);
     void slot_scrobbleLastFM();
     void slot_Scrobbling_mouseButtonLeft(QWidget* label, const QPoint& globalPosition);
@@ -2059,7 +2064,7 @@ private:
 // (saffrel_stationfolders.cpp, saffrel_drops.cpp).
 public slots:
     // Favourites dropped on a folder move into it; other ids are left.
-    void slot_dropFolder(const QStringList& stationIds, const QString& folder) override;
+    void slot_dropFolder(const QStringList& stationIds, const QString& folder);
     void slot_Folders();
     // One of the current station's addresses plays; with Ctrl held it is
     // also copied.

@@ -1,5 +1,5 @@
-// The Favorites pane as the window drives it: refreshes, its keys, and the
-// changes of the favourites it follows.
+// The Favorites pane as the window drives it: refreshes, its keys and its
+// logos; the pane follows the favourites' changes itself (StationEvents).
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treefavorites.h"
@@ -40,22 +40,6 @@ bool Saffrel::runFavoritesPaneKey(int key)
         return true;
     default:
         return false;
-    }
-}
-
-void Saffrel::addFavoriteToPane(Preset* preset)
-{
-    if (TreeFavoritesFrame* pane = favoritesFrame()) {
-        pane->refresh(false);
-        pane->addStationToLogoView(preset);
-    }
-}
-
-void Saffrel::removeFavoriteFromPane(Preset* preset)
-{
-    if (TreeFavoritesFrame* pane = favoritesFrame()) {
-        pane->refresh(false);
-        pane->removeStationFromLogoView(preset);
     }
 }
 

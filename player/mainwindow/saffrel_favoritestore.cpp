@@ -241,7 +241,6 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     emit StationEvents::instance().favoriteChanged(preset.stationId(), true);
     updateFavoriteActions();
     requestFavoriteLogo(preset);
-    addFavoriteToPane(&preset);
 }
 
 void Saffrel::followListFavorite(Preset preset, bool added)
@@ -263,13 +262,13 @@ void Saffrel::followListFavorite(Preset preset, bool added)
     slot_favoriteAdded(preset);
 }
 
+// The store goes first: what follows the change reads it.
 void Saffrel::slot_favoriteRemoved(Preset preset)
 {
+    favoriteStations().removeStation(preset);
     emit StationEvents::instance().favoriteChanged(preset.stationId(), false);
     updateFavoriteActions();
     removeFavoriteFromMenu(&preset);
-    favoriteStations().removeStation(preset);
-    removeFavoriteFromPane(&preset);
 }
 
 // A Last.fm station has no logo of its own to fetch.

@@ -85,6 +85,7 @@ void Saffrel::createPanels()
 
     tabsFrame = new TreeTabsFrame(this);
     connect(tabsFrame, &TreeTabsFrame::signal_stationListAdded, this, &Saffrel::connectStationList);
+    connect(tabsFrame, &TreeTabsFrame::signal_paneOpened, this, &Saffrel::connectPane);
     libraryTree = tabsFrame->libraryTree();
     while (swLibrary->count() > 0) {
         QWidget* page = swLibrary->widget(0);

@@ -1,21 +1,82 @@
-// The main window's navigation panes: reaching a pane by its type, the back
-// history of pane switches, the two toggled panes, and the stations of the
-// current pane as other parts of the program see them.
+// The main window's navigation panes: reaching a pane by its type, what the
+// panes report, the back history of pane switches, the two toggled panes,
+// and the stations of the current pane as other parts of the program see
+// them.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
+#include "player/panes/treefavoritesview.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
+#include "player/storage/video.h"
 
 QWidget* Saffrel::paneOfType(int type) const
 {
     return tabsFrame ? tabsFrame->paneByType(type) : nullptr;
+}
+
+void Saffrel::connectPane(int typeId, QWidget* pane)
+{
+    switch (typeId) {
+    case TreeTabsFrame::FavoritesPane:
+        if (auto* favorites = qobject_cast<TreeFavoritesFrame*>(pane))
+            connectFavoritesPane(favorites);
+        break;
+    case TreeTabsFrame::MusicPane:
+        if (auto* music = qobject_cast<TreeArtistTracksFrame*>(pane))
+            connect(music, &TreeArtistTracksFrame::signal_RefreshClicked, this,
+                    &Saffrel::slot_ArtistInfoRefreshClicked);
+        break;
+    case TreeTabsFrame::BookmarksPane:
+        if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(pane))
+            connectBookmarksPane(bookmarks);
+        break;
+    default: break;
+    }
+}
+
+// Queued: a drop's own handling ends before the list is filled anew.
+void Saffrel::connectFavoritesPane(TreeFavoritesFrame* pane)
+{
+    connect(pane->favoritesList(), &TreeStations::signal_dropFolder, this, &Saffrel::slot_dropFolder,
+            Qt::QueuedConnection);
+    connect(pane, &TreeFavoritesFrame::signal_logoViewMade, this, &Saffrel::connectFavoritesLogoView);
+    if (pane->isLogoPageBuilt())
+        connectFavoritesLogoView(pane->logoView());
+}
+
+void Saffrel::connectFavoritesLogoView(TreeFavoritesView* view)
+{
+    connect(view, &TreeFavoritesView::signal_RemoveAll, this, &Saffrel::slot_treeFavsRemoveAll);
+    connect(view, &TreeFavoritesView::signal_streamUpdated, this,
+            [this](const Preset& station) { slot_streamUpdated(&station); });
+}
+
+// The window keeps the bookmarks and tells the pane back.
+void Saffrel::connectBookmarksPane(TreeWishListFrame* pane)
+{
+    using Track = const BASS::TrackInfo*;
+    using VideoRecord = const Video*;
+    connect(pane, qOverload<Track>(&TreeWishListFrame::signal_addToWishList), this,
+            qOverload<Track>(&Saffrel::slot_addToWishList));
+    connect(pane, qOverload<Track>(&TreeWishListFrame::signal_removeFromWishList), this,
+            qOverload<Track>(&Saffrel::slot_removeFromWishList));
+    connect(pane, qOverload<Track>(&TreeWishListFrame::signal_updateWishList), this,
+            qOverload<Track>(&Saffrel::slot_updateWishList));
+    connect(pane, qOverload<VideoRecord>(&TreeWishListFrame::signal_addToWishList), this,
+            qOverload<VideoRecord>(&Saffrel::slot_addToWishList));
+    connect(pane, qOverload<VideoRecord>(&TreeWishListFrame::signal_removeFromWishList), this,
+            qOverload<VideoRecord>(&Saffrel::slot_removeFromWishList));
+    connect(pane, qOverload<VideoRecord>(&TreeWishListFrame::signal_updateWishList), this,
+            qOverload<VideoRecord>(&Saffrel::slot_updateWishList));
 }
 
 QWidget* Saffrel::favoritesPane() const

@@ -1,7 +1,7 @@
 #include "player/music/cmediatags.h"
 
 #include "platform/tags/filetags.h"
-#include "player/music/appwindow.h"
+#include "player/music/musicwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
 
@@ -62,7 +62,7 @@ void CMediaTags::sendQueuedSongs()
 // Without a main window the job has nobody to deliver it and is dropped.
 void CMediaTags::sendTagJob(const BASS::Song& song)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         window->sendTagJob(tagJobText(song));
 }
 

@@ -2,7 +2,8 @@
 
 #include "bassqt/lastfm.h"
 #include "bassqt/trackinfo.h"
-#include "player/music/appwindow.h"
+#include "player/music/lastfmwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
@@ -90,7 +91,7 @@ void LastFMApi::obtainApiSession()
     g_sLastFMSessionKey = settings.GetLastFMSessionKey();
     if (!g_sLastFMSessionKey.isEmpty())
         return;
-    AppWindow* window = AppWindow::instance();
+    LastFMWindow* window = LastFMWindow::instance();
     if (window && window->authorizeLastFM())
         g_sLastFMSessionKey = settings.GetLastFMSessionKey();
 }
@@ -138,9 +139,10 @@ void LastFMApi::fetchPlaylist()
 // Slots beyond the tuned tracks keep what they held.
 void LastFMApi::fetchWebServicePlaylist()
 {
-    AppWindow* window = AppWindow::instance();
+    LastFMWindow* window = LastFMWindow::instance();
     BASS::LastFM* client = window ? window->lastFM() : nullptr;
-    if (client && client->tuneStation(window->dialogParent(), m_stationUrl)) {
+    WindowStatus* status = WindowStatus::instance();
+    if (client && client->tuneStation(status ? status->dialogParent() : nullptr, m_stationUrl)) {
         const QList<QSharedPointer<BASS::TrackInfo>>& tracks = client->tracks();
         for (int index = 0; index < tracks.size() && index < m_songs.count(); ++index) {
             BASS::Song& song = *m_songs.at(index);
@@ -259,7 +261,7 @@ void LastFMApi::runTrackAction(const QString& title, const QString& method, cons
     if (userName.isEmpty() || !song)
         return;
     BASS::Song copy(*song);
-    AppWindow* window = AppWindow::instance();
+    WindowStatus* window = WindowStatus::instance();
     bool ok = false;
     const QString text = QInputDialog::getText(window ? window->dialogParent() : nullptr, title,
                                                QCoreApplication::translate("LastFMApi", "Track"), QLineEdit::Normal,

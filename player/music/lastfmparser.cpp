@@ -1,7 +1,7 @@
 #include "player/music/lastfmparser.h"
 
 #include "bassqt/digesthelpers.h"
-#include "player/music/appwindow.h"
+#include "player/music/lastfmwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/firstusevalue.h"
 #include "qtextlib/logcategories.h"
@@ -148,7 +148,7 @@ void LastFMParser::login(const QString& userName, const QString& passwordHash)
 
 bool LastFMParser::askCredentials()
 {
-    AppWindow* window = AppWindow::instance();
+    LastFMWindow* window = LastFMWindow::instance();
     QString userName = m_enteredUserName;
     QString passwordHash;
     bool save = false;
@@ -335,7 +335,7 @@ void LastFMParser::parseScrobblerHandshake(const QString& text)
 void LastFMParser::storeLogin()
 {
     AppSettings::instance().SetLastFMLogin(m_enteredUserName, m_enteredPasswordHash);
-    if (AppWindow* window = AppWindow::instance())
+    if (LastFMWindow* window = LastFMWindow::instance())
         window->setLastFMLoginStored();
 }
 

@@ -1,6 +1,6 @@
 #include "player/panes/favoritestabwidget.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
 #include "player/storage/appsettings.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ void FavoritesTabWidget::changeEvent(QEvent* event)
 // so that the key does not climb to the window a second time.
 void FavoritesTabWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (OpenStreams* window = OpenStreams::instance())
         QCoreApplication::sendEvent(window->eventReceiver(), event);
     event->accept();
 }

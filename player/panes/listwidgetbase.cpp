@@ -1,6 +1,6 @@
 #include "player/panes/listwidgetbase.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -141,7 +141,7 @@ void ListWidgetBase::slot_selChanged()
     if (selected.isEmpty())
         return;
     QListWidgetItem* first = selected.first();
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(first->text(), 0);
     emit signal_timerSelChanged(first);
 }

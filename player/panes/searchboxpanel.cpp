@@ -1,6 +1,7 @@
 #include "player/panes/searchboxpanel.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/tagslabelscroll.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/lineeditex.h"
@@ -71,10 +72,9 @@ void SearchBoxPanel::choose(SearchModes::Mode mode)
 // every time.
 void SearchBoxPanel::searchStep()
 {
-    AppWindow* window = AppWindow::instance();
     if (!m_modes.url().isEmpty()) {
-        if (window)
-            window->connectUrl(m_modes.url());
+        if (OpenStreams* streams = OpenStreams::instance())
+            streams->connectUrl(m_modes.url());
         m_modes.clearUrl();
         return;
     }
@@ -84,6 +84,7 @@ void SearchBoxPanel::searchStep()
     }
     m_lastSearchText = m_modes.searchText();
     // The window ignores an empty text: it is not handed over.
+    StationSearch* window = StationSearch::instance();
     if (window && !m_lastSearchText.isEmpty())
         window->searchOrConnect(m_lastSearchText, m_modes.searchPrefix(), true);
 }
@@ -169,7 +170,7 @@ void SearchBoxPanel::slot_searchReturnPressed()
 void SearchBoxPanel::slot_Init()
 {
     btGroupBy->setPopupMode(QToolButton::InstantPopup);
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         btGroupBy->setMenu(window->searchGroupByMenu());
 }
 

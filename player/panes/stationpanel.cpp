@@ -2,7 +2,10 @@
 
 #include "player/dialogs/helpdlg.h"
 #include "player/dialogs/labelclick.h"
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationcommands.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/stationpanelwebview.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -253,7 +256,7 @@ Preset::PresetPtr StationPanel::sharedRecord(Preset* station)
     const Preset::PresetPtr cached = PresetCache::find(station->stationId());
     if (cached.data() == station)
         return cached;
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     FavoriteStations* favorites = window ? window->favoriteStationsStore() : nullptr;
     const Preset::PresetPtr favorite = favorites ? favorites->findStation(station->stationId()) : nullptr;
     return favorite.data() == station ? favorite : Preset::PresetPtr();
@@ -332,11 +335,11 @@ void StationPanel::slot_linkClicked(const QUrl& url, bool& accept)
 void StationPanel::runCommand(const QString& command, const QString& argument)
 {
     qCDebug(lcPanes) << "station page command" << command;
-    AppWindow* window = AppWindow::instance();
+    StationCommands* window = StationCommands::instance();
     if (!m_station)
         return;
     if (command == QLatin1String("play"))
-        playStream(argument, window);
+        playStream(argument);
     else if (!window)
         return;
     else if (command == QLatin1String("editschedule"))
@@ -346,7 +349,8 @@ void StationPanel::runCommand(const QString& command, const QString& argument)
     else if (command == QLatin1String("search")) {
         QString genre = argument;
         CLangManager::instance().genreToLocal(genre);
-        window->searchDirectory(genre);
+        if (StationSearch* search = StationSearch::instance())
+            search->searchDirectory(genre);
     } else if (command == QLatin1String("menu")) {
         if (m_stationList)
             window->showStationMenu(m_station, m_stationList, true);
@@ -356,21 +360,23 @@ void StationPanel::runCommand(const QString& command, const QString& argument)
         window->addStationSchedule(m_station);
     else if (command == QLatin1String("onnow"))
         window->requestOnNow(m_station, this);
-    else if (command == QLatin1String("update"))
-        window->updateFavorite(m_station, true);
+    else if (command == QLatin1String("update")) {
+        if (StationFavorites* favorites = StationFavorites::instance())
+            favorites->updateFavorite(m_station, true);
+    }
 }
 
 // Ids are compared without case: older pages wrote them in the host part
 // of the address, which comes back in lower case.
-void StationPanel::playStream(const QString& streamId, AppWindow* window)
+void StationPanel::playStream(const QString& streamId)
 {
     for (const Preset::StreamPtr& stream : m_station->streams()) {
         if (stream->streamId().compare(streamId, Qt::CaseInsensitive) == 0) {
             m_station->setCurrentStream(stream->streamId());
-            if (window) {
-                window->connectStation(*m_station);
+            if (OpenStreams* streams = OpenStreams::instance())
+                streams->connectStation(*m_station);
+            if (StationCommands* window = StationCommands::instance())
                 window->slot_streamUpdated(m_station);
-            }
             return;
         }
     }
@@ -384,8 +390,9 @@ void StationPanel::showCountryMenu(const QString& country)
     QAction* localTime = menu.addAction(tr("Show local time"));
     QAction* chosen = menu.exec(QCursor::pos());
     const QString english = CLangManager::instance().countryToEnglish(country);
-    if (chosen == search && AppWindow::instance())
-        AppWindow::instance()->searchCountry(english, false);
+    StationSearch* window = StationSearch::instance();
+    if (chosen == search && window)
+        window->searchCountry(english, false);
     else if (chosen == localTime)
         showLocalTime(english);
 }
@@ -404,7 +411,7 @@ void StationPanel::openOutsideLink(const QString& url)
 {
     const QString tuneInHost = QUrl(AppSettings::instance().tuneInSiteUrl()).host();
     if (!tuneInHost.isEmpty() && url.indexOf(tuneInHost) > 0) {
-        if (AppWindow* window = AppWindow::instance())
+        if (StationSearch* window = StationSearch::instance())
             window->openRadioTimeLink(url);
         return;
     }

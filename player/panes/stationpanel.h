@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class AppWebBrowser;
-class AppWindow;
 class LabelClick;
 class QFrame;
 class QUrl;
@@ -60,7 +59,7 @@ private:
     void showPage(Preset* station);
     void showLogo(Preset* station);
     void runCommand(const QString& command, const QString& argument);
-    void playStream(const QString& streamId, AppWindow* window);
+    void playStream(const QString& streamId);
     void showCountryMenu(const QString& country);
     void showLocalTime(const QString& country);
     void openOutsideLink(const QString& url);

@@ -1,7 +1,7 @@
 #include "player/panes/stationsmodel.h"
 
 #include "player/music/appicons.h"
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
 #include "player/panes/stationstandarditem.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -550,7 +550,7 @@ QIcon StationsModel::stateIcon(const QString& stationId) const
         return g_iconRecordingMini;
     if (ScheduleList::instance().hasSchedule(stationId))
         return g_iconScheduled;
-    const AppWindow* window = AppWindow::instance();
+    const StationFavorites* window = StationFavorites::instance();
     const bool favorite = m_markFavorites && window && window->isFavoriteStation(stationId);
     return favorite ? g_iconFavorites : g_iconStation;
 }

@@ -1,8 +1,9 @@
 #include "player/panes/treeartisttracksframe.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/music/appwindow.h"
 #include "player/music/artistsugguster.h"
+#include "player/music/musicwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/albumsview.h"
 #include "player/panes/searchhistorymenu.h"
 #include "player/panes/tagslabel.h"
@@ -212,7 +213,7 @@ void TreeArtistTracksFrame::loadArtistList(int kind)
 void TreeArtistTracksFrame::beginDownload()
 {
     m_downloading = true;
-    if (AppWindow* window = AppWindow::instance()) {
+    if (WindowStatus* window = WindowStatus::instance()) {
         window->showBusy(true);
         window->showStatusMessage(artistTracksDownloading(), 0);
     }
@@ -221,7 +222,7 @@ void TreeArtistTracksFrame::beginDownload()
 void TreeArtistTracksFrame::endDownload()
 {
     m_downloading = false;
-    if (AppWindow* window = AppWindow::instance()) {
+    if (WindowStatus* window = WindowStatus::instance()) {
         window->showBusy(false);
         window->showStatusText();
     }
@@ -316,7 +317,7 @@ void TreeArtistTracksFrame::searchByKind(const QString& text, int kind)
     if (m_searching)
         return;
     QScopedValueRollback<bool> searching(m_searching, true);
-    if (AppWindow* window = AppWindow::instance()) {
+    if (WindowStatus* window = WindowStatus::instance()) {
         window->showStatusMessage(tr("Searching") + QStringLiteral("..."), kArtistTracksSearchingMs);
         window->showBusy(false);
     }
@@ -345,7 +346,7 @@ void TreeArtistTracksFrame::playArtistTrack(const BASS::TrackInfo* track)
 {
     if (!track)
         return;
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         window->playSong(artistTracksPlayText(*track), false);
 }
 
@@ -419,7 +420,7 @@ void TreeArtistTracksFrame::addToPlaylist(const QList<const BASS::TrackInfo*>& t
     for (const BASS::TrackInfo* track : tracks)
         lines << track->GetArtistTitle(false);
     lines.removeDuplicates();
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         window->addToPlaylist(lines);
 }
 

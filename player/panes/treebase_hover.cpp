@@ -2,7 +2,7 @@
 
 #include "player/panes/treebase.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/treeitem.h"
 #include "qtextlib/iconmenu.h"
@@ -75,7 +75,7 @@ void TreeBase::setLinkRows(bool on)
 
 void TreeBase::showElidedText(QTreeWidgetItem* item)
 {
-    AppWindow* window = AppWindow::instance();
+    WindowStatus* window = WindowStatus::instance();
     if (!m_elidedTextHint || !item || m_hoveredColumn < 0 || !window)
         return;
     int width = header()->sectionSize(m_hoveredColumn) - indentation();

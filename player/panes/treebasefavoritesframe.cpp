@@ -1,6 +1,7 @@
 #include "player/panes/treebasefavoritesframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/searchhistorymenu.h"
 #include "player/panes/stationpanel.h"
 #include "player/panes/tagslabel.h"
@@ -175,7 +176,7 @@ void TreeBaseFavoritesFrame::refreshFolderMenu()
         m_foldersMenu->addAction(icon, folder);
     if (!m_groupByButton)
         return;
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     m_groupByButton->setMenu(window ? window->favoritesGroupByMenu() : nullptr);
 }
 
@@ -184,7 +185,7 @@ void TreeBaseFavoritesFrame::slot_Search(const QString& text)
     if (!m_filterBox)
         return;
     if (isControlHeld()) {
-        AppWindow* window = AppWindow::instance();
+        StationSearch* window = StationSearch::instance();
         if (window && !text.isEmpty())
             window->searchDirectory(text);
         return;

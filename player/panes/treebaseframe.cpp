@@ -1,8 +1,8 @@
 #include "player/panes/treebaseframe.h"
 
 #include "player/dialogs/panelheader.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/sidepanelsplitter.h"
-#include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/webbrowser.h"
 
@@ -234,13 +234,13 @@ void TreeBaseFrame::setSplitterSizes(const QList<int>& sizes)
 
 void TreeBaseFrame::slot_PageLoadStarted(QT_EXT::WebBrowser*)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
 }
 
 void TreeBaseFrame::slot_PageLoadFinished(QT_EXT::WebBrowser*)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusText();
 }
 

@@ -2,7 +2,7 @@
 
 #include "player/panes/treebasestations.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/stationtreewidgetitem.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
@@ -178,7 +178,7 @@ int TreeBaseStations::countStations(QTreeWidgetItem* node) const
 
 void TreeBaseStations::showStatus(const QString& text)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(text, 5000);
 }
 

@@ -2,7 +2,10 @@
 
 #include "player/panes/treebasestations.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationcommands.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/stationsearch.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/treestationitem.h"
 #include "qtextlib/iconmenu.h"
@@ -103,7 +106,7 @@ void TreeBaseStations::showContextMenu(const QPoint& globalPosition)
     const TreeStationItem* record = contextRecord();
     if (!record)
         return;
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     QMenu menu(this);
     const bool open = window && window->isStationOpen(record->stationId());
     menu.addAction(m_actions[open ? ActionStop : ActionPlay]);
@@ -124,7 +127,7 @@ void TreeBaseStations::showContextMenu(const QPoint& globalPosition)
 
 void TreeBaseStations::addStationEntries(QMenu* menu, const TreeStationItem* record)
 {
-    AppWindow* window = AppWindow::instance();
+    StationCommands* window = StationCommands::instance();
     addStreamEntries(menu, record);
     menu->addAction(m_actions[record->isFavorite() ? ActionRemoveFavorite : ActionAddFavorite]);
     const QString stationId = record->stationId();
@@ -188,7 +191,7 @@ Preset TreeBaseStations::presetOf(const TreeStationItem* record) const
 
 void TreeBaseStations::playItem(QTreeWidgetItem* row)
 {
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     if (window && stationItem(row))
         window->playStationItem(row);
 }
@@ -196,7 +199,7 @@ void TreeBaseStations::playItem(QTreeWidgetItem* row)
 void TreeBaseStations::stopItem(QTreeWidgetItem* row)
 {
     const TreeStationItem* record = stationItem(row);
-    if (AppWindow* window = AppWindow::instance(); window && record)
+    if (OpenStreams* window = OpenStreams::instance(); window && record)
         window->stopStreamByKey(record->stationId(), true);
 }
 
@@ -240,14 +243,14 @@ void TreeBaseStations::slot_removeLive365Favorite()
 
 bool TreeBaseStations::addFavoriteStation(TreeStationItem* record)
 {
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     Preset preset = presetOf(record);
     return window && window->addFavorite(&preset);
 }
 
 bool TreeBaseStations::removeFavoriteStation(TreeStationItem* record)
 {
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     Preset preset = presetOf(record);
     return window && window->removeFavorite(&preset);
 }
@@ -329,7 +332,7 @@ void TreeBaseStations::toggleCurrentFavorite(bool ask)
 void TreeBaseStations::slot_Schedule()
 {
     const TreeStationItem* record = contextRecord();
-    AppWindow* window = AppWindow::instance();
+    StationCommands* window = StationCommands::instance();
     if (!record || !window)
         return;
     Preset preset = presetOf(record);
@@ -339,7 +342,7 @@ void TreeBaseStations::slot_Schedule()
 void TreeBaseStations::slot_AddToToolbar()
 {
     const TreeStationItem* record = contextRecord();
-    if (AppWindow* window = AppWindow::instance(); window && record)
+    if (StationCommands* window = StationCommands::instance(); window && record)
         window->addToolbarStationById(record->stationId());
 }
 
@@ -358,7 +361,7 @@ void TreeBaseStations::slot_copyStationName()
 void TreeBaseStations::slot_searchSimilarStations()
 {
     const TreeStationItem* record = contextRecord();
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     const QString key = record ? genreGroupKey(record, false) : QString();
     if (!key.isEmpty() && window)
         window->searchOrConnect(key, QStringLiteral("g:"), true);

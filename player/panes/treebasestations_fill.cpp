@@ -4,13 +4,13 @@
 
 #include "bassqt/station.h"
 #include "bassqt/stream.h"
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
 #include "player/panes/stationtreewidgetitem.h"
+#include "player/playback/schedulelist.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/countryapp.h"
-#include "player/playback/schedulelist.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/stationevents.h"
 #include "player/storage/treestationitem.h"
@@ -191,7 +191,7 @@ TreeStationItem* TreeBaseStations::fillStationItem(QTreeWidgetItem* row, const B
     const QString stationId = record->stationId();
     if (!stationId.isEmpty())
         m_idIndex.insert(stationId, row);
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     if (window && window->isCurrentStation(stationId))
         sourceIcon(row, 1);
     setNodeCountText(typeNode ? typeNode : category ? category : target);

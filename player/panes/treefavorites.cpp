@@ -1,6 +1,7 @@
 #include "player/panes/treefavorites.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/stationsmodel.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
@@ -21,14 +22,14 @@ TreeFavorites::TreeFavorites(QWidget* parent)
 
 void TreeFavorites::showStatus(const QString& text)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(text, 0);
 }
 
 bool TreeFavorites::loadFavorites()
 {
     BusyCursor busy;
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     FavoriteStations* store = window ? window->favoriteStationsStore() : nullptr;
     if (store && store->stations().isEmpty())
         store->load();

@@ -1,6 +1,7 @@
 #include "player/panes/treefavoritesframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/favoritestabwidget.h"
 #include "player/panes/stationpanel.h"
 #include "player/panes/treefavorites.h"
@@ -10,6 +11,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/preset.h"
+#include "player/storage/stationevents.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -45,6 +47,7 @@ TreeFavoritesFrame::TreeFavoritesFrame(QWidget* parent)
     if (AppSettings::instance().GetFavsView() == kLogoPage)
         m_pages->setCurrentWidget(logoPage());
     connect(m_pages, &QStackedWidget::currentChanged, this, &TreeFavoritesFrame::slot_tabWidgetCurrentChanged);
+    connect(&StationEvents::instance(), &StationEvents::favoriteChanged, this, &TreeFavoritesFrame::followFavorite);
 }
 
 void TreeFavoritesFrame::connectPage(TreeBaseFavoritesFrame* page)
@@ -74,8 +77,8 @@ TreeFavoritesView* TreeFavoritesFrame::builtLogoView() const
 
 FavoriteStations* TreeFavoritesFrame::favoritesStore()
 {
-    AppWindow* window = AppWindow::instance();
-    return window ? window->favoriteStationsStore() : nullptr;
+    StationFavorites* favorites = StationFavorites::instance();
+    return favorites ? favorites->favoriteStationsStore() : nullptr;
 }
 
 // The folders are those of the stations just loaded: the pane is made
@@ -110,7 +113,7 @@ void TreeFavoritesFrame::reloadLogoView(FavoriteStations* store, bool force)
         view->setFocus();
         return;
     }
-    AppWindow* window = AppWindow::instance();
+    WindowStatus* window = WindowStatus::instance();
     if (window)
         window->showStatusMessage(tr("Loading ") + tr("favorites") + QStringLiteral("..."), 0);
     if (store) {
@@ -141,16 +144,19 @@ void TreeFavoritesFrame::refreshFolderMenus()
         m_logoPage->refreshFolderMenu();
 }
 
-void TreeFavoritesFrame::addStationToLogoView(Preset* preset)
+void TreeFavoritesFrame::followFavorite(const QString& stationId, bool on)
 {
-    if (TreeFavoritesView* view = builtLogoView())
-        view->updateStation(*preset, true);
-}
-
-void TreeFavoritesFrame::removeStationFromLogoView(Preset* preset)
-{
-    if (TreeFavoritesView* view = builtLogoView())
-        view->removeStation(preset->stationId(), true);
+    refresh(false);
+    TreeFavoritesView* view = builtLogoView();
+    if (!view)
+        return;
+    if (!on) {
+        view->removeStation(stationId, true);
+        return;
+    }
+    const FavoriteStations* store = favoritesStore();
+    if (const Preset::PresetPtr record = store ? store->findStation(stationId) : Preset::PresetPtr())
+        view->updateStation(*record, true);
 }
 
 void TreeFavoritesFrame::updateStationLogoInView(const QString& stationId, bool reload)

@@ -39,8 +39,6 @@ public:
     void showStationPanel(bool show);
     void showStationInPanel(Preset* preset);
     void refreshFolderMenus();
-    void addStationToLogoView(Preset* preset);
-    void removeStationFromLogoView(Preset* preset);
     void updateStationLogoInView(const QString& stationId, bool reload);
     void switchView();
 
@@ -60,6 +58,9 @@ protected:
 
 private:
     static FavoriteStations* favoritesStore();
+    // The pane shows the favourites as the store holds them after the
+    // change (StationEvents).
+    void followFavorite(const QString& stationId, bool on);
     void connectPage(TreeBaseFavoritesFrame* page);
     // Null until the logo page is built.
     TreeFavoritesView* builtLogoView() const;

@@ -1,6 +1,8 @@
 #include "player/panes/treefavoritesview.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/programtasks.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/windowstatus.h"
 #include "player/services/brontalradioapi.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
@@ -80,7 +82,7 @@ void TreeFavoritesView::reloadSource(bool)
 // Events run per station, so a second start must not double the page.
 void TreeFavoritesView::loadFavorites()
 {
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     FavoriteStations* store = window ? window->favoriteStationsStore() : nullptr;
     if (m_loadingFavorites || !store)
         return;
@@ -190,7 +192,7 @@ void TreeFavoritesView::onRequestFinished(int requestId, bool)
     if (requestId != kStationUpdateRequestId || directoryClient()->getParseRequestType() != kStationUpdateReplyType)
         return;
     loadFavorites();
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusText();
 }
 
@@ -205,6 +207,6 @@ void TreeFavoritesView::addFoundPreset(const PresetPtr&)
 
 void TreeFavoritesView::slot_restartApp()
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->askRestart(false, true);
 }

@@ -1,6 +1,6 @@
 #include "player/panes/treefeaturedframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/featuredtextdlg.h"
 #include "player/panes/selectcountrydlg.h"
 #include "player/panes/treefeaturedview.h"
@@ -49,7 +49,7 @@ void TreeFeaturedFrame::refresh()
     const QString country = CLangManager::instance().countryToEnglish(dialog.country());
     if (!country.isEmpty())
         AppSettings::instance().addLastCountry(country);
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->showFeaturedList(dialog.genre(), country);
 }
 
@@ -57,7 +57,7 @@ void TreeFeaturedFrame::refresh()
 // take a look-up; clicks meanwhile add no second picker.
 void TreeFeaturedFrame::showLocalStations()
 {
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (!window) {
         pickLocalCountry(QString());
         return;
@@ -75,7 +75,7 @@ void TreeFeaturedFrame::showLocalStations()
 // Browsing another country leaves the user's own country as it is.
 void TreeFeaturedFrame::pickLocalCountry(const QString& country)
 {
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     const CLangManager& languages = CLangManager::instance();
     SelectCountryDlg dialog(this);
     dialog.setCountry(languages.countryToEnglish(country));
@@ -86,7 +86,7 @@ void TreeFeaturedFrame::pickLocalCountry(const QString& country)
 
 void TreeFeaturedFrame::slot_Popular()
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->showFeaturedTop();
 }
 
@@ -101,7 +101,7 @@ void TreeFeaturedFrame::slot_Directories()
     if (!chosen)
         return;
     const QString url = m_directories.value(QString(chosen->text()).remove(QLatin1Char('&')));
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (window && !url.isEmpty())
         window->openInCompanionBrowser(url);
 }

@@ -1,7 +1,9 @@
 #include "player/panes/treelibrary.h"
 
 #include "player/dialogs/scopedstylesheet.h"
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/windowstatus.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/treeitem.h"
@@ -32,7 +34,7 @@ void TreeLibrary::initHeader()
     setIconSize(QSize(128, 256));
     header()->setSectionsMovable(false);
     setUniformRowHeights(false);
-    if (const AppWindow* window = AppWindow::instance())
+    if (const WindowStatus* window = WindowStatus::instance())
         setFont(window->applicationFont());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setScopedStyleSheet(header(), headerViewStyleSheet(), false);
@@ -81,13 +83,13 @@ void TreeLibrary::showContextMenu(const QPoint& globalPosition)
 {
     AppStream* stream = openStreamOfRow(contextItem());
     if (stream)
-        AppWindow::instance()->showFavoriteStationMenu(stream->GetStationID(), globalPosition);
+        StationFavorites::instance()->showFavoriteStationMenu(stream->GetStationID(), globalPosition);
 }
 
 void TreeLibrary::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     if (!window)
         return;
     if (event->angleDelta().y() < 0)
@@ -151,7 +153,7 @@ AppStream* TreeLibrary::openStreamOfRow(const QTreeWidgetItem* row)
     if (!row || row->type() != StreamRow)
         return nullptr;
     AppStream* stream = streamOfRow(row);
-    const AppWindow* window = AppWindow::instance();
+    const OpenStreams* window = OpenStreams::instance();
     return window && window->isOpenStream(stream) ? stream : nullptr;
 }
 

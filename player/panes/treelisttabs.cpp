@@ -1,6 +1,6 @@
 #include "player/panes/treelisttabs.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
@@ -43,7 +43,7 @@ void TreeListTabs::showFavoritesMenu(const QPoint& globalPosition)
     QAction* importAction = menu.addAction(tr("Import") + QStringLiteral("..."));
     QAction* exportAction = menu.addAction(tr("Export") + QStringLiteral("..."));
     QAction* chosen = menu.exec(globalPosition);
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     if (!chosen || !window)
         return;
     if (chosen == importAction)

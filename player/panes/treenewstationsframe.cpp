@@ -1,7 +1,7 @@
 #include "player/panes/treenewstationsframe.h"
 
 #include "player/dialogs/comboboxcountries.h"
-#include "player/music/appwindow.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/treenewstationsview.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
@@ -79,7 +79,7 @@ void TreeNewStationsFrame::addToBar(QWidget* widget)
 void TreeNewStationsFrame::slot_Init()
 {
     m_countries->load(false);
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (!window) {
         chooseUsersCountry(QString());
         return;

@@ -1,7 +1,6 @@
 #include "player/panes/treequicksearchframe.h"
 
 #include "player/dialogs/scopedstylesheet.h"
-#include "player/panes/favoritecommands.h"
 #include "player/panes/tabwidgetsearch.h"
 #include "player/panes/treemapframe.h"
 #include "player/panes/treequicksearchlistframe.h"
@@ -77,7 +76,6 @@ void TreeQuickSearchFrame::createResultFrame()
     auto* frame = new TreeQuickSearchListFrame(QT_EXT::tabPagesParent(m_tabs));
     if (AppSettings::instance().GetShowFavoritesStationPanel())
         frame->showStationPanel(true);
-    connectFavoriteCommands(frame->list(), this);
     m_resultFrames << frame;
     m_searchBox->watchList(frame->list());
     frame->initPane();

@@ -1,6 +1,6 @@
 #include "player/panes/treerecordingsframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/programtasks.h"
 #include "player/panes/recordingsdlg.h"
 #include "player/panes/treemusicrecordings.h"
 #include "player/playback/saveaudiofiledlg.h"
@@ -170,7 +170,7 @@ void TreeRecordingsFrame::slot_deleteOlderThan()
 
 void TreeRecordingsFrame::slot_deleteOlderThanNow()
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->startCleanUp(true);
 }
 

@@ -1,6 +1,6 @@
 #include "player/panes/treeschedule.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationcommands.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
 #include "qtextlib/logcategories.h"
@@ -126,7 +126,7 @@ void TreeSchedule::removeCurrentSchedule()
     takeCurrentSchedule();
     QList<Dravik::Schedule*> removed;
     removedSchedules(removed);
-    if (AppWindow* window = AppWindow::instance())
+    if (StationCommands* window = StationCommands::instance())
         window->updateSchedules(removed, true);
 }
 
@@ -156,7 +156,7 @@ void TreeSchedule::storeChanges() const
         ScheduleList::instance().addSchedule(*schedule, false);
     QList<Dravik::Schedule*> removed;
     removedSchedules(removed);
-    if (AppWindow* window = AppWindow::instance())
+    if (StationCommands* window = StationCommands::instance())
         window->updateSchedules(removed, true);
 }
 
@@ -166,7 +166,7 @@ void TreeSchedule::undoRemove()
     if (m_removed.isEmpty())
         return;
     const SchedulePtr schedule = m_removed.takeLast();
-    if (AppWindow* window = AppWindow::instance())
+    if (StationCommands* window = StationCommands::instance())
         window->updateSchedules({schedule.data()}, false);
 }
 

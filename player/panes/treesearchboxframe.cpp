@@ -1,6 +1,6 @@
 #include "player/panes/treesearchboxframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/searchboxpanel.h"
 #include "player/panes/searchhistorymenu.h"
 #include "player/panes/tagslabel.h"
@@ -23,7 +23,7 @@ void searchSavedTag(const QString& text)
 {
     if (text.isEmpty())
         return;
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->searchDirectory(text);
 }
 
@@ -119,7 +119,7 @@ void TreeSearchBoxFrame::slot_searchButton()
 void TreeSearchBoxFrame::slot_searchEditFinished()
 {
     if (m_searchLine) {
-        if (AppWindow* window = AppWindow::instance())
+        if (StationSearch* window = StationSearch::instance())
             window->searchOrConnect(m_searchLine->lineEdit()->text(), QString(), true);
     }
     showResults(false);

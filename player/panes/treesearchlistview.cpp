@@ -1,6 +1,6 @@
 #include "player/panes/treesearchlistview.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/listcountries.h"
 #include "player/panes/listgenres.h"
 #include "player/panes/listnetworks.h"
@@ -28,7 +28,7 @@ bool controlHeld()
 template <typename Search>
 void searchOrOpenArticle(TreeSearchListView* view, const QString& text, Search search)
 {
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (!window)
         return;
     if (controlHeld()) {
@@ -102,7 +102,7 @@ void TreeSearchListView::selectCountry(const QString& name)
 
 void TreeSearchListView::searchWholeCountry(const QString& name)
 {
-    searchOrOpenArticle(this, name, [](AppWindow* window, const QString& text) {
+    searchOrOpenArticle(this, name, [](StationSearch* window, const QString& text) {
         window->searchCountry(text, false);
     });
 }
@@ -153,7 +153,7 @@ bool TreeSearchListView::runStatesMenu(const NS_COUNTRIES::CountryApp& country)
     const QString text = chosen == nationalAction
         ? QStringLiteral("country:") + country.GetName() + QStringLiteral("|state:") + national->name
         : chosen->data().toString();
-    searchOrOpenArticle(this, text, [](AppWindow* window, const QString& search) {
+    searchOrOpenArticle(this, text, [](StationSearch* window, const QString& search) {
         window->searchCountryState(search, false);
     });
     return true;
@@ -162,7 +162,7 @@ bool TreeSearchListView::runStatesMenu(const NS_COUNTRIES::CountryApp& country)
 void TreeSearchListView::slot_genreItemActivated(QListWidgetItem* item)
 {
     const QString genre = m_genres->genreOfItem(item);
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (genre.isEmpty() || !window)
         return;
     emit signal_searchStarted();
@@ -172,7 +172,7 @@ void TreeSearchListView::slot_genreItemActivated(QListWidgetItem* item)
 void TreeSearchListView::slot_tagItemActivated(QListWidgetItem* item)
 {
     const QString tag = m_tags->tagOfItem(item);
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (tag.isEmpty() || !window)
         return;
     emit signal_searchStarted();
@@ -182,7 +182,7 @@ void TreeSearchListView::slot_tagItemActivated(QListWidgetItem* item)
 void TreeSearchListView::slot_networkItemActivated(QListWidgetItem* item)
 {
     const QString network = m_networks->networkOfItem(item);
-    AppWindow* window = AppWindow::instance();
+    StationSearch* window = StationSearch::instance();
     if (network.isEmpty() || !window)
         return;
     emit signal_searchStarted();

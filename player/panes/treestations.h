@@ -150,8 +150,6 @@ public:
 signals:
     void signal_menuActive(bool active);
     void signal_statusBarText(const QString& text);
-    void signal_addFavorite(Preset* preset);
-    void signal_removeFavorite(Preset* preset);
     void signal_filterCleared(int count);
     void signal_Filtered(int count, const QString& text);
     void signal_startFiltering(QChar character);

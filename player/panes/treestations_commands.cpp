@@ -3,7 +3,10 @@
 // the default commands, most of them requests to the window.
 #include "player/panes/treestations.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationcommands.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/stationsearch.h"
 #include "player/panes/stationsmodel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
@@ -19,11 +22,6 @@
 namespace {
 
 const QString kStationMenuResources = QStringLiteral(":/Saffrel/Resources/");
-
-AppWindow* stationListWindow()
-{
-    return AppWindow::instance();
-}
 
 } // namespace
 
@@ -138,9 +136,11 @@ void TreeStations::stationMenu(Preset* preset, const QPoint& globalPosition)
         return;
     m_menuStation = QSharedPointer<Preset>::create(*preset);
     const QString stationId = preset->stationId();
-    AppWindow* app = stationListWindow();
-    const bool favorite = app && app->isFavoriteStation(stationId);
-    const bool open = app && app->isStationOpen(stationId);
+    const StationFavorites* favorites = StationFavorites::instance();
+    const OpenStreams* streams = OpenStreams::instance();
+    const StationCommands* commands = StationCommands::instance();
+    const bool favorite = favorites && favorites->isFavoriteStation(stationId);
+    const bool open = streams && streams->isStationOpen(stationId);
 
     QMenu menu(this);
     QAction* first = actionById(open ? CommandStop : CommandPlay);
@@ -155,9 +155,9 @@ void TreeStations::stationMenu(Preset* preset, const QPoint& globalPosition)
     addMenuAction(&menu, CommandSchedule);
     menu.addSeparator();
     addMenuAction(&menu, favorite ? CommandRemoveFavorite : CommandAddFavorite);
-    if (!app || !app->isInQuickPresetsById(stationId))
+    if (!commands || !commands->isInQuickPresetsById(stationId))
         addMenuAction(&menu, CommandAddToPresets);
-    if (!app || !app->isStationOnToolbar(stationId))
+    if (!commands || !commands->isStationOnToolbar(stationId))
         addMenuAction(&menu, CommandAddToToolbar);
     if (AppSettings::instance().isAdminMode(false)) {
         menu.addSeparator();
@@ -286,32 +286,34 @@ void TreeStations::slot_stopStation()
 
 void TreeStations::playPreset(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (OpenStreams* app = OpenStreams::instance())
         app->connectStation(*preset);
 }
 
 void TreeStations::stopPlaying(bool ask)
 {
-    if (AppWindow* app = stationListWindow())
+    if (OpenStreams* app = OpenStreams::instance())
         app->stopCurrent(ask);
 }
 
 void TreeStations::addToPresets(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->addToQuickPresets(preset);
 }
 
 void TreeStations::addFavorite(Preset* preset)
 {
-    emit signal_addFavorite(preset);
+    if (StationFavorites* app = StationFavorites::instance())
+        app->addToFavorites(preset, false);
     if (m_model)
         m_model->refreshIndex(currentIndex());
 }
 
 void TreeStations::removeFavorite(Preset* preset)
 {
-    emit signal_removeFavorite(preset);
+    if (StationFavorites* app = StationFavorites::instance())
+        app->removeFromFavorites(preset);
     if (m_model)
         m_model->refreshIndex(currentIndex());
 }
@@ -319,7 +321,7 @@ void TreeStations::removeFavorite(Preset* preset)
 void TreeStations::searchGenre(Preset* preset)
 {
     const Preset copy(*preset);
-    if (AppWindow* app = stationListWindow())
+    if (StationSearch* app = StationSearch::instance())
         app->searchGenre(copy.genre(), true);
 }
 
@@ -335,13 +337,13 @@ void TreeStations::openWebsite(Preset* preset)
 
 void TreeStations::searchTuneIn(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationSearch* app = StationSearch::instance())
         app->searchRadioTime(*preset);
 }
 
 void TreeStations::clearPlayCount(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->resetPlayCount(preset);
 }
 
@@ -352,19 +354,19 @@ void TreeStations::copyName(Preset* preset)
 
 void TreeStations::likeStation(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->likeStationPreset(preset);
 }
 
 void TreeStations::addToToolbar(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->chooseToolbarForStation(preset);
 }
 
 void TreeStations::updateStation(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationFavorites* app = StationFavorites::instance())
         app->updateFavorite(preset, true);
     if (m_model)
         m_model->refreshStation(preset->stationId());
@@ -372,25 +374,26 @@ void TreeStations::updateStation(Preset* preset)
 
 void TreeStations::scheduleRecording(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->addStationSchedule(preset);
 }
 
 void TreeStations::editStation(Preset* preset)
 {
     Preset copy(*preset);
-    if (AppWindow* app = stationListWindow())
-        app->showStationProperties(&copy, !app->isFavoriteStation(copy.stationId()));
+    const StationFavorites* favorites = StationFavorites::instance();
+    if (StationCommands* app = StationCommands::instance())
+        app->showStationProperties(&copy, !favorites || !favorites->isFavoriteStation(copy.stationId()));
 }
 
 void TreeStations::reportProblem(Preset* preset)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->reportFailedStation(preset);
 }
 
 void TreeStations::suggestNewStation(Preset*)
 {
-    if (AppWindow* app = stationListWindow())
+    if (StationCommands* app = StationCommands::instance())
         app->slot_suggestNewStation();
 }

@@ -4,7 +4,7 @@
 #include "player/panes/treestationview.h"
 
 #include "player/dialogs/filterbytextdlg.h"
-#include "player/music/appwindow.h"
+#include "player/music/windowstatus.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stationevents.h"
@@ -216,7 +216,7 @@ TreeStationView::TreeStationView(QWidget* parent)
     connectStationEvents();
     // Hovered name links bring up the station's tool tip.
     enableStatusMessages();
-    if (const AppWindow* window = AppWindow::instance())
+    if (const WindowStatus* window = WindowStatus::instance())
         setFont(window->applicationFont());
 }
 

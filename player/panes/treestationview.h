@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class AppWindow;
 class BrontalRadioAPI;
 class BusyCursor;
 class QAction;
@@ -292,7 +291,7 @@ private:
     // Commands.
     bool runListCommand(LinkCommand command, const QString& argument);
     void runStationCommand(LinkCommand command, const PresetPtr& station);
-    void runWindowCommand(AppWindow& window, LinkCommand command, const PresetPtr& station);
+    void runWindowCommand(LinkCommand command, const PresetPtr& station);
     void showSearchMenu(const QString& argument, FilterId filterId);
     void showPageMenu(Qt::KeyboardModifiers modifiers);
     void applySort(SortId sortId);

@@ -3,7 +3,10 @@
 // menus, and the station and streams menus.
 #include "player/panes/treestationview.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
+#include "player/music/stationcommands.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/stationsearch.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/systemhelpers.h"
 #include "qtextlib/widgethelpers.h"
@@ -75,7 +78,7 @@ void TreeStationView::showSearchMenu(const QString& argument, FilterId filterId)
         else
             openGenre(argument);
     } else if (chosen == featured) {
-        if (AppWindow* window = AppWindow::instance())
+        if (StationSearch* window = StationSearch::instance())
             window->showFeaturedList(argument, QString());
     }
 }
@@ -94,54 +97,59 @@ void TreeStationView::runStationCommand(LinkCommand command, const PresetPtr& st
     }
     default: break;
     }
-    if (AppWindow* window = AppWindow::instance())
-        runWindowCommand(*window, command, station);
+    runWindowCommand(command, station);
 }
 
-void TreeStationView::runWindowCommand(AppWindow& window, LinkCommand command, const PresetPtr& station)
+void TreeStationView::runWindowCommand(LinkCommand command, const PresetPtr& station)
 {
+    StationSearch* search = StationSearch::instance();
+    OpenStreams* streams = OpenStreams::instance();
+    StationFavorites* favorites = StationFavorites::instance();
+    StationCommands* window = StationCommands::instance();
+    if (!search || !streams || !favorites || !window)
+        return;
     const QString id = station->stationId();
     switch (command) {
-    case LinkCommand::SearchTuneIn: window.searchRadioTime(*station); break;
+    case LinkCommand::SearchTuneIn: search->searchRadioTime(*station); break;
     case LinkCommand::Play:
-        if (window.isStationOpen(id))
-            window.stopStreamByKey(id, true);
+        if (streams->isStationOpen(id))
+            streams->stopStreamByKey(id, true);
         else
-            window.connectStation(*station);
+            streams->connectStation(*station);
         break;
-    case LinkCommand::AddFavorite: window.addToFavorites(station.data(), true); break;
-    case LinkCommand::RemoveFavorite: window.removeFromFavorites(station.data()); break;
-    case LinkCommand::AddToPresets: window.addToQuickPresets(station.data()); break;
-    case LinkCommand::AddToToolbar: window.chooseToolbarForStation(station.data()); break;
-    case LinkCommand::RemoveFromToolbar: window.removeStationButton(id); break;
-    case LinkCommand::Properties: window.showStationProperties(station.data(), !m_stationsEditable); break;
+    case LinkCommand::AddFavorite: favorites->addToFavorites(station.data(), true); break;
+    case LinkCommand::RemoveFavorite: favorites->removeFromFavorites(station.data()); break;
+    case LinkCommand::AddToPresets: window->addToQuickPresets(station.data()); break;
+    case LinkCommand::AddToToolbar: window->chooseToolbarForStation(station.data()); break;
+    case LinkCommand::RemoveFromToolbar: window->removeStationButton(id); break;
+    case LinkCommand::Properties: window->showStationProperties(station.data(), !m_stationsEditable); break;
     case LinkCommand::CheckForUpdate:
-        if (window.updateFavorite(station.data(), true))
+        if (favorites->updateFavorite(station.data(), true))
             updateStationFields(*station);
         break;
-    case LinkCommand::Schedule: window.addStationSchedule(station.data()); break;
-    case LinkCommand::EditSchedules: window.editStationSchedules(station.data()); break;
+    case LinkCommand::Schedule: window->addStationSchedule(station.data()); break;
+    case LinkCommand::EditSchedules: window->editStationSchedules(station.data()); break;
     default: break;
     }
 }
 
 bool TreeStationView::openGenre(const QString& genre)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->searchOrConnect(genre, QStringLiteral("g:"), true);
     return true;
 }
 
 bool TreeStationView::openTag(const QString& tag)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->searchOrConnect(tag, QStringLiteral("t:"), true);
     return true;
 }
 
 bool TreeStationView::openCountry(const QString& country)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (StationSearch* window = StationSearch::instance())
         window->searchOrConnect(country, QStringLiteral("country:"), true);
     return true;
 }
@@ -159,7 +167,7 @@ void TreeStationView::addStationMenuAction(QMenu& menu, LinkCommand command)
 void TreeStationView::stationContextMenu(const PresetPtr& station)
 {
     createStationActions();
-    const AppWindow* window = AppWindow::instance();
+    const StationCommands* window = StationCommands::instance();
     const QString id = station->stationId();
     const bool favorite = station->isFavorite();
     QMenu menu(this);

@@ -6,7 +6,8 @@
 
 #include "bassqt/baseradioxmlrequest.h"
 #include "bassqt/station.h"
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
+#include "player/music/windowstatus.h"
 #include "player/services/brontalradioapi.h"
 #include "player/services/busycursor.h"
 #include "player/storage/logcategories.h"
@@ -51,7 +52,7 @@ void TreeStationView::slot_bnAPIStarted(int requestId)
     if (!m_busyCursors.contains(requestId))
         m_busyCursors.insert(requestId, std::make_shared<BusyCursor>());
     emit signal_downloadStarted(requestId, this);
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(tr("Searching") + QStringLiteral("..."), 0);
     showLoading();
     onRequestStarted(requestId);
@@ -59,7 +60,7 @@ void TreeStationView::slot_bnAPIStarted(int requestId)
 
 void TreeStationView::slot_bnAPIProgress(qint64, qint64, int percent)
 {
-    AppWindow* window = AppWindow::instance();
+    WindowStatus* window = WindowStatus::instance();
     if (!window || percent <= 0)
         return;
     qCDebug(lcPanes) << "TreeStationView::slot_bnAPIProgress" << percent;
@@ -82,7 +83,7 @@ void TreeStationView::slot_bnAPIFinished(int requestId, bool error)
             failed = true;
         }
     }
-    if (AppWindow* window = AppWindow::instance())
+    if (WindowStatus* window = WindowStatus::instance())
         window->showStatusText();
     emit signal_downloadFinished(requestId, this);
     onRequestFinished(requestId, failed);
@@ -133,7 +134,7 @@ void TreeStationView::appendStation(const PresetPtr& station, bool checkFavorite
     if (id.isEmpty() || m_idMap.contains(id))
         return;
     if (checkFavorites) {
-        const AppWindow* window = AppWindow::instance();
+        const StationFavorites* window = StationFavorites::instance();
         const PresetPtr favorite = window ? window->favoritePreset(id) : PresetPtr();
         station->setFavorite(favorite);
         const Preset::StreamPtr own = favorite ? favorite->currentStream() : Preset::StreamPtr();
@@ -266,7 +267,7 @@ void TreeStationView::handleTuneInPage(const PresetPtr& station, const QString& 
     }
     updateComment(*station, id);
     station->setRadioTimeId(id);
-    const AppWindow* window = AppWindow::instance();
+    const StationFavorites* window = StationFavorites::instance();
     if (const PresetPtr favorite = window ? window->favoritePreset(station->stationId()) : PresetPtr()) {
         favorite->setRadioTimeId(id);
         StationFavoritesDatabase::instance().saveStation(favorite.data(), 0);

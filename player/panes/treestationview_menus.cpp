@@ -4,7 +4,7 @@
 
 #include "bassqt/station.h"
 #include "player/dialogs/filterdlg.h"
-#include "player/music/appwindow.h"
+#include "player/music/stationfavorites.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetcache.h"
@@ -279,7 +279,7 @@ void TreeStationView::showPageMenu(Qt::KeyboardModifiers modifiers)
 
 void TreeStationView::importShownStations()
 {
-    AppWindow* window = AppWindow::instance();
+    StationFavorites* window = StationFavorites::instance();
     if (m_currentList->isEmpty()) {
         QT_EXT::showInformation(tr("Nothing found"));
         return;

@@ -5,7 +5,7 @@
 
 #include "player/panes/treestationview.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
 #include "player/panes/stationviewtemplates.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -89,7 +89,7 @@ void TreeStationView::stationRowHtml(QString& page, Preset& station, int rowInde
     fillTemplate(row, "{STATION_ROW_COLOR_BACK}", rowColors.background.name());
     fillTemplate(row, "{STATION_ROW_COLOR_TEXT}", rowColors.foreground.name());
     fillTemplate(row, "{CLS_COVER_ART}", QStringLiteral("clsCoverArt2"));
-    const AppWindow* window = AppWindow::instance();
+    const OpenStreams* window = OpenStreams::instance();
     fillTemplate(row, "{PLAY_IMAGE}", window && window->isStationOpen(id) ? m_stopImageUrl : m_playImageUrl);
     fillTemplate(row, "{MENU_IMAGE}", m_menuImageUrl);
     const bool tick = station.currentHasMetadata() || isLastFMUrl(url);

@@ -1,8 +1,7 @@
 #include "player/panes/treetabsframe.h"
 
 #include "player/dialogs/apptabwidget.h"
-#include "player/music/appwindow.h"
-#include "player/panes/favoritecommands.h"
+#include "player/music/programtasks.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
@@ -27,18 +26,15 @@
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treeschedulesframe.h"
 #include "player/panes/treesearchbrowserframe.h"
-#include "player/panes/treestations.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
 #include "player/storage/logcategories.h"
-#include "player/storage/preset.h"
 #include "player/storage/schedule.h"
 #include "player/storage/stationevents.h"
 #include "player/storage/stationlistcolors.h"
 #include "player/storage/stylesheets.h"
-#include "player/storage/video.h"
 
 #include "qtextlib/widgethelpers.h"
 
@@ -122,18 +118,6 @@ QString joinDisallowed(const QList<int>& types)
     for (int type : types)
         parts << QString::number(type);
     return parts.join(QLatin1Char(','));
-}
-
-// One of the Bookmarks pane's signals, handed to the window's slot of
-// the same name.
-template <typename Record>
-void forwardBookmarkRequest(QObject* context, TreeWishListFrame* pane, void (TreeWishListFrame::*signal)(Record),
-                            void (AppWindow::*slot)(Record))
-{
-    QObject::connect(pane, signal, context, [slot](Record record) {
-        if (AppWindow* window = AppWindow::instance())
-            (window->*slot)(record);
-    });
 }
 
 } // namespace
@@ -278,9 +262,10 @@ void TreeTabsFrame::openPane(int typeId)
     } else {
         addPane(pane, title, typeId, iconPath, toolTip);
     }
+    emit signal_paneOpened(typeId, pane);
 }
 
-// The favourites list is wrapper 3's; its commands go to the window.
+// The favourites list is wrapper 3's.
 QWidget* TreeTabsFrame::createFavoritesPane()
 {
     auto* pane = new TreeFavoritesFrame(m_pagesParent);
@@ -291,31 +276,15 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     if (pane->isLogoPageBuilt())
         registerFavoritesLogoView(pane->logoView());
     pane->showStationPanel(AppSettings::instance().GetShowFavoritesStationPanel());
-    connectFavoriteCommands(list, this);
-    connect(list, &TreeStations::signal_dropFolder, this, [](const QStringList& stationIds, const QString& folder) {
-        // Queued: the drop's own handling ends before the list is refilled.
-        QTimer::singleShot(0, [stationIds, folder] {
-            if (AppWindow* window = AppWindow::instance())
-                window->slot_dropFolder(stationIds, folder);
-        });
-    });
     return pane;
 }
 
 // The logo page comes when first shown; its view is the favourites view
-// wrapper's, its commands go to the window.
+// wrapper's.
 void TreeTabsFrame::registerFavoritesLogoView(TreeFavoritesView* view)
 {
     m_favoritesViewWrapper.setView(view);
     m_favoritesViewWrapper.initViews();
-    connect(view, &TreeFavoritesView::signal_RemoveAll, this, [] {
-        if (AppWindow* window = AppWindow::instance())
-            window->slot_treeFavsRemoveAll();
-    });
-    connect(view, &TreeFavoritesView::signal_streamUpdated, this, [](const Preset& station) {
-        if (AppWindow* window = AppWindow::instance())
-            window->slot_streamUpdated(&station);
-    });
 }
 
 // Opened ahead, its content comes in the turns after its page.
@@ -349,9 +318,7 @@ QWidget* TreeTabsFrame::createFeaturedPane()
 
 QWidget* TreeTabsFrame::createRecentPane()
 {
-    auto* pane = new TreeRecentFrame(m_pagesParent);
-    connectFavoriteCommands(pane->recentList(), this);
-    return pane;
+    return new TreeRecentFrame(m_pagesParent);
 }
 
 QWidget* TreeTabsFrame::createTrackHistoryPane()
@@ -369,41 +336,14 @@ QWidget* TreeTabsFrame::createWebsitesPane()
     return new TreeSearchBrowserFrame(m_pagesParent);
 }
 
-// The pane's refresh asks the window for the artist information again.
 QWidget* TreeTabsFrame::createMusicPane()
 {
-    auto* pane = new TreeArtistTracksFrame(m_pagesParent, 1);
-    connect(pane, &TreeArtistTracksFrame::signal_RefreshClicked, this, [] {
-        if (AppWindow* window = AppWindow::instance())
-            window->slot_ArtistInfoRefreshClicked();
-    });
-    return pane;
+    return new TreeArtistTracksFrame(m_pagesParent, 1);
 }
 
 QWidget* TreeTabsFrame::createBookmarksPane()
 {
-    auto* pane = new TreeWishListFrame(m_pagesParent);
-    connectBookmarkRequests(pane);
-    return pane;
-}
-
-// The pane's bookmark requests go to the window, which keeps the
-// bookmarks and tells the pane back.
-void TreeTabsFrame::connectBookmarkRequests(TreeWishListFrame* pane)
-{
-    using Track = const BASS::TrackInfo*;
-    using VideoRecord = const Video*;
-    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_addToWishList, &AppWindow::slot_addToWishList);
-    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
-                                  &AppWindow::slot_removeFromWishList);
-    forwardBookmarkRequest<Track>(this, pane, &TreeWishListFrame::signal_updateWishList,
-                                  &AppWindow::slot_updateWishList);
-    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_addToWishList,
-                                        &AppWindow::slot_addToWishList);
-    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_removeFromWishList,
-                                        &AppWindow::slot_removeFromWishList);
-    forwardBookmarkRequest<VideoRecord>(this, pane, &TreeWishListFrame::signal_updateWishList,
-                                        &AppWindow::slot_updateWishList);
+    return new TreeWishListFrame(m_pagesParent);
 }
 
 // Its pages show what is on disk from the start.
@@ -598,7 +538,7 @@ void TreeTabsFrame::slot_showTabsMenu(const QPoint& globalPosition)
     m_paneList->setCurrentRow(currentIndex());
     saveDisallowed();
     qCDebug(lcPanes) << "TreeTabsFrame pane" << typeId << (chosen->isChecked() ? "shown" : "hidden");
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->askRestart(false, false);
 }
 
@@ -633,7 +573,7 @@ void TreeTabsFrame::slot_refreshAction()
     switch (currentPaneType()) {
     case FavoritesPane:
         m_favoritesViewWrapper.reload(true);
-        if (AppWindow* window = AppWindow::instance())
+        if (ProgramTasks* window = ProgramTasks::instance())
             window->askRestart(false, false);
         break;
     case LastFMPane:

@@ -20,7 +20,6 @@ class TreeFavoritesView;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
-class TreeWishListFrame;
 class TreeWrapper;
 struct StationListColors;
 
@@ -57,9 +56,11 @@ struct StationListColors;
 // The navigation area of the main window: a splitter with the pane list on
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
-// Every change of the current page is reported with the page's pane type.
-// The lists follow station changes themselves (StationEvents); the host
-// gives its station lists their colours. GUI thread only.
+// Every change of the current page is reported with the page's pane type,
+// and every pane made with signal_paneOpened, so that the window connects
+// what the pane reports. The lists follow station changes themselves
+// (StationEvents); the host gives its station lists their colours. GUI
+// thread only.
 class TreeTabsFrame : public TreeBaseFrame
 {
     Q_OBJECT
@@ -137,6 +138,9 @@ signals:
     void signal_selectionChanged(uint typeId, bool doubleClicked);
     void signal_clearContents(uint typeId);
     void signal_stationListAdded(TreeBase* list);
+    // A pane was made and added as the page of its type; the window
+    // connects what the pane reports.
+    void signal_paneOpened(int typeId, QWidget* pane);
 
 public slots:
     void slot_currentChanged(int index);
@@ -163,7 +167,6 @@ private:
     QWidget* createWebsitesPane();
     QWidget* createMusicPane();
     QWidget* createBookmarksPane();
-    void connectBookmarkRequests(TreeWishListFrame* pane);
     QWidget* createRecordingsPane();
     QWidget* createSchedulesPane();
     QWidget* createLastFMPane();

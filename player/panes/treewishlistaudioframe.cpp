@@ -1,7 +1,7 @@
 #include "player/panes/treewishlistaudioframe.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/music/appwindow.h"
+#include "player/music/musicwindow.h"
 
 #include <QAction>
 #include <QCursor>
@@ -69,7 +69,7 @@ void TreeWishListAudioFrame::loadTracks(const TrackMap& tracks)
 
 void TreeWishListAudioFrame::reloadFromWindow()
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         loadTracks(window->songBookmarks());
 }
 
@@ -146,7 +146,7 @@ void TreeWishListAudioFrame::doAction(int id)
     m_current.reset();
     if (!track)
         return;
-    AppWindow* window = AppWindow::instance();
+    MusicWindow* window = MusicWindow::instance();
     switch (id) {
     case ArtistTracksAction:
         if (window)
@@ -169,7 +169,7 @@ void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, boo
     for (const BASS::TrackInfo* track : tracks)
         lines << track->GetArtistTitle(false) + (asVideo ? QStringLiteral("|V") : QString());
     lines.removeDuplicates();
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         window->addToPlaylist(lines);
     checkAll(false);
 }

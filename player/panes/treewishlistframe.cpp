@@ -2,7 +2,8 @@
 
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/backupdlg.h"
-#include "player/music/appwindow.h"
+#include "player/music/musicwindow.h"
+#include "player/music/programtasks.h"
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistvideoframe.h"
 #include "player/storage/appsettings.h"
@@ -211,7 +212,7 @@ QStringList TreeWishListFrame::checkedPlaylistLines() const
 void TreeWishListFrame::slot_addCheckedAction()
 {
     const QStringList lines = checkedPlaylistLines();
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         window->addToPlaylist(lines);
     m_audio->checkAll(false);
     m_video->checkAll(false);
@@ -231,7 +232,7 @@ void TreeWishListFrame::slot_importAction()
     BackupDlg dialog(this, false, fromFiles);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (AppWindow* window = AppWindow::instance())
+    if (ProgramTasks* window = ProgramTasks::instance())
         window->askRestart(true, true);
 }
 

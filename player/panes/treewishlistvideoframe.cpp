@@ -1,6 +1,6 @@
 #include "player/panes/treewishlistvideoframe.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/musicwindow.h"
 #include "player/storage/video.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ void TreeWishListVideoFrame::loadVideos(const VideoMap& videos)
 
 void TreeWishListVideoFrame::reloadVideosFromWindow()
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (MusicWindow* window = MusicWindow::instance())
         loadVideos(window->videoBookmarks());
 }
 

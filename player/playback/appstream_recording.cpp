@@ -6,7 +6,6 @@
 #include "player/playback/appstream.h"
 
 #include "bassqt/coverart.h"
-#include "player/music/appwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
@@ -204,10 +203,7 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
     }
     SplitRecording([this, ended, whole] { prepareSongTags(ended, whole); });
     m_fileBeganWithSong = true;
-    onGuiThread([] {
-        if (AppWindow* window = AppWindow::instance())
-            window->markRecordingFileChanged();
-    });
+    onGuiThread([this] { emit signal_RecordingFileChanged(); });
 }
 
 // The cover-art search still holds the ended song: the call is posted

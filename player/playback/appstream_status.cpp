@@ -2,7 +2,7 @@
 
 #include "player/playback/appstream.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/playback/eventstatusmess.h"
 #include "player/storage/appsettings.h"
@@ -18,7 +18,7 @@ const int kTrackCompressorGain = 5;
 // The queue takes the event over; without a main window it is dropped.
 void postToMainWindow(QEvent* event)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (OpenStreams* window = OpenStreams::instance())
         QCoreApplication::postEvent(window->eventReceiver(), event);
     else
         delete event;
@@ -30,7 +30,7 @@ void postToMainWindow(QEvent* event)
 // the window's own thread the handler has run when sendEvent returns.
 void AppStream::SendStatusEvent(const QString& text)
 {
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     if (!window)
         return;
     QObject* receiver = window->eventReceiver();
@@ -91,6 +91,6 @@ void AppStream::continueRecording(bool& recordOnConnect)
 // stream only on the GUI thread, and a late answer costs one un-mute.
 bool AppStream::isCurrentStream()
 {
-    AppWindow* window = AppWindow::instance();
+    OpenStreams* window = OpenStreams::instance();
     return window && window->isCurrentStream(this);
 }

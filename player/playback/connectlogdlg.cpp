@@ -1,6 +1,6 @@
 #include "player/playback/connectlogdlg.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/stationcommands.h"
 #include "player/playback/connectthread.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
@@ -100,7 +100,7 @@ void ConnectLogDlg::keyPressEvent(QKeyEvent* event)
 
 void ConnectLogDlg::paneStations(Presets::PresetList& stations)
 {
-    if (AppWindow* window = AppWindow::instance())
+    if (StationCommands* window = StationCommands::instance())
         window->currentPaneStations(stations);
 }
 

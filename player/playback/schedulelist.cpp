@@ -1,6 +1,6 @@
 #include "player/playback/schedulelist.h"
 
-#include "player/music/appwindow.h"
+#include "player/music/openstreams.h"
 #include "player/playback/eventconnectschedule.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -341,6 +341,6 @@ void ScheduleList::slot_sendSchedule()
     if (m_pending.isEmpty())
         return;
     const SchedulePtr schedule = m_pending.takeFirst();
-    if (AppWindow* window = AppWindow::instance())
+    if (OpenStreams* window = OpenStreams::instance())
         QCoreApplication::postEvent(window->eventReceiver(), new EventConnectSchedule(*schedule));
 }

@@ -3,7 +3,9 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/playback/appstream.h"
 #include "player/storage/preset.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/presetstream.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/icytestserver.h"
@@ -64,6 +66,17 @@ inline Preset station(const QString& name, const QStringList& urls, const QStrin
     }
     preset.setStationId(makeStationId(name));
     return preset;
+}
+
+// A favourite in memory and in the database, in the folder.
+inline Preset::PresetPtr storeFavorite(const QString& name, const QString& folder)
+{
+    Preset preset = station(name, {"http://127.0.0.1:9/" + name});
+    preset.setFolder(folder);
+    preset.setFavorite(true);
+    StationFavoritesDatabase::instance().saveStation(&preset, 1);
+    Saffrel::favoriteStations().addStation(preset);
+    return Saffrel::favoriteStations().findStation(preset.stationId());
 }
 
 // Connects the record as given, not the favourite of the same station.

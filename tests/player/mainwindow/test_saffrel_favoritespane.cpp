@@ -520,6 +520,23 @@ private slots:
         StationFavoritesDatabase::instance().removeStation(&added);
     }
 
+    // The window connects the logo page whenever it is built.
+    void theLogoPagesNewStreamReachesTheWindow_data() { aNewFavouriteReachesBothPages_data(); }
+    void theLogoPagesNewStreamReachesTheWindow()
+    {
+        QFETCH(int, view);
+        AppSettings::instance().SetFavsView(view);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesFrame* pane = started.pane();
+        QCOMPARE(pane->isLogoPageBuilt(), view == 1);
+        Preset edited = m_jazz;
+        const QString moved = QStringLiteral("http://127.0.0.1:9/moved");
+        edited.setCurrentUrl(moved);
+        emit pane->logoView()->signal_streamUpdated(edited);
+        QCOMPARE(Saffrel::favoriteStations().findStation(m_jazz.stationId())->currentUrl(), moved);
+    }
+
     void theLogoPageTakesNoDirectoryStationsAndLoadsOnceAtATime()
     {
         FavouritesPaneWindow started;

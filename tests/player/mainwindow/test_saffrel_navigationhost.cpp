@@ -175,11 +175,11 @@ private slots:
         QCOMPARE(host.wrapper(TreeTabsFrame::FeaturedPane)->view(), featured->featuredView());
 
         Preset preset = station(QStringLiteral("Recent Favourite"), {m_radio.url("/r1").toString()});
-        emit recent->recentList()->signal_addFavorite(&preset);
+        recent->recentList()->addFavorite(&preset);
         QVERIFY(window.isFavoriteStation(preset.stationId()));
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
-        emit recent->recentList()->signal_removeFavorite(&preset);
+        recent->recentList()->removeFavorite(&preset);
         QVERIFY(!window.isFavoriteStation(preset.stationId()));
     }
 

@@ -4,8 +4,11 @@
 #include "player/services/brontalradioapi.h"
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treewishlistframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
@@ -413,6 +416,32 @@ private slots:
         window.miniPanel()->btOrientation->click();
         QTRY_COMPARE(AppSettings::instance().GetMiniPanelOrientation(), 2);
         QTRY_COMPARE(window.miniPanel()->orientation(), 2);
+    }
+
+    // The window connects what a pane reports as the pane opens; no
+    // window is published here, so nothing else could pass a report on.
+    void aBookmarkRemovedInItsPaneLeavesTheWindowsBookmarks()
+    {
+        bookmark("A");
+        PaneWindow panes;
+        panes.show(kCoordBookmarks);
+        auto* pane = qobject_cast<TreeWishListFrame*>(panes.window.bookmarksPane());
+        QVERIFY(pane);
+        const BASS::TrackInfo track = song("A");
+        emit pane->signal_removeFromWishList(&track);
+        QVERIFY(panes.window.songBookmarks().isEmpty());
+        QVERIFY(!AppDatabase::instance().isTrackInWishList(track));
+    }
+
+    void favoritesDroppedOnAFolderMoveOnceTheDropHasEnded()
+    {
+        PaneWindow panes;
+        const Preset::PresetPtr favorite = PlayingTesting::storeFavorite("Dropped", "Old");
+        auto* pane = qobject_cast<TreeFavoritesFrame*>(panes.window.favoritesPane());
+        QVERIFY(pane);
+        emit pane->favoritesList()->signal_dropFolder({favorite->stationId()}, "Rock");
+        QCOMPARE(favorite->folder(), QString("Old"));
+        QTRY_COMPARE(favorite->folder(), QString("Rock"));
     }
 };
 

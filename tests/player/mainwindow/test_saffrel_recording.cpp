@@ -173,8 +173,13 @@ private slots:
         QVERIFY2(window.connectionLog().last().contains(logLine), qPrintable(window.connectionLog().last()));
         const QString folder = recordingFolder(stream);
         QCOMPARE(folder, QDir(m_music->path()).filePath("Song Radio"));
+        const QString firstFile = stream->GetOutputFilePath();
 
         QTRY_COMPARE_WITH_TIMEOUT(songTitle(stream), QString("Song 2"), 25000);
+        // Split, the recording goes on in a new file, which the stream
+        // reports; the status bar names the file being written.
+        QTRY_COMPARE(stream->GetOutputFilePath() != firstFile, split);
+        QTRY_COMPARE(window.recordingFileLabel->toolTip(), QDir::toNativeSeparators(stream->GetOutputFilePath()));
         QFETCH(int, secondsIntoSong2);
         QTest::qWait(secondsIntoSong2 * 1000);
         QTest::mouseClick(window.btRecord, Qt::LeftButton);

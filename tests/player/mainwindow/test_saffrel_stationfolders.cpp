@@ -16,17 +16,6 @@ using TestSupport::ModalBoxHelper;
 
 namespace StationFoldersTest {
 
-// A favourite in memory and in the database, in the folder.
-Preset::PresetPtr storeFavorite(const QString& name, const QString& folder)
-{
-    Preset preset = PlayingTesting::station(name, {"http://127.0.0.1:9/" + name});
-    preset.setFolder(folder);
-    preset.setFavorite(true);
-    StationFavoritesDatabase::instance().saveStation(&preset, 1);
-    Saffrel::favoriteStations().addStation(preset);
-    return Saffrel::favoriteStations().findStation(preset.stationId());
-}
-
 QString storedFolder(const QString& stationId)
 {
     QList<Preset*> list;
@@ -43,6 +32,7 @@ QString storedFolder(const QString& stationId)
 } // namespace StationFoldersTest
 
 using namespace StationFoldersTest;
+using PlayingTesting::storeFavorite;
 
 // Favourites moved between folders and folders renamed, a station's
 // address and the clipboard's played.

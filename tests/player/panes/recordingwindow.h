@@ -41,7 +41,6 @@ public:
         statusTimeouts << milliseconds;
     }
     void showStatusText() override { ++statusTextRestored; }
-    void markRecordingFileChanged() override {}
     void sendTagJob(const QString&) override {}
     void currentPaneStations(QList<QSharedPointer<Preset>>&) override {}
     bool addFavorite(Preset* preset) override
