@@ -13,6 +13,7 @@
 
 class FavoriteStations;
 class Preset;
+class Presets;
 class QAction;
 class QMenu;
 class QObject;
@@ -101,6 +102,24 @@ public:
     virtual void addToolbarStationById(const QString& stationId) = 0;
     // Searches the text with the prefix; with allowUrl an address plays.
     virtual void searchOrConnect(const QString& text, const QString& prefix, bool allowUrl) = 0;
+
+    // ---- what the station lists' preset entries ask ----
+    // The quick presets take the station the directory reported under the
+    // id; "Failed to find station" for any other.
+    virtual void addToQuickPresetsById(const QString& stationId) { Q_UNUSED(stationId) }
+    // By its id, or by its exact name when it has none.
+    virtual bool isInQuickPresets(const Preset& preset) const
+    {
+        Q_UNUSED(preset)
+        return false;
+    }
+    // The program's quick presets; null without a window's.
+    virtual Presets* quickPresets() { return nullptr; }
+    // "Set quick preset": one entry per slot with its position as data;
+    // null while the quick presets are the most played favourites.
+    virtual QMenu* setPresetsMenu() { return nullptr; }
+    // Both preset menus are made again.
+    virtual void notifyPresetChanged(QAction* action) { Q_UNUSED(action) }
 
     // ---- what the model station lists ask ----
     virtual bool isFavoriteStation(const QString& stationId) const = 0;
