@@ -409,6 +409,7 @@ void TreeBaseStations::slot_searchSimilarStations()
 
 void TreeBaseStations::slot_actionStreamType()
 {
+    // The entry's text without the menu's "&" marker.
     if (const auto* entry = qobject_cast<QAction*>(sender()))
-        QT_EXT::showInformation(entry->text());
+        QT_EXT::showInformation(QString(entry->text()).remove(QLatin1Char('&')));
 }

@@ -45,6 +45,7 @@ namespace {
 const QPoint kMenuAt(40, 40);
 const QByteArray kMenuSongTitle = "Nina - Sinnerman";
 const QString kMenuRowStation = QStringLiteral("R1");
+const QString kMenuRowWebsite = QStringLiteral("http://127.0.0.1:9/site");
 // A type that makes no pane of its own: the test's station list takes it.
 const int kMenuListPane = TreeTabsFrame::OwnStationsPane;
 const int kMenuQuickSlots = 26;
@@ -264,12 +265,14 @@ private slots:
         QTest::addColumn<QStringList>("effects");
         QTest::newRow("play") << QStringList{"Play"} << false << QStringList{"open: " + kMenuRowStation};
         QTest::newRow("stop") << QStringList{"Stop"} << true << QStringList{"closed: " + kMenuRowStation};
+        QTest::newRow("stream") << QStringList{"AAC 64"} << false << QStringList{"box: AAC 64"};
         QTest::newRow("favourite") << QStringList{"Add to Favorites"} << false
                                    << QStringList{"request: action=add_favorite&station_id=R1&user_id=u7"};
         QTest::newRow("presets") << QStringList{"Add to presets"} << false << QStringList{"preset: R1"};
         QTest::newRow("preset slot") << QStringList{"Set quick preset", "C Preset"} << false
                                      << QStringList{"slot 2: R1"};
         QTest::newRow("toolbar") << QStringList{"Add to toolbar"} << false << QStringList{"toolbar: R1"};
+        QTest::newRow("website") << QStringList{"Open website"} << false << QStringList{"browser: " + kMenuRowWebsite};
         QTest::newRow("schedule") << QStringList{"Schedule recording..."} << false
                                   << QStringList{"dialog: ScheduleDlg"};
         QTest::newRow("copy name") << QStringList{"Copy station name"} << false
@@ -384,10 +387,10 @@ private:
         Preset::PresetPtr kept =
             StationListTesting::keep(kMenuRowStation, QStringLiteral("Row Radio"), {"128", "64"}, {"MP3", "AAC"});
         kept->streams().first()->setUrl(url);
+        kept->setWebsite(kMenuRowWebsite);
         BASS::Station row;
         StationListTesting::fill(row, {kMenuRowStation, QStringLiteral("Row Radio"), 1, QString(), QString(), QString(),
                                        128, url});
-        row.SetWebsite(QStringLiteral("http://127.0.0.1:9/site"));
         emit list->directory()->signal_stationFound(&row);
         return list;
     }
@@ -445,6 +448,8 @@ private:
             return m_player.messages().contains(text);
         if (kind == QLatin1String("dialog"))
             return m_answers->seen().contains(text);
+        if (kind == QLatin1String("box"))
+            return m_boxes->texts().contains(text);
         if (kind == QLatin1String("file"))
             return QFile::exists(m_folder.filePath(text));
         return holdsInLists(window, kind, text);
