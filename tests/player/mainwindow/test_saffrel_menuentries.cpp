@@ -56,7 +56,7 @@ QString menuRequestFields(const HttpRequest& request)
 }
 
 // The Last.fm web service: the song's album (a cover, no tracks), the
-// artist's top tracks and albums, the user's playlists.
+// artist's top tracks and albums.
 HttpRoute menuLastFMService(const QString& base)
 {
     HttpRoute route;
@@ -77,10 +77,6 @@ HttpRoute menuLastFMService(const QString& base)
         if (fields.contains(QLatin1String("method=artist.gettopalbums")))
             return HttpRoute::text("<lfm status=\"ok\"><topalbums artist=\"Nina\"><album rank=\"1\"><name>Pastel "
                                    "Blues</name><artist><name>Nina</name></artist></album></topalbums></lfm>",
-                                   "text/xml");
-        if (fields.contains(QLatin1String("method=user.getPlaylists")))
-            return HttpRoute::text("<lfm status=\"ok\"><playlists><playlist><id>7</id><title>Mine</title></playlist>"
-                                   "</playlists></lfm>",
                                    "text/xml");
         return HttpRoute::withStatus(404);
     };
@@ -193,6 +189,7 @@ private slots:
         QTest::newRow("artist page") << QStringList{"Artist Information"}
                                      << QStringList{"browser: /music/Nina/+wiki"};
         QTest::newRow("copy track") << QStringList{"Copy track name"} << QStringList{"clipboard: Nina - Sinnerman"};
+        QTest::newRow("Last.fm playlist") << QStringList{"Add to playlist"} << QStringList{"dialog: AddToPlaylist"};
         QTest::newRow("artist station") << QStringList{"Nina - Station"}
                                         << QStringList{"request: lastfm://artist/Nina"};
         QTest::newRow("copy last track") << QStringList{"Copy last track name"}
