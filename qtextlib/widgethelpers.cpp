@@ -93,6 +93,16 @@ void clearMenuAccelerators(const QList<QAction*>& actions, bool recursive)
     }
 }
 
+void clearMenuLater(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        menu->removeAction(action);
+        if (action->parent() == menu && action->associatedWidgets().isEmpty())
+            action->deleteLater();
+    }
+}
+
 void insertMnemonic(QString& text, int position)
 {
     text.insert(position, QLatin1Char('&'));

@@ -9,6 +9,7 @@ class QAbstractButton;
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPainter;
 class QPixmap;
 class QPushButton;
@@ -26,6 +27,10 @@ namespace QT_EXT {
 void setMenuAccelerators(const QList<QAction*>& actions, bool lastCharacterAllowed);
 // Removes the "&" markers; into submenus only when recursive.
 void clearMenuAccelerators(const QList<QAction*>& actions, bool recursive);
+// Empties the menu. The actions it owns and no other widget shows are
+// deleted once control is back in the event loop: a menu may be rebuilt
+// from the signal of one of its own entries.
+void clearMenuLater(QMenu* menu);
 
 // The two steps of giving a text a unique "&" letter, shared by the menu
 // and button accelerators. keepOwnAccelerator keeps the text's own letter

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 
 namespace {
 
@@ -42,6 +43,18 @@ void LogoLabel::showCoverArtMenu()
         action->setStatusTip(QStringLiteral("Download cover art from ") + text);
         m_coverArtActions.append(action);
     }
+}
+
+QMenu* LogoLabel::coverArtSourceMenu()
+{
+    if (!m_coverArtMenu) {
+        m_coverArtMenu = new QMenu(tr("Download cover art"), this);
+        connect(m_coverArtMenu, &QMenu::triggered, this, &LogoLabel::slot_menuAction);
+    }
+    // The actions stay the label's: clearing the menu keeps them.
+    m_coverArtMenu->clear();
+    m_coverArtMenu->addActions(m_coverArtActions);
+    return m_coverArtMenu;
 }
 
 void LogoLabel::slot_menuAction(QAction* action)

@@ -7,6 +7,7 @@
 
 class AppStream;
 class QAction;
+class QMenu;
 
 // The clickable label that shows a station logo or the cover art of the
 // playing song, and offers the cover-art download sources. The stream is
@@ -26,6 +27,9 @@ public:
     // Appends the four source actions (the label owns them); shows nothing.
     virtual void showCoverArtMenu();
     const QList<QAction*>& coverArtActions() const { return m_coverArtActions; }
+    // The source actions in a menu of the label's, whose choice goes to
+    // slot_menuAction; made on first use.
+    QMenu* coverArtSourceMenu();
 
 signals:
     void signal_DownloadCoverArt(int source);
@@ -35,6 +39,7 @@ public slots:
 
 private:
     QList<QAction*> m_coverArtActions;
+    QMenu* m_coverArtMenu = nullptr;
     AppStream* m_stream = nullptr;
     QString m_toolTipCaption;
 };

@@ -98,6 +98,7 @@ class RecentStationList;
 class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
+class TreeArtistTracksFrame;
 class TreeWishListFrame;
 class TreeBase;
 class TreeBaseStations;
@@ -1312,10 +1313,11 @@ public:
     // "Set quick preset": one entry per slot, its position as data; not
     // made while the quick presets are the most played favourites.
     void createSetPresetsMenu();
-    QMenu* setPresetsMenu();
+    QMenu* setPresetsMenu() override;
     static void setPresetActionText(QAction* action, const Preset& preset);
     static void setPresetActionIcon(QAction* action, const Preset& preset);
-    bool isInQuickPresets(const Preset& preset) const;
+    bool isInQuickPresets(const Preset& preset) const override;
+    Presets* quickPresets() override;
     bool isInQuickPresetsById(const QString& stationId) const override;
     // The station an action's data refers to while that record is still in
     // the quick presets, the tool bar presets or the top stations; else null.
@@ -1397,11 +1399,10 @@ public:
     bool removeFromFavorites(Preset* preset) override;
     // The first free slot; a station that is no favourite may become one.
     void addToQuickPresets(Preset* preset) override;
-    void addToQuickPresetsById(const QString& stationId);
+    void addToQuickPresetsById(const QString& stationId) override;
     // Asks whether a station that is no favourite should become one.
     void offerAsFavorite(const Preset& preset);
-    // Both preset menus are made again.
-    void notifyPresetChanged(QAction* action);
+    void notifyPresetChanged(QAction* action) override;
     // The tray's letter menus, while they are built.
     void addFavoriteToMenu(const Preset* preset);
     void removeFavoriteFromMenu(const Preset* preset);
@@ -1560,6 +1561,7 @@ protected:
 
 private:
     void connectMenuAndSearchSignals();
+    void connectSongMenuCommands();
     void addNowPlayingSongItems(QMenu& menu, AppStream* stream);
     void addQuickPresetsMenu(QMenu& menu);
     void setArtistStationText(AppStream* stream);
@@ -1573,6 +1575,9 @@ private:
     int addDroppedStations(const QStringList& lines);
 
     QString m_lastTrackName;
+    // The now-playing menus' entries and what each does with the current
+    // stream's song.
+    QHash<QAction*, std::function<void(const BASS::Song&)>> m_songCommands;
     bool m_randomStationRequested = false;
     int m_randomRequestId = 0;
     QString m_droppedName;
@@ -1882,9 +1887,16 @@ public:
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
     void addToPlaylist(const QStringList& lines) override;
+    // One entry of the text ("artist - title", or an artist alone); a
+    // video entry is looked up on the video site when played.
+    void addTextToPlaylist(const QString& text, bool video);
     void showArtistTracks(const QString& artist) override;
+    void showArtistAlbums(const QString& artist);
+    // The Currently Playing pane looks the song's lyrics up.
+    void showSongLyrics(const QString& artist, const QString& title);
 
 private:
+    TreeArtistTracksFrame* musicPaneFor(const QString& artist);
     void connectSleepTimer();
     void connectTrackNavigation();
     // Marks the Playlist pane's next entry and asks for it to be played;
@@ -1959,6 +1971,8 @@ public slots:
     void slot_eventLastFMTrack();
     void slot_lblCoverArtMouseRightButton(QWidget* label, const QPoint& globalPosition);
     void slot_lblLogoMouseRightButton(QWidget* label, const QPoint& globalPosition);
+    // A cover-art source chosen: the current stream's look-up runs again.
+    void slot_DownloadCoverArt(int source);
     void slot_stretchCoverArt();
     void slot_scrollTrackBar();
     void slot_saveLyricsTextFile();
@@ -1976,6 +1990,8 @@ public slots:
 
 private:
     void connectNowPlayingCommands();
+    // Whether the stream's look-up found an album it can run again for.
+    bool canSearchCoverArtAgain(AppStream* stream) const;
     void saveCoverArt(const QPixmap& picture, AppStream* stream);
     // The song of the station's play list is asked for once the menu closed.
     void chooseLastFMTrack(AppStream* stream, BASS::Song* song);

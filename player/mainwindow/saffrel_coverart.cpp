@@ -1,12 +1,14 @@
 // The cover art of the current stream's track: the busy animation while a
 // look-up runs, the picture found, or the no-cover picture with the
-// station logo as the track's picture; the lyrics found for the track; and
-// the clearing of the track display.
+// station logo as the track's picture; the look-up run again from the
+// cover-art sources; the lyrics found for the track; and the clearing of
+// the track display.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/albuminfo.h"
 #include "bassqt/coverart.h"
+#include "bassqt/disc.h"
 #include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/logolabel.h"
@@ -65,6 +67,28 @@ void Saffrel::showCoverArt(AppStream* stream)
     else
         info.SetCoverArtJpeg(album->GetCoverJpeg());
     stream->setTrackInfo(info);
+}
+
+// An album with tracks would offer them for a web search, which the
+// Websites pane cannot run yet: only an album without tracks is looked up
+// again.
+bool Saffrel::canSearchCoverArtAgain(AppStream* stream) const
+{
+    const BASS::CoverArt* lookUp = stream ? stream->GetCoverArt() : nullptr;
+    const QSharedPointer<BASS::AlbumInfo> album = lookUp ? lookUp->GetAlbumInfo() : nullptr;
+    if (!album)
+        return false;
+    const QSharedPointer<BASS::Disc> firstDisc = album->GetDiscs().value(0);
+    return !firstDisc || firstDisc->IsEmpty();
+}
+
+// The source chosen is not used: the look-up runs again with pictures of
+// any size.
+void Saffrel::slot_DownloadCoverArt(int)
+{
+    AppStream* stream = currentStream();
+    if (canSearchCoverArtAgain(stream))
+        stream->DownloadCoverArt(BASS::CoverArt::SOURCE_IMAGES_ANY);
 }
 
 void Saffrel::showCoverPicture(AppStream* stream, const QPixmap& picture, bool toMiniPlayer)

@@ -40,14 +40,23 @@ QAction* separatorAction(QObject* parent)
     return separator;
 }
 
+QAction* addGroupEntry(QMenu* menu, const QString& text, int column)
+{
+    QAction* action = menu->addAction(text);
+    action->setCheckable(true);
+    action->setData(column);
+    return action;
+}
+
+// Each menu has its own "None": an action shared by both would be
+// triggered in both menus and ungroup both panes.
 template <size_t N>
 void addGroupEntries(QMenu* menu, const GroupEntry (&entries)[N])
 {
-    for (const GroupEntry& entry : entries) {
-        QAction* action = menu->addAction(Saffrel::tr(entry.text));
-        action->setCheckable(true);
-        action->setData(entry.column);
-    }
+    for (const GroupEntry& entry : entries)
+        addGroupEntry(menu, Saffrel::tr(entry.text), entry.column);
+    menu->addSeparator();
+    addGroupEntry(menu, Saffrel::tr("None"), kNoGrouping);
 }
 
 } // namespace
@@ -68,8 +77,6 @@ void Saffrel::checkActionByData(QMenu* menu, int value)
     }
 }
 
-// "None" is one action in both sub-menus, so the Favorites pass, made
-// second, decides its check mark.
 void Saffrel::createGroupByMenus()
 {
     menu_View->addSeparator();
@@ -78,13 +85,6 @@ void Saffrel::createGroupByMenus()
     searchGroupMenu = groupBy->addMenu(QStringLiteral("Search"));
     addGroupEntries(searchGroupMenu, kSearchGroups);
     addGroupEntries(favoritesGroupMenu, kFavoritesGroups);
-    auto* none = new QAction(tr("None"), this);
-    none->setCheckable(true);
-    none->setData(kNoGrouping);
-    for (QMenu* menu : {searchGroupMenu, favoritesGroupMenu}) {
-        menu->addSeparator();
-        menu->addAction(none);
-    }
     const AppSettings& settings = AppSettings::instance();
     checkActionByData(searchGroupMenu, settings.GetGroupColumnSearch());
     checkActionByData(favoritesGroupMenu, settings.GetGroupColumn());

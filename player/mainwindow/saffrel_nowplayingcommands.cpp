@@ -40,6 +40,8 @@ void Saffrel::connectNowPlayingCommands()
 {
     connect(lblCoverArt, &LabelClick::signal_mouseButtonRight, this, &Saffrel::slot_lblCoverArtMouseRightButton);
     connect(lblLogo, &LabelClick::signal_mouseButtonRight, this, &Saffrel::slot_lblLogoMouseRightButton);
+    connect(lblCoverArt, &LogoLabel::signal_DownloadCoverArt, this, &Saffrel::slot_DownloadCoverArt);
+    connectSongMenuCommands();
     connect(scrobbleAction, &QAction::triggered, this, &Saffrel::slot_scrobbleLastFM);
     connect(scrobblingLabel, &LabelClick::signal_mouseButtonLeft, this, &Saffrel::slot_Scrobbling_mouseButtonLeft);
     connect(actionStretch_cover_art, &QAction::triggered, this, &Saffrel::slot_stretchCoverArt);
@@ -134,34 +136,31 @@ void Saffrel::slot_PurchaseTrack()
 
 // ---- cover art and logo ---------------------------------------------------
 
+// Every entry acts through its own connection; the picture is the one
+// shown when the menu opened.
 void Saffrel::slot_lblCoverArtMouseRightButton(QWidget*, const QPoint& globalPosition)
 {
     const QPixmap picture = lblCoverArt->pixmap(Qt::ReturnByValue);
     AppStream* stream = currentStream();
     QMenu menu(this);
-    QAction* copy = nullptr;
-    QAction* saveAs = nullptr;
-    QAction* refresh = nullptr;
     if (!picture.isNull()) {
-        copy = menu.addAction(tr("Copy to clipboard"));
+        connect(menu.addAction(tr("Copy to clipboard")), &QAction::triggered, this,
+                [picture] { QApplication::clipboard()->setPixmap(picture); });
         menu.addSeparator();
-        saveAs = menu.addAction(tr("Save as") + QStringLiteral("..."));
+        connect(menu.addAction(tr("Save as") + QStringLiteral("...")), &QAction::triggered, this,
+                [this, picture, stream] { saveCoverArt(picture, isStreamOpen(stream) ? stream : nullptr); });
     }
     if (stream) {
         menu.addSeparator();
-        refresh = menu.addAction(tr("Refresh"));
+        connect(menu.addAction(tr("Refresh")), &QAction::triggered, this, [this, stream] {
+            if (isStreamOpen(stream))
+                stream->DownloadCoverArt(BASS::CoverArt::SOURCE_IMAGES_SMALL);
+        });
+        if (canSearchCoverArtAgain(stream))
+            menu.addMenu(lblCoverArt->coverArtSourceMenu());
     }
-    if (menu.isEmpty())
-        return;
-    const QAction* chosen = menu.exec(globalPosition);
-    if (!chosen)
-        return;
-    if (chosen == copy)
-        QApplication::clipboard()->setPixmap(picture);
-    else if (chosen == saveAs)
-        saveCoverArt(picture, stream);
-    else if (chosen == refresh && isStreamOpen(stream))
-        stream->DownloadCoverArt(BASS::CoverArt::SOURCE_IMAGES_SMALL);
+    if (!menu.isEmpty())
+        menu.exec(globalPosition);
 }
 
 QString Saffrel::proposedCoverArtPath(AppStream* stream)

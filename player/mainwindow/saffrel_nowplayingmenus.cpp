@@ -1,6 +1,6 @@
 // The menus of the now-playing area: the songs of a Last.fm station, the
-// track and station commands of other streams, and the keyboard menus of
-// the recent stations and the favourites.
+// track and station commands of other streams with what each entry does,
+// and the keyboard menus of the recent stations and the favourites.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -23,6 +23,7 @@ const int kKeyMenuLength = 10;
 // Action data up to this value never stands for a song.
 const quint64 kLastReservedData = 26;
 const QString kSongItemName = QStringLiteral("LastFM_Track");
+const QString kLastFMArtistAddress = QStringLiteral("lastfm://artist/");
 
 QString songText(const BASS::Song& song)
 {
@@ -98,6 +99,8 @@ void Saffrel::addNowPlayingSongItems(QMenu& menu, AppStream* stream)
         menu.addSeparator();
 }
 
+// "Last.fm track" and "Google" wait for the Websites pane's pages, their
+// targets.
 void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
 {
     AppStream* stream = currentStream();
@@ -109,9 +112,9 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     menu.addAction(addToPlaylistAction);
     menu.addSeparator();
     setArtistStationText(stream);
-    menu.addActions({lastFMTrackAction, artistStationAction});
+    menu.addAction(artistStationAction);
     menu.addSeparator();
-    menu.addActions({googleAction, youTubeAction});
+    menu.addAction(youTubeAction);
     if (hasSong)
         menu.addAction(artistTracksAction);
     menu.addSeparator();
@@ -125,7 +128,6 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
         copyLastTrackAction->setStatusTip(m_lastTrackName);
         menu.addAction(copyLastTrackAction);
     }
-    connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
     setMenuMnemonics(menu.actions());
     addQuickPresetsMenu(menu);
     menu.exec(globalPosition);
@@ -157,7 +159,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
                 menu.addAction(action);
             }
             menu.addSeparator();
-            menu.addActions({googleAction, youTubeAction});
+            menu.addAction(youTubeAction);
             menu.addSeparator();
             menu.addAction(artistInfoAction);
             menu.addSeparator();
@@ -169,7 +171,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
         if (hasLastFMLogin && isStreamPlaying(stream) && !lblTrack->text().isEmpty()) {
             menu.addSeparator();
             setArtistStationText(stream);
-            menu.addActions({lastFMTrackAction, artistStationAction});
+            menu.addAction(artistStationAction);
             menu.addSeparator();
         }
         if (!m_lastTrackName.isEmpty()) {
@@ -177,33 +179,51 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
             menu.addAction(copyLastTrackAction);
         }
         addQuickPresetsMenu(menu);
-        connect(&menu, &QMenu::triggered, this, &Saffrel::slot_LastFMMenu);
         setMenuMnemonics(menu.actions());
     }
     menu.exec(globalPosition);
 }
 
+// Each entry runs its command through slot_LastFMMenu; the menus connect
+// nothing themselves, so an entry without a command here stays unconnected.
+void Saffrel::connectSongMenuCommands()
+{
+    m_songCommands = {
+        {artistStationAction,
+         [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistAddress + song.GetArtist(), nullptr); }},
+        {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
+        {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
+        {addToPlaylistAction,
+         [this](const BASS::Song& song) { addSongToLastFMPlaylist(song.GetArtist(), song.GetTitle()); }},
+        {copyTrackAction, [](const BASS::Song& song) { QApplication::clipboard()->setText(songText(song)); }},
+        {lyricsAction, [this](const BASS::Song& song) { showSongLyrics(song.GetArtist(), song.GetTitle()); }},
+        {playlistVideoAction, [this](const BASS::Song& song) { addTextToPlaylist(song.GetArtist(), true); }},
+        {artistTracksAction, [this](const BASS::Song& song) { showArtistTracks(song.GetArtist()); }},
+        {albumsAction, [this](const BASS::Song& song) { showArtistAlbums(song.GetArtist()); }},
+    };
+    QList<QAction*> entries = m_songCommands.keys();
+    entries << recentTrackActions << copyLastTrackAction;
+    for (QAction* action : qAsConst(entries))
+        connect(action, &QAction::triggered, this, [this, action] { slot_LastFMMenu(action); });
+}
+
+// The song is copied: a command may end the stream that holds it.
 void Saffrel::slot_LastFMMenu(QAction* action)
 {
-    AppStream* stream = currentStream();
     if (action == copyLastTrackAction) {
         QApplication::clipboard()->setText(m_lastTrackName);
         return;
     }
+    AppStream* stream = currentStream();
     if (!stream)
         return;
-    const BASS::Song& song = stream->GetSong();
-    if (action == artistStationAction) {
-        connectStreamUrl(QStringLiteral("lastfm://artist/") + song.GetArtist(), nullptr);
-    } else if (action == artistInfoAction) {
-        QT_EXT::openUrl(artistPageUrl(song.GetArtist()));
-    } else if (action == youTubeAction) {
-        searchYouTubeForTrack(nullptr, true);
-    } else if (action == addToPlaylistAction) {
-        addSongToLastFMPlaylist(song.GetArtist(), song.GetTitle());
-    } else if (action == copyTrackAction) {
-        QApplication::clipboard()->setText(songText(song));
-    } else if (action->objectName().contains(kSongItemName) && stream->isLastFMStation()) {
+    const auto command = m_songCommands.constFind(action);
+    if (command != m_songCommands.constEnd()) {
+        const BASS::Song song(stream->GetSong());
+        command.value()(song);
+        return;
+    }
+    if (action->objectName().contains(kSongItemName) && stream->isLastFMStation()) {
         // Only a song the station still holds is taken.
         const quint64 data = action->data().toULongLong();
         auto* track = reinterpret_cast<BASS::Song*>(quintptr(data));

@@ -7,6 +7,7 @@
 
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
+#include "player/panes/treebrowserframe.h"
 #include "player/panes/treefavorites.h"
 #include "player/panes/treefavoritesframe.h"
 #include "player/panes/treefavoritesview.h"
@@ -140,14 +141,26 @@ TreeWishListFrame* Saffrel::loadedBookmarksPane() const
     return pane && pane->isLoaded() ? pane : nullptr;
 }
 
-// Nothing is searched for an empty artist.
+// The Music pane, shown, when there is an artist to show there.
+TreeArtistTracksFrame* Saffrel::musicPaneFor(const QString& artist)
+{
+    auto* pane = qobject_cast<TreeArtistTracksFrame*>(musicPane());
+    if (!pane || artist.isEmpty())
+        return nullptr;
+    showPane(TreeTabsFrame::MusicPane, false);
+    return pane;
+}
+
 void Saffrel::showArtistTracks(const QString& artist)
 {
-    auto* pane = qobject_cast<TreeArtistTracksFrame*>(paneOfType(TreeTabsFrame::MusicPane));
-    if (!pane || artist.isEmpty())
-        return;
-    showPane(TreeTabsFrame::MusicPane, false);
-    pane->searchArtist(artist, true);
+    if (TreeArtistTracksFrame* pane = musicPaneFor(artist))
+        pane->searchArtist(artist, true);
+}
+
+void Saffrel::showArtistAlbums(const QString& artist)
+{
+    if (TreeArtistTracksFrame* pane = musicPaneFor(artist))
+        pane->showArtistAlbums(artist);
 }
 
 void Saffrel::addToPlaylist(const QStringList& lines)
@@ -157,6 +170,24 @@ void Saffrel::addToPlaylist(const QStringList& lines)
         return;
     pane->loadTracksFromText(lines.join(QLatin1Char('\n')));
     showPane(TreeTabsFrame::PlaylistPane, false);
+}
+
+void Saffrel::addTextToPlaylist(const QString& text, bool video)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane || text.isEmpty())
+        return;
+    pane->addTrack(text, video);
+    showPane(TreeTabsFrame::PlaylistPane, false);
+}
+
+void Saffrel::showSongLyrics(const QString& artist, const QString& title)
+{
+    auto* pane = qobject_cast<TreeBrowserFrame*>(currentlyPlayingFrame());
+    if (!pane)
+        return;
+    showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
+    pane->slot_Lyrics(artist, title);
 }
 
 QWidget* Saffrel::recordingsPane() const

@@ -11,6 +11,7 @@
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/widgethelpers.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -83,7 +84,7 @@ void Saffrel::createQuickPresetsMenu()
         m_quickPresetsMenu = new QMenu(this);
         connect(m_quickPresetsMenu, &QMenu::triggered, this, &Saffrel::slot_presetPlayActionTriggered);
     }
-    m_quickPresetsMenu->clear();
+    QT_EXT::clearMenuLater(m_quickPresetsMenu);
     const AppSettings& settings = AppSettings::instance();
     const bool sorted = settings.GetSortQuickPresetMenu() && !settings.GetQuickPresetsAsMostPopular();
     Presets::PresetList list;
@@ -95,7 +96,7 @@ void Saffrel::createQuickPresetsMenu()
         if (preset->isEmpty(true))
             continue;
         qCDebug(lcWindow).noquote() << "createQuickPresetsMenu()" << preset->stationName();
-        auto* action = new QAction(this);
+        auto* action = new QAction(m_quickPresetsMenu);
         action->setObjectName(QStringLiteral("%1_%2").arg(kPresetActionName, preset->stationId()));
         setPresetActionIcon(action, *preset);
         action->setToolTip(preset->stationName());
@@ -144,7 +145,7 @@ void Saffrel::createSetPresetsMenu()
         connect(m_setPresetsMenu, &QMenu::aboutToShow, this, &Saffrel::slot_setPresetMenuShow);
         connect(m_setPresetsMenu, &QMenu::aboutToHide, this, &Saffrel::slot_setPresetMenuHide);
     }
-    m_setPresetsMenu->clear();
+    QT_EXT::clearMenuLater(m_setPresetsMenu);
     m_setPresetsMenu->setIcon(QIcon(QStringLiteral(":/Saffrel/Resources/add_preset.ico")));
     m_setPresetsMenu->setTitle(tr("Set quick preset"));
     Presets::PresetList positions;
@@ -152,7 +153,7 @@ void Saffrel::createSetPresetsMenu()
     qCDebug(lcWindow) << "Presets count=" << positions.size();
     for (int position = 0; position < positions.size(); ++position) {
         const Preset& preset = *positions.at(position);
-        auto* action = new QAction(this);
+        auto* action = new QAction(m_setPresetsMenu);
         QString label;
         if (preset.isEmpty(true)) {
             emptyPresetLabel(label, position);
@@ -197,6 +198,11 @@ void Saffrel::setPresetActionIcon(QAction* action, const Preset& preset)
     auto* widgetAction = qobject_cast<QWidgetAction*>(action);
     if (auto* button = qobject_cast<QAbstractButton*>(widgetAction ? widgetAction->defaultWidget() : nullptr))
         button->setIcon(action->icon());
+}
+
+Presets* Saffrel::quickPresets()
+{
+    return &presets();
 }
 
 bool Saffrel::isInQuickPresetsById(const QString& stationId) const

@@ -160,7 +160,7 @@ void Saffrel::createPanes()
 void Saffrel::createPaneViewEntries()
 {
     QList<QAction*> actions;
-    tabsFrame->paneViewActions(actions);
+    tabsFrame->tabActions(actions);
     menu_View->addSeparator();
     menu_View->addActions(actions);
     setMenuMnemonics(actions);
@@ -169,7 +169,7 @@ void Saffrel::createPaneViewEntries()
 
 void Saffrel::slot_menuView(QAction* action)
 {
-    if (tabsFrame->isPaneViewAction(action) && !action->data().isNull())
+    if (tabsFrame->isTabAction(action) && !action->data().isNull())
         tabsFrame->setCurrentIndex(action->data().toInt() - 1);
 }
 

@@ -49,6 +49,8 @@ void Saffrel::connectStationList(TreeBase* pane)
             [this, list](TreeStationItem* record) { followListFavorite(list->presetOf(record), true); });
     connect(list, &TreeBaseStations::signal_favoriteRemoved, this,
             [this, list](TreeStationItem* record) { followListFavorite(list->presetOf(record), false); });
+    // While its menu runs, the "Set quick preset" entries there are the list's.
+    connect(list, &TreeBaseStations::signal_menuActive, this, &Saffrel::slot_treeMenuActive);
 }
 
 // Activating the station that plays stops it unless several streams may

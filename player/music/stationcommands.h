@@ -5,6 +5,9 @@
 #include <QString>
 
 class Preset;
+class Presets;
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 class QWidget;
 class StationPanel;
@@ -40,6 +43,22 @@ public:
     virtual void updateSchedules(const QList<Dravik::Schedule*>& schedules, bool remove) = 0;
     virtual bool isInQuickPresetsById(const QString& stationId) const = 0;
     virtual void addToQuickPresets(Preset* preset) = 0;
+    // The quick presets take the station the directory reported under the
+    // id; "Failed to find station" for any other.
+    virtual void addToQuickPresetsById(const QString& stationId) { Q_UNUSED(stationId) }
+    // By its id, or by its exact name when it has none.
+    virtual bool isInQuickPresets(const Preset& preset) const
+    {
+        Q_UNUSED(preset)
+        return false;
+    }
+    // The program's quick presets; null without a window's.
+    virtual Presets* quickPresets() { return nullptr; }
+    // "Set quick preset": one entry per slot with its position as data;
+    // null while the quick presets are the most played favourites.
+    virtual QMenu* setPresetsMenu() { return nullptr; }
+    // Both preset menus are made again.
+    virtual void notifyPresetChanged(QAction* action) { Q_UNUSED(action) }
     virtual bool isStationOnToolbar(const QString& stationId) const = 0;
     // A button on the main tool bar for one of the user's stations;
     // "Station not found" for another.

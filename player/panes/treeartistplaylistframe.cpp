@@ -89,6 +89,14 @@ int TreeArtistPlaylistFrame::loadTracksFromText(const QString& text)
     return added;
 }
 
+bool TreeArtistPlaylistFrame::addTrack(const QString& artistTitle, bool isVideo)
+{
+    if (!appendTrack(artistTitle, isVideo, QString()))
+        return false;
+    refresh();
+    return true;
+}
+
 void TreeArtistPlaylistFrame::loadPlaylistFile(const QString& path)
 {
     QFile file(path);

@@ -32,6 +32,9 @@ public:
     // Lines of the playlist file format ("artist - title", optionally
     // "|" and a video id or "V"); returns how many were added.
     int loadTracksFromText(const QString& text);
+    // One entry of the text ("artist - title", or an artist alone); false
+    // when an equal unmarked entry is there already.
+    bool addTrack(const QString& artistTitle, bool isVideo);
     // Appends the file's entries; an unreadable file changes nothing.
     void loadPlaylistFile(const QString& path);
 

@@ -124,6 +124,9 @@ public:
     void setStreamTypeIcon(QTreeWidgetItem* row, int column);
     void setTypeIcon(QTreeWidgetItem* row, int column, int code);
     void toggleCurrentFavorite(bool ask);
+    // The context row's station into the quick presets' slot; false when
+    // they hold it already or the slot cannot take it.
+    bool putInPresetSlot(int position);
     // The row's favourite mark and icon.
     void markFavorite(TreeStationItem* record, bool favorite);
     Preset presetOf(const TreeStationItem* record) const;
@@ -185,6 +188,9 @@ public slots:
     void slot_searchSimilarStations();
     void slot_Schedule();
     void slot_AddToToolbar();
+    void slot_addPreset();
+    // An entry of the window's "Set quick preset" menu, its position as data.
+    void slot_presetActionTriggered(QAction* action);
     void slot_actionStreamType();
 
 protected:
@@ -209,7 +215,8 @@ private:
                                     const BASS::Station* station);
     void placeRow(QTreeWidgetItem* row, QTreeWidgetItem* typeNode, QTreeWidgetItem* category);
     void addStreamEntries(QMenu* menu, const TreeStationItem* record);
-    void addStationEntries(QMenu* menu, const TreeStationItem* record);
+    // The window's "Set quick preset" menu when it was added, else null.
+    QMenu* addStationEntries(QMenu* menu, const TreeStationItem* record);
     TreeStationItem* contextRecord() const;
     bool isHandledLocally(const TreeStationItem* record) const;
     void finishFavorite(TreeStationItem* record, bool added);

@@ -6,6 +6,7 @@
 #include "player/music/stationcommands.h"
 #include "player/music/stationfavorites.h"
 #include "player/music/stationsearch.h"
+#include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/treestationitem.h"
 #include "qtextlib/iconmenu.h"
@@ -82,6 +83,7 @@ void TreeBaseStations::createActions()
     connect(m_actions[ActionStop], &QAction::triggered, this, &TreeBaseStations::slot_stopStation);
     connect(m_actions[ActionAddFavorite], &QAction::triggered, this, &TreeBaseStations::slot_addFavorite);
     connect(m_actions[ActionRemoveFavorite], &QAction::triggered, this, &TreeBaseStations::slot_removeFavorite);
+    connect(m_actions[ActionAddPreset], &QAction::triggered, this, &TreeBaseStations::slot_addPreset);
     connect(m_actions[ActionRemoveLive365Favorite], &QAction::triggered, this,
             &TreeBaseStations::slot_removeLive365Favorite);
     connect(m_actions[ActionOpenWebsite], &QAction::triggered, this, &TreeBaseStations::slot_openWebSite);
@@ -111,28 +113,41 @@ void TreeBaseStations::showContextMenu(const QPoint& globalPosition)
     const bool open = window && window->isStationOpen(record->stationId());
     menu.addAction(m_actions[open ? ActionStop : ActionPlay]);
     menu.addSeparator();
+    QMenu* presetSlots = nullptr;
     if (record->type() == TreeStationItem::StationRow)
-        addStationEntries(&menu, record);
+        presetSlots = addStationEntries(&menu, record);
+    // The Google entry of the category rows waits for the Websites pane's
+    // Google page, its target.
     menu.addAction(m_actions[ActionCopyName]);
     menu.addSeparator();
-    if (record->type() == kCategoryKind11 || record->type() == kCategoryKind12) {
-        menu.addAction(m_actions[ActionGoogle]);
-        menu.addSeparator();
-    }
     QT_EXT::setMenuAccelerators(menu.actions(), false);
+    // The window's own menu: while this one runs, a slot takes this row's
+    // station (the window ignores its entries meanwhile).
+    QMetaObject::Connection slotChoice;
+    if (presetSlots)
+        slotChoice =
+            connect(presetSlots, &QMenu::triggered, this, &TreeBaseStations::slot_presetActionTriggered);
     setMenuActive(true);
     menu.exec(globalPosition);
     setMenuActive(false);
+    disconnect(slotChoice);
 }
 
-void TreeBaseStations::addStationEntries(QMenu* menu, const TreeStationItem* record)
+QMenu* TreeBaseStations::addStationEntries(QMenu* menu, const TreeStationItem* record)
 {
     StationCommands* window = StationCommands::instance();
     addStreamEntries(menu, record);
     menu->addAction(m_actions[record->isFavorite() ? ActionRemoveFavorite : ActionAddFavorite]);
     const QString stationId = record->stationId();
-    if (!window || !window->isInQuickPresetsById(stationId))
+    QMenu* presetSlots = nullptr;
+    if (!window || !window->isInQuickPresetsById(stationId)) {
         menu->addAction(m_actions[ActionAddPreset]);
+        presetSlots = window ? window->setPresetsMenu() : nullptr;
+        // An entry of its own: the window's other menus enable theirs by
+        // what plays.
+        if (presetSlots)
+            menu->addAction(presetSlots->icon(), presetSlots->title())->setMenu(presetSlots);
+    }
     if (!record->isExternal() && (!window || !window->isStationOnToolbar(stationId)))
         menu->addAction(m_actions[ActionAddToToolbar]);
     if (record->hasWebsite()) {
@@ -143,6 +158,7 @@ void TreeBaseStations::addStationEntries(QMenu* menu, const TreeStationItem* rec
     menu->addSeparator();
     menu->addAction(m_actions[ActionSchedule]);
     menu->addSeparator();
+    return presetSlots;
 }
 
 // One entry per stream type: a later stream of a type moves the entry to
@@ -339,6 +355,33 @@ void TreeBaseStations::slot_Schedule()
     window->addStationSchedule(&preset);
 }
 
+void TreeBaseStations::slot_addPreset()
+{
+    const TreeStationItem* record = contextRecord();
+    if (StationCommands* window = StationCommands::instance(); window && record)
+        window->addToQuickPresetsById(record->stationId());
+}
+
+// A station the quick presets hold already keeps its slot.
+bool TreeBaseStations::putInPresetSlot(int position)
+{
+    const TreeStationItem* record = contextRecord();
+    StationCommands* window = StationCommands::instance();
+    Presets* presets = window ? window->quickPresets() : nullptr;
+    if (!record || !presets)
+        return false;
+    const Preset preset = presetOf(record);
+    if (window->isInQuickPresets(preset))
+        return false;
+    return presets->setAt(position, preset) >= 0;
+}
+
+void TreeBaseStations::slot_presetActionTriggered(QAction* action)
+{
+    if (putInPresetSlot(action->data().toInt()))
+        StationCommands::instance()->notifyPresetChanged(action);
+}
+
 void TreeBaseStations::slot_AddToToolbar()
 {
     const TreeStationItem* record = contextRecord();
@@ -369,6 +412,7 @@ void TreeBaseStations::slot_searchSimilarStations()
 
 void TreeBaseStations::slot_actionStreamType()
 {
+    // The entry's text without the menu's "&" marker.
     if (const auto* entry = qobject_cast<QAction*>(sender()))
-        QT_EXT::showInformation(entry->text());
+        QT_EXT::showInformation(QString(entry->text()).remove(QLatin1Char('&')));
 }

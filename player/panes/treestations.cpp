@@ -39,9 +39,12 @@ int defaultWidth(int columnId)
     }
 }
 
-bool isFilterKey(int key)
+// The letter or digit as typed ("r", where the key names "R"); null for
+// any other key.
+QChar typedFilterCharacter(const QKeyEvent* event)
 {
-    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    const QString text = event->text();
+    return text.size() == 1 && text.at(0).isLetterOrNumber() ? text.at(0) : QChar();
 }
 
 } // namespace
@@ -436,8 +439,9 @@ void TreeStations::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (isFilterKey(key)) {
-        emit signal_startFiltering(QChar(key));
+    const QChar typed = typedFilterCharacter(event);
+    if (!typed.isNull()) {
+        emit signal_startFiltering(typed);
         event->accept();
         return;
     }

@@ -450,23 +450,24 @@ void TreeTabsFrame::setCurrentIndex(int index)
     m_pages->setCurrentIndex(index);
 }
 
-void TreeTabsFrame::paneViewActions(QList<QAction*>& actions)
+void TreeTabsFrame::tabActions(QList<QAction*>& actions)
 {
-    m_viewActions.clear();
+    qDeleteAll(m_tabActions);
+    m_tabActions.clear();
     for (int index = 0; index < m_pages->count(); ++index) {
         const QString name = m_pages->tabText(index);
         if (name.isEmpty())
             continue;
         auto* action = new QAction(m_pages->tabIcon(index), name, this);
         action->setData(index + 1);
-        m_viewActions.append(action);
+        m_tabActions.append(action);
     }
-    actions.append(m_viewActions);
+    actions.append(m_tabActions);
 }
 
-bool TreeTabsFrame::isPaneViewAction(const QAction* action) const
+bool TreeTabsFrame::isTabAction(const QAction* action) const
 {
-    return m_viewActions.contains(const_cast<QAction*>(action));
+    return m_tabActions.contains(const_cast<QAction*>(action));
 }
 
 int TreeTabsFrame::tabCount() const

@@ -123,9 +123,10 @@ public:
     TreeWrapper* wrapper(int typeId);
     TreeWrapper* favoritesViewWrapper() { return &m_favoritesViewWrapper; }
     // One action per named page (data: page index + 1, icon of the page),
-    // kept by the frame and appended to actions.
-    void paneViewActions(QList<QAction*>& actions);
-    bool isPaneViewAction(const QAction* action) const;
+    // kept by the frame and appended to actions; those of an earlier call
+    // go.
+    void tabActions(QList<QAction*>& actions);
+    bool isTabAction(const QAction* action) const;
     void refresh() { slot_refreshAction(); }
 
     // The station lists added as pages, while they exist.
@@ -195,7 +196,7 @@ private:
     QMap<int, QString> m_hiddenTitles;
     QMap<int, QWidget*> m_paneOfType;
     QHash<const QWidget*, int> m_typeOfPane;
-    QList<QAction*> m_viewActions;
+    QList<QAction*> m_tabActions;
     bool m_panesOpened = false;
 
     TreeWrapperFavorites m_favoritesWrapper;

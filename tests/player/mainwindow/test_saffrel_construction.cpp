@@ -19,14 +19,16 @@ void writeLanguageFile(const QString& name, const QByteArray& lines)
     file.write(lines);
 }
 
-QAction* checkedEntry(QMenu* menu)
+// The text of the one checked entry; empty when none or several are.
+QString checkedEntry(QMenu* menu)
 {
+    QStringList checked;
     const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        if (action->isChecked() && action->data().toInt() != -1)
-            return action;
+    for (const QAction* action : actions) {
+        if (action->isChecked())
+            checked << plainText(action);
     }
-    return nullptr;
+    return checked.size() == 1 ? checked.first() : QString();
 }
 
 } // namespace
@@ -54,35 +56,34 @@ private slots:
         QVERIFY(window.normalizeVolumeAction->isChecked());
         QVERIFY(window.actionShow_mini_toolbar_in_station_list->isChecked());
         QVERIFY(!window.actionShow_new_track_message_horizontally->isChecked());
-        QCOMPARE(plainText(checkedEntry(window.themesMenu)), QString("Light"));
-        QCOMPARE(plainText(checkedEntry(window.searchGroupByMenu())), QString("Country"));
-        QCOMPARE(plainText(checkedEntry(window.favoritesGroupByMenu())), QString("Country"));
+        QCOMPARE(checkedEntry(window.themesMenu), QString("Light"));
+        QCOMPARE(checkedEntry(window.searchGroupByMenu()), QString("Country"));
+        QCOMPARE(checkedEntry(window.favoritesGroupByMenu()), QString("Country"));
         QCOMPARE(window.appVolumeSlider->value(), 20);
     }
 
-    // The Favorites pass comes second and decides the shared "None".
-    void groupingNoneFollowsTheFavoritesColumn_data()
+    // Each menu checks its own "None".
+    void eachGroupingMenuChecksItsOwnNone_data()
     {
         QTest::addColumn<int>("searchColumn");
         QTest::addColumn<int>("favoritesColumn");
-        QTest::addColumn<bool>("noneChecked");
         QTest::addColumn<QString>("searchEntry");
-        QTest::newRow("favorites ungrouped") << 1 << -1 << true << "Genre";
-        QTest::newRow("search ungrouped") << -1 << 2 << false << "";
-        QTest::newRow("both grouped") << 5 << 0 << false << "Bitrate";
+        QTest::addColumn<QString>("favoritesEntry");
+        QTest::newRow("favorites ungrouped") << 1 << -1 << "Genre" << "None";
+        QTest::newRow("search ungrouped") << -1 << 2 << "None" << "Country";
+        QTest::newRow("both grouped") << 5 << 0 << "Bitrate" << "Name";
     }
 
-    void groupingNoneFollowsTheFavoritesColumn()
+    void eachGroupingMenuChecksItsOwnNone()
     {
         QFETCH(int, searchColumn);
         QFETCH(int, favoritesColumn);
         StorageTest::settings().SetGroupColumnSearch(searchColumn);
         StorageTest::settings().SetGroupColumn(favoritesColumn);
         Saffrel window;
-        QAction* none = window.searchGroupByMenu()->actions().last();
-        QTEST(none->isChecked(), "noneChecked");
-        QAction* search = checkedEntry(window.searchGroupByMenu());
-        QTEST(search ? plainText(search) : QString(), "searchEntry");
+        QVERIFY(window.searchGroupByMenu()->actions().last() != window.favoritesGroupByMenu()->actions().last());
+        QTEST(checkedEntry(window.searchGroupByMenu()), "searchEntry");
+        QTEST(checkedEntry(window.favoritesGroupByMenu()), "favoritesEntry");
     }
 
     void scrobblingNeedsALastFMSession_data()

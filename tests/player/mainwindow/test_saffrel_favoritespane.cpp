@@ -350,6 +350,22 @@ private slots:
         QTRY_COMPARE(page->width(), leftWidth);
     }
 
+    // The filter takes the letter as typed, not the key's capital.
+    void aLetterTypedIntoTheListFiltersByIt()
+    {
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesListFrame* page = started.pane()->listPage();
+        TreeFavorites* list = started.pane()->favoritesList();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_R);
+        QCOMPARE(page->filterBox()->lineEdit()->text(), QStringLiteral("r"));
+        // Only the jazz station's address ("jazzstream") holds "re".
+        QTest::keyClick(page->filterBox()->lineEdit(), Qt::Key_E);
+        QCOMPARE(page->filterBox()->lineEdit()->text(), QStringLiteral("re"));
+        QTRY_COMPARE(favouriteListNames(list), QStringList{"Jazz Corner"});
+    }
+
     void aFilterSeesAFavouriteChangedAndRefreshedSinceTheLastOne()
     {
         FavouritesPaneWindow started;

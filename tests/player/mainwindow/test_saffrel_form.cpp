@@ -189,11 +189,14 @@ private slots:
         QCOMPARE(m_window->sleepTimerAction->text(), QString("Slee&p timer..."));
     }
 
-    void groupByMenusShareOneNoneEntry()
+    // A "None" of its own per menu: choosing it ungroups that pane alone.
+    void eachGroupByMenuHasItsOwnNoneEntry()
     {
         QAction* none = m_window->searchGroupMenu->actions().last();
-        QCOMPARE(m_window->favoritesGroupMenu->actions().last(), none);
+        QAction* favoritesNone = m_window->favoritesGroupMenu->actions().last();
+        QVERIFY(favoritesNone != none);
         QCOMPARE(none->data().toInt(), -1);
+        QCOMPARE(favoritesNone->data().toInt(), -1);
         const QStringList search = menuEntries(m_window->searchGroupMenu);
         QCOMPARE(search, QStringList({"Name", "Country", "Genre", "Bitrate", kSeparator, "None"}));
         QCOMPARE(menuEntries(m_window->favoritesGroupMenu),

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(texts.mid(0, 6), (QStringList {"Artist 1 - Rock  Roll 1", "Artist 2 - Rock  Roll 2",
                                                 "Artist 3 - Rock  Roll 3", "Artist 4 - Rock  Roll 4",
                                                 "Artist 5 - Rock  Roll 5", "Add to playlist"}));
-        QVERIFY(texts.contains(QStringLiteral("Last.fm track")));
+        QVERIFY(texts.contains(QStringLiteral("YouTube")));
     }
 
     void aChosenSongIsOneTheStationStillHolds()
@@ -198,7 +198,8 @@ private slots:
         const QStringList texts = menu.texts();
         QCOMPARE(texts.value(0), QStringLiteral("Artist tracks"));
         QCOMPARE(texts.contains(QStringLiteral("Nina - Station")), login);
-        QCOMPARE(texts.contains(QStringLiteral("Last.fm track")), login);
+        // Shown again once the Websites pane has its Last.fm page.
+        QVERIFY(!texts.contains(QStringLiteral("Last.fm track")));
         streams.first()->stopStream(false);
     }
 

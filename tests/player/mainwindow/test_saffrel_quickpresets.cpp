@@ -51,6 +51,13 @@ QStringList texts(const QList<QAction*>& actions)
     return list;
 }
 
+// The window's actions, once the deletions waiting for the event loop ran.
+int actionsOf(Saffrel& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.findChildren<QAction*>().size();
+}
+
 void setSettings(bool sorted, bool mostPopular)
 {
     AppSettings::instance().SetSortQuickPresetMenu(sorted);
@@ -101,6 +108,28 @@ private slots:
         QCOMPARE(entry->objectName(), "action_Preset_" + station->stationId());
         QCOMPARE(window.stationOfAction(entry), station.data());
         QCOMPARE(station->userData(), static_cast<void*>(entry));
+    }
+
+    // The entries of both menus go with each rebuild, also when a
+    // rebuild runs from the signal of one of them (as a station list's
+    // menu does, while the window leaves the entries to it).
+    void rebuildingTheMenusLeavesNoEntriesBehind()
+    {
+        Saffrel window;
+        fillSlots({{"Jazz FM"}, {"Rock FM"}, {"News FM"}});
+        window.notifyPresetChanged(nullptr);
+        const int before = actionsOf(window);
+        for (int i = 0; i < 10; ++i)
+            window.notifyPresetChanged(nullptr);
+        QCOMPARE(actionsOf(window), before);
+        QCOMPARE(stationEntries(window.quickPresetsMenu()).size(), 3);
+        QCOMPARE(window.setPresetsMenu()->actions().size(), kQuickSlots);
+        QAction* entry = window.setPresetsMenu()->actions().at(5);
+        window.slot_treeMenuActive(true);
+        connect(entry, &QAction::triggered, &window, [&window] { window.notifyPresetChanged(nullptr); });
+        entry->trigger();
+        QCOMPARE(entry->text(), QString("&F Preset"));
+        QCOMPARE(actionsOf(window), before);
     }
 
     void menusWithoutStations_data()

@@ -255,6 +255,10 @@ private slots:
         AppSettings& settings = AppSettings::instance();
         QCOMPARE(search ? settings.GetGroupColumnSearch() : settings.GetGroupColumn(), column);
         QCOMPARE(checkedEntries(menu), QStringList{checked});
+        // The other pane keeps its grouping.
+        QCOMPARE(search ? settings.GetGroupColumn() : settings.GetGroupColumnSearch(), 2);
+        QMenu* other = search ? window.favoritesGroupByMenu() : window.searchGroupByMenu();
+        QCOMPARE(checkedEntries(other), QStringList{"Country"});
         settings.SetGroupColumnSearch(2);
         settings.SetGroupColumn(2);
     }

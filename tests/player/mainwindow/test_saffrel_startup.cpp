@@ -91,7 +91,7 @@ private slots:
         window.slot_selectFavs();
         QList<QAction*> entries;
         for (QAction* action : window.menu_View->actions()) {
-            if (window.tabsFrame->isPaneViewAction(action))
+            if (window.tabsFrame->isTabAction(action))
                 entries.append(action);
         }
         QCOMPARE(entries.size(), window.tabsFrame->tabCount());

@@ -126,8 +126,9 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("genre node") << 4 << QStringList{"Play", "Copy station name"};
-        QTest::newRow("kind 11") << 11 << QStringList{"Play", "Copy station name", "Google"};
-        QTest::newRow("kind 12") << 12 << QStringList{"Play", "Copy station name", "Google"};
+        // Their Google entry waits for the Websites pane's Google page.
+        QTest::newRow("kind 11") << 11 << QStringList{"Play", "Copy station name"};
+        QTest::newRow("kind 12") << 12 << QStringList{"Play", "Copy station name"};
     }
     void nodesOfferOnlyPlayAndTheirOwnEntries()
     {

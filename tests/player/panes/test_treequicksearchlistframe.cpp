@@ -123,19 +123,19 @@ private slots:
         QSignalSpy filtered(list, &TreeStations::signal_Filtered);
         QSignalSpy started(&fixture.frame, &TreeQuickSearchListFrame::signal_startFiltering);
         list->setFocus();
-        // The list reports the key's character.
+        // The list reports the character as typed.
         QTest::keyClick(list, Qt::Key_R);
         LineEditLabel* line = fixture.frame.filterLine();
         QVERIFY(line);
         QVERIFY(line->isVisible());
-        QCOMPARE(line->lineEdit()->text(), QStringLiteral("R"));
+        QCOMPARE(line->lineEdit()->text(), QStringLiteral("r"));
         QTRY_VERIFY_WITH_TIMEOUT(!filtered.isEmpty(), 3000);
-        QCOMPARE(filtered.last().at(1).toString(), QStringLiteral("R"));
-        QCOMPARE(started.last().at(0).toString(), QStringLiteral("R"));
+        QCOMPARE(filtered.last().at(1).toString(), QStringLiteral("r"));
+        QCOMPARE(started.last().at(0).toString(), QStringLiteral("r"));
         QCOMPARE(list->stationsModel()->stationCount(), 2);
         QVERIFY(list->isFiltered());
         QPushButton* button = fixture.frame.clearButton();
-        QCOMPARE(button->text(), QStringLiteral("Clear filter (R)"));
+        QCOMPARE(button->text(), QStringLiteral("Clear filter (r)"));
         QVERIFY(button->isVisible());
         QCOMPARE(button->x() + button->width(), fixture.frame.rect().right());
         QCOMPARE(line->width(), list->width() / 2);

@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("started");
         QTest::addColumn<bool>("reset");
-        QTest::newRow("letter") << int(Qt::Key_K) << 0 << "K" << false;
+        QTest::newRow("letter as typed") << int(Qt::Key_K) << 0 << "k" << false;
         QTest::newRow("digit") << int(Qt::Key_7) << 0 << "7" << false;
         QTest::newRow("ctrl+letter") << int(Qt::Key_K) << int(Qt::ControlModifier) << "" << false;
         QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "" << false;

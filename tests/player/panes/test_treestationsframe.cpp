@@ -112,7 +112,7 @@ private slots:
         frame.initPane();
         frame.stationList()->setStationList(&presets.stations);
         QTest::keyClick(frame.stationList(), Qt::Key_K);
-        QCOMPARE(frame.filterBox()->lineEdit()->text(), QString("K"));
+        QCOMPARE(frame.filterBox()->lineEdit()->text(), QString("k"));
     }
 
     void anUnnamedListGetsItsName()

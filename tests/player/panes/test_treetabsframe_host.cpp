@@ -17,6 +17,8 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
 
@@ -260,15 +262,28 @@ private slots:
         TreeTabsFrame frame;
         frame.openPanes();
         QList<QAction*> actions;
-        frame.paneViewActions(actions);
+        frame.tabActions(actions);
         QCOMPARE(actions.size(), frame.tabCount());
         for (int index = 0; index < actions.size(); ++index) {
             QCOMPARE(actions.at(index)->data().toInt(), index + 1);
             QCOMPARE(actions.at(index)->text(), frame.paneTitle(frame.paneTypeAt(index)));
-            QVERIFY(frame.isPaneViewAction(actions.at(index)));
+            QVERIFY(frame.isTabAction(actions.at(index)));
         }
         QAction other;
-        QVERIFY(!frame.isPaneViewAction(&other));
+        QVERIFY(!frame.isTabAction(&other));
+
+        // Built again, the earlier entries go with their menu entries.
+        const int children = frame.findChildren<QAction*>().size();
+        QMenu menu;
+        menu.addActions(actions);
+        const QPointer<QAction> earlier = actions.first();
+        QList<QAction*> again;
+        frame.tabActions(again);
+        QVERIFY(earlier.isNull());
+        QVERIFY(!frame.isTabAction(earlier));
+        QCOMPARE(menu.actions().size(), 0);
+        QCOMPARE(again.size(), frame.tabCount());
+        QCOMPARE(frame.findChildren<QAction*>().size(), children);
     }
 
     void onlyTheEmbeddedStationWrappersAreFound_data()
