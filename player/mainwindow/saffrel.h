@@ -741,6 +741,9 @@ private:
     void startLastPlayedStation();
     void nameStationAsAnnounced(AppStream* stream);
     void storeStationRecord(AppStream* stream);
+    // The user's record of the stream's station, else one made from what
+    // the stream knows of it.
+    static Preset stationRecordOf(AppStream* stream);
     QPixmap stationLogo(AppStream* stream);
     // A local file's picture or song, its length on the slider.
     void readFileTagsLater(AppStream* stream, const QString& path);
@@ -1139,6 +1142,9 @@ public:
 public slots:
     void slot_addToFavs();
     void slot_editSchedules();
+    // The schedule editor for the station that plays; the station menus
+    // schedule the others.
+    void slot_scheduleRecording();
     void slot_changeRecordingFolder();
     void slot_openRecordingFolder();
     // The recordings dialog: old and small recordings to delete.
