@@ -826,6 +826,8 @@ private:
     bool retryTimedConnect(AppStream* stream, int delayMs);
     // The connect failed for good: the station's next address may follow.
     void failConnect(AppStream* stream, int error, const QString& errorText);
+    // Why a connect failed, in the listener's words.
+    static QString connectErrorText(AppStream* stream, int error);
     // The stream's schedule with the time already recorded taken off;
     // false when no time is left.
     static bool remainingSchedule(AppStream* stream, Dravik::Schedule& schedule);
