@@ -906,6 +906,8 @@ private:
     QString recordingFolderName(AppStream* stream, bool split) const;
     QString recordingPath(AppStream* stream, bool ask, bool split);
     bool createRecordingFolder(const QString& path, bool ask);
+    // A start the user asked for that left the stream unrecorded says why.
+    static void reportRecordingNotStarted(const QString& reason);
     void pendingRecordingOnStart(AppStream* stream);
 
     QList<RecordMenuEntry::Ptr> m_stopEntries;
