@@ -174,6 +174,29 @@ private slots:
         QVERIFY(QFileInfo::exists(m_tree + QStringLiteral("/share/icons/hicolor/48x48/apps/%1.png").arg(icon)));
     }
 
+    // The playlists and audio files the program plays, and no web links:
+    // it is no browser for every http and https address.
+    void theDesktopEntryDeclaresOnlyWhatTheProgramOpens_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("web links") << "x-scheme-handler/http" << false;
+        QTest::newRow("secure web links") << "x-scheme-handler/https" << false;
+        QTest::newRow("XSPF playlists") << "application/xspf+xml" << false;
+        QTest::newRow("PLS playlists") << "audio/x-scpls" << true;
+        QTest::newRow("M3U playlists") << "audio/x-mpegurl" << true;
+        QTest::newRow("ASX playlists") << "audio/x-ms-asx" << true;
+        QTest::newRow("MP3 files") << "audio/mpeg" << true;
+    }
+    void theDesktopEntryDeclaresOnlyWhatTheProgramOpens()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, declared);
+        const QStringList types =
+            desktopEntryValue(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QCOMPARE(types.contains(type), declared);
+    }
+
     // The Recordings menu offers these formats and no FLAC.
     void theMetainfoClaimsOnlyTheRecordingFormatsOffered_data()
     {
