@@ -15,6 +15,11 @@ TreeListTabs::TreeListTabs(QWidget* parent)
     setStyleSheet(settings.styleSheet(StyleSheetListView, settings.GetStyleTheme()));
 }
 
+void TreeListTabs::setTabsFrame(TreeTabsFrame* host)
+{
+    m_host = host;
+}
+
 // The frame around the list places it by hand, so its splitter knows the
 // width only from the frame.
 void TreeListTabs::fitWidthToRows()

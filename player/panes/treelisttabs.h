@@ -14,7 +14,7 @@ class TreeListTabs : public QListWidget
 public:
     explicit TreeListTabs(QWidget* parent = nullptr);
 
-    void setTabsFrame(TreeTabsFrame* host) { m_host = host; }
+    void setTabsFrame(TreeTabsFrame* host);
     // No entry is cut: the list is at least as wide as its widest row,
     // again whenever its font changes.
     void fitWidthToRows();
