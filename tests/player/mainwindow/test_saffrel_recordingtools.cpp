@@ -132,12 +132,14 @@ private slots:
         QList<Dravik::Schedule*> added;
         ScheduleList::instance().schedulesForStation(id, added);
         ScheduleList::instance().removeSchedules(added);
+        ScheduleList::instance().save();
         window.stopStreams(false, false);
     }
 
     void withNothingPlayingScheduleRecordingSaysHowToStart()
     {
         Saffrel window;
+        const int stored = ScheduleList::instance().count();
         DialogAnswers answers;
         ModalBoxHelper boxes;
 
@@ -146,7 +148,7 @@ private slots:
         QVERIFY(answers.seen().isEmpty());
         QCOMPARE(boxes.texts(), QStringList{"Play the station you want to record first, or choose Schedule "
                                             "recording in its menu in a station list."});
-        QCOMPARE(ScheduleList::instance().count(), 0);
+        QCOMPARE(ScheduleList::instance().count(), stored);
     }
 
 private:
