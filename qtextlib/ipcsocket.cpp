@@ -103,6 +103,11 @@ bool IPCSocket::writeToServer(const QString& message, const QString& serverName,
     return true;
 }
 
+bool IPCSocket::isServerListening(const QString& serverName)
+{
+    return serverAnswers(Win::userRuntimePath(serverName));
+}
+
 void IPCSocket::listen(const QString& path)
 {
     if (serverAnswers(path)) {

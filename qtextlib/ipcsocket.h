@@ -29,6 +29,8 @@ public:
     bool isListening() const;
     bool sendCommand(uint command, const QString& text, const QString& serverName);
     static bool writeToServer(const QString& message, const QString& serverName, int timeoutMs);
+    // Whether a program of this user listens under the name now.
+    static bool isServerListening(const QString& serverName);
 
 signals:
     void signal_messageReceived(const QString& message);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolBar>
 
@@ -145,6 +146,21 @@ void QtToolBarDialog::fillNew()
     fillToolBarList();
     m_ui->toolBarList->sortItems();
     updateButtons();
+    fitListsToLabels();
+}
+
+// Both lists show every label whole, the separator's too: they are as wide
+// as the action tree's widest row, and the dialog grows to hold them,
+// centred again.
+void QtToolBarDialog::fitListsToLabels()
+{
+    QTreeWidget* tree = m_ui->actionTree;
+    const int rows = static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(0);
+    const int scrollBar = tree->verticalScrollBar()->sizeHint().width();
+    const int width = rows + tree->indentation() + 2 * tree->frameWidth() + scrollBar;
+    tree->setMinimumWidth(width);
+    m_ui->currentToolBarList->setMinimumWidth(width);
+    centre();
 }
 
 void QtToolBarDialog::fillActionTree()

@@ -72,6 +72,7 @@ private:
     void centre();
     void fillNew();
     void fillActionTree();
+    void fitListsToLabels();
     void fillToolBarList();
     void clearOld();
     void updateButtons();

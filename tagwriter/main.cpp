@@ -10,7 +10,9 @@ int main(int argc, char** argv)
     // A second Lumaset could never get a job: the first one has the name.
     if (!window.isListening())
         return 0;
-    if (!MainWindow::startsHidden(QApplication::arguments()))
+    if (MainWindow::startsHidden(QApplication::arguments()))
+        window.setEndsWithProgram(true);
+    else
         window.show();
     return app.exec();
 }

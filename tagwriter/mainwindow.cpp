@@ -16,6 +16,11 @@ const uint kQuitCommand = 1;
 const uint kHandshakeCommand = 2;
 const uint kTagJobCommand = 4;
 const int kWakeIntervalMs = 2000;
+// Wake-up ticks without a program to answer before Lumaset ends: time for
+// a program that just started it to take it as its tag writer.
+const int kAloneTicks = 5;
+// Velmora's reply server, which a handshake names.
+const QString kReplyServerName = QStringLiteral("LumasetServer");
 const QString kWindowClass = QStringLiteral("LumasetFrame");
 
 } // namespace
@@ -84,6 +89,21 @@ void MainWindow::slot_timer()
 {
     if (m_tagManager.hasQueuedSongs())
         m_tagManager.wakeWorker();
+    endWhenAlone();
+}
+
+// A program that ended before it told Lumaset to go, or that started it and
+// then gave up on it, left it running with nobody to serve. A write under
+// way is finished by the end, as for command 1.
+void MainWindow::endWhenAlone()
+{
+    const QString program = m_replyServer.isEmpty() ? kReplyServerName : m_replyServer;
+    if (!m_endsWithProgram || m_tagManager.hasQueuedSongs() || QT_EXT::IPCSocket::isServerListening(program)) {
+        m_aloneTicks = 0;
+        return;
+    }
+    if (++m_aloneTicks >= kAloneTicks)
+        QCoreApplication::exit(0);
 }
 
 // A hidden window is no last window whose close ends the program, so the

@@ -35,6 +35,10 @@ public:
     bool isListening() const;
     // Only "/visible=hide", exactly, as the first argument after the program.
     static bool startsHidden(const QStringList& arguments);
+    // Started hidden by Velmora, Lumaset has no user of its own: once no
+    // program answers on the reply server for a while and no job waits, it
+    // ends as command 1 ends it.
+    void setEndsWithProgram(bool on) { m_endsWithProgram = on; }
 
 public slots:
     void slot_commandReceived(uint command, const QString& text);
@@ -48,9 +52,13 @@ private slots:
     void on_btTest_clicked();
 
 private:
+    void endWhenAlone();
+
     TagManager m_tagManager;
     QString m_replyServer;
     QTimer m_timer;
+    bool m_endsWithProgram = false;
+    int m_aloneTicks = 0;
     std::unique_ptr<Ui::MainWindow> ui;
     QT_EXT::IPCSocket* m_socket = nullptr;
     // How Velmora finds the window by its title to close it.

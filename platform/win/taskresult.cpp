@@ -17,8 +17,10 @@ QString systemMessage(HResult result)
         return QStringLiteral("The system cannot find the file specified.");
     case kFileExists:
         return QStringLiteral("The file exists.");
+    // Linux has no such service: the user's systemd instance runs the timers.
     case kSchedulerNotRunning:
-        return QStringLiteral("The Task Scheduler Service is not running.");
+        return QStringLiteral("The user's systemd instance (systemctl --user) is not running, so scheduled tasks "
+                              "cannot run.");
     default:
         return QStringLiteral("Unknown error 0x%1").arg(quint32(result), 8, 16, QLatin1Char('0'));
     }

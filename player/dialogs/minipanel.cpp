@@ -27,6 +27,9 @@ namespace {
 const QString kResources = QStringLiteral(":/Saffrel/Resources/");
 const int kSaveGeometryDelayMs = 2000;
 const int kPanelExitDelayMs = 500;
+// The window manager frames a shown window within a few turns of its own.
+const int kPlaceCheckMs = 50;
+const int kPlaceChecks = 40;
 const int kLightWeight = 25;
 const QString kSliderStyle = QStringLiteral(
     "QSlider::groove:horizontal { border: 1px solid #999999; height: 4px;  background: rgb(199, 199, 199); "
@@ -123,7 +126,9 @@ void MiniPanel::placeAtScreenCorner()
 }
 
 // The frame is known only once the window manager has framed the window,
-// so this runs again after the show has been handled.
+// which may come after the show has been handled, and the manager may place
+// the window again as it maps it: the window is looked at until its frame
+// was seen inside the screen's area.
 void MiniPanel::keepOnScreen()
 {
     const QScreen* screen = this->screen();
@@ -136,13 +141,25 @@ void MiniPanel::keepOnScreen()
     corner.setY(qBound(area.top(), corner.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
     if (corner != frame.topLeft())
         move(corner);
+    else if (frame.size() != size())
+        m_placing = false;
 }
 
 void MiniPanel::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    m_placing = true;
+    m_placeChecks = 0;
+    checkPlace();
+}
+
+// One look always follows the turn of the show, which may restore a saved
+// place.
+void MiniPanel::checkPlace()
+{
     keepOnScreen();
-    QTimer::singleShot(0, this, &MiniPanel::keepOnScreen);
+    if ((m_placing || m_placeChecks == 0) && ++m_placeChecks < kPlaceChecks)
+        QTimer::singleShot(m_placeChecks == 1 ? 0 : kPlaceCheckMs, this, &MiniPanel::checkPlace);
 }
 
 // Only a minimize the system reports: the window's own hide() is not one.

@@ -129,11 +129,17 @@ private:
     void placeAtScreenCorner();
     // Moves the window, frame included, into the screen's available area.
     void keepOnScreen();
+    // After a show, until the frame stands inside the area.
+    void checkPlace();
     // The point below a button's bottom-left corner, on the screen.
     QPoint pointBelow(QPushButton* button) const;
 
     int m_orientation;
     double m_opacity;
+    // From a show until the frame was seen and kept on the screen; a window
+    // without a frame is looked at a few times, then taken as it is.
+    bool m_placing = false;
+    int m_placeChecks = 0;
     int m_muteState = 0;
     int m_playState = kStopped;
     QIcon m_volumeIcon;

@@ -754,6 +754,9 @@ private:
     void startLastPlayedStation();
     void nameStationAsAnnounced(AppStream* stream);
     void storeStationRecord(AppStream* stream);
+    // The user's record of the stream's station, else one made from what
+    // the stream knows of it.
+    static Preset stationRecordOf(AppStream* stream);
     QPixmap stationLogo(AppStream* stream);
     // A local file's picture or song, its length on the slider.
     void readFileTagsLater(AppStream* stream, const QString& path);
@@ -839,6 +842,8 @@ private:
     bool retryTimedConnect(AppStream* stream, int delayMs);
     // The connect failed for good: the station's next address may follow.
     void failConnect(AppStream* stream, int error, const QString& errorText);
+    // Why a connect failed, in the listener's words.
+    static QString connectErrorText(AppStream* stream, int error);
     // The stream's schedule with the time already recorded taken off;
     // false when no time is left.
     static bool remainingSchedule(AppStream* stream, Dravik::Schedule& schedule);
@@ -920,6 +925,8 @@ private:
     QString recordingFolderName(AppStream* stream, bool split) const;
     QString recordingPath(AppStream* stream, bool ask, bool split);
     bool createRecordingFolder(const QString& path, bool ask);
+    // A start the user asked for that left the stream unrecorded says why.
+    static void reportRecordingNotStarted(const QString& reason);
     void pendingRecordingOnStart(AppStream* stream);
 
     QList<RecordMenuEntry::Ptr> m_stopEntries;
@@ -1173,6 +1180,9 @@ public:
 public slots:
     void slot_addToFavs();
     void slot_editSchedules();
+    // The schedule editor for the station that plays; the station menus
+    // schedule the others.
+    void slot_scheduleRecording();
     void slot_changeRecordingFolder();
     void slot_openRecordingFolder();
     // The recordings dialog: old and small recordings to delete.

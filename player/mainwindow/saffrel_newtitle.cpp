@@ -24,7 +24,10 @@ void Saffrel::showNewTitle(AppStream* stream)
     showTrackInfo(stream);
     showLyricsInWindow(stream);
     addToTrackHistory(stream);
-    showStatusMessage(text, 0);
+    // The status line is the current station's: a station playing behind
+    // it would put its song under another station's name.
+    if (stream == currentStream())
+        showStatusMessage(text, 0);
     showTrayTitle(stream);
     QCoreApplication::postEvent(this, new EventNewMetaData(stream));
 }

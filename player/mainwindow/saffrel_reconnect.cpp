@@ -114,12 +114,22 @@ bool Saffrel::retryTimedConnect(AppStream* stream, int delayMs)
             return false;
         schedule.duration = int(left);
     }
-    addLogEntry(stream, stream->GetErrorText());
+    addLogEntry(stream, connectErrorText(stream, stream->GetLastErrorCode()));
     addLogEntry(stream, QStringLiteral("Retrying Connect"));
     countRetry(stream);
     abortConnecting();
     setPendingSchedule(schedule, delayMs);
     return true;
+}
+
+// The audio library's text for an address it could not open speaks of a
+// file, which a station is not.
+QString Saffrel::connectErrorText(AppStream* stream, int error)
+{
+    const QString text = stream->GetErrorText();
+    if (error == kErrorFileOpen && !stream->IsLocalFile())
+        return tr("The station could not be reached");
+    return text;
 }
 
 void Saffrel::failConnect(AppStream* stream, int error, const QString& errorText)

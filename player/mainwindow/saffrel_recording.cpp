@@ -55,6 +55,14 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     const QString path = recordingPath(stream, ask, split);
     if (path.isEmpty() || !createRecordingFolder(path, ask))
         return false;
+    // The folder dialog runs an event loop of its own, in which the station
+    // may have stopped.
+    if (!stream->GetHChannel()) {
+        if (ask)
+            reportRecordingNotStarted(tr("The station stopped playing before it could be recorded."));
+        return false;
+    }
+    bool started = false;
     {
         BusyCursor wait;
         if (trayRecordAction)
@@ -62,10 +70,10 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
         const int type = AppSettings::instance().GetRecordingType();
         if (split) {
             addLogEntry(stream, tr("Recording with splitting started"));
-            stream->StartRecordingSplit(path, type);
+            started = stream->StartRecordingSplit(path, type);
         } else {
             addLogEntry(stream, tr("Recording without splitting started"));
-            stream->StartRecordingContinuous(path, type);
+            started = stream->StartRecordingContinuous(path, type);
         }
         stream->setStopRecordingAfterSong(currentSongOnly);
     }
@@ -75,7 +83,14 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     updateRecordControls(stream);
     refreshLibraryRow(stream);
     reportRecordingState(stream);
+    if (ask && !started)
+        reportRecordingNotStarted(stream->GetErrorText());
     return stream->IsRecording();
+}
+
+void Saffrel::reportRecordingNotStarted(const QString& reason)
+{
+    QT_EXT::showErrorMessage(tr("The recording did not start.") + QStringLiteral("\n") + reason);
 }
 
 // The sub-folder name before it is cleaned: the station's own folder, else

@@ -106,7 +106,7 @@ void Saffrel::slot_bassConnectFinished(BASS::BassQt* source)
             return;
         clearRetries(stream);
     }
-    failConnect(stream, error, stream->GetErrorText());
+    failConnect(stream, error, connectErrorText(stream, error));
 }
 
 void Saffrel::streamFinished(AppStream* stream)

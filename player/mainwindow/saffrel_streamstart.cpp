@@ -175,18 +175,21 @@ void Saffrel::showStationWebsite(AppStream* stream)
     lblLogo->setToolTip(website);
 }
 
+Preset Saffrel::stationRecordOf(AppStream* stream)
+{
+    if (const Preset::PresetPtr cached = PresetCache::find(stream->GetStationID()))
+        return *cached;
+    Preset record;
+    record.fromStation(stream->GetStation());
+    const QString announced = stream->GetStreamName();
+    if (!announced.isEmpty())
+        record.setStationName(announced);
+    return record;
+}
+
 void Saffrel::storeStationRecord(AppStream* stream)
 {
-    const QString id = stream->GetStationID();
-    if (const Preset::PresetPtr cached = PresetCache::find(id)) {
-        m_currentPreset = *cached;
-    } else {
-        m_currentPreset = Preset();
-        m_currentPreset.fromStation(stream->GetStation());
-        const QString announced = stream->GetStreamName();
-        if (!announced.isEmpty())
-            m_currentPreset.setStationName(announced);
-    }
+    m_currentPreset = stationRecordOf(stream);
     AppSettings::instance().SetLastPlayedStation(m_currentPreset.stationId());
 }
 

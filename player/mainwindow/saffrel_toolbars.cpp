@@ -35,7 +35,9 @@ void Saffrel::setupToolBars()
 
     m_toolBarManager = new QT_EXT::QtToolBarManager(this);
     m_toolBarManager->setMainWindow(this);
-    m_toolBarManager->addToolBar(mainToolBar, mainToolBar->objectName());
+    // The dialog shows categories by name: the form's object name is none
+    // a user should read, and the bar's actions are the "Extra" ones below.
+    m_toolBarManager->addToolBar(mainToolBar, tr("Extra"));
     const QList<QAction*> actions = mainToolBar->actions();
     for (QAction* action : actions) {
         QString category = tr("Extra");

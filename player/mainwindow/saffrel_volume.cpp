@@ -56,7 +56,9 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
     updateMuteButton();
     if (AppStream* current = currentStream())
         current->storeVolume();
-    if (appVolumeSlider && !AppSettings::instance().GetStationVolume()) {
+    // Both sliders set what plays, so both show it, also while each station
+    // keeps a volume of its own.
+    if (appVolumeSlider) {
         appVolumeSlider->setValue(volume);
         updateAppVolumeToolTip();
     }

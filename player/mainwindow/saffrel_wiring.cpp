@@ -168,6 +168,7 @@ void Saffrel::finishMenuTexts()
         actionImport_favorites,   actionChangeDataFolder,
         actionSearch,             sleepTimerAction,
         actionConvert_file,       actionClean_up,
+        actionScheduleRecording,
     };
     for (QAction* action : ellipsisActions) {
         if (action)

@@ -70,6 +70,10 @@ function mainTableMouseOut(id) { var e = byId(id); if (e) e.style.display = "non
 var coverArtSrc = "";
 function onCoverArtOver(elem) { coverArtSrc = elem.src; }
 function onCoverArtOut(elem) { coverArtSrc = elem.src; }
+// A logo the server does not give shows the radio picture, a flag nothing.
+var radioStationImage = "{RADIO_STATION_IMAGE}";
+function onLogoMissing(img) { if (img.src != radioStationImage) img.src = radioStationImage; }
+function onFlagMissing(img) { img.style.display = "none"; }
 function placeTip(tip, x, y) {
     var left = x + 20, top = y + 20;
     if (window.innerWidth - (left + tip.offsetWidth + 30) < 20) left = x - tip.offsetWidth - 20;
@@ -120,14 +124,12 @@ const char kStationRow[] =
     "<td rowspan=\"3\" width=\"{LOGO_COL_WIDTH}\" valign=\"top\">"
     "<a href=\"{MENU_URL}\" class=\"{CLASS_LISTEN_URL}\" {MOUSEOVER_SHOW_COMMENT}>"
     "<img src=\"{STATION_LOGO}\" id=\"{ID_STATION_LOGO}\" class=\"{CLS_COVER_ART}\" title=\"{TITLE_STATION_LOGO}\" "
-    "onmouseover=\"onCoverArtOver(this)\" onmouseout=\"onCoverArtOut(this)\"/></a></td>"
+    "onmouseover=\"onCoverArtOver(this)\" onmouseout=\"onCoverArtOut(this)\" onerror=\"onLogoMissing(this)\"/></a></td>"
     "<td id=\"{ID_STATION_NAME}\" style=\"height: 14px;\"><a href=\"{STATION_CONTEXT_MENU_URL}\" "
     "class=\"clsStationName\" style=\"text-decoration: none; color: {STATION_ROW_COLOR_TEXT};\">"
     "<b>{STATION_NAME}</b></a></td>"
     "<td id=\"{ID_STATION_GENRE}\" class=\"clsGenre\">{STATION_GENRE}</td>"
-    "<td id=\"{ID_STATION_COUNTRY}\"><a href=\"{STATION_COUNTRY_URL}\"><img src=\"{STATION_COUNTRY_FLAG}\" "
-    "class=\"clsFlagImage\"/></a><div style=\"display:inline;margin-top:0px;padding-left:3px;\">{STATION_COUNTRY}"
-    "</div></td>"
+    "<td id=\"{ID_STATION_COUNTRY}\">{STATION_COUNTRY_CELL}</td>"
     "<td><div id=\"{ID_STREAM_TYPE}\">{STATION_STREAM_TYPES}</div></td>"
     "<td><div id=\"{ID_BITRATE}\" class=\"clsMacLabel\" style=\"background-color: {BITRATE_COLOR};\">"
     "{STATION_BITRATES}</div></td>"
@@ -150,10 +152,16 @@ const char kStationRow[] =
     "<td colspan=\"{COL_SPAN}\"></td></tr>"
     "{END_DIV_STATION_ROW}";
 
+const char kCountryCell[] =
+    "<a href=\"{STATION_COUNTRY_URL}\"><img src=\"{STATION_COUNTRY_FLAG}\" class=\"clsFlagImage\" "
+    "onerror=\"onFlagMissing(this)\"/></a><div style=\"display:inline;margin-top:0px;padding-left:3px;\">"
+    "{STATION_COUNTRY}</div>";
+
 const char kLogoCell[] =
     "<td><div id=\"{ID_STATION_LOGO}\" class=\"ngg-gallery-thumbnail-box\" style=\"width: 25%;\">"
     "<div class=\"ngg-gallery-thumbnail\"><div class=\"album\">"
-    "<a href=\"{STATION_CONTEXT_MENU_URL}\"><img src=\"{STATION_LOGO}\" width=\"80\" height=\"80\"/></a>"
+    "<a href=\"{STATION_CONTEXT_MENU_URL}\"><img src=\"{STATION_LOGO}\" width=\"80\" height=\"80\" "
+    "onerror=\"onLogoMissing(this)\"/></a>"
     "<a href=\"{LISTEN_URL}\" class=\"{CLASS_LISTEN_URL}\"></a>"
     "<a href=\"{STATION_CONTEXT_MENU_URL}_tt\" class=\"clsLabelURL\"><b>{STATION_NAME}</b></a>"
     "{EXTRA_COLUMNS}</div></div></div></td>";

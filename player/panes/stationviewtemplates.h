@@ -19,6 +19,8 @@ extern const char kCacheLink[];
 extern const char kPageClose[];
 // Three table rows per station.
 extern const char kStationRow[];
+// The flag and place of a station, in its row and when it is refreshed.
+extern const char kCountryCell[];
 // One logo cell per station.
 extern const char kLogoCell[];
 

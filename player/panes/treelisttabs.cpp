@@ -20,6 +20,23 @@ void TreeListTabs::setTabsFrame(TreeTabsFrame* host)
     m_host = host;
 }
 
+// The frame around the list places it by hand, so its splitter knows the
+// width only from the frame.
+void TreeListTabs::fitWidthToRows()
+{
+    setMinimumWidth(sizeHintForColumn(0) + 2 * frameWidth());
+    if (QWidget* frame = parentWidget())
+        frame->setMinimumWidth(minimumWidth());
+}
+
+// The window sets its font on the panes after they were listed.
+void TreeListTabs::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWidthToRows();
+}
+
 void TreeListTabs::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();

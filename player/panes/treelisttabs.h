@@ -15,12 +15,16 @@ public:
     explicit TreeListTabs(QWidget* parent = nullptr);
 
     void setTabsFrame(TreeTabsFrame* host);
+    // No entry is cut: the list is at least as wide as its widest row,
+    // again whenever its font changes.
+    void fitWidthToRows();
 
 signals:
     void signal_contextMenu(const QPoint& globalPosition);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int paneTypeAtRow(const QListWidgetItem* row) const;

@@ -218,11 +218,26 @@ void TreeQuickSearchFrame::slot_mainWidget(QWidget* widget)
         setListView(0);
 }
 
+// A result tab no search has filled says how to fill it.
 void TreeQuickSearchFrame::slot_tabCurrentChanged(int index)
 {
     const int kind = m_tabs->kindOf(m_tabs->widget(index));
     if (kind >= 0)
-        m_countLabel->setText(m_statusTexts.value(kind));
+        m_countLabel->setText(m_statusTexts.value(kind, emptyTabHint(kind)));
+}
+
+QString TreeQuickSearchFrame::emptyTabHint(int kind)
+{
+    switch (kind) {
+    case 1:
+        return tr("Pick a country or state on the Search by page");
+    case 2:
+        return tr("Pick a genre or tag on the Search by page");
+    case 3:
+        return tr("Pick a network on the Search by page");
+    default:
+        return tr("Type a station, genre or place in the search box");
+    }
 }
 
 

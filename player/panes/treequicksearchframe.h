@@ -70,6 +70,8 @@ private:
     void initParts();
     void setSearchBoxHeight(int height);
     int currentKind() const;
+    // What fills a result tab that no search has filled yet.
+    static QString emptyTabHint(int kind);
 
     TabWidgetSearch* m_tabs = nullptr;
     TreeMapFrame* m_map = nullptr;

@@ -181,7 +181,9 @@ void TreeStations::stationMenu(Preset* preset, const QPoint& globalPosition)
         addMenuAction(&menu, CommandCopyName);
         menu.addSeparator();
     }
-    if (QAction* search = actionById(CommandSearchGenre)) {
+    // Without a genre there is nothing to search for.
+    QAction* search = actionById(CommandSearchGenre);
+    if (search && !preset->genre().isEmpty()) {
         search->setText(QStringLiteral("%1 '%2'").arg(tr("Search for"), preset->genre()));
         menu.addAction(search);
     }

@@ -4,6 +4,7 @@
 
 #include "player/panes/treestationview.h"
 
+#include "player/panes/stationviewtemplates.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stationevents.h"
@@ -165,9 +166,7 @@ void TreeStationView::updateStationFields(const Preset& station)
     const QWebElement document = documentElement();
     if (!m_idMap.contains(id) || document.isNull())
         return;
-    QString country = QStringLiteral("<a href=\"{STATION_COUNTRY_URL}\"><img src=\"{STATION_COUNTRY_FLAG}\" "
-                                     "class=\"clsFlagImage\"/></a><div style=\"display:inline;margin-top:0px;"
-                                     "padding-left:3px;\">{STATION_COUNTRY}</div>");
+    QString country = QLatin1String(StationViewTemplates::kCountryCell);
     fillTemplate(country, "{STATION_COUNTRY}", htmlText(station.country()));
     fillTemplate(country, "{STATION_COUNTRY_FLAG}", htmlText(AppSettings::instance().flagPath(station.country(), true)));
     commandUrl(country, "{STATION_COUNTRY_URL}", LinkCommand::Country, station.country());

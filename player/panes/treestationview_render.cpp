@@ -218,6 +218,7 @@ void TreeStationView::pageTemplate(QString& html)
     page.replace(QLatin1String("{TABLE_PAGE_FONT_SIZE}"), size);
     page.replace(QLatin1String("{PLAY_IMAGE}"), m_playImageUrl);
     page.replace(QLatin1String("{PLAY_OVER_IMAGE}"), m_playOverImageUrl);
+    page.replace(QLatin1String("{RADIO_STATION_IMAGE}"), m_radioStationImageUrl);
     const bool white = m_colors.list.background.name() == kWhite;
     page.replace(QLatin1String("{BORDER_BOTTOM_STYLE}"), white ? QStringLiteral("dotted") : QStringLiteral("solid"));
     page.replace(QLatin1String("{BORDER_BOTTOM_COLOR}"), white ? QStringLiteral("#D8D8D8") : QStringLiteral("#666666"));

@@ -85,6 +85,7 @@ void TreeStationView::stationRowHtml(QString& page, Preset& station, int rowInde
 
     fillTemplate(row, "{START_DIV_STATION_ROW}", QString());
     fillTemplate(row, "{END_DIV_STATION_ROW}", QString());
+    fillTemplate(row, "{STATION_COUNTRY_CELL}", QLatin1String(StationViewTemplates::kCountryCell));
     const ColorInfo& rowColors = rowIndex % 2 ? m_colors.list : m_colors.alternate;
     fillTemplate(row, "{STATION_ROW_COLOR_BACK}", rowColors.background.name());
     fillTemplate(row, "{STATION_ROW_COLOR_TEXT}", rowColors.foreground.name());

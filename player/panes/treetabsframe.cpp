@@ -632,6 +632,5 @@ void TreeTabsFrame::fillPaneList()
         row->setToolTip(m_pages->tabToolTip(index));
         row->setData(Qt::UserRole, index);
     }
-    // No entry is cut, whatever width the splitter comes back with.
-    m_paneList->setMinimumWidth(m_paneList->sizeHintForColumn(0) + 2 * m_paneList->frameWidth());
+    m_paneList->fitWidthToRows();
 }

@@ -192,6 +192,9 @@ public:
 
     // ---- once a second -------------------------------------------------------------
     void connectionTick();
+    // The tag jobs queued go out every sixth tick, also once the stream
+    // stopped: its last song was queued as it stopped.
+    void tagTick();
     void resetStallSeconds() { m_stallSeconds = 0; }
     // 0 switches the timed split off.
     void setTimedSplit(quint32 seconds) { m_timedSplitSeconds = seconds; }
@@ -320,6 +323,9 @@ private:
     // or size rule drops; those rules are for the cut-off first and last pieces.
     void prepareSongTags(const BASS::Song& song, bool wholeSong);
     void tagFinishedFile(const BASS::Song& record, bool wholeSong);
+    // A recording in one file holds many songs: it is tagged as the
+    // station's, with its file's name as the title.
+    void tagWholeRecording();
     // Takes the album and lyrics of the cover-art search for the ended song.
     void queueSideFileEntry(const BASS::Song& ended, const RecMetaDataBin::Position& position);
     // Raises the cancel flags and waits while the worker still connects.

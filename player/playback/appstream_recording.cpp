@@ -136,12 +136,14 @@ void AppStream::OnRecordingStopped()
     }
     if (!StopEndedAFile())
         return;
-    if (isTrackChain())
+    if (isTrackChain()) {
         finishTrackFile(StoppedFileSong(), false);
-    else if (GetRecordingMode() == 2)
+    } else if (GetRecordingMode() == 2) {
         queueSideFileEntry(StoppedFileSong(), RecMetaDataBin::Position::of(GetRecord()));
-    else
+        tagWholeRecording();
+    } else {
         PrepareSongTags(StoppedFileSong());
+    }
 }
 
 void AppStream::OnStopping()
@@ -309,6 +311,19 @@ void AppStream::setCoverArtPixmap(const QPixmap& picture)
 void AppStream::setSongLyrics(const QString& lyrics)
 {
     m_lookups.setLyrics(GetSong(), lyrics);
+}
+
+// No size rule: the user asked for this file, however short.
+void AppStream::tagWholeRecording()
+{
+    const QString station = GetStationName(0);
+    BASS::Song record;
+    record.SetFile(QDir::toNativeSeparators(GetOutputFilePath()));
+    record.SetArtist(station);
+    record.SetTitle(QFileInfo(record.GetFile()).completeBaseName());
+    record.SetGenre(GetStation().GetGenre());
+    record.SetComment(station);
+    onGuiThread([this, record] { tagFinishedFile(record, true); });
 }
 
 void AppStream::TagRecordedFile(const BASS::Song& record)

@@ -24,10 +24,7 @@ void AppStream::connectionTick()
     } else {
         ++m_stallSeconds;
     }
-    if (++m_tagTicks >= kTagFlushTicks) {
-        m_tagTicks = 0;
-        slot_SaveTags();
-    }
+    tagTick();
     if (m_websiteTicks > kWebsiteRefreshTicks) {
         m_websiteTicks = 0;
         downloadWebsite();
@@ -49,16 +46,28 @@ void AppStream::connectionTick()
     }
 }
 
+void AppStream::tagTick()
+{
+    if (++m_tagTicks < kTagFlushTicks)
+        return;
+    m_tagTicks = 0;
+    slot_SaveTags();
+}
+
 void AppStream::setTimedRecord(quint32 seconds, bool stopPlaying)
 {
     m_timedRecordSeconds = seconds;
     m_stopPlayingAtTimedEnd = stopPlaying;
 }
 
-// A piece cut by time, not a song.
+// A piece cut by time, not a song; a piece of a recording in one file is
+// such a recording itself.
 void AppStream::slot_Split()
 {
-    SplitRecording();
+    if (GetRecordingMode() == 2)
+        SplitRecording([this] { tagWholeRecording(); });
+    else
+        SplitRecording();
     m_fileBeganWithSong = false;
 }
 

@@ -233,6 +233,8 @@ void StreamManager::tick()
     for (const QSharedPointer<AppStream>& stream : qAsConst(m_allStreams)) {
         if (hasChannel(stream.data()))
             stream->connectionTick();
+        else
+            stream->tagTick();
     }
 }
 

@@ -450,7 +450,9 @@ QString AppSettings::flagPath(const QString& country, bool fromResources)
     const auto cached = m_flagPaths.constFind(country);
     if (cached != m_flagPaths.constEnd())
         return cached.value();
-    const QString path = QStringLiteral("qrc") + kFlagResourceFolder + country + QStringLiteral(".gif");
+    const NS_COUNTRIES::CountryApp* known = m_countriesFile.countryOfPlace(country);
+    const QString file = known ? kFlagResourceFolder + known->GetName() + QStringLiteral(".gif") : QString();
+    const QString path = known && QFile::exists(file) ? QStringLiteral("qrc") + file : QString();
     m_flagPaths.insert(country, path);
     return path;
 }

@@ -144,7 +144,8 @@ public:
     QString webCacheFolder() const;
     // The first answer for a country is kept, whatever is asked later.
     // Without the directory service's image address the resource form is
-    // answered in both cases.
+    // answered in both cases. The place is read as the countries file reads
+    // it ("United States", a US state); empty when no flag picture is known.
     QString flagPath(const QString& country, bool fromResources = true);
     NS_COUNTRIES::CCountriesFile& countriesFile() { return m_countriesFile; }
 

@@ -157,6 +157,20 @@ CountryApp* CCountriesFile::countryOfState(const QString& stateName) const
     return nullptr;
 }
 
+CountryApp* CCountriesFile::countryOfPlace(const QString& place) const
+{
+    if (CountryApp* country = findCountry(place.trimmed()))
+        return country;
+    for (const QString& part : place.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (CountryApp* country = findCountry(name))
+            return country;
+        if (CountryApp* country = countryOfState(name))
+            return country;
+    }
+    return nullptr;
+}
+
 void CCountriesFile::countriesOfRegion(const QString& region, QList<CountryApp*>& countries) const
 {
     countries.clear();

@@ -34,6 +34,10 @@ public:
     const QString& stateName(const QString& country, const QString& code) const;
     // The first country in name order that has a state of that name.
     CountryApp* countryOfState(const QString& stateName) const;
+    // The country a station's place names: a country as findCountry takes
+    // it, a state of one, or either among the parts of "city, state" or
+    // "country, state"; null when none is known.
+    CountryApp* countryOfPlace(const QString& place) const;
     // Sorted by their names in the interface language; the table keeps
     // owning the records.
     void countriesOfRegion(const QString& region, QList<CountryApp*>& countries) const;

@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("aac+ encoder") << "share/velmora/enc_aacplus" << true;
         QTest::newRow("desktop entry") << kDesktopEntry << false;
         QTest::newRow("metainfo") << kMetainfo << false;
+        // The Language menu lists the files of this folder.
+        QTest::newRow("English language file") << "share/velmora/Languages/English.lng" << false;
     }
 
     void filesAreInTheirFolders()
@@ -170,6 +172,49 @@ private slots:
         QVERIFY(QFileInfo(m_tree + QStringLiteral("/bin/") + program).isExecutable());
         const QString icon = desktopEntryValue(QStringLiteral("Icon"));
         QVERIFY(QFileInfo::exists(m_tree + QStringLiteral("/share/icons/hicolor/48x48/apps/%1.png").arg(icon)));
+    }
+
+    // The playlists and audio files the program plays, and no web links:
+    // it is no browser for every http and https address.
+    void theDesktopEntryDeclaresOnlyWhatTheProgramOpens_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("web links") << "x-scheme-handler/http" << false;
+        QTest::newRow("secure web links") << "x-scheme-handler/https" << false;
+        QTest::newRow("XSPF playlists") << "application/xspf+xml" << false;
+        QTest::newRow("PLS playlists") << "audio/x-scpls" << true;
+        QTest::newRow("M3U playlists") << "audio/x-mpegurl" << true;
+        QTest::newRow("ASX playlists") << "audio/x-ms-asx" << true;
+        QTest::newRow("MP3 files") << "audio/mpeg" << true;
+    }
+    void theDesktopEntryDeclaresOnlyWhatTheProgramOpens()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, declared);
+        const QStringList types =
+            desktopEntryValue(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QCOMPARE(types.contains(type), declared);
+    }
+
+    // The Recordings menu offers these formats and no FLAC.
+    void theMetainfoClaimsOnlyTheRecordingFormatsOffered_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("claimed");
+        QTest::newRow("MP3") << "MP3" << true;
+        QTest::newRow("Ogg Vorbis") << "Ogg Vorbis" << true;
+        QTest::newRow("AAC") << "AAC" << true;
+        QTest::newRow("WMA") << "WMA" << true;
+        QTest::newRow("FLAC") << "FLAC" << false;
+    }
+    void theMetainfoClaimsOnlyTheRecordingFormatsOffered()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, claimed);
+        QFile file(m_tree + QLatin1Char('/') + kMetainfo);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(file.readAll()).contains(format), claimed);
     }
 
     void desktopFilesPassTheirValidators_data()

@@ -26,7 +26,8 @@ QString unitFile(const QString& task, const char* suffix)
     return Win::userUnitFolder() + "/" + Win::TaskFolder::unitOf(task) + suffix;
 }
 
-const QString kNotEnabled = "The Task Scheduler Service is not running.\n\n";
+const QString kNotEnabled =
+    "The user's systemd instance (systemctl --user) is not running, so scheduled tasks cannot run.\n\n";
 
 } // namespace
 

@@ -27,11 +27,14 @@
 // For tests that need an X display: starts a private Xvfb and runs on the
 // xcb platform. When Xvfb cannot start, the test runs offscreen and should
 // skip what needs X (QGuiApplication::platformName() tells).
-#define VELMORA_TEST_MAIN_X11(TestObject)                                            \
+#define VELMORA_TEST_MAIN_X11(TestObject) VELMORA_TEST_MAIN_X11_SCREEN(TestObject, "1280x1024x24")
+
+// The same on a screen of the given size, as Xvfb takes it ("1366x768x24").
+#define VELMORA_TEST_MAIN_X11_SCREEN(TestObject, screen)                             \
     VELMORA_TEST_RUN(TestObject, [](int argc, char** argv) {                         \
         TestSupport::TempHome home;                                                  \
         TestSupport::XvfbServer xvfb;                                                \
-        if (xvfb.start()) {                                                          \
+        if (xvfb.start(screen)) {                                                    \
             qunsetenv("XAUTHORITY");                                                 \
             qputenv("DISPLAY", xvfb.display().toLocal8Bit());                        \
             qputenv("QT_QPA_PLATFORM", "xcb");                                       \

@@ -34,7 +34,7 @@ XvfbServer::~XvfbServer()
     stop();
 }
 
-bool XvfbServer::start()
+bool XvfbServer::start(const char* screen)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -43,7 +43,7 @@ bool XvfbServer::start()
     if (m_pid == 0) {
         ::close(fds[0]);
         const QByteArray fd = QByteArray::number(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0", screen,
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }

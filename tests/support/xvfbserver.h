@@ -19,7 +19,8 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     // False when Xvfb is missing or does not come up within a few seconds.
-    bool start();
+    // The screen is Xvfb's "-screen 0" value, width x height x depth.
+    bool start(const char* screen = "1280x1024x24");
     // ":N" once started.
     QString display() const { return m_display; }
 

@@ -131,6 +131,23 @@ private slots:
         QCOMPARE(lumaset->exitCode(), 0);
     }
 
+    // Velmora ended before it told Lumaset to go: a hidden Lumaset once
+    // ran on for minutes with nobody to serve.
+    void aHiddenLumasetEndsOnceNoProgramAnswersIt()
+    {
+        QProcess* lumaset = nullptr;
+        {
+            CompanionServer velmora(QStringLiteral("LumasetServer"));
+            lumaset = start({kHidden});
+            QVERIFY(lumaset);
+            QVERIFY(send(QStringLiteral("2|LumasetServer")));
+            QVERIFY(velmora.waitForMessages(1));
+        }
+        QVERIFY(lumaset->waitForFinished(30000));
+        QCOMPARE(lumaset->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lumaset->exitCode(), 0);
+    }
+
     void aSecondLumasetEndsAndTheFirstGoesOn()
     {
         QProcess* first = start({kHidden});

@@ -230,7 +230,9 @@ private slots:
     void messagesOfResults()
     {
         QCOMPARE(Win::systemMessage(Win::kFileExists), QString("The file exists."));
-        QCOMPARE(Win::systemMessage(Win::kSchedulerNotRunning), QString("The Task Scheduler Service is not running."));
+        QCOMPARE(Win::systemMessage(Win::kSchedulerNotRunning),
+                 QString("The user's systemd instance (systemctl --user) is not running, so scheduled tasks cannot "
+                         "run."));
         QCOMPARE(Win::systemMessage(Win::HResult(0x8000ffffu)), QString("Unknown error 0x8000ffff"));
     }
 };

@@ -151,7 +151,8 @@ private slots:
                                                   "Set quick preset", s, "Edit presets...", s,
                                                   "Edit toolbar stations..."};
         QTest::newRow("recordings") << "menuRecordings"
-                                    << QStringList{"Edit scheduled recordings...", s, "Change recording folder...",
+                                    << QStringList{"Edit scheduled recordings...", "Schedule recording...", s,
+                                                   "Change recording folder...",
                                                    "Open recording folder", s, "Clean up...", s, "Split recordings",
                                                    s, "Record to RAW", "Record to MP3", "Record to AAC",
                                                    "Record to WMA", "Record to OGG"};

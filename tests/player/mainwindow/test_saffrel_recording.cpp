@@ -322,6 +322,26 @@ private slots:
         stream->stopStream(false);
     }
 
+    // The folder dialog waits for the user, and the station may stop
+    // meanwhile: OK then says why nothing records.
+    void aStationThatStopsWhileTheFolderIsChosenIsReported()
+    {
+        AppSettings::instance().SetMusicRecordingsFolder(QString());
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Leaving Radio");
+        QVERIFY(stream);
+        DialogAnswers dialogs;
+        dialogs.acceptAfter([stream](QDialog*) { stream->stopStream(false); });
+        ModalBoxHelper boxes;
+
+        QVERIFY(!window.startStreamRecording(stream, true, true, nullptr));
+
+        QCOMPARE(dialogs.seen(), QStringList {"ChangeRecordingFolderDlg"});
+        QCOMPARE(boxes.texts(), QStringList {"The recording did not start.\nThe station stopped playing before it "
+                                             "could be recorded."});
+        QVERIFY(!stream->IsRecording());
+    }
+
     // A name a server sent cannot lead out of the data folder.
     void anUnattendedStartWithoutAMusicFolderUsesTheDataFolder()
     {

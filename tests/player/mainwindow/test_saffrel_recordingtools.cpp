@@ -1,3 +1,4 @@
+#include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationfavoritesdatabase.h"
@@ -7,6 +8,8 @@
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -101,6 +104,51 @@ private slots:
         QVERIFY(!StationFavoritesDatabase::instance().containsStation(stream->GetStationID()));
         QVERIFY(window.actionAdd_Favorite->isEnabled());
         window.stopStreams(false, false);
+    }
+
+    // The schedules dialog changes schedules only: a new one for the
+    // station that plays starts beside it in the menu.
+    void scheduleRecordingSchedulesThePlayingStation()
+    {
+        Saffrel window;
+        AppStream* stream = window.connectStation(station(QStringLiteral("Scheduled Radio"), {radioUrl()}));
+        QVERIFY(stream && waitForPlaying(stream));
+        const QString id = stream->GetStationID();
+        DialogAnswers answers;
+        answers.acceptAfter([](QDialog* dialog) {
+            // An hour, without a timer of the system's, which the test's
+            // desktop may lack: OK goes through at once.
+            dialog->findChild<QSpinBox*>(QStringLiteral("sbHours"))->setValue(1);
+            dialog->findChild<QCheckBox*>(QStringLiteral("chkAutoStart"))->setChecked(false);
+        });
+        ModalBoxHelper boxes;
+
+        window.actionScheduleRecording->trigger();
+
+        QCOMPARE(answers.seen(), QStringList{"ScheduleDlg"});
+        QVERIFY(ScheduleList::instance().hasSchedule(id));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith("New schedule added: "), qPrintable(boxes.texts().first()));
+        QList<Dravik::Schedule*> added;
+        ScheduleList::instance().schedulesForStation(id, added);
+        ScheduleList::instance().removeSchedules(added);
+        ScheduleList::instance().save();
+        window.stopStreams(false, false);
+    }
+
+    void withNothingPlayingScheduleRecordingSaysHowToStart()
+    {
+        Saffrel window;
+        const int stored = ScheduleList::instance().count();
+        DialogAnswers answers;
+        ModalBoxHelper boxes;
+
+        window.actionScheduleRecording->trigger();
+
+        QVERIFY(answers.seen().isEmpty());
+        QCOMPARE(boxes.texts(), QStringList{"Play the station you want to record first, or choose Schedule "
+                                            "recording in its menu in a station list."});
+        QCOMPARE(ScheduleList::instance().count(), stored);
     }
 
 private:

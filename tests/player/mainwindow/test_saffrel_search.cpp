@@ -197,6 +197,29 @@ private slots:
         window.streamManager().stopAll(false);
     }
 
+    // The audio library calls an address it cannot open a file.
+    void aRandomStationThatDoesNotAnswerSaysSo_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("refused") << kClosedDirectory + QStringLiteral("dead");
+        QTest::newRow("not found") << QString();
+    }
+    void aRandomStationThatDoesNotAnswerSaysSo()
+    {
+        QFETCH(QString, address);
+        if (address.isEmpty())
+            address = m_directory.url().resolved(QUrl(QStringLiteral("/no-such-stream"))).toString();
+        const QString reply = DirectoryTest::stationsReply({DirectoryTest::stationXml("73", "Dead Air", address)});
+        m_directory.route(DirectoryTest::kListPath, HttpRoute::text(reply.toUtf8(), "text/xml"));
+        Saffrel window;
+        QVERIFY(waitForStartUp(window));
+        useDirectory(m_directory.url().toString());
+        window.playRandomStation(false);
+        QTRY_COMPARE_WITH_TIMEOUT(window.lblStatus->text(),
+                                  QStringLiteral("Dead Air failed (The station could not be reached)"), 30000);
+        window.streamManager().stopAll(false);
+    }
+
     void aRandomFavouriteWithoutFavouritesDoesNothing()
     {
         Saffrel window;

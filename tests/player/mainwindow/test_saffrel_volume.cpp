@@ -105,7 +105,7 @@ private slots:
     {
         QTest::addColumn<bool>("stationVolume");
         QTest::addColumn<QString>("appTip");
-        QTest::newRow("stations keep their volume") << true << "unchanged";
+        QTest::newRow("stations keep their volume") << true << "Set application volume (35%)";
         QTest::newRow("one application volume") << false << "Set application volume (35%)";
     }
 
@@ -450,6 +450,39 @@ private slots:
             for (AppStream* stream : streams)
                 QCOMPARE(BoostPeek::isOn(stream), on);
         }
+        window.stopStreams(false, false);
+        settings.SetMultipleStreams(multiple);
+    }
+
+    // Two stations: the sliders and the status line show the current one,
+    // not the station playing behind it.
+    void withTwoStationsTheWindowShowsTheCurrentOne()
+    {
+        AppSettings& settings = AppSettings::instance();
+        const bool multiple = settings.GetMultipleStreams();
+        settings.SetMultipleStreams(true);
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        AppStream* first = streams.at(0);
+        AppStream* second = streams.at(1);
+        window.setCurrentStream(first, true);
+        window.setVolumeChanged(30, true);
+        window.setCurrentStream(second, true);
+        window.setVolumeChanged(70, true);
+        window.setCurrentStream(first, true);
+        QCOMPARE(window.sldVolume->value(), 30);
+        QCOMPARE(window.appVolumeSlider->value(), 30);
+
+        QCoreApplication::processEvents();
+        const auto titled = [&window](AppStream* stream, const QString& title) {
+            stream->GetSong().SetArtist(QStringLiteral("Singer"));
+            stream->GetSong().SetTitle(title);
+            window.slot_bassEvent(stream, BASS::WM_BASS_METADATA, 0);
+        };
+        titled(first, QStringLiteral("Heard"));
+        titled(second, QStringLiteral("Behind"));
+        QCOMPARE(window.statusBar->currentMessage(), QStringLiteral("Singer - Heard"));
         window.stopStreams(false, false);
         settings.SetMultipleStreams(multiple);
     }

@@ -125,12 +125,32 @@ private slots:
         fixture.pane.setListView(2);
         fixture.pane.updateSearchCount(2, 25, QString());
         fixture.pane.setListView(1);
-        QCOMPARE(fixture.count(), QString());
+        QCOMPARE(fixture.count(), QStringLiteral("Pick a country or state on the Search by page"));
         fixture.pane.setListView(2);
         QCOMPARE(fixture.count(), QStringLiteral("25 stations found"));
         fixture.pane.setMapView();
         QCOMPARE(fixture.count(), QStringLiteral("25 stations found"));
         QCOMPARE(fixture.pane.searchBox()->mainWidget(), fixture.pane.mapFrame());
+    }
+
+    // An empty result tab once showed nothing at all.
+    void aResultTabNoSearchFilledSaysHowToFillIt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("stations") << 0 << "Type a station, genre or place in the search box";
+        QTest::newRow("country") << 1 << "Pick a country or state on the Search by page";
+        QTest::newRow("genre") << 2 << "Pick a genre or tag on the Search by page";
+        QTest::newRow("network") << 3 << "Pick a network on the Search by page";
+    }
+    void aResultTabNoSearchFilledSaysHowToFillIt()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, hint);
+        SearchPaneFixture fixture;
+        fixture.pane.setMapView();
+        fixture.pane.setListView(kind);
+        QCOMPARE(fixture.count(), hint);
     }
 
     void aFilteredResultListReportsItsCountForTheShownKind()

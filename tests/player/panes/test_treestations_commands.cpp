@@ -119,6 +119,19 @@ private slots:
                                             "Like the station", "Report a problem", "Station Properties..."}));
     }
 
+    void aStationWithoutAGenreOffersNoGenreSearch()
+    {
+        RecordingWindow window;
+        PresetList list;
+        Preset* preset = list.add("s1", "Alpha", "");
+        MenuStationList view;
+        view.setStationList(&list.stations);
+        const QStringList texts = stationMenuTexts(view, preset);
+        QVERIFY(texts.contains("Check for updated station"));
+        for (const QString& text : texts)
+            QVERIFY2(!text.startsWith("Search for"), qPrintable(text));
+    }
+
     void theMenuFollowsTheStationsPlaceInTheProgram_data()
     {
         QTest::addColumn<bool>("favorite");

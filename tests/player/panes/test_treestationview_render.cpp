@@ -57,6 +57,46 @@ private slots:
         QCOMPARE(element(view, "#idPlayRow_id0").styleProperty("display", QWebElement::InlineStyle), QString("inline"));
     }
 
+    // A place the flags do not know by that name, or a logo the directory
+    // does not have, once showed a broken picture in the row.
+    void aRowShowsOnlyPicturesThatLoad_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("flag");
+        const QString missingLogo = QStringLiteral("http://127.0.0.1:9/images/logos/s1.jpg");
+        QTest::newRow("USA with a state") << "USA" << QString() << true;
+        QTest::newRow("United States with a state") << "United States" << QString() << true;
+        QTest::newRow("a state as the country") << "California" << QString() << true;
+        QTest::newRow("city and state") << "Los Angeles, California" << QString() << true;
+        QTest::newRow("a place without a flag") << "Atlantis" << QString() << false;
+        QTest::newRow("a logo the directory lacks") << "USA" << missingLogo << true;
+    }
+    void aRowShowsOnlyPicturesThatLoad()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, logo);
+        QFETCH(bool, flag);
+        TreeStationView view;
+        Preset::PresetPtr preset = station(QStringLiteral("s1"), QStringLiteral("State Radio"), country);
+        preset->setCountryState(QStringLiteral("California"));
+        preset->setLogoUrl(logo);
+        view.appendStation(preset);
+        QVERIFY(loadPage(view, [&view] { view.showStations(false); }));
+        QWebFrame* frame = view.page()->mainFrame();
+        const auto width = [frame](const QString& selector) {
+            return frame->evaluateJavaScript(QStringLiteral("document.querySelector('%1').naturalWidth").arg(selector)).toInt();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(width(QStringLiteral("#idStationLogo_s1")) > 0, 10000);
+        const QString flagImage = QStringLiteral("#idStationCountry_s1 img");
+        if (flag) {
+            QTRY_VERIFY_WITH_TIMEOUT(width(flagImage) > 0, 10000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(frame->findFirstElement(flagImage).styleProperty("display", QWebElement::ComputedStyle),
+                                      QString("none"), 10000);
+        }
+    }
+
     void aFilterThatMatchesNothingLeavesThePage()
     {
         TreeStationView view;

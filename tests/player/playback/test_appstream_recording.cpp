@@ -305,6 +305,31 @@ private slots:
         QFile::remove(path);
     }
 
+    // Split files were tagged, a recording in one file was not. It holds
+    // many songs, so it carries the station, and its own name as title;
+    // no size rule drops it.
+    void aRecordingInOneFileIsTaggedAsTheStationsWhenItStops()
+    {
+        MainWindowEvents main;
+        CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        RecorderStream stream;
+        stream.GetStation().SetName(QStringLiteral("Radio X"));
+        stream.GetStation().SetGenre(QStringLiteral("Jazz"));
+        stream.SetRecordingMode(2);
+        const QString path = m_folder.filePath(QStringLiteral("Radio X - 18.May.2012_10.30.mp3"));
+        QVERIFY(TestSupport::writeFile(path, "ID3"));
+        stream.setOutputFile(path);
+        stream.OnRecordingStopped();
+        const QList<QVariantMap> jobs = flushedJobs(stream, tagWriter, 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().value("File").toString(), path);
+        QCOMPARE(jobs.first().value("Artist").toString(), QStringLiteral("Radio X"));
+        QCOMPARE(jobs.first().value("SongTitle").toString(), QStringLiteral("Radio X - 18.May.2012_10.30"));
+        QCOMPARE(jobs.first().value("Comment").toString(), QStringLiteral("Radio X"));
+        QVERIFY(QFileInfo::exists(path));
+        QFile::remove(path);
+    }
+
     // A song's file ends once the next title's sound is reached, after that
     // title's look-ups replaced the cover the stream shows.
     void eachFinishedSongsJobCarriesItsOwnCoverAndLyrics()

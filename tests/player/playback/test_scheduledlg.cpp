@@ -229,7 +229,8 @@ private slots:
         ModalBoxHelper boxes;
         clickScheduleOk(dialog);
         QCOMPARE(boxes.texts(),
-                 QStringList({"Failed to create scheduled task.\nThe Task Scheduler Service is not running.\n\n"}));
+                 QStringList({"Failed to create scheduled task.\nThe user's systemd instance (systemctl --user) is "
+                              "not running, so scheduled tasks cannot run.\n\n"}));
         QVERIFY(dialog.isVisible());
         QVERIFY(!dialog.schedule().autoStart);
         QVERIFY(dialog.schedule().externalname.isEmpty());

@@ -210,6 +210,26 @@ private slots:
         manager.stopAll(false);
     }
 
+    // A stream stopped with its last song's tag job still queued once kept
+    // it until the stream played again, minutes later.
+    void aStoppedStreamsQueuedTagJobReachesTheTagWriter()
+    {
+        MainWindowEvents main;
+        TestSupport::CompanionServer tagWriter(QStringLiteral("Lumaset"));
+        StreamManager manager(nullptr);
+        AppStream* stopped = manager.createStream(QString());
+        BASS::Song song;
+        song.SetArtist(QStringLiteral("Band"));
+        song.SetTitle(QStringLiteral("Last Song"));
+        song.SetFile(QStringLiteral("/music/Band - Last Song.mp3"));
+        stopped->tagQueue().queueSong(song);
+        for (int tick = 0; tick < 6; ++tick)
+            manager.tick();
+        QVERIFY(tagWriter.waitForMessages(2));
+        QCOMPARE(tagJobs(tagWriter).size(), 1);
+        QCOMPARE(tagJobs(tagWriter).first().value(QStringLiteral("SongTitle")).toString(), QStringLiteral("Last Song"));
+    }
+
     void theManagerLogsItsStreamCountWhenItGoes()
     {
         LogCapture log;
