@@ -2,6 +2,7 @@
 
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/presetstreambatch.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
 #include "qtextlib/json.h"
@@ -170,6 +171,43 @@ private:
     QHash<QString, Preset::PresetPtr> m_settings;
 };
 
+// The stream rows of a load, added to their stations once all are read
+// (see PresetStreamBatch). The first row marked current makes its stream
+// the current one, also when it repeats an earlier stream; with none
+// marked, the first MP3 stream or else the first one is.
+class StationsDatabase::StoredStreams
+{
+public:
+    void add(Preset* station, PresetStream stream)
+    {
+        stream.ensureStreamId();
+        if (stream.isCurrent() && !m_current.contains(station))
+            m_current.insert(station, stream.streamId());
+        stream.setCurrent(false);
+        m_batch.add(station, stream);
+    }
+
+    void addToStations(const QList<Preset*>& stations)
+    {
+        if (const int leftOut = m_batch.addToStations()) {
+            qCWarning(lcDatabase).noquote() << QStringLiteral("A station database kept %1 streams a station and "
+                                                              "left out %2 more.")
+                                                   .arg(Preset::kMaxStreams)
+                                                   .arg(leftOut);
+        }
+        for (Preset* station : stations) {
+            const auto current = m_current.constFind(station);
+            if (current != m_current.constEnd())
+                station->setCurrentStream(*current);
+            chooseCurrentStream(station);
+        }
+    }
+
+private:
+    PresetStreamBatch m_batch;
+    QHash<const Preset*, QString> m_current;
+};
+
 StationsDatabase::StationsDatabase(QObject* parent)
     : SqliteDatabase(parent)
 {
@@ -293,15 +331,16 @@ void StationsDatabase::selectAll(QList<Preset*>& list)
             list.append(preset);
             stations.insert(preset->stationId(), preset);
         }
+        StoredStreams streams;
         QSqlQuery streamRows = conn.exec(kSelectAllStreams);
         while (streamRows.next()) {
             const QString stationId = streamRows.value(StreamStationId).toString();
             auto station = stations.constFind(stationId);
+            const PresetStream stream = readStream(streamRows);
             for (; station != stations.constEnd() && station.key() == stationId; ++station)
-                attachStream(station.value(), readStream(streamRows));
+                streams.add(station.value(), stream);
         }
-        for (Preset* preset : qAsConst(list))
-            chooseCurrentStream(preset);
+        streams.addToStations(list);
     } catch (const SqliteException& e) {
         e.show(QString());
     }
@@ -340,25 +379,16 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
 
 void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset)
 {
+    StoredStreams streams;
     try {
         query.bindValue(0, preset->stationId());
         conn.exec(query);
         while (query.next())
-            attachStream(preset, readStream(query));
+            streams.add(preset, readStream(query));
     } catch (const SqliteException& e) {
         e.log(kSelectStreams);
     }
-    chooseCurrentStream(preset);
-}
-
-// The first stream marked current stays so.
-void StationsDatabase::attachStream(Preset* preset, PresetStream stream)
-{
-    const bool current = stream.isCurrent();
-    stream.setCurrent(false);
-    preset->addStreamCopy(stream, false);
-    if (current && !hasStreamMarkedCurrent(preset->streams()))
-        preset->setCurrentStream(stream.streamId());
+    streams.addToStations({preset});
 }
 
 // After the last stream: with none marked current, the first MP3 stream or

@@ -89,6 +89,7 @@ public:
 private:
     class StatementCache;
     class RowReader;
+    class StoredStreams;
 
     bool saveInTransaction(const QList<Preset*>& presets, int mode);
     // The rows of one station, on the connection of a running transaction.
@@ -98,8 +99,6 @@ private:
     static QVariantList updateValues(const Preset& preset);
     static QVariantList streamValues(const QString& stationId, const PresetStream& stream);
     static PresetStream readStream(const QSqlQuery& query);
-    // A stream row of the station; chooseCurrentStream follows the last one.
-    static void attachStream(Preset* preset, PresetStream stream);
     static void chooseCurrentStream(Preset* preset);
     // Runs a prepared write on an open connection; answers the rows it
     // changed, 0 when the statement failed.
