@@ -442,6 +442,9 @@ public:
     Song& GetSong() { return m_song; }
     // Makes a song current that did not come from the stream's titles.
     void SetSong(const Song& song);
+    // The album a look-up found for the now-playing song; from any thread,
+    // as the title callback may be changing the song.
+    void SetSongAlbum(const QString& album);
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
     int GetFileLengthSeconds();

@@ -36,7 +36,7 @@ void Saffrel::showCoverArt(AppStream* stream)
         BASS::TrackInfo info = stream->trackInfo();
         info.SetFile(album->GetLargeImageUrl());
         stream->setTrackInfo(info);
-        stream->GetSong().SetAlbum(album->GetTitle());
+        stream->SetSongAlbum(album->GetTitle());
     }
     if (stream != currentStream()) {
         // Shown when the stream becomes current.
@@ -178,7 +178,7 @@ void Saffrel::clearTrackDisplay(AppStream* stream)
     lblTrack->setDefaultText();
     lblTrack->setStatusTip(m_emptyText);
     frameInfo->update();
-    m_coverArtRetries = 0;
+    stream->setCoverArtRetries(0);
     stream->clearTrackDisplay();
 }
 
@@ -212,8 +212,9 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
         showCoverArtSearching(stream);
         break;
     case BASS::CoverArt::COVER_ART_NOT_FOUND:
-        if (m_coverArtRetries < kMaxCoverArtRetries) {
-            ++m_coverArtRetries;
+        // Each stream's look-ups count their own retries.
+        if (stream->coverArtRetries() < kMaxCoverArtRetries) {
+            stream->setCoverArtRetries(stream->coverArtRetries() + 1);
             stream->DownloadCoverArt(BASS::CoverArt::SOURCE_LASTFM);
         } else {
             qCDebug(lcWindow) << "Trying CoverArt - Giving Up!";
