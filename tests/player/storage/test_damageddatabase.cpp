@@ -78,14 +78,7 @@ private slots:
             + QStringLiteral("_damaged.sqlite");
 
         TestSupport::ModalBoxHelper boxes;
-        Loaded loaded;
-        favorites.allStations(loaded.list);
-        QVERIFY(loaded.list.isEmpty());
-        Preset added = station(QStringLiteral("Added"), {{QStringLiteral("http://added.test"), 1}});
-        QVERIFY(favorites.saveStation(&added, 1));
-        Loaded again;
-        favorites.allStations(again.list);
-        QCOMPARE(again.names(), QStringList {"Added"});
+        QVERIFY(keepsASaveFromEmpty(favorites));
         QCOMPARE(rowCount(path, QStringLiteral("Streams")), 1);
 
         if (!damaged) {

@@ -118,14 +118,7 @@ private slots:
         TestSupport::PeakMemory memory;
         StationFavoritesDatabase favorites;
         QCOMPARE(QDir::fromNativeSeparators(favorites.filePath()), path);
-        Loaded loaded;
-        favorites.allStations(loaded.list);
-        QVERIFY(loaded.list.isEmpty());
-        Preset added = station(QStringLiteral("Added"), {{QStringLiteral("http://127.0.0.1:9/added"), 1}});
-        QVERIFY(favorites.saveStation(&added, 1));
-        Loaded again;
-        favorites.allStations(again.list);
-        QCOMPARE(again.names(), QStringList {"Added"});
+        QVERIFY(keepsASaveFromEmpty(favorites));
 
         QVERIFY2(memory.growthBytes() < kMostGrowth, qPrintable(QString::number(memory.growthBytes())));
         QCOMPARE(TestSupport::fileContents(kept), before);
