@@ -108,7 +108,7 @@ private:
             return schedule;
         }
         const QString path = m_folder->file(QStringLiteral("stationfavorites"));
-        if (!fillDatabase(path))
+        if (!QFile::copy(m_folder->shippedFile(QStringLiteral("stationfavorites")), path) || !fillDatabase(path))
             return nullptr;
         auto loaded = std::make_shared<Loaded>();
         StationFavoritesDatabase favorites;
