@@ -142,13 +142,15 @@ QString withoutTrailingSlash(QString url)
 
 // A web address, or a host that the clients make one with "http://"; else
 // empty. Another scheme (javascript:, file:, data:) would reach the
-// browser, or a client that opens it.
+// browser, or a client that opens it. A bare host has to make an address;
+// a web address that does not read is its client's to report.
 QString webAddress(const QString& key, const QString& value)
 {
     const QString address = QT_EXT::withHttpScheme(value);
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+    const bool bare = address != value.trimmed();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && (!bare || url.isValid()))
         return address;
     qCWarning(QT_EXT::lcSettings) << "Ignored" << key << "- not an http or https address";
     return QString();

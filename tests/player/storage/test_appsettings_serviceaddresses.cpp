@@ -45,6 +45,8 @@ QList<AddressCase> addressCases()
          [] { return settings().likeServiceUrl(); }, QStringLiteral("HTTP://127.0.0.1:2/like")},
         {"a bare host", QStringLiteral("Services/LastFMHandshake"), QStringLiteral("127.0.0.1:3"),
          [] { return settings().lastFMHandshakeUrl(); }, QStringLiteral("http://127.0.0.1:3")},
+        {"an address that does not read", QStringLiteral("Services/PlaceSearch"), QStringLiteral("http://[127.0.0.1"),
+         [] { return settings().placeSearchUrl(); }, QStringLiteral("http://[127.0.0.1")},
     };
 }
 
