@@ -556,6 +556,7 @@ protected:
     void ReleaseCopyHold();
     void EndCopyCut();
     bool WriteHeldCopy();
+    bool OpenCopyAtFrame(const QString& path);
     QByteArray CurrentMetaTag();
     bool CopyHasFrames();
     bool BeginSplit();

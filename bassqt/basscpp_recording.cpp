@@ -269,11 +269,24 @@ bool CBass::StartStreamCopy(const QString& path, int mode)
         return StartOggEncoder(path);
     if (info.IsFLAC())
         return StartFlacEncoder(path);
-    if (m_record.OpenFile(path))
+    if (IsSplitting() ? m_record.OpenFile(path) : OpenCopyAtFrame(path))
         return true;
     // The error text already ends with the system's reason.
     ShowError(GetRecordingErrorText(3) + QLatin1Char('\n') + QDir::toNativeSeparators(path), true);
     return false;
+}
+
+// The data kept before the start, and the data received after it, begin
+// where the station stood, mostly inside a frame: a copy begins at the
+// first whole frame of them, as a split's file begins with the frame its
+// cut found (see SplitCopyAtCut).
+bool CBass::OpenCopyAtFrame(const QString& path)
+{
+    QMutexLocker lock(&m_downloadLock);
+    if (!m_record.OpenFile(path))
+        return false;
+    m_copyCut.beginCopy(CopyHasFrames(), m_record.GetRecording().TakeBuffer());
+    return TakeCopyBlock(nullptr, 0);
 }
 
 void CBass::StopRecording()

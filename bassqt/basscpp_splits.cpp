@@ -70,7 +70,7 @@ bool CBass::TakeCopyBlock(const void* buffer, DWORD length)
     const bool written = before.isEmpty() || WriteRecordingBlock(before.constData(), DWORD(before.size()));
     if (m_copyCut.frameFound() && m_copyCut.hasDeferredSplit())
         SplitCopyAtCut(m_copyCut.takeDeferredSplit());
-    else if (m_copyCut.isOverfull())
+    else if ((m_copyCut.frameFound() && m_copyCut.startsCopy()) || m_copyCut.isOverfull())
         return WriteHeldCopy() && written;
     return written;
 }
@@ -90,7 +90,7 @@ void CBass::ReleaseCopyHold()
 {
     QMutexLocker lock(&m_downloadLock);
     m_copyCut.titleChanged(CurrentMetaTag());
-    if (m_copyCut.isHolding() && !m_copyCut.hasDeferredSplit())
+    if (m_copyCut.isHolding() && !m_copyCut.hasDeferredSplit() && !m_copyCut.startsCopy())
         WriteHeldCopy();
 }
 

@@ -21,6 +21,15 @@ void CopyCut::begin(bool framed)
     m_held.clear();
 }
 
+void CopyCut::beginCopy(bool framed, const QByteArray& kept)
+{
+    const QByteArray newer = m_holding ? m_held : QByteArray();
+    m_holding = true;
+    m_found = !framed;
+    m_startsCopy = true;
+    m_held = kept + newer;
+}
+
 QByteArray CopyCut::take(const char* data, int length)
 {
     m_held.append(data, length);
@@ -28,7 +37,7 @@ QByteArray CopyCut::take(const char* data, int length)
         return QByteArray();
     int settled = 0;
     m_found = FrameStart::find(m_held, &settled) >= 0;
-    const QByteArray before = m_held.left(settled);
+    const QByteArray before = m_startsCopy ? QByteArray() : m_held.left(settled);
     m_held.remove(0, settled);
     return before;
 }
@@ -56,6 +65,7 @@ QByteArray CopyCut::release()
 {
     m_holding = false;
     m_found = false;
+    m_startsCopy = false;
     QByteArray held;
     held.swap(m_held);
     return held;

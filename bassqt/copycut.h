@@ -11,6 +11,8 @@ namespace BASS {
 // ends; the rest waits for the split that opens the next song's file,
 // which waits in turn until that frame is found. Without a frame (not MPEG
 // audio or ADTS data) the cut is at the title's byte.
+// A copy that starts cuts the same way, its bytes before the first whole
+// frame belonging to no file.
 // Not thread-safe: its owner guards it.
 class CopyCut
 {
@@ -21,10 +23,15 @@ public:
     // A title began at the next received byte; `framed`: the data has
     // frames to cut at. Nothing when a cut is already under way.
     void begin(bool framed);
+    // A copy starts with the data kept from before its start (older than
+    // what a cut under way holds): the bytes before the first whole frame
+    // are dropped, and the frame on is the copy's once found.
+    void beginCopy(bool framed, const QByteArray& kept);
+    bool startsCopy() const { return m_startsCopy; }
     bool isHolding() const { return m_holding; }
     bool frameFound() const { return m_found; }
     // Takes received bytes while holding; answers those that belong to the
-    // song that ends.
+    // song that ends (none when a copy starts).
     QByteArray take(const char* data, int length);
     // The split to run once the frame is found, after any deferred before.
     void deferSplit(std::function<void()> split);
@@ -42,6 +49,7 @@ private:
     bool m_titleSeen = false;
     bool m_holding = false;
     bool m_found = false;
+    bool m_startsCopy = false;
     QByteArray m_held;
     std::function<void()> m_split;
 };

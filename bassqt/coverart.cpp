@@ -4,6 +4,7 @@
 #include "bassqt/lastfm.h"
 #include "bassqt/logcategories.h"
 #include "bassqt/trackinfo.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/workerresult.h"
 
 #include <QPixmap>
@@ -277,7 +278,7 @@ void CoverArt::LoadImage(int id)
         this,
         [bytes] {
             DecodedImage decoded;
-            decoded.image = QImage::fromData(bytes);
+            decoded.image = QT_EXT::PictureReader::imageFromData(bytes);
             if (!decoded.image.isNull())
                 decoded.jpeg = TrackInfo::CoverArtJpeg(decoded.image);
             return decoded;

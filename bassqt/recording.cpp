@@ -81,6 +81,14 @@ bool CRecording::HasBufferedData() const
     return m_buffer && m_used > 0;
 }
 
+QByteArray CRecording::TakeBuffer()
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray kept = m_buffer ? QByteArray(m_buffer.get(), m_used) : QByteArray();
+    EmptyBuffer();
+    return kept;
+}
+
 bool CRecording::Write(const void* data, int length, bool encoding)
 {
     const char* bytes = static_cast<const char*>(data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     void Close();
     bool IsOpen() const;
     bool HasBufferedData() const;
+    // The data kept while no file was open, which the buffer then no
+    // longer holds.
+    QByteArray TakeBuffer();
     // Without a file the data goes to the buffer, and a block that would
     // fill it empties it instead. With a file, buffered data goes first,
     // unless an encoder makes the file.

@@ -2,6 +2,7 @@
 
 #include "bassqt/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/picturereader.h"
 #include "qtextlib/stringhash.h"
 
 #include <QBuffer>
@@ -194,12 +195,10 @@ bool TrackInfo::IsCoverArtEmpty() const
     return m_f.coverArt.isEmpty();
 }
 
+// The stored bytes may come from a bookmarks file of anywhere.
 QPixmap TrackInfo::GetCoverArt() const
 {
-    QPixmap picture;
-    if (!m_f.coverArt.isEmpty())
-        picture.loadFromData(m_f.coverArt, "JPG");
-    return picture;
+    return m_f.coverArt.isEmpty() ? QPixmap() : QT_EXT::PictureReader::pixmapFromData(m_f.coverArt);
 }
 
 void TrackInfo::WriteXml(QXmlStreamWriter& writer) const

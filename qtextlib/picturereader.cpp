@@ -7,13 +7,18 @@
 
 namespace QT_EXT {
 
-QImage PictureReader::imageFromData(const QByteArray& data)
+QImage PictureReader::imageFromData(const QByteArray& data, QByteArray* format)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return read(reader);
+    // Asked before the read: after it the reader has no bytes left to tell by.
+    const QByteArray detected = format ? reader.format() : QByteArray();
+    const QImage image = read(reader);
+    if (format)
+        *format = image.isNull() ? QByteArray() : detected;
+    return image;
 }
 
 // The content decides the format: cached logos are named ".jpg" whatever
@@ -35,14 +40,28 @@ QPixmap PictureReader::pixmapFromFile(const QString& path)
     return QPixmap::fromImage(imageFromFile(path));
 }
 
-QImage PictureReader::read(QImageReader& reader)
+bool PictureReader::sizeFits(QImageReader& reader)
 {
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide) {
-        qCDebug(lcUi) << "PictureReader refused a picture of" << size;
-        return QImage();
+    if (!size.isValid()) {
+        qCDebug(lcUi) << "PictureReader found no picture size:" << reader.errorString();
+        return false;
     }
-    return reader.read();
+    if (size.width() > kMaxSide || size.height() > kMaxSide) {
+        qCWarning(lcUi) << "PictureReader refused a picture of" << size;
+        return false;
+    }
+    return true;
+}
+
+QImage PictureReader::read(QImageReader& reader)
+{
+    if (!sizeFits(reader))
+        return QImage();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 } // namespace QT_EXT

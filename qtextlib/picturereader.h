@@ -9,11 +9,15 @@ class QImageReader;
 
 namespace QT_EXT {
 
-// Decodes pictures from files and from network data. The size is read from
-// the picture's header first, and a picture whose width or height passes
-// kMaxSide is refused before a pixel is decoded: a file of a few kilobytes
-// can declare gigabytes. A picture whose size cannot be read is refused too.
+// Decodes every picture that comes from outside: files, network data, tags
+// and tag jobs. The size is read from the picture's header first, and a
+// picture whose width or height passes kMaxSide is refused before a pixel
+// is decoded (a file of a few kilobytes can declare gigabytes), with a
+// warning in the log. A picture whose size cannot be read is refused too.
 // Refused or broken pictures give a null picture.
+//
+// Images come in the format a pixmap takes as it is, so turning one into a
+// pixmap on the GUI thread copies nothing.
 //
 // The image functions may run on any thread; the pixmap ones on the GUI
 // thread only.
@@ -22,12 +26,14 @@ class PictureReader
 public:
     static constexpr int kMaxSide = 4096;
 
-    static QImage imageFromData(const QByteArray& data);
+    // With format, the picture's format name ("png", "jpeg" ...).
+    static QImage imageFromData(const QByteArray& data, QByteArray* format = nullptr);
     static QImage imageFromFile(const QString& path);
     static QPixmap pixmapFromData(const QByteArray& data);
     static QPixmap pixmapFromFile(const QString& path);
 
 private:
+    static bool sizeFits(QImageReader& reader);
     static QImage read(QImageReader& reader);
 };
 

@@ -34,6 +34,9 @@ public:
     bool createTask(Schedule& schedule);
     bool deleteTask(const QString& taskName);
     QString errorText() const { return m_errorText; }
+    // The last deletion found no task of the program's by that name (none,
+    // or a timer another program wrote) and touched nothing.
+    bool leftForeignTask() const { return m_lastResult == Win::kFileNotFound || m_lastResult == Win::kAccessDenied; }
 
     // The name a task gets when the record has none, with the time stamp given.
     static QString makeTaskName(const Schedule& schedule, const QDateTime& now);

@@ -1,16 +1,15 @@
 #include "tagwriter/coverpicture.h"
 
+#include "qtextlib/picturereader.h"
 #include "tagwriter/cmediatags.h"
 #include "tagwriter/coverdownload.h"
 #include "tagwriter/logcategories.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -44,15 +43,12 @@ void rememberFormat(const QByteArray& digest, const QByteArray& format)
     rememberedFormats.insert(digest, format);
 }
 
-// The format of a picture that decodes whole, else empty.
+// The format of a picture that decodes whole within the size limit, else
+// empty: a picture the reader refuses would be embedded in the recording.
 QByteArray decodedFormat(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format.isEmpty() || reader.read().isNull())
-        return QByteArray();
+    QByteArray format;
+    QT_EXT::PictureReader::imageFromData(bytes, &format);
     return format;
 }
 

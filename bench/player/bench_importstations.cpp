@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -71,8 +72,10 @@ void BM_ImportStationDatabase(benchmark::State& state)
             state.SkipWithError("the favourites database was not emptied");
             return;
         }
+        QSignalSpy imported(&window, &Saffrel::signal_stationsImported);
         state.ResumeTiming();
         window.importStationDatabase(sourceDatabase(), false);
+        imported.wait(60000);
     }
     state.counters["stations"] = double(Saffrel::favoriteStations().stations().size());
 }

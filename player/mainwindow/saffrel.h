@@ -2064,11 +2064,17 @@ public:
     // With report the user is told the outcome; what plays goes on.
     void importPresetsFile(const QString& path, bool report);
     void importSchedulesFile(const QString& path, bool report);
+    // The file is read and checked on a worker; a file that is not a
+    // favourites database is refused with its message, nothing changed.
     void importStationDatabase(const QString& path, bool report);
     // Stations not yet among the favourites are stored; returns how many.
     int importStationList(const QList<Preset::PresetPtr>& stations, bool report) override;
     // "artist - title<TAB>station<TAB>hh:mm<TAB>" and the line end.
     static QString trackHistoryLine(const BASS::TrackInfo& track);
+
+signals:
+    // An import of stations has ended with that many stored.
+    void signal_stationsImported(int stored);
 
 public slots:
     void slot_exportTrackHistory();
@@ -2085,6 +2091,8 @@ private:
     // False when stopped by Cancel.
     bool storeImportBatch(QList<Preset*>& batch, int& stored);
     void showImportedFavorites();
+    // A database import reads on a worker; a second waits for it.
+    bool m_readingImport = false;
 
 // Favourites folders, station addresses and dropped track links
 // (saffrel_stationfolders.cpp, saffrel_drops.cpp).

@@ -15,6 +15,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
+#include "qtextlib/workerresult.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,13 +38,28 @@ bool containsAfterStart(const QString& path, const QString& text)
     return path.indexOf(text, 1) > 0;
 }
 
-QList<Preset::PresetPtr> ownedStations(const QList<Preset*>& list)
+// What a worker read of a favourites database: its stations, or why it
+// read none.
+struct ReadStations
 {
     QList<Preset::PresetPtr> stations;
-    stations.reserve(list.size());
-    for (Preset* preset : list)
-        stations.append(Preset::PresetPtr(preset));
-    return stations;
+    QString error;
+};
+
+ReadStations readStationDatabase(const QString& path)
+{
+    StationFavoritesDatabase other;
+    other.setDatabaseFile(path);
+    QList<Preset*> list;
+    if (containsAfterStart(path, kOlderProductMark))
+        other.importStations(list);
+    else
+        other.allStations(list);
+    ReadStations read;
+    read.error = other.errorText();
+    for (Preset* preset : qAsConst(list))
+        read.stations.append(Preset::PresetPtr(preset));
+    return read;
 }
 
 // A stale backup would survive a failed copy, so the older one goes first.
@@ -195,21 +211,26 @@ void Saffrel::importSchedulesFile(const QString& path, bool report)
         QT_EXT::showInformation(tr("Schedules imported"));
 }
 
+// A file of any size and content: read on a worker, under the database's
+// checks and limits, so the window goes on while it is read or refused.
 void Saffrel::importStationDatabase(const QString& path, bool report)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || m_readingImport)
         return;
-    QList<Preset*> read;
-    {
-        StationFavoritesDatabase other;
-        other.setDatabaseFile(path);
-        if (containsAfterStart(path, kOlderProductMark))
-            other.importStations(read);
-        else
-            other.allStations(read);
-    }
-    backUpFavoritesDatabase();
-    importStationList(ownedStations(read), report);
+    m_readingImport = true;
+    showStatusMessage(tr("Importing") + QStringLiteral("..."), 0);
+    QT_EXT::runOnWorker<ReadStations>(
+        this, [path] { return readStationDatabase(path); },
+        [this, report](const ReadStations& read) {
+            m_readingImport = false;
+            showStatusText();
+            if (!read.error.isEmpty()) {
+                QT_EXT::showInformation(read.error);
+                return;
+            }
+            backUpFavoritesDatabase();
+            importStationList(read.stations, report);
+        });
 }
 
 // Stored a batch at a time, the event loop turning in between, so that
@@ -242,6 +263,7 @@ int Saffrel::importStationList(const QList<Preset::PresetPtr>& stations, bool re
     if (report)
         QT_EXT::showInformation(QStringLiteral("%1 %2").arg(stored).arg(stored == 1 ? tr("station imported")
                                                                                     : tr("stations imported")));
+    emit signal_stationsImported(stored);
     return stored;
 }
 

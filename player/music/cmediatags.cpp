@@ -4,6 +4,7 @@
 #include "player/music/musicwindow.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
+#include "qtextlib/picturereader.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -87,7 +88,7 @@ void CMediaTags::readFileTags(BASS::Song& song, bool withPictureAndLyrics)
     // Lyrics and a picture the file lacks keep those the song has.
     if (!values.lyrics.isEmpty())
         song.SetLyrics(values.lyrics);
-    const QImage picture = QImage::fromData(values.picture);
+    const QImage picture = QT_EXT::PictureReader::imageFromData(values.picture);
     if (!picture.isNull())
         song.SetPicture(picture);
     song.SetTagKind(tagKindOf(type));

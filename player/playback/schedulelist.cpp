@@ -167,7 +167,11 @@ void ScheduleList::removeSchedules(const QList<Dravik::Schedule*>& schedules)
 void ScheduleList::deleteExternalTask(const QString& taskName)
 {
     QT_EXT::TaskScheduler scheduler;
-    if (!scheduler.deleteTask(taskName))
+    if (scheduler.deleteTask(taskName))
+        return;
+    if (scheduler.leftForeignTask())
+        QT_EXT::showInformation(tr("The scheduled task %1 is not Velmora's and was left alone.").arg(taskName));
+    else
         QT_EXT::showInformation(tr("Failed to delete external task.") + QLatin1Char('\n') + scheduler.errorText());
 }
 

@@ -4,6 +4,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "qtextlib/picturereader.h"
+#include "qtextlib/workerresult.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,8 +87,10 @@ bool HttpLogo::download(const QString& url, const QString& target, int tag)
     return true;
 }
 
-// A failed download leaves the cache alone; data that is no picture is
-// still cached, and reported as a null picture.
+// A failed download leaves the cache alone, and so does data that is no
+// picture or one too large to be shown: the logo pages show the cached
+// files as they are. Either is reported as a null picture. A reset of the
+// owner while the picture is read drops it too.
 void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
     const Download download = m_downloads.take(record->id);
@@ -101,14 +104,28 @@ void HttpLogo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
         emitLogo(m_defaultLogo, download.tag);
         return;
     }
-    const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
     QString target = download.target;
     if (target.isEmpty())
         target = AppSettings::instance().logoCacheFilePath(download.url);
     else if (QDir::isRelativePath(target))
         target = AppSettings::instance().logoFilePath(target);
-    writeCacheFile(target, record->data);
-    emitLogo(logo, download.tag);
+    const int id = record->id;
+    const QByteArray data = record->data;
+    readLater(data, [this, id, target, data, tag = download.tag](const QPixmap& logo) {
+        if (m_droppedRequests.remove(id))
+            return;
+        if (!logo.isNull())
+            writeCacheFile(target, data);
+        emitLogo(logo, tag);
+    });
+}
+
+// A logo may be thousands of pixels a side: it is read on a worker.
+void HttpLogo::readLater(const QByteArray& data, const std::function<void(const QPixmap&)>& done)
+{
+    QT_EXT::runOnWorker<QImage>(
+        this, [data] { return QT_EXT::PictureReader::imageFromData(data); },
+        [done](const QImage& image) { done(QPixmap::fromImage(image)); });
 }
 
 // Written aside and renamed, so that a failed write never leaves half a
@@ -152,9 +169,12 @@ void HttpLogo::takeActionReply(const ActionRequest& request, const QT_EXT::QHttp
 {
     if (record->error || !record->errorText.isEmpty() || record->data.isEmpty())
         return;
-    const QPixmap logo = QT_EXT::PictureReader::pixmapFromData(record->data);
-    writeCacheFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)), record->data);
-    emitActionLogo(request, logo);
+    const QByteArray data = record->data;
+    readLater(data, [this, request, data](const QPixmap& logo) {
+        if (!logo.isNull())
+            writeCacheFile(AppSettings::instance().logoCacheFilePath(QUrl(request.url)), data);
+        emitActionLogo(request, logo);
+    });
 }
 
 // An action gone since its request hears nothing.

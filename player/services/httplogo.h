@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class AppStream;
 class Preset;
 class QAction;
@@ -77,6 +79,7 @@ private:
     virtual void emitLogo(const QPixmap& logo, int tag);
     void emitActionLogo(const ActionRequest& request, const QPixmap& logo);
     void takeActionReply(const ActionRequest& request, const QT_EXT::QHttpExt::httpInfo* record);
+    void readLater(const QByteArray& data, const std::function<void(const QPixmap&)>& done);
     static bool isWebAddress(const QString& url);
     static void writeCacheFile(const QString& path, const QByteArray& data);
 

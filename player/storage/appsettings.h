@@ -608,6 +608,9 @@ private:
     // directory's; the built-in ones stand where the file has none.
     void applyServiceOverrides();
     QString serviceValue(const QString& key, const QString& builtIn) const;
+    // The file's address when it is an http or https one (a bare host
+    // taking "http://"), else the built-in one.
+    QString serviceAddress(const QString& key, const QString& builtIn) const;
     // The callers append paths without a leading "/".
     QString serviceFolderUrl(const QString& key, const QString& builtIn) const;
     static QString startupFilePath();

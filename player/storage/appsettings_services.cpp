@@ -11,6 +11,7 @@
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/constants.h"
 #include "qtextlib/googleimages.h"
+#include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/qhttp.h"
 #include "qtextlib/settings.h"
@@ -139,6 +140,22 @@ QString withoutTrailingSlash(QString url)
     return url;
 }
 
+// A web address, or a host that the clients make one with "http://"; else
+// empty. Another scheme (javascript:, file:, data:) would reach the
+// browser, or a client that opens it. A bare host has to make an address;
+// a web address that does not read is its client's to report.
+QString webAddress(const QString& key, const QString& value)
+{
+    const QString address = QT_EXT::withHttpScheme(value);
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    const bool bare = address != value.trimmed();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && (!bare || url.isValid()))
+        return address;
+    qCWarning(QT_EXT::lcSettings) << "Ignored" << key << "- not an http or https address";
+    return QString();
+}
+
 // 0 for a value that is no number above 0: the built-in one stands.
 int positiveNumber(const QVariant& value)
 {
@@ -160,9 +177,16 @@ QString AppSettings::serviceValue(const QString& key, const QString& builtIn) co
     return value.isEmpty() ? builtIn : value;
 }
 
+QString AppSettings::serviceAddress(const QString& key, const QString& builtIn) const
+{
+    const QString value = readShared(key).toString();
+    const QString address = value.isEmpty() ? QString() : webAddress(key, value);
+    return address.isEmpty() ? builtIn : address;
+}
+
 QString AppSettings::serviceFolderUrl(const QString& key, const QString& builtIn) const
 {
-    QString url = serviceValue(key, builtIn);
+    QString url = serviceAddress(key, builtIn);
     QT_EXT::addTrailingSlash(url);
     return url;
 }
@@ -179,12 +203,12 @@ QString AppSettings::lastFMSecret() const
 
 QString AppSettings::placeSearchUrl() const
 {
-    return serviceValue(kPlaceSearchKey, kPlaceSearchUrl);
+    return serviceAddress(kPlaceSearchKey, kPlaceSearchUrl);
 }
 
 QString AppSettings::encyclopediaUrl(const QString& language) const
 {
-    return serviceValue(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
+    return serviceAddress(kEncyclopediaKey, kEncyclopediaUrl).replace(QStringLiteral("%1"), language);
 }
 
 QString AppSettings::supportMailAddress() const
@@ -194,42 +218,42 @@ QString AppSettings::supportMailAddress() const
 
 QString AppSettings::translationServiceUrl() const
 {
-    return serviceValue(kTranslationKey, kTranslationServiceUrl);
+    return serviceAddress(kTranslationKey, kTranslationServiceUrl);
 }
 
 QString AppSettings::youTubeSiteUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kYouTubeKey, kYouTubeSite));
+    return withoutTrailingSlash(serviceAddress(kYouTubeKey, kYouTubeSite));
 }
 
 QString AppSettings::videoOEmbedTemplate() const
 {
-    return serviceValue(kVideoOEmbedKey, youTubeSiteUrl() + kVideoOEmbedPath);
+    return serviceAddress(kVideoOEmbedKey, youTubeSiteUrl() + kVideoOEmbedPath);
 }
 
 QString AppSettings::videoWatchTemplate() const
 {
-    return serviceValue(kVideoWatchKey, youTubeSiteUrl() + kVideoWatchPath);
+    return serviceAddress(kVideoWatchKey, youTubeSiteUrl() + kVideoWatchPath);
 }
 
 QString AppSettings::videoDownloadTemplate() const
 {
-    return serviceValue(kVideoDownloadKey, youTubeSiteUrl() + kVideoDownloadPath);
+    return serviceAddress(kVideoDownloadKey, youTubeSiteUrl() + kVideoDownloadPath);
 }
 
 QString AppSettings::videoFeedUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kVideoFeedKey, kVideoFeedUrl));
+    return withoutTrailingSlash(serviceAddress(kVideoFeedKey, kVideoFeedUrl));
 }
 
 QString AppSettings::tuneInSiteUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kTuneInKey, kTuneInSiteUrl));
+    return withoutTrailingSlash(serviceAddress(kTuneInKey, kTuneInSiteUrl));
 }
 
 QString AppSettings::podcastDirectoryUrl() const
 {
-    return serviceValue(kPodcastDirectoryKey, kPodcastDirectoryUrl);
+    return serviceAddress(kPodcastDirectoryKey, kPodcastDirectoryUrl);
 }
 
 QString AppSettings::worldTimePageUrl(const QString& countryCode) const
@@ -239,22 +263,22 @@ QString AppSettings::worldTimePageUrl(const QString& countryCode) const
 
 QString AppSettings::radioTimeUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kRadioTimeKey, kRadioTimeUrl));
+    return withoutTrailingSlash(serviceAddress(kRadioTimeKey, kRadioTimeUrl));
 }
 
 QString AppSettings::webPlayerPageUrl() const
 {
-    return serviceValue(kWebPlayerPageKey, kWebPlayerPageUrl);
+    return serviceAddress(kWebPlayerPageKey, kWebPlayerPageUrl);
 }
 
 QString AppSettings::spotifyLookupUrl() const
 {
-    return serviceValue(kSpotifyLookupKey, kSpotifyLookupUrl);
+    return serviceAddress(kSpotifyLookupKey, kSpotifyLookupUrl);
 }
 
 QString AppSettings::musicShopSearchUrl() const
 {
-    return serviceValue(kMusicShopSearchKey, kMusicShopSearchUrl);
+    return serviceAddress(kMusicShopSearchKey, kMusicShopSearchUrl);
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const
@@ -284,47 +308,47 @@ QString AppSettings::shoutcastDeveloperKey() const
 
 QString AppSettings::stationReportsUrl() const
 {
-    return serviceValue(kStationReportsKey, QStringLiteral("http://") + kStationReportHost);
+    return serviceAddress(kStationReportsKey, QStringLiteral("http://") + kStationReportHost);
 }
 
 QString AppSettings::likeServiceUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kLikeServiceKey, kLikeServiceUrl));
+    return withoutTrailingSlash(serviceAddress(kLikeServiceKey, kLikeServiceUrl));
 }
 
 QString AppSettings::facebookShareUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kFacebookShareKey, kFacebookShareUrl));
+    return withoutTrailingSlash(serviceAddress(kFacebookShareKey, kFacebookShareUrl));
 }
 
 QString AppSettings::twitterShareUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kTwitterShareKey, kTwitterShareUrl));
+    return withoutTrailingSlash(serviceAddress(kTwitterShareKey, kTwitterShareUrl));
 }
 
 QString AppSettings::backupUrl() const
 {
-    return serviceValue(kBackupKey, QStringLiteral("http://") + kBackupHost);
+    return serviceAddress(kBackupKey, QStringLiteral("http://") + kBackupHost);
 }
 
 QString AppSettings::lastFMRadioUrl() const
 {
-    return serviceValue(kLastFMRadioKey, QStringLiteral("http://") + kLastFMRadioHost);
+    return serviceAddress(kLastFMRadioKey, QStringLiteral("http://") + kLastFMRadioHost);
 }
 
 QString AppSettings::lastFMHandshakeUrl() const
 {
-    return serviceValue(kLastFMHandshakeKey, QStringLiteral("http://") + kLastFMHandshakeHost);
+    return serviceAddress(kLastFMHandshakeKey, QStringLiteral("http://") + kLastFMHandshakeHost);
 }
 
 QString AppSettings::lastFMXmlRpcUrl() const
 {
-    return serviceValue(kLastFMXmlRpcKey, QStringLiteral("http://") + kLastFMXmlRpcHost);
+    return serviceAddress(kLastFMXmlRpcKey, QStringLiteral("http://") + kLastFMXmlRpcHost);
 }
 
 QString AppSettings::trackSearchUrl() const
 {
-    return serviceValue(kTrackSearchKey, QStringLiteral("http://") + kTrackSearchHost);
+    return serviceAddress(kTrackSearchKey, QStringLiteral("http://") + kTrackSearchHost);
 }
 
 QStringList AppSettings::trackSearchCredentials() const
@@ -341,7 +365,7 @@ QString AppSettings::discoveryApiKey() const
 
 QString AppSettings::echoNestUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kEchoNestUrlKey, QStringLiteral("http://") + kEchoNestHost));
+    return withoutTrailingSlash(serviceAddress(kEchoNestUrlKey, QStringLiteral("http://") + kEchoNestHost));
 }
 
 QString AppSettings::echoNestKey() const
@@ -351,17 +375,17 @@ QString AppSettings::echoNestKey() const
 
 QString AppSettings::geocodingUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kGeocodingKey, kGeocodingUrl));
+    return withoutTrailingSlash(serviceAddress(kGeocodingKey, kGeocodingUrl));
 }
 
 QString AppSettings::weatherUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kWeatherKey, kWeatherUrl));
+    return withoutTrailingSlash(serviceAddress(kWeatherKey, kWeatherUrl));
 }
 
 QString AppSettings::webMapUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kWebMapKey, kWebMapUrl));
+    return withoutTrailingSlash(serviceAddress(kWebMapKey, kWebMapUrl));
 }
 
 QString AppSettings::weatherAppId() const
@@ -376,12 +400,12 @@ QString AppSettings::weatherAccessCode() const
 
 QString AppSettings::radioDirectoryJsonUrl() const
 {
-    return serviceValue(kRadioDirectoryJsonKey, kRadioDirectoryJsonUrl);
+    return serviceAddress(kRadioDirectoryJsonKey, kRadioDirectoryJsonUrl);
 }
 
 QString AppSettings::talkStationRootUrl() const
 {
-    return serviceValue(kTalkStationRootKey, kTalkStationRootUrl);
+    return serviceAddress(kTalkStationRootKey, kTalkStationRootUrl);
 }
 
 QString AppSettings::publicBroadcasterName() const
@@ -411,12 +435,12 @@ QString AppSettings::lyricsSearchUrl() const
 
 QString AppSettings::lyricsWebSearchUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kLyricsWebSearchKey, kLyricsWebSearchUrl));
+    return withoutTrailingSlash(serviceAddress(kLyricsWebSearchKey, kLyricsWebSearchUrl));
 }
 
 QString AppSettings::lyricsWikiUrl() const
 {
-    return withoutTrailingSlash(serviceValue(kLyricsWikiKey, kLyricsWikiUrl));
+    return withoutTrailingSlash(serviceAddress(kLyricsWikiKey, kLyricsWikiUrl));
 }
 
 // ---- the station directory's addresses -------------------------------------------
@@ -455,10 +479,10 @@ QString AppSettings::stationLogoUrl(const QString& stationId)
 
 void AppSettings::applyServiceOverrides()
 {
-    m_webSite = serviceValue(kWebSiteKey, m_webSite);
+    m_webSite = serviceAddress(kWebSiteKey, m_webSite);
     QCoreApplication::setOrganizationDomain(QUrl(m_webSite).host());
     const QString directory = readShared(kDirectoryKey).toString();
-    if (!directory.isEmpty())
+    if (!directory.isEmpty() && !webAddress(kDirectoryKey, directory).isEmpty())
         setDirectoryUrl(directory);
     if (const int connectTimeout = positiveNumber(readShared(kHttpConnectTimeoutKey)))
         QT_EXT::QHttp::setConnectTimeout(connectTimeout);
@@ -471,16 +495,16 @@ void AppSettings::applyServiceOverrides()
 
     QT_EXT::GoogleImages::setHost(serviceValue(kImageSearchKey, QString::fromLatin1(QT_EXT::kImageSearchHost)));
     BASS::BaseRadioAPI::LookupServices lookups;
-    lookups.publicIpUrl = serviceValue(kPublicIpKey, QString::fromLatin1(BASS::kPublicIpServiceUrl));
-    lookups.ipLocationUrl = serviceValue(kIpLocationKey, QString::fromLatin1(BASS::kIpLocationServiceUrl));
+    lookups.publicIpUrl = serviceAddress(kPublicIpKey, QString::fromLatin1(BASS::kPublicIpServiceUrl));
+    lookups.ipLocationUrl = serviceAddress(kIpLocationKey, QString::fromLatin1(BASS::kIpLocationServiceUrl));
     lookups.ipLocationKey = serviceValue(kIpLocationKeyKey, QString::fromLatin1(BASS::kIpLocationServiceKey));
-    lookups.domainIpUrl = serviceValue(kDomainIpKey, QString::fromLatin1(BASS::kDomainIpServiceUrl));
+    lookups.domainIpUrl = serviceAddress(kDomainIpKey, QString::fromLatin1(BASS::kDomainIpServiceUrl));
     BASS::BaseRadioAPI::setLookupServices(lookups);
     BASS::BaseRadioAPI::setUseNetworkManager(!GetUseOldNetworkManager());
-    BASS::LastFM::setServiceUrls(serviceValue(kLastFMServiceKey, QString::fromLatin1(BASS::kLastFmServiceUrl)),
-                                 serviceValue(kLastFMSiteKey, QString::fromLatin1(BASS::kLastFmSiteUrl)));
+    BASS::LastFM::setServiceUrls(serviceAddress(kLastFMServiceKey, QString::fromLatin1(BASS::kLastFmServiceUrl)),
+                                 serviceAddress(kLastFMSiteKey, QString::fromLatin1(BASS::kLastFmSiteUrl)));
     BASS::CoverArt::Services coverArt;
-    coverArt.webSearchUrl = serviceValue(kWebSearchKey, QString::fromLatin1(BASS::kWebSearchUrl));
+    coverArt.webSearchUrl = serviceAddress(kWebSearchKey, QString::fromLatin1(BASS::kWebSearchUrl));
     coverArt.lastFmApiKey = serviceValue(kCoverArtLastFMKeyKey, QString::fromLatin1(BASS::kCoverArtLastFmApiKey));
     BASS::CoverArt::setServices(coverArt);
 }

@@ -3,6 +3,7 @@
 #include "bassqt/station.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/presetstreambatch.h"
 #include "player/storage/serviceaddresses.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/json.h"
@@ -505,14 +506,14 @@ Preset::StreamPtr Preset::addStreamCopy(PresetStream& stream, bool makeCurrent)
     return copy;
 }
 
-QList<Preset::StreamPtr> Preset::addStreamCopies(QList<PresetStream>& streams)
+QList<Preset::StreamPtr> Preset::addStreamCopies(QList<PresetStream>& streams, int limit, int* leftOut)
 {
     for (PresetStream& stream : streams)
         stream.ensureStreamId();
-    return appendUniqueCopies(streams);
+    return appendUniqueCopies(streams, limit, leftOut);
 }
 
-QList<Preset::StreamPtr> Preset::appendUniqueCopies(const QList<PresetStream>& streams)
+QList<Preset::StreamPtr> Preset::appendUniqueCopies(const QList<PresetStream>& streams, int limit, int* leftOut)
 {
     StreamKeys keys;
     for (const StreamPtr& s : qAsConst(m_streams))
@@ -522,6 +523,11 @@ QList<Preset::StreamPtr> Preset::appendUniqueCopies(const QList<PresetStream>& s
         if (keys.has(stream))
             continue;
         keys.add(stream);
+        if (m_streams.size() >= limit) {
+            if (leftOut)
+                ++*leftOut;
+            continue;
+        }
         added << StreamPtr::create(stream);
         m_streams << added.last();
     }
@@ -754,7 +760,7 @@ void Preset::writeXml(QXmlStreamWriter& writer)
     writer.writeEndElement();
 }
 
-void Preset::readXml(const QXmlStreamReader& reader)
+void Preset::readXml(const QXmlStreamReader& reader, PresetStreamBatch* batch)
 {
     if (!reader.isStartElement())
         return;
@@ -763,7 +769,10 @@ void Preset::readXml(const QXmlStreamReader& reader)
     } else if (reader.name() == QLatin1String("Stream")) {
         PresetStream stream;
         stream.readXml(reader);
-        addStreamCopy(stream, false);
+        if (batch)
+            batch->add(this, stream);
+        else
+            addStreamCopy(stream, false);
     }
 }
 

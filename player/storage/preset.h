@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <climits>
+
+class PresetStreamBatch;
 class QXmlStreamAttributes;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -44,6 +47,10 @@ class Preset
 public:
     using PresetPtr = QSharedPointer<Preset>;
     using StreamPtr = QSharedPointer<PresetStream>;
+
+    // A station read from a list file or a database keeps at most this
+    // many streams; its reader counts the others as left out.
+    static constexpr int kMaxStreams = 256;
 
     Preset();
     Preset(const Preset& other);
@@ -219,8 +226,10 @@ public:
     // the preset has the stream, else the appended copy.
     StreamPtr addStreamCopy(PresetStream& stream, bool makeCurrent);
     // addStreamCopy for many records in one pass (the first flagged one
-    // stays current); answers the appended copies.
-    QList<StreamPtr> addStreamCopies(QList<PresetStream>& streams);
+    // stays current), until the preset holds limit streams; answers the
+    // appended copies, and counts the records past the limit (repeats of a
+    // stream not counted) in leftOut.
+    QList<StreamPtr> addStreamCopies(QList<PresetStream>& streams, int limit = INT_MAX, int* leftOut = nullptr);
     // Overwrites the stream of the record's id, when there is one.
     void updateStream(const PresetStream& stream, bool makeCurrent);
     void updateStream(const StreamPtr& stream, bool makeCurrent);
@@ -258,9 +267,9 @@ public:
     // Rebuilds the custom tags of the streams as it writes them.
     void writeXml(QXmlStreamWriter& writer);
     // Takes the reader's current token: the attributes of a "Preset" start
-    // element, or a "Stream" start element as a new stream. The caller
-    // moves the reader.
-    void readXml(const QXmlStreamReader& reader);
+    // element, or a "Stream" start element as a new stream, added at once
+    // or, for a whole list, through the batch. The caller moves the reader.
+    void readXml(const QXmlStreamReader& reader, PresetStreamBatch* batch = nullptr);
 
     // ---- display -----------------------------------------------------------------
 
@@ -364,7 +373,7 @@ private:
     bool hasStreamBefore(const PresetStream& stream, int end) const;
     // The station's current stream first, then its others without repeats.
     void takeStationStreams(const BASS::Station& station);
-    QList<StreamPtr> appendUniqueCopies(const QList<PresetStream>& streams);
+    QList<StreamPtr> appendUniqueCopies(const QList<PresetStream>& streams, int limit = INT_MAX, int* leftOut = nullptr);
     StreamPtr firstCurrent() const;
     void makeCurrent(const StreamPtr& stream);
     // The first flagged stream stays the current one.

@@ -202,38 +202,51 @@ void Presets::readXml(QIODevice* device, bool clearFirst)
 QString Presets::readDocument(QIODevice* device, bool clearFirst)
 {
     m_reader.setDevice(device);
-    int position = 0;
+    ReadState state;
     while (!m_reader.atEnd()) {
         m_reader.readNext();
         if (m_reader.isStartElement()) {
             qCDebug(QT_EXT::lcSettings) << "elem_name: " << m_reader.name();
-            readElement(clearFirst, position);
+            readElement(clearFirst, state);
         } else if (m_reader.isEndElement() && m_reader.name() == QLatin1String("Preset")) {
-            if (++position > count())
+            // Before a later station of the same id can take its place.
+            state.leftOut += state.streams.addToStations();
+            state.preset.reset();
+            if (++state.position > count())
                 break;
         }
+    }
+    state.leftOut += state.streams.addToStations();
+    if (state.leftOut > 0) {
+        qCWarning(QT_EXT::lcSettings).noquote()
+            << QStringLiteral("A station list kept %1 streams a station and left out %2 more.")
+                   .arg(Preset::kMaxStreams)
+                   .arg(state.leftOut);
     }
     const QString error = m_reader.hasError() ? m_reader.errorString() : QString();
     m_reader.setDevice(nullptr);
     return error;
 }
 
-void Presets::readElement(bool clearFirst, int position)
+// The streams of a station go to the station whose element holds them.
+void Presets::readElement(bool clearFirst, ReadState& state)
 {
     const bool isPreset = m_reader.name() == QLatin1String("Preset");
     if (isPreset && clearFirst) {
         auto preset = PresetPtr::create();
         preset->readXml(m_reader);
-        preset->setIndex(position);
+        preset->setIndex(state.position);
         insert(preset);
         if (!m_noCache)
             PresetCache::insert(preset);
+        state.preset = preset;
         return;
     }
-    if (isPreset || m_reader.name() == QLatin1String("Stream")) {
-        if (const PresetPtr preset = presetAt(position))
-            preset->readXml(m_reader);
-    }
+    if (isPreset)
+        state.preset = presetAt(state.position);
+    const PresetPtr preset = state.preset ? state.preset : presetAt(state.position);
+    if (preset && (isPreset || m_reader.name() == QLatin1String("Stream")))
+        preset->readXml(m_reader, &state.streams);
 }
 
 // ---- changes ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/storage/preset.h"
+#include "player/storage/presetstreambatch.h"
 
 #include <QList>
 #include <QMap>
@@ -100,10 +101,20 @@ protected:
     static bool writeFile(const QString& path, const QByteArray& xml, bool backup);
 
 private:
+    // What a read has reached: the running position, the station whose
+    // element it is in, and the streams waiting for their stations.
+    struct ReadState
+    {
+        int position = 0;
+        PresetPtr preset;
+        PresetStreamBatch streams;
+        int leftOut = 0;
+    };
+
     static QString backupPath(const QString& path);
     // The reader's error text; empty when the document was read whole.
     QString readDocument(QIODevice* device, bool clearFirst);
-    void readElement(bool clearFirst, int position);
+    void readElement(bool clearFirst, ReadState& state);
     void reportPartlyRead(const QString& path, const QString& error);
     // False when the damaged file could not be kept: it is not written over.
     bool keepPartlyRead(const QString& path);

@@ -1,6 +1,7 @@
 #include "player/storage/schedule.h"
 
 #include "player/storage/logcategories.h"
+#include "player/storage/presetstreambatch.h"
 #include "qtextlib/stringhash.h"
 #include "qtextlib/timetexts.h"
 
@@ -173,23 +174,30 @@ void Schedule::writeXml(QXmlStreamWriter& writer)
 void Schedule::readToXml(QXmlStreamReader& reader)
 {
     clear();
+    PresetStreamBatch streams;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("schedule"))
-            return;
+            break;
         if (reader.isStartElement()) {
             qCDebug(lcPlayback) << "Schedule::readToXml elem_name" << reader.name();
-            readElement(reader);
+            readElement(reader, streams);
         }
+    }
+    if (const int leftOut = streams.addToStations()) {
+        qCWarning(lcPlayback).noquote()
+            << QStringLiteral("A schedule kept %1 streams of its station and left out %2 more.")
+                   .arg(Preset::kMaxStreams)
+                   .arg(leftOut);
     }
 }
 
 // Numbers that do not read give 0, as do texts that are no number.
-void Schedule::readElement(QXmlStreamReader& reader)
+void Schedule::readElement(QXmlStreamReader& reader, PresetStreamBatch& streams)
 {
     const QStringRef name = reader.name();
     if (name == QLatin1String("Preset") || name == QLatin1String("Stream")) {
-        preset.readXml(reader);
+        preset.readXml(reader, &streams);
     } else if (name == QLatin1String("days")) {
         readDays(reader);
     } else if (name == QLatin1String("id")) {

@@ -78,7 +78,7 @@ public:
 
 private:
     void copyFields(const Schedule& other);
-    void readElement(QXmlStreamReader& reader);
+    void readElement(QXmlStreamReader& reader, PresetStreamBatch& streams);
 
     bool m_running = false;
 };

@@ -6,9 +6,12 @@
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QThread>
 
 SqliteDatabase::SqliteDatabase(QObject* parent)
     : QObject(parent)
@@ -42,9 +45,34 @@ QString SqliteDatabase::filePath()
     return QString();
 }
 
-QStringList SqliteDatabase::requiredTables() const
+DatabaseSchema SqliteDatabase::schema() const
 {
-    return QStringList();
+    return DatabaseSchema();
+}
+
+QString SqliteDatabase::notOursText(const QString& path) const
+{
+    return tr("%1 is not a Velmora database.").arg(QDir::toNativeSeparators(path));
+}
+
+void SqliteDatabase::refuse(const QString& why)
+{
+    const QString path = filePath();
+    qCWarning(lcDatabase) << "Refused the database" << path << "-" << why;
+    throw SqliteException(QSqlError(QString(), notOursText(path), QSqlError::ConnectionError));
+}
+
+void SqliteDatabase::report(const SqliteException& e)
+{
+    setErrorText(e.text());
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    if (!onGuiThread || m_reportedErrors.contains(e.text())) {
+        e.log(QString());
+        return;
+    }
+    m_reportedErrors.insert(e.text());
+    e.show(QString());
 }
 
 QString SqliteDatabase::emptyFilePath() const

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "player/storage/databaseschema.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+class SqliteException;
 
 // Base of every database object: names the file through filePath, keeps
 // the error text that the latest operation stored and copies the file to
@@ -26,9 +30,15 @@ public:
     virtual QString backup(bool numbered);
     virtual QString filePath();
     // The tables every file of this kind holds, and the shipped empty file
-    // that takes the place of one without them; none by default.
-    virtual QStringList requiredTables() const;
+    // that takes the place of one without them; none by default. A file
+    // that does not fit is neither read nor written.
+    virtual DatabaseSchema schema() const;
     virtual QString emptyFilePath() const;
+    // The message for a file that is not of this kind, or too large to be
+    // one of the program's.
+    virtual QString notOursText(const QString& path) const;
+    // Throws the file's refusal (notOursText); why goes to the log.
+    [[noreturn]] void refuse(const QString& why);
     // True the first time a path is asked for in this run.
     bool firstCheckOf(const QString& path) { return !m_checkedFiles.contains(path) && (m_checkedFiles << path, true); }
     // Checks the file now unless this object did already.
@@ -45,6 +55,9 @@ public:
 
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString& text) { m_errorText = text; }
+    // Keeps the error text, and says it in a box the first time this object
+    // meets it (on the GUI thread; a worker's caller shows errorText).
+    void report(const SqliteException& e);
     bool hasError() const { return !m_errorText.isEmpty(); }
     void clearError() { m_errorText.clear(); }
 
@@ -59,4 +72,5 @@ private:
 
     QString m_errorText;
     QSet<QString> m_checkedFiles;
+    QSet<QString> m_reportedErrors;
 };

@@ -9,7 +9,6 @@
 #include <QSqlError>
 #include <QThread>
 
-#include <algorithm>
 
 namespace {
 
@@ -64,10 +63,18 @@ SqliteDatabaseConn::SqliteDatabaseConn(SqliteDatabase& owner)
     if (owner.firstCheckOf(m_path))
         checkOnce(owner, QFileInfo::exists(m_path));
     QSqlError error;
-    if (!open(error)) {
+    const bool opened = open(error);
+    // Every time, not once a run: the file may have been put in place since.
+    // A file without tables has nothing to run, and nothing to read.
+    QString mismatch = opened ? owner.schema().mismatch(m_database) : QString();
+    if (!mismatch.isEmpty() && DatabaseSchema::holdsNothing(m_database))
+        mismatch.clear();
+    if (!opened || !mismatch.isEmpty()) {
         m_database.close();
         releaseConnection();
-        throw SqliteException(error);
+        if (!opened)
+            throw SqliteException(error);
+        owner.refuse(mismatch);
     }
 }
 
@@ -84,8 +91,8 @@ bool SqliteDatabaseConn::open(QSqlError& error)
 
 void SqliteDatabaseConn::checkOnce(SqliteDatabase& owner, bool existed)
 {
-    const QStringList required = owner.requiredTables();
-    if (required.isEmpty())
+    const DatabaseSchema schema = owner.schema();
+    if (schema.isEmpty())
         return;
     if (!existed) {
         owner.replaceWithEmptyFile(m_path, false);
@@ -93,12 +100,7 @@ void SqliteDatabaseConn::checkOnce(SqliteDatabase& owner, bool existed)
     }
     QSqlError error;
     const bool opened = open(error);
-    bool damaged = isNoDatabase(error);
-    if (opened) {
-        const QStringList tables = m_database.tables();
-        damaged = std::any_of(required.cbegin(), required.cend(),
-                              [&tables](const QString& table) { return !tables.contains(table, Qt::CaseInsensitive); });
-    }
+    const bool damaged = opened ? !schema.mismatch(m_database).isEmpty() : isNoDatabase(error);
     m_database.close();
     if (damaged)
         owner.replaceWithEmptyFile(m_path, true);

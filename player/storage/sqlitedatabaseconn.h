@@ -11,8 +11,9 @@ class SqliteDatabase;
 // at the owner's file and opens it, closes it when it dies. The GUI thread
 // keeps the program's default connection; another thread has one of its
 // own while its outermost guard lives.
-// Throws SqliteException from the constructor when the file does not open
-// or is no SQLite database.
+// Throws SqliteException from the constructor when the file does not open,
+// is no SQLite database, or does not fit its owner's schema (checked at
+// every open, before any statement of the operation runs).
 // A second guard made while one lives re-points the shared connection, so
 // an operation passes its guard on instead of making another.
 //
@@ -44,8 +45,9 @@ private:
     // False when the file does not open or is no SQLite database, with the
     // reason in `error`.
     bool open(QSqlError& error);
-    // A file that is no database, or that lacks a table its owner needs (an
-    // empty file opens as an empty database), is put right once per run.
+    // A file that is no database, or that does not fit its owner's schema
+    // (an empty file opens as an empty database), is put right once per run
+    // where a shipped empty file can take its place.
     void checkOnce(SqliteDatabase& owner, bool existed);
     QSqlQuery newQuery() const;
     // Removes a worker thread's connection after its outermost guard.

@@ -31,6 +31,11 @@ QString StationFavoritesDatabase::emptyFilePath() const
     return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kName));
 }
 
+QString StationFavoritesDatabase::notOursText(const QString& path) const
+{
+    return tr("%1 is not a Velmora favorites database.").arg(QDir::toNativeSeparators(path));
+}
+
 QString StationFavoritesDatabase::filePath()
 {
     if (!databaseFile().isEmpty())

@@ -17,6 +17,7 @@ public:
 
     QString filePath() override;
     QString emptyFilePath() const override;
+    QString notOursText(const QString& path) const override;
 
     // Highest play count first, at most count (all for 0).
     void mostPlayed(QList<Preset*>& list, int count);

@@ -33,6 +33,11 @@ QString StationHistoryDatabase::emptyFilePath() const
     return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kHistoryName));
 }
 
+QString StationHistoryDatabase::notOursText(const QString& path) const
+{
+    return tr("%1 is not a Velmora station history database.").arg(QDir::toNativeSeparators(path));
+}
+
 QString StationHistoryDatabase::filePath()
 {
     return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kHistoryName));

@@ -16,6 +16,7 @@ public:
 
     QString filePath() override;
     QString emptyFilePath() const override;
+    QString notOursText(const QString& path) const override;
     // The latest started first, at most MaxStationHistory (all for 0).
     void selectAll(QList<Preset*>& list) override;
     // A numbered backup, then every station row deleted.

@@ -2,10 +2,12 @@
 
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/presetstreambatch.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
 #include "qtextlib/json.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,12 +172,92 @@ private:
     QHash<QString, Preset::PresetPtr> m_settings;
 };
 
+// The stream rows of a load, added to their stations once all are read
+// (see PresetStreamBatch). The first row marked current makes its stream
+// the current one, also when it repeats an earlier stream; with none
+// marked, the first MP3 stream or else the first one is.
+class StationsDatabase::StoredStreams
+{
+public:
+    void add(Preset* station, PresetStream stream)
+    {
+        stream.ensureStreamId();
+        if (stream.isCurrent() && !m_current.contains(station))
+            m_current.insert(station, stream.streamId());
+        stream.setCurrent(false);
+        m_batch.add(station, stream);
+    }
+
+    void addToStations(const QList<Preset*>& stations)
+    {
+        if (const int leftOut = m_batch.addToStations()) {
+            qCWarning(lcDatabase).noquote() << QStringLiteral("A station database kept %1 streams a station and "
+                                                              "left out %2 more.")
+                                                   .arg(Preset::kMaxStreams)
+                                                   .arg(leftOut);
+        }
+        for (Preset* station : stations) {
+            const auto current = m_current.constFind(station);
+            if (current != m_current.constEnd())
+                station->setCurrentStream(*current);
+            chooseCurrentStream(station);
+        }
+    }
+
+private:
+    PresetStreamBatch m_batch;
+    QHash<const Preset*, QString> m_current;
+};
+
+class StationsDatabase::ReadLimit
+{
+public:
+    explicit ReadLimit(StationsDatabase& database)
+        : m_database(database)
+    {
+        m_clock.start();
+    }
+
+    // Each throws the file's refusal once past its limit.
+    void countStation() { count(m_stations, kMostStationRows, "station"); }
+    void countStream() { count(m_streams, kMostStreamRows, "stream"); }
+
+private:
+    void count(int& rows, int most, const char* what)
+    {
+        if (++rows > most)
+            m_database.refuse(QStringLiteral("more than %1 %2 rows").arg(most).arg(QLatin1String(what)));
+        if (m_clock.hasExpired(kMostReadMs))
+            m_database.refuse(QStringLiteral("still reading after %1 ms").arg(kMostReadMs));
+    }
+
+    StationsDatabase& m_database;
+    QElapsedTimer m_clock;
+    int m_stations = 0;
+    int m_streams = 0;
+};
+
 StationsDatabase::StationsDatabase(QObject* parent)
     : SqliteDatabase(parent)
 {
 }
 
 StationsDatabase::~StationsDatabase() = default;
+
+DatabaseSchema StationsDatabase::schema() const
+{
+    static const QStringList stations {"StationID", "Genre", "Country", "CountryState", "Logo", "Favorite",
+                                       "DateAdded", "PlayCount", "DateLastPlayed", "StationName", "Comment",
+                                       "External", "Website", "City", "Tags"};
+    QStringList older = stations;
+    older.replace(older.indexOf(QStringLiteral("External")), QStringLiteral("Rating"));
+    older << QStringLiteral("FolderName");
+    DatabaseSchema schema;
+    schema.addTable(kStations, {stations, older});
+    schema.addTable(kStreams, {{"URL", "ListenURL", "Bitrate", "MetaData", "StreamType", "StationID", "StreamID",
+                                "Current", "LastURL", "CustomTag"}});
+    return schema;
+}
 
 QString StationsDatabase::withTable(const QString& statement, const QString& table)
 {
@@ -281,29 +363,35 @@ void StationsDatabase::selectStations(QList<Preset*>& list, int count, const QSt
 void StationsDatabase::selectAll(QList<Preset*>& list)
 {
     const QString statement = selectStatement(0, QString(), QString());
+    bool started = false;
     try {
         SqliteDatabaseConn conn(*this);
         list.clear();
+        started = true;
+        ReadLimit limit(*this);
         QSqlQuery query = conn.exec(statement);
         RowReader rows(query);
         // Another program's file may hold a station id twice; each row gets the streams.
         QMultiHash<QString, Preset*> stations;
         while (query.next()) {
+            limit.countStation();
             Preset* preset = rows.read(query);
             list.append(preset);
             stations.insert(preset->stationId(), preset);
         }
+        StoredStreams streams;
         QSqlQuery streamRows = conn.exec(kSelectAllStreams);
         while (streamRows.next()) {
+            limit.countStream();
             const QString stationId = streamRows.value(StreamStationId).toString();
             auto station = stations.constFind(stationId);
+            const PresetStream stream = readStream(streamRows);
             for (; station != stations.constEnd() && station.key() == stationId; ++station)
-                attachStream(station.value(), readStream(streamRows));
+                streams.add(station.value(), stream);
         }
-        for (Preset* preset : qAsConst(list))
-            chooseCurrentStream(preset);
+        streams.addToStations(list);
     } catch (const SqliteException& e) {
-        e.show(QString());
+        giveUpLoad(list, started, e);
     }
 }
 
@@ -315,9 +403,12 @@ void StationsDatabase::loadStations(QList<Preset*>& list, int count, const QStri
 
 void StationsDatabase::loadStations(QList<Preset*>& list, const QString& statement, const QVariantList& values)
 {
+    bool started = false;
     try {
         SqliteDatabaseConn conn(*this);
         list.clear();
+        started = true;
+        ReadLimit limit(*this);
         QSqlQuery query;
         if (values.isEmpty()) {
             query = conn.exec(statement);
@@ -329,36 +420,40 @@ void StationsDatabase::loadStations(QList<Preset*>& list, const QString& stateme
         QSqlQuery streams = conn.prepare(kSelectStreams, {QString()});
         RowReader rows(query);
         while (query.next()) {
+            limit.countStation();
             Preset* preset = rows.read(query);
             list.append(preset);
-            loadStreams(conn, streams, preset);
+            loadStreams(conn, streams, preset, limit);
         }
     } catch (const SqliteException& e) {
-        e.show(QString());
+        giveUpLoad(list, started, e);
     }
 }
 
-void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset)
+void StationsDatabase::loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset, ReadLimit& limit)
 {
+    StoredStreams streams;
     try {
         query.bindValue(0, preset->stationId());
         conn.exec(query);
-        while (query.next())
-            attachStream(preset, readStream(query));
     } catch (const SqliteException& e) {
         e.log(kSelectStreams);
     }
-    chooseCurrentStream(preset);
+    while (query.isActive() && query.next()) {
+        limit.countStream();
+        streams.add(preset, readStream(query));
+    }
+    streams.addToStations({preset});
 }
 
-// The first stream marked current stays so.
-void StationsDatabase::attachStream(Preset* preset, PresetStream stream)
+// Before the list was emptied it is the caller's as it was.
+void StationsDatabase::giveUpLoad(QList<Preset*>& list, bool started, const SqliteException& e)
 {
-    const bool current = stream.isCurrent();
-    stream.setCurrent(false);
-    preset->addStreamCopy(stream, false);
-    if (current && !hasStreamMarkedCurrent(preset->streams()))
-        preset->setCurrentStream(stream.streamId());
+    if (started) {
+        qDeleteAll(list);
+        list.clear();
+    }
+    report(e);
 }
 
 // After the last stream: with none marked current, the first MP3 stream or

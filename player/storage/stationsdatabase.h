@@ -29,7 +29,16 @@ public:
     explicit StationsDatabase(QObject* parent = nullptr);
     ~StationsDatabase() override;
 
-    QStringList requiredTables() const override { return {QStringLiteral("Stations"), QStringLiteral("Streams")}; }
+    // Stations and Streams as shipped; the Stations of the maker's older
+    // product (Rating and FolderName) read as well.
+    DatabaseSchema schema() const override;
+
+    // A load gives up past these, and the file counts as none of the
+    // program's: a file the program wrote holds far fewer rows and reads
+    // them far sooner. Nothing of a load that gave up is handed out.
+    static const int kMostStationRows = 200000;
+    static const int kMostStreamRows = 1000000;
+    static const int kMostReadMs = 30000;
 
     // "select <columns or *> from Stations <order> limit <count>", no
     // limit for a count of 0 or less.
@@ -38,11 +47,9 @@ public:
     virtual bool deleteStationRow(Preset* preset, const QString& table);
     virtual void updatePlayCount(const QString& stationId);
     // Empties the list, then appends each station of the statement's rows
-    // with its streams. A file that does not open, or is no database,
-    // shows its message.
+    // with its streams. A file that does not open, is no database or is not
+    // of this kind shows its message (see SqliteDatabase::report).
     virtual void loadStations(QList<Preset*>& list, int count, const QString& statement);
-    // The query is the prepared streams select of loadStations.
-    virtual void loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset);
     virtual bool insertStationRow(Preset* preset, const QString& table);
     virtual bool insertStreams(Preset* preset, const QString& table);
     virtual bool insertStream(const QString& stationId, const StreamPtr& stream, const QString& table);
@@ -89,6 +96,8 @@ public:
 private:
     class StatementCache;
     class RowReader;
+    class StoredStreams;
+    class ReadLimit;
 
     bool saveInTransaction(const QList<Preset*>& presets, int mode);
     // The rows of one station, on the connection of a running transaction.
@@ -98,8 +107,6 @@ private:
     static QVariantList updateValues(const Preset& preset);
     static QVariantList streamValues(const QString& stationId, const PresetStream& stream);
     static PresetStream readStream(const QSqlQuery& query);
-    // A stream row of the station; chooseCurrentStream follows the last one.
-    static void attachStream(Preset* preset, PresetStream stream);
     static void chooseCurrentStream(Preset* preset);
     // Runs a prepared write on an open connection; answers the rows it
     // changed, 0 when the statement failed.
@@ -110,6 +117,10 @@ private:
     // True when the select gives a row.
     bool hasRow(const QString& statement, const QVariantList& values);
     void loadStations(QList<Preset*>& list, const QString& statement, const QVariantList& values);
+    // The query is the prepared streams select of loadStations.
+    void loadStreams(SqliteDatabaseConn& conn, QSqlQuery& query, Preset* preset, ReadLimit& limit);
+    // A load that gave up hands out nothing it read.
+    void giveUpLoad(QList<Preset*>& list, bool started, const SqliteException& e);
 
     QString m_databaseFile;
 };

@@ -81,6 +81,45 @@ private slots:
         QCOMPARE(ran, QStringList({"split", "stop"}));
         QVERIFY(!cut.hasDeferredSplit());
     }
+
+    // The kept data, then what a cut under way held, then the received
+    // blocks: the copy gets them from the first whole frame on.
+    void aStartingCopyDropsTheBytesBeforeItsFirstFrame_data()
+    {
+        QTest::addColumn<int>("keptBytes");
+        QTest::addColumn<bool>("cutUnderWay");
+        QTest::newRow("nothing kept") << 0 << false;
+        QTest::newRow("a cut frame kept") << 200 << false;
+        QTest::newRow("frames kept") << 3000 << false;
+        QTest::newRow("kept before a cut") << 3000 << true;
+    }
+
+    void aStartingCopyDropsTheBytesBeforeItsFirstFrame()
+    {
+        QFETCH(int, keptBytes);
+        QFETCH(bool, cutUnderWay);
+        const QByteArray data = midFrameData();
+        int settled = 0;
+        const int frame = FrameStart::find(data, &settled);
+        CopyCut cut;
+        // What a cut settles goes where the kept data is.
+        QByteArray kept = data.left(keptBytes);
+        int at = keptBytes;
+        if (cutUnderWay) {
+            cut.begin(true);
+            kept += cut.take(data.constData() + at, 100);
+            at += 100;
+        }
+        cut.beginCopy(true, kept);
+        QVERIFY(cut.startsCopy());
+        QByteArray before;
+        for (; at < data.size(); at += 300)
+            before += cut.take(data.constData() + at, qMin(300, int(data.size()) - at));
+        QVERIFY(cut.frameFound());
+        QCOMPARE(before, QByteArray());
+        QCOMPARE(cut.release(), data.mid(frame));
+        QVERIFY(!cut.startsCopy());
+    }
 };
 
 VELMORA_TEST_MAIN(TestCopyCut)

@@ -12,9 +12,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSaveFile>
+#include <QtEndian>
 #include <QtMath>
 #include <cmath>
 #include <random>
+
+#include <zlib.h>
 
 namespace TestSupport {
 
@@ -80,6 +83,57 @@ QByteArray MediaFixtures::png(const QSize& size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+namespace {
+
+void appendBigEndian(QByteArray& bytes, quint32 value)
+{
+    char number[4];
+    qToBigEndian<quint32>(value, number);
+    bytes.append(number, 4);
+}
+
+void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    appendBigEndian(png, quint32(data.size()));
+    png += typed;
+    appendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+}
+
+} // namespace
+
+QByteArray MediaFixtures::blackPng(int side)
+{
+    // Width, height, 8 bits a sample, colour type 2 (RGB).
+    QByteArray header;
+    appendBigEndian(header, quint32(side));
+    appendBigEndian(header, quint32(side));
+    header.append("\x08\x02\x00\x00\x00", 5);
+    // Each row: the filter byte and three bytes a pixel, all 0.
+    const QByteArray row(1 + 3 * side, '\0');
+    QByteArray compressed;
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE);
+    QByteArray out(64 * 1024, Qt::Uninitialized);
+    for (int y = 0; y < side; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            compressed.append(out.constData(), out.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendPngChunk(png, "IHDR", header);
+    appendPngChunk(png, "IDAT", compressed);
+    appendPngChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 QByteArray MediaFixtures::gradientCover(int side)

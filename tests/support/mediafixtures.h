@@ -48,6 +48,9 @@ public:
     static QByteArray wav(const ToneSignal& signal);
     // PNG bytes of a plain picture of that size.
     static QByteArray png(const QSize& size, const QColor& colour = Qt::darkGreen);
+    // PNG bytes of a black square picture, written a row at a time, never
+    // whole: of 16384 a side it is about 1 MB and decodes to 1 GB.
+    static QByteArray blackPng(int side);
     // JPEG bytes of a grainy square picture, like a photo, of at least that
     // many bytes.
     static QByteArray photo(int minimumBytes);

@@ -1,7 +1,11 @@
 #include "tagwriter/coverpicture.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
+
+#include <QTemporaryDir>
 
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
@@ -81,6 +85,37 @@ private slots:
         QByteArray unknownKind = png;
         unknownKind[1] = 'X';
         QVERIFY(CoverPicture::fromBytes(unknownKind).isNull());
+    }
+
+    // A job's cover file of a picture that declares 16384 pixels a side in
+    // about 1 MB is refused before it is decoded, and so never embedded in a
+    // recording; pictures within 4096 a side are kept.
+    void aCoverFileIsKeptOnlyWithinTheSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QString>("mimeType");
+        QTest::newRow("16384 square PNG") << MediaFixtures::blackPng(16384) << QString();
+        QTest::newRow("4096 square PNG") << MediaFixtures::blackPng(4096) << "image/png";
+        QTest::newRow("500 square JPEG") << MediaFixtures::gradientCover(500) << "image/jpeg";
+    }
+
+    void aCoverFileIsKeptOnlyWithinTheSizeLimit()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, mimeType);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("cover.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(picture) == picture.size());
+        file.close();
+        TestSupport::LogCapture log;
+        TestSupport::PeakMemory memory;
+        const CoverPicture cover = CoverPicture::fromLocation(path, false);
+        QVERIFY2(memory.growthBytes() < 100 * 1024 * 1024, qPrintable(QString::number(memory.growthBytes())));
+        QCOMPARE(cover.mimeType(), mimeType);
+        QCOMPARE(cover.bytes(), mimeType.isEmpty() ? QByteArray() : picture);
+        const bool refused = log.indexOf(QStringLiteral("PictureReader refused a picture of QSize(16384, 16384)")) >= 0;
+        QCOMPARE(refused, mimeType.isEmpty());
     }
 
 private:

@@ -9,14 +9,17 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/filecontents.h"
+#include "tests/support/hostiledatabase.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -287,6 +290,7 @@ private slots:
         ModalBoxHelper boxes;
         chooseInImportDialog(boxes, path);
         window.slot_importFavorites();
+        QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList{message});
         if (name.startsWith("schedules_")) {
             QList<Dravik::Schedule*> schedules;
@@ -332,7 +336,9 @@ private slots:
         stale.close();
         const QString path = m_folder.filePath("backup.sqlite");
         writeDatabase(path, {"One"});
+        QSignalSpy imported(&window, &Saffrel::signal_stationsImported);
         window.importStationDatabase(path, false);
+        QVERIFY(imported.wait());
         StationFavoritesDatabase saved;
         saved.setDatabaseFile(backup);
         QList<Preset*> list;
@@ -341,6 +347,33 @@ private slots:
         QCOMPARE(list.first()->stationName(), QString("Before"));
         qDeleteAll(list);
         QCOMPARE(storedNames(), (QStringList{"Before", "One"}));
+    }
+
+    // An endless view where the stations should be: read on a worker and
+    // refused with its message; nothing imported, no backup made.
+    void aDatabaseThatIsNotOursIsRefusedAndNothingChanges()
+    {
+        Preset kept = *stationNamed("Kept");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&kept, 1));
+        Saffrel::favoriteStations().addStation(kept);
+        const QString current = StationFavoritesDatabase::instance().filePath();
+        const QString backup = QString(current).replace(".sqlite", ".sqlite.bak");
+        QFile::remove(backup);
+        const QByteArray before = TestSupport::fileContents(current);
+        const QString path = m_folder.filePath("endless.sqlite");
+        QVERIFY(TestSupport::HostileDatabase::write(path, TestSupport::HostileDatabase::EndlessStationsView,
+                                                    StationFavoritesDatabase::instance().emptyFilePath()));
+        ImportWindow window;
+        ModalBoxHelper boxes;
+        TestSupport::PeakMemory memory;
+        window.importStationDatabase(path, true);
+        QVERIFY(boxes.waitForBoxes(1, 20000));
+        QCOMPARE(boxes.texts(), QStringList{QDir::toNativeSeparators(path) + " is not a Velmora favorites database."});
+        QVERIFY2(memory.growthBytes() < 50 * 1024 * 1024, qPrintable(QString::number(memory.growthBytes())));
+        QCOMPARE(TestSupport::fileContents(current), before);
+        QVERIFY(!QFile::exists(backup));
+        QCOMPARE(Saffrel::favoriteStations().stations().keys(), QStringList{kept.stationId()});
+        QCOMPARE(window.restarts, 0);
     }
 
     void theOlderProductsDatabaseIsReadInItsColumns()
@@ -352,6 +385,7 @@ private slots:
         ImportWindow window;
         ModalBoxHelper boxes;
         window.importStationDatabase(path, true);
+        QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList{"1 station imported"});
         QCOMPARE(storedNames(), QStringList{"Old One"});
     }

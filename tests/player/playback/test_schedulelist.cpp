@@ -344,20 +344,43 @@ private slots:
         QT_EXT::TaskScheduler().deleteTask("Other");
     }
 
-    void aFailedTaskDeletionIsShownAndTheScheduleGoesAllTheSame()
+    // A task the program did not make is named as such and left as it is.
+    void aTaskDeletionThatFailsIsShownAndTheScheduleGoesAllTheSame_data()
     {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QByteArray>("foreignTimer");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no task of that name")
+            << "never-created" << QByteArray()
+            << "The scheduled task never-created is not Velmora's and was left alone.";
+        QTest::newRow("a timer another program wrote")
+            << "Someone Else" << QByteArray("[Unit]\nDescription=not ours\n")
+            << "The scheduled task Someone Else is not Velmora's and was left alone.";
+    }
+
+    void aTaskDeletionThatFailsIsShownAndTheScheduleGoesAllTheSame()
+    {
+        QFETCH(QString, task);
+        QFETCH(QByteArray, foreignTimer);
+        QFETCH(QString, text);
+        const QString timer = ScheduleTesting::unitFile(task, ".timer");
+        if (!foreignTimer.isEmpty())
+            QVERIFY(TestSupport::writeFile(timer, foreignTimer));
         ScheduleList list;
         Schedule s = schedule("Gone", 2, kToday, kNoon);
-        s.externalname = "never-created";
+        s.externalname = task;
         list.addSchedule(s, false);
         QList<Schedule*> all;
         list.allSchedules(all);
         ModalBoxHelper boxes;
         list.removeSchedule(*all.first());
         QVERIFY(boxes.waitForBoxes(1));
-        QCOMPARE(boxes.texts().first(),
-                 QString("Failed to delete external task.\nThe system cannot find the file specified.\n\n"));
+        QCOMPARE(boxes.texts().first(), text);
         QCOMPARE(list.count(), 0);
+        if (!foreignTimer.isEmpty()) {
+            QCOMPARE(TestSupport::fileContents(timer), foreignTimer);
+            QFile::remove(timer);
+        }
     }
 
     void copyingReplacesKnownIdsAndAppendsTheOthersWithIdsOfTheirOwn()

@@ -305,6 +305,8 @@ private slots:
             << "Services/Directory" << QVariant("http://127.0.0.1:1") << QVariant("http://elsewhere.test");
         QTest::newRow("a host the user never set") << "Services/Backup" << QVariant() << QVariant("http://elsewhere.test");
         QTest::newRow("a host the archive lacks") << "Services/TuneIn" << QVariant("http://127.0.0.1:2") << QVariant();
+        QTest::newRow("a script as the web site")
+            << "Services/WebSite" << QVariant() << QVariant("javascript:alert(document.cookie)//");
     }
 
     void restoredSettingsKeepTheLocalServiceHosts()

@@ -124,6 +124,21 @@ inline Preset station(const QString& name, const QList<QPair<QString, int>>& str
     return preset;
 }
 
+// What a fresh file in a damaged one's place does: it lists nothing, then
+// keeps a station saved and lists that alone.
+template <typename Database>
+bool keepsASaveFromEmpty(Database& database)
+{
+    Loaded loaded;
+    database.allStations(loaded.list);
+    Preset added = station(QStringLiteral("Added"), {{QStringLiteral("http://127.0.0.1:9/added"), 1}});
+    if (!loaded.list.isEmpty() || !database.saveStation(&added, 1))
+        return false;
+    Loaded again;
+    database.allStations(again.list);
+    return again.names() == QStringList {QStringLiteral("Added")};
+}
+
 using TestSupport::LogCapture;
 
 } // namespace DatabaseTest

@@ -78,14 +78,7 @@ private slots:
             + QStringLiteral("_damaged.sqlite");
 
         TestSupport::ModalBoxHelper boxes;
-        Loaded loaded;
-        favorites.allStations(loaded.list);
-        QVERIFY(loaded.list.isEmpty());
-        Preset added = station(QStringLiteral("Added"), {{QStringLiteral("http://added.test"), 1}});
-        QVERIFY(favorites.saveStation(&added, 1));
-        Loaded again;
-        favorites.allStations(again.list);
-        QCOMPARE(again.names(), QStringList {"Added"});
+        QVERIFY(keepsASaveFromEmpty(favorites));
         QCOMPARE(rowCount(path, QStringLiteral("Streams")), 1);
 
         if (!damaged) {
@@ -100,7 +93,8 @@ private slots:
     }
 
     // A save that fails is not dropped silently: it answers false and
-    // leaves the reason in the error text and the log.
+    // leaves the reason in the error text and the log. A file that lost a
+    // table since it was opened is no longer one of the program's.
     void aFailedSaveIsReported()
     {
         AppSettings::instance().setAccount(QStringLiteral("900"), QStringLiteral("readonly"));
@@ -119,7 +113,8 @@ private slots:
         Preset preset = station(QStringLiteral("Lost"), {{QStringLiteral("http://lost.test"), 1}});
         QVERIFY(!favorites.saveStation(&preset, 1));
         QVERIFY(favorites.hasError());
-        QVERIFY2(favorites.errorText().contains(QStringLiteral("Streams")), qPrintable(favorites.errorText()));
+        QCOMPARE(favorites.errorText(),
+                 QStringLiteral("%1 is not a Velmora favorites database.").arg(QDir::toNativeSeparators(path)));
         QVERIFY2(log.indexOf(QStringLiteral("SqliteException: ")) >= 0, qPrintable(log.text()));
         QCOMPARE(rowCount(path, QStringLiteral("Stations")), 0);
     }

@@ -14,7 +14,6 @@ using namespace DatabaseTest;
 
 namespace {
 
-using Presets = QList<Preset*>;
 using StreamList = QList<QPair<QString, int>>;
 
 QString currentUrl(const Preset& preset)
@@ -60,7 +59,7 @@ private:
         auto* untouched = new Preset;
         loaded.list << untouched;
         m_db->allStations(loaded.list);
-        if (!boxes.waitForBoxes(1) || loaded.list != Presets{untouched})
+        if (!boxes.waitForBoxes(1) || loaded.list != QList<Preset*>{untouched})
             return QString();
         return boxes.texts().first();
     }
