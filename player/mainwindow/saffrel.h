@@ -1884,6 +1884,9 @@ private:
     // Marks the Playlist pane's next entry and asks for it to be played;
     // nothing without one.
     void postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool keepRecording);
+    // The track-information pane names the Playlist pane's current track
+    // while the current stream has no song.
+    void showPlaylistTrackInfo();
     void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
     // The sleep timer's power action or exit, once nothing plays.
     void runSleepTimerAction(int action);
@@ -2016,6 +2019,8 @@ private:
     void connectPaneSignals();
     void connectStationListReports(TreeBase* list);
     void loadPane(int type, bool refresh);
+    void loadFavoritesPane(bool refresh);
+    void loadStationListPane(int type, bool refresh);
     void loadBookmarks(QWidget* pane, bool refresh);
     void loadTrackHistoryPane(QWidget* pane, bool refresh);
     void loadRecordingsPane(QWidget* pane, bool refresh);
