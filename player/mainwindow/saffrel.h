@@ -422,9 +422,14 @@ public:
     void connectUrl(const QString& url) override;
     // A row of the current pane's station list (saffrel_stationlists.cpp).
     void playStationItem(QTreeWidgetItem* row) override;
+    // "You must select a station first" in the status bar.
+    void askToSelectStation();
     // The pane as a station list; null when it is none.
     TreeBaseStations* stationListOf(QWidget* pane) const;
     TreeBaseStations* currentStationList() const;
+    // The current pane's list of station records (Favorites, Recently
+    // Played); null for any other pane.
+    TreeStations* currentPresetList() const;
     TreeBaseStations* stationListByType(int paneType) const;
     void addToolbarStationById(const QString& stationId) override;
     void showStreamDownloading(AppStream* stream);
@@ -528,6 +533,15 @@ public slots:
     void slot_stopAllMenu(QAction* action);
     void slot_Play();
     void slot_TogglePlay();
+    // Plays the selected station of the current pane.
+    void slot_connectSelectedStation();
+    void slot_stationActivated(QTreeWidgetItem* row, int column);
+    // The window's own requests answer with a status reply, shown in the
+    // status bar.
+    void slot_httpExtReady(const QT_EXT::QHttpExt::httpInfo* record);
+    // The stream that was current before a background stream showed
+    // itself becomes current again, when it is still open.
+    void slot_selectStream();
     void slot_lblPrevStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_lblNextStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_volumeChanged(int volume);
@@ -758,6 +772,8 @@ private:
     QIcon m_mutedIcon {QStringLiteral(":/Saffrel/Resources/speaker_mute_16.png")};
     QMenu* m_equalizerMenu = nullptr;
     QHash<QString, int> m_retryCounts;
+    // The stream slot_selectStream makes current again.
+    QPointer<AppStream> m_streamToSelect;
     Preset m_currentPreset;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;

@@ -770,6 +770,36 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    // A stream connected in the background shows itself for a moment; the
+    // one current before comes back while it is still open.
+    void aBackgroundStreamGivesTheCurrentPlaceBack_data()
+    {
+        QTest::addColumn<bool>("firstStopped");
+        QTest::newRow("the first still open") << false;
+        QTest::newRow("the first stopped") << true;
+    }
+
+    void aBackgroundStreamGivesTheCurrentPlaceBack()
+    {
+        QFETCH(bool, firstStopped);
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        window.setCurrentStream(streams.at(0), true);
+        streams.at(1)->setBackground(true);
+        window.setCurrentStream(streams.at(1), false);
+        QCOMPARE(window.currentStream(), streams.at(1));
+        QVERIFY(!streams.at(1)->isBackground());
+        if (firstStopped) {
+            window.stopStation(streams.at(0), false, false);
+            window.slot_selectStream();
+            QCOMPARE(window.currentStream(), streams.at(1));
+        } else {
+            QTRY_COMPARE(window.currentStream(), streams.at(0));
+        }
+        window.stopStreams(false, false);
+    }
+
 
     void theArtistInformationSearchShowsTheSearchingPicture_data()
     {
