@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScopedPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSize>
 #include <QString>
@@ -820,6 +821,8 @@ public:
     // A due schedule: its station plays (an open stream of it reused) and
     // records when the schedule says so, for the schedule's length.
     void connectSchedule(const Dravik::Schedule& schedule);
+    // The stations of the program's schedules.
+    static QSet<QString> scheduledStationIds();
     // Still one of the manager's open streams: a stream object named by an
     // event or a menu may by then have been dropped or play another station.
     bool isStreamOpen(AppStream* stream) const;
@@ -837,6 +840,7 @@ public slots:
     void slot_streamUpdated(const Preset* preset) override;
 
 private:
+    void playSchedule(const Dravik::Schedule& schedule);
     void showNewMetaData(AppStream* stream);
     void moveLastFMStream(AppStream* stream, BASS::Song* song);
     // A station that ended reconnects, through another of its addresses
