@@ -657,8 +657,19 @@ private slots:
         Preset edited(favourite);
         const QString moved = QStringLiteral("http://127.0.0.1:9/edited");
         edited.setCurrentUrl(moved);
+        Preset other = station(QStringLiteral("Listed Radio"), {QStringLiteral("http://127.0.0.1:9/listed")});
+        // The views take the streams from the announcement, favourite or not.
+        QStringList announced;
+        const QMetaObject::Connection told = connect(&StationEvents::instance(), &StationEvents::streamsChanged,
+                                                     this, [&announced](const Preset& station) {
+                                                         announced << station.stationId() + " " + station.currentUrl();
+                                                     });
         window.slot_streamUpdated(&edited);
+        window.slot_streamUpdated(&other);
         window.slot_streamUpdated(nullptr);
+        disconnect(told);
+        QCOMPARE(announced, QStringList({favourite.stationId() + " " + moved,
+                                         other.stationId() + " http://127.0.0.1:9/listed"}));
 
         QFile file(Saffrel::presets().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
