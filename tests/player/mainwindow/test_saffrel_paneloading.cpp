@@ -5,26 +5,24 @@
 #include "player/panes/treebasestations.h"
 #include "player/panes/treebrowserframe.h"
 #include "player/panes/treebrowserinfo.h"
-#include "player/panes/treefavorites.h"
-#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treelastfm.h"
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treenewstationsframe.h"
 #include "player/panes/treenewstationsview.h"
-#include "player/panes/treerecentframe.h"
-#include "player/panes/treestations.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
 #include <QScopeGuard>
 
+using namespace StationPanesTesting;
 using namespace WindowTesting;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
@@ -93,24 +91,6 @@ int askedFor(const LocalHttpServer& service, const QByteArray& method)
     for (const TestSupport::HttpRequest& request : service.requests())
         count += request.target.contains("method=" + method + "&") ? 1 : 0;
     return count;
-}
-
-QStringList shownNames(const TreeStations* list)
-{
-    QList<Preset*> stations;
-    list->collectStations(stations);
-    QStringList names;
-    for (const Preset* station : qAsConst(stations))
-        names << station->stationName();
-    return names;
-}
-
-// The list of the Favorites or the Recently Played pane.
-TreeStations* stationsOf(const LibraryWindow& library, int type)
-{
-    if (type == TreeTabsFrame::FavoritesPane)
-        return qobject_cast<TreeFavoritesFrame*>(library.pane(type))->favoritesList();
-    return qobject_cast<TreeRecentFrame*>(library.pane(type))->recentList();
 }
 
 // Kept from the window: playing it would ask the music search service.
@@ -225,7 +205,7 @@ private slots:
         LibraryWindow library;
         library.open(TreeTabsFrame::SearchPane);
         library.open(type);
-        QVERIFY(shownNames(stationsOf(library, type)).contains(stored.stationName()));
+        QVERIFY(shownNames(stationsOf(library.window, type)).contains(stored.stationName()));
     }
 
     void theFavouritesAreReadAgainOnlyOnRefresh()
@@ -234,7 +214,7 @@ private slots:
         LibraryWindow library;
         library.open(TreeTabsFrame::SearchPane);
         library.open(TreeTabsFrame::FavoritesPane);
-        TreeStations* list = stationsOf(library, TreeTabsFrame::FavoritesPane);
+        TreeStations* list = stationsOf(library.window, TreeTabsFrame::FavoritesPane);
         Preset added = PlayingTesting::station(QStringLiteral("Added Radio"), {"http://127.0.0.1:9/a"});
         added.setFavorite(true);
         Saffrel::favoriteStations().addStation(added);

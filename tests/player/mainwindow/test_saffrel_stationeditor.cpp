@@ -5,10 +5,6 @@
 #include "player/dialogs/appwebbrowser.h"
 #include "player/panes/stationpanel.h"
 #include "player/panes/treebasestations.h"
-#include "player/panes/treefavorites.h"
-#include "player/panes/treefavoritesframe.h"
-#include "player/panes/treerecentframe.h"
-#include "player/panes/treestations.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -17,6 +13,7 @@
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/support/ftptestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -34,6 +31,7 @@
 #include <memory>
 
 using namespace PlayingTesting;
+using namespace StationPanesTesting;
 using TestSupport::FtpTestServer;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
@@ -59,16 +57,6 @@ Preset storeEditedFavourite(const QString& name, bool external)
     Saffrel::favoriteStations().addStation(preset);
     PresetCache::insert(Preset::PresetPtr::create(preset));
     return preset;
-}
-
-QStringList shownNames(const TreeStations* list)
-{
-    QList<Preset*> stations;
-    list->collectStations(stations);
-    QStringList names;
-    for (const Preset* station : qAsConst(stations))
-        names << station->stationName();
-    return names;
 }
 
 QString storedFavouriteLogo(const QString& stationId)
@@ -195,9 +183,8 @@ private slots:
         window.tabsFrame->openPanes();
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::RecentPane, true);
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::FavoritesPane, true);
-        const QList<TreeStations*> lists = {
-            qobject_cast<TreeFavoritesFrame*>(window.paneOfType(TreeTabsFrame::FavoritesPane))->favoritesList(),
-            qobject_cast<TreeRecentFrame*>(window.paneOfType(TreeTabsFrame::RecentPane))->recentList()};
+        const QList<TreeStations*> lists = {stationsOf(window, TreeTabsFrame::FavoritesPane),
+                                            stationsOf(window, TreeTabsFrame::RecentPane)};
         for (TreeStations* list : lists)
             QVERIFY(shownNames(list).contains("Old Name Radio"));
         StationPanel page;

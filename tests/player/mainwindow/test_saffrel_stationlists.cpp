@@ -1,14 +1,11 @@
 #include "player/panes/treebasestations.h"
-#include "player/panes/treefavorites.h"
-#include "player/panes/treefavoritesframe.h"
-#include "player/panes/treerecentframe.h"
-#include "player/panes/treestations.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -18,6 +15,7 @@
 #include <memory>
 
 using namespace PlayingTesting;
+using namespace StationPanesTesting;
 using namespace StationListTesting;
 using TestSupport::IcyTestServer;
 
@@ -54,10 +52,7 @@ TreeStations* paneWithStation(Saffrel& window, int type, const QString& url)
         Saffrel::recentStations().insert(Preset::PresetPtr::create(stored));
     window.tabsFrame->openPanes();
     window.slot_treeTabsFrameSelectionChanged(uint(type), true);
-    QWidget* pane = window.paneOfType(type);
-    if (auto* favorites = qobject_cast<TreeFavoritesFrame*>(pane))
-        return favorites->favoritesList();
-    return qobject_cast<TreeRecentFrame*>(pane)->recentList();
+    return stationsOf(window, type);
 }
 
 // The first station's row, under the group nodes of a grouped list.
