@@ -392,14 +392,15 @@ QString AppSettings::shippedDatabase(const QString& name) const
 // A portable copy keeps its databases beside the program, in the folder
 // of the shipped files: its own copy takes a name of its own there, so
 // that the shipped files stay as they were shipped. Without them (a bare
-// build tree) it starts from the database layer's empty file.
+// build tree, where an earlier version may have left empty files in their
+// place) it starts from the database layer's empty file.
 QString AppSettings::ownDatabase(const QString& name) const
 {
     const QString shipped = shippedDatabase(name);
     if (!m_portable)
         return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
     const QString own = shippedFilePath(QStringLiteral("Database/%1.local.sqlite").arg(name));
-    return QFileInfo::exists(shipped) ? copyDatabaseOnce(shipped, own) : own;
+    return QFileInfo(shipped).size() > 0 ? copyDatabaseOnce(shipped, own) : own;
 }
 
 // An installed copy's accounts start from the user's copy of the shipped

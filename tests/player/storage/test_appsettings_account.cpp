@@ -46,6 +46,18 @@ private slots:
         QCOMPARE(readFile(shipped), QByteArray("template"));
     }
 
+    // An earlier version left empty files in the shipped files' place in a
+    // bare build tree: a copy of one would read as a damaged database.
+    void anEmptyShippedFileIsNoTemplate()
+    {
+        const QString shipped = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.sqlite");
+        QVERIFY(writeFile(shipped, ""));
+        const QString own = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.local.sqlite");
+        QFile::remove(own);
+        QCOMPARE(settings().databaseFile(QStringLiteral("AppDatabase")), own);
+        QVERIFY(!QFileInfo::exists(own));
+    }
+
     void accountSettingsStartAsACopyOfTheSharedFile()
     {
         settings().SetVolume(61);
