@@ -611,7 +611,7 @@ private slots:
         window.setCurrentStream(streams.at(1), true);
         QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
         window.slot_TogglePlay();
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!streams.at(0)->GetHChannel(), 20000);
         QVERIFY(streams.at(1)->GetHChannel());
         QCOMPARE(window.streamManager().activeCount(true), 1);
@@ -861,7 +861,6 @@ private slots:
         }
         window.stopStreams(false, false);
     }
-
 
     void theArtistInformationSearchShowsTheSearchingPicture_data()
     {

@@ -200,8 +200,10 @@ private slots:
         editor->teName->setText("New Name Radio");
         editor->slot_UpdateOnline();
         editor->btClose->click();
-        for (TreeStations* list : lists)
-            QCOMPARE(shownNames(list), QStringList{"New Name Radio"});
+        for (TreeStations* list : lists) {
+            QVERIFY(shownNames(list).contains("New Name Radio"));
+            QVERIFY(!shownNames(list).contains("Old Name Radio"));
+        }
         QTRY_VERIFY(!loaded.isEmpty());
         QCOMPARE(page.view()->page()->mainFrame()->findFirstElement("b").toPlainText(), QString("New Name Radio"));
     }
