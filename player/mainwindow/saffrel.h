@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScopedPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSize>
 #include <QString>
@@ -422,9 +423,14 @@ public:
     void connectUrl(const QString& url) override;
     // A row of the current pane's station list (saffrel_stationlists.cpp).
     void playStationItem(QTreeWidgetItem* row) override;
+    // "You must select a station first" in the status bar.
+    void askToSelectStation();
     // The pane as a station list; null when it is none.
     TreeBaseStations* stationListOf(QWidget* pane) const;
     TreeBaseStations* currentStationList() const;
+    // The current pane's list of station records (Favorites, Recently
+    // Played); null for any other pane.
+    TreeStations* currentPresetList() const;
     TreeBaseStations* stationListByType(int paneType) const;
     void addToolbarStationById(const QString& stationId) override;
     void showStreamDownloading(AppStream* stream);
@@ -528,6 +534,15 @@ public slots:
     void slot_stopAllMenu(QAction* action);
     void slot_Play();
     void slot_TogglePlay();
+    // Plays the selected station of the current pane.
+    void slot_connectSelectedStation();
+    void slot_stationActivated(QTreeWidgetItem* row, int column);
+    // The window's own requests answer with a status reply, shown in the
+    // status bar.
+    void slot_httpExtReady(const QT_EXT::QHttpExt::httpInfo* record);
+    // The stream that was current before a background stream showed
+    // itself becomes current again, when it is still open.
+    void slot_selectStream();
     void slot_lblPrevStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_lblNextStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_volumeChanged(int volume);
@@ -768,6 +783,8 @@ private:
     QIcon m_mutedIcon {QStringLiteral(":/Saffrel/Resources/speaker_mute_16.png")};
     QMenu* m_equalizerMenu = nullptr;
     QHash<QString, int> m_retryCounts;
+    // The stream slot_selectStream makes current again.
+    QPointer<AppStream> m_streamToSelect;
     Preset m_currentPreset;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
@@ -814,6 +831,8 @@ public:
     // A due schedule: its station plays (an open stream of it reused) and
     // records when the schedule says so, for the schedule's length.
     void connectSchedule(const Dravik::Schedule& schedule);
+    // The stations of the program's schedules.
+    static QSet<QString> scheduledStationIds();
     // Still one of the manager's open streams: a stream object named by an
     // event or a menu may by then have been dropped or play another station.
     bool isStreamOpen(AppStream* stream) const;
@@ -831,6 +850,7 @@ public slots:
     void slot_streamUpdated(const Preset* preset) override;
 
 private:
+    void playSchedule(const Dravik::Schedule& schedule);
     void showNewMetaData(AppStream* stream);
     void moveLastFMStream(AppStream* stream, BASS::Song* song);
     // A station that ended reconnects, through another of its addresses
@@ -1912,6 +1932,9 @@ private:
     // Marks the Playlist pane's next entry and asks for it to be played;
     // nothing without one.
     void postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool keepRecording);
+    // The track-information pane names the Playlist pane's current track
+    // while the current stream has no song.
+    void showPlaylistTrackInfo();
     void playEventTrack(AppStream* stream, const LastFMTracks::Track& track);
     // The sleep timer's power action or exit, once nothing plays.
     void runSleepTimerAction(int action);
@@ -2048,6 +2071,8 @@ private:
     void connectPaneSignals();
     void connectStationListReports(TreeBase* list);
     void loadPane(int type, bool refresh);
+    void loadFavoritesPane(bool refresh);
+    void loadStationListPane(int type, bool refresh);
     void loadBookmarks(QWidget* pane, bool refresh);
     void loadTrackHistoryPane(QWidget* pane, bool refresh);
     void loadRecordingsPane(QWidget* pane, bool refresh);

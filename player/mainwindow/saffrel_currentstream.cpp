@@ -18,6 +18,9 @@
 
 namespace {
 
+// How long a stream connected in the background shows before the one
+// current before it comes back.
+const int kSelectStreamDelayMs = 1000;
 
 } // namespace
 
@@ -44,10 +47,21 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     }
     m_streamManager.setCurrentStream(stream);
     streamStarted(stream, byUser);
-    if (stream->isBackground())
+    if (stream->isBackground()) {
+        m_streamToSelect = current;
         stream->setBackground(false);
+        QTimer::singleShot(kSelectStreamDelayMs, this, &Saffrel::slot_selectStream);
+    }
     updateActiveStationsLabel(false);
     offerNewTrackPopup(stream);
+}
+
+void Saffrel::slot_selectStream()
+{
+    AppStream* stream = m_streamToSelect;
+    m_streamToSelect.clear();
+    if (stream && isStreamOpen(stream))
+        setCurrentStream(stream, false);
 }
 
 void Saffrel::openStreamForUrl(const QString& url)

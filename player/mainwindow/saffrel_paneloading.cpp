@@ -1,6 +1,7 @@
 // The panes of the navigation area: each loads when it first becomes
-// current or when a refresh is asked for, empties itself on the user's
-// request, and the station lists report their selection and column changes.
+// current or when a refresh is asked for (a station list asks the
+// directory then), empties itself on the user's request, and the station
+// lists report their selection and column changes.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -8,6 +9,7 @@
 #include "player/panes/treebase.h"
 #include "player/panes/treebaseframe.h"
 #include "player/panes/treebasestations.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treelibrary.h"
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treetabsframe.h"
@@ -80,6 +82,7 @@ void Saffrel::loadPane(int type, bool refresh)
         return;
     }
     switch (type) {
+    case TreeTabsFrame::FavoritesPane: loadFavoritesPane(refresh); break;
     case TreeTabsFrame::BookmarksPane: loadBookmarks(pane, refresh); break;
     case TreeTabsFrame::RecordingsPane: loadRecordingsPane(pane, refresh); break;
     case TreeTabsFrame::TrackHistoryPane: loadTrackHistoryPane(pane, refresh); break;
@@ -90,8 +93,28 @@ void Saffrel::loadPane(int type, bool refresh)
         updateRecentPane(refresh);
         break;
     }
+    case TreeTabsFrame::CurrentlyPlayingPane: showPlaylistTrackInfo(); break;
     default: break;
     }
+    loadStationListPane(type, refresh);
+}
+
+// The list reads the favourites (from the database while the store is
+// empty).
+void Saffrel::loadFavoritesPane(bool refresh)
+{
+    TreeFavoritesFrame* pane = favoritesFrame();
+    if (pane && (!pane->isListLoaded() || refresh))
+        pane->refresh(false);
+}
+
+// A directory station list asks for its stations when it is first shown
+// and on a refresh; otherwise it keeps what it shows.
+void Saffrel::loadStationListPane(int type, bool refresh)
+{
+    TreeBaseStations* list = stationListByType(type);
+    if (list && (!list->isListLoaded() || refresh))
+        list->reload();
 }
 
 // Each store is read from the database when it is empty or on refresh.

@@ -1,5 +1,5 @@
 // The play commands of the window: the panel's buttons, play again, the
-// play toggle and the last played station.
+// play toggle, the last played station and the selected one.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -7,6 +7,8 @@
 #include "player/dialogs/infopanel.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
+#include "player/panes/treebasestations.h"
+#include "player/panes/treestations.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/recentstationlist.h"
@@ -35,6 +37,7 @@ void Saffrel::connectPlayControls()
     connect(lblActiveStations, &LabelClick::signal_mouseWheelDown, this, &Saffrel::slot_NextStream);
     connect(quickTimer, &QTimer::timeout, this, &Saffrel::slot_quickTimerUpdate);
     connect(fileSlider, &AudioFileSlider::signal_updatePos, this, &Saffrel::slot_updateAudioSliderPos);
+    connect(&m_httpExt, &QT_EXT::QHttpExt::sig_Finished, this, &Saffrel::slot_httpExtReady);
 }
 
 // Unlike the wheel and the keys, a click on an arrow is taken while busy.
@@ -61,6 +64,44 @@ void Saffrel::startPlaying(bool resume)
     }
     if (const Preset::PresetPtr last = lastPlayedPreset())
         connectStation(*last);
+    else
+        slot_connectSelectedStation();
+}
+
+// A directory list names the station by its current row, the Favorites
+// and Recently Played lists by their current record; other panes play
+// nothing.
+void Saffrel::slot_connectSelectedStation()
+{
+    if (TreeBaseStations* list = currentStationList()) {
+        playStationItem(list->getCurrentItem());
+        return;
+    }
+    const TreeStations* list = currentPresetList();
+    if (!list)
+        return;
+    if (const Preset* selected = list->currentPreset())
+        connectStation(*selected);
+    else
+        askToSelectStation();
+}
+
+void Saffrel::slot_stationActivated(QTreeWidgetItem* row, int)
+{
+    playStationItem(row);
+}
+
+// Only a status reply has a message to show.
+void Saffrel::slot_httpExtReady(const QT_EXT::QHttpExt::httpInfo* record)
+{
+    if (!record)
+        return;
+    BASS::BaseRadioXmlRequest* status = m_radioApi.getParseRequest();
+    status->setCode(0);
+    status->setMessage(QString());
+    m_radioApi.parseStatus(record->text, status);
+    if (status->getCode() != 0)
+        showStatusMessage(status->getMessage(), 0);
 }
 
 Preset::PresetPtr Saffrel::lastPlayedPreset() const

@@ -11,6 +11,7 @@
 #include "player/playback/saveaudiofiledlg.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -24,14 +25,19 @@ void Saffrel::connectRecordingToolActions()
     connect(actionConvert_file, &QAction::triggered, this, &Saffrel::slot_convertFile);
 }
 
-// The station views' schedule marks follow once the views exist.
+// The dialog changes no schedule's station: the marks of the stations
+// scheduled before follow the list OK wrote back.
 void Saffrel::slot_editSchedules()
 {
+    const QSet<QString> stationIds = scheduledStationIds();
     QList<Dravik::Schedule*> schedules;
     scheduleList().allSchedules(schedules);
     ScheduleListDlg dialog(this);
     dialog.setSchedules(schedules);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const QString& stationId : stationIds)
+        emit StationEvents::instance().scheduledChanged(stationId, scheduleList().hasSchedule(stationId));
 }
 
 // The schedules dialog only changes schedules: a new one starts here or in

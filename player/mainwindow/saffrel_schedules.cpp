@@ -1,10 +1,11 @@
-// The main window's schedules: the program-wide list and its changes.
-// The station views' schedule marks and the Schedules pane follow once
-// they exist.
+// The main window's schedules: the program-wide list, its changes and the
+// schedules that fall due. The station views' schedule marks follow
+// through StationEvents.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/schedulelistdlg.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
@@ -35,6 +36,16 @@ void Saffrel::updateSchedules(const QList<Dravik::Schedule*>& schedules, bool re
     scheduleList().save();
 }
 
+QSet<QString> Saffrel::scheduledStationIds()
+{
+    QList<Dravik::Schedule*> schedules;
+    scheduleList().allSchedules(schedules);
+    QSet<QString> stationIds;
+    for (const Dravik::Schedule* schedule : qAsConst(schedules))
+        stationIds.insert(schedule->preset.stationId());
+    return stationIds;
+}
+
 void Saffrel::addStationSchedule(Preset* preset)
 {
     if (!preset)
@@ -59,7 +70,18 @@ void Saffrel::editStationSchedules(Preset* preset)
     dialog.exec();
 }
 
+// A one-time schedule has left the list by now: the Schedules pane shows
+// the list as it is, and the station's mark follows once the schedule has
+// had its turn, whether its station connects or not.
 void Saffrel::connectSchedule(const Dravik::Schedule& schedule)
+{
+    if (tabsFrame && currentPaneType() == TreeTabsFrame::SchedulesPane)
+        tabsFrame->refreshSchedulesPane();
+    playSchedule(schedule);
+    emit StationEvents::instance().scheduledChanged(schedule.preset.stationId(), false);
+}
+
+void Saffrel::playSchedule(const Dravik::Schedule& schedule)
 {
     Preset preset = schedule.preset;
     if (const Preset::PresetPtr favorite = favoritePreset(preset.stationId()))

@@ -46,5 +46,7 @@ void Saffrel::slot_AddStationDlg_Accepted()
         QFile::remove(AppSettings::instance().localLogoPath(logoUrl));
         cached->setLogoUrl(logoUrl);
     }
-    emit StationEvents::instance().streamsChanged(*cached);
+    StationEvents& events = StationEvents::instance();
+    emit events.stationChanged(cached->stationId());
+    emit events.streamsChanged(*cached);
 }

@@ -251,7 +251,8 @@ void Saffrel::slot_GetCurrentStream(Preset& preset)
         preset.setCurrentMetadata(true);
 }
 
-// Every list that holds the station saves its new streams.
+// Every list that holds the station saves its new streams, and every
+// station view shows them.
 void Saffrel::slot_streamUpdated(const Preset* preset)
 {
     if (!preset)
@@ -259,9 +260,10 @@ void Saffrel::slot_streamUpdated(const Preset* preset)
     updatePresetInList(presets(), *preset);
     updatePresetInList(toolbarPresets(), *preset);
     updatePresetInList(recentStations(), *preset);
-    if (!favoriteStations().findStation(preset->stationId()))
-        return;
-    favoriteStations().updateStation(*preset);
-    Preset row(*preset);
-    StationFavoritesDatabase::instance().saveStation(&row, WindowConstants::kSaveWithUpdate);
+    if (favoriteStations().findStation(preset->stationId())) {
+        favoriteStations().updateStation(*preset);
+        Preset row(*preset);
+        StationFavoritesDatabase::instance().saveStation(&row, WindowConstants::kSaveWithUpdate);
+    }
+    emit StationEvents::instance().streamsChanged(*preset);
 }

@@ -3,6 +3,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/treebasestations.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
+#include "player/panes/treerecentframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
@@ -19,6 +22,16 @@ TreeBaseStations* Saffrel::stationListOf(QWidget* pane) const
 TreeBaseStations* Saffrel::currentStationList() const
 {
     return tabsFrame ? stationListOf(tabsFrame->currentPane()) : nullptr;
+}
+
+TreeStations* Saffrel::currentPresetList() const
+{
+    QWidget* pane = tabsFrame ? tabsFrame->currentPane() : nullptr;
+    if (auto* favorites = qobject_cast<TreeFavoritesFrame*>(pane))
+        return favorites->favoritesList();
+    if (auto* recent = qobject_cast<TreeRecentFrame*>(pane))
+        return recent->recentList();
+    return nullptr;
 }
 
 TreeBaseStations* Saffrel::stationListByType(int paneType) const
@@ -58,7 +71,7 @@ void Saffrel::connectStationList(TreeBase* pane)
 void Saffrel::playStationItem(QTreeWidgetItem* row)
 {
     if (!row) {
-        showStatusMessage(tr("You must select a station first"), 5000);
+        askToSelectStation();
         return;
     }
     const TreeBaseStations* list = currentStationList();
@@ -86,6 +99,11 @@ void Saffrel::playStationItem(QTreeWidgetItem* row)
     stream->setFromStationItem(*record);
     lblLogo->setUrl(record->website());
     connectStreamUrl(url, nullptr);
+}
+
+void Saffrel::askToSelectStation()
+{
+    showStatusMessage(tr("You must select a station first"), 5000);
 }
 
 void Saffrel::addToolbarStationById(const QString& stationId)

@@ -10,6 +10,7 @@
 #include "player/mainwindow/eventplaylisttrack.h"
 #include "player/mainwindow/eventtrack.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treebrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "qtextlib/httpdownloaddlg.h"
@@ -40,6 +41,7 @@ void Saffrel::playNextTrack(AppStream* stream, bool makeCurrent)
 {
     if (!stream) {
         postNextPlaylistTrack(nullptr, makeCurrent, false);
+        showPlaylistTrackInfo();
     } else if (stream->isPlaylistTrack()) {
         // Read before the stop ends the recording.
         const bool keepRecording = stream->IsRecording() && !stream->isStopAfterSong();
@@ -64,6 +66,19 @@ void Saffrel::postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool ke
     next->SetHasVideoLink(true);
     pane->refresh();
     QCoreApplication::postEvent(this, new EventPlaylistTrack(stream, next, makeCurrent, keepRecording));
+}
+
+// A stream with a song of its own shows that one instead.
+void Saffrel::showPlaylistTrackInfo()
+{
+    AppStream* current = currentStream();
+    if (current && !current->GetSong().IsEmpty())
+        return;
+    const TreeArtistPlaylistFrame* playlist = playlistFrame();
+    const BASS::TrackInfo* track = playlist ? playlist->currentTrack() : nullptr;
+    auto* info = qobject_cast<TreeBrowserFrame*>(paneOfType(TreeTabsFrame::CurrentlyPlayingPane));
+    if (track && info)
+        info->setTrackText(track->GetArtistTitle(true));
 }
 
 void Saffrel::slot_NextTrack()

@@ -15,6 +15,7 @@
 #include "player/storage/htmlpagehead.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -218,6 +219,7 @@ StationPanel::StationPanel(QWidget* parent)
         if (m_station && m_station->isFavorite())
             m_logo->setPixmap(QPixmap(kPanelDefaultLogo));
     });
+    connect(&StationEvents::instance(), &StationEvents::stationChanged, this, &StationPanel::followStationChange);
 }
 
 // The first web view of a run starts the whole web engine, a tenth of a
@@ -275,6 +277,17 @@ void StationPanel::showPage(Preset* station)
     page.replace(QLatin1String("{BODY}"), stationBody(*station));
     view()->setHtml(page, QUrl());
     m_station = station;
+    m_stationId = station->stationId();
+}
+
+void StationPanel::followStationChange(const QString& stationId)
+{
+    if (m_stationId.isEmpty() || (!stationId.isEmpty() && stationId != m_stationId))
+        return;
+    const Preset::PresetPtr cached = PresetCache::find(m_stationId);
+    const Preset::PresetPtr record = cached ? cached : m_stationHold;
+    if (record)
+        setStation(record);
 }
 
 // A favourite shows its stored picture or the default logo at once; other

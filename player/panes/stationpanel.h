@@ -18,7 +18,7 @@ class QUrl;
 // and command links, under the station's logo. Its links run the station
 // commands through the window. The station is held shared when the program's
 // cache holds it, else the list beside the panel keeps it alive while shown.
-// GUI thread only.
+// It follows the changes of its station (StationEvents). GUI thread only.
 class StationPanel : public QWidget
 {
     Q_OBJECT
@@ -57,6 +57,10 @@ private:
     // The shared record when it is this station, else null.
     static Preset::PresetPtr sharedRecord(Preset* station);
     void showPage(Preset* station);
+    // A change of the shown station (an empty id: of every station) shows
+    // the program's record of it; a station the program keeps no record of
+    // stays as it is.
+    void followStationChange(const QString& stationId);
     void showLogo(Preset* station);
     void runCommand(const QString& command, const QString& argument);
     void playStream(const QString& streamId);
@@ -74,6 +78,8 @@ private:
     QFrame* m_line2;
     Preset* m_station = nullptr;
     Preset::PresetPtr m_stationHold;
+    // Read without the record, which a list beside the panel may have freed.
+    QString m_stationId;
     // The copies whose on-now answers are still to come, with the station
     // each was made of.
     QHash<Preset*, Preset*> m_onNowCopies;

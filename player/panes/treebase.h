@@ -58,9 +58,10 @@ public:
     // clearList, the column hooks (setupColumns, isColumnInMenu,
     // resetColumns, toggleExpandLastColumn), isSameRecord, itemActivated,
     // onSelectionChanged, showContextMenu, prepareIconMenu and
-    // moreRowClicked (its TreeLastFM clearList again); TreeLibrary
-    // itemRecordAt, itemDoubleClicked, itemActivated and showContextMenu;
-    // TreeTrackHistory initList, itemActivated and onSelectionChanged.
+    // moreRowClicked (its TreeLastFM clearList and itemExpanded again);
+    // TreeLibrary itemRecordAt, itemDoubleClicked, itemActivated and
+    // showContextMenu; TreeTrackHistory initList, itemActivated and
+    // onSelectionChanged.
     virtual void initList();
     virtual void clearList();
     virtual void setupColumns();
@@ -76,6 +77,7 @@ public:
     virtual void showContextMenu(const QPoint& globalPosition);
     virtual void prepareIconMenu(QTreeWidgetItem* item, QT_EXT::IconMenu* menu);
     virtual void moreRowClicked();
+    virtual void itemExpanded(QTreeWidgetItem* item);
 
     // ---- rows, icon strips and the header menu ----------------------------------
     bool headerSignalsEnabled() const { return m_headerSignals; }
@@ -99,7 +101,6 @@ public:
                               const QString& toolTip);
     void showElidedText(QTreeWidgetItem* item);
     TreeItem* itemRecord(const QTreeWidgetItem* item) const;
-    void itemExpanded(QTreeWidgetItem* item);
     void itemCollapsed(QTreeWidgetItem* item);
     void showHeaderMenu(const QPoint& globalPosition);
     void redrawItem(QTreeWidgetItem* item);

@@ -47,17 +47,21 @@ public:
     ~TreeBaseStations() override;
 
     BrontalRadioAPI* directory() { return &m_directory; }
+    const BrontalRadioAPI* directory() const { return &m_directory; }
 
     // ---- extension points ----------------------------------------------------
     // The virtual operations of its own. TreeLastFM replaces reload,
-    // setSorting, hideDefaultColumns and setNodeCountText; a list that
-    // groups its rows replaces addStation (the tests' TestStationList, the
-    // station list benchmark's GenreList).
+    // setSorting, hideDefaultColumns, setNodeCountText and insertRow; a
+    // list that groups its rows replaces addStation (the tests'
+    // TestStationList, the station list benchmark's GenreList).
     virtual TreeStationItem* addStation(const BASS::Station* station);
     virtual void reload();
     virtual void setSorting();
     virtual void hideDefaultColumns();
     virtual void setNodeCountText(QTreeWidgetItem* node);
+    // Puts a new row (top: the row or the group node it goes under) into
+    // the tree: under the client's target node, else at the top level.
+    virtual void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
 
     // ---- rows, favourites and commands -------------------------------------------
     TreeStationItem* addStationItem(const BASS::Station* station, int kind);
@@ -81,7 +85,6 @@ public:
     bool addFavoriteStation(TreeStationItem* record);
     bool removeFavoriteStation(TreeStationItem* record);
     void setRowTexts(QTreeWidgetItem* row, const BASS::Station* station);
-    void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
     void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool refresh);
     QTreeWidgetItem* createItem(int type, const QString& key = QString());
     void setMenuActive(bool active);
@@ -139,6 +142,9 @@ public:
     void setFinishText(const QString& text) { m_finishText = text; }
     void setLoadingText(const QString& text) { m_loadingText = text; }
     void setNodeTitle(const QString& text) { m_nodeTitle = text; }
+    // A request for the top level replaces the whole list, unless the list
+    // is made of several such requests and empties itself when it loads.
+    void setClearedByTopLevelRequests(bool on) { m_clearedByTopLevelRequests = on; }
 
     // The row actions, in the order the list keeps them.
     enum ActionId {
@@ -235,6 +241,7 @@ private:
     bool m_groupByStreamType = false;
     bool m_actionsCreated = false;
     bool m_favoritesFirst = false;
+    bool m_clearedByTopLevelRequests = true;
     int m_shownCount = 0;
     int m_pageSize = 0;
     QString m_finishText;

@@ -62,7 +62,7 @@ void TreeBaseStations::slot_bnAPIStarted(int id)
         return;
     if (!m_busyCursors.contains(id))
         m_busyCursors.insert(id, std::make_shared<BusyCursor>());
-    if (!m_directory.targetNode())
+    if (!m_directory.targetNode() && m_clearedByTopLevelRequests)
         clearList();
     if (m_loadingText.isEmpty())
         m_loadingText = tr("Loading ") + tr("stations") + QStringLiteral("...");

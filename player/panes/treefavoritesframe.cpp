@@ -93,6 +93,11 @@ void TreeFavoritesFrame::refresh(bool cached)
         reloadLogoView(favoritesStore(), true);
 }
 
+bool TreeFavoritesFrame::isListLoaded() const
+{
+    return m_loadedPages.value(kListPage);
+}
+
 TreeFavorites* TreeFavoritesFrame::favoritesList() const
 {
     return m_listPage->favoritesList();

@@ -27,6 +27,8 @@ public:
     // cached shows the kept list again, else the stores are read; a shown
     // logo page is filled again too.
     void refresh(bool cached);
+    // The list page has been filled since the pane was made.
+    bool isListLoaded() const;
     TreeFavorites* favoritesList() const;
     TreeFavoritesListFrame* listPage() const { return m_listPage; }
     // Built when first asked for, unless it was the page shown last: the

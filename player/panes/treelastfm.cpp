@@ -2,6 +2,7 @@
 
 #include "bassqt/lastfm.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/treestationitem.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -11,6 +12,11 @@
 namespace {
 
 const int kPlaylistsNodeType = 13;
+const int kTrackRowType = 11;
+const int kArtistRowType = 12;
+const QString kTopArtistsId = QStringLiteral("TopArtist");
+const QString kTopTracksId = QStringLiteral("TopTracks");
+const QString kArtistStation = QStringLiteral("lastfm://artist/");
 // The station edits' requests, which the client does not keep.
 const int kStationEditRequest = 100;
 const int kLastFMIconSize = 24;
@@ -30,7 +36,9 @@ TreeLastFM::TreeLastFM(QWidget* parent)
     setFavoritesFirst(true);
     setIconSize(QSize(kLastFMIconSize, kLastFMIconSize));
     setAlternatingRowColors(true);
+    setClearedByTopLevelRequests(false);
     connect(directory(), &BrontalRadioAPI::signal_lastFMTagFound, this, &TreeLastFM::slot_lastFMTagFound);
+    connect(directory(), &BrontalRadioAPI::signal_trackFound, this, &TreeLastFM::slot_trackFound);
     connect(directory(), &BASS::BaseRadioAPI::signal_requestFinished, this, &TreeLastFM::slot_bnAPIFinished);
 }
 
@@ -61,11 +69,16 @@ void TreeLastFM::loadList()
         m_playlistsNode->setText(0, QStringLiteral("%1 (%2)").arg(tr("Playlists"), userName));
         m_playlistsNode->setIcon(0, QIcon(QStringLiteral(":/Saffrel/Resources/lastfm.png")));
     }
-    setLoadingText(tr("Loading ") + tr("last.fm stations") + QStringLiteral("..."));
+    showLoading();
     showStatus(QString());
     directory()->setTargetNode(nullptr);
     directory()->getLastFMLists();
     setListLoaded(true);
+}
+
+void TreeLastFM::showLoading()
+{
+    setLoadingText(tr("Loading ") + tr("last.fm stations") + QStringLiteral("..."));
 }
 
 void TreeLastFM::clearList()
@@ -129,3 +142,68 @@ void TreeLastFM::hideDefaultColumns()
 }
 
 void TreeLastFM::setNodeCountText(QTreeWidgetItem*) {}
+
+void TreeLastFM::insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top)
+{
+    if (!m_playlistsNode || !playlistOf(row)) {
+        TreeBaseStations::insertRow(row, top);
+        return;
+    }
+    m_playlistsNode->addChild(top);
+    row->addChild(new QTreeWidgetItem);
+}
+
+// Loaded once per load of the list. While the client fills the list, a
+// node waits: the rows of both would go under it.
+void TreeLastFM::itemExpanded(QTreeWidgetItem* item)
+{
+    TreeStationItem* record = stationItem(item);
+    const BrontalRadioAPI::LastFMPlaylistPtr playlist = playlistOf(item);
+    if (!playlist || record->mark() != 0)
+        return;
+    if (directory()->isBusy()) {
+        item->setExpanded(false);
+        return;
+    }
+    showLoading();
+    while (item->childCount() > 0)
+        removeRow(item->child(0));
+    directory()->setTargetNode(item);
+    record->setMark(1);
+    if (playlist->id == kTopArtistsId)
+        directory()->getLastFMTopArtists();
+    else if (playlist->id == kTopTracksId)
+        directory()->getLastFMTopTracks();
+    else
+        directory()->getLastFMPlaylistTracks(playlist->id);
+}
+
+BrontalRadioAPI::LastFMPlaylistPtr TreeLastFM::playlistOf(const QTreeWidgetItem* row) const
+{
+    const TreeStationItem* record = stationItem(row);
+    if (!record || !record->hasPayload())
+        return BrontalRadioAPI::LastFMPlaylistPtr();
+    return directory()->lastFMPlaylistByNumber(record->payload().toInt());
+}
+
+// An artist row plays the artist's station; a track row names its artist
+// and title.
+void TreeLastFM::slot_trackFound(const BASS::Song& song)
+{
+    QTreeWidgetItem* node = directory()->targetNode();
+    const BrontalRadioAPI::LastFMPlaylistPtr playlist = playlistOf(node);
+    if (!playlist)
+        return;
+    QTreeWidgetItem* row = createItem(playlist->id == kTopArtistsId ? kArtistRowType : kTrackRowType);
+    const QString text = song.GetArtistTitle(false);
+    row->setIcon(0, QIcon());
+    row->setText(0, text);
+    node->addChild(row);
+    TreeStationItem* record = stationItem(row);
+    const QString url = kArtistStation + song.GetArtist();
+    record->setComment(text);
+    record->setUrl(url);
+    record->setName(url);
+    record->setLogo(QStringLiteral(":/Saffrel/Resources/lastfm_logo.jpg"));
+    record->setCountry(QStringLiteral("UK"));
+}

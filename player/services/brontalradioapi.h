@@ -252,6 +252,9 @@ public:
     // The parsed station becomes the Last.fm station of the address.
     void addLastFMStation(const QString& url, bool report);
     void addLastFMPlaylistStations();
+    // The playlist a station of addLastFMPlaylistStations carries
+    // (BASS::Station::GetPlaylistNumber); null for any other number.
+    LastFMPlaylistPtr lastFMPlaylistByNumber(int number) const;
     void addLastFMUserStations();
     void addLastFMTopLists();
     // Modes 1 and 3 search station names, 2 genres ("pre" and "rec": the
@@ -408,6 +411,8 @@ private:
     QString live365SessionId();
     static bool ctrlHeld();
     bool startList(int kind);
+    // The stations of the playlists' answer and the top tags' request.
+    void addLastFMListsLater();
     void setLive365Location(BASS::Station& station, const QString& location) const;
     void reportLive365PageStation(const QString& html, QT_EXT::QtTextParse& scan);
 
@@ -430,7 +435,7 @@ private:
     bool inParseStep = false;
     QList<LastFMPlaylistPtr> lastFMPlaylists;
     // The records attached to the playlists' stations: the station lists
-    // keep their addresses, so they live as long as the client.
+    // keep their numbers (position + 1), so the list only grows.
     QList<LastFMPlaylistPtr> attachedLastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;

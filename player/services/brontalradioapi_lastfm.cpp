@@ -10,6 +10,8 @@
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/stringhelpers.h"
 
+#include <QTimer>
+
 
 using BASS::BaseRadioXmlParser;
 using BASS::BaseRadioXmlRequest;
@@ -158,6 +160,20 @@ void BrontalRadioAPI::addLastFMUserStations()
     getLastFMTopTags();
 }
 
+// Started from the playlists' end, the top tags' request would be the
+// only one its users hear of: the playlists' request is gone from the
+// client by the time its end is told. So the stations and the request
+// follow in the next turn of the event loop.
+void BrontalRadioAPI::addLastFMListsLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        addLastFMUserStations();
+        addLastFMPlaylistStations();
+    });
+}
+
+// A station carries its playlist as a number the client keeps for the
+// whole run, never as the record's address.
 void BrontalRadioAPI::addLastFMPlaylistStations()
 {
     const QString user = lastFMUserName();
@@ -168,10 +184,16 @@ void BrontalRadioAPI::addLastFMPlaylistStations()
             url += QStringLiteral(" (%1 tracks)").arg(playlist->size);
         addLastFMStation(url, false);
         m_station.SetGenre(QStringLiteral("Playlist"));
-        m_station.SetItemData(reinterpret_cast<quintptr>(playlist.data()));
         attachedLastFMPlaylists << playlist;
+        m_station.SetPlaylistNumber(attachedLastFMPlaylists.size());
         stationFound();
     }
+}
+
+BrontalRadioAPI::LastFMPlaylistPtr BrontalRadioAPI::lastFMPlaylistByNumber(int number) const
+{
+    return number >= 1 && number <= attachedLastFMPlaylists.size() ? attachedLastFMPlaylists.at(number - 1)
+                                                                     : LastFMPlaylistPtr();
 }
 
 void BrontalRadioAPI::addLastFMStation(const QString& url, bool report)

@@ -409,10 +409,8 @@ void BrontalRadioAPI::onRequestFinished(int id, bool error)
             saveCache(text, kExcludeListCache);
         else if (request->getUserData() == ExternalStations)
             saveCache(text, externalFavoritesFileName());
-        else if (request->getUserData() == LastFMPlaylistsList) {
-            addLastFMUserStations();
-            addLastFMPlaylistStations();
-        }
+        else if (request->getUserData() == LastFMPlaylistsList)
+            addLastFMListsLater();
         break;
     default:
         break;

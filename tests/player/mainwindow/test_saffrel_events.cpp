@@ -8,10 +8,14 @@
 #include "player/mainwindow/eventsavetodatabase.h"
 #include "player/playback/eventconnectschedule.h"
 #include "player/playback/eventstatusmess.h"
+#include "player/panes/treeschedule.h"
+#include "player/panes/treeschedulesframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presets.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/storage/storagetest.h"
@@ -79,6 +83,15 @@ Dravik::Schedule scheduleFor(const Preset& preset, bool record, int splitMinutes
     schedule.splitmins = splitMinutes;
     schedule.startRecording = record;
     return schedule;
+}
+
+bool listsStation(const QTreeWidget* list, const QString& name)
+{
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (!list->findItems(name, Qt::MatchRecursive, column).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -195,6 +208,44 @@ private slots:
         QCOMPARE(stream->timedRecordRemaining(), 600u - stream->recordedTime());
         QVERIFY(stream->isTimedOrScheduled());
         window.stopStation(stream, false, false);
+    }
+
+    // The schedule has left the list when its event comes: the Schedules
+    // pane shows the list without it, and the views drop the mark.
+    void aScheduleThatRanLosesItsMark_data()
+    {
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("the station plays") << true;
+        QTest::newRow("the connect fails") << false;
+    }
+
+    void aScheduleThatRanLosesItsMark()
+    {
+        QFETCH(bool, connects);
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unpublish = qScopeGuard([] { setMainWindow(nullptr); });
+        window.tabsFrame->openPanes();
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/live").arg(TestSupport::closedLoopbackPort());
+        const Preset preset = station(QStringLiteral("Marked Radio"), {connects ? radioUrl() : refused});
+        Dravik::Schedule due = scheduleFor(preset, false, 0);
+        due.startTime = QTime(QTime::currentTime().hour(), QTime::currentTime().minute());
+        due.duration = 1;
+        Saffrel::scheduleList().addSchedule(due, true);
+        AppSettings::instance().SetScheduleDelaySecs(0);
+        window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::SchedulesPane, false);
+        auto* pane = qobject_cast<TreeSchedulesFrame*>(window.paneOfType(TreeTabsFrame::SchedulesPane));
+        QVERIFY(listsStation(pane->scheduleTree(), QStringLiteral("Marked Radio")));
+        QSignalSpy marks(&StationEvents::instance(), &StationEvents::scheduledChanged);
+
+        window.slot_scheduleTimerUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!marks.isEmpty(), 20000);
+        QCOMPARE(marks.last(), (QList<QVariant>{preset.stationId(), false}));
+        QVERIFY(!listsStation(pane->scheduleTree(), QStringLiteral("Marked Radio")));
+        if (!connects)
+            QTRY_VERIFY_WITH_TIMEOUT(window.lblStatus->text().startsWith(QStringLiteral("Marked Radio failed (")),
+                                     30000);
+        window.stopStreams(false, false);
     }
 
     void aOneTimeScheduleFallingDuePlaysAndRecordsAndLeavesTheFile()
@@ -560,7 +611,7 @@ private slots:
         window.setCurrentStream(streams.at(1), true);
         QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
         window.slot_TogglePlay();
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!streams.at(0)->GetHChannel(), 20000);
         QVERIFY(streams.at(1)->GetHChannel());
         QCOMPARE(window.streamManager().activeCount(true), 1);
@@ -606,8 +657,19 @@ private slots:
         Preset edited(favourite);
         const QString moved = QStringLiteral("http://127.0.0.1:9/edited");
         edited.setCurrentUrl(moved);
+        Preset other = station(QStringLiteral("Listed Radio"), {QStringLiteral("http://127.0.0.1:9/listed")});
+        // The views take the streams from the announcement, favourite or not.
+        QStringList announced;
+        const QMetaObject::Connection told = connect(&StationEvents::instance(), &StationEvents::streamsChanged,
+                                                     this, [&announced](const Preset& station) {
+                                                         announced << station.stationId() + " " + station.currentUrl();
+                                                     });
         window.slot_streamUpdated(&edited);
+        window.slot_streamUpdated(&other);
         window.slot_streamUpdated(nullptr);
+        disconnect(told);
+        QCOMPARE(announced, QStringList({favourite.stationId() + " " + moved,
+                                         other.stationId() + " http://127.0.0.1:9/listed"}));
 
         QFile file(Saffrel::presets().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -770,6 +832,35 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    // A stream connected in the background shows itself for a moment; the
+    // one current before comes back while it is still open.
+    void aBackgroundStreamGivesTheCurrentPlaceBack_data()
+    {
+        QTest::addColumn<bool>("firstStopped");
+        QTest::newRow("the first still open") << false;
+        QTest::newRow("the first stopped") << true;
+    }
+
+    void aBackgroundStreamGivesTheCurrentPlaceBack()
+    {
+        QFETCH(bool, firstStopped);
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 2);
+        QCOMPARE(streams.size(), 2);
+        window.setCurrentStream(streams.at(0), true);
+        streams.at(1)->setBackground(true);
+        window.setCurrentStream(streams.at(1), false);
+        QCOMPARE(window.currentStream(), streams.at(1));
+        QVERIFY(!streams.at(1)->isBackground());
+        if (firstStopped) {
+            window.stopStation(streams.at(0), false, false);
+            window.slot_selectStream();
+            QCOMPARE(window.currentStream(), streams.at(1));
+        } else {
+            QTRY_COMPARE(window.currentStream(), streams.at(0));
+        }
+        window.stopStreams(false, false);
+    }
 
     void theArtistInformationSearchShowsTheSearchingPicture_data()
     {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -231,6 +232,29 @@ private slots:
     }
 
     // The tool bar's button is split: its left part is the command.
+    // The window's own requests answer with a status reply.
+    void aStatusReplyOfTheWindowsRequestsShowsItsMessage_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("accepted") << "<reply><status>ok</status><message>Station added</message></reply>"
+                                  << "Station added";
+        QTest::newRow("refused") << "<reply><status>failed</status><message>Not allowed</message></reply>"
+                                 << "Not allowed";
+        QTest::newRow("no status reply") << "<html>Moved</html>" << "Before";
+    }
+    void aStatusReplyOfTheWindowsRequestsShowsItsMessage()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        Saffrel window;
+        window.statusBar->showMessage(QStringLiteral("Before"));
+        QT_EXT::QHttpExt::httpInfo record;
+        record.text = reply;
+        window.slot_httpExtReady(&record);
+        QCOMPARE(window.statusBar->currentMessage(), shown);
+    }
+
     void stopAllStopsEveryStation_data()
     {
         QTest::addColumn<bool>("fromToolBar");

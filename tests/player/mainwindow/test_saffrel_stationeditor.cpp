@@ -2,14 +2,18 @@
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxgenres.h"
 #include "player/dialogs/logolabel.h"
+#include "player/dialogs/appwebbrowser.h"
+#include "player/panes/stationpanel.h"
 #include "player/panes/treebasestations.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/ftplogin.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/support/ftptestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -18,12 +22,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QWebElement>
+#include <QWebFrame>
 
 #include <memory>
 
 using namespace PlayingTesting;
+using namespace StationPanesTesting;
 using TestSupport::FtpTestServer;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
@@ -158,6 +166,46 @@ private slots:
                 city = row->city();
         qDeleteAll(rows);
         QCOMPARE(city, QStringLiteral("Tromso"));
+    }
+
+    // Each view keeps a record of its own: the favourites', the recent
+    // stations' and the shown page's.
+    void aRenamedStationShowsItsNewNameInEveryView()
+    {
+        const Preset favourite = storeEditedFavourite("Old Name Radio", false);
+        auto recent = Preset::PresetPtr::create(favourite);
+        recent->setLastPlayed(QDateTime::currentDateTime());
+        Saffrel::recentStations().clear();
+        Saffrel::recentStations().insert(recent);
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unpublish = qScopeGuard([] { setMainWindow(nullptr); });
+        window.tabsFrame->openPanes();
+        window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::RecentPane, true);
+        window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::FavoritesPane, true);
+        const QList<TreeStations*> lists = {stationsOf(window, TreeTabsFrame::FavoritesPane),
+                                            stationsOf(window, TreeTabsFrame::RecentPane)};
+        for (TreeStations* list : lists)
+            QVERIFY(shownNames(list).contains("Old Name Radio"));
+        StationPanel page;
+        Preset shown = favourite;
+        QTRY_VERIFY(page.view()->isPageLoaded());
+        QSignalSpy loaded(page.view(), &QWebView::loadFinished);
+        page.setStation(&shown);
+        QTRY_VERIFY(!loaded.isEmpty());
+        loaded.clear();
+
+        ModalBoxHelper boxes;
+        AddStationDlg* editor = openStationEditor(window, &shown);
+        editor->teName->setText("New Name Radio");
+        editor->slot_UpdateOnline();
+        editor->btClose->click();
+        for (TreeStations* list : lists) {
+            QVERIFY(shownNames(list).contains("New Name Radio"));
+            QVERIFY(!shownNames(list).contains("Old Name Radio"));
+        }
+        QTRY_VERIFY(!loaded.isEmpty());
+        QCOMPARE(page.view()->page()->mainFrame()->findFirstElement("b").toPlainText(), QString("New Name Radio"));
     }
 
     void aStationDeletedOnlineIsNoLongerAFavourite()

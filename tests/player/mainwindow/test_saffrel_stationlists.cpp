@@ -1,7 +1,11 @@
 #include "player/panes/treebasestations.h"
 #include "player/panes/treetabsframe.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/favoritestations.h"
+#include "player/storage/recentstationlist.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -11,6 +15,7 @@
 #include <memory>
 
 using namespace PlayingTesting;
+using namespace StationPanesTesting;
 using namespace StationListTesting;
 using TestSupport::IcyTestServer;
 
@@ -31,6 +36,32 @@ TreeBaseStations* listWithStation(Saffrel& window, const QString& id, const QStr
     fill(station, {id, QStringLiteral("Listed ") + id, 1, QString(), QString(), QString(), 128, url});
     emit list->directory()->signal_stationFound(&station);
     return list;
+}
+
+// The Favorites or Recently Played pane made current, listing one station
+// that plays from the address.
+TreeStations* paneWithStation(Saffrel& window, int type, const QString& url)
+{
+    Preset stored = station(QStringLiteral("Kept Radio %1").arg(type), {url});
+    stored.setFavorite(type == TreeTabsFrame::FavoritesPane);
+    Saffrel::favoriteStations().stations().clear();
+    Saffrel::recentStations().clear();
+    if (type == TreeTabsFrame::FavoritesPane)
+        Saffrel::favoriteStations().addStation(stored);
+    else
+        Saffrel::recentStations().insert(Preset::PresetPtr::create(stored));
+    window.tabsFrame->openPanes();
+    window.slot_treeTabsFrameSelectionChanged(uint(type), true);
+    return stationsOf(window, type);
+}
+
+// The first station's row, under the group nodes of a grouped list.
+QModelIndex firstStationIndex(const TreeStations* list)
+{
+    QModelIndex index = list->model()->index(0, 0);
+    while (list->model()->hasChildren(index))
+        index = list->model()->index(0, 0, index);
+    return index;
 }
 
 } // namespace
@@ -85,6 +116,47 @@ private slots:
         window.playStationItem(withRow ? node : nullptr);
         QCOMPARE(window.statusBar->currentMessage(), message);
         QVERIFY(!window.currentStream() || window.currentStream()->GetStatus() != AppStream::STATUS_PLAYING);
+    }
+
+    // Play with no stream and no last played station takes the station
+    // selected in the current pane.
+    void playWithNothingToResumePlaysTheSelection_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("a directory list's row") << kNewStationsPane << true;
+        QTest::newRow("a favourite") << int(TreeTabsFrame::FavoritesPane) << true;
+        QTest::newRow("a recent station") << int(TreeTabsFrame::RecentPane) << true;
+        QTest::newRow("no row") << kNewStationsPane << false;
+        QTest::newRow("no favourite") << int(TreeTabsFrame::FavoritesPane) << false;
+    }
+    void playWithNothingToResumePlaysTheSelection()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, selected);
+        AppSettings::instance().SetLastPlayedStation(QString());
+        Saffrel window;
+        setMainWindow(&window);
+        const QString url = m_radio.url(QStringLiteral("/p%1").arg(type)).toString();
+        if (type == kNewStationsPane) {
+            TreeBaseStations* list = listWithStation(window, "P1", url);
+            list->setCurrentItem(selected ? list->topLevelItem(0) : nullptr);
+        } else {
+            TreeStations* list = paneWithStation(window, type, url);
+            QCOMPARE(window.currentPaneType(), type);
+            QTRY_COMPARE(list->model()->rowCount(), 1);
+            list->setCurrentIndex(selected ? firstStationIndex(list) : QModelIndex());
+        }
+        window.slot_TogglePlay();
+        if (!selected) {
+            QCOMPARE(window.statusBar->currentMessage(), QStringLiteral("You must select a station first"));
+            QVERIFY(!window.currentStream());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window.currentStream() &&
+                                     window.currentStream()->GetStatus() == AppStream::STATUS_PLAYING,
+                                 30000);
+        QCOMPARE(window.currentStream()->GetURL(), url);
     }
 
     void aLastFmRowBecomesAFavouriteInTheDatabase()

@@ -3,6 +3,7 @@
 #include "player/storage/presetcache.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/playback/scheduletesting.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 using Dravik::Schedule;
@@ -102,6 +104,34 @@ private slots:
         answers.reject();
         window.editStationSchedules(&busy);
         QCOMPARE(answers.seen(), QStringList{"ScheduleListDlg"});
+    }
+
+    // OK in the schedules editor: the scheduled stations' marks follow.
+    void theSchedulesEditorRefreshesTheMarksOnOK_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void theSchedulesEditorRefreshesTheMarksOnOK()
+    {
+        QFETCH(bool, accepted);
+        Saffrel window;
+        Schedule daily = ScheduleTesting::schedule("Edited Radio", Schedule::kDaily, QDate(2026, 3, 9), QTime(10, 0));
+        window.updateSchedules({&daily}, false);
+        QSignalSpy marks(&StationEvents::instance(), &StationEvents::scheduledChanged);
+        DialogAnswers answers;
+        if (accepted)
+            answers.accept();
+        else
+            answers.reject();
+        window.slot_editSchedules();
+        QCOMPARE(answers.seen(), QStringList{"ScheduleListDlg"});
+        // Every scheduled station is told, this one among them.
+        QCOMPARE(marks.contains(QList<QVariant>{daily.preset.stationId(), true}), accepted);
+        QCOMPARE(marks.isEmpty(), !accepted);
+        window.updateSchedules({&daily}, true);
     }
 
     void removedSchedulesLeaveTheSavedFile()

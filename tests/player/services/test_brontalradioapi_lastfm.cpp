@@ -46,17 +46,25 @@ public:
         connect(&api, &BrontalRadioAPI::signal_lastFMTagFound, this, [this](const BrontalRadioAPI::LastFMTag& tag) {
             lines << QStringLiteral("tag %1|%2|%3").arg(tag.name).arg(tag.count).arg(tag.url);
         });
-        connect(&api, &BASS::BaseRadioAPI::signal_stationFound, this, [this](const BASS::Station* station) {
+        connect(&api, &BASS::BaseRadioAPI::signal_stationFound, this, [this, &api](const BASS::Station* station) {
             lines << QStringLiteral("station ") + stationStreamsLine(station);
-            const auto* playlist = reinterpret_cast<const LastFMPlaylist*>(station->GetItemData());
+            const BrontalRadioAPI::LastFMPlaylistPtr playlist =
+                api.lastFMPlaylistByNumber(station->GetPlaylistNumber());
             attached << (playlist ? playlist->id : QString());
         });
-        connect(&api, &BASS::BaseRadioAPI::signal_requestFinished, this, [this](int id, bool) { finished << id; });
+        connect(&api, &BASS::BaseRadioAPI::signal_requestFinished, this, [this, &api](int id, bool) {
+            finished << id;
+            if (!api.findRequest(id))
+                unknownAtFinish << id;
+        });
     }
     QStringList lines;
     // The id of the playlist record each station carries, empty for none.
     QStringList attached;
     QList<int> finished;
+    // Ends of requests the client no longer knew when it told them: a list
+    // that follows the client drops those.
+    QList<int> unknownAtFinish;
 };
 
 QString lastFMKey()
@@ -139,6 +147,12 @@ private slots:
         QVERIFY(recorder.lines.at(0).contains(QStringLiteral("|lastfm://user/U/personal 1 128")));
         // A playlist's station carries the playlist's record.
         QCOMPARE(recorder.attached, (QStringList {"", "", "", "", "TopArtist", "TopTracks", "7", "8"}));
+        QVERIFY(!api.lastFMPlaylistByNumber(0));
+        QVERIFY(!api.lastFMPlaylistByNumber(9));
+        // The playlists' end is told while the client still knows the
+        // request, and the top tags' end too.
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.finished.size(), 2, 30000);
+        QCOMPARE(recorder.unknownAtFinish, QList<int>());
         m_service.removeRoute(playlistsTarget);
     }
 
