@@ -68,10 +68,11 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // m_splitLock (see BeginSplit). The
 // channel handle, the cancel flag and the downloaded bytes are read on other
 // threads than the one that writes them, so they are atomic; a late read
-// costs one more step. The pending step of a fade or buffer wait belongs to
-// the GUI thread; only its kind (atomic) is cleared by a stop on another
-// thread. The rest is set by the thread that runs the stream's sequence of
-// the moment, and the static members by the GUI thread, unguarded.
+// costs one more step. The pending step of a fade, buffer wait or pause
+// between connect rounds belongs to the GUI thread; only its kind (atomic)
+// is cleared by a stop on another thread. The rest is set by the thread
+// that runs the stream's sequence of the moment, and the static members by
+// the GUI thread, unguarded.
 class CBass : public QObject
 {
     Q_OBJECT
@@ -174,12 +175,14 @@ public:
     BOOL TogglePause();
     void MuteChannel(bool mute, int fadeMs);
     void WaitMilliseconds(int milliseconds);
-    // On the GUI thread the fades and the buffer wait do not block: the
-    // steps after them run from the engine's pending timer.
+    // On the GUI thread the fades, the buffer wait and the pause between
+    // connect rounds do not block: the steps after them run from the
+    // engine's pending timer.
     bool IsOnGuiThread() const;
     // A faded stop runs; the channel is released when the fade ends.
     bool IsStopping() const;
-    // The start of the channel waits for the buffer or a file's fade-in.
+    // A connect waits for its next round, or the start of its channel for
+    // the buffer or a file's fade-in.
     bool IsStartPending() const;
 
     // ---- the channel ------------------------------------------------------------------
@@ -424,6 +427,7 @@ public:
     void CountRecordingSecond();
     void CountBufferedSecond();
     void ReleaseChannel();
+    // Blocks in whole 100 ms steps; on the GUI thread it returns at once.
     void Delay(int milliseconds, bool processEvents);
 
     // The records the engine keeps.
@@ -438,6 +442,9 @@ public:
     Song& GetSong() { return m_song; }
     // Makes a song current that did not come from the stream's titles.
     void SetSong(const Song& song);
+    // The album a look-up found for the now-playing song; from any thread,
+    // as the title callback may be changing the song.
+    void SetSongAlbum(const QString& album);
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
     int GetFileLengthSeconds();
@@ -522,6 +529,11 @@ protected:
     HSTREAM Created(HSTREAM handle, int codecKind);
     void ReportCreating(const QString& pattern, const QString& name, int codecKind);
     DWORD DefaultCreationFlags(DWORD flags) const;
+    // The rounds of ConnectURL from the next on. On the GUI thread a round
+    // that fails leaves its pause and what follows to the pending timer;
+    // true then says that a later round is under way.
+    bool RunConnectRounds();
+    bool EndConnectRounds();
     bool AttemptConnectRound(const QString& address, const QString& snapshot, QString& working, DWORD flags);
     bool AttemptCodecChain(const QString& address, DWORD flags);
     bool EndCanceledConnect();
@@ -562,11 +574,15 @@ protected:
     bool WriteRecordingBlock(const void* buffer, DWORD length);
     void ResetWriteFailures();
 
-    // The step that follows a fade or the buffer wait on the GUI thread.
-    enum class Pending { None, BufferWait, FadeIn, FileSwitch, Stop };
+    // The step that follows a fade, the buffer wait or the pause between
+    // connect rounds on the GUI thread.
+    enum class Pending { None, ConnectRound, BufferWait, FadeIn, FileSwitch, Stop };
     void SetUpPendingTimer();
+    // The step runs after whole 100 ms steps, as long as Delay would block.
     void RunAfter(int milliseconds, Pending kind, std::function<void()> step);
     void DropPending();
+    // A new connect or a stop ends a connect that waits for its next round.
+    void DropConnectRound();
     void OnPendingTimer();
     // Play, with `then` run once the channel started (or failed to).
     bool PlayThen(int fadeMs, std::function<void()> then);
@@ -698,6 +714,22 @@ protected:
     quint64 m_playSeconds = 0;
     quint64 m_bitrateSeconds = 0;
     quint64 m_bitrateMark = 0;
+
+    // What ConnectURL works on from one round to the next: the address as
+    // given, its rewritten snapshot, the working copy that later rounds
+    // reuse, the creation flags, and the rounds.
+    struct ConnectRounds
+    {
+        QString address;
+        QString snapshot;
+        QString working;
+        DWORD flags = 0;
+        bool network = false;
+        int next = 1;
+        int count = 1;
+    };
+    // Set by the thread that runs the connect.
+    ConnectRounds m_rounds;
 
     // The start that Play left for its timer: its fade, the volume to fade
     // to, whether the library started the channel, and what follows.

@@ -1,6 +1,7 @@
 // Connecting an address or a file: the creation routines by scheme and
-// extension, the codec chain, rounds with a pause between them, the cancel
-// checks, and the connected sequence.
+// extension, the codec chain, rounds with a pause between them (on the GUI
+// thread the next round follows from the pending timer), the cancel checks,
+// and the connected sequence.
 
 #include "bassqt/basscpp.h"
 
@@ -62,36 +63,51 @@ bool CBass::ConnectURL(const QString& address, DWORD flags)
     QString working = address;
     working.replace(QLatin1String("icyx://"), QLatin1String("http://"));
     working.replace(QLatin1String("icy://"), QLatin1String("http://"));
-    const QString snapshot = working;
-    const bool network = snapshot.contains(QLatin1String("http://"), Qt::CaseInsensitive)
-        || snapshot.contains(QLatin1String("mms://"), Qt::CaseInsensitive);
-    const int rounds = qMax(m_connectAttempts, 1);
+    const bool network = working.contains(QLatin1String("http://"), Qt::CaseInsensitive)
+        || working.contains(QLatin1String("mms://"), Qt::CaseInsensitive);
     m_localFile = false;
     Stop(0);
-    StopGuard guard(*this);
-    const DWORD createFlags = flags ? flags : DefaultCreationFlags(kConnectURLFlags);
-    for (int round = 1; round <= rounds; ++round) {
+    m_rounds = {address, working, working, flags ? flags : DefaultCreationFlags(kConnectURLFlags), network, 1,
+                qMax(m_connectAttempts, 1)};
+    return RunConnectRounds();
+}
+
+bool CBass::RunConnectRounds()
+{
+    ConnectRounds& rounds = m_rounds;
+    while (rounds.next <= rounds.count) {
         // Also before the first attempt: a cancel may come before the connect.
         if (IsCancelRequested())
             break;
-        if (!network) {
-            if (ConnectFile(address, 0, false))
+        const int round = rounds.next++;
+        if (!rounds.network) {
+            if (ConnectFile(rounds.address, 0, false))
                 break;
             // Whatever this was, it is no local file.
             m_localFile = false;
         }
-        m_url = working;
-        if (snapshot.contains(QLatin1Char('\\')))
-            working.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        AddLog(QStringLiteral("%1 %2").arg(tr("Attempting connection"), working));
-        if (!AttemptConnectRound(address, snapshot, working, createFlags))
+        m_url = rounds.working;
+        if (rounds.snapshot.contains(QLatin1Char('\\')))
+            rounds.working.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        AddLog(QStringLiteral("%1 %2").arg(tr("Attempting connection"), rounds.working));
+        if (!AttemptConnectRound(rounds.address, rounds.snapshot, rounds.working, rounds.flags))
             break;
         if (GetHChannel())
             break;
         AddLog(QStringLiteral("%1: %2").arg(tr("Error"), GetErrorText()));
         AddLog(QStringLiteral("%1 %2").arg(tr("Retrying connection")).arg(round));
+        if (IsOnGuiThread()) {
+            RunAfter(kRetryPauseMs, Pending::ConnectRound, [this] { RunConnectRounds(); });
+            return rounds.next <= rounds.count;
+        }
         Delay(kRetryPauseMs, true);
     }
+    return EndConnectRounds();
+}
+
+bool CBass::EndConnectRounds()
+{
+    StopGuard guard(*this);
     if (IsCancelRequested())
         return EndCanceledConnect();
     const bool connected = GetHChannel() != 0;
@@ -181,7 +197,8 @@ bool CBass::AttemptCodecChain(const QString& address, DWORD flags)
     return true;
 }
 
-// A canceled walk ends there: the addresses after it are not tried.
+// A canceled walk ends there: the addresses after it are not tried. On the
+// GUI thread so does an address whose next round is under way.
 bool CBass::ConnectURLList(const QStringList& addresses, bool reverse, int)
 {
     QStringList order = addresses;
@@ -202,6 +219,7 @@ bool CBass::ConnectURLList(const QStringList& addresses, bool reverse, int)
 // channel has faded out; until then the result says only that it is under way.
 bool CBass::ConnectFile(const QString& path, DWORD flags, bool notify)
 {
+    DropConnectRound();
     m_localFile = true;
     ClearCancelRequest();
     if (GetHChannel()) {

@@ -1,13 +1,15 @@
 // Playing, pausing, stopping and muting the channel with volume fades, the
 // buffer wait before playback and the cancel flag of a running connect.
 //
-// Off the GUI thread the fades and the buffer wait block the calling thread
-// as the connect sequence expects. On the GUI thread nothing waits: the
-// library's volume slide runs the fade, and the step that must follow it
-// (the release of a stopped channel, the start after the buffer filled, the
-// started hook after a file's fade-in, the open of the next file) runs from
-// the engine's pending timer. One such step is pending at a time; a stop
-// replaces any other, so nothing plays after a stop.
+// Off the GUI thread the fades, the buffer wait and the pause between
+// connect rounds block the calling thread as the connect sequence expects.
+// On the GUI thread nothing waits: the library's volume slide runs the fade,
+// and the step that must follow a fade or pause (the release of a stopped
+// channel, the start after the buffer filled, the started hook after a
+// file's fade-in, the open of the next file, the next connect round) runs
+// from the engine's pending timer, after as many whole 100 ms steps as the
+// blocking wait takes. One such step is pending at a time; a stop replaces
+// any other, so nothing plays after a stop.
 
 #include "bassqt/basscpp.h"
 
@@ -19,8 +21,6 @@ namespace BASS {
 namespace {
 
 const int kWaitStepMs = 100;
-// On the GUI thread a wait, where one is left, sleeps at most this long in one piece.
-const int kGuiWaitStepMs = 50;
 const int kBufferWaitStepMs = 50;
 const int kBufferWaitRounds = 80;
 const quint64 kBufferWaitFullPercent = 80;
@@ -31,6 +31,12 @@ void waitStep(int milliseconds, bool processEvents)
     QThread::msleep(ulong(milliseconds));
     if (processEvents)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// A wait of 0 or less takes no step; any other is rounded up to whole steps.
+int wholeSteps(int milliseconds)
+{
+    return milliseconds > 0 ? (milliseconds + kWaitStepMs - 1) / kWaitStepMs : 0;
 }
 
 } // namespace
@@ -48,7 +54,9 @@ bool CBass::IsStopping() const
 
 bool CBass::IsStartPending() const
 {
-    return m_pending == int(Pending::BufferWait) || m_pending == int(Pending::FadeIn);
+    const int pending = m_pending;
+    return pending == int(Pending::ConnectRound) || pending == int(Pending::BufferWait)
+        || pending == int(Pending::FadeIn);
 }
 
 void CBass::SetUpPendingTimer()
@@ -62,7 +70,7 @@ void CBass::RunAfter(int milliseconds, Pending kind, std::function<void()> step)
     m_pendingStep = std::move(step);
     m_pending = int(kind);
     m_pendingTimer.setSingleShot(true);
-    m_pendingTimer.start(milliseconds);
+    m_pendingTimer.start(wholeSteps(milliseconds) * kWaitStepMs);
 }
 
 // Any thread: the timer belongs to the GUI thread, which finds the step
@@ -75,6 +83,12 @@ void CBass::DropPending()
     m_pendingTimer.stop();
     m_pendingStep = nullptr;
     m_starting.then = nullptr;
+}
+
+void CBass::DropConnectRound()
+{
+    if (m_pending == int(Pending::ConnectRound))
+        DropPending();
 }
 
 void CBass::OnPendingTimer()
@@ -105,7 +119,7 @@ float CBass::ReadVolume()
 void CBass::SlideVolume(float volume, int milliseconds)
 {
     m_fadeInVolume = volume;
-    ChannelSlideAttribute(BASS_ATTRIB_VOL, volume, DWORD(milliseconds));
+    ChannelSlideAttribute(BASS_ATTRIB_VOL, volume, DWORD(qMax(milliseconds, 0)));
 }
 
 bool CBass::PlayDefault()
@@ -205,11 +219,14 @@ bool CBass::StopDefault()
 }
 
 // A second faded stop leaves the running fade alone; a stop without fade
-// ends it at once. Either way the stop is reported once.
+// ends it at once. Either way the stop is reported once. Without a channel
+// a connect that waits for its next round ends there, unreported.
 bool CBass::Stop(int fadeMs)
 {
-    if (!GetHChannel())
+    if (!GetHChannel()) {
+        DropConnectRound();
         return false;
+    }
     if (fadeMs != 0 && IsOnGuiThread()) {
         if (!IsStopping()) {
             SlideVolume(0.0f, fadeMs);
@@ -279,23 +296,18 @@ void CBass::MuteChannel(bool mute, int fadeMs)
 
 void CBass::WaitMilliseconds(int milliseconds)
 {
-    SlideVolume(0.0f, qMax(milliseconds, 0));
+    SlideVolume(0.0f, milliseconds);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Delay(milliseconds, true);
 }
 
-// Rounded up to whole steps of 100 ms, which the GUI thread takes in halves.
+// The GUI thread takes its waits from the pending timer; here it never sleeps.
 void CBass::Delay(int milliseconds, bool processEvents)
 {
-    const bool gui = IsOnGuiThread();
-    for (int left = milliseconds; left > 0; left -= kWaitStepMs) {
-        if (!gui) {
-            waitStep(kWaitStepMs, processEvents);
-            continue;
-        }
-        for (int piece = 0; piece < kWaitStepMs; piece += kGuiWaitStepMs)
-            waitStep(kGuiWaitStepMs, processEvents);
-    }
+    if (!Check(!IsOnGuiThread(), "!IsOnGuiThread()", "Delay"))
+        return;
+    for (int step = wholeSteps(milliseconds); step > 0; --step)
+        waitStep(kWaitStepMs, processEvents);
 }
 
 // Waits, at most 80 steps of 50 ms, until the network buffer is more than

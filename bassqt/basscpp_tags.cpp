@@ -500,6 +500,12 @@ void CBass::SetSong(const Song& song)
     m_song = song;
 }
 
+void CBass::SetSongAlbum(const QString& album)
+{
+    QMutexLocker lock(&m_metaDataLock);
+    m_song.SetAlbum(album);
+}
+
 void CBass::SetTitleFields(const CMetaData& fields)
 {
     QMutexLocker lock(&m_metaDataLock);

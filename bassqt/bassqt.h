@@ -89,8 +89,10 @@ public:
     // The address names a playlist file (".pls", ".m3u", ".asx", ".php" or
     // ".wax" after its first character).
     static bool IsPlaylistURL(const QString& url);
-    // A copy of the rule joins the process-wide exclusion list.
+    // A copy of the rule joins the process-wide exclusion list, unless the
+    // list holds the same rule (text and type) already.
     static void AddMetaDataListItem(const MetaDataListItem* item);
+    static int GetMetaDataListCount();
     static bool IsExcludedTitle(const QString& text);
 
     CoverArt* GetCoverArt() const { return m_coverArt.data(); }

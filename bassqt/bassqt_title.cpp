@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSharedPointer>
 
+#include <algorithm>
+
 namespace BASS {
 
 namespace {
@@ -219,7 +221,8 @@ BassQt::MetaDataListItem& BassQt::MetaDataListItem::operator=(const MetaDataList
     return *this;
 }
 
-// A pattern that does not compile is left out.
+// A pattern that does not compile is left out; the directory sends its
+// whole list at every refresh, so a rule held already is not added again.
 void BassQt::AddMetaDataListItem(const MetaDataListItem* item)
 {
     if (!Check(item != nullptr, "item", "AddMetaDataListItem"))
@@ -237,7 +240,18 @@ void BassQt::AddMetaDataListItem(const MetaDataListItem* item)
     }
     ExclusionRules& list = exclusionRules();
     QMutexLocker lock(&list.lock);
-    list.rules << rule;
+    const bool held = std::any_of(list.rules.cbegin(), list.rules.cend(), [item](const ExclusionRule& known) {
+        return known.item->GetText() == item->GetText() && known.item->GetType() == item->GetType();
+    });
+    if (!held)
+        list.rules << rule;
+}
+
+int BassQt::GetMetaDataListCount()
+{
+    ExclusionRules& list = exclusionRules();
+    QMutexLocker lock(&list.lock);
+    return list.rules.size();
 }
 
 bool BassQt::IsExcludedTitle(const QString& text)

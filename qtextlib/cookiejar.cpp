@@ -68,6 +68,12 @@ const QString kKeepPolicyKey = QStringLiteral("keepCookiesUntil");
 constexpr int kSaveDelayMs = 5000;
 constexpr int kTimeLimitDays = 90;
 
+QString policyKey(const QString& key)
+{
+    return kPolicyGroup + QLatin1Char('/') + key;
+}
+
+// A missing or unknown name gives the fallback.
 template <typename Enum>
 Enum policyFromName(const QVariant& stored, Enum fallback)
 {
@@ -123,13 +129,8 @@ void writeCookieJarSnapshot(const CookieJarSnapshot& snapshot)
     // policies changed, so a save seldom holds it.
     if (snapshot.policies.isEmpty())
         return;
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    Settings::prepareIniWrite(settings.fileName());
-    settings.beginGroup(kPolicyGroup);
-    settings.setValue(kAcceptPolicyKey, snapshot.policies.at(0));
-    settings.setValue(kKeepPolicyKey, snapshot.policies.at(1));
-    settings.endGroup();
-    Settings::finishIniWrite(settings);
+    Settings::setValue(policyKey(kAcceptPolicyKey), snapshot.policies.at(0));
+    Settings::setValue(policyKey(kKeepPolicyKey), snapshot.policies.at(1));
 }
 
 bool sortedContains(const QStringList& list, const QString& host)
@@ -272,12 +273,11 @@ void CookieJar::clear()
 
 void CookieJar::loadSettings()
 {
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    settings.beginGroup(kPolicyGroup);
-    m_acceptPolicy = policyFromName(settings.value(kAcceptPolicyKey, policyName(AcceptOnlyFromSitesNavigatedTo)),
-                                    AcceptOnlyFromSitesNavigatedTo);
-    m_keepPolicy = policyFromName(settings.value(kKeepPolicyKey, policyName(KeepUntilExpire)), KeepUntilExpire);
-    m_policiesOnFile = QStringList{settings.value(kAcceptPolicyKey).toString(), settings.value(kKeepPolicyKey).toString()};
+    const QVariant accept = Settings::value(policyKey(kAcceptPolicyKey));
+    const QVariant keep = Settings::value(policyKey(kKeepPolicyKey));
+    m_acceptPolicy = policyFromName(accept, AcceptOnlyFromSitesNavigatedTo);
+    m_keepPolicy = policyFromName(keep, KeepUntilExpire);
+    m_policiesOnFile = QStringList{accept.toString(), keep.toString()};
     if (m_keepPolicy == KeepUntilExit)
         setAllCookies({});
     m_loaded = true;

@@ -10,7 +10,6 @@
 #include <QNetworkDiskCache>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QSettings>
 #include <QSslError>
 
 namespace QT_EXT {
@@ -83,16 +82,17 @@ QStringList NetworkAccessManager::credentialKeys()
 // Without the group, or with the proxy off, the application-wide proxy applies.
 void NetworkAccessManager::loadSettings()
 {
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    settings.beginGroup(kProxyGroup);
+    const auto stored = [](const QString& key, const QVariant& defaultValue = QVariant()) {
+        return Settings::value(kProxyGroup + QLatin1Char('/') + key, defaultValue);
+    };
     QNetworkProxy proxy;
-    if (settings.value(kProxyEnabledKey, false).toBool()) {
-        const bool socks = settings.value(kProxyTypeKey, kSocks5ProxyType).toInt() == kSocks5ProxyType;
+    if (stored(kProxyEnabledKey, false).toBool()) {
+        const bool socks = stored(kProxyTypeKey, kSocks5ProxyType).toInt() == kSocks5ProxyType;
         proxy.setType(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy);
-        proxy.setHostName(settings.value(kProxyHostKey).toString());
-        proxy.setPort(static_cast<quint16>(settings.value(kProxyPortKey, kDefaultProxyPort).toUInt()));
-        proxy.setUser(settings.value(kProxyUserKey).toString());
-        proxy.setPassword(settings.value(kProxyPasswordKey).toString());
+        proxy.setHostName(stored(kProxyHostKey).toString());
+        proxy.setPort(static_cast<quint16>(stored(kProxyPortKey, kDefaultProxyPort).toUInt()));
+        proxy.setUser(stored(kProxyUserKey).toString());
+        proxy.setPassword(stored(kProxyPasswordKey).toString());
     }
     setProxy(proxy);
 }

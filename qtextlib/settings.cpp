@@ -4,6 +4,7 @@
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/networkaccessmanager.h"
+#include "qtextlib/settingsbackend.h"
 #include "qtextlib/stringhelpers.h"
 
 #include <QCoreApplication>
@@ -32,14 +33,21 @@ QString fontKey(int number)
 
 QMutex g_iniFileLock;
 QString g_iniFile;
+SettingsBackend* g_backend = nullptr;
 
-// The library's file, made ready for the write.
-void writeValue(const QString& key, const QVariant& value)
+// The files looked at before their first write in this run. A settings
+// store may still save while the process's statics go.
+struct PreparedFiles
 {
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    Settings::prepareIniWrite(settings.fileName());
-    settings.setValue(key, value);
-    Settings::finishIniWrite(settings);
+    QMutex mutex;
+    QSet<QString> paths;
+};
+Q_GLOBAL_STATIC(PreparedFiles, g_preparedFiles)
+
+SettingsBackend* backend()
+{
+    const QMutexLocker lock(&g_iniFileLock);
+    return g_backend;
 }
 
 // QSettings keeps what it parsed of a file for later objects on the same
@@ -113,16 +121,46 @@ QString Settings::iniFile()
     return g_iniFile.isEmpty() ? QSettings().fileName() : g_iniFile;
 }
 
+void Settings::setBackend(SettingsBackend* backend)
+{
+    const QMutexLocker lock(&g_iniFileLock);
+    g_backend = backend;
+}
+
+QVariant Settings::value(const QString& key, const QVariant& defaultValue)
+{
+    const QString path = iniFile();
+    if (SettingsBackend* store = backend())
+        return store->value(path, key, defaultValue);
+    return QSettings(path, QSettings::IniFormat).value(key, defaultValue);
+}
+
+// Without a store, the file made ready for the write and put on disk.
+void Settings::setValue(const QString& key, const QVariant& value)
+{
+    const QString path = iniFile();
+    if (SettingsBackend* store = backend()) {
+        store->setValue(path, key, value);
+        return;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    prepareIniWrite(path);
+    settings.setValue(key, value);
+    finishIniWrite(settings);
+}
+
 // The lock is held through the copy, so no other thread writes the file
 // before it is kept.
 void Settings::prepareIniWrite(const QString& path)
 {
-    static QMutex mutex;
-    static QSet<QString> prepared;
-    const QMutexLocker lock(&mutex);
-    if (prepared.contains(path))
+    // Gone only at the very end of the process, long after the first write.
+    if (g_preparedFiles.isDestroyed())
         return;
-    prepared.insert(path);
+    PreparedFiles& files = *g_preparedFiles;
+    const QMutexLocker lock(&files.mutex);
+    if (files.paths.contains(path))
+        return;
+    files.paths.insert(path);
     if (!QFileInfo::exists(path) || readsCleanly(path))
         return;
     const QString copy = keepDamagedCopy(path);
@@ -151,7 +189,7 @@ bool Settings::finishIniWrite(QSettings& file)
 // A default sets only the family and the point size.
 void Settings::loadFont(QFont& font, int number)
 {
-    const QVariant stored = QSettings(iniFile(), QSettings::IniFormat).value(fontKey(number));
+    const QVariant stored = value(fontKey(number));
     if (stored.isValid()) {
         font.fromString(stored.toString());
         return;
@@ -173,12 +211,12 @@ void Settings::loadFont(QFont& font, int number)
 
 void Settings::saveFont(const QFont& font, int number)
 {
-    writeValue(fontKey(number), font.toString());
+    setValue(fontKey(number), font.toString());
 }
 
 bool Settings::loadAppFont(QFont& font)
 {
-    const QVariant stored = QSettings(iniFile(), QSettings::IniFormat).value(kAppFontKey);
+    const QVariant stored = value(kAppFontKey);
     if (!stored.isValid())
         return false;
     font.fromString(stored.toString());
@@ -187,18 +225,18 @@ bool Settings::loadAppFont(QFont& font)
 
 void Settings::saveAppFont(const QFont& font)
 {
-    writeValue(kAppFontKey, font.toString());
+    setValue(kAppFontKey, font.toString());
 }
 
 // Nothing stored leaves the geometry as it is.
 void Settings::restoreWindow(QWidget* widget)
 {
-    widget->restoreGeometry(QSettings(iniFile(), QSettings::IniFormat).value(windowKey(widget)).toByteArray());
+    widget->restoreGeometry(value(windowKey(widget)).toByteArray());
 }
 
 void Settings::saveWindow(QWidget* widget)
 {
-    writeValue(windowKey(widget), widget->saveGeometry());
+    setValue(windowKey(widget), widget->saveGeometry());
 }
 
 QString Settings::programFolder()

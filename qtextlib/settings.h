@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class QFont;
 class QNetworkCookieJar;
@@ -11,11 +12,12 @@ class QWidget;
 namespace QT_EXT {
 
 class NetworkAccessManager;
+class SettingsBackend;
 
 // Sets up Qt's settings storage for a program (organisation and application
 // names, INI format, optionally the program's own folder) and keeps fonts
 // and window geometry in it. Everything is read and written in iniFile().
-// GUI thread only, but for prepareIniWrite, finishIniWrite and iniFile.
+// GUI thread only, but for the calls marked "any thread".
 class Settings : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ public:
     // file. Any thread.
     static void setIniFile(const QString& path);
     static QString iniFile();
+    // A program that keeps iniFile() in memory hands its store here (it
+    // must outlive every later call); without one, value and setValue read
+    // and write the file itself. Any thread.
+    static void setBackend(SettingsBackend* backend);
+    // One key of iniFile(), a full key ("Group/Key"). Any thread.
+    static QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
+    static void setValue(const QString& key, const QVariant& value);
 
     // Font number 0 is the application font, 2 the dialog font.
     static void loadFont(QFont& font, int number);

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -128,12 +127,11 @@ void TreeViewCore::restoreState()
         qCDebug(lcUi) << "TreeViewCore::restoreState view without an object name";
         return;
     }
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    restoreHeaderState(settings.value(m_view->objectName()).toByteArray());
-    const QVariant column = settings.value(sortKey("SortColumn"));
+    restoreHeaderState(Settings::value(m_view->objectName()).toByteArray());
+    const QVariant column = Settings::value(sortKey("SortColumn"));
     if (column.isValid())
         m_sortColumn = column.toInt();
-    const QVariant order = settings.value(sortKey("SortOrder"));
+    const QVariant order = Settings::value(sortKey("SortOrder"));
     if (order.isValid())
         m_sortOrder = order.toInt();
 }
@@ -147,10 +145,9 @@ void TreeViewCore::saveState()
 {
     if (m_view->objectName().isEmpty())
         return;
-    QSettings settings(Settings::iniFile(), QSettings::IniFormat);
-    settings.setValue(m_view->objectName(), m_view->header()->saveState());
-    settings.setValue(sortKey("SortColumn"), m_sortColumn);
-    settings.setValue(sortKey("SortOrder"), m_sortOrder);
+    Settings::setValue(m_view->objectName(), m_view->header()->saveState());
+    Settings::setValue(sortKey("SortColumn"), m_sortColumn);
+    Settings::setValue(sortKey("SortOrder"), m_sortOrder);
 }
 
 // Changes within the delay end in one write.
@@ -165,7 +162,7 @@ void TreeViewCore::resetColumns()
 {
     m_saveTimer->stop();
     if (!m_view->objectName().isEmpty())
-        QSettings(Settings::iniFile(), QSettings::IniFormat).setValue(m_view->objectName(), QByteArray());
+        Settings::setValue(m_view->objectName(), QByteArray());
 }
 
 bool TreeViewCore::toggleExpandLastColumn()

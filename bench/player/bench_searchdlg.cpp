@@ -1,7 +1,7 @@
 // The "URL or search" dialog over 30 remembered searches, from its
 // construction until it shows: it opens on Ctrl+U and on every dropped
 // link. Goal: under 50 ms.
-#include "bench/support/runbenchmarks.h"
+#include "bench/support/portablebenchmarkmain.h"
 #include "player/dialogs/searchdlg.h"
 #include "player/storage/searchhistory.h"
 #include "tests/player/storage/storagetest.h"
@@ -47,11 +47,4 @@ BENCHMARK(BM_SearchDialogToShown)->Iterations(20)->UseManualTime()->Unit(benchma
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+VELMORA_PORTABLE_BENCHMARK_MAIN()

@@ -1,7 +1,7 @@
 // The settings dialog from the window's Settings command until it shows,
 // and from OK without a change until every page has saved every key and
 // the dialog reports, with a settings file of 300 keys.
-#include "bench/support/runbenchmarks.h"
+#include "bench/support/portablebenchmarkmain.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/storage/appsettings.h"
@@ -91,11 +91,4 @@ BENCHMARK(BM_OkWithoutChangeToReport)->Iterations(10)->UseManualTime()->Unit(ben
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+VELMORA_PORTABLE_BENCHMARK_MAIN()

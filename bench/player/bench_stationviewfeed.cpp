@@ -93,7 +93,7 @@ void BM_PageLinkToPageShown(benchmark::State& state)
         page = page % 50 + 1;
         loaded = false;
         bool accept = true;
-        view.linkClicked(QUrl(WebBrowserPage::commandLink(QStringLiteral("cmd1"), QString::number(page))), &accept);
+        view.linkClicked(QUrl(WebBrowserPage::commandLink(LinkCommand::Page, QString::number(page))), &accept);
         if (!loaded)
             loop.exec();
     }

@@ -2,10 +2,11 @@
 
 #include "qtextlib/basedialog.h"
 
-// A page of the settings dialog: filled once when the dialog is built,
-// checked (canAccept) and saved when OK is pressed. A tab raises the
-// restart flag in its save when a change only applies in a new run.
-// GUI thread only.
+// A page of the settings dialog: its controls are filled from the settings
+// in loadSettings only, once when the dialog is built; canAccept only
+// checks them; saveSettings stores them, once when OK is pressed. A tab
+// raises the restart flag in its save when a change only applies in a new
+// run. GUI thread only.
 class BaseSettingsTab : public QT_EXT::BaseDialog
 {
     Q_OBJECT

@@ -146,14 +146,15 @@ void PresetsDlg::addPresetItem(const Preset::PresetPtr& preset)
 {
     auto* row = new QListWidgetItem(QIcon(preset->sourceIconPath()), presetRowText(*preset), listPresets);
     row->setSizeHint(kPresetItemSize);
-    const auto key = quintptr(preset.data());
-    row->setData(Qt::UserRole, quint64(key));
+    const quint64 key = m_rowRecords.size() + 1;
+    row->setData(Qt::UserRole, key);
+    row->setData(PresetsListView::kStationIdRole, preset->stationId());
     m_rowRecords.insert(key, preset);
 }
 
 Preset::PresetPtr PresetsDlg::presetOfItem(const QListWidgetItem* row) const
 {
-    return row ? m_rowRecords.value(quintptr(row->data(Qt::UserRole).toULongLong())) : Preset::PresetPtr();
+    return row ? m_rowRecords.value(row->data(Qt::UserRole).toULongLong()) : Preset::PresetPtr();
 }
 
 QList<Preset::PresetPtr> PresetsDlg::shownPresets() const

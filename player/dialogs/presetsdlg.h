@@ -89,5 +89,6 @@ private:
     bool m_checkToolbarUse = true;
     QHash<Preset::PresetPtr, QString> m_pendingNames;
     QList<Preset::PresetPtr> m_pendingRemovals;
-    QHash<quintptr, Preset::PresetPtr> m_rowRecords;
+    // The rows' records by the key each row carries.
+    QHash<quint64, Preset::PresetPtr> m_rowRecords;
 };

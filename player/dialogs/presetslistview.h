@@ -8,6 +8,9 @@ class PresetsListView : public QListWidget
 {
     Q_OBJECT
 public:
+    // The row's station id, which a drag carries.
+    static const int kStationIdRole = Qt::UserRole + 1;
+
     explicit PresetsListView(QWidget* parent = nullptr);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "player/storage/stylesheets.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 QString headerViewStyleSheet()
@@ -24,8 +25,10 @@ void setScopedStyleSheet(QWidget* widget, const QString& sheet, bool scoped)
         widget->setStyleSheet(sheet);
         return;
     }
+    // Whole names only: "QTreeWidgetItem" is another class than "QTreeWidget",
+    // and "#QTreeWidget" an object's name.
     const QString className = QString::fromLatin1(widget->metaObject()->className());
-    QString own = sheet;
-    own.replace(className, className + QLatin1Char('#') + name);
-    widget->setStyleSheet(own);
+    const QRegularExpression ownClass(
+        QStringLiteral("(?<![\\w#])%1(?!\\w)").arg(QRegularExpression::escape(className)));
+    widget->setStyleSheet(QString(sheet).replace(ownClass, className + QLatin1Char('#') + name));
 }

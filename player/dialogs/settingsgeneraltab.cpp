@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -47,11 +48,8 @@ SettingsGeneralTab::SettingsGeneralTab(QWidget* parent)
     : BaseSettingsTab(parent)
 {
     buildForm();
-    AppSettings& settings = AppSettings::instance();
     cbStartUp->addItem(tr("Do nothing"), 0);
     cbStartUp->addItem(tr("Start last played station"), 1);
-    if (settings.GetStartLastPlayedStation())
-        cbStartUp->setCurrentIndex(cbStartUp->findData(1, Qt::UserRole, Qt::MatchExactly));
     connect(cbStartUp, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SettingsGeneralTab::slot_startupChanged);
     QT_EXT::appendEllipsis(btSetHotkeys);
@@ -65,17 +63,10 @@ SettingsGeneralTab::SettingsGeneralTab(QWidget* parent)
     connect(btSetLastFMUser, &QPushButton::clicked, this, &SettingsGeneralTab::slot_setLastFMUser);
     connect(btSetHotkeys, &QPushButton::clicked, this, &SettingsGeneralTab::slot_setHotkeys);
 
-    setTopStationsEnabled(settings.GetAddTopStationsToolbar());
     sbTopStationsToolbar->setRange(1, kMaxTopStations);
-    sbTopStationsToolbar->setValue(int(settings.GetTopStationsToolbar()));
     sbScheduleDelaySecs->setRange(0, kMaxScheduleDelaySecs);
-    teProxy->setText(maskedProxy(settings.GetProxy()));
     sbMiniPlayerOpacity->setRange(0.0, 1.0);
     sbMiniPlayerOpacity->setSingleStep(kOpacityStep);
-    QString password;
-    settings.GetLastFMLogin(lastFmUser, password);
-    lblLastFMUsername->setText(lastFmUser);
-    updateControls();
 }
 
 void SettingsGeneralTab::buildForm()
@@ -244,20 +235,27 @@ void SettingsGeneralTab::onCheckClicked(QObject* sender)
     setModified(true);
 }
 
-bool SettingsGeneralTab::canAccept()
-{
-    saveSettings();
-    return true;
-}
-
+// The start-up choice is stored when the user makes it, not when it is
+// shown.
 void SettingsGeneralTab::loadSettings()
 {
-    const AppSettings& settings = AppSettings::instance();
+    AppSettings& settings = AppSettings::instance();
     for (const Switch& entry : qAsConst(m_switches))
         entry.box->setChecked((settings.*entry.get)());
+    {
+        const QSignalBlocker quiet(cbStartUp);
+        cbStartUp->setCurrentIndex(cbStartUp->findData(settings.GetStartLastPlayedStation() ? 1 : 0));
+    }
     chkShowPopupHorz->setChecked(settings.GetPopupInfoOrientation() == kHorizontalPopup);
+    setTopStationsEnabled(settings.GetAddTopStationsToolbar());
+    sbTopStationsToolbar->setValue(int(settings.GetTopStationsToolbar()));
+    teProxy->setText(maskedProxy(settings.GetProxy()));
     sbMiniPlayerOpacity->setValue(settings.GetMiniPlayerOpacity());
     sbScheduleDelaySecs->setValue(settings.GetScheduleDelaySecs());
+    QString password;
+    settings.GetLastFMLogin(lastFmUser, password);
+    lblLastFMUsername->setText(lastFmUser);
+    updateControls();
 }
 
 void SettingsGeneralTab::saveSettings()

@@ -25,7 +25,6 @@ public:
     explicit SettingsGeneralTab(QWidget* parent = nullptr);
 
     void onCheckClicked(QObject* sender) override;
-    bool canAccept() override;
     void loadSettings() override;
     void saveSettings() override;
     void updateControls() override;

@@ -4,7 +4,6 @@
 #include "player/dialogs/settingsgeneraltab.h"
 #include "player/dialogs/settingsrecordingtab.h"
 #include "player/dialogs/settingssoundtab.h"
-#include "player/storage/appsettings.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -38,29 +37,32 @@ void SettingsPanel::addTab(BaseSettingsTab* tab, const QString& title)
     m_tabWidget->addTab(tab, title);
 }
 
-// Every page's flag is read after its save, so a page that learns only
-// while saving that a restart is needed still reaches the signal.
-bool SettingsPanel::saveTabs(bool& restart)
+// Every page checks its controls before any page stores a value: a refusal
+// leaves the settings as they were. Every page's flag is read after its
+// save, so a page that learns only while saving that a restart is needed
+// still reaches the signal.
+bool SettingsPanel::canAccept()
 {
-    for (int i = 0; i < m_tabWidget->count(); ++i) {
-        auto* tab = qobject_cast<BaseSettingsTab*>(m_tabWidget->widget(i));
-        if (!tab)
-            continue;
+    const QList<BaseSettingsTab*> tabs = settingsTabs();
+    for (BaseSettingsTab* tab : tabs) {
         if (!tab->canAccept())
             return false;
+    }
+    bool restart = false;
+    for (BaseSettingsTab* tab : tabs) {
         tab->saveSettings();
         restart = restart || tab->isRestartRequired();
     }
+    emit signal_settingsChanged(restart);
     return true;
 }
 
-bool SettingsPanel::canAccept()
+QList<BaseSettingsTab*> SettingsPanel::settingsTabs() const
 {
-    bool saved = false;
-    bool restart = false;
-    AppSettings::instance().writeInOneGo([&] { saved = saveTabs(restart); });
-    if (!saved)
-        return false;
-    emit signal_settingsChanged(restart);
-    return true;
+    QList<BaseSettingsTab*> tabs;
+    for (int i = 0; i < m_tabWidget->count(); ++i) {
+        if (auto* tab = qobject_cast<BaseSettingsTab*>(m_tabWidget->widget(i)))
+            tabs.append(tab);
+    }
+    return tabs;
 }

@@ -2,14 +2,17 @@
 
 #include "qtextlib/basedialog.h"
 
+#include <QList>
+
 class BaseSettingsTab;
 class SettingsRecordingTab;
 class QDialogButtonBox;
 class QTabWidget;
 
-// The settings dialog: one page per group of options. OK saves the pages in
-// order and reports once, with whether the program must restart; Cancel
-// saves nothing. Lives for one modal run. GUI thread only.
+// The settings dialog: one page per group of options. OK has every page
+// check its controls, then saves the pages in order, each once, and reports
+// once, with whether the program must restart; Cancel saves nothing. Lives
+// for one modal run. GUI thread only.
 class SettingsPanel : public QT_EXT::BaseDialog
 {
     Q_OBJECT
@@ -27,8 +30,7 @@ signals:
     void signal_settingsChanged(bool restartRequired);
 
 private:
-    // Saves page by page; false when a page refuses.
-    bool saveTabs(bool& restart);
+    QList<BaseSettingsTab*> settingsTabs() const;
 
     QTabWidget* m_tabWidget = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;

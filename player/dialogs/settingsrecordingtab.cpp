@@ -37,7 +37,6 @@ SettingsRecordingTab::SettingsRecordingTab(QWidget* parent)
             &SettingsRecordingTab::slot_streamTypeIndexChanged);
     connect(btCleanUpNow, &QPushButton::clicked, this, &SettingsRecordingTab::slot_cleanUpNow);
     cbStreamType->addItem(kMp3);
-    chkSaveAudioTags->setChecked(AppSettings::instance().GetSaveAudioTags());
 }
 
 void SettingsRecordingTab::buildForm()
@@ -115,6 +114,7 @@ void SettingsRecordingTab::loadSettings()
     sbCleanUpSmallRecordingsSecs->setValue(settings.GetCleanUpSmallRecordingsSecs());
     sbCleanUpOldRecordingsDays->setValue(settings.GetCleanUpOldRecordingsDays());
     mp3Page->setParams(settings.GetMp3Params());
+    chkSaveAudioTags->setChecked(settings.GetSaveAudioTags());
 }
 
 void SettingsRecordingTab::saveSettings()

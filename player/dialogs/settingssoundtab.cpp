@@ -25,9 +25,6 @@ SettingsSoundTab::SettingsSoundTab(QWidget* parent)
     sldVolume->setRange(0, kMaxVolume);
     sldVolume->setSingleStep(1);
     sldVolume->setPageStep(1);
-    const AppSettings& settings = AppSettings::instance();
-    sldVolume->setValue(settings.GetVolume());
-    lvDevices->setDevices(false, settings.GetSoundDevice());
 }
 
 void SettingsSoundTab::buildForm()
@@ -60,10 +57,13 @@ void SettingsSoundTab::slot_volumeChanged(int value)
     lblDefVolume->setText(QStringLiteral("%1 (%2%)").arg(tr("Default volume")).arg(value));
 }
 
-// The option is kept in the settings but not offered.
+// The 32-bit option is kept in the settings but not offered.
 void SettingsSoundTab::loadSettings()
 {
-    chk32bitPlayback->setChecked(AppSettings::instance().GetPlayback32Bit() == 1);
+    const AppSettings& settings = AppSettings::instance();
+    sldVolume->setValue(settings.GetVolume());
+    lvDevices->setDevices(false, settings.GetSoundDevice());
+    chk32bitPlayback->setChecked(settings.GetPlayback32Bit() == 1);
     chk32bitPlayback->hide();
 }
 

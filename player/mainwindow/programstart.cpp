@@ -130,7 +130,10 @@ int ProgramStart::run(QT_EXT::QtSingleApplication& app) const
     mutex.tryLock();
     if (!m_langFile.isEmpty())
         AppSettings::instance().SetLangFile(m_langFile);
-    return runWindow(app);
+    const int result = runWindow(app);
+    // What the window saved as it closed goes on disk before the program ends.
+    AppSettings::instance().flush();
+    return result;
 }
 
 int ProgramStart::runWindow(QT_EXT::QtSingleApplication& app) const

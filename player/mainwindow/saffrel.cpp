@@ -13,6 +13,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/apptranslator.h"
 #include "player/storage/clangmanager.h"
+#include "player/storage/controlkeystate.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presets.h"
 #include "player/storage/recentstationlist.h"
@@ -47,6 +48,7 @@ Saffrel::Saffrel(QWidget* parent, Qt::WindowFlags flags)
     , m_lastFMTracks(nullptr)
 {
     webNetworkAccessManager();
+    ControlKeyState::watch();
     BrontalRadioAPI::setNewStationDaysAsker(&DateTimeDlg::askNewStationDays);
     Win::installCrashHandler(AppSettings::instance().appFilePath(QStringLiteral("velmora-crash")),
                              HttpVersion::kProgramVersion);
@@ -87,6 +89,8 @@ Saffrel::~Saffrel()
     m_streamManager.stopAll(false);
     if (m_initialized)
         saveWindowState();
+    // The stopped recordings have queued their last jobs.
+    keepPendingTagJobs();
     deleteTempFiles();
 }
 
@@ -123,11 +127,13 @@ void Saffrel::initTaskBar()
     m_taskBar.init(winId());
 }
 
-// An existing ".bak" stays: it is the copy from before the settings went wrong.
+// An existing ".bak" stays: it is the copy from before the settings went
+// wrong. Favourites the database refused get a last try.
 void Saffrel::saveWindowState()
 {
     hideTrayIcon();
     storeOutputVolume();
+    saveUnsavedFavorites();
     AppSettings& settings = AppSettings::instance();
     settings.backupSettingsFile();
     settings.saveWindowGeometry(this);

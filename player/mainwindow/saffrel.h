@@ -224,8 +224,9 @@ public:
     // -1 when no pane is current.
     int currentPaneType() const;
     bool isMusicPaneCurrent() const;
-    // Shows a pane and records the page it leaves in the back history.
-    void showPane(int type, bool flag);
+    // Shows a pane and records the page it leaves in the back history;
+    // switchOnly leaves loading the pane to the caller.
+    void showPane(int type, bool switchOnly);
     void showPreviousPane();
     // Back set and the pane current: returns to the pane it was toggled from.
     void toggleMusicPane(bool back);
@@ -557,6 +558,7 @@ public slots:
     // Settings panel, data folder, backups, help and tool commands
     void slot_showSettingsPanel();
     void slot_settingsChanged(bool restartRequired);
+    void slot_settingsSaveFailed(const QString& path, const QString& error);
     void slot_openDataFolder();
     void slot_changeDataFolder();
     void slot_resetDataFolder();
@@ -685,6 +687,9 @@ private:
     PlayedStationWriter m_playedStationWriter;
     DirectoryProbe m_directoryProbe;
     BASS::PublicIpLookup m_countryLookup;
+    // A look-up has answered in this run: a stored address, which a look-up
+    // stores when it finds no country, is then not looked up again.
+    bool m_countryLookedUp = false;
     // Who waits for the look-up's country.
     QList<QPair<QPointer<QObject>, std::function<void(const QString&)>>> m_countryAnswers;
     KeyboardShortcuts m_keyboardShortcuts;
@@ -707,8 +712,8 @@ private:
     bool m_startHidden = false;
     QString m_playItem;
     QList<int> m_paneHistory;
-    // Set while showPane switches with its flag: the host's report of the
-    // switch is then not recorded again.
+    // Set while showPane switches only: the host's report of the switch is
+    // then not recorded again.
     bool m_switchingPane = false;
     int m_toggleReturnType = 0;
     QStringList m_connectionLog;
@@ -731,7 +736,8 @@ private:
     // ---- Playing and stopping stations ------------------------------------
     bool isControlHeld() const;
     void stopCurrentForNewStream();
-    void setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
+    // True when the address is the directory's link to a station by its id.
+    bool setStationIdFromDirectoryUrl(AppStream* stream, const QString& url);
     void showStationLogo(AppStream* stream);
     void showStationWebsite(AppStream* stream);
     void endFailedDownload(AppStream* stream, const QString& message);
@@ -767,6 +773,9 @@ private:
 
     // Settings panel, data folder, backups, help and tool commands
     void connectSettingsAndHelpActions();
+    // Failed saves of the settings files show in the status bar, also those
+    // from before the window was there.
+    void connectSettingsStore();
     // The settings that cannot all be applied in place, as the settings
     // dialog found them when it opened.
     struct SettingsSnapshot
@@ -854,6 +863,8 @@ public:
     void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
     // The engine reported that the stream's recording stopped.
     void onRecordingStopped(AppStream* stream);
+    // The station lists show whether the stream's station records.
+    void reportRecordingState(AppStream* stream);
     // The stream's recording went on in a new file.
     void markRecordingFileChanged() override { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
@@ -894,6 +905,7 @@ private:
     void addStartMenuEntry(QAction* action, int kind, int seconds);
     void addIntervalEntry(QAction* action, int kind, int seconds);
     QMenu* createIntervalMenu(int kind);
+    void orderSplittingItems();
     void storeRecordingType(int type);
     // The entry of a timed sub-menu's item; null for any other action.
     RecordMenuEntry::Ptr intervalEntry(QAction* action) const;
@@ -911,6 +923,9 @@ private:
     LogDlg* m_logDlg = nullptr;
     // The Last.fm stream whose pending recording starts after a delay.
     QPointer<AppStream> m_lastFMRecordingStream;
+    // The other streams whose pending recordings start after a delay, in
+    // the order they started.
+    QList<QPointer<AppStream>> m_pendingRecordingStreams;
 
 // Companion programs, closing and exit (saffrel_companions.cpp, saffrel_exit.cpp).
 public:
@@ -925,6 +940,11 @@ public:
     void connectTagsServer(int command, const QString& text, bool start);
     // The tag jobs no tag writer has taken yet, oldest first.
     QStringList pendingTagJobs() const;
+    // The tag jobs still waiting when the window goes are kept in a journal
+    // beside the recordings (with the recordings' side files), and the
+    // next start hands them to the tag writer.
+    void keepPendingTagJobs();
+    void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
     bool openInVlc(const QString& url);
@@ -1044,6 +1064,10 @@ public:
     void clearTrackDisplay(AppStream* stream);
     bool isCoverArtBusy() const { return m_busyMovie.state() == QMovie::Running; }
     const QPixmap& noCoverPixmap() const { return m_noCoverPixmap; }
+    // How long a look-up that never answers shows the busy animation (20
+    // seconds unless set); from the next look-up on.
+    void setCoverArtTimeLimit(int milliseconds) { m_coverArtTimeLimitMs = milliseconds; }
+    int coverArtTimeLimit() const { return m_coverArtTimeLimitMs; }
 
 public slots:
     void slot_displayTimerUpdate();
@@ -1075,9 +1099,9 @@ private:
     QString m_infoText;
     QPixmap m_noCoverPixmap {QStringLiteral(":/Saffrel/Resources/nocover.png")};
     QTimer* m_coverArtTimeout = nullptr;
+    int m_coverArtTimeLimitMs = 20000;
     // The artist whose cover art was shown last.
     QString m_lastArtist;
-    int m_coverArtRetries = 0;
     // Counts the changes of the cover label: a picture scaled on a worker
     // is shown only when nothing changed the label since it was handed over.
     int m_coverScaling = 0;
@@ -1107,8 +1131,16 @@ public:
 
     // Stores or deletes the station in the favourites database; an add of
     // a stored favourite is refused with a message. The preset's favourite
-    // flag follows the outcome.
+    // flag follows the outcome; a station the database refuses stays a
+    // favourite, kept as not saved (storeFavorite).
     virtual bool setFavorite(Preset* preset, bool add);
+    // Saves the station in the favourites database after the stations kept
+    // as not saved. Refused, it is kept as not saved: the status bar and the
+    // log tell the database's error, its tray menu entry says "not saved",
+    // and the next favourite saved stores it too.
+    bool storeFavorite(Preset* preset, int mode);
+    void saveUnsavedFavorites();
+    bool isUnsavedFavorite(const QString& stationId) const;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1429,7 +1461,6 @@ private:
     void requestFavoriteLogo(const Preset& preset);
     // The rows of the station in every station list.
     QList<QPair<TreeBaseStations*, TreeStationItem*>> stationRowsOf(const QString& stationId) const;
-    void markFavoriteInLists(const QString& stationId, bool favorite);
     void connectStationList(TreeBase* pane);
     // A station list took a row's station as a favourite or gave it up
     // (the directory told, or a station of the user's stored): the
@@ -1514,6 +1545,8 @@ public slots:
 public:
     // A TreeDownloads; null when the pane is not open.
     QWidget* downloadsPane() const;
+    bool isDownloadingVideos() const;
+    void cancelVideoDownloads();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -1627,6 +1660,9 @@ private:
     void deleteTray();
     QAction* addRecentStationAction(QMenu* menu, const Preset::PresetPtr& preset);
     QAction* addFavoriteAction(QMenu* menu, const Preset* preset);
+    // The station's name in the Favorites menu, marked while not saved.
+    QString favoriteMenuText(const Preset& preset) const;
+    void showFavoriteSaved(const Preset& preset);
     void reportNoTray();
     // A visible window is hidden, a hidden one restored.
     void toggleWindowShown();
@@ -1637,6 +1673,8 @@ private:
     // Everything a tray build made, deleted by the next build.
     QList<QPointer<QObject>> m_trayParts;
     QMap<QChar, QMenu*> m_favoriteLetterMenus;
+    // Favourites the database refused, by station id, until it takes them.
+    QMap<QString, Preset> m_unsavedFavorites;
     bool m_recentMenuBuilt = false;
 // Station edits, favourites and schedules (saffrel_stationedits.cpp, saffrel_schedules.cpp).
 public:

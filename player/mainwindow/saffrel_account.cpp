@@ -76,17 +76,21 @@ void Saffrel::slot_createNewUser()
 }
 
 // The settings keep no password: after a restart the old password is typed
-// again in the sign-in before the new one.
+// again in the sign-in before the new one. A changed password signs the
+// account out, which the window shows at once, as after a sign-in.
 void Saffrel::slot_changePassword()
 {
     if (AppSettings::instance().isSignedIn() && !NewPasswordDlg::canChangePassword()) {
         LoginWidgetDlg signIn(this);
         if (signIn.exec() != QDialog::Accepted)
             return;
+        showAccount();
     }
     NewPasswordDlg dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        askRestart(false, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showAccount();
+    askRestart(false, true);
 }
 
 void Saffrel::slot_signOut()

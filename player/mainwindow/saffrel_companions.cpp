@@ -9,6 +9,7 @@
 #include "qtextlib/ipcsocket.h"
 #include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/recordjournal.h"
 #include "qtextlib/workerresult.h"
 
 #include <QDir>
@@ -31,6 +32,9 @@ const QString kVideoPlayerFile = QStringLiteral("corvane");
 const QString kTagWriterFile = QStringLiteral("lumaset");
 const QString kBrowserFile = QStringLiteral("VelmoraBrowser");
 const QString kVlcFile = QStringLiteral("vlc");
+
+const QString kTagJobJournalName = QStringLiteral("tagjobs.json");
+const int kTagJobJournalFields = 1;
 
 const uint kPlayVideoIdCommand = 0;
 const uint kTagsHandshakeCommand = 2;
@@ -70,6 +74,14 @@ Win::CopyData browserRecord(quintptr kind, const QByteArray& data)
 Win::WindowHandle windowTitled(const QString& title)
 {
     return Win::findWindowEx(0, QString(), title);
+}
+
+// The tag writer's own journal name and form, beside the recordings; a
+// job's record is its message.
+QT_EXT::RecordJournal tagJobJournal()
+{
+    const QString folder = AppSettings::instance().GetMusicRecordingsFolder();
+    return QT_EXT::RecordJournal(QDir(folder).filePath(kTagJobJournalName), kTagJobJournalFields, &lcWindow);
 }
 
 } // namespace
@@ -176,6 +188,24 @@ QStringList Saffrel::pendingTagJobs() const
             jobs.append(queued.second);
     }
     return jobs;
+}
+
+// A journal left by a killed run stays until a run ends normally: its jobs
+// go to the tag writer again then, which does no harm.
+void Saffrel::keepPendingTagJobs()
+{
+    QList<QStringList> records;
+    const QStringList jobs = pendingTagJobs();
+    for (const QString& job : jobs)
+        records.append({job});
+    tagJobJournal().replace(records);
+}
+
+void Saffrel::resumeTagJobs()
+{
+    const QList<QT_EXT::RecordJournal::Entry> jobs = tagJobJournal().load();
+    for (const QT_EXT::RecordJournal::Entry& job : jobs)
+        sendTagJob(job.second.value(0));
 }
 
 // The first command of a link is preceded by the handshake that names

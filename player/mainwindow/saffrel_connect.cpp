@@ -168,8 +168,13 @@ AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song)
     showStreamDownloading(stream);
     if (song)
         stream->setSongAndNotify(*song);
-    setStationIdFromDirectoryUrl(stream, url);
-    if (!downloadPlaylistUrl(stream, url))
+    const bool directoryStation = setStationIdFromDirectoryUrl(stream, url);
+    if (downloadPlaylistUrl(stream, url))
+        return stream;
+    // The directory names the station's stream address in its reply.
+    if (directoryStation)
+        stream->DownloadStationURL(url);
+    else
         startConnectUrl(stream, url);
     return stream;
 }
@@ -192,13 +197,14 @@ void Saffrel::stopCurrentForNewStream()
         stopStation(current, true, true);
 }
 
-void Saffrel::setStationIdFromDirectoryUrl(AppStream* stream, const QString& url)
+bool Saffrel::setStationIdFromDirectoryUrl(AppStream* stream, const QString& url)
 {
     if (!url.contains(AppSettings::directoryBaseUrl()))
-        return;
+        return false;
     const QString id = directoryStationId(url);
     if (id.isEmpty())
-        return;
+        return false;
     stream->GetStation().SetStationID(id);
     stream->GetStation().SetLogo(AppSettings::stationLogoUrl(id));
+    return true;
 }

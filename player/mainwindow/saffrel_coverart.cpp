@@ -22,8 +22,6 @@
 
 namespace {
 
-// A look-up that never answers leaves no busy animation behind.
-const int kCoverArtTimeoutMs = 20000;
 const int kMaxCoverArtRetries = 2;
 const QString kBusyAnimation = QStringLiteral(":/Saffrel/Resources/busy.gif");
 const QString kLogoFile = QStringLiteral("logo.jpg");
@@ -38,7 +36,7 @@ void Saffrel::showCoverArt(AppStream* stream)
         BASS::TrackInfo info = stream->trackInfo();
         info.SetFile(album->GetLargeImageUrl());
         stream->setTrackInfo(info);
-        stream->GetSong().SetAlbum(album->GetTitle());
+        stream->SetSongAlbum(album->GetTitle());
     }
     if (stream != currentStream()) {
         // Shown when the stream becomes current.
@@ -125,13 +123,13 @@ void Saffrel::showCoverArtSearching(AppStream* stream)
     lblCoverArt->setToolTip(m_emptyText);
     lblCoverArt->setAlignment(Qt::AlignCenter);
     lblCoverArt->setMovie(&m_busyMovie);
+    // A look-up that never answers leaves no busy animation behind.
     if (!m_coverArtTimeout) {
         m_coverArtTimeout = new QTimer(this);
         m_coverArtTimeout->setSingleShot(true);
-        m_coverArtTimeout->setInterval(kCoverArtTimeoutMs);
         connect(m_coverArtTimeout, &QTimer::timeout, this, &Saffrel::slot_clearCoverArt);
     }
-    m_coverArtTimeout->start();
+    m_coverArtTimeout->start(m_coverArtTimeLimitMs);
 }
 
 void Saffrel::noteCoverArtArtist(AppStream* stream)
@@ -180,7 +178,7 @@ void Saffrel::clearTrackDisplay(AppStream* stream)
     lblTrack->setDefaultText();
     lblTrack->setStatusTip(m_emptyText);
     frameInfo->update();
-    m_coverArtRetries = 0;
+    stream->setCoverArtRetries(0);
     stream->clearTrackDisplay();
 }
 
@@ -214,8 +212,9 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
         showCoverArtSearching(stream);
         break;
     case BASS::CoverArt::COVER_ART_NOT_FOUND:
-        if (m_coverArtRetries < kMaxCoverArtRetries) {
-            ++m_coverArtRetries;
+        // Each stream's look-ups count their own retries.
+        if (stream->coverArtRetries() < kMaxCoverArtRetries) {
+            stream->setCoverArtRetries(stream->coverArtRetries() + 1);
             stream->DownloadCoverArt(BASS::CoverArt::SOURCE_LASTFM);
         } else {
             qCDebug(lcWindow) << "Trying CoverArt - Giving Up!";

@@ -38,6 +38,7 @@ void Saffrel::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    cancelVideoDownloads();
     unregisterHotkeys();
     sendPlayerCommand(kPlayerCloseCommand, QString(), false);
     connectTagsServer(kExitTagWriterQuit, QString(), false);

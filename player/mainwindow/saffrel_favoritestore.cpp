@@ -10,7 +10,9 @@
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
 
@@ -19,6 +21,8 @@
 #include <QMessageBox>
 
 namespace {
+
+const int kUnsavedFavoriteMessageMs = 15000;
 
 bool isDirectoryStation(const Preset& preset)
 {
@@ -32,19 +36,83 @@ QString favoriteQuestion(const QString& question, const Preset& preset)
 
 } // namespace
 
+// A station kept as not saved counts as stored: it is a favourite already.
 bool Saffrel::setFavorite(Preset* preset, bool add)
 {
     preset->ensureStationId();
     StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
-    if (add && favorites.containsStation(preset->stationId())) {
+    const QString id = preset->stationId();
+    if (add && (favorites.containsStation(id) || isUnsavedFavorite(id))) {
         QT_EXT::showInformation(preset->stationName() + QLatin1Char(' ') + tr("currently exists in your favorites"));
         return false;
     }
-    const bool done = add ? favorites.saveStation(preset, 0) : favorites.removeStation(preset);
-    preset->setFavorite(add && done);
-    if (PresetCache::find(preset->stationId()))
+    bool done = false;
+    if (add) {
+        done = storeFavorite(preset, 0);
+    } else {
+        const bool wasUnsaved = m_unsavedFavorites.remove(id) > 0;
+        done = favorites.removeStation(preset) || wasUnsaved;
+    }
+    preset->setFavorite(add && (done || isUnsavedFavorite(id)));
+    if (PresetCache::find(id))
         PresetCache::addOrUpdate(preset);
     return done;
+}
+
+// Stations the database refused before go first: the first change after
+// the database takes writes again saves them all.
+bool Saffrel::storeFavorite(Preset* preset, int mode)
+{
+    saveUnsavedFavorites();
+    StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
+    if (favorites.saveStation(preset, mode))
+        return true;
+    m_unsavedFavorites.insert(preset->stationId(), *preset);
+    const QString text = tr("%1 is listed in your favorites but could not be saved").arg(preset->stationName())
+        + QStringLiteral(": ") + favorites.errorText();
+    qCWarning(lcWindow).noquote() << text;
+    showStatusMessage(text, kUnsavedFavoriteMessageMs);
+    return false;
+}
+
+// The online list hears of a directory station once it is stored here.
+void Saffrel::saveUnsavedFavorites()
+{
+    StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
+    while (!m_unsavedFavorites.isEmpty()) {
+        Preset preset = m_unsavedFavorites.first();
+        if (!favorites.saveStation(&preset, WindowConstants::kSaveWithUpdate))
+            return;
+        m_unsavedFavorites.remove(preset.stationId());
+        if (isDirectoryStation(preset))
+            m_radioApi.addFavorite(preset.stationId());
+        showFavoriteSaved(preset);
+    }
+}
+
+bool Saffrel::isUnsavedFavorite(const QString& stationId) const
+{
+    return m_unsavedFavorites.contains(stationId);
+}
+
+QString Saffrel::favoriteMenuText(const Preset& preset) const
+{
+    const QString name = shortMenuText(preset.stationName());
+    if (!isUnsavedFavorite(preset.stationId()))
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name, tr("not saved"));
+}
+
+void Saffrel::showFavoriteSaved(const Preset& preset)
+{
+    QMenu* letterMenu = m_favoriteLetterMenus.value(menuLetter(preset.stationName()));
+    if (!letterMenu)
+        return;
+    const QList<QAction*> actions = letterMenu->actions();
+    for (QAction* action : actions) {
+        if (action->data().toString() == preset.stationId())
+            action->setText(favoriteMenuText(preset));
+    }
 }
 
 QString Saffrel::shortMenuText(const QString& text)
@@ -131,17 +199,17 @@ bool Saffrel::addToFavorites(Preset* preset, bool ask)
         return false;
     bool stored = false;
     if (isDirectoryStation(*preset)) {
-        stored = StationFavoritesDatabase::instance().saveStation(preset, WindowConstants::kSaveWithUpdate);
+        stored = storeFavorite(preset, WindowConstants::kSaveWithUpdate);
         if (stored)
             m_radioApi.addFavorite(preset->stationId());
     } else {
         stored = addFavorite(preset);
     }
-    if (!stored)
+    if (!stored && !isUnsavedFavorite(preset->stationId()))
         return false;
     preset->setFavorite(true);
     slot_favoriteAdded(*preset);
-    return true;
+    return stored;
 }
 
 bool Saffrel::removeFromFavorites(Preset* preset)
@@ -155,6 +223,7 @@ bool Saffrel::removeFromFavorites(Preset* preset)
     const Preset station = *preset;
     if (isDirectoryStation(station)) {
         m_radioApi.removeFavorite(station.stationId());
+        m_unsavedFavorites.remove(station.stationId());
         StationFavoritesDatabase::instance().removeStation(preset);
     } else if (!removeFavorite(preset)) {
         return false;
@@ -169,7 +238,7 @@ void Saffrel::slot_favoriteAdded(Preset preset)
     favoriteStations().addStation(preset);
     if (const Preset::PresetPtr added = favoriteStations().findStation(preset.stationId()))
         addFavoriteToMenu(added.data());
-    markFavoriteInLists(preset.stationId(), true);
+    emit StationEvents::instance().favoriteChanged(preset.stationId(), true);
     updateFavoriteActions();
     requestFavoriteLogo(preset);
     addFavoriteToPane(&preset);
@@ -182,18 +251,21 @@ void Saffrel::followListFavorite(Preset preset, bool added)
     const bool stored = favorites.containsStation(preset.stationId());
     preset.setFavorite(added);
     if (!added) {
+        m_unsavedFavorites.remove(preset.stationId());
         if (stored)
             favorites.removeStation(&preset);
         slot_favoriteRemoved(preset);
         return;
     }
-    if (stored || favorites.saveStation(&preset, WindowConstants::kSaveWithUpdate))
-        slot_favoriteAdded(preset);
+    // Refused by the database, it is listed as not saved.
+    if (!stored)
+        storeFavorite(&preset, WindowConstants::kSaveWithUpdate);
+    slot_favoriteAdded(preset);
 }
 
 void Saffrel::slot_favoriteRemoved(Preset preset)
 {
-    markFavoriteInLists(preset.stationId(), false);
+    emit StationEvents::instance().favoriteChanged(preset.stationId(), false);
     updateFavoriteActions();
     removeFavoriteFromMenu(&preset);
     favoriteStations().removeStation(preset);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHostAddress>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -34,10 +35,12 @@ QString displayName(AppStream* stream, int maxLength)
     return maxLength > 0 ? name.left(maxLength) : name;
 }
 
-bool needsLookUp(const QString& country, bool force)
+// An address is what a look-up stores when it finds no country: it is
+// looked up again, once a run.
+bool needsLookUp(const QString& country, bool force, bool lookedUpThisRun)
 {
     return force || country.isEmpty() || country.startsWith(QLatin1String("0."))
-        || country == kUnknownCountry;
+        || country == kUnknownCountry || (!lookedUpThisRun && !QHostAddress(country).isNull());
 }
 
 } // namespace
@@ -143,7 +146,7 @@ bool Saffrel::isEnglishLanguage() const
 void Saffrel::getUserCountry(QString& country, bool force)
 {
     country = AppSettings::instance().GetAppCountry();
-    if (!needsLookUp(country, force))
+    if (!needsLookUp(country, force, m_countryLookedUp))
         return;
     country.clear();
     m_countryLookup.start();
@@ -163,6 +166,7 @@ void Saffrel::getUserCountry(bool force, QObject* receiver, const std::function<
 // even when empty. The answers come queued: one may open a dialog.
 void Saffrel::slot_countryLookedUp(const QString& ipAddress, const QString& found)
 {
+    m_countryLookedUp = true;
     QString country = found.isEmpty() ? ipAddress : found;
     AppSettings::instance().SetAppCountry(country);
     if (country.isEmpty())

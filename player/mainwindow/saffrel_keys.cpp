@@ -10,6 +10,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/stationevents.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -131,8 +132,7 @@ bool Saffrel::runAnyModifierKey(int key, bool control)
         return currentPaneType() == TreeTabsFrame::FavoritesPane;
     case Qt::Key_Escape:
         showBusy(false);
-        if (tabsFrame)
-            tabsFrame->cancelRequests();
+        emit StationEvents::instance().requestsCancelled();
         return false;
     case Qt::Key_F2:
         if (control)

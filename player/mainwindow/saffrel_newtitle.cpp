@@ -49,7 +49,7 @@ void Saffrel::requestCoverArt(AppStream* stream, int provider)
     const AppSettings& settings = AppSettings::instance();
     if (stream->IsLocalFile() || !settings.GetDownloadCoverArt() || !settings.GetDownloadCoverArtLyrics())
         return;
-    m_coverArtRetries = 1;
+    stream->setCoverArtRetries(1);
     BASS::Song song = stream->GetSong();
     if (settings.GetCoverArtArtistOnly())
         song.SetTitle(QString());

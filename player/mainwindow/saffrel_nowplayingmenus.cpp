@@ -236,17 +236,11 @@ void Saffrel::execStationKeyMenu(const QList<Preset::PresetPtr>& stations, const
     for (int i = 0; i < stations.size() && i < kKeyMenuLength; ++i) {
         QAction* action =
             menu.addAction(QStringLiteral("%1. %2").arg((i + 1) % kKeyMenuLength).arg(stations.at(i)->stationName()));
-        action->setData(addressData(stations.at(i).data()));
+        action->setData(i);
         setPresetActionIcon(action, *stations.at(i));
     }
     setMenuMnemonics(menu.actions());
     const QAction* chosen = menu.exec(globalPosition);
-    if (!chosen)
-        return;
-    for (const Preset::PresetPtr& station : stations) {
-        if (addressData(station.data()) == chosen->data().toULongLong()) {
-            connectStation(*station);
-            return;
-        }
-    }
+    if (chosen)
+        connectStation(*stations.at(chosen->data().toInt()));
 }

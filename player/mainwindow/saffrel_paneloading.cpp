@@ -48,7 +48,7 @@ void Saffrel::connectPaneSignals()
             Qt::UniqueConnection);
 }
 
-// A switch made by showPane with its flag only records where it came from;
+// A switch made by showPane with switchOnly only records where it came from;
 // any other makes the pane current, records it and loads it.
 void Saffrel::slot_treeTabsFrameSelectionChanged(uint type, bool refresh)
 {

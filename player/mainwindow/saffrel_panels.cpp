@@ -99,7 +99,7 @@ void Saffrel::createPanels()
     if (!settings.hasRefreshDate())
         settings.SetRefreshDate();
     newTrackMessageOn = settings.GetShowNewTrackMessage();
-    coverArtStretch = true;
+    coverArtStretch = settings.GetScaleCoverArt();
 
     updatePlayButton(nullptr);
     updateRecordControls(nullptr);

@@ -130,9 +130,9 @@ void Saffrel::recordPaneIndex(int index)
     m_paneHistory.append(index);
 }
 
-void Saffrel::showPane(int type, bool flag)
+void Saffrel::showPane(int type, bool switchOnly)
 {
-    m_switchingPane = flag;
+    m_switchingPane = switchOnly;
     if (tabsFrame) {
         const int index = tabsFrame->currentIndex();
         if (index >= 0)

@@ -10,6 +10,7 @@
 #include "player/playback/changerecordingfolderdlg.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     updateNowPlaying(stream);
     updateRecordControls(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
     return stream->IsRecording();
 }
 
@@ -160,6 +162,7 @@ void Saffrel::stopStreamRecording(AppStream* stream, bool ask, QAction* choice)
     updateTrayIcon(stream);
     updateNowPlaying(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
     m_recordingsListStale = true;
     addLogEntry(stream, QStringLiteral("Recording stopped"));
 }
@@ -172,6 +175,13 @@ void Saffrel::onRecordingStopped(AppStream* stream)
     updateNowPlaying(stream);
     updateRecordControls(stream);
     refreshLibraryRow(stream);
+    reportRecordingState(stream);
+}
+
+void Saffrel::reportRecordingState(AppStream* stream)
+{
+    if (stream)
+        emit StationEvents::instance().recordingChanged(stream->GetStationID(), stream->IsRecording());
 }
 
 void Saffrel::slot_Record()
@@ -213,15 +223,20 @@ void Saffrel::pendingRecordingOnStart(AppStream* stream)
         m_lastFMRecordingStream = stream;
         QTimer::singleShot(kPendingRecordingDelayMs, this, &Saffrel::slot_StartRecordingLastFM);
     } else {
+        m_pendingRecordingStreams.append(stream);
         QTimer::singleShot(kPendingRecordingDelayMs, this, &Saffrel::slot_StartRecording);
     }
 }
 
-// A recording the user started meanwhile is not toggled off.
+// The stream that asked, in the order the streams started, whichever is
+// current by now. It may have been closed or have lost its request
+// meanwhile; a recording the user started is not toggled off.
 void Saffrel::slot_StartRecording()
 {
-    AppStream* stream = currentStream();
-    if (!stream)
+    if (m_pendingRecordingStreams.isEmpty())
+        return;
+    AppStream* stream = m_pendingRecordingStreams.takeFirst();
+    if (!isStreamOpen(stream) || !stream->HasRecordRequest())
         return;
     const int mode = stream->GetRecordRequest();
     stream->ClearRecordRequest();

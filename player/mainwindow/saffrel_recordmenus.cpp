@@ -116,8 +116,7 @@ void Saffrel::createRecordingMenus()
             currentSongOnlyAction = action;
     }
 
-    const bool splitFirst = AppSettings::instance().GetSplitRecordings();
-    QList<QAction*> items {m_startEntries.at(splitFirst ? 0 : 1)->action};
+    QList<QAction*> items;
     for (const RecordMenuEntry::Ptr& entry : qAsConst(m_startEntries)) {
         entry->action->setEnabled(true);
         if (entry->kind == kTimedSplit || entry->kind == kTimedRecord)
@@ -127,6 +126,7 @@ void Saffrel::createRecordingMenus()
     }
     setMenuMnemonics(items);
     recordStartMenu->addActions(items);
+    orderSplittingItems();
     connect(recordStartMenu, &QMenu::triggered, this, &Saffrel::slot_startRecording);
     btRecord->setMenu(recordStartMenu);
 
@@ -139,6 +139,22 @@ void Saffrel::createRecordingMenus()
     recordStopMenu = new QMenu(this);
     recordStopMenu->addActions(stopItems);
     connect(recordStopMenu, &QMenu::triggered, this, &Saffrel::slot_stopRecording);
+}
+
+// The splitting item that SplitRecordings chooses heads the start menu.
+void Saffrel::orderSplittingItems()
+{
+    const auto startAction = [this](int kind) {
+        return findEntry({&m_startEntries}, [kind](const RecordMenuEntry& entry) { return entry.kind == kind; })
+            ->action;
+    };
+    QAction* split = startAction(kSplit);
+    QAction* whole = startAction(kNoSplit);
+    const QList<QAction*> pair = AppSettings::instance().GetSplitRecordings() ? QList<QAction*> {split, whole}
+                                                                              : QList<QAction*> {whole, split};
+    for (QAction* action : pair)
+        recordStartMenu->removeAction(action);
+    recordStartMenu->insertActions(recordStartMenu->actions().value(0), pair);
 }
 
 QMenu* Saffrel::createIntervalMenu(int kind)
@@ -282,10 +298,11 @@ void Saffrel::slot_recordToOGG()
     storeRecordingType(4);
 }
 
-// The check mark follows the setting, not the click.
+// The check mark and the start menu follow the setting, not the click.
 void Saffrel::slot_splitRecordings()
 {
     actionSplit_recordings->setChecked(AppSettings::instance().ToggleSplitRecordings());
+    orderSplittingItems();
 }
 
 void Saffrel::connectRecordingActions()

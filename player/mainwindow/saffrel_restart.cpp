@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "platform/win/shellexecute.h"
+#include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qtsingleapplication.h"
 
@@ -39,12 +40,14 @@ void Saffrel::askRestart(bool noQuestion, bool informFirst)
 }
 
 // The streams stop first, so recordings are finished with their side files;
+// the new copy reads the settings as this one leaves them;
 // the single-instance lock goes before the new copy starts, or the new copy
 // would hand its start message to this one and end.
 void Saffrel::restartApplication()
 {
     m_streamManager.stopAll(false);
     saveWindowState();
+    AppSettings::instance().flush();
     if (auto* app = qobject_cast<QT_EXT::QtSingleApplication*>(QCoreApplication::instance()))
         app->release();
     Win::shellExecute(QCoreApplication::applicationFilePath(), QStringList(), false);

@@ -5,11 +5,11 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/panes/schedulelistdlg.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDialog>
@@ -30,8 +30,8 @@ void Saffrel::updateSchedules(const QList<Dravik::Schedule*>& schedules, bool re
     else
         scheduleList().addSchedules(schedules);
     // A station keeps its mark while another schedule names it.
-    if (tabsFrame)
-        tabsFrame->setScheduledStations(stationIds, !remove);
+    for (const QString& stationId : qAsConst(stationIds))
+        emit StationEvents::instance().scheduledChanged(stationId, !remove);
     scheduleList().save();
 }
 
@@ -44,8 +44,7 @@ void Saffrel::addStationSchedule(Preset* preset)
     if (dialog.exec() != QDialog::Accepted)
         return;
     scheduleList().addSchedule(dialog.schedule(), true);
-    if (tabsFrame)
-        tabsFrame->setScheduled(*preset, true);
+    emit StationEvents::instance().scheduledChanged(preset->stationId(), true);
     QT_EXT::showInformation(QStringLiteral("%1: %2").arg(tr("New schedule added"), dialog.schedule().toolTipHtml()));
 }
 

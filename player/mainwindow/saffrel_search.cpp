@@ -9,6 +9,7 @@
 #include "player/storage/favoritestations.h"
 #include "player/services/stationfilter.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -268,6 +269,7 @@ void Saffrel::slot_ShowBrowserOnlyStations()
 void Saffrel::slot_showStationLogosInSearchResults()
 {
     actionShow_station_logos_in_search_results->setChecked(AppSettings::instance().ToggleShowStationLogos());
+    emit StationEvents::instance().logoSettingChanged();
 }
 
 void Saffrel::slot_searchAddFavorite(Preset* preset)

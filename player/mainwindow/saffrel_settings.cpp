@@ -7,11 +7,12 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/dialogs/settingsrecordingtab.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/cleanuprecordings.h"
 #include "player/playback/appstream.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/settingsstore.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 // The clean-up of old recordings waits until the dialog has gone.
 const int kCleanUpDelayMs = 2000;
+const int kSaveFailedMessageMs = 15000;
 
 } // namespace
 
@@ -52,8 +54,7 @@ void Saffrel::slot_settingsChanged(bool restartRequired)
     newTrackMessageOn = settings.GetShowNewTrackMessage();
     stationVolumeEnabled = settings.GetStationVolume();
     BrontalRadioAPI::applyNetworkManagerSetting();
-    if (tabsFrame)
-        tabsFrame->applyRowsPerPage();
+    emit StationEvents::instance().rowsPerPageChanged(settings.GetMaxStationsPerPage());
     registerHotkeys();
     if (settings.GetMiniPlayerOpacity() != m_settingsSnapshot.miniOpacity) {
         // Made again with the new opacity when next shown.
@@ -86,6 +87,24 @@ void Saffrel::setCoverArtVisible(bool visible)
 void Saffrel::slot_openDataFolder()
 {
     QT_EXT::openLocalFile(AppSettings::instance().dataFolder());
+}
+
+void Saffrel::connectSettingsStore()
+{
+    SettingsStore& store = AppSettings::instance().store();
+    connect(&store, &SettingsStore::signal_saveFailed, this, &Saffrel::slot_settingsSaveFailed);
+    const QStringList failed = store.failedFiles();
+    for (const QString& path : failed)
+        slot_settingsSaveFailed(path, QString());
+}
+
+// The store has logged it; the values stay in memory for its next save.
+void Saffrel::slot_settingsSaveFailed(const QString& path, const QString& error)
+{
+    QString text = tr("The settings could not be saved") + QStringLiteral(": ") + QDir::toNativeSeparators(path);
+    if (!error.isEmpty())
+        text += QStringLiteral(" (%1)").arg(error);
+    showStatusMessage(text, kSaveFailedMessageMs);
 }
 
 // The old folder's files stay where they are: the new folder starts as

@@ -10,6 +10,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
@@ -109,6 +110,7 @@ void Saffrel::startUp()
     if (settings.GetAutoCheckNewVersion())
         checkNewVersion(false);
     registerHotkeys();
+    resumeTagJobs();
     loadSongBookmarks();
     updateRecordButtonTexts(currentStream());
     m_radioApi.getExcludeList(false);
@@ -216,9 +218,9 @@ void Saffrel::applyAppFont(const QFont& font)
         tabsFrame->allPanes(panes);
         for (QWidget* pane : qAsConst(panes))
             pane->setFont(font);
-        tabsFrame->setViewsFont(font);
         tabsFrame->setFont(font);
     }
+    emit StationEvents::instance().listFontChanged(font);
     const QList<QToolBar*> toolBars = findChildren<QToolBar*>();
     for (QToolBar* toolBar : toolBars)
         toolBar->setFont(font);

@@ -9,6 +9,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
 #include <QFile>
@@ -45,6 +46,5 @@ void Saffrel::slot_AddStationDlg_Accepted()
         QFile::remove(AppSettings::instance().localLogoPath(logoUrl));
         cached->setLogoUrl(logoUrl);
     }
-    if (tabsFrame)
-        tabsFrame->updateStreams(*cached);
+    emit StationEvents::instance().streamsChanged(*cached);
 }

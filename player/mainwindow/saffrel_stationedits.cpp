@@ -8,7 +8,6 @@
 #include "player/dialogs/addstationdlg.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/panes/stationproperties.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
@@ -17,6 +16,7 @@
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
 #include <QDialog>
@@ -92,13 +92,12 @@ void Saffrel::updateStation(Preset* preset, bool refreshAll)
 {
     if (preset)
         copyStationEverywhere(*preset);
-    if (!tabsFrame)
-        return;
+    StationEvents& events = StationEvents::instance();
     if (refreshAll) {
-        tabsFrame->refreshStation(QString());
+        emit events.stationChanged(QString());
     } else if (preset) {
-        tabsFrame->refreshStation(preset->stationId());
-        tabsFrame->updateStreams(*preset);
+        emit events.stationChanged(preset->stationId());
+        emit events.streamsChanged(*preset);
     }
 }
 
@@ -207,6 +206,7 @@ void Saffrel::resetPlayCount(Preset* preset)
     if (const Preset::PresetPtr cached = PresetCache::find(preset->stationId()))
         cached->setPlayCount(0);
     StationFavoritesDatabase::instance().updatePlayCount(preset->stationId(), preset->playCount());
+    emit StationEvents::instance().playCountChanged(preset->stationId());
 }
 
 void Saffrel::updatePresetStream(Presets& list, Preset* preset)

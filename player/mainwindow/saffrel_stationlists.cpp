@@ -39,12 +39,6 @@ QList<QPair<TreeBaseStations*, TreeStationItem*>> Saffrel::stationRowsOf(const Q
     return rows;
 }
 
-void Saffrel::markFavoriteInLists(const QString& stationId, bool favorite)
-{
-    for (const auto& row : stationRowsOf(stationId))
-        row.first->markFavorite(row.second, favorite);
-}
-
 void Saffrel::connectStationList(TreeBase* pane)
 {
     connectStationListReports(pane);

@@ -25,6 +25,8 @@ bool Saffrel::confirmStop(bool ask, const QString& text, int seconds)
     AppStream* current = currentStream();
     if (question.isEmpty() && current && ask && current->IsRecording())
         question = tr("You are currently recording. Are you sure you wish to stop playing the station?");
+    else if (question.isEmpty() && !current && isDownloadingVideos())
+        question = tr("You are currently downloading. Are you sure you wish to exit?");
     if (question.isEmpty() || !ask)
         return true;
     QT_EXT::bringToFront(this);

@@ -8,7 +8,6 @@
 #include "bassqt/station.h"
 #include "player/dialogs/logolabel.h"
 #include "player/music/cmediatags.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
@@ -17,6 +16,7 @@
 #include "player/storage/presetcache.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/stringhelpers.h"
 #include "qtextlib/workerresult.h"
 
@@ -25,7 +25,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace {
 
@@ -188,10 +187,7 @@ void Saffrel::storeStationRecord(AppStream* stream)
         if (!announced.isEmpty())
             m_currentPreset.setStationName(announced);
     }
-    // In the next turn: the settings file is written through to the disk,
-    // which a loaded machine makes slow, and the start's turn is long already.
-    const QString played = m_currentPreset.stationId();
-    QTimer::singleShot(0, this, [played] { AppSettings::instance().SetLastPlayedStation(played); });
+    AppSettings::instance().SetLastPlayedStation(m_currentPreset.stationId());
 }
 
 void Saffrel::addToStationHistory(AppStream* stream)
@@ -211,12 +207,13 @@ void Saffrel::addToStationHistory(AppStream* stream)
     record->setConnectionState(stream->GetStatus());
     record->touchLastPlayed();
     stream->GetStation().SetLastPlayed(record->lastPlayed());
-    if (tabsFrame)
-        tabsFrame->updateLastPlayed(stream);
+    emit StationEvents::instance().stationPlayed(stream->GetStation());
     recentStations().add(*record);
     m_playedStationWriter.write(*record);
-    if (PresetCache::find(id))
+    if (PresetCache::find(id)) {
         record->incrementPlayCount();
+        emit StationEvents::instance().playCountChanged(id);
+    }
     updateRecentPane(true);
 }
 

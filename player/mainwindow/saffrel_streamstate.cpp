@@ -3,10 +3,10 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/minipanel.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/stationevents.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -91,10 +91,9 @@ void Saffrel::showStreamStatus(AppStream* stream)
             recent->setConnectionState(code);
         if (Preset::PresetPtr cached = PresetCache::find(id))
             cached->setConnectionState(code);
-        if (tabsFrame) {
-            tabsFrame->setListenState(id, code);
-            tabsFrame->updateStreamState(stream);
-        }
+        // A report made inside this one may have moved the stream on: the
+        // lists show where it is now.
+        emit StationEvents::instance().listenStateChanged(id, stream->GetStatus());
     }
     updatePlayButton(stream);
 }

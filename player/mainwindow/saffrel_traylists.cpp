@@ -14,11 +14,6 @@
 
 namespace {
 
-quint64 addressOf(const Preset* preset)
-{
-    return quint64(reinterpret_cast<quintptr>(preset));
-}
-
 bool isLetterFiller(QChar c)
 {
     return c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char(' ');
@@ -70,23 +65,18 @@ QAction* Saffrel::addRecentStationAction(QMenu* menu, const Preset::PresetPtr& p
 {
     QAction* action = menu->addAction(shortMenuText(preset->stationName()));
     setPresetActionIcon(action, *preset);
-    action->setData(addressOf(preset.data()));
+    action->setData(preset->stationId());
     return action;
 }
 
 // The entry's station is played only while the recent list still holds it.
 void Saffrel::slot_recentStationMenu(QAction* action)
 {
-    const quint64 address = action ? action->data().value<quint64>() : 0;
-    if (!address)
+    const QVariant stationId = action ? action->data() : QVariant();
+    if (stationId.type() != QVariant::String)
         return;
-    const Presets::PresetMap& map = recentStations().presetMap();
-    for (const Preset::PresetPtr& preset : map) {
-        if (addressOf(preset.data()) == address) {
-            connectStation(*preset);
-            return;
-        }
-    }
+    if (const Preset::PresetPtr preset = recentStations().find(stationId.toString()))
+        connectStation(*preset);
 }
 
 // The "Empty" default entry marks the menu for rebuilding.
@@ -116,7 +106,7 @@ void Saffrel::slot_favsAboutToShow()
 
 QAction* Saffrel::addFavoriteAction(QMenu* menu, const Preset* preset)
 {
-    QAction* action = menu->addAction(shortMenuText(preset->stationName()));
+    QAction* action = menu->addAction(favoriteMenuText(*preset));
     setPresetActionIcon(action, *preset);
     action->setData(preset->stationId());
     return action;

@@ -18,6 +18,18 @@ QWidget* Saffrel::downloadsPane() const
     return paneOfType(TreeTabsFrame::DownloadsPane);
 }
 
+bool Saffrel::isDownloadingVideos() const
+{
+    auto* pane = qobject_cast<TreeDownloads*>(downloadsPane());
+    return pane && pane->isDownloading();
+}
+
+void Saffrel::cancelVideoDownloads()
+{
+    if (auto* pane = qobject_cast<TreeDownloads*>(downloadsPane()))
+        pane->cancelAll(true);
+}
+
 // The pane refuses a video it lists or looks up already; the video
 // player's button gets its caption back either way.
 void Saffrel::slot_downloadVideo(const QString& address)

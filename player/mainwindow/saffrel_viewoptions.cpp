@@ -14,6 +14,7 @@
 #include "player/playback/appstream.h"
 #include "player/playback/peakmeter.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationlistcolors.h"
 #include "qtextlib/messageboxes.h"
 
@@ -169,7 +170,7 @@ void Saffrel::storeAndApplyColors(ColorBars& dialog)
         settings.SetStationListAltColors(lists.alternate);
         settings.SetStationListHeaderColors(lists.header);
         settings.SetStationListNameColors(lists.names);
-        tabsFrame->setColors(lists);
+        emit StationEvents::instance().listColorsChanged(lists);
     }
     if (dialog.getColors(7, colors)) {
         settings.SetPeakColors(colors);

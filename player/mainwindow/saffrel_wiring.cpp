@@ -38,6 +38,7 @@ void Saffrel::initMainWindow()
     connectExitActions();
     connectAccountActions();
     connectSettingsAndHelpActions();
+    connectSettingsStore();
     createVolumeEntries();
     connectVolumeControls();
     connectSleepTimer();

@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/countryapp.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/htmlpagehead.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/presetcache.h"
@@ -225,8 +226,8 @@ AppWebBrowser* StationPanel::view()
     return m_view;
 }
 
-// The cache's shared record of the station, when it is this one, keeps it
-// alive should the list beside the panel be refilled.
+// The shared record of the station, when it is this one, keeps it alive
+// should the list beside the panel be refilled.
 void StationPanel::setStation(Preset* station)
 {
     if (const Preset::PresetPtr cached = sharedRecord(station)) {
@@ -237,10 +238,16 @@ void StationPanel::setStation(Preset* station)
     m_stationHold.reset();
 }
 
+// The station cache's record, else the favourites store's.
 Preset::PresetPtr StationPanel::sharedRecord(Preset* station)
 {
     const Preset::PresetPtr cached = PresetCache::find(station->stationId());
-    return cached.data() == station ? cached : Preset::PresetPtr();
+    if (cached.data() == station)
+        return cached;
+    AppWindow* window = AppWindow::instance();
+    FavoriteStations* favorites = window ? window->favoriteStationsStore() : nullptr;
+    const Preset::PresetPtr favorite = favorites ? favorites->findStation(station->stationId()) : nullptr;
+    return favorite.data() == station ? favorite : Preset::PresetPtr();
 }
 
 void StationPanel::setStation(const Preset::PresetPtr& station)
@@ -393,25 +400,33 @@ void StationPanel::openOutsideLink(const QString& url)
     QT_EXT::openUrl(url);
 }
 
-// The service writes its answer into the station: a shared record is held
-// until then.
+// The service holds the station it writes its answer into until then: the
+// shared record, or a copy of a record a list owns, which the list may
+// drop before the answer comes.
 void StationPanel::requestOnNow(Preset* station)
 {
-    if (!station || !m_scheduleInfo.requestMini(station))
+    if (!station)
         return;
-    if (const Preset::PresetPtr cached = sharedRecord(station))
-        m_onNowHold.insert(station, cached);
+    Preset::PresetPtr record = sharedRecord(station);
+    if (!record)
+        record = Preset::PresetPtr::create(*station);
+    if (!m_scheduleInfo.requestMini(record))
+        return;
+    if (record.data() != station)
+        m_onNowCopies.insert(record.data(), station);
     station->setInfoHtml(tr("Downloading") + QStringLiteral("..."));
     if (station == m_station)
         setOnNowText(station->infoHtml());
 }
 
 // An answer for a station no longer shown would land under another one.
-void StationPanel::slot_scheduleInfoReady(Preset* station)
+void StationPanel::slot_scheduleInfoReady(Preset* answered)
 {
+    Preset* station = m_onNowCopies.take(answered);
+    if (!station)
+        station = answered;
     if (station && station == m_station)
-        setOnNowText(station->infoHtml());
-    m_onNowHold.remove(station);
+        setOnNowText(answered->infoHtml());
 }
 
 void StationPanel::setOnNowText(const QString& html)

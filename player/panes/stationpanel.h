@@ -45,13 +45,13 @@ signals:
 
 public slots:
     void slot_linkClicked(const QUrl& url, bool& accept);
-    void slot_scheduleInfoReady(Preset* station);
+    void slot_scheduleInfoReady(Preset* answered);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The cache's record when it is this station, else null.
+    // The shared record when it is this station, else null.
     static Preset::PresetPtr sharedRecord(Preset* station);
     void showPage(Preset* station);
     void showLogo(Preset* station);
@@ -69,8 +69,9 @@ private:
     QFrame* m_line2;
     Preset* m_station = nullptr;
     Preset::PresetPtr m_stationHold;
-    // Stations whose on-now answer is still to come.
-    QHash<Preset*, Preset::PresetPtr> m_onNowHold;
+    // The copies whose on-now answers are still to come, with the station
+    // each was made of.
+    QHash<Preset*, Preset*> m_onNowCopies;
     QWidget* m_stationList = nullptr;
     HttpScheduleInfo m_scheduleInfo;
 };

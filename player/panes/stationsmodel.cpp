@@ -11,6 +11,7 @@
 #include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 
 #include <QCollator>
 #include <QDataStream>
@@ -33,10 +34,6 @@ const int kHighPlayCount = 500;
 const int kMediumPlayCount = 50;
 const QString kNoFolderSortText = QStringLiteral("z");
 
-quint64 pointerValue(const Preset* preset)
-{
-    return reinterpret_cast<quintptr>(preset);
-}
 
 // One collator for a whole sort: making one per comparison would cost
 // more than the comparison.
@@ -153,6 +150,12 @@ QString translated(const char* text)
 StationsModel::StationsModel(QObject* parent)
     : QStandardItemModel(parent)
 {
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::listenStateChanged, this, &StationsModel::setListenState);
+    connect(events, &StationEvents::favoriteChanged, this, &StationsModel::setFavorite);
+    connect(events, &StationEvents::scheduledChanged, this, &StationsModel::refreshMarks);
+    connect(events, &StationEvents::recordingChanged, this, &StationsModel::refreshMarks);
+    connect(events, &StationEvents::playCountChanged, this, &StationsModel::refreshMarks);
 }
 
 QString StationsModel::stationIdFormat()
@@ -201,6 +204,14 @@ void StationsModel::setStations(QList<Preset*>* stations, const QFont& rowFont, 
     m_rowFont = rowFont;
     m_groupColumn = groupColumn;
     m_markFavorites = markFavorites;
+    m_presetsById.clear();
+    if (!stations)
+        return;
+    m_presetsById.reserve(stations->size());
+    for (Preset* preset : qAsConst(*stations)) {
+        if (!m_presetsById.contains(preset->stationId()))
+            m_presetsById.insert(preset->stationId(), preset);
+    }
 }
 
 StationsModel* StationsModel::setShowLogos(bool on)
@@ -227,7 +238,7 @@ Preset* StationsModel::presetAt(int row) const
         return nullptr;
     if (top->data(GroupRole).toInt() == 1)
         top = top->child(row, 0);
-    return top ? reinterpret_cast<Preset*>(top->data(ItemPresetRole).toULongLong()) : nullptr;
+    return top ? presetById(top->data(ItemStationIdRole).toString()) : nullptr;
 }
 
 // An index kept from a model the list has replaced (the hover bar's)
@@ -241,7 +252,7 @@ Preset* StationsModel::presetFromIndex(const QModelIndex& index) const
     const QStandardItem* row = itemFromIndex(index.sibling(index.row(), 0));
     if (!row || row->data(GroupRole).toInt() == 1)
         return nullptr;
-    return reinterpret_cast<Preset*>(row->data(ItemPresetRole).toULongLong());
+    return presetById(row->data(ItemStationIdRole).toString());
 }
 
 Preset* StationsModel::presetByUrl(const QString& url) const
@@ -257,13 +268,7 @@ Preset* StationsModel::presetByUrl(const QString& url) const
 
 Preset* StationsModel::presetById(const QString& stationId) const
 {
-    if (!m_stations)
-        return nullptr;
-    for (Preset* preset : *m_stations) {
-        if (preset->stationId() == stationId)
-            return preset;
-    }
-    return nullptr;
+    return m_presetsById.value(stationId);
 }
 
 QModelIndex StationsModel::indexOfStation(const QString& stationId) const
@@ -293,6 +298,29 @@ void StationsModel::refreshStation(const QString& stationId)
     if (cached && cached.data() != preset)
         *preset = *cached;
     refreshIndex(indexOfPreset(preset));
+}
+
+void StationsModel::setListenState(const QString& stationId, int state)
+{
+    Preset* preset = presetById(stationId);
+    if (!preset || preset->connectionState() == state)
+        return;
+    preset->setConnectionState(state);
+    refreshIndex(indexOfPreset(preset));
+}
+
+void StationsModel::setFavorite(const QString& stationId, bool favorite)
+{
+    if (Preset* preset = presetById(stationId)) {
+        preset->setFavorite(favorite);
+        refreshIndex(indexOfPreset(preset));
+    }
+}
+
+// The row paints its marks again from the record and the stores.
+void StationsModel::refreshMarks(const QString& stationId)
+{
+    refreshIndex(indexOfPreset(presetById(stationId)));
 }
 
 // The whole row: the badges of the other columns change with the record.
@@ -408,8 +436,8 @@ QVariant StationsModel::data(const QModelIndex& index, int role) const
 QVariant StationsModel::stationData(const Preset* preset, int columnId, int role) const
 {
     switch (role) {
-    case PresetRole:
-        return pointerValue(preset);
+    case StationIdRole:
+        return preset->stationId();
     case Qt::SizeHintRole:
         return preset->hasComment() ? kCommentRowSize : kRowSize;
     case IconSizeRole:
@@ -501,11 +529,8 @@ QVariant StationsModel::statusTip(const Preset* preset, int columnId) const
 QVariant StationsModel::decoration(const Preset* preset, int columnId) const
 {
     switch (columnId) {
-    case ColumnName: {
-        const AppWindow* window = AppWindow::instance();
-        const bool favorite = m_markFavorites && window && window->isFavoriteStation(preset->stationId());
-        return favorite ? g_iconFavorites : g_iconStation;
-    }
+    case ColumnName:
+        return stateIcon(preset->stationId());
     case ColumnLocation: {
         const QIcon flag = countryFlag(preset->country());
         return flag.isNull() ? QVariant() : QVariant(flag);
@@ -515,6 +540,19 @@ QVariant StationsModel::decoration(const Preset* preset, int columnId) const
     default:
         return QVariant();
     }
+}
+
+// The most telling state wins: recording, scheduled, then the favourite
+// mark. The listen state shows on the hover icon.
+QIcon StationsModel::stateIcon(const QString& stationId) const
+{
+    if (StationEvents::instance().isRecording(stationId))
+        return g_iconRecordingMini;
+    if (ScheduleList::instance().hasSchedule(stationId))
+        return g_iconScheduled;
+    const AppWindow* window = AppWindow::instance();
+    const bool favorite = m_markFavorites && window && window->isFavoriteStation(stationId);
+    return favorite ? g_iconFavorites : g_iconStation;
 }
 
 // ---- sorting and grouping ----------------------------------------------------
@@ -692,7 +730,7 @@ void StationsModel::populate(int sortColumnId, Qt::SortOrder order)
             parentRow = stateRow;
         }
         auto* row = new StationStandardItem;
-        row->setData(pointerValue(preset), ItemPresetRole);
+        row->setData(preset->stationId(), ItemStationIdRole);
         m_stationItems.insert(preset->stationId(), row);
         if (parentRow)
             parentRow->appendRow(row);
@@ -760,9 +798,9 @@ bool StationsModel::dropMimeData(const QMimeData* data, Qt::DropAction, int, int
     QStandardItem* target = itemFromIndex(parent);
     if (!target)
         return false;
-    if (!target->data(ItemPresetRole).isValid())
+    if (!target->data(ItemStationIdRole).isValid())
         target = itemFromIndex(parent.sibling(parent.row(), 0));
-    if (!target || target->data(ItemPresetRole).isValid())
+    if (!target || target->data(ItemStationIdRole).isValid())
         return false;
     qCDebug(lcPanes) << "folder " << target->text();
     emit signal_dropFolder(target->text(), data->data(stationIdFormat()));

@@ -17,7 +17,10 @@ class StationStandardItem;
 // list, no items) or grouped (group rows of StationStandardItem with the
 // stations as their children, built by each sort). It sorts the caller's
 // list in place, answers every role from the records and drags stations
-// as "text/station_id" data. It never frees a record or the list.
+// as "text/station_id" data. It never frees a record or the list; its
+// items carry station ids (the station lists' one rule, treebase.h). It
+// follows the listen state, favourite, schedule, recording and play-count
+// changes of its stations from StationEvents, as it is made.
 // GUI thread only.
 class StationsModel : public QStandardItemModel
 {
@@ -37,8 +40,8 @@ public:
         ColumnComment = 10
     };
     enum Role {
-        PresetRole = 32,     // answered for station rows
-        ItemPresetRole = 34, // kept on station row items
+        StationIdRole = 32,     // answered for station rows
+        ItemStationIdRole = 34, // kept on station row items
         GroupRole = 35,      // 1 on group and state rows
         IconSizeRole = 36
     };
@@ -81,6 +84,10 @@ public:
     QModelIndex indexOfPreset(const Preset* preset) const;
     void refreshStation(const QString& stationId);
     void refreshIndex(const QModelIndex& index);
+    // The station changes the model follows itself, from StationEvents.
+    void setListenState(const QString& stationId, int state);
+    void setFavorite(const QString& stationId, bool favorite);
+    void refreshMarks(const QString& stationId);
 
     // ---- QAbstractItemModel ----
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -124,6 +131,7 @@ private:
     QVariant toolTip(const Preset* preset, int columnId) const;
     QVariant statusTip(const Preset* preset, int columnId) const;
     QVariant decoration(const Preset* preset, int columnId) const;
+    QIcon stateIcon(const QString& stationId) const;
     void populate(int sortColumnId, Qt::SortOrder order);
     StationStandardItem* newGroupRow(const QString& text) const;
     static bool groupText(const Preset* preset, int groupColumn, QString& text, int& value, QDateTime& date);
@@ -136,5 +144,8 @@ private:
     int m_groupColumn = -1;
     QList<Preset*>* m_stations = nullptr;
     QHash<QString, StationStandardItem*> m_stationItems;
+    // The records of the caller's list by station id (the first of an id):
+    // rows carry the id and find their record here.
+    QHash<QString, Preset*> m_presetsById;
     QFont m_rowFont;
 };

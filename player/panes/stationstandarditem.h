@@ -3,7 +3,7 @@
 #include <QStandardItem>
 
 // A row of a grouped StationsModel: a group, a state under a country, or
-// a station (its record pointer in the model's item role). The model
+// a station (its station id in the model's item role). The model
 // orders its rows itself, so the item comparisons answer false: a
 // standard sort then keeps the rows as they are. GUI thread only.
 class StationStandardItem : public QStandardItem

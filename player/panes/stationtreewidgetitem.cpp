@@ -19,7 +19,7 @@ bool isRecordColumn(int column)
 
 } // namespace
 
-StationTreeWidgetItem::StationTreeWidgetItem(QTreeWidget* tree, TreeStationItem* record)
+StationTreeWidgetItem::StationTreeWidgetItem(QTreeWidget* tree, const QSharedPointer<TreeStationItem>& record)
     : QTreeWidgetItem(tree, QTreeWidgetItem::Type)
     , m_record(record)
 {
@@ -34,7 +34,7 @@ StationTreeWidgetItem::SortKey StationTreeWidgetItem::keyOf(int column) const
 {
     SortKey key;
     key.column = column;
-    const TreeStationItem* r = m_record.get();
+    const TreeStationItem* r = m_record.data();
     switch (column) {
     case 0:
         key.text = r->name();

@@ -1,26 +1,24 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSharedPointer>
 #include <QString>
 #include <QTreeWidgetItem>
 
-#include <memory>
-
 class TreeStationItem;
 
-// The visible row of a station list: knows its record, which the list made
-// with it and which goes with the row, and orders the rows by the list's
+// The visible row of a station list: shares its record with the list's
+// record map, so that the record lives while either holds it, and orders the rows by the list's
 // sort column from the records, not from the cell texts. For a sort of many
 // rows the list has each row read its value once (holdSortKey) instead of
 // at every comparison. GUI thread only.
 class StationTreeWidgetItem : public QTreeWidgetItem
 {
 public:
-    StationTreeWidgetItem(QTreeWidget* tree, TreeStationItem* record);
+    StationTreeWidgetItem(QTreeWidget* tree, const QSharedPointer<TreeStationItem>& record);
     ~StationTreeWidgetItem() override;
 
-    TreeStationItem* record() const { return m_record.get(); }
-    void setRecord(TreeStationItem* record) { m_record.reset(record); }
+    TreeStationItem* record() const { return m_record.data(); }
 
     // A link row is never less than a row, nor a row less than it.
     bool operator<(const QTreeWidgetItem& other) const override;
@@ -41,6 +39,6 @@ private:
     SortKey keyOf(int column) const;
     static bool keyLess(const SortKey& a, const SortKey& b);
 
-    std::unique_ptr<TreeStationItem> m_record;
+    QSharedPointer<TreeStationItem> m_record;
     SortKey m_key;
 };

@@ -142,6 +142,7 @@ const char kStationRow[] =
     "<a href=\"{MENU_URL}\" title=\"{MENU_URL_TITLE}\"><img src=\"{MENU_IMAGE}\" class=\"small_button\"/></a></div>"
     "{FAVORITES_IMAGE_HTML}"
     "<div id=\"{ID_SCHEDULED_IMAGE}\" style=\"display: inline;\">{SCHEDULED_STATION_HTML}</div>"
+    "<div id=\"{ID_RECORDING_IMAGE}\" style=\"display: inline;\">{RECORDING_STATION_HTML}</div>"
     "<div id=\"{ID_STATION_EDIT_URLS}\" style=\"display: {COMMENT_VISIBLE};\">"
     "<div id=\"{ID_STATION_COMMENT}\" title=\"{STATION_NAME_TITLE}\" style=\"display: inline;\">"
     "<i>{STATION_COMMENT}</i></div></div></td></tr>"

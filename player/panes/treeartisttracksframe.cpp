@@ -145,9 +145,9 @@ void TreeArtistTracksFrame::initPane()
     setInitialized();
 }
 
-void TreeArtistTracksFrame::searchArtist(const QString& text, bool flag)
+void TreeArtistTracksFrame::searchArtist(const QString& text, bool ignored)
 {
-    Q_UNUSED(flag)
+    Q_UNUSED(ignored)
     slot_Search(text);
 }
 

@@ -36,7 +36,8 @@ public:
     TreeArtistTracksFrame(QWidget* parent, int mode);
 
     void initPane() override;
-    void searchArtist(const QString& text, bool flag);
+    // The window's second argument changes nothing.
+    void searchArtist(const QString& text, bool ignored);
     void showArtistAlbums(const QString& artist);
 
     AlbumsView* albumsView() const { return m_albumsView; }

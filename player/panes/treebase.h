@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSharedPointer>
@@ -17,12 +18,31 @@ namespace QT_EXT {
 class IconMenu;
 }
 
+// Who holds a station record a list shows: one rule for the three kinds of
+// station list, the widget lists (TreeBase, TreeBaseStations), the model
+// lists (TreeStations over a StationsModel) and the HTML lists
+// (TreeStationView).
+// - No list frees a station record, and no row, model item, page element or
+//   menu action carries a record's address. A widget row carries the key of
+//   its record in the list's own record map; a model item, a page element
+//   and a station action carry the station id, which the list looks up in
+//   its own id map. A key or id the list no longer knows finds nothing, so
+//   a row that outlives its record does no harm.
+// - A record the list keeps beyond a call is held by Preset::PresetPtr,
+//   shared with the store it came from (the program's cache, the
+//   favourites, a search's results): a widget row's TreeStationItem and the
+//   HTML list's id map hold it so. A model list shows its caller's list,
+//   whose owner holds the records the same way until it hands the list
+//   another.
+// - The lists learn of station changes from StationEvents, by station id.
+
 // The base of the widget lists of the panes. Rows carry records (TreeItem)
-// that the list owns; link rows paint one bold blue text; a strip of icons
+// that the list keeps in its record map; link rows paint one bold blue text; a strip of icons
 // per row type shows over the hovered row; the header offers a column menu
 // and keeps its state in the settings under "<object name>_tree". It
 // reports the user's column changes so that the main window can give every
-// station list the same layout. The lists react through the virtual hooks.
+// station list the same layout. The lists react through the extension
+// points below.
 // Sources: treebase.cpp (construction, header and columns), treebase_rows.cpp
 // (rows and records), treebase_hover.cpp (icon strips, hover, link rows).
 // GUI thread only.
@@ -33,49 +53,58 @@ public:
     explicit TreeBase(QWidget* parent = nullptr);
     ~TreeBase() override;
 
-    // ---- hooks -----------------------------------------------------------
+    // ---- extension points ----------------------------------------------------
+    // The only virtual operations. TreeBaseStations replaces initList,
+    // clearList, the column hooks (setupColumns, isColumnInMenu,
+    // resetColumns, toggleExpandLastColumn), isSameRecord, itemActivated,
+    // onSelectionChanged, showContextMenu, prepareIconMenu and
+    // moreRowClicked (its TreeLastFM clearList again); TreeLibrary
+    // itemRecordAt, itemDoubleClicked, itemActivated and showContextMenu;
+    // TreeTrackHistory initList, itemActivated and onSelectionChanged.
     virtual void initList();
-    virtual bool headerSignalsEnabled() const { return m_headerSignals; }
-    virtual bool isListLoaded() const { return m_listLoaded; }
     virtual void clearList();
-    virtual bool fillHeaderMenu(QMenu* menu);
-    virtual QTreeWidgetItem* addTextRow(const QString& text);
-    // The text loses its "&"; a type other than 0 gives the row a record.
-    virtual QTreeWidgetItem* addItem(QTreeWidgetItem* parent, int column, const QString& text, int type,
-                                     const QIcon& icon, bool withPlaceholder);
-    virtual QTreeWidgetItem* addItem(QTreeWidgetItem* parent, int column, const QString& text, int type,
-                                     const char* iconResourcePath, bool withPlaceholder);
-    virtual QTreeWidgetItem* addRow(QTreeWidgetItem* parent, int type, const QIcon& icon, bool withPlaceholder);
-    virtual void collapseOthers(QTreeWidgetItem* item);
-    virtual void collapsePrevious(QTreeWidgetItem* item);
-    virtual void hideIconMenus();
-    // action is fired by a click, altAction while the item's state is on
-    // (its hover image shows then).
-    virtual void addIconMenuItem(QAction* action, const QSize& size, int rowType, const QString& imagePath,
-                                 const QString& toolTip, const QString& hoverImagePath, QAction* altAction);
-    virtual void addPlainIconMenuItem(QAction* action, const QSize& size, int rowType, const QString& imagePath,
-                                      const QString& toolTip);
-    virtual void showElidedText(QTreeWidgetItem* item);
     virtual void setupColumns();
     virtual bool isColumnInMenu(int column);
     virtual void resetColumns();
     // The new stretch-last-section setting.
     virtual bool toggleExpandLastColumn();
     virtual bool isSameRecord(const TreeItem* a, const TreeItem* b) const;
-    virtual TreeItem* itemRecord(const QTreeWidgetItem* item) const;
     virtual TreeItem* itemRecordAt(const QTreeWidgetItem* item, int column) const;
-    virtual void itemExpanded(QTreeWidgetItem* item);
-    virtual void itemCollapsed(QTreeWidgetItem* item);
-    virtual void showHeaderMenu(const QPoint& globalPosition);
-    virtual void showContextMenu(const QPoint& globalPosition);
     virtual void itemDoubleClicked(QTreeWidgetItem* item, int column);
     virtual void itemActivated(QTreeWidgetItem* item, int column);
     virtual void onSelectionChanged();
+    virtual void showContextMenu(const QPoint& globalPosition);
     virtual void prepareIconMenu(QTreeWidgetItem* item, QT_EXT::IconMenu* menu);
     virtual void moreRowClicked();
-    virtual void redrawItem(QTreeWidgetItem* item);
-    virtual QT_EXT::IconMenu* iconMenu(int rowType) const;
-    virtual QT_EXT::IconMenu* iconMenuFor(const TreeItem* record) const;
+
+    // ---- rows, icon strips and the header menu ----------------------------------
+    bool headerSignalsEnabled() const { return m_headerSignals; }
+    bool isListLoaded() const { return m_listLoaded; }
+    bool fillHeaderMenu(QMenu* menu);
+    QTreeWidgetItem* addTextRow(const QString& text);
+    // The text loses its "&"; a type other than 0 gives the row a record.
+    QTreeWidgetItem* addItem(QTreeWidgetItem* parent, int column, const QString& text, int type, const QIcon& icon,
+                             bool withPlaceholder);
+    QTreeWidgetItem* addItem(QTreeWidgetItem* parent, int column, const QString& text, int type,
+                             const char* iconResourcePath, bool withPlaceholder);
+    QTreeWidgetItem* addRow(QTreeWidgetItem* parent, int type, const QIcon& icon, bool withPlaceholder);
+    void collapseOthers(QTreeWidgetItem* item);
+    void collapsePrevious(QTreeWidgetItem* item);
+    void hideIconMenus();
+    // action is fired by a click, altAction while the item's state is on
+    // (its hover image shows then).
+    void addIconMenuItem(QAction* action, const QSize& size, int rowType, const QString& imagePath,
+                         const QString& toolTip, const QString& hoverImagePath, QAction* altAction);
+    void addPlainIconMenuItem(QAction* action, const QSize& size, int rowType, const QString& imagePath,
+                              const QString& toolTip);
+    void showElidedText(QTreeWidgetItem* item);
+    TreeItem* itemRecord(const QTreeWidgetItem* item) const;
+    void itemExpanded(QTreeWidgetItem* item);
+    void itemCollapsed(QTreeWidgetItem* item);
+    void showHeaderMenu(const QPoint& globalPosition);
+    void redrawItem(QTreeWidgetItem* item);
+    QT_EXT::IconMenu* iconMenu(int rowType) const;
+    QT_EXT::IconMenu* iconMenuFor(const TreeItem* record) const;
 
     // ---- state -----------------------------------------------------------
     void setHeaderSignalsEnabled(bool enabled) { m_headerSignals = enabled; }
@@ -121,8 +150,12 @@ public:
     QTreeWidgetItem* findItem(QTreeWidgetItem* parent, int column, const TreeItem* record) const;
     QTreeWidgetItem* firstItem() const;
     QTreeWidgetItem* lastItem() const;
-    // Hangs the record's address on the row (column 0, Qt::UserRole).
-    static void setItemRecord(QTreeWidgetItem* item, const TreeItem* record);
+    // Keeps the record in the list's map and hangs its key on the row
+    // (column 0, Qt::UserRole).
+    void holdRecord(QTreeWidgetItem* row, const QSharedPointer<TreeItem>& record);
+    // Takes the row out, forgets it wherever the list points at it, lets go
+    // of its record and deletes it.
+    void removeRow(QTreeWidgetItem* row);
 
 signals:
     void signal_columnResized(QTreeWidget* list, int logicalIndex, int oldSize, int newSize);
@@ -166,7 +199,10 @@ private:
     bool m_resetEntry = false;
     bool m_saveOnClose = true;
     QTreeWidgetItem* m_pagingRow = nullptr;
-    QList<QSharedPointer<TreeItem>> m_records;
+    // The rows' records by the key each row carries; a key the map no
+    // longer holds finds no record.
+    QHash<quint64, QSharedPointer<TreeItem>> m_records;
+    quint64 m_nextRecordKey = 1;
     QPointer<QAction> m_expandAction;
     bool m_headerMenu = false;
     bool m_initialised = false;

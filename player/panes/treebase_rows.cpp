@@ -20,11 +20,8 @@ QTreeWidgetItem* TreeBase::addItem(QTreeWidgetItem* parent, int column, const QS
     row->setText(column, QString(text).remove(QLatin1Char('&')));
     if (!icon.isNull())
         row->setIcon(column, icon);
-    if (type != 0) {
-        auto record = QSharedPointer<TreeItem>::create(type);
-        m_records.append(record);
-        setItemRecord(row, record.data());
-    }
+    if (type != 0)
+        holdRecord(row, QSharedPointer<TreeItem>::create(type));
     if (parent)
         parent->addChild(row);
     else
@@ -64,9 +61,26 @@ bool TreeBase::isSameRecord(const TreeItem*, const TreeItem*) const
     return false;
 }
 
-void TreeBase::setItemRecord(QTreeWidgetItem* item, const TreeItem* record)
+void TreeBase::holdRecord(QTreeWidgetItem* row, const QSharedPointer<TreeItem>& record)
 {
-    item->setData(0, Qt::UserRole, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(record)));
+    const quint64 key = m_nextRecordKey++;
+    m_records.insert(key, record);
+    row->setData(0, Qt::UserRole, key);
+}
+
+void TreeBase::removeRow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    if (m_contextItem == row)
+        m_contextItem = nullptr;
+    if (m_hoveredRow == row)
+        clearHover();
+    if (m_pagingRow == row)
+        m_pagingRow = nullptr;
+    takeItem(row);
+    m_records.remove(row->data(0, Qt::UserRole).toULongLong());
+    delete row;
 }
 
 TreeItem* TreeBase::itemRecord(const QTreeWidgetItem* item) const
@@ -76,12 +90,7 @@ TreeItem* TreeBase::itemRecord(const QTreeWidgetItem* item) const
 
 TreeItem* TreeBase::itemRecordAt(const QTreeWidgetItem* item, int column) const
 {
-    if (!item)
-        return nullptr;
-    const quint64 address = item->data(column, Qt::UserRole).toULongLong();
-    if (address == 0)
-        return nullptr;
-    return dynamic_cast<TreeItem*>(reinterpret_cast<QT_BASS::Object*>(static_cast<quintptr>(address)));
+    return item ? m_records.value(item->data(column, Qt::UserRole).toULongLong()).data() : nullptr;
 }
 
 void TreeBase::itemExpanded(QTreeWidgetItem*)

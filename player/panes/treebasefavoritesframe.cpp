@@ -64,6 +64,8 @@ TreeBaseFavoritesFrame::~TreeBaseFavoritesFrame()
     AppSettings::instance().SetFavSearchItem(m_savedFilters);
 }
 
+// Left to right: filter box, Save, Folders, Group by, the tags (which take
+// the spare width), next view.
 void TreeBaseFavoritesFrame::buildTopRow(QWidget* top)
 {
     m_topLayout = new QGridLayout(top);
@@ -90,15 +92,15 @@ void TreeBaseFavoritesFrame::buildTopRow(QWidget* top)
     connect(m_tagsLabel, &QLabel::linkActivated, this, &TreeBaseFavoritesFrame::slot_linkClicked);
     connect(m_tagsLabel, &QWidget::customContextMenuRequested, this,
             &TreeBaseFavoritesFrame::slot_customContextMenuRequested);
-    m_topLayout->addWidget(tags, 0, 1);
-    m_topLayout->setColumnStretch(1, 1);
+    m_topLayout->addWidget(tags, 0, 4);
+    m_topLayout->setColumnStretch(4, 1);
 
     auto* save = new QPushButton(tr("Save"), top);
     save->setObjectName(QStringLiteral("btSaveFilter"));
     save->setMinimumHeight(kFavoritesButtonHeight);
     save->setToolTip(tr("Save the current filter"));
     connect(save, &QPushButton::clicked, this, &TreeBaseFavoritesFrame::slot_buttSaveClicked);
-    m_topLayout->addWidget(save, 0, 2);
+    m_topLayout->addWidget(save, 0, 1);
 
     m_foldersButton = newMenuButton(top, tr("Folders"));
     m_foldersButton->setObjectName(QStringLiteral("btFolders"));
@@ -106,11 +108,11 @@ void TreeBaseFavoritesFrame::buildTopRow(QWidget* top)
     m_foldersMenu = new QMenu(m_foldersButton);
     m_foldersButton->setMenu(m_foldersMenu);
     connect(m_foldersMenu, &QMenu::triggered, this, &TreeBaseFavoritesFrame::slot_folderClicked);
-    m_topLayout->addWidget(m_foldersButton, 0, 3);
+    m_topLayout->addWidget(m_foldersButton, 0, 2);
 
     m_groupByButton = newMenuButton(top, tr("Group by"));
     m_groupByButton->setObjectName(QStringLiteral("btGroupBy"));
-    m_topLayout->addWidget(m_groupByButton, 0, 4);
+    m_topLayout->addWidget(m_groupByButton, 0, 3);
 
     m_nextViewButton = new QPushButton(top);
     m_nextViewButton->setObjectName(QStringLiteral("btNextView"));

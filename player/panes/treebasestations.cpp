@@ -33,6 +33,7 @@ TreeBaseStations::TreeBaseStations(QWidget* parent)
     m_stationsNoun = tr("stations");
     m_stationNoun = tr("station");
     connectSignals();
+    connectStationEvents();
     setDragEnabled(true);
     m_linkBrush = QBrush(QColor(QStringLiteral("Blue")));
     createActions();
@@ -61,7 +62,7 @@ void TreeBaseStations::dropPagingRow()
 {
     QTreeWidgetItem* row = pagingRow();
     if (row && !row->treeWidget() && !row->parent())
-        delete row;
+        removeRow(row);
     setPagingRow(nullptr);
 }
 

@@ -30,12 +30,14 @@ class Stream;
 // an index from station id to row, shows each row's listen state as its
 // icon, sorts by any column, drags a row's station id, and offers the row
 // menu, the play/stop strip and the station commands. The panes derive
-// from it and replace the hooks. Each row it makes frees its record with
-// itself (clear, removal); the paging row is deleted by the list while it
-// is out of the tree.
+// from it and replace its extension points. Each row's record lives in the
+// list's record map (TreeBase) and goes with the row's removal or the
+// list's clearing; the paging row is deleted by the list while it is out
+// of the tree.
 // Sources: treebasestations.cpp (construction, columns, drag),
 // treebasestations_fill.cpp (requests, rows, grouping, paging, sorting),
-// treebasestations_commands.cpp (menu, strip and commands).
+// treebasestations_commands.cpp (menu, strip and commands),
+// treebasestations_events.cpp (the station changes it follows).
 // GUI thread only.
 class TreeBaseStations : public TreeBase
 {
@@ -46,38 +48,44 @@ public:
 
     BrontalRadioAPI* directory() { return &m_directory; }
 
-    // ---- hooks -----------------------------------------------------------
-    virtual TreeStationItem* addStationItem(const BASS::Station* station, int kind);
-    // Kind 3 groups by country, 5 by genre, others add no category node.
-    virtual TreeStationItem* fillStationItem(QTreeWidgetItem* row, const BASS::Station* station, int kind);
+    // ---- extension points ----------------------------------------------------
+    // The virtual operations of its own. TreeLastFM replaces reload,
+    // setSorting, hideDefaultColumns and setNodeCountText; a list that
+    // groups its rows replaces addStation (the tests' TestStationList, the
+    // station list benchmark's GenreList).
     virtual TreeStationItem* addStation(const BASS::Station* station);
-    virtual TreeStationItem* stationItem(const QTreeWidgetItem* row) const;
-    virtual TreeStationItem* stationItemById(const QString& stationId) const;
-    virtual void updateLastPlayed(const BASS::Station* station);
     virtual void reload();
-    virtual void updateStreamState(BASS::Stream* stream);
-    virtual void addFavoriteItem(QTreeWidgetItem* row);
-    virtual void addFavorite(TreeStationItem* record);
-    virtual void removeFavoriteItem(QTreeWidgetItem* row);
-    virtual void removeFavorite(TreeStationItem* record);
-    virtual void playItem(QTreeWidgetItem* row);
-    virtual void stopItem(QTreeWidgetItem* row);
-    // State 0 idle; 1, 3 and 4 show the speaker; others keep the icon.
-    virtual void sourceIcon(QTreeWidgetItem* row, int state);
-    virtual QString nameGroupKey(const TreeStationItem* record) const;
-    virtual QString genreGroupKey(const TreeStationItem* record, bool withUnknown) const;
-    virtual bool checkNotBusy();
-    virtual bool addFavoriteStation(TreeStationItem* record);
-    virtual bool removeFavoriteStation(TreeStationItem* record);
-    virtual void setRowTexts(QTreeWidgetItem* row, const BASS::Station* station);
-    virtual void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
-    virtual void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool flag);
-    virtual QTreeWidgetItem* createItem(int type, const QString& key = QString());
     virtual void setSorting();
     virtual void hideDefaultColumns();
-    virtual void setMenuActive(bool active);
-    virtual void addMoreRow();
     virtual void setNodeCountText(QTreeWidgetItem* node);
+
+    // ---- rows, favourites and commands -------------------------------------------
+    TreeStationItem* addStationItem(const BASS::Station* station, int kind);
+    // Kind 3 groups by country, 5 by genre, others add no category node.
+    TreeStationItem* fillStationItem(QTreeWidgetItem* row, const BASS::Station* station, int kind);
+    TreeStationItem* stationItem(const QTreeWidgetItem* row) const;
+    TreeStationItem* stationItemById(const QString& stationId) const;
+    void updateLastPlayed(const BASS::Station* station);
+    void updateStreamState(BASS::Stream* stream);
+    void addFavoriteItem(QTreeWidgetItem* row);
+    void addFavorite(TreeStationItem* record);
+    void removeFavoriteItem(QTreeWidgetItem* row);
+    void removeFavorite(TreeStationItem* record);
+    void playItem(QTreeWidgetItem* row);
+    void stopItem(QTreeWidgetItem* row);
+    // State 0 idle; 1, 3 and 4 show the speaker; others keep the icon.
+    void sourceIcon(QTreeWidgetItem* row, int state);
+    QString nameGroupKey(const TreeStationItem* record) const;
+    QString genreGroupKey(const TreeStationItem* record, bool withUnknown) const;
+    bool checkNotBusy();
+    bool addFavoriteStation(TreeStationItem* record);
+    bool removeFavoriteStation(TreeStationItem* record);
+    void setRowTexts(QTreeWidgetItem* row, const BASS::Station* station);
+    void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
+    void requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text, bool refresh);
+    QTreeWidgetItem* createItem(int type, const QString& key = QString());
+    void setMenuActive(bool active);
+    void addMoreRow();
 
     // ---- TreeBase --------------------------------------------------------
     void initList() override;
@@ -102,6 +110,8 @@ public:
 
     // ---- other -----------------------------------------------------------
     TreeStationItem* currentStationItem() const;
+    // The row of the station shows the listen state.
+    void setListenState(const QString& stationId, int state);
     QTreeWidgetItem* getCurrentItem() const { return currentItem(); }
     bool containsStationId(const QString& stationId) const { return m_idIndex.contains(stationId); }
     void syncStation(const TreeStationItem* other);
@@ -184,6 +194,13 @@ protected:
 
 private:
     void connectSignals();
+    // The station changes the list follows (treebasestations_events.cpp).
+    void connectStationEvents();
+    void refreshStateIcon(const QString& stationId);
+    void refreshStation(const QString& stationId);
+    void takeStreams(const Preset& station);
+    void removeStationRow(const QString& stationId);
+    QString stateIconPath(const TreeStationItem* record, int state) const;
     void createActions();
     QAction* makeAction(const char* icon, const QString& text, const QString& statusTip);
     QTreeWidgetItem* categoryNode(TreeStationItem* parentRecord, TreeStationItem* record, int kind,

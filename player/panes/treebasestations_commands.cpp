@@ -260,7 +260,7 @@ bool TreeBaseStations::isHandledLocally(const TreeStationItem* record) const
 void TreeBaseStations::markFavorite(TreeStationItem* record, bool favorite)
 {
     record->setFavorite(favorite);
-    sourceIcon(record->treeItem(), 0);
+    sourceIcon(record->treeItem(), record->listenState());
 }
 
 void TreeBaseStations::finishFavorite(TreeStationItem* record, bool added)

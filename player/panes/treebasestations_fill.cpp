@@ -10,7 +10,9 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/countryapp.h"
+#include "player/playback/schedulelist.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/treestationitem.h"
 #include "qtextlib/iconmenu.h"
 #include "qtextlib/messageboxes.h"
@@ -38,12 +40,12 @@ bool isKnownRequest(BrontalRadioAPI& client, int id)
 // ---- requests --------------------------------------------------------------
 
 void TreeBaseStations::requestStations(BrontalRadioAPI* client, QTreeWidgetItem* node, const QString& text,
-                                       bool flag)
+                                       bool refresh)
 {
     if (!client || client->isBusy())
         return;
     client->setTargetNode(node);
-    client->searchStations(text, flag);
+    client->searchStations(text, refresh);
 }
 
 bool TreeBaseStations::checkNotBusy()
@@ -117,17 +119,17 @@ TreeStationItem* TreeBaseStations::addStationItem(const BASS::Station* station, 
     QTreeWidgetItem* row = createItem(TreeStationItem::StationRow);
     TreeStationItem* record = fillStationItem(row, station, kind);
     if (!record)
-        delete row;
+        removeRow(row);
     return record;
 }
 
 QTreeWidgetItem* TreeBaseStations::createItem(int type, const QString& key)
 {
-    auto* record = new TreeStationItem(type);
+    auto record = QSharedPointer<TreeStationItem>::create(type);
     if (!key.isNull())
         record->setKey(key);
     auto* row = new StationTreeWidgetItem(nullptr, record);
-    setItemRecord(row, record);
+    holdRecord(row, record);
     return row;
 }
 
@@ -287,9 +289,35 @@ void TreeBaseStations::updateLastPlayed(const BASS::Station* station)
 
 void TreeBaseStations::updateStreamState(BASS::Stream* stream)
 {
-    QTreeWidgetItem* row = stream ? m_idIndex.value(stream->GetStationID()) : nullptr;
-    if (row)
-        sourceIcon(row, stream->GetStatus());
+    if (stream)
+        setListenState(stream->GetStationID(), stream->GetStatus());
+}
+
+// The most telling state wins: recording, listening, scheduled, then the
+// favourite mark or the station's source. Other listen states keep the icon.
+QString TreeBaseStations::stateIconPath(const TreeStationItem* record, int state) const
+{
+    const QString stationId = record->stationId();
+    if (!stationId.isEmpty() && StationEvents::instance().isRecording(stationId))
+        return QStringLiteral(":/Saffrel/Resources/Recording_Mini.png");
+    if (state == 1 || state == 3 || state == 4)
+        return QStringLiteral(":/Saffrel/Resources/speaker_medium_16.png");
+    if (state != 0)
+        return QString();
+    if (!stationId.isEmpty() && ScheduleList::instance().hasSchedule(stationId))
+        return QStringLiteral(":/Saffrel/Resources/scheduled.png");
+    const bool favorite = record->isFavorite();
+    if (m_favoritesFirst && favorite)
+        return QStringLiteral(":/Saffrel/Resources/favorites.ico");
+    if (record->isLastFm())
+        return QStringLiteral(":/Saffrel/Resources/lastfm.png");
+    if (record->isLive365())
+        return QStringLiteral(":/Saffrel/Resources/live365.ico");
+    if (record->isShoutcast())
+        return QStringLiteral(":/Saffrel/Resources/shoutcast.gif");
+    if (favorite)
+        return QStringLiteral(":/Saffrel/Resources/favorites.ico");
+    return QStringLiteral(":/Saffrel/Resources/RadioStation.png");
 }
 
 void TreeBaseStations::sourceIcon(QTreeWidgetItem* row, int state)
@@ -297,24 +325,7 @@ void TreeBaseStations::sourceIcon(QTreeWidgetItem* row, int state)
     TreeStationItem* record = stationItem(row);
     if (!record)
         return;
-    QString path;
-    if (state == 0) {
-        const bool favorite = record->isFavorite();
-        if (m_favoritesFirst && favorite)
-            path = QStringLiteral(":/Saffrel/Resources/favorites.ico");
-        else if (record->isLastFm())
-            path = QStringLiteral(":/Saffrel/Resources/lastfm.png");
-        else if (record->isLive365())
-            path = QStringLiteral(":/Saffrel/Resources/live365.ico");
-        else if (record->isShoutcast())
-            path = QStringLiteral(":/Saffrel/Resources/shoutcast.gif");
-        else if (favorite)
-            path = QStringLiteral(":/Saffrel/Resources/favorites.ico");
-        else
-            path = QStringLiteral(":/Saffrel/Resources/RadioStation.png");
-    } else if (state == 1 || state == 3 || state == 4) {
-        path = QStringLiteral(":/Saffrel/Resources/speaker_medium_16.png");
-    }
+    const QString path = stateIconPath(record, state);
     if (!path.isEmpty())
         row->setIcon(0, resourceIcon(path));
     record->setListenState(state);

@@ -173,32 +173,16 @@ void TreeFavorites::clearFilter()
     applyExpandSetting();
 }
 
-void TreeFavorites::setFavoriteState(const QString& stationId, bool favorite)
-{
-    StationsModel* model = stationsModel();
-    Preset* station = model ? model->presetById(stationId) : nullptr;
-    if (!station)
-        return;
-    station->setFavorite(favorite);
-    model->refreshStation(stationId);
-}
-
 void TreeFavorites::refreshStation(const QString& stationId)
 {
     m_filterTexts.clear();
     TreeStations::refreshStation(stationId);
 }
 
-void TreeFavorites::addStation(Preset* preset, bool flag)
+void TreeFavorites::removeStation(const QString& stationId)
 {
     m_filterTexts.clear();
-    TreeStations::addStation(preset, flag);
-}
-
-void TreeFavorites::removeStation(Preset* preset, bool flag)
-{
-    m_filterTexts.clear();
-    TreeStations::removeStation(preset, flag);
+    TreeStations::removeStation(stationId);
 }
 
 void TreeFavorites::setGroupedIndentation()

@@ -31,11 +31,9 @@ public:
     void reload(bool useCached) override;
     void reloadSource() override;
     void clearFilter() override;
-    void setFavoriteState(const QString& stationId, bool favorite) override;
     // A changed record or list makes the next filter read the fields anew.
     void refreshStation(const QString& stationId) override;
-    void addStation(Preset* preset, bool flag) override;
-    void removeStation(Preset* preset, bool flag) override;
+    void removeStation(const QString& stationId) override;
     void setGroupedIndentation() override;
     void adjustGroupColumn(int& column) override;
     // A reset keeps the favourites shown.

@@ -102,6 +102,7 @@ void TreeFavoritesFrame::reloadLogoView(FavoriteStations* store, bool force)
     if (!view)
         return;
     if (!force && m_loadedPages.value(kLogoPage)) {
+        view->refreshPlayCounts();
         view->setFocus();
         return;
     }

@@ -17,7 +17,6 @@ Q_LOGGING_CATEGORY(lcFavoritesView, "velmora.panes.favoritesview", QtWarningMsg)
 
 namespace {
 
-const int kPlayCountSortId = 9;
 // The station-update request of the directory client and its reply kind.
 const int kStationUpdateRequestId = 100;
 const int kStationUpdateReplyType = BASS::BaseRadioAPI::RequestFavorites;
@@ -35,7 +34,7 @@ TreeFavoritesView::TreeFavoritesView(QWidget* parent)
     setShowStationLogos(true);
     const AppSettings& settings = AppSettings::instance();
     const int sortId = settings.GetSortFavsView();
-    setSortInfo(sortId == 0 ? kPlayCountSortId : sortId, settings.GetSortFavsViewDir());
+    setSortInfo(sortId == 0 ? SortId::PlayCount : SortId(sortId), settings.GetSortFavsViewDir());
     setLoadingTitle(tr("Loading ") + tr("favorites") + QStringLiteral("..."));
 }
 
@@ -133,8 +132,12 @@ void TreeFavoritesView::logoUrl(Preset& station, QString* url)
     *url = !path.isEmpty() && QFileInfo::exists(path) ? QStringLiteral("file:///") + path : QString();
 }
 
+// A play raises the count of the cache's record, which may be another than
+// the page's: that one is up to date.
 void TreeFavoritesView::extraColumnsHtml(const Preset& station, QString* columns, int* colSpan)
 {
+    const PresetPtr cached = PresetCache::find(station.stationId());
+    const Preset& counted = cached ? *cached : station;
     QString html = QStringLiteral("<div id=\"{ID_PLAY_COUNT}\" class=\"clsMacLabel\" style=\"background-color: "
                                   "{PLAY_COLOR};\" title=\"{PLAY_COUNT_NUM}\">{PLAY_COUNT}</div>");
     // A tile holds the badge itself; a row gives it a cell.
@@ -143,16 +146,17 @@ void TreeFavoritesView::extraColumnsHtml(const Preset& station, QString* columns
         ++*colSpan;
     }
     elementId(html, "{ID_PLAY_COUNT}", kPlayCountId, station.stationId());
-    fillTemplate(html, "{PLAY_COUNT_NUM}", htmlText(playedTimesText(station)));
-    fillTemplate(html, "{PLAY_COUNT}", htmlText(station.playCountText()));
+    fillTemplate(html, "{PLAY_COUNT_NUM}", htmlText(playedTimesText(counted)));
+    fillTemplate(html, "{PLAY_COUNT}", htmlText(counted.playCountText()));
     fillTemplate(html, "{PLAY_COLOR}", QStringLiteral("DarkGray"));
+    m_shownCounts.insert(station.stationId(), counted.playCount());
     *columns += html;
 }
 
 void TreeFavoritesView::extraHeaderCells(QString& html)
 {
     TreeStationView::extraHeaderCells(html);
-    headerCellHtml(html, tr("PL"), kPlayCountSortId, 0);
+    headerCellHtml(html, tr("PL"), SortId::PlayCount, FilterId::None);
 }
 
 void TreeFavoritesView::updatePlayCount(const Preset& station)
@@ -166,6 +170,19 @@ void TreeFavoritesView::updatePlayCount(const Preset& station)
     const QString elementName = elementIdOf(kPlayCountId, id);
     runScript("changeInnerText", {elementName, cached->playCountText()});
     runScript("changeElemTitle", {elementName, playedTimesText(*cached)});
+    m_shownCounts.insert(id, cached->playCount());
+}
+
+void TreeFavoritesView::refreshPlayCounts()
+{
+    PresetList changed;
+    for (auto shown = m_shownCounts.cbegin(); shown != m_shownCounts.cend(); ++shown) {
+        const PresetPtr cached = PresetCache::find(shown.key());
+        if (cached && cached->playCount() != shown.value())
+            changed << cached;
+    }
+    for (const PresetPtr& station : qAsConst(changed))
+        updatePlayCount(*station);
 }
 
 void TreeFavoritesView::onRequestFinished(int requestId, bool)

@@ -2,6 +2,8 @@
 
 #include "player/panes/treestationview.h"
 
+#include <QHash>
+
 class FavoriteStations;
 
 // The logo page of the Favorites pane: the user's stations with their
@@ -29,6 +31,9 @@ public:
     void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan) override;
     void extraHeaderCells(QString& html) override;
     void updatePlayCount(const Preset& station) override;
+    // The badges whose count changed since they were drawn, as the page
+    // shows again: plays while it was hidden reach no badge.
+    void refreshPlayCounts();
     void onRequestFinished(int requestId, bool failed) override;
     void addDirectoryStation(const BASS::Station* station) override;
     void addFoundPreset(const PresetPtr& station) override;
@@ -45,4 +50,6 @@ private:
 
     bool m_restartRequest = false;
     bool m_loadingFavorites = false;
+    // The count each station's badge shows, by station id.
+    QHash<QString, int> m_shownCounts;
 };

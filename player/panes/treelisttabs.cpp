@@ -15,6 +15,11 @@ TreeListTabs::TreeListTabs(QWidget* parent)
     setStyleSheet(settings.styleSheet(StyleSheetListView, settings.GetStyleTheme()));
 }
 
+void TreeListTabs::setTabsFrame(TreeTabsFrame* host)
+{
+    m_host = host;
+}
+
 void TreeListTabs::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();

@@ -14,7 +14,7 @@ class TreeListTabs : public QListWidget
 public:
     explicit TreeListTabs(QWidget* parent = nullptr);
 
-    void setTabsFrame(TreeTabsFrame* host) { m_host = host; }
+    void setTabsFrame(TreeTabsFrame* host);
 
 signals:
     void signal_contextMenu(const QPoint& globalPosition);

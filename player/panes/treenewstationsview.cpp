@@ -18,16 +18,16 @@ TreeNewStationsView::TreeNewStationsView(QWidget* parent)
     : TreeStationView(parent)
     , m_dateAddedTitle(tr("Date Added"))
 {
-    setSortInfo(kDateAddedSort, kNewestFirst);
+    setSortInfo(SortId::DateAdded, kNewestFirst);
     auto* action = new QAction(m_dateAddedTitle, this);
-    action->setData(kDateAddedSort);
+    action->setData(int(SortId::DateAdded));
     sortActions().append(action);
     updateSortMenu();
 }
 
 void TreeNewStationsView::sortStations()
 {
-    if (sortColumn() != kDateAddedSort) {
+    if (sortColumn() != int(SortId::DateAdded)) {
         TreeStationView::sortStations();
         return;
     }
@@ -41,7 +41,7 @@ void TreeNewStationsView::sortStations()
 // The base view would store the date's sort under the view's empty name.
 void TreeNewStationsView::sortActionTriggered(QAction* action)
 {
-    if (action && action->data().toInt() == kDateAddedSort)
+    if (action && action->data().toInt() == int(SortId::DateAdded))
         slot_SortByDateAdded();
     else
         TreeStationView::sortActionTriggered(action);
@@ -49,9 +49,9 @@ void TreeNewStationsView::sortActionTriggered(QAction* action)
 
 void TreeNewStationsView::slot_SortByDateAdded()
 {
-    const bool flip = sortColumn() == kDateAddedSort;
+    const bool flip = sortColumn() == int(SortId::DateAdded);
     const int order = flip && sortOrder() == kOldestFirst ? kNewestFirst : kOldestFirst;
-    setSortInfo(kDateAddedSort, order);
+    setSortInfo(SortId::DateAdded, order);
     sortStations();
     updateSortMenu();
     reloadPage();
@@ -65,7 +65,7 @@ QString TreeNewStationsView::pageRangeTitle(const PresetPtr& first, const Preset
 // Without a sort id the header cell carries no sort link.
 void TreeNewStationsView::extraHeaderCells(QString& html)
 {
-    headerCellHtml(html, m_dateAddedTitle, 0, 0);
+    headerCellHtml(html, m_dateAddedTitle, SortId::None, FilterId::None);
 }
 
 QString TreeNewStationsView::extraColumnText(const Preset& station) const

@@ -12,9 +12,6 @@ class TreeNewStationsView : public TreeStationView
 {
     Q_OBJECT
 public:
-    // The sort id of the date added; the base view's ids are lower.
-    static const int kDateAddedSort = 10;
-
     explicit TreeNewStationsView(QWidget* parent = nullptr);
 
     void sortStations() override;

@@ -2,12 +2,12 @@
 // selection and drag and drop.
 #include "player/panes/treestations.h"
 
-#include "player/music/appwindow.h"
 #include "player/panes/stationsmodel.h"
 #include "player/panes/treestationsdelegate.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/iconmenuitem.h"
 
@@ -67,6 +67,7 @@ TreeStations::TreeStations(QWidget* parent, bool showDateLastPlayed)
         setAlternatingRowColors(false);
     connect(m_playAction, &QAction::triggered, this, &TreeStations::slot_playStation);
     connect(m_stopAction, &QAction::triggered, this, &TreeStations::slot_stopStation);
+    connectStationEvents();
 
     auto* item = new QT_EXT::IconMenuItem(iconMenu());
     const auto scaled = [this](const char* file) {
@@ -276,9 +277,7 @@ Preset* TreeStations::currentPreset() const
 
 Preset* TreeStations::presetAtIndex(const QModelIndex& index) const
 {
-    if (!m_model || !index.isValid())
-        return nullptr;
-    return reinterpret_cast<Preset*>(m_model->data(index, StationsModel::PresetRole).toULongLong());
+    return m_model ? m_model->presetFromIndex(index) : nullptr;
 }
 
 void TreeStations::collectStations(QList<Preset*>& stations) const
@@ -306,28 +305,11 @@ Preset* TreeStations::presetByUrl(const QString& url) const
 
 // ---- changes of stations -----------------------------------------------------------
 
-void TreeStations::addStation(Preset* preset, bool)
-{
-    if (!m_stations || !preset)
-        return;
-    auto copy = QSharedPointer<Preset>::create(*preset);
-    m_addedStations << copy;
-    m_stations->append(copy.data());
-    setStationList(m_stations);
-}
-
-void TreeStations::removeStationById(const QString& stationId, bool flag)
-{
-    if (Preset* preset = presetById(stationId))
-        removeStation(preset, flag);
-}
-
 // The record is the caller's: only its entry goes.
-void TreeStations::removeStation(Preset* preset, bool)
+void TreeStations::removeStation(const QString& stationId)
 {
-    if (!m_stations || !preset)
+    if (!m_stations || !presetById(stationId))
         return;
-    const QString stationId = preset->stationId();
     for (int i = 0; i < m_stations->size(); ++i) {
         if (m_stations->at(i)->stationId() == stationId) {
             m_stations->removeAt(i);
@@ -337,24 +319,12 @@ void TreeStations::removeStation(Preset* preset, bool)
     setStationList(m_stations);
 }
 
-void TreeStations::updatePlayCount(Preset*)
+// The model follows the marks of its rows itself.
+void TreeStations::connectStationEvents()
 {
-}
-
-void TreeStations::updateStreams(Preset*)
-{
-}
-
-void TreeStations::setScheduled(const QString&, bool)
-{
-}
-
-void TreeStations::updateOtherStreams(Preset*)
-{
-}
-
-void TreeStations::setFavoriteState(const QString&, bool)
-{
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::stationChanged, this, &TreeStations::refreshStation);
+    connect(events, &StationEvents::stationRemoved, this, &TreeStations::removeStation);
 }
 
 void TreeStations::refreshStation(const QString& stationId)
@@ -385,11 +355,8 @@ void TreeStations::selectStation(const QString& stationId, bool showMenu)
 
 void TreeStations::setStationState(const QString& stationId, int state)
 {
-    Preset* preset = presetById(stationId);
-    if (!preset || preset->connectionState() == state)
-        return;
-    preset->setConnectionState(state);
-    m_model->refreshIndex(m_model->indexOfPreset(preset));
+    if (m_model)
+        m_model->setListenState(stationId, state);
 }
 
 // ---- filtering ---------------------------------------------------------------------

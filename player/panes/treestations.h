@@ -21,8 +21,8 @@ class StationsModel;
 // user types, with the station menu and its Streams submenu, a play/stop
 // hover icon, and stations dragged as "text/station_id" data onto group
 // rows. Every command goes through an own virtual, so that the panes can
-// replace it; the defaults ask the window. The list never frees the
-// records it shows but those it copied in (addStation).
+// replace it; the defaults ask the window. Who holds the records it shows:
+// the station lists' one rule (treebase.h).
 // Sources: treestations.cpp (model, columns, filter, keys, drag),
 // treestations_commands.cpp (command table, menus, hover icon, commands).
 // GUI thread only.
@@ -96,34 +96,25 @@ public:
     void initTree() override;
     void showContextMenu(const QPoint& globalPosition) override;
 
-    // ---- own virtuals ----
-    virtual void stationMenu(Preset* preset, const QPoint& globalPosition);
-    virtual void resetFilter();
-    virtual void addStation(Preset* preset, bool flag);
-    virtual void removeStationById(const QString& stationId, bool flag);
-    virtual void removeStation(Preset* preset, bool flag);
-    // Hooks of the panes that show these marks; empty here.
-    virtual void updatePlayCount(Preset* preset);
-    virtual void updateStreams(Preset* preset);
-    virtual void setScheduled(const QString& stationId, bool scheduled);
-    virtual void updateOtherStreams(Preset* preset);
-    virtual void refreshStation(const QString& stationId);
-    virtual void selectStation(const QString& stationId, bool showMenu);
-    virtual void setStationState(const QString& stationId, int state);
-    virtual void setFavoriteState(const QString& stationId, bool favorite);
-    virtual Preset* presetById(const QString& stationId) const;
-    virtual Preset* presetByUrl(const QString& url) const;
-    virtual void reload(bool flag);
+    // ---- extension points ----------------------------------------------------
+    // The virtual operations of its own. TreeFavorites replaces the list's
+    // filling and grouping (reload, reloadSource, clearList, createModel,
+    // setGroupedIndentation, adjustGroupColumn, applyExpandSetting,
+    // clearFilter) and its following of changes (refreshStation,
+    // removeStation). Every station command below goes through one, so that
+    // a pane may answer it itself (the command tests' CommandList replaces
+    // them all); the defaults ask the window.
+    virtual void reload(bool force);
     virtual void reloadSource();
     virtual void clearList();
-    virtual void setGroupedIndentation();
-    virtual void columnsReady();
-    virtual void setMenuActive(bool active);
-    virtual void setDefaultColumnWidths();
     virtual void createModel(QList<Preset*>* stations);
-    virtual void setupColumns();
-    virtual void setStatusBarText(const QString& text);
+    virtual void setGroupedIndentation();
     virtual void adjustGroupColumn(int& column);
+    virtual void applyExpandSetting();
+    virtual void clearFilter();
+    virtual void refreshStation(const QString& stationId);
+    // The station's entry leaves the shown list; the record stays the caller's.
+    virtual void removeStation(const QString& stationId);
     virtual void playPreset(Preset* preset);
     virtual void stopPlaying(bool ask);
     virtual void addToPresets(Preset* preset);
@@ -142,8 +133,19 @@ public:
     virtual void editStation(Preset* preset);
     virtual void reportProblem(Preset* preset);
     virtual void suggestNewStation(Preset* preset);
-    virtual void clearFilter();
-    virtual void applyExpandSetting();
+
+    // ---- menus, lookups and the shown rows ----------------------------------------
+    void stationMenu(Preset* preset, const QPoint& globalPosition);
+    void resetFilter();
+    void selectStation(const QString& stationId, bool showMenu);
+    void setStationState(const QString& stationId, int state);
+    Preset* presetById(const QString& stationId) const;
+    Preset* presetByUrl(const QString& url) const;
+    void columnsReady();
+    void setMenuActive(bool active);
+    void setDefaultColumnWidths();
+    void setupColumns();
+    void setStatusBarText(const QString& text);
 
 signals:
     void signal_menuActive(bool active);
@@ -155,8 +157,9 @@ signals:
     void signal_startFiltering(QChar character);
     void signal_selChanged(Preset* preset);
     void signal_dropFolder(const QStringList& stationIds, const QString& folder);
-    // A web search of the station's name, for the Websites pane.
-    void signal_searchGoogle(const QString& text, bool flag);
+    // A web search of the station's name, for the Websites pane; showPane
+    // brings that pane to the front.
+    void signal_searchGoogle(const QString& text, bool showPane);
 
 public slots:
     void slot_dropFolder(const QString& groupText, const QByteArray& stationIds);
@@ -178,6 +181,8 @@ protected:
     void onIndexActivated(const QModelIndex& index) override;
 
 private:
+    // The station changes the list follows.
+    void connectStationEvents();
     // Sorting on in the model and the view: a grouped model populates.
     void sortNewModel();
     void buildStreamsMenu(const Preset* preset);
@@ -191,7 +196,6 @@ private:
     StationsModel* m_model = nullptr;
     QHash<int, QAction*> m_streamActions;
     QSize m_iconSize{16, 16};
-    QList<QSharedPointer<Preset>> m_addedStations;
     QList<Preset*> m_filteredStations;
     // The searched texts of the stored list's records, folded; made by the
     // first filter after the list or a record changed.

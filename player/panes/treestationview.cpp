@@ -7,6 +7,7 @@
 #include "player/music/appwindow.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 #include <QAction>
 #include <QCollator>
@@ -27,10 +28,6 @@ const int kLowClassTop = 48;
 const int kMediumClassTop = 128;
 const char* const kBitrateLevels[] = {"Low", "Medium", "High"};
 
-enum FilterId { NameFilter = 1, CountryFilter, StateFilter, GenreFilter, StreamTypeFilter, BitrateFilter,
-                TrackInfoFilter, AnyFilter };
-enum SortId { NameSort = 2, CountrySort, GenreSort, BitrateSort, MetadataSort, StreamTypeSort, LastPlayedSort,
-              PlayCountSort };
 
 // The class of a bitrate record's value the bitrate falls in.
 bool inBitrateClass(const QString& level, int bitrate)
@@ -121,7 +118,7 @@ void sortByPlayCount(QList<PresetPtr>& list)
 // case through one matcher, its bitrate class looked up once.
 struct TreeStationView::PreparedFilter
 {
-    int filterId;
+    FilterId filterId;
     QString value;
     QStringMatcher matcher;
     QString bitrateLevel;
@@ -129,31 +126,32 @@ struct TreeStationView::PreparedFilter
     bool foundIn(const QString& text) const { return matcher.indexIn(text) >= 0; }
 };
 
-// A free-text record (id 8) tries every field in turn.
+// A free-text record (FilterId::Any) tries every field in turn.
 bool TreeStationView::matchesPrepared(const PreparedFilter& filter, const Preset& station)
 {
-    const int id = filter.filterId;
-    const bool any = id == AnyFilter;
-    if ((id == NameFilter || any) && (filter.foundIn(station.stationName()) || filter.foundIn(station.folder())))
+    const FilterId id = filter.filterId;
+    const bool any = id == FilterId::Any;
+    if ((id == FilterId::NameOrFolder || any)
+        && (filter.foundIn(station.stationName()) || filter.foundIn(station.folder())))
         return true;
-    if (id == CountryFilter && station.country() == filter.value)
+    if (id == FilterId::Country && station.country() == filter.value)
         return true;
     if (any && filter.foundIn(station.country()))
         return true;
-    if (id == StateFilter && station.countryState() == filter.value)
+    if (id == FilterId::State && station.countryState() == filter.value)
         return true;
     if (any && filter.foundIn(station.countryState()))
         return true;
-    if ((id == GenreFilter || any)
+    if ((id == FilterId::GenreAndTags || any)
         && (filter.foundIn(station.genre()) || filter.foundIn(station.tags()) || filter.foundIn(station.userTags())))
         return true;
-    if ((id == StreamTypeFilter || any) && station.currentStreamType() == filter.value)
+    if ((id == FilterId::StreamType || any) && station.currentStreamType() == filter.value)
         return true;
     const bool yes = filter.value == QLatin1String("Yes");
-    if ((id == TrackInfoFilter || any) && (yes || filter.value == QLatin1String("No"))
+    if ((id == FilterId::TrackInfo || any) && (yes || filter.value == QLatin1String("No"))
         && station.currentHasMetadata() == yes)
         return true;
-    return (id == BitrateFilter || any) && !filter.bitrateLevel.isEmpty()
+    return (id == FilterId::BitrateClass || any) && !filter.bitrateLevel.isEmpty()
            && inBitrateClass(filter.bitrateLevel, station.currentBitrateValue());
 }
 
@@ -190,22 +188,23 @@ TreeStationView::TreeStationView(QWidget* parent)
     m_menuImageUrl = resourceBaseUrl(QStringLiteral("bullet_arrow_down.png"));
     m_favoriteImageUrl = resourceBaseUrl(QStringLiteral("star_active.png"));
     m_scheduledImageUrl = resourceBaseUrl(QStringLiteral("scheduled.png"));
+    m_recordingImageUrl = resourceBaseUrl(QStringLiteral("Recording_Mini.png"));
 
-    addSortAction(tr("Played"), PlayCountSort);
-    addSortAction(tr("Name"), NameSort);
-    addSortAction(tr("Country"), CountrySort);
-    addSortAction(tr("Genre"), GenreSort);
-    addSortAction(tr("Bitrate"), BitrateSort);
-    addSortAction(tr("Stream Type"), StreamTypeSort);
-    addSortAction(tr("Date Last Played"), LastPlayedSort);
+    addSortAction(tr("Played"), SortId::PlayCount);
+    addSortAction(tr("Name"), SortId::Name);
+    addSortAction(tr("Country"), SortId::Country);
+    addSortAction(tr("Genre"), SortId::Genre);
+    addSortAction(tr("Bitrate"), SortId::Bitrate);
+    addSortAction(tr("Stream Type"), SortId::StreamType);
+    addSortAction(tr("Date Last Played"), SortId::LastPlayed);
     updateSortMenu();
-    addFilterMenu(tr("Country"), CountryFilter);
-    addFilterMenu(tr("State/Province"), StateFilter);
-    addFilterMenu(tr("Genre"), GenreFilter);
-    addFilterMenu(tr("Stream Type"), StreamTypeFilter);
-    addFilterMenu(tr("Bitrate"), BitrateFilter);
-    addFilterMenu(tr("Name"), NameFilter);
-    addFilterMenu(tr("Track Info"), TrackInfoFilter);
+    addFilterMenu(tr("Country"), FilterId::Country);
+    addFilterMenu(tr("State/Province"), FilterId::State);
+    addFilterMenu(tr("Genre"), FilterId::GenreAndTags);
+    addFilterMenu(tr("Stream Type"), FilterId::StreamType);
+    addFilterMenu(tr("Bitrate"), FilterId::BitrateClass);
+    addFilterMenu(tr("Name"), FilterId::NameOrFolder);
+    addFilterMenu(tr("Track Info"), FilterId::TrackInfo);
     clearFilters(false);
 
     settings.GetThemeColors(m_colors.list);
@@ -214,6 +213,7 @@ TreeStationView::TreeStationView(QWidget* parent)
     settings.GetStationListNameColors(m_colors.names);
     connect(pageAction(QWebPage::Reload), &QAction::triggered, this, &TreeStationView::slot_browserReload);
     connectDirectoryClient();
+    connectStationEvents();
     // Hovered name links bring up the station's tool tip.
     enableStatusMessages();
     if (const AppWindow* window = AppWindow::instance())
@@ -232,30 +232,30 @@ void TreeStationView::sortStations()
         return;
     PresetList& list = *m_currentList;
     const bool ascending = m_sortOrder == 1;
-    switch (m_sortColumn) {
-    case NameSort:
+    switch (SortId(m_sortColumn)) {
+    case SortId::Name:
         sortByText(list, [](const Preset& station) { return station.stationName(); }, ascending, Qt::CaseSensitive);
         break;
-    case CountrySort:
+    case SortId::Country:
         sortByText(list, [](const Preset& station) { return station.country(); }, ascending, Qt::CaseSensitive);
         break;
-    case GenreSort:
+    case SortId::Genre:
         sortByText(list, [](const Preset& station) { return station.genre(); }, ascending, Qt::CaseSensitive);
         break;
-    case BitrateSort:
+    case SortId::Bitrate:
         sortByValue(list, [](const Preset& station) { return station.currentBitrateValue(); }, ascending);
         break;
-    case MetadataSort:
+    case SortId::Metadata:
         sortByValue(list, [](const Preset& station) { return !station.currentHasMetadata(); }, ascending);
         break;
-    case StreamTypeSort:
+    case SortId::StreamType:
         sortByText(list, [](const Preset& station) { return station.currentStreamType(); }, ascending,
                    Qt::CaseInsensitive);
         break;
-    case LastPlayedSort:
+    case SortId::LastPlayed:
         sortByValue(list, [](const Preset& station) { return station.lastPlayed(); }, ascending);
         break;
-    case PlayCountSort:
+    case SortId::PlayCount:
         sortByPlayCount(list);
         break;
     default:
@@ -305,9 +305,16 @@ void TreeStationView::fillFilterMenu(int filterId, QMenu* menu)
     menu->addAction(clearAllFiltersAction());
 }
 
+// The action holds its record weakly: the record's map owns it, and the
+// record names the action.
+void TreeStationView::setFilterRecord(QAction* action, const FilterRecordPtr& record)
+{
+    action->setData(QVariant::fromValue(FilterRecordRef(record)));
+}
+
 TreeStationView::FilterRecord* TreeStationView::filterRecordOf(const QAction* action)
 {
-    return action ? reinterpret_cast<FilterRecord*>(quintptr(action->data().toULongLong())) : nullptr;
+    return action ? action->data().value<FilterRecordRef>().toStrongRef().data() : nullptr;
 }
 
 int TreeStationView::filterTypeOf(const QAction* action)
@@ -346,8 +353,8 @@ std::vector<TreeStationView::PreparedFilter> TreeStationView::prepareFilters(con
     std::vector<PreparedFilter> prepared;
     prepared.reserve(size_t(records.size()));
     for (const FilterRecord& record : records) {
-        const FilterRecordPtr level = m_filterValues[BitrateFilter].value(record.value);
-        prepared.push_back({record.filterId, record.value, QStringMatcher(record.value, Qt::CaseInsensitive),
+        const FilterRecordPtr level = m_filterValues[int(FilterId::BitrateClass)].value(record.value);
+        prepared.push_back({FilterId(record.filterId), record.value, QStringMatcher(record.value, Qt::CaseInsensitive),
                             level ? level->value : QString()});
     }
     return prepared;
@@ -359,7 +366,8 @@ bool TreeStationView::filterStations(FilterRecords records)
         return false;
     const PresetList source = *m_currentList;
     FilterRecord& first = records.first();
-    if (first.filterId == NameFilter && (first.value.isEmpty() || first.value.startsWith(tr("Name")))) {
+    const bool askForName = first.value.isEmpty() || first.value.startsWith(tr("Name"));
+    if (first.filterId == int(FilterId::NameOrFolder) && askForName) {
         FilterByTextDlg dialog(this);
         dialog.setList(&source);
         first.value = dialog.exec() == QDialog::Accepted ? dialog.text() : QString();
@@ -407,34 +415,34 @@ void TreeStationView::clearFilters(bool reload)
 void TreeStationView::addNameFilter()
 {
     const QString value = tr("Name") + QStringLiteral("...");
-    fixedFilterValue(NameFilter, value, value, false);
+    fixedFilterValue(FilterId::NameOrFolder, value, value, false);
 }
 
 void TreeStationView::addTrackInfoFilter(bool hasTrackInfo)
 {
     const QString value = hasTrackInfo ? QStringLiteral("Yes") : QStringLiteral("No");
-    fixedFilterValue(TrackInfoFilter, value, tr(hasTrackInfo ? "Yes" : "No"), true);
+    fixedFilterValue(FilterId::TrackInfo, value, tr(hasTrackInfo ? "Yes" : "No"), true);
 }
 
 void TreeStationView::addBitrateFilter(int level)
 {
     const char* name = kBitrateLevels[qBound(0, level, 2)];
-    fixedFilterValue(BitrateFilter, QLatin1String(name), tr(name) + QLatin1Char(' ') + tr("Bitrate"), true);
+    fixedFilterValue(FilterId::BitrateClass, QLatin1String(name), tr(name) + QLatin1Char(' ') + tr("Bitrate"), true);
 }
 
-TreeStationView::FilterRecord& TreeStationView::fixedFilterValue(int filterId, const QString& value,
+TreeStationView::FilterRecord& TreeStationView::fixedFilterValue(FilterId filterId, const QString& value,
                                                                  const QString& label, bool checkable)
 {
-    FilterRecordPtr& record = m_filterValues[filterId][value];
+    FilterRecordPtr& record = m_filterValues[int(filterId)][value];
     if (record)
         return *record;
     record = FilterRecordPtr::create();
     record->value = value;
     record->label = label;
-    record->filterId = filterId;
+    record->filterId = int(filterId);
     record->action = new QAction(label, this);
     record->action->setCheckable(checkable);
-    record->action->setData(quint64(quintptr(record.data())));
+    setFilterRecord(record->action, record);
     return *record;
 }
 
@@ -519,24 +527,24 @@ void TreeStationView::slot_loadFirstPageNoSort()
     showStations(false);
 }
 
-void TreeStationView::addSortAction(const QString& text, int sortId)
+void TreeStationView::addSortAction(const QString& text, SortId sortId)
 {
     auto* action = new QAction(text, this);
-    action->setData(sortId);
+    action->setData(int(sortId));
     sortActions().append(action);
 }
 
-void TreeStationView::addFilterMenu(const QString& title, int filterId)
+void TreeStationView::addFilterMenu(const QString& title, FilterId filterId)
 {
     auto* menu = new QMenu(title, this);
-    filterMenus().insert(filterId, menu);
+    filterMenus().insert(int(filterId), menu);
 }
 
 // Stored under the name the view has now; a later name reads it again.
-void TreeStationView::setSortInfo(int sortId, int order)
+void TreeStationView::setSortInfo(SortId sortId, int order)
 {
-    if (sortId != 0)
-        m_sortColumn = sortId;
+    if (sortId != SortId::None)
+        m_sortColumn = int(sortId);
     if (order != 0)
         m_sortOrder = order;
     updateSortMenu();

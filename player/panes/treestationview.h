@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class AppWindow;
 class BrontalRadioAPI;
 class BusyCursor;
 class QAction;
@@ -31,13 +32,12 @@ class Station;
 // The HTML form of a station list: the stations as rows of a page, one
 // page at a time, with a header that sorts and filters and a paging bar.
 // Shown rows follow play state, logos, streams, favourite and schedule
-// marks through small script calls instead of a new page. The view never
-// owns the station records; it holds shared pointers. GUI thread only.
+// marks through small script calls instead of a new page. Who holds the
+// records it shows: the station lists' one rule (treebase.h). GUI thread
+// only.
 //
-// Sort ids: 1 none (the logo column), 2 name, 3 country, 4 genre,
-// 5 bitrate, 6 metadata, 7 stream type, 8 date last played, 9 play count.
-// Filter ids: 1 name or folder, 2 country, 3 state, 4 genre and tags,
-// 5 stream type, 6 bitrate class, 7 track info, 8 any of these.
+// Its sort and filter ids are SortId and FilterId (stationlistids.h); the
+// functions that take them as numbers take what pages and settings hold.
 class TreeStationView : public WebBrowserPage
 {
     Q_OBJECT
@@ -56,6 +56,7 @@ public:
         int count = 0;
     };
     using FilterRecordPtr = QSharedPointer<FilterRecord>;
+    using FilterRecordRef = QWeakPointer<FilterRecord>;
     using FilterRecords = QList<FilterRecord>;
     static const int kFilterIds = 10;
     // Longer comments are cut in the rows.
@@ -63,16 +64,37 @@ public:
 
     explicit TreeStationView(QWidget* parent = nullptr);
 
-    // ---- station data, sorting and filters (treestationview.cpp) ----
+    // ---- extension points ----------------------------------------------------
+    // The only virtual operations of its own. TreeFavoritesView replaces
+    // reloadLogoSetting, sortStations, extraHeaderCells, extraColumnsHtml,
+    // logoUrl, updatePlayCount, reloadSource, onRequestFinished,
+    // addDirectoryStation and addFoundPreset; TreeNewStationsView
+    // sortStations, pageRangeTitle, extraHeaderCells and extraColumnsHtml;
+    // TreeFeaturedView reloadSource; a pane that fetches its list
+    // refreshList (the wrapper tests' ReloadCountingView).
     virtual bool reloadLogoSetting();
     virtual void sortStations();
-    virtual void loadStations();
-    virtual bool isFilterTypeActive(int filterId) const;
-    virtual void clearFilterValues(bool all);
+    virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
+    virtual void extraHeaderCells(QString& html);
+    virtual void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan);
+    virtual void logoUrl(Preset& station, QString* url);
+    virtual void updatePlayCount(const Preset& station);
+    // The pane fills the view again from its own source.
+    virtual void reloadSource(bool force);
+    // Loads the pane's list; the panes that fetch one override it.
+    virtual void refreshList(bool force);
+    virtual void onRequestFinished(int requestId, bool failed);
+    virtual void addDirectoryStation(const BASS::Station* station);
+    virtual void addFoundPreset(const PresetPtr& station);
+
+    // ---- station data, sorting and filters (treestationview.cpp) ----
+    void loadStations();
+    bool isFilterTypeActive(int filterId) const;
+    void clearFilterValues(bool all);
     // Offers the values of a filter id in the menu, with the shared entry
     // that clears all filters while one is active.
-    virtual void fillFilterMenu(int filterId, QMenu* menu);
-    virtual int stationCount() const;
+    void fillFilterMenu(int filterId, QMenu* menu);
+    int stationCount() const;
     bool isFilterActive() const override;
     void clearAllFilters() override;
     void updateSortMenu();
@@ -84,8 +106,10 @@ public:
     void addNameFilter();
     void addTrackInfoFilter(bool hasTrackInfo);
     void addBitrateFilter(int level);
-    // The record a value action carries; null for other actions.
+    // The record a value action carries; null for other actions and for a
+    // record gone with its map.
     static FilterRecord* filterRecordOf(const QAction* action);
+    static void setFilterRecord(QAction* action, const FilterRecordPtr& record);
     // Its filter id, 0 without a record.
     static int filterTypeOf(const QAction* action);
     void setLastFilterType(int filterId) { m_lastFilterType = filterId; }
@@ -116,14 +140,12 @@ public:
 
     // ---- station rows (treestationview_rows.cpp) ----
     // rowIndex counts the shown list from 1.
-    virtual void stationRowHtml(QString& page, Preset& station, int rowIndex);
-    virtual QString genreTagsHtml(const Preset& station);
-    virtual void logoUrl(Preset& station, QString* url);
-    virtual void bitrateHtml(QString& target, const Preset& station);
-    virtual void streamTypesHtml(QString& target, const Preset& station);
-    virtual QString scheduledImageHtml(const QString& stationId);
-    virtual void adjustRowHtml(const Preset& station, QString& row);
-    virtual void extraColumnsHtml(const Preset& station, QString* columns, int* colSpan);
+    void stationRowHtml(QString& page, Preset& station, int rowIndex);
+    QString genreTagsHtml(const Preset& station);
+    void bitrateHtml(QString& target, const Preset& station);
+    void streamTypesHtml(QString& target, const Preset& station);
+    QString scheduledImageHtml(const QString& stationId);
+    void adjustRowHtml(const Preset& station, QString& row);
     void otherStreamsHtml(QString& target, const Preset* station);
 
     // ---- live page updates and station actions (treestationview_live.cpp) ----
@@ -138,41 +160,33 @@ public:
     void scrollToStation(const QString& stationId);
     void setFavorite(const QString& stationId, bool favorite);
     void setScheduled(const QString& stationId, bool scheduled);
-    virtual void updatePlayCount(const Preset& station);
+    void setRecording(const QString& stationId, bool recording);
     void setColors(const StationListColors& colors, bool reload);
     void createStationActions();
+    // By the command's text, as a link spells it; the actions carry it.
     QAction* stationAction(const QString& command) const;
     const QList<QAction*>& stationActions() const { return m_stationActions; }
 
     // ---- page rendering (treestationview_render.cpp) ----
     void showPage(int page, bool force) override;
     QString pageTitle(int page) override;
-    virtual void clearFilterHtml(QString& html);
-    virtual QString pageRangeTitle(const PresetPtr& first, const PresetPtr& last);
-    virtual void headerCellHtml(QString& html, const QString& title, int sortId, int filterId);
-    virtual void headerRowHtml(QString& html);
-    virtual void pageTemplate(QString& html);
-    virtual void pageEndHtml(QString& html);
-    virtual void cacheRowHtml(QString& html, const QString& linkTemplate, QString closing);
-    virtual void appendPageFooter(QString& html);
-    virtual void appendPageTrailer(QString& html);
-    virtual void extraHeaderCells(QString& html);
+    void clearFilterHtml(QString& html);
+    void headerCellHtml(QString& html, const QString& title, SortId sortId, FilterId filterId);
+    void headerRowHtml(QString& html);
+    void pageTemplate(QString& html);
+    void pageEndHtml(QString& html);
+    void cacheRowHtml(QString& html, const QString& linkTemplate, QString closing);
+    void appendPageFooter(QString& html);
+    void appendPageTrailer(QString& html);
     void reloadPage();
 
     // ---- directory feeding, station refresh, batch updates (treestationview_feed.cpp) ----
-    // The pane fills the view again from its own source.
-    virtual void reloadSource(bool force);
-    // Loads the pane's list; the panes that fetch one override it.
-    virtual void refreshList(bool force);
     // The busy cursors of the running requests end; their replies may still
     // come in.
     void cancelRequests();
     // The stored query again, else the pane's own source.
-    virtual void refreshContents();
-    virtual void onRequestStarted(int requestId);
-    virtual void onRequestFinished(int requestId, bool failed);
-    virtual void addDirectoryStation(const BASS::Station* station);
-    virtual void addFoundPreset(const PresetPtr& station);
+    void refreshContents();
+    void onRequestStarted(int requestId);
     // Appends to the shown list; with checkFavorites the favourite mark and
     // the current stream follow the user's own record.
     void appendStation(const PresetPtr& station, bool checkFavorites);
@@ -193,10 +207,10 @@ public:
 
     // ---- link commands, station and streams menus (treestationview_commands.cpp) ----
     void linkClicked(const QUrl& url, bool* accept);
-    virtual void stationContextMenu(const PresetPtr& station);
-    virtual bool openGenre(const QString& genre);
-    virtual bool openTag(const QString& tag);
-    virtual bool openCountry(const QString& country);
+    void stationContextMenu(const PresetPtr& station);
+    bool openGenre(const QString& genre);
+    bool openTag(const QString& tag);
+    bool openCountry(const QString& country);
     // With a stream type other than 0 only the streams of that type.
     void fillStreamsMenu(QMenu* menu, const PresetPtr& station, int streamType);
     // The station a command link of this view names; null for other links.
@@ -239,7 +253,7 @@ protected:
     void runScript(const char* function, const QStringList& arguments);
     // A sort kept elsewhere than under the view's name (order 1 ascending,
     // 2 descending); 0 leaves a value.
-    void setSortInfo(int sortId, int order);
+    void setSortInfo(SortId sortId, int order);
     void setShowStationLogos(bool on) { m_showStationLogos = on; }
 
     void changeEvent(QEvent* event) override;
@@ -250,9 +264,9 @@ protected:
     void showStatusMessage(const QString& text) override;
 
 private:
-    void addSortAction(const QString& text, int sortId);
-    void addFilterMenu(const QString& title, int filterId);
-    FilterRecord& fixedFilterValue(int filterId, const QString& value, const QString& label, bool checkable);
+    void addSortAction(const QString& text, SortId sortId);
+    void addFilterMenu(const QString& title, FilterId filterId);
+    FilterRecord& fixedFilterValue(FilterId filterId, const QString& value, const QString& label, bool checkable);
     struct PreparedFilter;
     std::vector<PreparedFilter> prepareFilters(const FilterRecords& records) const;
     static bool matchesPrepared(const PreparedFilter& filter, const Preset& station);
@@ -262,7 +276,12 @@ private:
     void fillRowComment(QString& row, const Preset& station);
     void fillRowIds(QString& row, const QString& id);
     QString favoriteImageHtml() const;
+    QString recordingImageHtml() const;
     static QString pictureAddress(const QString& logo);
+    // The station changes the view follows.
+    void connectStationEvents();
+    void followStationChange(const QString& stationId);
+    void followStreams(const Preset& station);
     // Feeding and batches.
     void connectDirectoryClient();
     bool knowsRequest(int requestId) const;
@@ -271,16 +290,17 @@ private:
     void handleOnNowReply(const PresetPtr& station, const QString& json);
     void startBatch(bool onNow);
     // Commands.
-    bool runListCommand(const QString& command, const QString& argument);
-    void runStationCommand(const QString& command, const PresetPtr& station);
-    void showSearchMenu(const QString& argument, int filterId);
+    bool runListCommand(LinkCommand command, const QString& argument);
+    void runStationCommand(LinkCommand command, const PresetPtr& station);
+    void runWindowCommand(AppWindow& window, LinkCommand command, const PresetPtr& station);
+    void showSearchMenu(const QString& argument, FilterId filterId);
     void showPageMenu(Qt::KeyboardModifiers modifiers);
-    void applySort(int sortId);
+    void applySort(SortId sortId);
     void importShownStations();
     void addStreamsSubMenu(QMenu& menu, const PresetPtr& station);
-    void addStationMenuAction(QMenu& menu, const QString& command);
+    void addStationMenuAction(QMenu& menu, LinkCommand command);
     void collectFilterValues(const Preset& station);
-    void countFilterValue(int filterId, const QString& value, const QString& label);
+    void countFilterValue(FilterId filterId, const QString& value, const QString& label);
     bool runFilterDialog(QMenu* subMenu);
     QString hoveredLink() const;
 
@@ -311,6 +331,7 @@ private:
     QString m_menuImageUrl;
     QString m_favoriteImageUrl;
     QString m_scheduledImageUrl;
+    QString m_recordingImageUrl;
 
 protected:
     QString m_logoWidth = QStringLiteral("48");
@@ -356,3 +377,5 @@ private:
     QPointer<QMenu> m_sortMenu;
     QString m_toolTipLink;
 };
+
+Q_DECLARE_METATYPE(TreeStationView::FilterRecordRef)

@@ -17,17 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kCountryCommand = QStringLiteral("cmd18");
-const QString kGenreCommand = QStringLiteral("cmd17");
-const QString kRefreshCommand = QStringLiteral("cmd16");
-const QString kStreamsCommand = QStringLiteral("cmd12");
-const int kCountryFilterId = 2;
-const int kGenreFilterId = 4;
-
-} // namespace
-
 void TreeStationView::handleNavigation(const QUrl& url, bool& accept)
 {
     linkClicked(url, &accept);
@@ -41,10 +30,11 @@ void TreeStationView::linkClicked(const QUrl& url, bool* accept)
         return;
     *accept = false;
     page()->mainFrame()->evaluateJavaScript(QStringLiteral("if (document.activeElement) document.activeElement.blur();"));
-    QString command;
+    QString text;
     QString argument;
-    parseCommandUrl(link, &command, &argument);
-    if (command.isEmpty() || runListCommand(command, argument))
+    parseCommandUrl(link, &text, &argument);
+    const LinkCommand command = linkCommandOf(text);
+    if (command == LinkCommand::None || runListCommand(command, argument))
         return;
     if (const PresetPtr station = m_idMap.value(argument))
         runStationCommand(command, station);
@@ -55,20 +45,17 @@ TreeStationView::PresetPtr TreeStationView::presetForLink(const QString& url) co
     return isCommandUrl(url) ? stationForUrl(url) : PresetPtr();
 }
 
-bool TreeStationView::runListCommand(const QString& command, const QString& argument)
+bool TreeStationView::runListCommand(LinkCommand command, const QString& argument)
 {
-    if (command == kRefreshCommand)
-        refreshContents();
-    else if (command == kCountryCommand)
-        showSearchMenu(argument.trimmed(), kCountryFilterId);
-    else if (command == kGenreCommand)
-        showSearchMenu(argument.trimmed(), kGenreFilterId);
-    else
-        return false;
-    return true;
+    switch (command) {
+    case LinkCommand::Refresh: refreshContents(); return true;
+    case LinkCommand::Country: showSearchMenu(argument.trimmed(), FilterId::Country); return true;
+    case LinkCommand::Genre: showSearchMenu(argument.trimmed(), FilterId::GenreAndTags); return true;
+    default: return false;
+    }
 }
 
-void TreeStationView::showSearchMenu(const QString& argument, int filterId)
+void TreeStationView::showSearchMenu(const QString& argument, FilterId filterId)
 {
     QMenu menu(this);
     QAction* filter = menu.addAction(tr("Filter"));
@@ -81,9 +68,9 @@ void TreeStationView::showSearchMenu(const QString& argument, int filterId)
     featured->setStatusTip(tr("Featured stations"));
     const QAction* chosen = menu.exec(QCursor::pos());
     if (chosen == filter) {
-        applyFilter(argument, filterId);
+        applyFilter(argument, int(filterId));
     } else if (chosen == search) {
-        if (filterId == kCountryFilterId)
+        if (filterId == FilterId::Country)
             openCountry(argument);
         else
             openGenre(argument);
@@ -93,46 +80,48 @@ void TreeStationView::showSearchMenu(const QString& argument, int filterId)
     }
 }
 
-void TreeStationView::runStationCommand(const QString& command, const PresetPtr& station)
+// The window's commands do nothing without a window.
+void TreeStationView::runStationCommand(LinkCommand command, const PresetPtr& station)
 {
-    AppWindow* window = AppWindow::instance();
-    const QString id = station->stationId();
-    if (command == QLatin1String("cmd30")) {
-        stationContextMenu(station);
-    } else if (command == QLatin1String("cmd20")) {
-        QT_EXT::openUrl(station->website());
-    } else if (command == kStreamsCommand) {
+    switch (command) {
+    case LinkCommand::StationMenu: stationContextMenu(station); return;
+    case LinkCommand::Website: QT_EXT::openUrl(station->website()); return;
+    case LinkCommand::Streams: {
         QMenu menu(this);
         fillStreamsMenu(&menu, station, 0);
         menu.exec(QCursor::pos());
-    } else if (!window) {
         return;
-    } else if (command == QLatin1String("cmd21")) {
-        window->searchRadioTime(*station);
-    } else if (command == QLatin1String("cmd6")) {
-        if (window->isStationOpen(id))
-            window->stopStreamByKey(id, true);
+    }
+    default: break;
+    }
+    if (AppWindow* window = AppWindow::instance())
+        runWindowCommand(*window, command, station);
+}
+
+void TreeStationView::runWindowCommand(AppWindow& window, LinkCommand command, const PresetPtr& station)
+{
+    const QString id = station->stationId();
+    switch (command) {
+    case LinkCommand::SearchTuneIn: window.searchRadioTime(*station); break;
+    case LinkCommand::Play:
+        if (window.isStationOpen(id))
+            window.stopStreamByKey(id, true);
         else
-            window->connectStation(*station);
-    } else if (command == QLatin1String("cmd7")) {
-        window->addToFavorites(station.data(), true);
-    } else if (command == QLatin1String("cmd8")) {
-        window->removeFromFavorites(station.data());
-    } else if (command == QLatin1String("cmd32")) {
-        window->addToQuickPresets(station.data());
-    } else if (command == QLatin1String("cmd24")) {
-        window->chooseToolbarForStation(station.data());
-    } else if (command == QLatin1String("cmd25")) {
-        window->removeStationButton(id);
-    } else if (command == QLatin1String("cmd13")) {
-        window->showStationProperties(station.data(), !m_stationsEditable);
-    } else if (command == QLatin1String("cmd14")) {
-        if (window->updateFavorite(station.data(), true))
+            window.connectStation(*station);
+        break;
+    case LinkCommand::AddFavorite: window.addToFavorites(station.data(), true); break;
+    case LinkCommand::RemoveFavorite: window.removeFromFavorites(station.data()); break;
+    case LinkCommand::AddToPresets: window.addToQuickPresets(station.data()); break;
+    case LinkCommand::AddToToolbar: window.chooseToolbarForStation(station.data()); break;
+    case LinkCommand::RemoveFromToolbar: window.removeStationButton(id); break;
+    case LinkCommand::Properties: window.showStationProperties(station.data(), !m_stationsEditable); break;
+    case LinkCommand::CheckForUpdate:
+        if (window.updateFavorite(station.data(), true))
             updateStationFields(*station);
-    } else if (command == QLatin1String("cmd22")) {
-        window->addStationSchedule(station.data());
-    } else if (command == QLatin1String("cmd23")) {
-        window->editStationSchedules(station.data());
+        break;
+    case LinkCommand::Schedule: window.addStationSchedule(station.data()); break;
+    case LinkCommand::EditSchedules: window.editStationSchedules(station.data()); break;
+    default: break;
     }
 }
 
@@ -159,9 +148,9 @@ bool TreeStationView::openCountry(const QString& country)
 
 // ---- station menu --------------------------------------------------------------------
 
-void TreeStationView::addStationMenuAction(QMenu& menu, const QString& command)
+void TreeStationView::addStationMenuAction(QMenu& menu, LinkCommand command)
 {
-    if (QAction* action = stationAction(command))
+    if (QAction* action = stationAction(linkCommandText(command)))
         menu.addAction(action);
 }
 
@@ -174,36 +163,36 @@ void TreeStationView::stationContextMenu(const PresetPtr& station)
     const QString id = station->stationId();
     const bool favorite = station->isFavorite();
     QMenu menu(this);
-    addStationMenuAction(menu, QStringLiteral("cmd6"));
+    addStationMenuAction(menu, LinkCommand::Play);
     menu.addSeparator();
-    addStationMenuAction(menu, favorite ? QStringLiteral("cmd8") : QStringLiteral("cmd7"));
+    addStationMenuAction(menu, favorite ? LinkCommand::RemoveFavorite : LinkCommand::AddFavorite);
     menu.addSeparator();
     if (!window || !window->isInQuickPresetsById(id))
-        addStationMenuAction(menu, QStringLiteral("cmd32"));
+        addStationMenuAction(menu, LinkCommand::AddToPresets);
     const bool onToolbar = window && window->isStationOnToolbar(id);
-    addStationMenuAction(menu, onToolbar ? QStringLiteral("cmd25") : QStringLiteral("cmd24"));
+    addStationMenuAction(menu, onToolbar ? LinkCommand::RemoveFromToolbar : LinkCommand::AddToToolbar);
     if (favorite) {
         menu.addSeparator();
-        addStationMenuAction(menu, QStringLiteral("cmd22"));
+        addStationMenuAction(menu, LinkCommand::Schedule);
     }
     if (!station->website().isEmpty()) {
-        if (QAction* website = stationAction(QStringLiteral("cmd20")))
+        if (QAction* website = stationAction(linkCommandText(LinkCommand::Website)))
             website->setStatusTip(station->website());
         menu.addSeparator();
-        addStationMenuAction(menu, QStringLiteral("cmd20"));
+        addStationMenuAction(menu, LinkCommand::Website);
     }
     if (AppSettings::instance().isAdminMode(false)) {
         menu.addSeparator();
-        addStationMenuAction(menu, QStringLiteral("cmd21"));
+        addStationMenuAction(menu, LinkCommand::SearchTuneIn);
     }
     menu.addSeparator();
     if (station->streamCount() > 1)
         addStreamsSubMenu(menu, station);
     if (favorite) {
         menu.addSeparator();
-        addStationMenuAction(menu, QStringLiteral("cmd14"));
+        addStationMenuAction(menu, LinkCommand::CheckForUpdate);
         menu.addSeparator();
-        addStationMenuAction(menu, QStringLiteral("cmd13"));
+        addStationMenuAction(menu, LinkCommand::Properties);
     }
     m_menuStation = station;
     QT_EXT::setMenuAccelerators(menu.actions(), false);
@@ -230,7 +219,7 @@ void TreeStationView::slot_contextMenu(QAction* action)
 {
     const PresetPtr station = m_menuStation;
     if (station && m_stationActions.contains(action))
-        runStationCommand(action->data().toString(), station);
+        runStationCommand(linkCommandOf(action->data().toString()), station);
 }
 
 // ---- streams menu --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 #include <QAction>
 #include <QEvent>
@@ -21,51 +22,92 @@ struct StationActionRow
     const char* ending;
     const char* statusTip;
     const char* icon;
-    const char* command;
+    LinkCommand command;
 };
 
-// The two "cmd13" rows: the edit row for the user's own stations, the
+// The two Properties rows: the edit row for the user's own stations, the
 // properties row for the others.
 const StationActionRow kEditRow = {QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "...",
                                    QT_TRANSLATE_NOOP("TreeStationView", "Edit station"), "RadioStation.ico",
-                                   "cmd13"};
+                                   LinkCommand::Properties};
 const StationActionRow kPropertiesRow = {QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"), "...",
                                          QT_TRANSLATE_NOOP("TreeStationView", "Station Properties"),
-                                         "RadioStation.ico", "cmd13"};
+                                         "RadioStation.ico", LinkCommand::Properties};
 const StationActionRow kRowsBeforeEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Play"), "", QT_TRANSLATE_NOOP("TreeStationView", "Play"),
-     "play_large.png", "cmd6"},
+     "play_large.png", LinkCommand::Play},
     {QT_TRANSLATE_NOOP("TreeStationView", "Open website"), "", QT_TRANSLATE_NOOP("TreeStationView", "Open website"),
-     "regions.ico", "cmd20"},
+     "regions.ico", LinkCommand::Website},
     {QT_TRANSLATE_NOOP("TreeStationView", "Search Tunein"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico", "cmd21"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Search the RadioTime for this station"), "tunein.ico",
+     LinkCommand::SearchTuneIn},
     {QT_TRANSLATE_NOOP("TreeStationView", "Schedule recording"), "...",
      QT_TRANSLATE_NOOP("TreeStationView", "This will schedule the selected station for recording"), "recent.ico",
-     "cmd22"},
+     LinkCommand::Schedule},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to toolbar"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your main toolbar"),
-     "add_to_toolbar.ico", "cmd24"},
+     "add_to_toolbar.ico", LinkCommand::AddToToolbar},
     {QT_TRANSLATE_NOOP("TreeStationView", "Remove from toolbar"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your main toolbar"),
-     "failed.ico", "cmd25"},
+     "failed.ico", LinkCommand::RemoveFromToolbar},
 };
 const StationActionRow kRowsAfterEdit[] = {
     {QT_TRANSLATE_NOOP("TreeStationView", "Check for updated station"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png", "cmd14"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Check for any updates to this station"), "Network.png",
+     LinkCommand::CheckForUpdate},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to Favorites"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your favorites"),
-     "Add_Favorite.png", "cmd7"},
+     "Add_Favorite.png", LinkCommand::AddFavorite},
     {QT_TRANSLATE_NOOP("TreeStationView", "Remove from favorites"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will remove the selected station from your favorites"),
-     "Remove_Favorite.png", "cmd8"},
+     "Remove_Favorite.png", LinkCommand::RemoveFavorite},
     {QT_TRANSLATE_NOOP("TreeStationView", "Change Default Stream"), "",
-     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png", "cmd12"},
+     QT_TRANSLATE_NOOP("TreeStationView", "Click to change the default stream"), "mp3_stream.png",
+     LinkCommand::Streams},
     {QT_TRANSLATE_NOOP("TreeStationView", "Add to presets"), "",
      QT_TRANSLATE_NOOP("TreeStationView", "This will add the selected station to your presets"), "add_preset.ico",
-     "cmd32"},
+     LinkCommand::AddToPresets},
 };
 
 } // namespace
+
+void TreeStationView::connectStationEvents()
+{
+    const StationEvents* events = &StationEvents::instance();
+    connect(events, &StationEvents::listenStateChanged, this, &TreeStationView::setListenState);
+    connect(events, &StationEvents::stationChanged, this, &TreeStationView::followStationChange);
+    connect(events, &StationEvents::streamsChanged, this, &TreeStationView::followStreams);
+    connect(events, &StationEvents::stationRemoved, this,
+            [this](const QString& stationId) { removeStation(stationId, true); });
+    connect(events, &StationEvents::scheduledChanged, this, &TreeStationView::setScheduled);
+    connect(events, &StationEvents::favoriteChanged, this, &TreeStationView::setFavorite);
+    connect(events, &StationEvents::recordingChanged, this, &TreeStationView::setRecording);
+    connect(events, &StationEvents::playCountChanged, this, [this](const QString& stationId) {
+        if (const PresetPtr station = m_idMap.value(stationId))
+            updatePlayCount(*station);
+    });
+    connect(events, &StationEvents::listColorsChanged, this,
+            [this](const StationListColors& colors) { setColors(colors, true); });
+    connect(events, &StationEvents::listFontChanged, this, &QWidget::setFont);
+    connect(events, &StationEvents::logoSettingChanged, this, &TreeStationView::reloadLogoSetting);
+    connect(events, &StationEvents::rowsPerPageChanged, this, [this](int rows) { setRowsPerPage(rows, true); });
+    connect(events, &StationEvents::requestsCancelled, this, &TreeStationView::cancelRequests);
+}
+
+// An empty id renders the current page again.
+void TreeStationView::followStationChange(const QString& stationId)
+{
+    if (stationId.isEmpty())
+        reloadPage();
+    else
+        refreshStation(stationId);
+}
+
+void TreeStationView::followStreams(const Preset& station)
+{
+    updateStreams(station);
+    updateOtherStreams(station);
+}
 
 void TreeStationView::setListenState(const QString& stationId, int state)
 {
@@ -128,7 +170,7 @@ void TreeStationView::updateStationFields(const Preset& station)
                                      "padding-left:3px;\">{STATION_COUNTRY}</div>");
     fillTemplate(country, "{STATION_COUNTRY}", htmlText(station.country()));
     fillTemplate(country, "{STATION_COUNTRY_FLAG}", htmlText(AppSettings::instance().flagPath(station.country(), true)));
-    commandUrl(country, "{STATION_COUNTRY_URL}", QStringLiteral("cmd18"), station.country());
+    commandUrl(country, "{STATION_COUNTRY_URL}", LinkCommand::Country, station.country());
     const std::pair<QString, QString> fields[] = {
         {QStringLiteral("idStationName"), QStringLiteral("<b>%1</b>").arg(htmlText(station.stationName()))},
         {QStringLiteral("idStationGenre"), genreTagsHtml(station)},
@@ -202,6 +244,14 @@ void TreeStationView::setScheduled(const QString& stationId, bool scheduled)
     runScript("initToolTips", {});
 }
 
+void TreeStationView::setRecording(const QString& stationId, bool recording)
+{
+    if (!m_idMap.contains(stationId))
+        return;
+    const QString mark = recording ? recordingImageHtml() : QString();
+    runScript("changeInnerHtml", {elementIdOf(QStringLiteral("idRecordingImage"), stationId), mark});
+}
+
 void TreeStationView::updatePlayCount(const Preset&) {}
 
 void TreeStationView::setColors(const StationListColors& colors, bool reload)
@@ -219,7 +269,7 @@ void TreeStationView::createStationActions()
         auto* action = new QAction(QIcon(resourceBaseUrl(QLatin1String(row.icon)).mid(3)),
                                    tr(row.text) + QLatin1String(row.ending), this);
         action->setStatusTip(tr(row.statusTip));
-        action->setData(QLatin1String(row.command));
+        action->setData(linkCommandText(row.command));
         m_stationActions.append(action);
     };
     for (const StationActionRow& row : kRowsBeforeEdit)

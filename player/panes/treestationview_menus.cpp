@@ -25,10 +25,6 @@
 
 namespace {
 
-enum MenuFilterId { MenuNameFilter = 1, MenuCountryFilter, MenuStateFilter, MenuGenreFilter, MenuStreamTypeFilter };
-// The filter id of the record that empties every filter value map.
-const int kClearValuesFilterId = 9;
-const int kLogoSortId = 1;
 const int kToolTipDelayMs = 1000;
 const QString kToolTipSuffix = QStringLiteral("_tt");
 
@@ -43,14 +39,14 @@ SharedFilterValues& sharedFilterValues(int filterId)
     return maps[filterId];
 }
 
-QIcon filterValueIcon(int filterId, const QString& value)
+QIcon filterValueIcon(FilterId filterId, const QString& value)
 {
     switch (filterId) {
-    case MenuCountryFilter:
+    case FilterId::Country:
         return QIcon(AppSettings::instance().flagPath(value, true));
-    case MenuGenreFilter:
+    case FilterId::GenreAndTags:
         return QIcon(QStringLiteral(":/Saffrel/Resources/Track.png"));
-    case MenuStreamTypeFilter:
+    case FilterId::StreamType:
         return Preset::streamTypeIcon(BASS::Station::StreamTypeFromString(value));
     default:
         return QIcon();
@@ -74,23 +70,23 @@ QMenu* TreeStationView::sortMenu()
 
 void TreeStationView::showSortMenu(const QString& sortId)
 {
-    applySort(sortId.toInt());
+    applySort(SortId(sortId.toInt()));
 }
 
 void TreeStationView::sortActionTriggered(QAction* action)
 {
     if (action && !action->data().isNull())
-        applySort(action->data().toInt());
+        applySort(SortId(action->data().toInt()));
 }
 
 // The logo column only shows or hides the logos.
-void TreeStationView::applySort(int sortId)
+void TreeStationView::applySort(SortId sortId)
 {
-    m_sortOrder = sortId == m_sortColumn && m_sortOrder == 1 ? 2 : 1;
-    if (sortId != kLogoSortId)
-        m_sortColumn = sortId;
+    m_sortOrder = int(sortId) == m_sortColumn && m_sortOrder == 1 ? 2 : 1;
+    if (sortId != SortId::Logo)
+        m_sortColumn = int(sortId);
     AppSettings::instance().SetStationSortInfo(objectName(), m_sortColumn, m_sortOrder);
-    if (sortId == kLogoSortId)
+    if (sortId == SortId::Logo)
         m_showStationLogos = !m_showStationLogos;
     else
         sortStations();
@@ -114,13 +110,13 @@ void TreeStationView::buildFilterMenus()
 void TreeStationView::collectFilterValues(const Preset& station)
 {
     addNameFilter();
-    countFilterValue(MenuCountryFilter, station.country(), station.country());
+    countFilterValue(FilterId::Country, station.country(), station.country());
     if (!station.countryState().isEmpty())
-        countFilterValue(MenuStateFilter, station.countryState(), station.countryText());
+        countFilterValue(FilterId::State, station.countryState(), station.countryText());
     const QString genre = station.firstGenre();
-    countFilterValue(MenuGenreFilter, genre, genre);
+    countFilterValue(FilterId::GenreAndTags, genre, genre);
     const QString streamType = station.currentStreamType();
-    countFilterValue(MenuStreamTypeFilter, streamType, streamType);
+    countFilterValue(FilterId::StreamType, streamType, streamType);
     for (int level = 0; level < 3; ++level)
         addBitrateFilter(level);
     addTrackInfoFilter(false);
@@ -128,14 +124,14 @@ void TreeStationView::collectFilterValues(const Preset& station)
 }
 
 // Empty values make no entry.
-void TreeStationView::countFilterValue(int filterId, const QString& value, const QString& label)
+void TreeStationView::countFilterValue(FilterId filterId, const QString& value, const QString& label)
 {
     if (value.isEmpty())
         return;
-    if (const FilterRecordPtr record = m_filterValues[filterId].value(value))
+    if (const FilterRecordPtr record = m_filterValues[int(filterId)].value(value))
         ++record->count;
     else
-        addFilterValue(nullptr, filterId, label, value);
+        addFilterValue(nullptr, int(filterId), label, value);
 }
 
 QAction* TreeStationView::addFilterValue(QMenu* menu, int filterId, const QString& label, const QString& value)
@@ -143,14 +139,14 @@ QAction* TreeStationView::addFilterValue(QMenu* menu, int filterId, const QStrin
     FilterRecordPtr& record = sharedFilterValues(filterId)[value];
     QAction* made = nullptr;
     if (!record) {
-        made = new QAction(filterValueIcon(filterId, value), label, QCoreApplication::instance());
+        made = new QAction(filterValueIcon(FilterId(filterId), value), label, QCoreApplication::instance());
         made->setCheckable(true);
         record = FilterRecordPtr::create();
         record->action = made;
         record->value = value;
         record->label = label;
         record->filterId = filterId;
-        made->setData(quint64(quintptr(record.data())));
+        setFilterRecord(made, record);
         if (menu)
             menu->addAction(made);
     }
@@ -162,18 +158,18 @@ QAction* TreeStationView::addFilterValue(QMenu* menu, int filterId, const QStrin
 
 void TreeStationView::showFilterMenu(const QString& filterId)
 {
-    const int id = filterId.toInt();
-    QMenu* subMenu = filterMenu(id);
+    const FilterId id = FilterId(filterId.toInt());
+    QMenu* subMenu = filterMenu(int(id));
     if (!subMenu)
         return;
     buildFilterMenus();
     subMenu->clear();
-    fillFilterMenu(id, subMenu);
-    if (id == MenuCountryFilter && !m_filterValues[MenuStateFilter].isEmpty()) {
+    fillFilterMenu(int(id), subMenu);
+    if (id == FilterId::Country && !m_filterValues[int(FilterId::State)].isEmpty()) {
         subMenu->addSeparator();
-        fillFilterMenu(MenuStateFilter, subMenu);
+        fillFilterMenu(int(FilterId::State), subMenu);
     }
-    if (id == MenuCountryFilter || id == MenuGenreFilter) {
+    if (id == FilterId::Country || id == FilterId::GenreAndTags) {
         if (runFilterDialog(subMenu))
             slot_loadFirstPageNoSort();
         return;
@@ -218,7 +214,7 @@ void TreeStationView::filterActionTriggered(QAction* action)
     const FilterRecord* record = filterRecordOf(action);
     if (!record)
         return;
-    if (record->filterId == kClearValuesFilterId) {
+    if (record->filterId == int(FilterId::ClearValues)) {
         clearFilterValues(true);
         return;
     }
@@ -236,11 +232,15 @@ void TreeStationView::contextMenuEvent(QContextMenuEvent* event)
         WebBrowserPage::contextMenuEvent(event);
         return;
     }
-    QString link = page()->mainFrame()->hitTestContent(event->pos()).linkUrl().toString(QUrl::FullyEncoded);
-    if (link.contains(QLatin1String("cmd30")) || link.contains(QLatin1String("cmd6"))) {
-        link.replace(QLatin1String("cmd6_"), QLatin1String("cmd30_"));
+    // A station's play or menu link opens the station's menu.
+    const QString link = page()->mainFrame()->hitTestContent(event->pos()).linkUrl().toString(QUrl::FullyEncoded);
+    QString command;
+    QString argument;
+    parseCommandUrl(link, &command, &argument);
+    const LinkCommand linked = linkCommandOf(command);
+    if (linked == LinkCommand::StationMenu || linked == LinkCommand::Play) {
         bool accept = true;
-        linkClicked(QUrl(link), &accept);
+        linkClicked(QUrl(commandLink(LinkCommand::StationMenu, argument)), &accept);
         return;
     }
     showPageMenu(event->modifiers());

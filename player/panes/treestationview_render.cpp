@@ -22,26 +22,28 @@ const int kLogoColumnExtra = 2;
 struct HeaderColumn
 {
     const char* title;
-    int sortId;
-    int filterId;
+    SortId sortId;
+    FilterId filterId;
 };
-const HeaderColumn kHeaderColumns[] = {{"Logo", 1, 0},    {"Name", 2, 1}, {"Genre/Tags", 4, 4}, {"Country", 3, 2},
-                                       {"ST", 7, 5},      {"BR", 5, 6},   {"MD", 6, 7}};
+const HeaderColumn kHeaderColumns[] = {
+    {"Logo", SortId::Logo, FilterId::None},
+    {"Name", SortId::Name, FilterId::NameOrFolder},
+    {"Genre/Tags", SortId::Genre, FilterId::GenreAndTags},
+    {"Country", SortId::Country, FilterId::Country},
+    {"ST", SortId::StreamType, FilterId::StreamType},
+    {"BR", SortId::Bitrate, FilterId::BitrateClass},
+    {"MD", SortId::Metadata, FilterId::TrackInfo},
+};
 
 // The column names the filter titles use instead of the header's short ones.
-const char* filterColumnName(int filterId)
+const char* filterColumnName(FilterId filterId)
 {
     switch (filterId) {
-    case 6:
-        return "Bitrate";
-    case 5:
-        return "Stream Type";
-    case 7:
-        return "Metadata";
-    case 4:
-        return "Genre";
-    default:
-        return nullptr;
+    case FilterId::BitrateClass: return "Bitrate";
+    case FilterId::StreamType: return "Stream Type";
+    case FilterId::TrackInfo: return "Metadata";
+    case FilterId::GenreAndTags: return "Genre";
+    default: return nullptr;
     }
 }
 
@@ -118,7 +120,7 @@ void TreeStationView::clearFilterHtml(QString& html)
     QString link;
     if (isFilterActive()) {
         link = QLatin1String(StationViewTemplates::kClearFilterLink);
-        commandUrl(link, "{FILTER_CLEAR_URL}", QStringLiteral("cmd11"), QString());
+        commandUrl(link, "{FILTER_CLEAR_URL}", LinkCommand::ClearFilters, QString());
         fillTemplate(link, "{FILTER_CLEAR_TEXT}", htmlText(m_clearFiltersText));
         fillTemplate(link, "{FILTER_CLEAR_TITLE}",
                      htmlText(tr("The contents are currently filtered - click here to show all stations")));
@@ -135,37 +137,38 @@ QString TreeStationView::pageRangeTitle(const PresetPtr& first, const PresetPtr&
     return title;
 }
 
-void TreeStationView::headerCellHtml(QString& html, const QString& title, int sortId, int filterId)
+void TreeStationView::headerCellHtml(QString& html, const QString& title, SortId sortId, FilterId filterId)
 {
     if (!m_tableLayout)
         return;
     QString cell = QLatin1String(StationViewTemplates::kHeaderCell);
     fillTemplate(cell, "{FILTER_IMAGE_URL}", QLatin1String(StationViewTemplates::kFilterPopup));
     QString sortImage;
-    if (sortId == 0) {
+    const QString filterNumber = QString::number(int(filterId));
+    if (sortId == SortId::None) {
         fillTemplate(cell, "{SORT_URL}", QString());
     } else {
-        if (sortId == m_sortColumn)
+        if (int(sortId) == m_sortColumn)
             sortImage = QStringLiteral("<img src=\"%1\" class=\"clsSortImage\"/>")
                             .arg(resourceBaseUrl(m_sortOrder == 1 ? QStringLiteral("bullet_arrow_up.png")
                                                                   : QStringLiteral("bullet_arrow_down.png")));
-        commandUrl(cell, "{SORT_URL}", QStringLiteral("cmd9"), QString::number(sortId));
+        commandUrl(cell, "{SORT_URL}", LinkCommand::Sort, QString::number(int(sortId)));
     }
-    commandUrl(cell, "{FILTER_URL}", QStringLiteral("cmd10"), QString::number(filterId));
-    commandUrl(cell, "{FILTER_CLEAR_URL}", QStringLiteral("cmd11"), QString::number(filterId));
+    commandUrl(cell, "{FILTER_URL}", LinkCommand::Filter, filterNumber);
+    commandUrl(cell, "{FILTER_CLEAR_URL}", LinkCommand::ClearFilters, filterNumber);
     fillTemplate(cell, "{FILTER_TEXT}",
-                 filterId == 0 ? QString()
+                 filterId == FilterId::None ? QString()
                                : QStringLiteral("<img src=\"%1\" class=\"clsFilterImage\"/>")
                                      .arg(resourceBaseUrl(QStringLiteral("filter.png"))));
     fillTemplate(cell, "{FILTER_CLEAR_TEXT}", QString());
-    const QString sortText = isFilterTypeActive(filterId) ? QStringLiteral("<i>%1</i>").arg(htmlText(title))
+    const QString sortText = isFilterTypeActive(int(filterId)) ? QStringLiteral("<i>%1</i>").arg(htmlText(title))
                                                           : htmlText(title);
     const char* columnName = filterColumnName(filterId);
     const QString filterTitle =
         m_clickToFilterText + tr(" by ") + (columnName ? tr(columnName) : title);
     fillTemplate(cell, "{SORT_IMAGE}", sortImage);
     fillTemplate(cell, "{SORT_TEXT}", sortText);
-    fillTemplate(cell, "{SORT_TITLE}", sortId == 1 ? QString() : htmlText(m_clickToSortText));
+    fillTemplate(cell, "{SORT_TITLE}", sortId == SortId::Logo ? QString() : htmlText(m_clickToSortText));
     fillTemplate(cell, "{FILTER_TITLE}", htmlText(filterTitle));
     fillTemplate(cell, "{FILTER_CLEAR_TITLE}", htmlText(m_clearFiltersText));
     fillTemplate(cell, "{SORT_CLASS}", QString());
@@ -179,7 +182,7 @@ void TreeStationView::headerRowHtml(QString& html)
 {
     html += QLatin1String("<tr>");
     for (const HeaderColumn& column : kHeaderColumns) {
-        const QString title = column.sortId == 1 ? QLatin1String(column.title) : tr(column.title);
+        const QString title = column.sortId == SortId::Logo ? QLatin1String(column.title) : tr(column.title);
         headerCellHtml(html, title, column.sortId, column.filterId);
     }
     extraHeaderCells(html);
@@ -238,7 +241,7 @@ void TreeStationView::cacheRowHtml(QString& html, const QString& linkTemplate, Q
     if (!m_cacheRow)
         return;
     QString link = linkTemplate;
-    commandUrl(link, "{CACHE_URL}", QStringLiteral("cmd16"), QString());
+    commandUrl(link, "{CACHE_URL}", LinkCommand::Refresh, QString());
     fillTemplate(link, "{CACHE_TEXT}", QStringLiteral("Refresh Contents"));
     fillTemplate(link, "{CACHE_TITLE}", htmlText(tr("Click here to update the data")));
     closing.replace(QLatin1String("{CACHE}"), link);

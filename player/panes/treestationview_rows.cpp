@@ -11,6 +11,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/serviceaddresses.h"
+#include "player/storage/stationevents.h"
 
 #include <QColor>
 #include <QMap>
@@ -112,6 +113,8 @@ void TreeStationView::stationRowHtml(QString& page, Preset& station, int rowInde
     fillTemplate(row, "{SCHEDULE_STATION_HTML}", QString());
     fillTemplate(row, "{SCHEDULED_STATION_HTML}",
                  ScheduleList::instance().hasSchedule(id) ? scheduledImageHtml(id) : QString());
+    fillTemplate(row, "{RECORDING_STATION_HTML}",
+                 StationEvents::instance().isRecording(id) ? recordingImageHtml() : QString());
     fillTemplate(row, "{FAVORITES_IMAGE_HTML}",
                  QStringLiteral("<div id=\"{ID_FAVORITES_IMAGE}\" style=\"padding-left:4px; postion:relative; "
                                 "padding-top:1px; display:inline;\">{STATION_FAVORITE_IMAGE}</div><br>"));
@@ -119,10 +122,10 @@ void TreeStationView::stationRowHtml(QString& page, Preset& station, int rowInde
                  station.isFavorite() && m_showFavoriteMark ? favoriteImageHtml() : QString());
     fillTemplate(row, "{FAVORITE_TITLE}", QString());
 
-    commandUrl(row, "{STATION_COUNTRY_URL}", QStringLiteral("cmd18"), station.country());
-    commandUrl(row, "{STATION_CONTEXT_MENU_URL}", QStringLiteral("cmd30"), id);
-    commandUrl(row, "{LISTEN_URL}", QStringLiteral("cmd6"), id);
-    commandUrl(row, "{MENU_URL}", QStringLiteral("cmd30"), id);
+    commandUrl(row, "{STATION_COUNTRY_URL}", LinkCommand::Country, station.country());
+    commandUrl(row, "{STATION_CONTEXT_MENU_URL}", LinkCommand::StationMenu, id);
+    commandUrl(row, "{LISTEN_URL}", LinkCommand::Play, id);
+    commandUrl(row, "{MENU_URL}", LinkCommand::StationMenu, id);
 
     int colSpan = kBaseColumns;
     QString columns;
@@ -159,7 +162,7 @@ QString TreeStationView::genreTagsHtml(const Preset& station)
     if (genre != kUndefinedGenre) {
         QString item = QStringLiteral(
             "<li style=\"padding-right: 4px;\"><a href=\"{GENRE_URL}\" title=\"{GENRE_TITLE}\">{GENRE}</a></li>");
-        commandUrl(item, "{GENRE_URL}", QStringLiteral("cmd17"), genre);
+        commandUrl(item, "{GENRE_URL}", LinkCommand::Genre, genre);
         if (station.hasUserTags())
             genre += QStringLiteral(", ") + station.userTags();
         fillTemplate(item, "{GENRE_TITLE}", htmlText(station.tags()));
@@ -211,7 +214,7 @@ void TreeStationView::streamTypesHtml(QString& target, const Preset& station)
         QString badge = QStringLiteral("<a href=\"{LISTEN_URL}\" style=\"text-decoration: none;\">"
                                        "<div class=\"clsMacLabel\" title=\"{STREAMS_TITLE}\" "
                                        "style=\"background-color: DarkGray;\">{STREAM_COUNT}</div></a>");
-        commandUrl(badge, "{LISTEN_URL}", QStringLiteral("cmd12"), station.stationId());
+        commandUrl(badge, "{LISTEN_URL}", LinkCommand::Streams, station.stationId());
         fillTemplate(badge, "{STREAMS_TITLE}", htmlText(tr("Click for streams menu")));
         fillTemplate(badge, "{STREAM_COUNT}", QString::number(station.streamCount()));
         labels += badge;
@@ -225,7 +228,7 @@ QString TreeStationView::scheduledImageHtml(const QString& stationId)
     QString html = QStringLiteral("<a class=\"tip_trigger\" href=\"{SCHEDULE_STATION_URL}\">"
                                   "<img class=\"clsSmallImage\" src=\"{SRC}\" title=\"\"/>"
                                   "<span class=\"tip\">{STATION_SCHEDULED_TITLE}</span></a>");
-    commandUrl(html, "{SCHEDULE_STATION_URL}", QStringLiteral("cmd23"), stationId);
+    commandUrl(html, "{SCHEDULE_STATION_URL}", LinkCommand::EditSchedules, stationId);
     fillTemplate(html, "{SRC}", m_scheduledImageUrl);
     // The summary is markup, but its braces must fill no later placeholder.
     fillTemplate(html, "{STATION_SCHEDULED_TITLE}",
@@ -244,7 +247,7 @@ void TreeStationView::otherStreamsHtml(QString& target, const Preset* station)
     QString html;
     if (station->streamCount() > 0) {
         html = QStringLiteral("<a href=\"{STREAMS_URL}\" title=\"{STREAMS_URL_TITLE}\">{STREAMS_TITLE}</a>");
-        commandUrl(html, "{STREAMS_URL}", QStringLiteral("cmd12"), station->stationId());
+        commandUrl(html, "{STREAMS_URL}", LinkCommand::Streams, station->stationId());
         fillTemplate(html, "{STREAMS_URL_TITLE}", htmlText(m_changeDefaultStreamTip));
         fillTemplate(html, "{STREAMS_TITLE}", htmlText(m_setDefaultStreamText));
     }
@@ -274,7 +277,7 @@ void TreeStationView::fillRowLogo(QString& row, Preset& station, const QString& 
         logo = resourceBaseUrl(QStringLiteral("lastfm_logo.jpg"));
     else if (isLive365Url(url))
         logo = resourceBaseUrl(QStringLiteral("live365.gif"));
-    else if (isShoutcastYpUrl(url))
+    else if (AppSettings::instance().isShoutcastTuneInUrl(url))
         logo = resourceBaseUrl(QStringLiteral("shoutcast.gif"));
     if (!m_showStationLogos || logo.isEmpty())
         logo = m_radioStationImageUrl;
@@ -307,6 +310,7 @@ void TreeStationView::fillRowIds(QString& row, const QString& id)
         {"{ID_OTHER_STREAMS}", "idOtherStreams"},
         {"{ID_FAVORITES_IMAGE}", "idFavoritesImage"},
         {"{ID_SCHEDULED_IMAGE}", "idScheduledImage"},
+        {"{ID_RECORDING_IMAGE}", "idRecordingImage"},
     };
     for (const auto& entry : ids)
         elementId(row, entry.first, QLatin1String(entry.second), id);
@@ -315,4 +319,10 @@ void TreeStationView::fillRowIds(QString& row, const QString& id)
 QString TreeStationView::favoriteImageHtml() const
 {
     return QStringLiteral("<img class=\"clsFavImage\" src=\"%1\" title=\"\"/>").arg(m_favoriteImageUrl);
+}
+
+QString TreeStationView::recordingImageHtml() const
+{
+    return QStringLiteral("<img class=\"clsSmallImage\" src=\"%1\" title=\"%2\"/>")
+        .arg(m_recordingImageUrl, htmlText(tr("Recording")));
 }

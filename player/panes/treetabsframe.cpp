@@ -28,7 +28,6 @@
 #include "player/panes/treeschedulesframe.h"
 #include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treestations.h"
-#include "player/panes/treestationview.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -36,12 +35,11 @@
 #include "player/storage/logcategories.h"
 #include "player/storage/preset.h"
 #include "player/storage/schedule.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationlistcolors.h"
 #include "player/storage/stylesheets.h"
-#include "player/storage/treestationitem.h"
 #include "player/storage/video.h"
 
-#include "bassqt/stream.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QAction>
@@ -215,6 +213,9 @@ TreeTabsFrame::TreeTabsFrame(QWidget* parent)
     if (settings.GetStyleTheme() == kTabsDarkTheme)
         m_pages->setStyleSheet(settings.styleSheet(StyleSheetWidget, kTabsDarkTheme));
     m_disallowed = parseDisallowed(settings.GetTabsDisallowed());
+    connect(&StationEvents::instance(), &StationEvents::listColorsChanged, this,
+            &TreeTabsFrame::setStationListColors);
+    connect(&StationEvents::instance(), &StationEvents::listFontChanged, this, &TreeTabsFrame::setListFont);
 }
 
 void TreeTabsFrame::openPanes()
@@ -279,14 +280,13 @@ void TreeTabsFrame::openPane(int typeId)
     }
 }
 
-// The favourites list takes the station changes through wrapper 3; its
-// commands go to the window.
+// The favourites list is wrapper 3's; its commands go to the window.
 QWidget* TreeTabsFrame::createFavoritesPane()
 {
     auto* pane = new TreeFavoritesFrame(m_pagesParent);
     TreeFavorites* list = pane->favoritesList();
     m_favoritesWrapper.setTree(list);
-    addWrapper(&m_favoritesWrapper);
+    m_favoritesWrapper.initViews();
     connect(pane, &TreeFavoritesFrame::signal_logoViewMade, this, &TreeTabsFrame::registerFavoritesLogoView);
     if (pane->isLogoPageBuilt())
         registerFavoritesLogoView(pane->logoView());
@@ -302,12 +302,12 @@ QWidget* TreeTabsFrame::createFavoritesPane()
     return pane;
 }
 
-// The logo page comes when first shown; its view takes the station changes
-// through the favourites view wrapper, its commands go to the window.
+// The logo page comes when first shown; its view is the favourites view
+// wrapper's, its commands go to the window.
 void TreeTabsFrame::registerFavoritesLogoView(TreeFavoritesView* view)
 {
     m_favoritesViewWrapper.setView(view);
-    addWrapper(&m_favoritesViewWrapper);
+    m_favoritesViewWrapper.initViews();
     connect(view, &TreeFavoritesView::signal_RemoveAll, this, [] {
         if (AppWindow* window = AppWindow::instance())
             window->slot_treeFavsRemoveAll();
@@ -333,26 +333,18 @@ void TreeTabsFrame::setUpSearchPane(QWidget* pane)
         search->setUp(tr("Search Results"));
 }
 
-// The HTML station views of New Stations and Featured Stations take the
-// station changes through their wrappers and the view list.
 QWidget* TreeTabsFrame::createNewStationsPane()
 {
     auto* pane = new TreeNewStationsFrame(m_pagesParent);
-    registerStationView(m_newStationsWrapper, pane->newStationsView());
+    m_newStationsWrapper.setView(pane->newStationsView());
     return pane;
 }
 
 QWidget* TreeTabsFrame::createFeaturedPane()
 {
     auto* pane = new TreeFeaturedFrame(m_pagesParent);
-    registerStationView(m_featuredWrapper, pane->featuredView());
+    m_featuredWrapper.setView(pane->featuredView());
     return pane;
-}
-
-void TreeTabsFrame::registerStationView(TreeWrapper& wrapper, TreeStationView* view)
-{
-    wrapper.setView(view);
-    addView(view);
 }
 
 QWidget* TreeTabsFrame::createRecentPane()
@@ -460,6 +452,15 @@ void TreeTabsFrame::addStationList(TreeBase* list, int typeId, const QString& ti
         m_stationLists.append(list);
     list->setHeaderSignalsEnabled(true);
     emit signal_stationListAdded(list);
+}
+
+TreeBase* TreeTabsFrame::findStationList(const QObject* list) const
+{
+    for (const QPointer<TreeBase>& known : m_stationLists) {
+        if (known && known == list)
+            return known;
+    }
+    return nullptr;
 }
 
 TreeWrapper* TreeTabsFrame::wrapper(int typeId)
@@ -656,13 +657,20 @@ void TreeTabsFrame::refreshSchedulesPane()
     pane->refreshSchedules(schedules);
 }
 
-void TreeTabsFrame::setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
-                                         const ColorInfo&)
+// The names' colours are for lists with a name column of their own, which
+// the plain station lists do not have.
+void TreeTabsFrame::setStationListColors(const StationListColors& colors)
 {
     for (QWidget* pane : qAsConst(m_paneOfType)) {
         if (qobject_cast<TreeBase*>(pane) && pane->objectName().startsWith(QLatin1String("TreeBaseStations")))
-            pane->setStyleSheet(stationListSheet(pane->objectName(), list, alternate, header));
+            pane->setStyleSheet(stationListSheet(pane->objectName(), colors.list, colors.alternate, colors.header));
     }
+}
+
+void TreeTabsFrame::setListFont(const QFont& font)
+{
+    m_paneList->setFont(font);
+    m_library->setFont(font);
 }
 
 void TreeTabsFrame::addPane(QWidget* pane, const QString& title, int typeId, const QString& iconPath,

@@ -13,34 +13,53 @@
 #include <QString>
 
 class AppTabWidget;
-class ColorInfo;
-class Preset;
 class QAction;
 class QFont;
-class QListWidget;
 class TreeBase;
 class TreeFavoritesView;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
-class TreeStationView;
-class TreeStations;
 class TreeWishListFrame;
 class TreeWrapper;
 struct StationListColors;
-namespace BASS {
-class Stream;
-}
-namespace Dravik {
-class Schedule;
-}
+
+// The panes, by the title the pane list shows:
+//
+//   type  title               class                    file (player/panes/)
+//    3    Favorites           TreeFavoritesFrame       treefavoritesframe.h
+//                             (list TreeFavorites, logo page TreeFavoritesView)
+//    4    Search              TreeQuickSearchFrame     treequicksearchframe.h
+//    5    New Stations        TreeNewStationsFrame     treenewstationsframe.h
+//                             (list TreeNewStationsView)
+//    6    Featured Stations   TreeFeaturedFrame        treefeaturedframe.h
+//                             (list TreeFeaturedView)
+//    9    Recently Played     TreeRecentFrame          treerecentframe.h
+//   10    Track History       TrackHistoryFrame        trackhistoryframe.h
+//   11    Currently Playing   TreeBrowserFrame         treebrowserframe.h
+//   12    Websites            TreeSearchBrowserFrame   treesearchbrowserframe.h
+//   13    Music               TreeArtistTracksFrame    treeartisttracksframe.h
+//   14    Playlist            TreeArtistPlaylistFrame  treeartistplaylistframe.h
+//   15    Bookmarks           TreeWishListFrame        treewishlistframe.h
+//   16    Recordings          TreeRecordingsFrame      treerecordingsframe.h
+//   17    Downloads           TreeDownloads            treedownloads.h
+//   20    Schedules           TreeSchedulesFrame       treeschedulesframe.h
+//   21    Last.fm             TreeLastFM               treelastfm.h
+//   22    Keyboard            TreeHelpFrame            treehelpframe.h
+//
+// Beside them: the pane list (TreeListTabs in TreeListTabsFrame,
+// treelisttabs.h) and the library of open streams (TreeLibrary,
+// treelibrary.h). The three kinds of station list underneath: widget
+// (TreeBase, TreeBaseStations), model (TreeStations, StationsModel) and HTML
+// (WebBrowserPage, TreeStationView); they follow station changes through
+// StationEvents (player/storage/stationevents.h).
 
 // The navigation area of the main window: a splitter with the pane list on
 // the left, the pane pages in the middle (one per pane type that the
 // setting TabsDisallowed does not hide) and the library tree on the right.
 // Every change of the current page is reported with the page's pane type.
-// Station changes reach every HTML view, wrapper and station list
-// registered here. GUI thread only.
+// The lists follow station changes themselves (StationEvents); the host
+// gives its station lists their colours. GUI thread only.
 class TreeTabsFrame : public TreeBaseFrame
 {
     Q_OBJECT
@@ -108,41 +127,8 @@ public:
     bool isPaneViewAction(const QAction* action) const;
     void refresh() { slot_refreshAction(); }
 
-    // ---- registered views, wrappers and station lists ----
-    void addView(TreeStationView* view);
-    // Readies the wrapper's view and list first.
-    void addWrapper(TreeWrapper* wrapper);
-    TreeStationView* findView(const QObject* view) const;
+    // The station lists added as pages, while they exist.
     TreeBase* findStationList(const QObject* list) const;
-
-    // ---- what every registered view, wrapper or list is told ----
-    void setListenState(const QString& stationId, int state);
-    // Also the station lists' own records of the station take its streams.
-    void updateStreams(Preset& station);
-    void updateOtherStreams(Preset& station);
-    void setScheduled(const Preset& station, bool scheduled);
-    void setScheduledStations(const QList<QString>& stationIds, bool scheduled);
-    void setScheduledList(const QList<Dravik::Schedule*>& schedules, bool scheduled);
-    void setFavoriteState(const QString& stationId, bool favorite);
-    void updatePlayCount(Preset& station);
-    void scrollToStation(const QString& stationId, bool showMenu);
-    void removeStation(const QString& stationId);
-    // An empty id renders every current page again.
-    void refreshStation(const QString& stationId);
-    void setColors(const StationListColors& colors);
-    void updateShowLogos();
-    // The views wait for their running directory requests no longer.
-    void cancelRequests();
-    void setViewsFont(const QFont& font);
-    void updateStreamState(BASS::Stream* stream);
-    void updateLastPlayed(BASS::Stream* stream);
-    // The setting MaxStationsPerPage, shown at once.
-    void applyRowsPerPage();
-    // Colours the station lists: their rows, alternate rows and header. The
-    // names' colours are for lists with a name column of their own, which
-    // the plain station lists do not have.
-    void setStationListColors(const ColorInfo& list, const ColorInfo& alternate, const ColorInfo& header,
-                              const ColorInfo& names);
 
     // The Schedules pane shows the program's schedules as they are now.
     void refreshSchedulesPane();
@@ -172,7 +158,6 @@ private:
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
     QWidget* createRecentPane();
-    void registerStationView(TreeWrapper& wrapper, TreeStationView* view);
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();
     QWidget* createWebsitesPane();
@@ -191,7 +176,9 @@ private:
     void hidePane(int typeId);
     void showHiddenPane(int typeId);
     void saveDisallowed();
-    void setScheduledId(const QString& stationId, bool scheduled);
+    // Colours the station lists: their rows, alternate rows and header.
+    void setStationListColors(const StationListColors& colors);
+    void setListFont(const QFont& font);
 
     TreeListTabsFrame* m_listFrame = nullptr;
     TreeListTabs* m_paneList = nullptr;
@@ -215,9 +202,6 @@ private:
     // Never given a view or a list: asked, it does nothing.
     TreeWrapper m_ownStationsWrapper;
 
-    // Guarded: a pane may take its view, wrapper or list away before the host
-    // goes.
-    QList<QPointer<TreeStationView>> m_views;
-    QList<QPointer<TreeWrapper>> m_wrappers;
+    // Guarded: a pane may take its list away before the host goes.
     QList<QPointer<TreeBase>> m_stationLists;
 };

@@ -41,12 +41,13 @@ void TreeTrackHistory::initList()
 void TreeTrackHistory::setTracks(const QList<QSharedPointer<BASS::TrackInfo>>& tracks)
 {
     clearList();
+    m_tracks.clear();
     setListLoaded(true);
     for (const QSharedPointer<BASS::TrackInfo>& track : tracks)
-        addTrackRow(track.data());
+        addTrackRow(track);
 }
 
-void TreeTrackHistory::addTrackRow(BASS::TrackInfo* track)
+void TreeTrackHistory::addTrackRow(const QSharedPointer<BASS::TrackInfo>& track)
 {
     if (!track || track->GetArtist().isEmpty())
         return;
@@ -54,7 +55,9 @@ void TreeTrackHistory::addTrackRow(BASS::TrackInfo* track)
     QString title;
     track->GetArtistAndTitle(artist, title);
     QTreeWidgetItem* row = addRow(nullptr, kTrackRowType, QIcon(), false);
-    itemRecord(row)->setId(quint64(quintptr(track)));
+    const quint64 key = quint64(m_tracks.size()) + 1;
+    m_tracks.insert(key, track);
+    itemRecord(row)->setId(key);
     row->setText(0, artist);
     row->setText(1, title);
     row->setText(2, track->GetStation());
@@ -65,7 +68,7 @@ void TreeTrackHistory::addTrackRow(BASS::TrackInfo* track)
 BASS::TrackInfo* TreeTrackHistory::trackOfItem(const QTreeWidgetItem* item) const
 {
     const TreeItem* record = item ? itemRecord(item) : nullptr;
-    return record ? reinterpret_cast<BASS::TrackInfo*>(quintptr(record->id())) : nullptr;
+    return record ? m_tracks.value(record->id()).data() : nullptr;
 }
 
 void TreeTrackHistory::reportTrackOf(const QTreeWidgetItem* item)

@@ -2,6 +2,7 @@
 
 #include "player/panes/treebase.h"
 
+#include <QHash>
 #include <QList>
 #include <QSharedPointer>
 
@@ -11,8 +12,8 @@ class TrackInfo;
 }
 
 // The songs of the window's track history, newest on top: artist, song,
-// station and time. The rows point at the window's tracks, which outlive
-// them until the next fill. GUI thread only.
+// station and time. The list shares the window's tracks until the next
+// fill; each row's record carries the key of its track. GUI thread only.
 class TreeTrackHistory : public TreeBase
 {
     Q_OBJECT
@@ -21,8 +22,6 @@ public:
 
     // Replaces every row; the list's last track ends on top.
     void setTracks(const QList<QSharedPointer<BASS::TrackInfo>>& tracks);
-    // On top; nothing for a track without artist.
-    void addTrackRow(BASS::TrackInfo* track);
     // Null for a row without record.
     BASS::TrackInfo* trackOfItem(const QTreeWidgetItem* item) const;
 
@@ -37,5 +36,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // On top; nothing for a track without artist.
+    void addTrackRow(const QSharedPointer<BASS::TrackInfo>& track);
     void reportTrackOf(const QTreeWidgetItem* item);
+
+    QHash<quint64, QSharedPointer<BASS::TrackInfo>> m_tracks;
 };

@@ -9,16 +9,17 @@
 class TreeStationView;
 class TreeStations;
 
-// One station pane seen as one object: every change of a station goes to
-// the pane's HTML view and to its tree list, whichever it has; lookups ask
-// the view first. Owns neither. GUI thread only.
+// One station pane seen as one object: the pane's HTML view and its tree
+// list, whichever it has; lookups ask the view first. Station changes reach
+// both through StationEvents, not through here. Owns neither. GUI thread
+// only.
 class TreeWrapper : public QObject
 {
     Q_OBJECT
 public:
     explicit TreeWrapper(QObject* parent = nullptr);
 
-    virtual void reload(bool force);
+    void reload(bool force);
 
     TreeStationView* view() const;
     void setView(TreeStationView* view);
@@ -26,19 +27,6 @@ public:
     void setTree(TreeStations* tree);
 
     void initViews();
-    void updatePlayCount(Preset& station);
-    void updateStreams(Preset& station);
-    void updateOtherStreams(Preset& station);
-    void setScheduled(const QString& stationId, bool scheduled);
-    void refreshStation(const QString& stationId);
-    void setListenState(const QString& stationId, int state);
-    void setFavoriteState(const QString& stationId, bool favorite);
-    void reloadStations();
-    void reloadPage();
-    void addStation(Preset& station, bool show);
-    void removeStation(const QString& stationId, bool reload);
-    void removeStationRecord(const Preset& station, bool reload);
-    void scrollToStation(const QString& stationId, bool showMenu);
 
     // The view's list; an empty one without a view.
     QList<Preset::PresetPtr>& stations();

@@ -14,10 +14,6 @@
 namespace {
 
 const int kPageBufferCapacity = 524288;
-const QString kPageCommand = QStringLiteral("cmd1");
-const QString kSortCommand = QStringLiteral("cmd9");
-const QString kFilterCommand = QStringLiteral("cmd10");
-const QString kClearFiltersCommand = QStringLiteral("cmd11");
 const QLatin1Char kCommandSeparator('_');
 // "_" separates the parts of a command link, so the argument encodes it.
 const QByteArray kEncodedInArgument("_");
@@ -58,7 +54,7 @@ void WebBrowserPage::pagesHtml(QString& page, int pageCount, int currentPage)
                            ? QStringLiteral("<a href=\"{PAGE_CMD}\" title=\"%1\" class=\"clsSelPage\">[%2]</a>")
                            : QStringLiteral("<a href=\"{PAGE_CMD}\" title=\"%1\"><u>%2</u></a>");
         cell = cell.arg(htmlText(pageTitle(n)), QString::number(n));
-        commandUrl(cell, "{PAGE_CMD}", kPageCommand, QString::number(n));
+        commandUrl(cell, "{PAGE_CMD}", LinkCommand::Page, QString::number(n));
         bar += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
     }
     if (!m_pagingExtraCell.isEmpty())
@@ -79,21 +75,17 @@ void WebBrowserPage::handleCommand(const QString& url, bool* accept)
     QString command;
     QString argument;
     parseCommandUrl(url, &command, &argument);
-    if (command == kPageCommand)
-        showPage(int(argument.toUInt()), true);
-    else if (command == kSortCommand)
-        showSortMenu(argument);
-    else if (command == kFilterCommand)
-        showFilterMenu(argument);
-    else if (command == kClearFiltersCommand)
-        clearAllFilters();
-    else
-        return;
+    switch (linkCommandOf(command)) {
+    case LinkCommand::Page: showPage(int(argument.toUInt()), true); break;
+    case LinkCommand::Sort: showSortMenu(argument); break;
+    case LinkCommand::Filter: showFilterMenu(argument); break;
+    case LinkCommand::ClearFilters: clearAllFilters(); break;
+    default: return;
+    }
     *accept = false;
 }
 
-void WebBrowserPage::commandUrl(QString& html, const char* placeholder, const QString& command,
-                                const QString& argument)
+void WebBrowserPage::commandUrl(QString& html, const char* placeholder, LinkCommand command, const QString& argument)
 {
     fillTemplate(html, placeholder, commandLink(command, argument));
 }
@@ -215,6 +207,11 @@ QString WebBrowserPage::commandLink(const QString& command, const QString& argum
 {
     return kInternalLinkAddress + kCommandSeparator + command + kCommandSeparator
            + QString::fromLatin1(QUrl::toPercentEncoding(argument, QByteArray(), kEncodedInArgument));
+}
+
+QString WebBrowserPage::commandLink(LinkCommand command, const QString& argument)
+{
+    return commandLink(linkCommandText(command), argument);
 }
 
 QString WebBrowserPage::elementIdOf(const QString& prefix, const QString& key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/dialogs/appwebbrowser.h"
+#include "player/panes/stationlistids.h"
 
 #include <QHash>
 #include <QList>
@@ -16,47 +17,56 @@ class QMenu;
 // whose behaviour subclasses supply. Any other link opens in the user's
 // browser. GUI thread only.
 //
-// A command link is kInternalLinkAddress, "_", the command ("cmd" and a
-// number), "_" and the argument, percent-encoded so that it comes back
-// whole.
+// A command link is kInternalLinkAddress, "_", the command ("cmd" and its
+// LinkCommand number), "_" and the argument, percent-encoded so that it
+// comes back whole.
 class WebBrowserPage : public AppWebBrowser
 {
     Q_OBJECT
 public:
     explicit WebBrowserPage(QWidget* parent = nullptr);
 
-    virtual int pageCount(int rows) const;
-    // Puts the paging bar in place of every pagingPlaceholder of the page.
-    virtual void pagesHtml(QString& page, int pageCount, int currentPage);
+    // ---- extension points ----------------------------------------------------
+    // The only virtual operations. TreeStationView supplies paging, sorting
+    // and filtering (showPage, pageTitle, isFilterActive, clearAllFilters,
+    // the sort and filter menus), TreeNewStationsView sortActionTriggered
+    // again; WeatherBrowserPage replaces handleCommand.
     virtual void showPage(int page, bool force);
-    // Runs a command link, or opens any other address in the browser;
-    // clears accept for what it handled.
-    virtual void handleCommand(const QString& url, bool* accept);
-    virtual void commandUrl(QString& html, const char* placeholder, const QString& command,
-                            const QString& argument);
-    virtual void elementId(QString& html, const char* placeholder, const QString& prefix, const QString& key);
     // The tool tip of a page's link in the paging bar.
     virtual QString pageTitle(int page);
     virtual bool isFilterActive() const;
-    // Outputs stay as they are for an address that is no command link.
-    virtual void parseCommandUrl(const QString& url, QString* command, QString* argument) const;
-    virtual void clearPage();
-    virtual void showBody(const QString& body);
-    virtual void showNothingFound();
-    virtual void showLoading();
-    virtual void updateLoadingText(const QString& text, bool addEllipsis);
-    virtual void setPageHtml(const QString& html);
+    virtual void clearAllFilters();
     virtual void showFilterMenu(const QString& filterId);
     virtual void showSortMenu(const QString& sortId);
     virtual void sortActionTriggered(QAction* action);
     virtual void prepareFilterAction(QAction* action);
     virtual void filterActionTriggered(QAction* action);
-    virtual void clearAllFilters();
-    // Replaces every occurrence of the placeholder, a string literal.
-    virtual void fillTemplate(QString& html, const char* placeholder, const QString& value);
-    virtual QString resourceBaseUrl(const QString& name) const;
+    // Runs a command link, or opens any other address in the browser;
+    // clears accept for what it handled.
+    virtual void handleCommand(const QString& url, bool* accept);
 
-    // The command link of a command and its argument.
+    // ---- pages and links ----------------------------------------------------------
+    int pageCount(int rows) const;
+    // Puts the paging bar in place of every pagingPlaceholder of the page.
+    void pagesHtml(QString& page, int pageCount, int currentPage);
+    void commandUrl(QString& html, const char* placeholder, LinkCommand command, const QString& argument);
+    void elementId(QString& html, const char* placeholder, const QString& prefix, const QString& key);
+    // Outputs stay as they are for an address that is no command link.
+    void parseCommandUrl(const QString& url, QString* command, QString* argument) const;
+    void clearPage();
+    void showBody(const QString& body);
+    void showNothingFound();
+    void showLoading();
+    void updateLoadingText(const QString& text, bool addEllipsis);
+    void setPageHtml(const QString& html);
+    // Replaces every occurrence of the placeholder, a string literal.
+    void fillTemplate(QString& html, const char* placeholder, const QString& value);
+    QString resourceBaseUrl(const QString& name) const;
+
+    // The command link of a command and its argument; every link the lists
+    // write is made here.
+    static QString commandLink(LinkCommand command, const QString& argument);
+    // The same for a command's text as a link spells it.
     static QString commandLink(const QString& command, const QString& argument);
     static bool isCommandUrl(const QString& url);
     // The element id of a key: the prefix, "_" and the key percent-encoded,

@@ -4,6 +4,7 @@
 #include "player/playback/appstream.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ AppStream::AppStream()
     connect(this, &AppStream::signal_SaveTags, this, &AppStream::slot_SaveTags, Qt::QueuedConnection);
     connect(this, &AppStream::signal_WriteMetaBin, this, &AppStream::slot_WriteMetaBin, Qt::QueuedConnection);
     connect(&m_live365, &Live365MetaData::signal_updateMetaData, this, &AppStream::slot_updateMetaData);
+    connect(&m_live365, &Live365MetaData::signal_updateStation, this, &AppStream::slot_updateStation);
     LastFMParser& parser = m_lastFM.parser();
     connect(&parser, &LastFMParser::signal_tracksReady, this, &AppStream::slot_tracksReady);
     connect(&parser, &LastFMParser::signal_Error, this, &AppStream::slot_LastFMParserError);
@@ -51,10 +53,15 @@ void AppStream::setClock(std::function<QDateTime()> now)
 
 // A running QThread must not be destroyed, and the worker uses this object.
 // The channel goes here, so that no split calls into the parts already gone.
+// A stream that goes while it records takes the station's recording mark
+// with it: its stop may never be reported.
 AppStream::~AppStream()
 {
     waitForWorker();
+    const bool recording = IsRecording();
     StreamFree();
+    if (recording)
+        emit StationEvents::instance().recordingChanged(GetStationID(), false);
 }
 
 void AppStream::waitForWorker()

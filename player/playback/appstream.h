@@ -51,10 +51,11 @@ class TreeStationItem;
 // The recording hooks of a title change run on the audio library's thread
 // that reports it: they read the engine's recording state there and hand
 // the ended song, the closed file and the counters to the GUI thread by a
-// queued call, which saves the ended song's own cover picture (the next
+// queued call, which takes the ended song's own cover picture (the next
 // title's look-up may have run by then), keeps or drops the file, queues its
-// tags and writes the side-file entry. So m_coverArt, m_lookups, the tag
-// queue and the side file stay on the GUI thread.
+// tags and writes the side-file entry; the picture is written to its JPEG
+// file on a pool worker, which owns a copy. So m_coverArt, m_lookups, the
+// tag jobs and queue and the side file stay on the GUI thread.
 class AppStream : public BASS::Stream
 {
     Q_OBJECT
@@ -219,6 +220,10 @@ public:
     // Lyrics found for the now-playing song, for its file's tags.
     void setSongLyrics(const QString& lyrics);
     void clearCoverArt() { m_coverArt = QPixmap(); }
+    // How often the window has asked again for the cover of the stream's
+    // current song.
+    int coverArtRetries() const { return m_coverArtRetries; }
+    void setCoverArtRetries(int retries) { m_coverArtRetries = retries; }
     QPixmap logoPixmap() const { return m_logo; }
     void setLogoPixmap(const QPixmap& logo) { m_logo = logo; }
     bool isSignalsConnected() const { return m_signalsConnected; }
@@ -265,6 +270,9 @@ public slots:
     // Live365's song on the air, handled 500 ms later as the channel's own.
     void slot_updateMetaData(BASS::CMetaData metaData);
     void slot_onUpdateMetaData();
+    // Live365's name of the station, taken by a station known only by its
+    // address.
+    void slot_updateStation(QString name);
     void slot_onLastFM();
     void slot_tracksReady();
     void slot_LastFMParserError(LastFMParser::Errors error);
@@ -287,10 +295,19 @@ private:
     QString lastFMRecordingFolder();
     // Runs `work` here on the GUI thread, else queued to it.
     void onGuiThread(std::function<void()> work);
+    // One finished file's tag job, held back while its cover is saved.
+    struct TagJob
+    {
+        BASS::Song record;
+        bool wholeSong = false;
+        bool ready = false;
+    };
+
     // The lyrics and the cover picture found for the song of the record's
-    // file; the picture is saved for that file and named there.
-    void attachLookups(BASS::Song& record, const BASS::Song& song);
-    void attachCoverArt(BASS::Song& record, const QPixmap& picture);
+    // file go into its tag job; the picture is saved for that file on a
+    // worker and named in the job. The jobs leave in the order they came.
+    void queueTagJob(BASS::Song record, const BASS::Song& song, bool wholeSong);
+    void sendReadyTagJobs();
     // A Last.fm station, a single track or a track list: each track its own file.
     bool isTrackChain();
     // A track's file: dropped when shorter than the settings allow, unless
@@ -374,6 +391,7 @@ private:
     QString m_equalizer;
     BASS::Song m_websiteSong;
     QPixmap m_coverArt;
+    int m_coverArtRetries = 0;
     SongLookups m_lookups;
     QPixmap m_logo;
     HttpLogo m_logoLoader;
@@ -392,5 +410,8 @@ private:
     Dravik::Schedule m_schedule;
     RecMetaDataBin m_sideFile;
     QQueue<PendingEntry> m_pendingEntries;
+    // By their order of coming.
+    QMap<quint64, TagJob> m_tagJobs;
+    quint64 m_tagJobCount = 0;
     std::function<QDateTime()> m_clock;
 };

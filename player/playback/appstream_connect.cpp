@@ -4,6 +4,7 @@
 
 #include "player/playback/appstream.h"
 
+#include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/urlhelpers.h"
@@ -111,7 +112,7 @@ bool AppStream::isLive365Station()
 
 bool AppStream::isShoutcastStation()
 {
-    return isShoutcastYpUrl(stationUrl());
+    return AppSettings::instance().isShoutcastTuneInUrl(stationUrl());
 }
 
 bool AppStream::hasNoUrl()

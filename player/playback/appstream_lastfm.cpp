@@ -1,6 +1,7 @@
 // Now playing beyond the stream itself: Last.fm radio from sign-in to the
 // next track, track lists found by the track-file search, Live365's song
-// on the air and the way a song becomes the stream's current one.
+// on the air and station name, and the way a song becomes the stream's
+// current one.
 
 #include "player/playback/appstream.h"
 
@@ -265,4 +266,13 @@ void AppStream::slot_onUpdateMetaData()
 {
     if (GetHChannel())
         OnPlacedMetaData();
+}
+
+void AppStream::slot_updateStation(QString name)
+{
+    BASS::Station& station = GetStation();
+    const QString known = station.GetName();
+    if (name.isEmpty() || (!known.isEmpty() && !known.contains(QLatin1String("://"))))
+        return;
+    station.SetName(name);
 }

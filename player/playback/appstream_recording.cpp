@@ -12,16 +12,26 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/stringhash.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/workerresult.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QThread>
 
 namespace {
 
 const int kLongestName = 128;
 const int kShortestTagLyrics = 128;
+
+// Whole or not at all: the same file's cover may be saved twice at once.
+bool saveJpeg(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "JPG") && file.commit();
+}
 
 // Smaller song files of these stream types hold no song worth keeping.
 qint64 minimumFileSize(int streamType)
@@ -252,14 +262,12 @@ void AppStream::prepareSongTags(const BASS::Song& song, bool wholeSong)
     record.SetAlbum(song.GetAlbum());
     record.SetGenre(song.GetGenre());
     record.SetComment(comment);
-    onGuiThread([this, record, song, wholeSong]() mutable {
-        attachLookups(record, song);
-        tagFinishedFile(record, wholeSong);
-    });
+    onGuiThread([this, record, song, wholeSong] { queueTagJob(record, song, wholeSong); });
 }
 
 // The song's own lyrics come first; the look-ups' are kept by the stream.
-void AppStream::attachLookups(BASS::Song& record, const BASS::Song& song)
+// A picture that cannot be saved is named nowhere.
+void AppStream::queueTagJob(BASS::Song record, const BASS::Song& song, bool wholeSong)
 {
     QString lyrics = song.GetLyrics();
     if (lyrics.isEmpty())
@@ -267,18 +275,33 @@ void AppStream::attachLookups(BASS::Song& record, const BASS::Song& song)
     lyrics = withoutLineBreakTags(lyrics);
     if (lyrics.length() >= kShortestTagLyrics)
         record.SetLyrics(lyrics);
-    attachCoverArt(record, m_lookups.cover(song));
-}
-
-// A picture that cannot be saved is named nowhere.
-void AppStream::attachCoverArt(BASS::Song& record, const QPixmap& picture)
-{
-    if (picture.isNull())
+    const quint64 job = ++m_tagJobCount;
+    const QPixmap picture = m_lookups.cover(song);
+    m_tagJobs.insert(job, {record, wholeSong, picture.isNull()});
+    if (picture.isNull()) {
+        sendReadyTagJobs();
         return;
+    }
     const QString path = AppSettings::instance().cacheFilePath(
         QStringLiteral("temp_%1.jpg").arg(asciiStringHash101(record.GetFile())));
-    if (picture.save(path, "JPG"))
-        record.SetCoverArt(path);
+    const QImage image = picture.toImage();
+    QT_EXT::runOnWorker<bool>(
+        this, [image, path] { return saveJpeg(image, path); },
+        [this, job, path](bool saved) {
+            TagJob& waiting = m_tagJobs[job];
+            if (saved)
+                waiting.record.SetCoverArt(path);
+            waiting.ready = true;
+            sendReadyTagJobs();
+        });
+}
+
+void AppStream::sendReadyTagJobs()
+{
+    while (!m_tagJobs.isEmpty() && m_tagJobs.first().ready) {
+        const TagJob job = m_tagJobs.take(m_tagJobs.firstKey());
+        tagFinishedFile(job.record, job.wholeSong);
+    }
 }
 
 void AppStream::setCoverArtPixmap(const QPixmap& picture)

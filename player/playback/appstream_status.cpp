@@ -26,7 +26,8 @@ void postToMainWindow(QEvent* event)
 
 } // namespace
 
-// Sending across threads would run the window's handler on this thread.
+// Sending across threads would run the window's handler on this thread. On
+// the window's own thread the handler has run when sendEvent returns.
 void AppStream::SendStatusEvent(const QString& text)
 {
     AppWindow* window = AppWindow::instance();
@@ -39,7 +40,6 @@ void AppStream::SendStatusEvent(const QString& text)
     }
     EventStatusMess event(this, text);
     QCoreApplication::sendEvent(receiver, &event);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // The stream started muted; only a Last.fm or track stream that the main

@@ -3,6 +3,7 @@
 #include "player/services/brontalradioapi.h"
 
 #include "player/services/directoryparsestate.h"
+#include "player/services/httpversion.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/firstusevalue.h"
 #include "qtextlib/stringhelpers.h"
@@ -97,10 +98,11 @@ QString BrontalRadioAPI::appendCommonParams(const QString& url) const
         + QStringLiteral("&key=") + unsignedKey(token);
 }
 
+// A form carries the bare version, which the service reads as a number.
 void BrontalRadioAPI::addCommonFields(QMap<QString, QString>& fields) const
 {
     const QString token = QString::number(QDateTime::currentSecsSinceEpoch());
-    fields.insert(QStringLiteral("app_version"), AppSettings::appTitle());
+    fields.insert(QStringLiteral("app_version"), HttpVersion::kProgramVersion);
     fields.insert(QStringLiteral("token"), token);
     fields.insert(QStringLiteral("key"), unsignedKey(token));
 }

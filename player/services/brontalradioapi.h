@@ -429,6 +429,9 @@ private:
     QDateTime parseStepStamp;
     bool inParseStep = false;
     QList<LastFMPlaylistPtr> lastFMPlaylists;
+    // The records attached to the playlists' stations: the station lists
+    // keep their addresses, so they live as long as the client.
+    QList<LastFMPlaylistPtr> attachedLastFMPlaylists;
     QString lastFMPlaylistId;
     QString live365PlaylistHandle;
     QString live365Query;

@@ -168,6 +168,8 @@ void BrontalRadioAPI::addLastFMPlaylistStations()
             url += QStringLiteral(" (%1 tracks)").arg(playlist->size);
         addLastFMStation(url, false);
         m_station.SetGenre(QStringLiteral("Playlist"));
+        m_station.SetItemData(reinterpret_cast<quintptr>(playlist.data()));
+        attachedLastFMPlaylists << playlist;
         stationFound();
     }
 }

@@ -64,17 +64,17 @@ HttpScheduleInfo::HttpScheduleInfo(QObject* parent)
 
 HttpScheduleInfo::~HttpScheduleInfo() = default;
 
-int HttpScheduleInfo::requestFull(Preset* preset)
+int HttpScheduleInfo::requestFull(const Preset::PresetPtr& preset)
 {
     return request(preset, kFullMode);
 }
 
-int HttpScheduleInfo::requestMini(Preset* preset)
+int HttpScheduleInfo::requestMini(const Preset::PresetPtr& preset)
 {
     return request(preset, kMiniMode);
 }
 
-int HttpScheduleInfo::request(Preset* preset, const QString& mode)
+int HttpScheduleInfo::request(const Preset::PresetPtr& preset, const QString& mode)
 {
     preset->setInfoMode(mode);
     const int id = directory.radioTimeTune(*preset, true);
@@ -87,15 +87,15 @@ void HttpScheduleInfo::slot_Ready(const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (!record)
         return;
-    if (Preset* preset = stationRequests.take(record->id))
+    if (const Preset::PresetPtr preset = stationRequests.take(record->id))
         stationReply(preset, record);
-    else if (Preset* page = pageRequests.take(record->id))
+    else if (const Preset::PresetPtr page = pageRequests.take(record->id))
         pageReply(page, record);
 }
 
 // ---- RadioTime information and TuneIn search pages -------------------------------------
 
-void HttpScheduleInfo::stationReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record)
+void HttpScheduleInfo::stationReply(const Preset::PresetPtr& preset, const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (record->error) {
         finish(preset, tr("Failed to download station information."));
@@ -114,7 +114,7 @@ void HttpScheduleInfo::stationReply(Preset* preset, const QT_EXT::QHttpExt::http
 
 // The first station's play link gives its RadioTime id; else the page's
 // suggestion is asked for.
-bool HttpScheduleInfo::followSearchPage(Preset* preset, const QString& page)
+bool HttpScheduleInfo::followSearchPage(const Preset::PresetPtr& preset, const QString& page)
 {
     QT_EXT::QtTextParse scan(page);
     passMark(scan, QStringLiteral("<div class=\"actions\">"));
@@ -123,7 +123,7 @@ bool HttpScheduleInfo::followSearchPage(Preset* preset, const QString& page)
         if (id.toLongLong() != 0) {
             preset->setRadioTimeId(id);
             if (preset->isFavorite())
-                StationFavoritesDatabase::instance().saveStation(preset, 0);
+                StationFavoritesDatabase::instance().saveStation(preset.data(), 0);
             return requestMini(preset) != 0;
         }
     }
@@ -184,7 +184,7 @@ QString HttpScheduleInfo::scheduleHtml(const QList<ScheduleEntry>& entries)
 }
 
 // Mini links to the station's TuneIn page; Full reads it.
-bool HttpScheduleInfo::followStationInfo(Preset* preset, const QVariantMap& info, QString& html)
+bool HttpScheduleInfo::followStationInfo(const Preset::PresetPtr& preset, const QVariantMap& info, QString& html)
 {
     const QString url = info.value(QStringLiteral("Url")).toString();
     if (url.isEmpty())
@@ -202,11 +202,11 @@ bool HttpScheduleInfo::followStationInfo(Preset* preset, const QVariantMap& info
 
 // ---- the station's TuneIn page ------------------------------------------------------------
 
-void HttpScheduleInfo::pageReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record)
+void HttpScheduleInfo::pageReply(const Preset::PresetPtr& preset, const QT_EXT::QHttpExt::httpInfo* record)
 {
     if (record->error) {
         preset->setInfoHtml(record->errorText.toHtmlEscaped());
-        emit signal_Ready(preset);
+        emit signal_Ready(preset.data());
         return;
     }
     const QString programme = programmeTable(record->text);
@@ -255,10 +255,10 @@ QString HttpScheduleInfo::recentSongs(const QString& page)
     return html + QStringLiteral("</table>");
 }
 
-void HttpScheduleInfo::finish(Preset* preset, QString html)
+void HttpScheduleInfo::finish(const Preset::PresetPtr& preset, QString html)
 {
     if (html.isEmpty())
         html = tr("Nothing found");
     preset->setInfoHtml(html);
-    emit signal_Ready(preset);
+    emit signal_Ready(preset.data());
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "player/services/brontalradioapi.h"
+#include "player/storage/preset.h"
 #include "qtextlib/qhttpext.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
-
-class Preset;
 
 // What is on the air of a station, as a small HTML fragment for its
 // station page: the programme on now and next, the song on the air, or the
@@ -17,8 +16,8 @@ class Preset;
 // signal_Ready, failures too. Every text taken from a reply is escaped and
 // only web addresses become links: the page runs the program's commands.
 //
-// The presets are not owned; the caller keeps them until signal_Ready.
-// GUI thread only.
+// Each station is held until its answer: one that its list dropped
+// meanwhile still takes the answer, and goes with it. GUI thread only.
 class HttpScheduleInfo : public QObject
 {
     Q_OBJECT
@@ -37,8 +36,8 @@ public:
 
     // The request id, 0 when nothing started. Full also reads the
     // station's TuneIn page; Mini links to it.
-    int requestFull(Preset* preset);
-    int requestMini(Preset* preset);
+    int requestFull(const Preset::PresetPtr& preset);
+    int requestMini(const Preset::PresetPtr& preset);
 
 signals:
     void signal_Ready(Preset* preset);
@@ -47,19 +46,19 @@ public slots:
     void slot_Ready(const QT_EXT::QHttpExt::httpInfo* record);
 
 private:
-    int request(Preset* preset, const QString& mode);
-    void stationReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record);
-    void pageReply(Preset* preset, const QT_EXT::QHttpExt::httpInfo* record);
+    int request(const Preset::PresetPtr& preset, const QString& mode);
+    void stationReply(const Preset::PresetPtr& preset, const QT_EXT::QHttpExt::httpInfo* record);
+    void pageReply(const Preset::PresetPtr& preset, const QT_EXT::QHttpExt::httpInfo* record);
     // True when a further request for the preset went out.
-    bool followSearchPage(Preset* preset, const QString& page);
-    bool followStationInfo(Preset* preset, const QVariantMap& info, QString& html);
+    bool followSearchPage(const Preset::PresetPtr& preset, const QString& page);
+    bool followStationInfo(const Preset::PresetPtr& preset, const QVariantMap& info, QString& html);
     static QString stationInfoHtml(const QVariantMap& info);
     static QString scheduleHtml(const QList<ScheduleEntry>& entries);
     static QString programmeTable(const QString& page);
     static QString recentSongs(const QString& page);
-    void finish(Preset* preset, QString html);
+    void finish(const Preset::PresetPtr& preset, QString html);
 
-    QMap<int, Preset*> stationRequests; // RadioTime information or a search page
-    QMap<int, Preset*> pageRequests;    // the station's TuneIn page
+    QMap<int, Preset::PresetPtr> stationRequests; // RadioTime information or a search page
+    QMap<int, Preset::PresetPtr> pageRequests;    // the station's TuneIn page
     BrontalRadioAPI directory;
 };

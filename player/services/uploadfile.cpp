@@ -175,9 +175,11 @@ void UploadFile::backupOnline()
     upload(path);
 }
 
+// The settings file goes in as the program holds it.
 QString UploadFile::zipUserFiles(const QString& folder)
 {
     m_errorMessage.clear();
+    AppSettings::instance().flush();
     const bool forUpload = folder.isEmpty();
     const QString name = archiveName();
     const QString path = forUpload ? AppSettings::instance().cacheFilePath(name) : QDir(folder).filePath(name);
@@ -277,15 +279,23 @@ void UploadFile::slot_ServerReply(QNetworkReply* reply)
     emit signal_Finished(text);
 }
 
+// A cancelled wait stops the transfer too, which takes its part of the
+// file away.
 QString UploadFile::download()
 {
     const QString path = AppSettings::instance().cacheFilePath(kDownloadName);
     QFile::remove(path);
     if (!m_downloadDlg)
         m_downloadDlg = new QT_EXT::HttpDownloadDlg;
-    if (m_downloadDlg->setDownloadFile(backupService().get() + QStringLiteral("/sqlite/") + archiveName(), path, false, true))
-        m_downloadDlg->exec(false);
-    return path;
+    const QString url = backupService().get() + QStringLiteral("/sqlite/") + archiveName();
+    if (m_downloadDlg->setDownloadFile(url, path, false, true) && m_downloadDlg->exec(false) == QDialog::Accepted)
+        return path;
+    m_downloadDlg->http()->abortAll();
+    QString reason = tr("The backup could not be downloaded");
+    if (m_downloadDlg->hasError())
+        reason += QStringLiteral(": ") + m_downloadDlg->errorText();
+    addError(reason);
+    return QString();
 }
 
 bool UploadFile::restore(const QString& zipPath, bool overwrite)
@@ -294,6 +304,8 @@ bool UploadFile::restore(const QString& zipPath, bool overwrite)
         return false;
     m_errorMessage.clear();
     m_archive = zipPath.isEmpty() ? download() : zipPath;
+    if (m_archive.isEmpty())
+        return false;
     m_overwrite = overwrite;
     m_unpackFolder = std::make_unique<QTemporaryDir>(AppSettings::instance().cacheFilePath(QStringLiteral("restore-XXXXXX")));
     if (!m_unpackFolder->isValid()) {
@@ -370,6 +382,8 @@ bool UploadFile::restoreSettings(const QString& folder)
     return replaced;
 }
 
+// The user's file is read as the program holds it, its pending changes
+// saved first.
 bool UploadFile::keepLocalSettings(const QString& path)
 {
     if (!isSettingsText(path))
@@ -377,17 +391,24 @@ bool UploadFile::keepLocalSettings(const QString& path)
     QSettings archive(path, QSettings::IniFormat);
     if (archive.status() != QSettings::NoError)
         return false;
+    AppSettings::instance().flush();
     const QSettings user(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
-    const QStringList programs = AppSettings::programKeys();
-    const QString dataFolder = AppSettings::instance().dataFolder();
-    for (const QString& key : archive.allKeys()) {
-        if (!programs.contains(key) && !namesPlaceOutside(archive.value(key), dataFolder))
-            continue;
+    const auto keepUsers = [&archive, &user](const QString& key) {
         qCDebug(QT_EXT::lcSettings) << "UploadFile::restore keeps the user's" << key;
         if (user.contains(key))
             archive.setValue(key, user.value(key));
         else
             archive.remove(key);
+    };
+    const QStringList programs = AppSettings::programKeys();
+    const QString dataFolder = AppSettings::instance().dataFolder();
+    for (const QString& key : archive.allKeys()) {
+        if (programs.contains(key) || AppSettings::isServiceKey(key) || namesPlaceOutside(archive.value(key), dataFolder))
+            keepUsers(key);
+    }
+    for (const QString& key : user.allKeys()) {
+        if (AppSettings::isServiceKey(key))
+            keepUsers(key);
     }
     archive.sync();
     return archive.status() == QSettings::NoError;

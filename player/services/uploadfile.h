@@ -41,8 +41,8 @@ public:
     QString zipUserFiles(const QString& folder);
     virtual bool upload(const QString& path);
     virtual bool postFile(const QString& path);
-    // The service's copy of the archive in the cache folder; its path,
-    // where no file is when the download failed.
+    // The service's copy of the archive in the cache folder; its path, or
+    // empty when the download failed or was cancelled (errorText says so).
     virtual QString download();
     // Unpacks the archive (the service's copy when the path is empty) into
     // a fresh temporary folder on a worker, then puts the files a backup
@@ -50,13 +50,15 @@ public:
     // the Database folder), the settings file and the preset lists; other
     // entries are left out. Ends with signal_Restored, the
     // number of entries (0 when the archive cannot be opened or is too
-    // large). False, without the signal, while a restore runs or when no
-    // temporary folder can be made (errorText says so).
+    // large). False, without the signal, while a restore runs, when the
+    // service's copy could not be downloaded or no temporary folder can be
+    // made (errorText says so).
     //
     // A file is replaced only by a copy that reads; one that does not is
     // named in errorText and the user's file stays. Settings that name
     // programs to start or places outside the data folder keep the user's
-    // values, and so do the backup folder and the recording folders. An
+    // values, and so do the backup folder, the recording folders and the
+    // whole [Services] group (the web services' hosts). An
     // entry that would leave the folder is refused, and errorText says
     // that not every file was restored.
     bool restore(const QString& zipPath, bool overwrite);

@@ -4,8 +4,10 @@
 #include "platform/win/programfolder.h"
 #include "platform/win/specialfolders.h"
 #include "player/storage/colorinfo.h"
+#include "player/storage/controlkeystate.h"
 #include "player/storage/ftplogin.h"
 #include "player/storage/lastfmpasswordstore.h"
+#include "player/storage/settingsstore.h"
 #include "player/storage/stylesheets.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/logcategories.h"
@@ -22,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -97,18 +98,6 @@ void makeOwnerOnly(const QString& path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Settings files may hold passwords: the file is owner-only before its first
-// byte is written, and QSettings' rewrite through a temporary file and a
-// rename keeps the mode of the file it replaces.
-void prepareOwnerOnlyFile(const QString& path)
-{
-    if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile(path).open(QIODevice::WriteOnly);
-    }
-    makeOwnerOnly(path);
-}
-
 // A stored colour value, or a colour name; other texts give an invalid colour.
 QColor colorFromValue(const QVariant& value)
 {
@@ -158,11 +147,24 @@ AppSettings& AppSettings::instance()
     return settings;
 }
 
+namespace {
+
+// The program's last save, while everything it uses is still there.
+void flushAtExit()
+{
+    AppSettings::instance().flush();
+}
+
+} // namespace
+
 AppSettings::AppSettings()
     : m_webSite(kDefaultWebSite)
     , m_today(&QDate::currentDate)
     , m_lastFMPasswords(std::make_unique<LastFMPasswordStore>(kApplication + QStringLiteral(" Last.fm")))
+    , m_store(std::make_unique<SettingsStore>())
 {
+    QT_EXT::Settings::setBackend(m_store.get());
+    qAddPostRoutine(flushAtExit);
     QCoreApplication::setOrganizationName(kOrganization);
     QCoreApplication::setApplicationName(kApplication);
     QSettings::setDefaultFormat(QSettings::IniFormat);
@@ -179,7 +181,12 @@ AppSettings::AppSettings()
     hasLastFMLogin();
 }
 
-AppSettings::~AppSettings() = default;
+// The store saves what is still pending as it goes; the application object
+// had it saved before already.
+AppSettings::~AppSettings()
+{
+    QT_EXT::Settings::setBackend(nullptr);
+}
 
 // Only an installed tree has a program-files folder, told by its layout
 // wherever it lies; a build tree or an unpacked folder is portable.
@@ -371,22 +378,36 @@ QString AppSettings::databaseFilePath(const QString& name) const
 
 QString AppSettings::databaseFile(const QString& name) const
 {
-    const QString shipped = databaseTemplate(name);
     const QString account = accountFolderName();
     if (account.isEmpty())
-        return shipped;
-    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
+        return ownDatabase(name);
+    return copyDatabaseOnce(databaseTemplate(name), databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
 }
 
-// An installed copy never writes into its installation: the user's copy of
-// the shipped file stands in for it, used without an account and copied
-// for each account, as the shipped file itself is in a portable copy.
+QString AppSettings::shippedDatabase(const QString& name) const
+{
+    return shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
+}
+
+// A portable copy keeps its databases beside the program, in the folder
+// of the shipped files: its own copy takes a name of its own there, so
+// that the shipped files stay as they were shipped. Without them (a bare
+// build tree, where an earlier version may have left empty files in their
+// place) it starts from the database layer's empty file.
+QString AppSettings::ownDatabase(const QString& name) const
+{
+    const QString shipped = shippedDatabase(name);
+    if (!m_portable)
+        return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+    const QString own = shippedFilePath(QStringLiteral("Database/%1.local.sqlite").arg(name));
+    return QFileInfo(shipped).size() > 0 ? copyDatabaseOnce(shipped, own) : own;
+}
+
+// An installed copy's accounts start from the user's copy of the shipped
+// file, a portable copy's from the shipped file itself.
 QString AppSettings::databaseTemplate(const QString& name) const
 {
-    const QString shipped = shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(name));
-    if (m_portable)
-        return shipped;
-    return copyDatabaseOnce(shipped, databaseFilePath(QStringLiteral("%1.sqlite").arg(name)));
+    return m_portable ? shippedDatabase(name) : ownDatabase(name);
 }
 
 // QFile::copy writes a temporary file and renames it, so a failed copy
@@ -490,8 +511,10 @@ void AppSettings::deleteRecursively(const QString& path, bool onlyEmptyFolder)
 }
 
 // The settings folders ("Ondrel" and the accounts') are told by their INI file.
+// Saved first: a save landing later would bring the files back.
 void AppSettings::deleteDataFolder() const
 {
+    flush();
     const QString folder = dataFolder();
     if (folder == defaultDataFolder()) {
         deleteRecursively(folder, false);
@@ -514,13 +537,15 @@ void AppSettings::backupSettingsFile() const
     QString backup = file;
     if (backup.endsWith(QLatin1String(".ini")))
         backup.replace(backup.size() - 4, 4, QStringLiteral(".bak"));
-    if (!QFileInfo::exists(backup))
-        QFile::copy(file, backup);
+    if (QFileInfo::exists(backup))
+        return;
+    flush();
+    QFile::copy(file, backup);
 }
 
 bool AppSettings::isAdminMode(bool ignoreKeyboard) const
 {
-    if (!ignoreKeyboard && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+    if (!ignoreKeyboard && ControlKeyState::isHeld())
         return true;
     const QString userId = accountUserId();
     const QString userName = accountUserName();
@@ -572,6 +597,7 @@ void AppSettings::prepareAccountFile(const QString& folder) const
         return;
     QDir().mkpath(path);
     const QString file = joinPath(path, kIniName);
+    flush();
     if (QFile::copy(sharedFilePath(), file))
         makeOwnerOnly(file);
     settingsFilesReplaced();
@@ -587,7 +613,7 @@ void AppSettings::chooseSettingsFile()
         prepareAccountFile(account);
     const QString file = account.isEmpty() ? sharedFilePath() : settingsFileIn(m_settingsFolder, account);
     {
-        const QMutexLocker lock(&m_storesLock);
+        const QMutexLocker lock(&m_fileLock);
         m_settingsFile = file;
     }
     QT_EXT::Settings::setIniFile(file);
@@ -595,99 +621,28 @@ void AppSettings::chooseSettingsFile()
 
 QString AppSettings::settingsFilePath() const
 {
-    const QMutexLocker lock(&m_storesLock);
+    const QMutexLocker lock(&m_fileLock);
     return m_settingsFile;
 }
 
-// Kept for the run: a read is a look-up. Made parsing its file.
-QSettings& AppSettings::store(const QString& path) const
+bool AppSettings::flush() const
 {
-    KeptStore& kept = m_stores[path];
-    if (kept.settings)
-        return *kept.settings;
-    kept.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    kept.checked.start();
-    // Made on whichever thread read first; it belongs to the program's.
-    if (const QCoreApplication* app = QCoreApplication::instance())
-        kept.settings->moveToThread(app->thread());
-    return *kept.settings;
-}
-
-// Looking costs a stat and a time-zone check of the file's time, too much
-// for every read of a title change; sync parses the file again only when
-// its size or time changed.
-QSettings& AppSettings::checkedStore(const QString& path) const
-{
-    QSettings& file = store(path);
-    QElapsedTimer& checked = m_stores[path].checked;
-    // A sync would write the batch's changes early.
-    if (m_oneGoFiles.count(path) != 0 || (checked.isValid() && checked.elapsed() < kFileCheckMs))
-        return file;
-    file.sync();
-    checked.start();
-    return file;
+    return m_store->flush();
 }
 
 void AppSettings::settingsFilesReplaced() const
 {
-    const QMutexLocker lock(&m_storesLock);
-    for (auto& kept : m_stores)
-        kept.second.checked.invalidate();
+    m_store->reload();
 }
 
 QVariant AppSettings::readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const
 {
-    const QMutexLocker lock(&m_storesLock);
-    const QString source = path.isEmpty() ? m_settingsFile : path;
-    return checkedStore(source).value(key, defaultValue);
+    return m_store->value(path.isEmpty() ? settingsFilePath() : path, key, defaultValue);
 }
 
 void AppSettings::writeTo(const QString& path, const QString& key, const QVariant& value)
 {
-    const QMutexLocker lock(&m_storesLock);
-    const QString target = path.isEmpty() ? m_settingsFile : path;
-    if (holdsAlready(target, key, value))
-        return;
-    prepareOwnerOnlyFile(target);
-    QT_EXT::Settings::prepareIniWrite(target);
-    QSettings& file = store(target);
-    file.setValue(key, value);
-    finishWrite(target);
-}
-
-// Each write rewrites the whole file: a value it holds already, as the file
-// reads now, is not written again. Called with the stores locked.
-bool AppSettings::holdsAlready(const QString& path, const QString& key, const QVariant& value) const
-{
-    if (!QFileInfo::exists(path))
-        return false;
-    QSettings& file = store(path);
-    if (m_oneGoFiles.count(path) == 0)
-        file.sync();
-    return file.contains(key) && file.value(key) == value;
-}
-
-void AppSettings::finishWrite(const QString& path)
-{
-    if (m_oneGoDepth > 0)
-        m_oneGoFiles.insert(path);
-    else
-        QT_EXT::Settings::finishIniWrite(store(path));
-}
-
-void AppSettings::writeInOneGo(const std::function<void()>& writes)
-{
-    {
-        const QMutexLocker lock(&m_storesLock);
-        ++m_oneGoDepth;
-    }
-    writes();
-    const QMutexLocker lock(&m_storesLock);
-    if (--m_oneGoDepth > 0)
-        return;
-    for (const QString& path : m_oneGoFiles)
-        QT_EXT::Settings::finishIniWrite(store(path));
-    m_oneGoFiles.clear();
+    m_store->setValue(path.isEmpty() ? settingsFilePath() : path, key, value);
 }
 
 QVariant AppSettings::readValue(const QString& key, const QVariant& defaultValue) const
@@ -709,13 +664,7 @@ bool AppSettings::toggleValue(const QString& key, bool defaultValue)
 
 void AppSettings::removeValue(const QString& key)
 {
-    const QMutexLocker lock(&m_storesLock);
-    if (!QFileInfo::exists(m_settingsFile))
-        return;
-    QT_EXT::Settings::prepareIniWrite(m_settingsFile);
-    QSettings& file = store(m_settingsFile);
-    file.remove(key);
-    finishWrite(m_settingsFile);
+    m_store->remove(settingsFilePath(), key);
 }
 
 QVariant AppSettings::readShared(const QString& key) const

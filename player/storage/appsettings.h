@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -18,9 +17,7 @@
 #include <QMutex>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 
 // The two fixed values of RecordingFolderFormat: a sub-folder per station,
 // or straight into the recordings folder. Any other value is the sub-folder.
@@ -29,12 +26,12 @@ inline const QString g_sFolderNone = QStringLiteral("{FOLDER_NONE}");
 
 class ColorInfo;
 class LastFMPasswordStore;
+class SettingsStore;
 struct FtpLogin;
 class QColor;
 class QDockWidget;
 class QFont;
 class QMainWindow;
-class QSettings;
 class QSplitter;
 class QTreeView;
 class QUrl;
@@ -62,19 +59,20 @@ class QtToolBarManager;
 // the settings and the signed-in account; while an account is signed in,
 // its own <data folder>/<user name>/Velmora.ini (a copy of the shared file
 // at first) holds the settings instead. The file in effect is decided at
-// construction and by setAccount; each file has one settings object kept
-// for the run, so a read is a look-up. Writes through any settings object
-// of this program are seen at once (Qt shares what it parsed of a file);
-// a file replaced or removed by other means is seen at the next read once
-// the code that did it calls settingsFilesReplaced, and another program's
-// change within kFileCheckMs. Defaults are never written. The files are
-// owner-only: they may hold passwords.
+// construction and by setAccount. The files are held in memory by a
+// SettingsStore, which saves them behind the callers (see there): a read
+// never touches the disk, and flush() puts every change on disk before
+// the files are copied, handed to another program or left at exit. The
+// library code below the player keeps its keys in the same file through
+// the same store. A file replaced or removed by other means is read again
+// once the code that did it calls settingsFilesReplaced. Defaults are
+// never written. The files are owner-only: they may hold passwords.
 //
-// The accessors may be called from any thread: the kept objects and the
-// file in effect are guarded by one lock. Construction, the flag cache,
-// setClock, setAccount and changeDataFolder (which its callers follow with
-// a restart) belong to the GUI thread. The application's organisation name
-// is set once, at construction.
+// The accessors may be called from any thread: the file in effect is
+// guarded by a lock, the store guards itself. Construction, the flag
+// cache, setClock, setAccount and changeDataFolder (which its callers
+// follow with a restart) belong to the GUI thread. The application's
+// organisation name is set once, at construction.
 class AppSettings
 {
 public:
@@ -83,17 +81,15 @@ public:
     AppSettings(const AppSettings&) = delete;
     AppSettings& operator=(const AppSettings&) = delete;
 
-    // Runs `writes` with each settings file they change put on disk once,
-    // at the end, instead of after every key (a dialog saving dozens of
-    // keys). Reads in between see the new values.
-    void writeInOneGo(const std::function<void()>& writes);
-
-    // Called by whatever replaces, restores or removes a settings file
-    // other than through a settings object: the next read of every file
-    // looks at it on disk again.
+    // Puts every settings change on disk before it returns; true when all
+    // of them are there.
+    bool flush() const;
+    // Called by whatever replaced, restored or removed a settings file
+    // other than through this store (after a flush): the next read of
+    // every file looks at it on disk again.
     void settingsFilesReplaced() const;
-    // How often a file is looked at for another program's changes.
-    static constexpr int kFileCheckMs = 1000;
+    // Where saves that fail are reported.
+    SettingsStore& store() { return *m_store; }
 
     // ---- data folder and paths -------------------------------------------
 
@@ -138,9 +134,10 @@ public:
     QString downloadFilePath(const QString& name) const;
     QString databaseFolder() const;
     QString databaseFilePath(const QString& name) const;
-    // Without an account the shipped template (in an installed copy the
-    // user's copy of it); with one the account's copy of that. Copies are
-    // made on first use and never overwritten.
+    // Without an account the program's own copy of the shipped template
+    // (an installed copy's in the data folder, a portable copy's beside the
+    // shipped file); with one the account's copy. Copies are made on first
+    // use and never overwritten; the shipped files are never written.
     QString databaseFile(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
@@ -167,6 +164,8 @@ public:
     void deleteDataFolder() const;
     // Copies the settings file in effect to its ".bak" once.
     void backupSettingsFile() const;
+    // Unless ignoreKeyboard, a held Ctrl key (ControlKeyState) makes the
+    // administrator too.
     bool isAdminMode(bool ignoreKeyboard) const;
 
     // The signed-in account of the directory service, kept in the shared
@@ -232,6 +231,8 @@ public:
     QString shoutcastGenreSearchUrl() const;
     QString shoutcastTuneInUrl() const;
     QString shoutcastDeveloperKey() const;
+    // A station address of the Shoutcast tune-in host in use.
+    bool isShoutcastTuneInUrl(const QString& url) const;
     // The addresses the web clients take at their first use ([Services]
     // StationReports, Backup, LastFMRadio, LastFMHandshake, LastFMXmlRpc and
     // TrackSearch, else the built-in ones).
@@ -588,6 +589,9 @@ public:
     // The keys that name programs the window starts: a restored backup
     // never brings them.
     static QStringList programKeys() { return {QStringLiteral("VLCPlayer")}; }
+    // A key of [Services], where the web services' hosts and keys live: a
+    // restored backup never brings that group, the user's stays.
+    static bool isServiceKey(const QString& key);
     // The keys that hold passwords and sessions: a backup sent to the
     // service carries them empty.
     static QStringList secretKeys();
@@ -612,8 +616,10 @@ private:
     // The account's folder and files that an earlier version named after
     // the user name take the id form, unless that exists already.
     void adoptNamedAccountFiles() const;
-    // The file a database is used from without an account, and copied from
-    // for an account.
+    QString shippedDatabase(const QString& name) const;
+    // The copy used without an account, made when missing.
+    QString ownDatabase(const QString& name) const;
+    // The file an account's copy is made from.
     QString databaseTemplate(const QString& name) const;
     // The path; the source is copied there unless a file is there already.
     QString copyDatabaseOnce(const QString& source, const QString& path) const;
@@ -623,19 +629,9 @@ private:
     // Decides the file the accessors use, from the account record: at
     // construction and when the account changes.
     void chooseSettingsFile();
-    // The kept settings object of a file; the stores' lock is held.
-    QSettings& store(const QString& path) const;
-    // The same, its file looked at first when it was marked replaced or
-    // was not looked at for kFileCheckMs; the stores' lock is held.
-    QSettings& checkedStore(const QString& path) const;
-    // Puts a changed file on disk, or leaves that to the end of
-    // writeInOneGo; the stores' lock is held.
-    void finishWrite(const QString& path);
     // An empty path is the settings file in effect.
     QVariant readFrom(const QString& path, const QString& key, const QVariant& defaultValue) const;
     void writeTo(const QString& path, const QString& key, const QVariant& value);
-    // The stores' lock is held.
-    bool holdsAlready(const QString& path, const QString& key, const QVariant& value) const;
     QVariant readValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void writeValue(const QString& key, const QVariant& value);
     bool toggleValue(const QString& key, bool defaultValue);
@@ -662,24 +658,14 @@ private:
     QMap<QString, QString> m_flagPaths;
     // Where the INI files live for this run: the data folder at start.
     QString m_settingsFolder;
-    // Guards the two below: worker threads read settings too.
-    mutable QMutex m_storesLock;
+    // Guards m_settingsFile: worker threads read settings too.
+    mutable QMutex m_fileLock;
     // The shared file, or the signed-in account's.
     QString m_settingsFile;
-    // One settings object per file, kept for the run, and when its file
-    // was last looked at (invalid: look before the next read).
-    struct KeptStore
-    {
-        std::unique_ptr<QSettings> settings;
-        QElapsedTimer checked;
-    };
-    mutable std::map<QString, KeptStore> m_stores;
-    // Inside writeInOneGo: how deep, and the files changed so far.
-    int m_oneGoDepth = 0;
-    std::set<QString> m_oneGoFiles;
     QString m_webSite;
     std::function<QDate()> m_today;
     std::unique_ptr<LastFMPasswordStore> m_lastFMPasswords;
+    std::unique_ptr<SettingsStore> m_store;
 };
 
 #undef APPSETTINGS_KEY

@@ -23,6 +23,7 @@
 
 namespace {
 
+const QString kServicesGroup = QStringLiteral("Services");
 // The maker's web site.
 const QString kWebSiteKey = QStringLiteral("Services/WebSite");
 // Base URLs of the station directory and of the site that takes station
@@ -148,6 +149,11 @@ int positiveNumber(const QVariant& value)
 
 } // namespace
 
+bool AppSettings::isServiceKey(const QString& key)
+{
+    return key.startsWith(kServicesGroup + QLatin1Char('/'));
+}
+
 QString AppSettings::serviceValue(const QString& key, const QString& builtIn) const
 {
     const QString value = readShared(key).toString();
@@ -264,6 +270,11 @@ QString AppSettings::shoutcastGenreSearchUrl() const
 QString AppSettings::shoutcastTuneInUrl() const
 {
     return serviceFolderUrl(kShoutcastTuneInKey, kShoutcastBaseUrl);
+}
+
+bool AppSettings::isShoutcastTuneInUrl(const QString& url) const
+{
+    return url.contains(shoutcastTuneInUrl());
 }
 
 QString AppSettings::shoutcastDeveloperKey() const

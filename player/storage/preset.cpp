@@ -813,7 +813,7 @@ bool Preset::isLive365() const
 
 bool Preset::isShoutcast() const
 {
-    return isShoutcastYpUrl(currentUrl());
+    return AppSettings::instance().isShoutcastTuneInUrl(currentUrl());
 }
 
 bool Preset::isSpecialSource() const

@@ -28,9 +28,9 @@ QString makeStationId(const QString& text)
     return QString::number(stringHash101(text.toLower()), 16).toUpper();
 }
 
-QString boolText(bool flag)
+QString boolText(bool value)
 {
-    return flag ? kStreamYes : QStringLiteral("no");
+    return value ? kStreamYes : QStringLiteral("no");
 }
 
 bool PresetStream::operator==(const PresetStream& other) const

@@ -12,7 +12,7 @@ class StationStream;
 // user adds are made this way.
 QString makeStationId(const QString& text);
 // "yes" or "no": every boolean XML attribute of the station lists.
-QString boolText(bool flag);
+QString boolText(bool value);
 
 // One stream of a station as the user keeps it: the address played, the
 // address the directory lists, bitrate, type name, and the custom tag, a

@@ -85,9 +85,9 @@ QString scheduleText(const char* text)
     return QCoreApplication::translate("Schedule", text);
 }
 
-QString boolText(bool flag)
+QString boolText(bool value)
 {
-    return flag ? QStringLiteral("true") : QStringLiteral("false");
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString toolTipRow(const QString& label, const QString& value)
@@ -131,9 +131,9 @@ QString Schedule::recordingText() const
     return startRecording ? scheduleText("On") : scheduleText("Off");
 }
 
-QString Schedule::yesNoText(bool flag)
+QString Schedule::yesNoText(bool value)
 {
-    return flag ? scheduleText("Yes") : scheduleText("No");
+    return value ? scheduleText("Yes") : scheduleText("No");
 }
 
 QString Schedule::toolTipHtml() const

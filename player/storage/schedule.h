@@ -43,7 +43,7 @@ public:
     // "One time", "Daily" or "Weekly" with the short names of the days.
     QString frequencyText() const;
     QString recordingText() const;
-    static QString yesNoText(bool flag);
+    static QString yesNoText(bool value);
     // The schedule as a two-column table for tool tips and notices.
     QString toolTipHtml() const;
 

@@ -108,15 +108,12 @@ inline bool isLive365Url(const QString& url)
 {
     return url.contains(kLive365Domain);
 }
-inline bool isShoutcastYpUrl(const QString& url)
-{
-    return url.contains(kShoutcastBaseUrl);
-}
 
 // The Shoutcast searches: the maker's keyword search page ("shoutcast.php")
 // and the Shoutcast directory's genre search, each ending in "/", and the
 // program's developer key of the directory. Stations found tune in through
-// kShoutcastBaseUrl.
+// the tune-in host, kShoutcastBaseUrl unless [Services] ShoutcastTuneIn
+// names another.
 inline const QString kShoutcastKeywordSearchUrl = QStringLiteral("http://www.ondrel.com/");
 inline const QString kShoutcastGenreSearchUrl = QStringLiteral("http://api.shoutcast.com/");
 inline const QString kShoutcastDeveloperKey = QStringLiteral("Qw4pr2TzkVbH_r7e");

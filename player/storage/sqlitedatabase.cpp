@@ -53,11 +53,11 @@ QString SqliteDatabase::emptyFilePath() const
 }
 
 // Through a temporary file and a rename: a failed copy leaves the file as
-// it was.
+// it was. An empty file in the template's place is no template.
 bool SqliteDatabase::replaceWithEmptyFile(const QString& path, bool damaged)
 {
     const QString empty = emptyFilePath();
-    if (empty.isEmpty() || !QFileInfo::exists(empty) || QFileInfo(empty) == QFileInfo(path))
+    if (empty.isEmpty() || QFileInfo(empty).size() <= 0 || QFileInfo(empty) == QFileInfo(path))
         return false;
     const QString kept = damaged ? QT_EXT::keepDamagedCopy(path) : QString();
     if (damaged && kept.isEmpty()) {

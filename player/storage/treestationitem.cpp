@@ -1,8 +1,7 @@
 #include "player/storage/treestationitem.h"
 
+#include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
-
-#include <QRegularExpression>
 
 QString TreeStationItem::stationId() const
 {
@@ -128,10 +127,15 @@ bool TreeStationItem::isCommentEmpty() const
     return m_station && m_station->comment().isEmpty();
 }
 
-bool TreeStationItem::sourceContains(const QString& marker) const
+QString TreeStationItem::sourceUrl() const
 {
     const QString address = url();
-    return (address.isEmpty() ? listenUrl() : address).contains(marker);
+    return address.isEmpty() ? listenUrl() : address;
+}
+
+bool TreeStationItem::sourceContains(const QString& marker) const
+{
+    return sourceUrl().contains(marker);
 }
 
 bool TreeStationItem::isLastFm() const
@@ -144,9 +148,7 @@ bool TreeStationItem::isLive365() const
     return sourceContains(kLive365Domain);
 }
 
-// The directory's scheme and host, without the path's "/".
 bool TreeStationItem::isShoutcast() const
 {
-    static const QString host = QString(kShoutcastBaseUrl).remove(QRegularExpression(QStringLiteral("/+$")));
-    return sourceContains(host);
+    return AppSettings::instance().isShoutcastTuneInUrl(sourceUrl());
 }

@@ -107,6 +107,9 @@ public:
     QMap<QString, QTreeWidgetItem*>& categoryNodes() { return m_categoryNodes; }
 
 private:
+    // The address the station's source is read from: the URL, else the
+    // listen URL.
+    QString sourceUrl() const;
     bool sourceContains(const QString& marker) const;
 
     qint32 m_streamIndex = 0;

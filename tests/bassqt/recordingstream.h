@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/stream.h"
+#include "tests/bassqt/playedsound.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -28,9 +29,3 @@ private:
     mutable QMutex m_mutex;
     QStringList m_errors;
 };
-
-// How far the stream has played, in seconds.
-inline double playedUpTo(BASS::CBass& stream)
-{
-    return stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
-}

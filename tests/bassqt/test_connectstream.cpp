@@ -101,6 +101,22 @@ QString attempting(const QString& address)
     return QStringLiteral("log Attempting connection ") + address;
 }
 
+// Whether the connect ends with a channel. A connect on a thread of its own
+// returns when its rounds are over; on the GUI thread the rounds after a
+// failed one follow from the engine's timer, and the test waits until none
+// is left.
+bool connectAndWaitForTheRounds(CBass& engine, const QString& address, bool onWorker)
+{
+    if (!onWorker) {
+        engine.ConnectURL(address, 0);
+        return QTest::qWaitFor([&engine] { return !engine.IsStartPending(); }, 20000) && engine.GetHChannel() != 0;
+    }
+    bool connected = true;
+    std::unique_ptr<QThread> worker(QThread::create([&] { connected = engine.ConnectURL(address, 0); }));
+    worker->start();
+    return worker->wait(30000) && connected;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<uint>)
@@ -174,13 +190,24 @@ private slots:
         QVERIFY2(!engine.IsLocalFile(), "a network stream is no local file");
     }
 
+    void onTheGuiThreadAndElsewhere_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("on a connect thread") << true;
+        QTest::newRow("on the GUI thread") << false;
+    }
+
+    // On the GUI thread the connect returns, under way, before the pause;
+    // its last round ends without a channel all the same.
+    void allCodecsFailingRetriesInRounds_data() { onTheGuiThreadAndElsewhere_data(); }
     void allCodecsFailingRetriesInRounds()
     {
+        QFETCH(bool, onWorker);
         ConnectProbe engine;
         engine.SetConnectAttempts(2);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!engine.ConnectURL(m_web.url("/page").toString(), 0));
+        QVERIFY(!connectAndWaitForTheRounds(engine, m_web.url("/page").toString(), onWorker));
         QVERIFY2(clock.elapsed() >= 2000, "a pause of a second after each round");
         QCOMPARE(engine.AttemptedKinds(), codecChain() + codecChain());
         QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Retrying")),
@@ -281,18 +308,92 @@ private slots:
         QCOMPARE(engine.EventCount(BASS::WM_BASS_STOPPED), 1);
     }
 
+    void aCancelDuringAFlacAttemptWaitsForThePause_data() { onTheGuiThreadAndElsewhere_data(); }
     void aCancelDuringAFlacAttemptWaitsForThePause()
     {
+        QFETCH(bool, onWorker);
         ConnectProbe engine;
         engine.SetConnectAttempts(3);
         engine.atAttempt = [&engine](uint) { engine.RequestCancel(); };
-        QVERIFY(!engine.ConnectURL(m_web.url("/stream.FLAC").toString(), 0));
+        QVERIFY(!connectAndWaitForTheRounds(engine, m_web.url("/stream.FLAC").toString(), onWorker));
         QCOMPARE(engine.AttemptedKinds(), QList<uint> {BASS::CodecFLAC});
         const QStringList entries = engine.Entries();
         const int retry = entries.indexOf(QStringLiteral("log Retrying connection 1"));
         const int canceled = entries.indexOf(QStringLiteral("log Connection canceled"));
         QVERIFY(retry >= 0 && canceled > retry);
         QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1);
+    }
+
+    // The GUI thread does not wait out the pause: the connect returns with
+    // its first round, and the next round, from the engine's timer, runs the
+    // connected sequence.
+    void onTheGuiThreadTheRoundAfterThePauseConnects()
+    {
+        m_web.route("/later", HttpRoute::text(kPage, "text/html"));
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        const QString address = m_web.url("/later").toString();
+        QVERIFY(engine.ConnectURL(address, 0));
+        QVERIFY(engine.IsStartPending());
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Retrying")), QStringList {"log Retrying connection 1"});
+        QCOMPARE(engine.LinesStartingWith(attempting(address)).size(), 1);
+        m_web.route("/later", HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3), "audio/mpeg"));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.EventCount(BASS::WM_BASS_CONNECTED), 1, 10000);
+        QCOMPARE(engine.LinesStartingWith(attempting(address)).size(), 2);
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection succeeded")).size(), 1);
+        QCOMPARE(engine.plays, 1);
+        QVERIFY(!engine.IsStartPending());
+        engine.Stop(0);
+    }
+
+    // A stop or a new connect while the GUI thread's connect waits for its
+    // next round ends those rounds: no further attempt, no report.
+    void aStopOrNewConnectDuringThePauseEndsTheRounds_data()
+    {
+        QTest::addColumn<bool>("newConnect");
+        QTest::newRow("stop") << false;
+        QTest::newRow("new connect") << true;
+    }
+    void aStopOrNewConnectDuringThePauseEndsTheRounds()
+    {
+        QFETCH(bool, newConnect);
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        const QString page = m_web.url("/page").toString();
+        QVERIFY(engine.ConnectURL(page, 0));
+        QVERIFY(engine.IsStartPending());
+        const QString radio = m_radio.url().toString();
+        if (newConnect)
+            QVERIFY(engine.ConnectURL(radio, 0));
+        else
+            QVERIFY(!engine.Stop(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.IsStartPending(), 10000);
+        // The next round would have come after the pause.
+        QTest::qWait(1300);
+        QCOMPARE(engine.LinesStartingWith(attempting(page)).size(), 1);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 0);
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(), 0);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_CONNECTED), newConnect ? 1 : 0);
+        QCOMPARE(engine.GetHChannel() != 0, newConnect);
+        if (newConnect)
+            QCOMPARE(engine.GetURL(), radio);
+        engine.Stop(0);
+    }
+
+    // A cancel while the GUI thread's connect waits for its next round is
+    // seen when the pause ends.
+    void aCancelDuringThePauseIsReportedWhenItEnds()
+    {
+        ConnectProbe engine;
+        engine.SetConnectAttempts(3);
+        const QString page = m_web.url("/page").toString();
+        QVERIFY(engine.ConnectURL(page, 0));
+        engine.RequestCancel();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.EventCount(BASS::WM_BASS_CONNECT_FAILED), 1, 10000);
+        QCOMPARE(engine.LinesStartingWith(QStringLiteral("log Connection canceled")).size(), 1);
+        QCOMPARE(engine.LinesStartingWith(attempting(page)).size(), 1);
+        QVERIFY(!engine.IsStartPending());
+        QCOMPARE(engine.GetHChannel(), DWORD(0));
     }
 
     void aTimeoutOfALaterCodecEndsTheConnect()

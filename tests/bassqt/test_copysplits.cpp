@@ -73,7 +73,7 @@ private slots:
         QVERIFY(stream.StartRecordingSplit(folder.path(), type));
         QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), 3, 15000);
-        QTest::qWait(1000);
+        QVERIFY(waitForPlayed(stream, 1.0));
         stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));
         QTRY_COMPARE_WITH_TIMEOUT(events.Params(BASS::WM_BASS_RECORDING_STOPPED).size(), 1, 30000);

@@ -47,7 +47,28 @@ qint64 bufferWaitMs(CBass& engine)
     return clock.elapsed();
 }
 
+// A fade whose step the engine's timer takes on the GUI thread.
+enum Fade { StopFade, FileFadeIn, FileSwitch, BufferWait, ConnectPause };
+
+// A channel volume read while a fade ran, with the clock just before and
+// just after the read.
+struct LevelSample
+{
+    qint64 before;
+    float level;
+    qint64 after;
+};
+
+// The level a slide from `from` to `to` over fadeMs has `elapsed` ms after it began.
+float slideLevel(float from, float to, int fadeMs, qint64 elapsed)
+{
+    const float part = float(qBound<qint64>(0, elapsed, fadeMs)) / float(fadeMs);
+    return from + (to - from) * part;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fade)
 
 class TestPlaybackControl : public QObject
 {
@@ -172,6 +193,19 @@ private slots:
         QTest::qWait(1300);
         QCOMPARE(engine.Entries(), QStringList {stopped()});
         QCOMPARE(engine.stoppedHooks, 1);
+    }
+
+    // A fade below 0 takes no time: the stop comes on the next turn of the
+    // event loop, not after a slide the library would take for ever.
+    void aStopWithANegativeFadeStopsAtOnce()
+    {
+        EngineProbe engine;
+        QVERIFY(openWav(engine, 1.0f));
+        QVERIFY(engine.Play(0));
+        engine.ClearEntries();
+        QVERIFY(engine.Stop(-500));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.GetHChannel(), DWORD(0), 5000);
+        QCOMPARE(engine.Entries(), QStringList {stopped()});
     }
 
     void stopDefaultFadesOutForASecond()
@@ -309,17 +343,18 @@ private slots:
     }
 
     // A file's fade-in ends before the started hook, which waits for it on a
-    // timer; a stop meanwhile wins and the hook never comes.
+    // timer; a stop meanwhile, faded or not, wins and the hook never comes.
     void aFilesFadeInReportsTheStartWhenItEndsUnlessStoppedFirst_data()
     {
-        QTest::addColumn<bool>("stopFirst");
-        QTest::newRow("fade ends") << false;
-        QTest::newRow("stopped during the fade") << true;
+        QTest::addColumn<int>("stopFadeMs"); // -1: no stop
+        QTest::newRow("fade ends") << -1;
+        QTest::newRow("stopped during the fade") << 0;
+        QTest::newRow("a faded stop during the fade") << 300;
     }
 
     void aFilesFadeInReportsTheStartWhenItEndsUnlessStoppedFirst()
     {
-        QFETCH(bool, stopFirst);
+        QFETCH(int, stopFadeMs);
         EngineProbe engine;
         QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Wav), kFileFlags, false));
         engine.ChannelSetAttribute(BASS_ATTRIB_VOL, 0.6f);
@@ -329,9 +364,13 @@ private slots:
         QVERIFY(engine.IsPlaying());
         QVERIFY(engine.IsStartPending());
         QCOMPARE(engine.plays, 0);
-        if (stopFirst) {
+        if (stopFadeMs >= 0) {
             engine.ClearEntries();
-            QVERIFY(engine.Stop(0));
+            QVERIFY(engine.Stop(stopFadeMs));
+            QVERIFY(!engine.IsStartPending());
+            QTRY_COMPARE_WITH_TIMEOUT(engine.GetHChannel(), DWORD(0), 5000);
+            QVERIFY2(engine.volumeAtStopping <= 0.05f, qPrintable(QString::number(engine.volumeAtStopping)));
+            // The hook must not come when the fade-in would have ended.
             QTest::qWait(900);
             QCOMPARE(engine.plays, 0);
             QCOMPARE(engine.Entries(), QStringList {stopped()});
@@ -354,17 +393,189 @@ private slots:
         QVERIFY(near(engine.Volume(), 0.5f));
     }
 
-    void delaysRoundUpToWholeSteps()
+    // Off the GUI thread a delay blocks in whole steps; the GUI thread
+    // takes its waits from the engine's timer and never sleeps here.
+    void delaysRoundUpToWholeStepsAndNeverBlockTheGuiThread()
     {
         EngineProbe engine;
+        qint64 uneven = -1;
+        qint64 none = -1;
+        runOnWorker([&] {
+            QElapsedTimer clock;
+            clock.start();
+            engine.Delay(250, false);
+            uneven = clock.elapsed();
+            clock.restart();
+            engine.Delay(0, true);
+            engine.Delay(-100, true);
+            none = clock.elapsed();
+        });
+        QVERIFY2(uneven >= 300, qPrintable(QString::number(uneven)));
+        QVERIFY2(none < 100, qPrintable(QString::number(none)));
         QElapsedTimer clock;
         clock.start();
-        engine.Delay(250, false);
-        QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
-        clock.restart();
-        engine.Delay(0, true);
-        engine.Delay(-100, true);
-        QVERIFY(clock.elapsed() < 100);
+        engine.Delay(1000, true);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The library's slide runs in wall-clock time: read while the engine's
+    // timer waits, the level lies on the line from the start level to the
+    // end level over the fade's time, and the step after the fade comes once
+    // the fade's whole 100 ms steps are over.
+    void aFadesLevelsFollowItsTimeUntilItsStep_data()
+    {
+        QTest::addColumn<Fade>("fade");
+        QTest::addColumn<int>("fadeMs");
+        QTest::addColumn<int>("stepAfterMs");
+        QTest::newRow("stop's fade-out") << StopFade << 1000 << 1000;
+        QTest::newRow("stop's fade-out of an uneven length") << StopFade << 250 << 300;
+        QTest::newRow("file's fade-in") << FileFadeIn << 1000 << 1000;
+    }
+
+    void aFadesLevelsFollowItsTimeUntilItsStep()
+    {
+        QFETCH(Fade, fade);
+        QFETCH(int, fadeMs);
+        QFETCH(int, stepAfterMs);
+        const float volume = 0.8f;
+        EngineProbe engine;
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Wav), kFileFlags, false));
+        engine.ChannelSetAttribute(BASS_ATTRIB_VOL, volume);
+        const bool fadeOut = fade == StopFade;
+        if (fadeOut)
+            QVERIFY(engine.Play(0));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(fadeOut ? engine.Stop(fadeMs) : engine.Play(fadeMs));
+        const qint64 slideBegunBy = clock.elapsed();
+        const auto stepDone = [&engine, fadeOut] { return fadeOut ? engine.GetHChannel() == 0 : engine.plays == 1; };
+        QList<LevelSample> samples;
+        qint64 stepAt = -1;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (stepDone()) {
+                    stepAt = clock.elapsed();
+                    return true;
+                }
+                const qint64 before = clock.elapsed();
+                const float level = engine.Volume();
+                samples.append({before, level, clock.elapsed()});
+                return false;
+            },
+            10000));
+        QVERIFY2(stepAt >= stepAfterMs, qPrintable(QString::number(stepAt)));
+        const float from = fadeOut ? volume : 0.0f;
+        const float to = fadeOut ? 0.0f : volume;
+        int between = 0;
+        for (const LevelSample& sample : qAsConst(samples)) {
+            // The slide began between the clock's start and slideBegunBy.
+            const float early = slideLevel(from, to, fadeMs, sample.after);
+            const float late = slideLevel(from, to, fadeMs, sample.before - slideBegunBy);
+            const QString text = QStringLiteral("%1 at %2..%3 ms, expected %4..%5")
+                                     .arg(sample.level)
+                                     .arg(sample.before)
+                                     .arg(sample.after)
+                                     .arg(late)
+                                     .arg(early);
+            QVERIFY2(sample.level >= qMin(early, late) - kClose && sample.level <= qMax(early, late) + kClose,
+                     qPrintable(text));
+            if (sample.level > kClose && sample.level < volume - kClose)
+                ++between;
+        }
+        QVERIFY2(between > 0, "levels between the start and the end");
+        if (fadeOut)
+            QVERIFY2(engine.volumeAtStopping <= kClose, qPrintable(QString::number(engine.volumeAtStopping)));
+        else
+            QVERIFY(near(engine.Volume(), volume));
+    }
+
+    // A new connect takes over from a fade's step: the old channel is
+    // stopped once, at once, and the new one plays past the fade's end.
+    void aConnectDuringAFadeReplacesItsStep_data()
+    {
+        QTest::addColumn<Fade>("fade");
+        QTest::newRow("during a stop's fade-out") << StopFade;
+        QTest::newRow("during a file's fade-in") << FileFadeIn;
+    }
+
+    void aConnectDuringAFadeReplacesItsStep()
+    {
+        QFETCH(Fade, fade);
+        EngineProbe engine;
+        QVERIFY(engine.ConnectFile(MediaFixtures::path(MediaFixtures::Wav), kFileFlags, false));
+        if (fade == StopFade) {
+            QVERIFY(engine.Play(0));
+            QVERIFY(engine.Stop(600));
+        } else {
+            QVERIFY(engine.Play(600));
+        }
+        const int playsBefore = engine.plays;
+        engine.ClearEntries();
+        const QString next = MediaFixtures::path(MediaFixtures::Mp3);
+        QVERIFY(engine.ConnectURL(next, 0));
+        QVERIFY(!engine.IsStopping());
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_STOPPED), 1);
+        QCOMPARE(engine.plays, playsBefore + 1);
+        // Past the end of the replaced fade nothing more happens.
+        QTest::qWait(900);
+        QVERIFY(engine.IsPlaying());
+        QCOMPARE(engine.GetURL(), next);
+        QCOMPARE(engine.EventCount(BASS::WM_BASS_STOPPED), 1);
+        QCOMPARE(engine.plays, playsBefore + 1);
+        engine.Stop(0);
+    }
+
+    // The engine's pending step goes with it: nothing runs on the freed
+    // object when the step's time comes.
+    void anEngineFreedWhileAStepWaitsLeavesNothingBehind_data()
+    {
+        QTest::addColumn<Fade>("fade");
+        QTest::newRow("stop's fade-out") << StopFade;
+        QTest::newRow("file's fade-in") << FileFadeIn;
+        QTest::newRow("file switch") << FileSwitch;
+        QTest::newRow("buffer wait") << BufferWait;
+        QTest::newRow("pause between connect rounds") << ConnectPause;
+    }
+
+    void anEngineFreedWhileAStepWaitsLeavesNothingBehind()
+    {
+        QFETCH(Fade, fade);
+        LocalHttpServer web;
+        QVERIFY(web.start());
+        web.route("/slow", mp3Route(1024, 400));
+        web.route("/page", TestSupport::HttpRoute::text("<html></html>", "text/html"));
+        const QString wav = MediaFixtures::path(MediaFixtures::Wav);
+        std::unique_ptr<EngineProbe> engine(new EngineProbe);
+        switch (fade) {
+        case StopFade:
+            QVERIFY(engine->ConnectFile(wav, kFileFlags, false));
+            QVERIFY(engine->Play(0));
+            QVERIFY(engine->Stop(1000));
+            QVERIFY(engine->IsStopping());
+            break;
+        case FileFadeIn:
+            QVERIFY(engine->ConnectFile(wav, kFileFlags, false));
+            QVERIFY(engine->Play(1000));
+            QVERIFY(engine->IsStartPending());
+            break;
+        case FileSwitch:
+            QVERIFY(engine->ConnectFile(wav, kFileFlags, true));
+            QVERIFY(engine->ConnectFile(MediaFixtures::path(MediaFixtures::Mp3), 0, true));
+            QVERIFY(engine->GetHChannel());
+            break;
+        case BufferWait:
+            QVERIFY(engine->ConnectURL(web.url("/slow").toString(), 0));
+            QVERIFY(engine->IsStartPending());
+            break;
+        case ConnectPause:
+            engine->SetConnectAttempts(2);
+            QVERIFY(engine->ConnectURL(web.url("/page").toString(), 0));
+            QVERIFY(engine->IsStartPending());
+            break;
+        }
+        engine.reset();
+        // Past the time of every step above.
+        QTest::qWait(1300);
     }
 
     void theBufferWaitOfALocalFileIsOneStep()

@@ -187,7 +187,7 @@ private slots:
         // ends its input at once but takes a while to finish.
         const double startSeconds = playedUpTo(stream);
         QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder.path()).size(), files, 30000);
-        QTest::qWait(1500); // the last file's song at least this long
+        QVERIFY(waitForPlayed(stream, 1.5)); // the last file's song at least this long
         const double playedSeconds = playedUpTo(stream) - startSeconds;
         stream.StopRecording();
         QVERIFY2(stream.Errors().isEmpty(), qPrintable(stream.Errors().join('\n')));

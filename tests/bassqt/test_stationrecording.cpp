@@ -33,7 +33,7 @@ private slots:
         QVERIFY(stream.IsRecording());
         QCOMPARE(stream.GetRecord().GetEncoder(), HENCODE(0));
         QVERIFY(stream.EncoderCommandLine().isEmpty());
-        QTest::qWait(2000);
+        QVERIFY(waitForPlayed(stream, 2.0));
         stream.StopRecording();
         QVERIFY(stream.Errors().isEmpty());
 
@@ -57,11 +57,11 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), 4));
         QCOMPARE(stream.GetOutputFileName(), QStringLiteral("First Artist - Opening Song.ogg"));
-        QTest::qWait(1500);
+        QVERIFY(waitForPlayed(stream, 1.5));
         server.setTitle("AC/DC - Back In Black");
         QTRY_COMPARE_WITH_TIMEOUT(stream.GetOutputFileName(), QStringLiteral("AC-DC - Back In Black.ogg"),
                                   10000);
-        QTest::qWait(1500);
+        QVERIFY(waitForPlayed(stream, 1.5));
         stream.StopRecording();
         QCOMPARE(filesIn(folder.path()),
                  QStringList({"AC-DC - Back In Black.ogg", "First Artist - Opening Song.ogg"}));
@@ -158,19 +158,18 @@ private slots:
         QTemporaryDir folder;
         const double startSeconds = stream.ChannelBytes2Seconds(stream.ChannelGetPosition(BASS_POS_BYTE));
         QVERIFY(stream.StartRecordingContinuous(folder.path(), 4));
-        QTest::qWait(1500);
+        QVERIFY(waitForPlayed(stream, 1.5));
         server.dropConnections();
         // What was buffered still plays, and goes into the file.
         double playedSeconds = 0.0;
-        QElapsedTimer clock;
-        clock.start();
-        while (events.Params(BASS::WM_BASS_FINISHED).isEmpty() && clock.elapsed() < 15000) {
-            const QWORD position = stream.ChannelGetPosition(BASS_POS_BYTE);
-            if (position != QWORD(-1))
-                playedSeconds = stream.ChannelBytes2Seconds(position) - startSeconds;
-            QTest::qWait(50);
-        }
-        QVERIFY(!events.Params(BASS::WM_BASS_FINISHED).isEmpty());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QWORD position = stream.ChannelGetPosition(BASS_POS_BYTE);
+                if (position != QWORD(-1))
+                    playedSeconds = stream.ChannelBytes2Seconds(position) - startSeconds;
+                return !events.Params(BASS::WM_BASS_FINISHED).isEmpty();
+            },
+            30000));
         QTRY_VERIFY(!stream.IsRecording());
         // The player keeps checking the encoder; one that ended with its stream failed in nothing.
         stream.CheckEncoder();

@@ -236,7 +236,7 @@ private slots:
             QVERIFY(jar->setCookiesFromUrl(cookies("kept=1" + expiringIn(3600)), site("example.test")));
             QVERIFY(jar->setCookiesFromUrl(cookies("session=1"), site("example.test")));
             QVERIFY(jar->setCookiesFromUrl(cookies("short=1" + expiringIn(1)), site("example.test")));
-            QTest::qWait(2100);
+            QTRY_VERIFY_WITH_TIMEOUT(!names(jar->cookiesForUrl(site("example.test"))).contains("short"), 10000);
         }
         QCOMPARE(names(storedCookies(m_folder->filePath("cookies.ini"))), QStringList{"kept"});
         const auto jar = openJar();

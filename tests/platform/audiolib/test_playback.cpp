@@ -168,7 +168,7 @@ private slots:
     {
         const HSTREAM stream = playable(MediaFixtures::Mp3);
         QVERIFY(BASS_ChannelPlay(stream, FALSE));
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, 10000);
         QVERIFY(BASS_ChannelPause(stream));
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PAUSED));
         QVERIFY(!BASS_ChannelPause(stream));

@@ -1,5 +1,6 @@
 #include "player/dialogs/comboboxcountries.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/countryapp.h"
 #include "tests/support/testmain.h"
@@ -45,9 +46,10 @@ class TestComboBoxCountries : public QObject
 private slots:
     void init()
     {
-        QSettings settings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
-        for (int n = 1; n <= 10; ++n)
-            settings.remove(QStringLiteral("LastCountry_ListCountries%1").arg(n));
+        StorageTest::editIni(AppSettings::instance().settingsFilePath(), [](QSettings& settings) {
+            for (int n = 1; n <= 10; ++n)
+                settings.remove(QStringLiteral("LastCountry_ListCountries%1").arg(n));
+        });
     }
 
     void theCatchAllRowComesFirstThenTheRecentCountriesThenEurope()

@@ -19,22 +19,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("scoped");
+        QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("result");
         const QString sheet = QStringLiteral("QTreeWidget { color: red; } QTreeWidget::item { color: blue; }");
-        QTest::newRow("scoped") << "Stations" << true
+        QTest::newRow("scoped") << "Stations" << true << sheet
                                 << "QTreeWidget#Stations { color: red; } QTreeWidget#Stations::item { color: blue; }";
-        QTest::newRow("scoped without a name") << "" << true << sheet;
-        QTest::newRow("unscoped") << "Stations" << false << sheet;
+        QTest::newRow("scoped without a name") << "" << true << sheet << sheet;
+        QTest::newRow("unscoped") << "Stations" << false << sheet << sheet;
+        QTest::newRow("longer class names and object names stay")
+            << "Stations" << true
+            << "QTreeWidget, QTreeWidgetItem { color: red; } #QTreeWidget { color: blue; } .QTreeWidget { }"
+            << "QTreeWidget#Stations, QTreeWidgetItem { color: red; } #QTreeWidget { color: blue; } "
+               ".QTreeWidget#Stations { }";
     }
     void aScopedSheetNamesTheWidget()
     {
         QFETCH(QString, name);
         QFETCH(bool, scoped);
+        QFETCH(QString, sheet);
         QFETCH(QString, result);
         QTreeWidget list;
         list.setObjectName(name);
-        setScopedStyleSheet(&list, QStringLiteral("QTreeWidget { color: red; } QTreeWidget::item { color: blue; }"),
-                            scoped);
+        setScopedStyleSheet(&list, sheet, scoped);
         QCOMPARE(list.styleSheet(), result);
     }
 };

@@ -3,6 +3,7 @@
 #include "player/dialogs/searchdlg.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/searchhistory.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -62,11 +63,12 @@ bool acceleratorsAreUnique(const QMenu& menu)
 
 void setAdministrator(bool on)
 {
-    QSettings shared(AppSettings::instance().dataFolder() + "/Ondrel/Velmora.ini", QSettings::IniFormat);
-    if (on)
-        shared.setValue("username", "quelmar");
-    else
-        shared.remove("username");
+    StorageTest::editIni(AppSettings::instance().dataFolder() + "/Ondrel/Velmora.ini", [on](QSettings& shared) {
+        if (on)
+            shared.setValue("username", "quelmar");
+        else
+            shared.remove("username");
+    });
 }
 
 // A dialog shown without a nested loop, as exec() would show it.
@@ -187,6 +189,7 @@ private slots:
         QCOMPARE(dialog.cbSearch->maxVisibleItems(), 25);
         dialog.show();
         dialog.close();
+        QVERIFY(AppSettings::instance().flush());
         QVERIFY(QSettings().contains("WindowSearchDlgClass"));
     }
 

@@ -166,6 +166,28 @@ private slots:
         QVERIFY(!count->isEnabled());
     }
 
+    // The page reads its settings when loaded, and only then; showing the
+    // stored start-up action stores nothing, and checking OK saves nothing.
+    void thePageReadsWhenLoadedAndOkChecksWithoutSaving()
+    {
+        store("StartLastPlayedStation", true);
+        store("Proxy", "127.0.0.1:3128");
+        store("TopStationsToolbar", 7);
+        SettingsGeneralTab tab;
+        QCOMPARE(tab.findChild<QComboBox*>("cbStartUp")->currentIndex(), 0);
+        QCOMPARE(tab.findChild<QLineEdit*>("teProxy")->text(), QString());
+        tab.loadSettings();
+        QCOMPARE(tab.findChild<QComboBox*>("cbStartUp")->currentData().toInt(), 1);
+        QCOMPARE(tab.findChild<QLineEdit*>("teProxy")->text(), QString("127.0.0.1:3128"));
+        QCOMPARE(tab.findChild<QSpinBox*>("sbTopStationsToolbar")->value(), 7);
+        QVERIFY(!tab.isModified());
+        tab.findChild<QCheckBox*>("chkMinimizeToSysTray")->click();
+        tab.findChild<QLineEdit*>("teProxy")->setText("127.0.0.1:8080");
+        QVERIFY(tab.canAccept());
+        QCOMPARE(storedValue("MinimizeToTray"), QVariant());
+        QCOMPARE(storedValue("Proxy").toString(), QString("127.0.0.1:3128"));
+    }
+
     void theStartUpActionIsStoredAtOnce()
     {
         Page page;

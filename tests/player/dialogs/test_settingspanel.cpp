@@ -1,9 +1,13 @@
 #include "player/dialogs/basesettingstab.h"
 #include "player/dialogs/settingspanel.h"
 #include "player/dialogs/settingsrecordingtab.h"
+#include "player/storage/settingsstore.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -58,6 +62,8 @@ class TestSettingsPanel : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder()); }
+
     void theFrameIsTheSettingsWindowWithOkAndCancel()
     {
         SettingsPanel panel;
@@ -121,7 +127,8 @@ private slots:
         QCOMPARE(panel.tabWidget()->tabText(1), QString("Sound"));
     }
 
-    void aPageThatRefusesKeepsTheDialogOpenWithoutReport()
+    // Every page checks before any page saves: a refusal stores nothing.
+    void aPageThatRefusesKeepsTheDialogOpenWithoutSaveOrReport()
     {
         QStringList log;
         SettingsPanel panel;
@@ -132,9 +139,49 @@ private slots:
         QSignalSpy changed(&panel, &SettingsPanel::signal_settingsChanged);
         panel.show();
         pressOk(panel);
-        QCOMPARE(log.filter("save"), QStringList{"General save"});
+        QCOMPARE(log.filter("save"), QStringList());
         QCOMPARE(changed.size(), 0);
         QVERIFY(panel.isVisible());
+    }
+
+    // The real pages each save once on OK, and the store writes only what
+    // changed: the file is not touched for an OK without a change, and
+    // written once for one change.
+    void okWritesTheSettingsFileOnlyForAChange_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("nothing changed") << QString() << QString() << QString() << 0;
+        QTest::newRow("a check box") << "chkMinimizeToSysTray" << "MinimizeToTray" << "true" << 1;
+        QTest::newRow("the proxy") << "teProxy" << "Proxy" << "127.0.0.1:3128" << 1;
+    }
+
+    void okWritesTheSettingsFileOnlyForAChange()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QString, saved);
+        QFETCH(int, writes);
+        AppSettings& settings = StorageTest::settings();
+        {
+            SettingsPanel first;
+            pressOk(first);
+        }
+        QVERIFY(settings.flush());
+        QSignalSpy written(&settings.store(), &SettingsStore::signal_saved);
+        SettingsPanel panel;
+        panel.show();
+        if (auto* box = control.isEmpty() ? nullptr : panel.findChild<QCheckBox*>(control))
+            box->click();
+        if (auto* edit = control.isEmpty() ? nullptr : panel.findChild<QLineEdit*>(control))
+            edit->setText(saved);
+        pressOk(panel);
+        QVERIFY(settings.flush());
+        QCOMPARE(written.size(), writes);
+        if (!key.isEmpty())
+            QCOMPARE(StorageTest::iniValue(settings.settingsFilePath(), key).toString(), saved);
     }
 
     void cancelSavesNothingAndReportsNothing()

@@ -158,6 +158,7 @@ private slots:
         QFETCH(QString, text);
         settings().SetVolume(volume);
         SettingsSoundTab tab;
+        tab.loadSettings();
         QCOMPARE(tab.findChild<QLabel*>("lblDefVolume")->text(), text);
         auto* slider = tab.findChild<QSlider*>("sldVolume");
         QCOMPARE(slider->value(), volume);
@@ -170,6 +171,7 @@ private slots:
     void theVolumeDefaultsToTwenty()
     {
         SettingsSoundTab tab;
+        tab.loadSettings();
         QCOMPARE(tab.findChild<QSlider*>("sldVolume")->value(), 20);
         QCOMPARE(tab.findChild<QSlider*>("sldVolume")->maximum(), 100);
     }

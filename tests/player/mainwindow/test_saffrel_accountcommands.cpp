@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QTimer>
 
 using namespace WindowTesting;
@@ -57,6 +59,31 @@ private:
 
     QTimer m_poll;
     QDialog* m_last = nullptr;
+};
+
+// The directory's account requests, each answered "ok" with the message;
+// the windows of the test ask it while it lives.
+class AccountService
+{
+public:
+    explicit AccountService(const QByteArray& message)
+    {
+        m_server.route("/dravikstationsxml.aspx",
+                       HttpRoute::text("<reply><return>ok</return><message>" + message + "</message></reply>",
+                                       "text/xml"));
+    }
+    ~AccountService() { useDirectory(kClosedDirectory); }
+
+    bool start()
+    {
+        if (!m_server.start())
+            return false;
+        useDirectory(m_server.url().toString());
+        return true;
+    }
+
+private:
+    TestSupport::LocalHttpServer m_server;
 };
 
 } // namespace
@@ -109,6 +136,34 @@ private slots:
         QVERIFY(StorageTest::settings().isSignedIn());
     }
 
+    // A changed password signs the account out: the window shows it at
+    // once, also when the restart is declined.
+    void aChangedPasswordShowsTheWindowSignedOut()
+    {
+        BASS::BaseRadioAPI::User signedIn = BASS::BaseRadioAPI::getUser();
+        signedIn.passwordHash = md5HexUtf8(QStringLiteral("old"));
+        BASS::BaseRadioAPI::setUser(signedIn);
+        AccountService service("Changed");
+        QVERIFY(service.start());
+        RestartCountingWindow window;
+        QVERIFY(window.actionSign_out->isEnabled());
+        QVERIFY(window.userInfoLabel->text().contains(QStringLiteral("bob")));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.onDialog(QStringLiteral("NewPasswordDialog"), [](QDialog* dialog) {
+            auto* form = static_cast<NewPasswordDlg*>(dialog);
+            form->tePassword->setText(QStringLiteral("new secret"));
+            form->btOkBox->button(QDialogButtonBox::Ok)->click();
+        });
+
+        window.actionChange_your_password->trigger();
+
+        QCOMPARE(boxes.texts(), QStringList{"Password has been changed"});
+        QVERIFY(!StorageTest::settings().isSignedIn());
+        QVERIFY(!window.actionSign_out->isEnabled());
+        QVERIFY(!window.actionChange_your_password->isEnabled());
+        QVERIFY(!window.userInfoLabel->text().contains(QStringLiteral("bob")));
+    }
+
     // Without a restart the window shows the new account's favourites only.
     void signingInAsAnotherAccountShowsItsFavourites()
     {
@@ -117,12 +172,8 @@ private slots:
         StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
         const QString bobs = storeFavourite(QStringLiteral("Bobs"));
         QVERIFY(!carols.isEmpty() && !bobs.isEmpty());
-        TestSupport::LocalHttpServer server;
-        server.route("/dravikstationsxml.aspx",
-                     HttpRoute::text("<reply><return>ok</return><message>UserID: 4712</message></reply>", "text/xml"));
-        QVERIFY(server.start());
-        useDirectory(server.url().toString());
-        const auto closeDirectory = qScopeGuard([] { useDirectory(kClosedDirectory); });
+        AccountService service("UserID: 4712");
+        QVERIFY(service.start());
         Saffrel window;
         Saffrel::favoriteStations().load();
         QVERIFY(Saffrel::favoriteStations().findStation(bobs));

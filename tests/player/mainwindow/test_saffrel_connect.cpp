@@ -14,6 +14,7 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -277,6 +278,37 @@ private slots:
         QVERIFY(stream);
         QCOMPARE(stream->GetStation().GetStationID(), id);
         window.abortConnecting();
+    }
+
+    // A station the directory knows by its id plays the address that the
+    // directory's reply names.
+    void aDirectoryStationLinkLooksUpTheStationsAddress()
+    {
+        const QString reply = QStringLiteral("<stations><RadioStations><StationID>D7</StationID><StationName>By Id"
+                                             "</StationName><RadioStreams><StreamID>D7-1</StreamID><URL>%1</URL>"
+                                             "<Bitrate>128</Bitrate><StreamType>1</StreamType></RadioStreams>"
+                                             "</RadioStations></stations>")
+                                  .arg(radioUrl().toHtmlEscaped());
+        m_web.route("/radiostations3xml.aspx", HttpRoute::text(reply.toUtf8(), "text/xml"));
+        Saffrel window;
+        // Started while no directory answers, so that no sign-in is asked for.
+        window.slot_selectFavs();
+        QTRY_VERIFY(window.isOffline());
+        WindowTesting::useDirectory(m_web.url().toString());
+        const auto closeDirectory = qScopeGuard([] { WindowTesting::useDirectory(WindowTesting::kClosedDirectory); });
+        m_web.clearRequests();
+
+        AppStream* stream =
+            window.connectStreamUrl(AppSettings::directoryBaseUrl() + "radiostations3xml.aspx?station_id=D7", nullptr);
+        QVERIFY(stream);
+        QTRY_COMPARE_WITH_TIMEOUT(stream->GetStatus(), int(AppStream::STATUS_PLAYING), 20000);
+        QCOMPARE(stream->GetURL(), radioUrl());
+        QCOMPARE(stream->GetStation().GetStationID(), QStringLiteral("D7"));
+        const QList<TestSupport::HttpRequest> asked = m_web.requests();
+        QVERIFY(std::any_of(asked.cbegin(), asked.cend(), [](const TestSupport::HttpRequest& request) {
+            return request.target == "/radiostations3xml.aspx?station_id=D7";
+        }));
+        window.stopStation(stream, false, false);
     }
 
     void anEmptyRecordIsReportedOnce_data()

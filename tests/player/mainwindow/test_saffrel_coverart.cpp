@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -24,6 +25,7 @@ namespace {
 
 const QSize kLabelSize(200, 150);
 const QSize kCoverSize(600, 600);
+const int kShortCoverArtLimitMs = 4000;
 
 QByteArray trackInfoReply(const QString& base)
 {
@@ -76,6 +78,7 @@ private slots:
         m_covers.route("/2.0/", HttpRoute::text(trackInfoReply(base()), "text/xml"));
         m_radio.setTitle(QByteArray());
     }
+    void cleanup() { AppSettings::instance().SetScaleCoverArt(true); }
 
     void aPictureIsScaledDownOnlyWhenLargerBothWays_data()
     {
@@ -93,11 +96,13 @@ private slots:
         QFETCH(QSize, picture);
         QFETCH(bool, stretch);
         QFETCH(QSize, shown);
+        // The stored option holds from the window's start.
+        AppSettings::instance().SetScaleCoverArt(stretch);
         Saffrel window;
+        QCOMPARE(window.actionStretch_cover_art->isChecked(), stretch);
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);
         window.lblCoverArt->resize(kLabelSize);
-        window.coverArtStretch = stretch;
         QPixmap cover(picture);
         cover.fill(Qt::darkGreen);
 
@@ -179,19 +184,23 @@ private slots:
         window.slot_stopAll();
     }
 
-    void aLookUpThatNeverAnswersEndsItsAnimationAfterTwentySeconds()
+    // Twenty seconds in the program; the test sets a shorter limit. The
+    // animation must still run halfway into it.
+    void aLookUpThatNeverAnswersEndsItsAnimationAtTheTimeLimit()
     {
         HttpRoute silent;
         silent.silentRequests = -1;
         m_covers.route("/2.0/", silent);
         Saffrel window;
+        QCOMPARE(window.coverArtTimeLimit(), 20000);
+        window.setCoverArtTimeLimit(kShortCoverArtLimitMs);
         AppStream* stream = play(window, m_radio);
         QVERIFY(stream);
 
         m_radio.setTitle("A - B");
         QTRY_VERIFY_WITH_TIMEOUT(window.isCoverArtBusy(), 10000);
         QCOMPARE(window.lblCoverArt->movie() != nullptr, true);
-        QTest::qWait(15000);
+        QTest::qWait(kShortCoverArtLimitMs / 2);
         QVERIFY(window.isCoverArtBusy());
 
         QTRY_VERIFY_WITH_TIMEOUT(!window.isCoverArtBusy(), 10000);
@@ -223,8 +232,39 @@ private slots:
         window.slot_stopAll();
     }
 
+    // Both streams' look-ups find nothing at the same time: each asks
+    // once more for its own song, whatever the other one asked.
+    void eachStreamRetriesItsOwnLookUp()
+    {
+        m_covers.route("/2.0/", HttpRoute::text(kNotFoundReply, "text/xml"));
+        Saffrel window;
+        AppStream* other = play(window, m_second);
+        AppStream* current = play(window, m_radio);
+        QVERIFY(other && current);
+        m_covers.clearRequests();
+
+        m_second.setTitle("C - D");
+        m_radio.setTitle("A - B");
+
+        QTRY_COMPARE_WITH_TIMEOUT(lookUpsOf("A") + lookUpsOf("C"), 4, 20000);
+        QCOMPARE(lookUpsOf("A"), 2);
+        QCOMPARE(lookUpsOf("C"), 2);
+        window.slot_stopAll();
+        m_second.setTitle(QByteArray());
+    }
+
 private:
     QString base() const { return m_covers.url(QString()).toString(); }
+    // The track look-ups of the artist that reached the service.
+    int lookUpsOf(const QString& artist) const
+    {
+        int count = 0;
+        for (const TestSupport::HttpRequest& request : m_covers.requests()) {
+            if (QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(QStringLiteral("artist")) == artist)
+                ++count;
+        }
+        return count;
+    }
     AppStream* play(Saffrel& window, const IcyTestServer& server)
     {
         const QString url = server.url(QStringLiteral("/")).toString();

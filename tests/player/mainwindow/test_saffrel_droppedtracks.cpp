@@ -2,6 +2,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -64,8 +65,8 @@ private slots:
         useInstalledProgram();
         m_server.route("/lookup", lookupRoute());
         QVERIFY(m_server.start());
-        QSettings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat)
-            .setValue("Services/SpotifyLookup", m_server.url("/lookup?uri=").toString());
+        StorageTest::writeIni(AppSettings::instance().settingsFilePath(), "Services/SpotifyLookup",
+                              m_server.url("/lookup?uri=").toString());
     }
 
     void aTrackLinkIsReadInBothForms_data()

@@ -7,6 +7,7 @@
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
@@ -220,11 +221,11 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, lookup);
         const QString shared = AppSettings::instance().settingsFilePath();
-        QSettings(shared, QSettings::IniFormat).setValue(QStringLiteral("Services/SpotifyLookup"), host);
+        StorageTest::writeIni(shared, QStringLiteral("Services/SpotifyLookup"), host);
         Saffrel window;
         QVERIFY(drop(window, dropData(QStringLiteral("urls:spotify:track:6rqh"))));
         QCOMPARE(window.spotifyLookupUrl(), lookup + QStringLiteral("spotify%3Atrack%3A6rqh"));
-        QSettings(shared, QSettings::IniFormat).remove(QStringLiteral("Services/SpotifyLookup"));
+        StorageTest::editIni(shared, [](QSettings& file) { file.remove(QStringLiteral("Services/SpotifyLookup")); });
     }
 
     // The reply names the title first, then the artist.
@@ -236,10 +237,11 @@ private slots:
                                                              "text/xml"));
         QVERIFY(lookup.start());
         const QString shared = AppSettings::instance().settingsFilePath();
-        QSettings(shared, QSettings::IniFormat)
-            .setValue(QStringLiteral("Services/SpotifyLookup"), lookup.url(QStringLiteral("/lookup?uri=")).toString());
-        const auto restore = qScopeGuard(
-            [&shared] { QSettings(shared, QSettings::IniFormat).remove(QStringLiteral("Services/SpotifyLookup")); });
+        StorageTest::writeIni(shared, QStringLiteral("Services/SpotifyLookup"),
+                              lookup.url(QStringLiteral("/lookup?uri=")).toString());
+        const auto restore = qScopeGuard([&shared] {
+            StorageTest::editIni(shared, [](QSettings& file) { file.remove(QStringLiteral("Services/SpotifyLookup")); });
+        });
         Saffrel window;
         window.tabsFrame->openPanes();
 

@@ -17,12 +17,15 @@
 #include "qtextlib/lineeditfilter.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
@@ -323,6 +326,49 @@ private slots:
         QCOMPARE(fresh.sortColumn(), 2);
     }
 
+    // The logo page is made when first shown; a favourite played before
+    // that, or while the page was hidden, shows its new count when the
+    // page shows.
+    void aPlayBeforeTheLogoPageShowsIsOnItsBadge_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("before the page was first shown") << false;
+        QTest::newRow("while the page was hidden") << true;
+    }
+
+    void aPlayBeforeTheLogoPageShowsIsOnItsBadge()
+    {
+        QFETCH(bool, shownBefore);
+        TestSupport::IcyTestServer radio;
+        QVERIFY(PlayingTesting::startRadio(radio));
+        Preset played = paneFavourite(QStringLiteral("Played Radio"), radio.url(QStringLiteral("/")).toString(), 7);
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&played, WindowConstants::kSaveWithUpdate));
+        // The other tests know two favourites.
+        const auto restore = qScopeGuard([&played] { StationFavoritesDatabase::instance().removeStation(&played); });
+        const QString badgeId = QStringLiteral("#idPlayCount_") + played.stationId();
+        // Its start-up opens the sound.
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavoritesFrame* pane = started.pane();
+        if (shownBefore) {
+            pane->switchView();
+            QTRY_VERIFY(!StationViewTesting::element(*pane->logoView(), badgeId).isNull());
+            pane->switchView();
+        }
+        QCOMPARE(pane->isLogoPageBuilt(), shownBefore);
+        AppStream* stream = started.window.connectStation(played);
+        QVERIFY(stream && PlayingTesting::waitForPlaying(stream));
+        QTRY_COMPARE(PresetCache::find(played.stationId())->playCount(), 8);
+        started.window.slot_stopAll();
+
+        pane->switchView();
+        TreeFavoritesView* view = pane->logoView();
+        QTRY_VERIFY(!StationViewTesting::element(*view, badgeId).isNull());
+        QTRY_COMPARE(StationViewTesting::element(*view, badgeId).attribute(QStringLiteral("title")),
+                     QStringLiteral("Played 8 times"));
+        QCOMPARE(StationViewTesting::element(*view, badgeId).toPlainText(), QStringLiteral("8"));
+    }
+
     void theUsersOwnStationsShowOnceWithTheirFlag()
     {
         Preset own = paneFavourite(QStringLiteral("Own Stream"), QStringLiteral("http://127.0.0.1:9/own"), 0);
@@ -461,6 +507,45 @@ private slots:
         QString url = QStringLiteral("unchanged");
         view.logoUrl(station, &url);
         QCOMPARE(url, QString());
+    }
+
+    // The favourite's record may go with the store's entry: the three kinds
+    // of list that showed it paint and scroll on without it (run under
+    // AddressSanitizer, a use of the freed record would end the test).
+    void aFavouriteRemovedWhileThreeListsShowItLeavesThemSafeToPaintAndScroll()
+    {
+        AppSettings::instance().SetFavsView(1);
+        FavouritesPaneWindow started;
+        QVERIFY(started.waitForStartUp());
+        TreeFavorites* list = started.pane()->favoritesList();
+        TreeFavoritesView* view = started.pane()->logoView();
+        const QString id = m_jazz.stationId();
+        QTRY_VERIFY(view->containsStation(id));
+        auto* widget = new StationListTesting::TestStationList;
+        started.window.tabsFrame->addStationList(widget, TreeTabsFrame::OwnStationsPane, QStringLiteral("Mine"));
+        BASS::Station found;
+        StationListTesting::fill(found, {id, m_jazz.stationName()});
+        widget->feed(found);
+        QVERIFY(widget->stationItemById(id));
+
+        Preset removed = *Saffrel::favoriteStations().findStation(id);
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        QVERIFY(started.window.removeFromFavorites(&removed));
+        QVERIFY(Saffrel::favoriteStations().findStation(id).isNull());
+
+        const QList<QAbstractScrollArea*> areas{list, widget};
+        for (QAbstractScrollArea* area : areas) {
+            area->grab();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            area->grab();
+        }
+        view->page()->mainFrame()->setScrollPosition(QPoint(0, 1000));
+        view->grab();
+        QCOMPARE(favouriteListNames(list), QStringList{QStringLiteral("Morning News")});
+        QTRY_VERIFY(!view->containsStation(id));
+        QVERIFY(!widget->stationItemById(id)->isFavorite());
+        view->grab();
     }
 
 private:

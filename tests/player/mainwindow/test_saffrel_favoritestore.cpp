@@ -4,6 +4,8 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/unwritablefolder.h"
+
 
 using namespace WindowTesting;
 using TestSupport::ModalBoxHelper;
@@ -58,6 +60,37 @@ private slots:
         QVERIFY(!preset.isFavorite());
         QVERIFY(boxes.texts().isEmpty());
         QVERIFY(!StationFavoritesDatabase::instance().containsStation(preset.stationId()));
+    }
+
+    // The database refuses the station: the status bar says why, the
+    // station stays listed and marked as not saved, and the next favourite
+    // stored once the database takes writes again stores it too.
+    void aFavouriteTheDatabaseRefusesStaysListedUntilTheNextChangeSavesIt()
+    {
+        Saffrel window;
+        ModalBoxHelper boxes;
+        StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
+        Preset refused = favourite(QStringLiteral("Refused Radio"));
+        refused.ensureStationId();
+        {
+            const TestSupport::UnwritableFolder unwritable(QFileInfo(favorites.filePath()).path());
+            QVERIFY(!window.addToFavorites(&refused, false));
+        }
+        QVERIFY(!favorites.errorText().isEmpty());
+        QVERIFY2(window.statusBar->currentMessage().contains(favorites.errorText()),
+                 qPrintable(window.statusBar->currentMessage()));
+        QVERIFY(window.statusBar->currentMessage().contains(QStringLiteral("Refused Radio")));
+        QVERIFY(window.isFavoriteStation(refused.stationId()));
+        QVERIFY(window.isUnsavedFavorite(refused.stationId()));
+        QVERIFY(!favorites.containsStation(refused.stationId()));
+
+        Preset next = favourite(QStringLiteral("Next Radio"));
+        next.ensureStationId();
+        QVERIFY(window.addToFavorites(&next, false));
+        QVERIFY(favorites.containsStation(refused.stationId()));
+        QVERIFY(favorites.containsStation(next.stationId()));
+        QVERIFY(!window.isUnsavedFavorite(refused.stationId()));
+        QVERIFY(boxes.texts().isEmpty());
     }
 
     void theCachedRecordFollows()

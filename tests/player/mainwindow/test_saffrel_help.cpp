@@ -76,9 +76,9 @@ private slots:
         m_site.route("/talk", TestSupport::HttpRoute::text("<html></html>", "text/html"));
         // Read once, when the settings are first used.
         const QString shared = StorageTest::defaultDataFolder() + "/Ondrel/Velmora.ini";
-        StorageTest::writeIni(shared, "Services/WebSite", m_site.url().toString());
-        StorageTest::writeIni(shared, "Services/TalkStationName", "talk");
-        StorageTest::writeIni(shared, "Services/TalkStationSite", m_site.url("/talk").authority() + "/talk");
+        StorageTest::writeIniBeforeStart(shared, "Services/WebSite", m_site.url().toString());
+        StorageTest::writeIniBeforeStart(shared, "Services/TalkStationName", "talk");
+        StorageTest::writeIniBeforeStart(shared, "Services/TalkStationSite", m_site.url("/talk").authority() + "/talk");
         QVERIFY(StorageTest::settings().helpPageUrl().startsWith(m_site.url().toString()));
     }
 

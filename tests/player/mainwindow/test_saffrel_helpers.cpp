@@ -184,6 +184,8 @@ private slots:
 
     // The stored country answers at once; else the answer comes after a
     // look-up in the background, which the callers of the meantime share.
+    // An address stored when no country was found is looked up again in
+    // the next run, not again in the same one.
     void countryIsLookedUpWhenMissingOrAnAddress_data()
     {
         QTest::addColumn<QString>("stored");
@@ -193,14 +195,18 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("pageRequests");
+        QTest::addColumn<QString>("then");
         const QString chile = locationReply("10.1.2.3", "Chile");
-        QTest::newRow("stored country") << "Norway" << true << chile << "Norway" << "Norway" << "Norway" << 0;
-        QTest::newRow("stored address") << "0.1.2.3" << true << chile << "" << "Chile" << "Chile" << 1;
+        QTest::newRow("stored country") << "Norway" << true << chile << "Norway" << "Norway" << "Norway" << 0
+                                        << "Norway";
+        QTest::newRow("stored address") << "0.1.2.3" << true << chile << "" << "Chile" << "Chile" << 1 << "Chile";
+        QTest::newRow("address of an earlier run") << "10.1.2.3" << true << chile << "" << "Chile" << "Chile" << 1
+                                                   << "Chile";
         QTest::newRow("only an address") << "" << true << locationReply("10.1.2.3", "") << "" << "10.1.2.3"
-                                         << "10.1.2.3" << 1;
+                                         << "10.1.2.3" << 1 << "10.1.2.3";
         QTest::newRow("place unknown") << "Unknown" << true << QString("<Response></Response>") << ""
-                                       << "10.1.2.3" << "10.1.2.3" << 1;
-        QTest::newRow("look-up refused") << "" << false << chile << "" << "Unknown" << "" << 0;
+                                       << "10.1.2.3" << "10.1.2.3" << 1 << "10.1.2.3";
+        QTest::newRow("look-up refused") << "" << false << chile << "" << "Unknown" << "" << 0 << "";
     }
 
     void countryIsLookedUpWhenMissingOrAnAddress()
@@ -231,6 +237,10 @@ private slots:
         });
         QCOMPARE(int(pages), pageRequests);
         QVERIFY(!window.countryLookup().isRunning());
+        QString then;
+        window.getUserCountry(then, false);
+        QTEST(then, "then");
+        QTRY_VERIFY(!window.countryLookup().isRunning());
     }
 
     // An answer waits for the look-up and goes nowhere when its receiver

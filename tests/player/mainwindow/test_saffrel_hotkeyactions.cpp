@@ -54,10 +54,12 @@ private slots:
         window.registerHotkeys();
         QVERIFY(window.hotkeyIds().contains(106));
         TestSupport::PopupMenuHelper menus;
-        // The menu runs inside the wait, where the hot key arrives.
-        const bool opened = menus.run([] {
+        // The menu runs inside the wait, where the hot key arrives; the
+        // helper has read it once its entries are there, and run() says
+        // whether it opened.
+        const bool opened = menus.run([&menus] {
             pressX11Key({XK_Super_L}, XK_s);
-            QTest::qWait(1500);
+            static_cast<void>(QTest::qWaitFor([&menus] { return !menus.entries().isEmpty(); }, 15000));
         });
         window.unregisterHotkeys();
         QVERIFY(opened);

@@ -90,7 +90,6 @@ private slots:
         emit list->directory()->signal_stationFound(&station);
         TreeStationView view;
         showNavigationStations(view, {QStringLiteral("N1"), QStringLiteral("N2")});
-        window.tabsFrame->addView(&view);
         QTreeWidgetItem* row = list->topLevelItem(0);
         QVERIFY(row);
         QVERIFY(row->text(6).isEmpty());
@@ -111,7 +110,6 @@ private slots:
         setMainWindow(&window);
         TreeStationView view;
         showNavigationStations(view, {QStringLiteral("S1"), QStringLiteral("S2")});
-        window.tabsFrame->addView(&view);
         Dravik::Schedule schedule;
         schedule.preset.setStationId(QStringLiteral("S1"));
         schedule.preset.setStationName(QStringLiteral("Navigation S1"));
@@ -130,7 +128,6 @@ private slots:
         setMainWindow(&window);
         TreeStationView view;
         showNavigationStations(view, {QStringLiteral("E1")});
-        window.tabsFrame->addView(&view);
         QSignalSpy loaded(&view, &QWebView::loadFinished);
         window.updateStation(nullptr, true);
         QTRY_VERIFY(!loaded.isEmpty());
@@ -162,7 +159,7 @@ private slots:
         QCOMPARE(stations.size(), count);
     }
 
-    // The panes' own views take the station changes; the Recently Played
+    // The panes' own views are their wrappers'; the Recently Played
     // list's favourite commands reach the window's favourites.
     void thePanesViewsAndListsAreWiredToTheHostAndTheWindow()
     {
@@ -176,8 +173,6 @@ private slots:
         QVERIFY(newStations && featured && recent);
         QCOMPARE(host.wrapper(TreeTabsFrame::NewStationsPane)->view(), newStations->newStationsView());
         QCOMPARE(host.wrapper(TreeTabsFrame::FeaturedPane)->view(), featured->featuredView());
-        QVERIFY(host.findView(newStations->newStationsView()));
-        QVERIFY(host.findView(featured->featuredView()));
 
         Preset preset = station(QStringLiteral("Recent Favourite"), {m_radio.url("/r1").toString()});
         emit recent->recentList()->signal_addFavorite(&preset);
@@ -193,7 +188,6 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         TreeStationView view;
-        window.tabsFrame->addView(&view);
         // 100: the view's own station-update request.
         view.slot_bnAPIStarted(100);
         QVERIFY(QGuiApplication::overrideCursor());

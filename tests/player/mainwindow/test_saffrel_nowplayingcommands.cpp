@@ -4,6 +4,7 @@
 #include "player/dialogs/lyricspanel.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/settings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -404,9 +405,8 @@ private slots:
         QVERIFY(lyricsService.start());
         lyricsService.route("/lyricssearch.aspx",
                             HttpRoute::text("<Results><Lyrics>One more time\nwe celebrate</Lyrics></Results>"));
-        QSettings shared(QT_EXT::Settings::programFolder() + QStringLiteral("/Ondrel/Velmora.ini"), QSettings::IniFormat);
-        shared.setValue("Services/LyricsSearch", lyricsService.url().toString());
-        shared.sync();
+        StorageTest::writeIni(QT_EXT::Settings::programFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
+                              "Services/LyricsSearch", lyricsService.url().toString());
         // The song's cover art would be looked up off loopback.
         const bool coverArt = AppSettings::instance().GetDownloadCoverArt();
         AppSettings::instance().SetDownloadCoverArt(false);

@@ -265,6 +265,32 @@ private slots:
         useDirectory(kClosedDirectory);
     }
 
+    // Each refresh sends the whole list again; a rule held already is not
+    // added twice.
+    void aRefreshAgainAddsNoRuleTwice()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route(kCoordExcludeListPath,
+                     HttpRoute::text("<x><ExcludeList><Text>Repeated Jingle</Text><Type>Abs</Type></ExcludeList></x>",
+                                     "text/xml"));
+        Saffrel window;
+        // Started while no directory answers, so that no sign-in is asked for.
+        window.slot_selectFavs();
+        QTRY_VERIFY(window.isOffline());
+        useDirectory(server.url().toString());
+        ModalBoxHelper boxes;
+        const int before = BASS::BassQt::GetMetaDataListCount();
+        for (int refresh = 1; refresh <= 2; ++refresh) {
+            window.slot_refreshFromServer();
+            QVERIFY(boxes.waitForBoxes(refresh, 10000));
+            QCOMPARE(server.requestCount(), refresh);
+            QCOMPARE(BASS::BassQt::GetMetaDataListCount(), before + 1);
+        }
+        QVERIFY(BASS::BassQt::IsExcludedTitle("Repeated Jingle"));
+        useDirectory(kClosedDirectory);
+    }
+
     void aSecondRefreshWhileOneRunsIsRefused()
     {
         LocalHttpServer server;

@@ -4,6 +4,7 @@
 #include "player/dialogs/settingspanel.h"
 #include "player/playback/eventstartrecording.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/stationevents.h"
 #include "tests/bassqt/icystation.h"
 #include "tests/player/dialogs/settingscontrols.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -435,6 +436,25 @@ private slots:
         stream->stopStream(false);
     }
 
+    // The station lists learn which stations record from the window's
+    // start and stop, and from a stream that closes while it records.
+    void theStationListsLearnWhichStationsRecord()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, m_radio, "Marked Radio");
+        QVERIFY(stream);
+        const QString id = stream->GetStationID();
+        const StationEvents& events = StationEvents::instance();
+        QVERIFY(window.startStreamRecording(stream, false, true, nullptr));
+        QVERIFY(events.isRecording(id));
+        window.stopStreamRecording(stream, false, nullptr);
+        QVERIFY(!events.isRecording(id));
+        QVERIFY(window.startStreamRecording(stream, false, true, nullptr));
+        QVERIFY(events.isRecording(id));
+        window.stopStation(stream, false, false);
+        QTRY_VERIFY(!events.isRecording(id));
+    }
+
     // The report is queued: a stream closed meanwhile is left alone.
     void theEndOfAClosedStreamIsIgnored()
     {
@@ -623,8 +643,10 @@ private slots:
         Saffrel window;
         AppStream* stream = play(window, m_radio, "Pending Radio");
         QVERIFY(stream);
-        QVERIFY(window.startStreamRecording(stream, true, false, nullptr));
+        // The stream starts with a request; the user records before it is due.
         stream->SetRecordRequest(1);
+        window.streamStarted(stream, false);
+        QVERIFY(window.startStreamRecording(stream, true, false, nullptr));
 
         window.slot_StartRecording();
 
@@ -633,6 +655,34 @@ private slots:
         QVERIFY(!stream->HasRecordRequest());
         window.stopStreamRecording(stream, false, nullptr);
         stream->stopStream(false);
+    }
+
+    // A stream that connected with a record request records itself,
+    // whichever stream is current by the time its recording starts.
+    void aPendingRecordingRecordsTheStreamThatAskedNotTheCurrentOne()
+    {
+        IcyTestServer other;
+        IcyTestServer::Options options;
+        options.burstBytes = 64000;
+        QVERIFY(other.start(MediaFixtures::contents(MediaFixtures::Mp3), options));
+        Saffrel window;
+        AppStream* playing = play(window, other, "Playing Radio");
+        AppStream* asking = play(window, m_radio, "Scheduled Radio");
+        QVERIFY(playing && asking);
+        asking->SetRecordRequest(1);
+        // Its connect makes the asking stream current, which sets off its
+        // pending recording; the other is made current again before that.
+        window.setCurrentStream(asking, true);
+        window.setCurrentStream(playing, true);
+        QCOMPARE(window.currentStream(), playing);
+
+        QTRY_VERIFY_WITH_TIMEOUT(asking->IsRecording(), 5000);
+        QCOMPARE(asking->GetRecordingMode(), 1);
+        QVERIFY(!asking->HasRecordRequest());
+        QVERIFY(!playing->IsRecording());
+        window.stopStreamRecording(asking, false, nullptr);
+        for (AppStream* stream : {playing, asking})
+            stream->stopStream(false);
     }
 
     // An Ogg station is encoded to MP3, with what the settings page chose.

@@ -124,28 +124,34 @@ private slots:
         QCOMPARE(checkedFormats(window), QStringList {"actionRecord_to_RAW"});
     }
 
-    void theSplitActionSwitchesTheSettingAndItsCheckFollows_data()
+    void theSplitActionSwitchesTheSettingAndTheCheckAndTheStartMenuFollow_data()
     {
         QTest::addColumn<bool>("split");
         QTest::newRow("from on") << true;
         QTest::newRow("from off") << false;
     }
 
-    void theSplitActionSwitchesTheSettingAndItsCheckFollows()
+    void theSplitActionSwitchesTheSettingAndTheCheckAndTheStartMenuFollow()
     {
         QFETCH(bool, split);
         AppSettings& settings = AppSettings::instance();
         settings.SetSplitRecordings(split);
         Saffrel window;
         QCOMPARE(window.actionSplit_recordings->isChecked(), split);
+        const QStringList menu = menuEntries(window.recordStartMenu);
+        QStringList swapped = menu;
+        swapped.swapItemsAt(0, 1);
 
         window.actionSplit_recordings->trigger();
         QCOMPARE(settings.GetSplitRecordings(), !split);
         QCOMPARE(window.actionSplit_recordings->isChecked(), !split);
+        QCOMPARE(menuEntries(window.recordStartMenu), swapped);
+        QCOMPARE(menuEntries(window.recordStartMenu).first(), QString(split ? "No splitting" : "Split songs"));
 
         window.actionSplit_recordings->trigger();
         QCOMPARE(settings.GetSplitRecordings(), split);
         QCOMPARE(window.actionSplit_recordings->isChecked(), split);
+        QCOMPARE(menuEntries(window.recordStartMenu), menu);
     }
 
 private:

@@ -364,9 +364,9 @@ private slots:
                 QVERIFY(!window.isCleanUpRunning());
                 panel.findChild<QSpinBox*>("sbCleanUpOldRecordingsDays")->setValue(5);
                 button->click();
-                QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
                 QVERIFY(window.isCleanUpRunning());
                 QCOMPARE(button->text(), QString("Stop"));
+                QCOMPARE(storedValue("CleanUpOldRecordingsDays").toInt(), 5);
                 QTRY_COMPARE_WITH_TIMEOUT(button->text(), QString("Delete now"), 20000);
             },
             QDialogButtonBox::Cancel);

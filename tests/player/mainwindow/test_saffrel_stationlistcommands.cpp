@@ -1,6 +1,7 @@
 #include "player/panes/stationproperties.h"
 #include "player/panes/treestations.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
@@ -146,8 +147,8 @@ private slots:
         service.route(path, TestSupport::HttpRoute::text("ok"));
         QVERIFY(service.start());
         BrontalRadioAPI::setStationReportUrl(service.url(QStringLiteral("/")).toString());
-        QSettings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat)
-            .setValue("Services/LikeService", service.url().toString());
+        StorageTest::writeIni(AppSettings::instance().settingsFilePath(), "Services/LikeService",
+                              service.url().toString());
         WindowStationList list(station("Failing Radio", {url(m_radio)}));
         list.choose(entry);
         QVERIFY(service.waitForRequests(1));

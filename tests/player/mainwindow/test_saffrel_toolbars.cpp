@@ -4,6 +4,7 @@
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/qttoolbarmanager.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
@@ -66,8 +67,10 @@ QToolBar* addManagedBar(Saffrel& window, const QString& name)
     return toolBar;
 }
 
+// The settings file as the store leaves it on disk.
 std::unique_ptr<QSettings> storedSettingsFile()
 {
+    AppSettings::instance().flush();
     return std::make_unique<QSettings>(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
 }
 
@@ -323,8 +326,10 @@ private slots:
     void anAcceptedCustomisationIsSavedAndRebuildsTheButtons()
     {
         QFETCH(int, result);
-        storedSettingsFile()->remove("toolBarsState");
-        storedSettingsFile()->remove("docksState");
+        StorageTest::editIni(AppSettings::instance().settingsFilePath(), [](QSettings& file) {
+            file.remove("toolBarsState");
+            file.remove("docksState");
+        });
         Saffrel window;
         TestSupport::ModalBoxHelper boxes;
         Preset station = PlayingTesting::station("Kept", {kToolBarUrl});

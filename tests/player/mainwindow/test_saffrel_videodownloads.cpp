@@ -5,6 +5,7 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ using namespace WindowTesting;
 using TestSupport::CompanionServer;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
+using TestSupport::ModalBoxHelper;
 
 namespace {
 
@@ -111,6 +113,41 @@ private slots:
         QCOMPARE(pane->topLevelItemCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(pane->rowOf(QStringLiteral("dropped")), 10000);
         QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::DownloadsPane));
+    }
+
+    // As a recording does, a running download makes closing ask first; a
+    // Yes ends the download with the window.
+    void closingWhileAVideoDownloadsAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+    }
+
+    void closingWhileAVideoDownloadsAsksFirst()
+    {
+        QFETCH(int, answer);
+        HttpRoute slow = HttpRoute::text(QByteArray(20000, 'v'), "video/mp4");
+        slow.pieceSize = 100;
+        slow.pieceDelayMs = 100;
+        m_site.route("/get_video", slow);
+        Saffrel window;
+        window.show();
+        TreeDownloads* pane = startedPane(window);
+        QVERIFY(pane);
+        window.slot_downloadVideo(QStringLiteral("closing") + QLatin1String(QTest::currentDataTag()));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isDownloadingVideos(), 10000);
+
+        ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::StandardButton(answer));
+        const bool closed = window.close();
+
+        QCOMPARE(boxes.texts(), QStringList("You are currently downloading. Are you sure you wish to exit?"));
+        QCOMPARE(closed, answer == QMessageBox::Yes);
+        QCOMPARE(window.isVisible(), !closed);
+        QCOMPARE(pane->isDownloading(), !closed);
+        pane->cancelAll(true);
+        m_site.route("/get_video", HttpRoute::text(QByteArray(2000, 'v'), "video/mp4"));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "player/services/brontalradioapi.h"
 #include "player/services/stationforms.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
@@ -25,7 +26,7 @@ const QString kSourceField = "source=Velmora%201.80%20%28Norway%29";
 
 void setService(const QString& key, const QString& value)
 {
-    QSettings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat).setValue("Services/" + key, value);
+    StorageTest::writeIni(AppSettings::instance().settingsFilePath(), "Services/" + key, value);
 }
 
 QByteArray field(const QString& name, const QString& value)

@@ -12,6 +12,8 @@
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QTcpSocket>
+#include <QThread>
 #include <QUrlQuery>
 
 using namespace WindowTesting;
@@ -30,18 +32,6 @@ AppDatabase::VideoMap storedVideos()
     AppDatabase::VideoMap videos;
     AppDatabase::instance().wishListVideos(videos);
     return videos;
-}
-
-// The bookmark service's requests to one script, with their parameters.
-QList<QUrlQuery> queriesTo(const LocalHttpServer& server, const QByteArray& path)
-{
-    QList<QUrlQuery> queries;
-    const QList<TestSupport::HttpRequest> requests = server.requests();
-    for (const TestSupport::HttpRequest& request : requests) {
-        if (request.path() == path)
-            queries << QUrlQuery(QString::fromLatin1(request.query()));
-    }
-    return queries;
 }
 
 BASS::TrackInfo wishedSong(const QString& artist, const QString& title)
@@ -73,9 +63,12 @@ private slots:
         shared.sync();
     }
 
+    // Each case signs in with an account of its own: a bookmark request of
+    // an earlier case's window, gone by now, may still reach a busy server.
     void init()
     {
-        StorageTest::settings().setAccount(QStringLiteral("4711"), QStringLiteral("bob"));
+        m_account = QString::number(4700 + ++m_cases);
+        StorageTest::settings().setAccount(m_account, QStringLiteral("bob"));
         AppDatabase::instance().clearWishLists();
         m_site.clearRequests();
     }
@@ -93,7 +86,7 @@ private slots:
         QCOMPARE(QStringList(stored.keys()), QStringList({"v1"}));
         QCOMPARE(stored.value("v1")->title(), QStringLiteral("Blue in Green"));
         QCOMPARE(stored.value("v1")->thumbnail(), QStringLiteral("http://img.test/v1.jpg"));
-        QCOMPARE(queriesTo(m_site, "/oembed").size(), 1);
+        QCOMPARE(queriesTo("/oembed").size(), 1);
     }
 
     // The Bookmarks pane was never opened: the database and the service
@@ -107,8 +100,8 @@ private slots:
         QVERIFY(window.sendPlayerCommand(3, QStringLiteral("x"), true));
         window.addVideoToWishList(QStringLiteral("v7"));
         QVERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v7")));
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
-        const QUrlQuery added = queriesTo(m_site, "/add_bookmark.php").first();
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 1);
+        const QUrlQuery added = queriesTo("/add_bookmark.php").first();
         QCOMPARE(added.queryItemValue("trackid"), QStringLiteral("v7"));
         QCOMPARE(added.queryItemValue("type"), QStringLiteral("1"));
         QVERIFY(videoPlayer.waitForMessages(2));
@@ -140,7 +133,7 @@ private slots:
         QCOMPARE(boxes.texts().size(), 1);
         QCOMPARE(boxes.texts().first() != QLatin1String("No video information found"), failed);
         QVERIFY(storedVideos().isEmpty());
-        QVERIFY(queriesTo(m_site, "/add_bookmark.php").isEmpty());
+        QVERIFY(queriesTo("/add_bookmark.php").isEmpty());
     }
 
     void removingAVideo_data()
@@ -166,7 +159,7 @@ private slots:
         QCOMPARE(QStringList(storedVideos().keys()), left);
         QCOMPARE(window.isVideoInWishList(QStringLiteral("v3")), !left.isEmpty());
         if (left.isEmpty())
-            QTRY_COMPARE(queriesTo(m_site, "/remove_bookmark.php").value(0).queryItemValue("trackid"), id);
+            QTRY_COMPARE(queriesTo("/remove_bookmark.php").value(0).queryItemValue("trackid"), id);
     }
 
     void aVideoFromJsonNeedsAnId()
@@ -179,7 +172,7 @@ private slots:
         window.addVideoFromJson(QStringLiteral(R"({"id":"v4","title":"Again"})"));
         QCOMPARE(boxes.texts().last(), QStringLiteral("Video already exists in your wish list"));
         QCOMPARE(storedVideos().value("v4")->title(), QStringLiteral("Freddie & Co"));
-        QCOMPARE(queriesTo(m_site, "/oembed").size(), 0);
+        QCOMPARE(queriesTo("/oembed").size(), 0);
     }
 
     void aBookmarkedVideosTitleIsStored()
@@ -194,16 +187,25 @@ private slots:
 
     void aSongIsBookmarkedOnce()
     {
+        // A busy machine: the server reads late, and a bookmark request of
+        // another account's window comes in after this case began.
+        occupyServer();
+        StorageTest::settings().setAccount(QStringLiteral("earlier"), QStringLiteral("bob"));
+        Saffrel earlier;
+        earlier.addVideoFromJson(QStringLiteral(R"({"id":"v8","title":"Earlier"})"));
+        StorageTest::settings().setAccount(m_account, QStringLiteral("bob"));
+        m_site.clearRequests();
+
         Saffrel window;
         const BASS::TrackInfo track = wishedSong(QStringLiteral("Miles Davis"), QStringLiteral("So What"));
         window.addToWishList(track);
         window.addToWishList(track);
         QVERIFY(AppDatabase::instance().isTrackInWishList(track));
         QVERIFY(window.songBookmarks().value(track.GetID())->IsWishList());
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
-        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").first().queryItemValue("type"), QStringLiteral("0"));
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 1);
+        QCOMPARE(queriesTo("/add_bookmark.php").first().queryItemValue("type"), QStringLiteral("0"));
         QTest::qWait(200);
-        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        QCOMPARE(queriesTo("/add_bookmark.php").size(), 1);
 
         QVERIFY(window.isSongBookmarked(track));
         QVERIFY(window.isSongBookmarked(wishedSong(QStringLiteral("MILES DAVIS"), QStringLiteral("so what"))));
@@ -242,7 +244,7 @@ private slots:
             QVERIFY(!window.actionBookmark_Song->isEnabled());
             QVERIFY(!window.trayBookmarkAction->isEnabled());
             QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
-            QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+            QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 1);
             command->trigger();
             QCOMPARE(wishListRows(QStringLiteral("Nina - Sinnerman")), 1);
         }
@@ -253,7 +255,7 @@ private slots:
         QVERIFY(!window.actionBookmark_Song->isEnabled());
         playSong(window, QStringLiteral("Nina"), QStringLiteral("Feeling Good"));
         QVERIFY(window.actionBookmark_Song->isEnabled());
-        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        QCOMPARE(queriesTo("/add_bookmark.php").size(), 1);
     }
 
     // The Bookmarks pane's video commands: added after a look-up, replaced
@@ -266,14 +268,14 @@ private slots:
         video.fromJson(QStringLiteral(R"({"id":"v9","title":"Old title"})"));
         window.slot_addToWishList(&video);
         QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("Blue in Green"));
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 1);
 
         video.setTitle(QStringLiteral("New title"));
         window.slot_updateWishList(&video);
         QCOMPARE(storedVideos().value("v9")->title(), QStringLiteral("New title"));
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 2);
-        QCOMPARE(queriesTo(m_site, "/add_bookmark.php").last().queryItemValue("trackid"), QStringLiteral("v9"));
-        QTRY_COMPARE(queriesTo(m_site, "/remove_bookmark.php").size(), 1);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 2);
+        QCOMPARE(queriesTo("/add_bookmark.php").last().queryItemValue("trackid"), QStringLiteral("v9"));
+        QTRY_COMPARE(queriesTo("/remove_bookmark.php").size(), 1);
 
         window.slot_removeFromWishList(&video);
         QVERIFY(storedVideos().isEmpty());
@@ -309,7 +311,7 @@ private slots:
         window.addVideoFromJson(QStringLiteral(R"({"id":"a/b","title":"T"})"));
         QCOMPARE(boxes.texts(), QStringList({"Video not found"}));
         QVERIFY(storedVideos().isEmpty());
-        QVERIFY(queriesTo(m_site, "/oembed").isEmpty());
+        QVERIFY(queriesTo("/oembed").isEmpty());
     }
 
     void removingASongBookmarkIsLocal()
@@ -317,7 +319,7 @@ private slots:
         Saffrel window;
         const BASS::TrackInfo track = wishedSong(QStringLiteral("Chet Baker"), QStringLiteral("Alone Together"));
         window.addToWishList(track);
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 1);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 1);
         const BASS::TrackInfo other = wishedSong(QStringLiteral("Chet Baker"), QStringLiteral("Not Bookmarked"));
         window.slot_removeFromWishList(&other);
         QCOMPARE(window.songBookmarks().size(), 1);
@@ -326,7 +328,7 @@ private slots:
         QVERIFY(window.songBookmarks().isEmpty());
         QCOMPARE(wishListRows(QStringLiteral("Chet Baker - Alone Together")), 0);
         QTest::qWait(200);
-        QVERIFY(queriesTo(m_site, "/remove_bookmark.php").isEmpty());
+        QVERIFY(queriesTo("/remove_bookmark.php").isEmpty());
     }
 
     void updatingASongBookmarkStoresItAgainUnderItsId()
@@ -340,8 +342,8 @@ private slots:
         QCOMPARE(window.songBookmarks().size(), 1);
         QCOMPARE(window.songBookmarks().value(track.GetID())->GetGenre(), QStringLiteral("Jazz"));
         QVERIFY(window.songBookmarks().value(track.GetID())->IsWishList());
-        QTRY_COMPARE(queriesTo(m_site, "/add_bookmark.php").size(), 2);
-        QCOMPARE(queriesTo(m_site, "/remove_bookmark.php").size(), 1);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size(), 2);
+        QCOMPARE(queriesTo("/remove_bookmark.php").size(), 1);
         window.slot_updateWishList(static_cast<const BASS::TrackInfo*>(nullptr));
         QCOMPARE(wishListRows(QStringLiteral("Bill Evans - Peace Piece")), 1);
     }
@@ -379,7 +381,42 @@ private:
             .toInt();
     }
 
+    // The bookmark service's requests of this case's account to one
+    // script, with their parameters; requests without account are all taken.
+    QList<QUrlQuery> queriesTo(const QByteArray& path) const
+    {
+        QList<QUrlQuery> queries;
+        const QList<TestSupport::HttpRequest> requests = m_site.requests();
+        for (const TestSupport::HttpRequest& request : requests) {
+            const QUrlQuery query(QString::fromLatin1(request.query()));
+            const QString account = query.queryItemValue(QStringLiteral("userid"));
+            if (request.path() == path && (account.isEmpty() || account == m_account))
+                queries << query;
+        }
+        return queries;
+    }
+
+    // The server's thread answers a request for a second before it reads
+    // the next ones.
+    void occupyServer()
+    {
+        HttpRoute slow;
+        slow.handler = [](const TestSupport::HttpRequest&) {
+            QThread::sleep(1);
+            return HttpRoute::text("OK");
+        };
+        m_site.route("/busy", slow);
+        m_occupier.abort();
+        m_occupier.connectToHost(QHostAddress::LocalHost, quint16(m_site.url().port()));
+        QVERIFY(m_occupier.waitForConnected(5000));
+        m_occupier.write("GET /busy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTRY_VERIFY(!m_site.requests().isEmpty() && m_site.lastRequest().path() == "/busy");
+    }
+
     LocalHttpServer m_site;
+    QTcpSocket m_occupier;
+    QString m_account;
+    int m_cases = 0;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelWishList)

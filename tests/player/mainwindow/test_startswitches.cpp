@@ -11,6 +11,12 @@ QString installedIni()
     return StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
 }
 
+// What the program under test left in its settings file.
+QVariant programsValue(const QString& key)
+{
+    return QSettings(installedIni(), QSettings::IniFormat).value(key);
+}
+
 } // namespace
 
 // The switches of the first argument, given to the real program.
@@ -56,7 +62,8 @@ private slots:
     {
         VelmoraProcess program({"/lang=GERMAN"});
         QVERIFY(program.waitForOutput(kShown));
-        QCOMPARE(StorageTest::iniValue(installedIni(), "LangFile").toString(), QString("german.lng"));
+        // The program's settings store puts it on disk behind the start.
+        QTRY_COMPARE(programsValue("LangFile").toString(), QString("german.lng"));
         QCOMPARE(program.terminate(), 0);
     }
 
@@ -73,7 +80,7 @@ private slots:
         VelmoraProcess program({});
         QVERIFY(program.waitForOutput(kShown));
         QCOMPARE(program.terminate(), 0);
-        QVERIFY(StorageTest::iniKeys(installedIni()).contains("WindowSaffrelClass"));
+        QVERIFY(programsValue("WindowSaffrelClass").isValid());
         QVERIFY(!QFile::exists(temporary));
     }
 
@@ -121,7 +128,7 @@ private slots:
         VelmoraProcess second({"/lang=GERMAN"});
         QCOMPARE(second.waitForExit(), 0);
         QVERIFY(first.waitForOutput(kRestored));
-        QVERIFY(StorageTest::iniValue(installedIni(), "LangFile").isNull());
+        QVERIFY(programsValue("LangFile").isNull());
         QCOMPARE(first.terminate(), 0);
     }
 };

@@ -85,16 +85,18 @@ private:
     // The program's start-up asks the directory, the station page of the
     // first favourite what is on now, and the New Stations pane the user's
     // country: a loopback port where nothing listens, unless the test named
-    // a server of its own.
+    // a server of its own. The test's own settings go on disk first: the
+    // program reads the files as this process leaves them.
     static void keepDirectoryLocal()
     {
-        QSettings shared(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
-                         QSettings::IniFormat);
-        for (const char* key : {"Services/Directory", "Services/TuneIn", "Services/RadioTime", "Services/PublicIp",
-                                "Services/IpLocation"}) {
-            if (!shared.contains(QLatin1String(key)))
-                shared.setValue(QLatin1String(key), QStringLiteral("http://127.0.0.1:9/"));
-        }
+        StorageTest::editIni(StorageTest::defaultDataFolder() + QStringLiteral("/Ondrel/Velmora.ini"),
+                             [](QSettings& shared) {
+                                 for (const char* key : {"Services/Directory", "Services/TuneIn", "Services/RadioTime",
+                                                         "Services/PublicIp", "Services/IpLocation"}) {
+                                     if (!shared.contains(QLatin1String(key)))
+                                         shared.setValue(QLatin1String(key), QStringLiteral("http://127.0.0.1:9/"));
+                                 }
+                             });
     }
 
     QProcess m_process;

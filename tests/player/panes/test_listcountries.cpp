@@ -2,6 +2,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/ccountriesfile.h"
 #include "player/storage/countryapp.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/panes/browselisttest.h"
 #include "tests/support/testmain.h"
 
@@ -35,6 +36,7 @@ QStringList headerRows(const ListCountries& list)
 
 QStringList storedCountries()
 {
+    AppSettings::instance().flush();
     QSettings settings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
     QStringList names;
     for (int n = 1; n <= 11; ++n) {
@@ -79,10 +81,10 @@ class TestListCountries : public QObject
 private slots:
     void init()
     {
-        QSettings settings(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
-        for (int n = 1; n <= 11; ++n)
-            settings.remove(QStringLiteral("LastCountry_ListCountries%1").arg(n));
-        settings.sync();
+        StorageTest::editIni(AppSettings::instance().settingsFilePath(), [](QSettings& settings) {
+            for (int n = 1; n <= 11; ++n)
+                settings.remove(QStringLiteral("LastCountry_ListCountries%1").arg(n));
+        });
     }
 
     void withoutSavedCountriesTheRegionsComeInTheirOrder()

@@ -3,6 +3,7 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/lineeditfilter.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/panes/recordingwindow.h"
 #include "tests/support/testmain.h"
 
@@ -17,11 +18,12 @@ namespace {
 
 void setAdministrator(bool on)
 {
-    QSettings shared(AppSettings::instance().dataFolder() + "/Ondrel/Velmora.ini", QSettings::IniFormat);
-    if (on)
-        shared.setValue("username", "dostrin");
-    else
-        shared.remove("username");
+    StorageTest::editIni(AppSettings::instance().dataFolder() + "/Ondrel/Velmora.ini", [on](QSettings& shared) {
+        if (on)
+            shared.setValue("username", "dostrin");
+        else
+            shared.remove("username");
+    });
 }
 
 QStringList menuTexts(const QMenu& menu)

@@ -1,5 +1,6 @@
 #include "player/panes/selectcountrydlg.h"
 #include "player/dialogs/comboboxcountries.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -28,6 +29,7 @@ private slots:
         QVERIFY(!dialog.countries()->isEditable());
         dialog.show();
         dialog.close();
+        QVERIFY(StorageTest::settings().flush());
         QVERIFY(QSettings().contains("WindowSelectCountryDlg"));
     }
 

@@ -9,6 +9,7 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -36,6 +37,17 @@ void fillStation(Preset& station, const QString& firstStreamId = QStringLiteral(
     station.setWebsite(QStringLiteral("http://harbour.invalid/"));
     station.addStream(makeStream(firstStreamId, QStringLiteral("http://127.0.0.1:9/high"), "128"), false);
     station.addStream(makeStream(QStringLiteral("S2"), QStringLiteral("http://127.0.0.1:9/low"), "64"), true);
+}
+
+// The station gets the id and a schedule under it: the program's schedule
+// list outlives the test.
+void scheduleStation(Preset& station, const QString& id)
+{
+    Dravik::Schedule schedule =
+        ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
+    schedule.preset.setStationId(id);
+    ScheduleList::instance().addSchedule(schedule, false);
+    station.setStationId(id);
 }
 
 QWebFrame* frameOf(StationPanel& panel)
@@ -154,8 +166,6 @@ private slots:
         }
     }
 
-    // A scheduled station keeps its own id: the program's schedule list
-    // outlives the test.
     void theMarkersShowMetadataAndSchedules_data()
     {
         QTest::addColumn<bool>("metadata");
@@ -173,13 +183,8 @@ private slots:
         Preset station;
         fillStation(station);
         station.currentStream()->setMetadata(metadata);
-        if (scheduled) {
-            Dravik::Schedule schedule =
-                ScheduleTesting::schedule("Harbour Radio", Dravik::Schedule::kDaily, QDate(2026, 3, 9), QTime(8, 0));
-            schedule.preset.setStationId(QStringLiteral("SCHEDULED1"));
-            ScheduleList::instance().addSchedule(schedule, false);
-            station.setStationId(QStringLiteral("SCHEDULED1"));
-        }
+        if (scheduled)
+            scheduleStation(station, QStringLiteral("SCHEDULED1"));
         showAndWait(panel, &station);
         QWebFrame* frame = frameOf(panel);
         QCOMPARE(frame->findFirstElement("img[src$=\"metadata.png\"]").isNull(), !metadata);
@@ -187,6 +192,27 @@ private slots:
         QCOMPARE(scheduleLink.isNull(), !scheduled);
         if (scheduled && !metadata)
             QVERIFY(scheduleLink.parent().previousSibling().isNull());
+    }
+
+    // Every picture the page names is one of the program's resources: no
+    // marker shows as a broken picture.
+    void everyPictureOfThePageIsThere()
+    {
+        StationPanel panel;
+        Preset station;
+        fillStation(station);
+        station.currentStream()->setMetadata(true);
+        station.setFavorite(true);
+        scheduleStation(station, QStringLiteral("PICTURES1"));
+        showAndWait(panel, &station);
+        const QWebElementCollection pictures = frameOf(panel)->findAllElements(QStringLiteral("img"));
+        // The flag, a play button per stream, the metadata and schedule marks.
+        QCOMPARE(pictures.count(), 5);
+        for (const QWebElement& picture : pictures) {
+            const QString source = picture.attribute(QStringLiteral("src"));
+            const QString resource = source.startsWith(QLatin1String("qrc:")) ? source.mid(3) : source;
+            QVERIFY2(!QImage(resource).isNull(), qPrintable(source));
+        }
     }
 
     void aStationWithoutStreamsShowsNoStreamRow()

@@ -315,15 +315,18 @@ private slots:
         m_site.route("/2.0/json/TuneJson.aspx?StationId=4712",
                      HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=Late\"}", "application/json"));
         StationPanel panel;
-        Preset first;
-        fillCommandsStation(first);
-        first.setRadioTimeId(QStringLiteral("4712"));
+        // Shared, so that the answer lands in the record itself.
+        const Preset::PresetPtr first = Preset::PresetPtr::create();
+        fillCommandsStation(*first);
+        first->setStationId(QStringLiteral("LATE1"));
+        first->setRadioTimeId(QStringLiteral("4712"));
+        PresetCache::insert(first);
         Preset second;
         fillCommandsStation(second, QStringLiteral("Second Radio"));
-        showCommandsStation(panel, &first);
-        panel.requestOnNow(&first);
+        showCommandsStation(panel, first.data());
+        panel.requestOnNow(first.data());
         showCommandsStation(panel, &second);
-        QTRY_VERIFY_WITH_TIMEOUT(first.infoHtml().contains("Late"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(first->infoHtml().contains("Late"), 30000);
         QCOMPARE(onNowCell(panel), QString());
     }
 

@@ -447,7 +447,7 @@ private slots:
         }
         const QModelIndex stale = replaced.index(0, 0);
         QVERIFY(!model.presetFromIndex(stale));
-        QVERIFY(!model.data(stale, StationsModel::PresetRole).isValid());
+        QVERIFY(!model.data(stale, StationsModel::StationIdRole).isValid());
         QCOMPARE(model.presetFromIndex(model.index(0, 0)), list.stations.at(0));
     }
 
@@ -486,8 +486,7 @@ private slots:
         model.sort(0);
         QCOMPARE(model.presetFromIndex(model.indexOfStation("1")), list.stations.at(1));
         QCOMPARE(model.presetAt(0), list.stations.at(0));
-        QCOMPARE(model.data(model.indexOfStation("1"), StationsModel::PresetRole).toULongLong(),
-                 quint64(reinterpret_cast<quintptr>(list.stations.at(1))));
+        QCOMPARE(model.data(model.indexOfStation("1"), StationsModel::StationIdRole).toString(), QString("1"));
     }
 };
 

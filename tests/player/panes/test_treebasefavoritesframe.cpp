@@ -98,7 +98,9 @@ private slots:
             auto* button = qobject_cast<QAbstractButton*>(widget);
             order << (button ? button->text() : QString::fromLatin1(widget->metaObject()->className()));
         }
-        QCOMPARE(order, (QStringList{"QT_EXT::LineEditFilter", "TagsLabelScroll", "Save", "Folders", "Group by", ""}));
+        QCOMPARE(order, (QStringList{"QT_EXT::LineEditFilter", "Save", "Folders", "Group by", "TagsLabelScroll", ""}));
+        for (int column = 0; column < layout->columnCount(); ++column)
+            QCOMPARE(layout->columnStretch(column), column == 4 ? 1 : 0);
         QCOMPARE(frame.tagsLabel()->objectName(), QStringLiteral("FavSearchTags"));
     }
 

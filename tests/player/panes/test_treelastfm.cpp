@@ -44,10 +44,10 @@ private slots:
     {
         TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         QVERIFY(m_service.start());
-        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
-                              m_service.url().toString(QUrl::StripTrailingSlash));
-        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LastFMSite"),
-                              QStringLiteral("http://site.test"));
+        StorageTest::writeIniBeforeStart(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
+                                         m_service.url().toString(QUrl::StripTrailingSlash));
+        StorageTest::writeIniBeforeStart(StorageTest::sharedFile(), QStringLiteral("Services/LastFMSite"),
+                                         QStringLiteral("http://site.test"));
     }
 
     void init()

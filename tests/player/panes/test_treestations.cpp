@@ -373,21 +373,16 @@ private slots:
         QCOMPARE(underSpain, (QStringList{"Alpha", "Catalonia"}));
     }
 
-    void addingAndRemovingRebuildsTheList()
+    void removingRebuildsTheList()
     {
         PresetList list;
         fillThree(list);
         SortedStationList view;
         view.setGroupingAllowed(false);
         view.setStationList(&list.stations);
-        Preset outside;
-        outside.setStationId("s9");
-        outside.setStationName("Outside");
-        view.addStation(&outside, false);
-        QCOMPARE(view.model()->rowCount(), 4);
-        QVERIFY(view.presetById("s9") != &outside);
-        view.removeStationById("s1", false);
-        QCOMPARE(list.stations.size(), 3);
+        view.removeStation("s1");
+        QCOMPARE(view.model()->rowCount(), 2);
+        QCOMPARE(list.stations.size(), 2);
         QVERIFY(!view.presetById("s1"));
         view.clearList();
         QVERIFY(!view.hasStationList());

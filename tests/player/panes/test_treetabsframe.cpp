@@ -2,6 +2,7 @@
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treelisttabsframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stylesheets.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/storage/storagetest.h"
@@ -217,7 +218,7 @@ private slots:
             stream.setUrl(url);
             edited.addStreamCopy(stream, url.endsWith(QLatin1String("two")));
         }
-        frame.updateStreams(edited);
+        emit StationEvents::instance().streamsChanged(edited);
         QCOMPARE(record->sharedStation()->streamCount(), 2);
         QCOMPARE(record->sharedStation()->currentUrl(), QStringLiteral("http://127.0.0.1:9/two"));
     }

@@ -2,9 +2,8 @@
 #include "player/panes/treequicksearchframe.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treetabsframe.h"
-#include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
-#include "player/storage/schedule.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationlistcolors.h"
 #include "tests/player/panes/presetlisttesting.h"
 #include "tests/player/panes/recordingwindow.h"
@@ -304,22 +303,18 @@ private slots:
         QCOMPARE(window.calls, QStringList{QStringLiteral("askRestart 0 0")});
     }
 
-    void aListenStateReachesEveryViewAndWrapper()
+    void aListenStateReachesEveryView()
     {
         TreeTabsFrame frame;
         TreeStationView newStations;
         TreeStationView favorites;
         showHostStations(newStations);
         showHostStations(favorites);
-        frame.addView(&newStations);
         frame.favoritesViewWrapper()->setView(&favorites);
-        frame.addWrapper(frame.favoritesViewWrapper());
-        frame.setListenState(QStringLiteral("h2"), 1);
+        emit StationEvents::instance().listenStateChanged(QStringLiteral("h2"), 1);
         QCOMPARE(hostListenPicture(newStations, "h2"), kHostStopPicture);
         QCOMPARE(hostListenPicture(favorites, "h2"), kHostStopPicture);
         QVERIFY(hostListenPicture(newStations, "h1") != kHostStopPicture);
-        QCOMPARE(frame.findView(&newStations), &newStations);
-        QCOMPARE(frame.findView(&favorites), nullptr);
     }
 
     void viewsAndWrappersGoneFromTheirPanesAreSkipped()
@@ -329,15 +324,13 @@ private slots:
         auto* wrapper = new TreeWrapper;
         auto* wrapped = new TreeStationView;
         wrapper->setView(wrapped);
-        frame.addView(view);
-        frame.addWrapper(wrapper);
         delete view;
         delete wrapper;
         delete wrapped;
-        QCOMPARE(frame.findView(view), nullptr);
-        frame.setListenState(QStringLiteral("h1"), 1);
-        frame.refreshStation(QString());
-        frame.applyRowsPerPage();
+        StationEvents& events = StationEvents::instance();
+        emit events.listenStateChanged(QStringLiteral("h1"), 1);
+        emit events.stationChanged(QString());
+        emit events.rowsPerPageChanged(25);
     }
 
     void anEmptyStationIdRendersEveryCurrentPageAgain()
@@ -347,30 +340,31 @@ private slots:
         TreeStationView wrapped;
         showHostStations(first);
         showHostStations(wrapped);
-        frame.addView(&first);
         frame.wrapper(TreeTabsFrame::FeaturedPane)->setView(&wrapped);
-        frame.addWrapper(frame.wrapper(TreeTabsFrame::FeaturedPane));
         QSignalSpy firstLoaded(&first, &QWebView::loadFinished);
         QSignalSpy wrappedLoaded(&wrapped, &QWebView::loadFinished);
-        frame.refreshStation(QString());
+        emit StationEvents::instance().stationChanged(QString());
         QTRY_VERIFY(!firstLoaded.isEmpty() && !wrappedLoaded.isEmpty());
     }
 
-    void newColoursRenderTheViewsAgain()
+    void newColoursRenderTheViewsAgainAndColourTheHostsLists()
     {
         TreeTabsFrame frame;
         TreeStationView view;
         TreeStationView favorites;
         showHostStations(view);
         showHostStations(favorites);
-        frame.addView(&view);
         frame.favoritesViewWrapper()->setView(&favorites);
+        auto* list = new StationListTesting::TestStationList(5);
+        frame.addStationList(list, TreeTabsFrame::LastFMPane, QStringLiteral("Last.fm"));
         QSignalSpy viewLoaded(&view, &QWebView::loadFinished);
         QSignalSpy favoritesLoaded(&favorites, &QWebView::loadFinished);
         StationListColors colors;
         colors.list.background = QColor(10, 20, 30);
-        frame.setColors(colors);
+        emit StationEvents::instance().listColorsChanged(colors);
         QTRY_VERIFY(!viewLoaded.isEmpty() && !favoritesLoaded.isEmpty());
+        QCOMPARE(view.colors().list.background, QColor(10, 20, 30));
+        QVERIFY(list->styleSheet().contains(QStringLiteral("#0a141e")));
     }
 
     void aNewScheduleMarksItsStationInTheViews()
@@ -378,36 +372,29 @@ private slots:
         TreeTabsFrame frame;
         TreeStationView view;
         showHostStations(view);
-        frame.addView(&view);
-        Dravik::Schedule schedule;
-        schedule.preset.setStationId(QStringLiteral("h1"));
         QVERIFY(StationViewTesting::element(view, QStringLiteral("#idScheduledImage_h1 img")).isNull());
-        frame.setScheduledList({&schedule}, true);
+        emit StationEvents::instance().scheduledChanged(QStringLiteral("h1"), true);
         QVERIFY(!StationViewTesting::element(view, QStringLiteral("#idScheduledImage_h1 img")).isNull());
         QVERIFY(StationViewTesting::element(view, QStringLiteral("#idScheduledImage_h2 img")).isNull());
     }
 
     void rowsPerPageReachEveryView()
     {
-        settings().SetMaxStationsPerPage(25);
         TreeTabsFrame frame;
         TreeStationView view;
-        frame.addView(&view);
-        frame.applyRowsPerPage();
+        emit StationEvents::instance().rowsPerPageChanged(25);
         QCOMPARE(view.rowsPerPage(), 25);
-        settings().SetMaxStationsPerPage(200);
     }
 
     void cancelledRequestsLeaveNoBusyCursor()
     {
         TreeTabsFrame frame;
         TreeStationView view;
-        frame.addView(&view);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // 100: the view's own station-update request.
         view.slot_bnAPIStarted(100);
         QVERIFY(QGuiApplication::overrideCursor());
-        frame.cancelRequests();
+        emit StationEvents::instance().requestsCancelled();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 

@@ -37,19 +37,9 @@ void showTwoStations(TreeStationView& view)
     QVERIFY(StationViewTesting::loadPage(view, [&view] { view.showStations(false); }));
 }
 
-QString wrapperListenPicture(TreeStationView& view, const QString& id)
-{
-    return view.page()
-        ->mainFrame()
-        ->evaluateJavaScript(
-            QStringLiteral("document.getElementById('idListenImage_%1').getAttribute('src')").arg(id))
-        .toString();
-}
-
 } // namespace
 
-// One pane's view and list seen as one: changes go to both, lookups ask
-// the view first.
+// One pane's view and list seen as one: lookups ask the view first.
 class TestTreeWrapper : public QObject
 {
     Q_OBJECT
@@ -106,60 +96,10 @@ private slots:
         QCOMPARE(tree.forced, QList<bool>{true});
     }
 
-    void aListenStateReachesTheViewAndTheList()
-    {
-        PresetList list;
-        Preset* record = list.add("w1", "Tree Copy");
-        TreeStations tree;
-        tree.initTree();
-        tree.setStationList(&list.stations);
-        TreeStationView view;
-        showTwoStations(view);
-        TreeWrapper wrapper;
-        wrapper.setView(&view);
-        wrapper.setTree(&tree);
-        wrapper.setListenState("w1", 4);
-        QCOMPARE(record->connectionState(), 4);
-        QCOMPARE(wrapperListenPicture(view, "w1"), QStringLiteral("qrc:/Saffrel/Resources/stop_large_over.png"));
-    }
-
-    void removingAStationTakesItFromTheViewAndTheList()
-    {
-        PresetList list;
-        list.add("w1", "Tree Copy");
-        list.add("t2", "Tree Two");
-        TreeStations tree;
-        tree.initTree();
-        tree.setStationList(&list.stations);
-        TreeStationView view;
-        showTwoStations(view);
-        TreeWrapper wrapper;
-        wrapper.setView(&view);
-        wrapper.setTree(&tree);
-        wrapper.removeStationRecord(*list.stations.first(), false);
-        QVERIFY(!view.containsStation("w1"));
-        QCOMPARE(tree.presetById("w1"), nullptr);
-        QVERIFY(tree.presetById("t2"));
-    }
-
     void aWrapperWithNeitherDoesNothing()
     {
         TreeWrapper wrapper;
-        Preset station;
-        station.setStationId("n1");
         wrapper.initViews();
-        wrapper.setListenState("n1", 1);
-        wrapper.updateStreams(station);
-        wrapper.updateOtherStreams(station);
-        wrapper.updatePlayCount(station);
-        wrapper.setScheduled("n1", true);
-        wrapper.setFavoriteState("n1", true);
-        wrapper.refreshStation("n1");
-        wrapper.reloadPage();
-        wrapper.reloadStations();
-        wrapper.addStation(station, true);
-        wrapper.removeStation("n1", true);
-        wrapper.scrollToStation("n1", true);
         wrapper.reload(true);
         QVERIFY(!wrapper.isLoaded());
         QVERIFY(!wrapper.containsStation("n1"));
@@ -175,7 +115,7 @@ private slots:
         wrapper.setView(view);
         delete view;
         QCOMPARE(wrapper.view(), nullptr);
-        wrapper.setListenState("w1", 1);
+        wrapper.reload(true);
         QVERIFY(wrapper.stations().isEmpty());
     }
 

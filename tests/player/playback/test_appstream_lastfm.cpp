@@ -2,6 +2,7 @@
 #include "player/music/lastfmparser.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "tests/bassqt/playedsound.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/icytestserver.h"
@@ -289,7 +290,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(main.count(EventStartRecording::kType), 3, 30000);
         QVERIFY(stream.StartRecording(QStringLiteral("/ignored"), 1));
         files << QDir::toNativeSeparators(stream.GetOutputFilePath());
-        QTest::qWait(500);
+        QVERIFY(waitForPlayed(stream, 0.5));
         stream.StopRecording();
         QTRY_VERIFY_WITH_TIMEOUT((stream.slot_SaveTags(), tagJobs(tagWriter).size() == 2), 8000);
         QTest::qWait(300);

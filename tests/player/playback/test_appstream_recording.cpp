@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace StreamTesting;
 
@@ -57,10 +58,14 @@ QColor coverColour(const QVariantMap& job)
     return QColor(pixel.red() > 127 ? 255 : 0, pixel.green() > 127 ? 255 : 0, pixel.blue() > 127 ? 255 : 0);
 }
 
-// Sends the queued tag jobs, waits for the expected ones (a busy machine
-// takes its time to hand them over), then a while for any beyond them.
+// Sends the queued tag jobs as the stream's tick does (a job waits for its
+// cover's file), waits for the expected ones (a busy machine takes its time
+// to hand them over), then a while for any beyond them.
 QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWriter, int expected)
 {
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &stream, &AppStream::slot_SaveTags);
+    tick.start(50);
     QCoreApplication::processEvents();
     stream.slot_SaveTags();
     // The caller compares the count.

@@ -2,6 +2,7 @@
 #include "player/playback/recmetadatabin.h"
 #include "player/storage/appsettings.h"
 #include "tests/bassqt/icystation.h"
+#include "tests/bassqt/playedsound.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/audioprobe.h"
 #include "tests/support/companionserver.h"
@@ -125,7 +126,7 @@ private slots:
         recording.start();
         QVERIFY(stream.StartRecordingSplit(folder.path(), kFlac));
         QTRY_VERIFY_WITH_TIMEOUT(stream.GetOutputFileName().startsWith(QStringLiteral("Singer Four")), 30000);
-        QTest::qWait(1000);
+        QVERIFY(waitForPlayed(stream, 1.0));
         stream.StopRecording();
         const double recordedSeconds = recording.elapsed() / 1000.0;
 
@@ -203,7 +204,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(stream.StartRecordingSplit(folder.path(), 1));
         QTRY_VERIFY_WITH_TIMEOUT(stream.GetOutputFileName().startsWith(QStringLiteral("Singer Three")), 20000);
-        QTest::qWait(1000);
+        QVERIFY(waitForPlayed(stream, 1.0));
         stream.StopRecording();
         const QString whole = folder.filePath(station.fileNames.at(1) + QStringLiteral(".mp3"));
         QTRY_COMPARE_WITH_TIMEOUT(tagJobs(tagWriter).size(), 1, 8000);
@@ -236,7 +237,7 @@ private slots:
         QVERIFY(stream.StartRecordingContinuous(folder.path(), type));
         const QString recording = stream.GetOutputFilePath();
         QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 2, 30000);
-        QTest::qWait(2500);
+        QVERIFY(waitForPlayed(stream, 2.5));
         stream.StopRecording();
 
         QTRY_COMPARE_WITH_TIMEOUT(sideFileEntries(recording).size(), 3, 30000);

@@ -52,6 +52,8 @@ private slots:
                                     "<Title>On Air</Title><Seconds>200</Seconds><visualURL>noimage</visualURL>"
                                     "</PlaylistEntry></Playlist></Live365>",
                                     "text/xml"));
+        m_web.route("/stations/ab12", HttpRoute::text("<html><head><title>Live365 - Harbour Jazz</title></head></html>",
+                                                      "text/html"));
         m_web.route(kTrackFile, HttpRoute::text(MediaFixtures::contents(MediaFixtures::Mp3), "audio/mpeg"));
         AppSettings::instance().SetLive365SiteUrl(m_web.url().toString());
         LastFMTracks::setTrackSearchService(m_web.url().toString(), {QStringLiteral("1:2:secret")});
@@ -82,12 +84,14 @@ private slots:
         });
         QVERIFY(stream.ConnectURL(m_web.url(QString::fromLatin1(kLive365Tone) + "?stationid=ab12").toString(), 0));
         QTRY_VERIFY(delivered.isValid());
-        QTest::qWait(1000);
         if (stopMeanwhile) {
+            // Past the half second after which the song would have come.
+            QTest::qWait(1000);
             QCOMPARE(shownAfter, qint64(-1));
             QVERIFY(stream.GetSong().IsEmpty());
             return;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(shownAfter >= 0, 10000);
         QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
         QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
         QCOMPARE(stream.GetSong().GetTitle(), QStringLiteral("On Air"));
@@ -107,6 +111,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(delivered, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(stream.GetSong().GetTitle(), QStringLiteral("On Air"), 30000);
         QCOMPARE(stream.GetSong().GetArtist(), QStringLiteral("Band"));
+        stream.stopStream(false);
+    }
+
+    // Live365's page names the station: a station known only by its
+    // address takes that name, a named one keeps its own.
+    void live365NamesAStationKnownOnlyByItsAddress_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nameless") << "" << "Harbour Jazz";
+        QTest::newRow("named by its address") << "ADDRESS" << "Harbour Jazz";
+        QTest::newRow("named") << "My Jazz" << "My Jazz";
+    }
+
+    void live365NamesAStationKnownOnlyByItsAddress()
+    {
+        QFETCH(QString, name);
+        const QString url = m_web.url(QString::fromLatin1(kLive365Tone) + "?stationid=ab12").toString();
+        AppStream stream;
+        stream.GetStation().SetName(name.replace(QStringLiteral("ADDRESS"), url));
+        bool named = false;
+        connect(&stream.live365(), &Live365MetaData::signal_updateStation, this, [&named] { named = true; });
+        QVERIFY(stream.ConnectURL(url, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(named, 10000);
+        QTEST(stream.GetStation().GetName(), "shown");
         stream.stopStream(false);
     }
 

@@ -1,6 +1,7 @@
 #include "player/playback/appstream.h"
 #include "player/playback/cspectrumdisplay.h"
 #include "player/playback/spectrumbins.h"
+#include "tests/bassqt/playedsound.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
@@ -260,7 +261,7 @@ private slots:
         CSpectrumDisplay display;
         display.init(QRect(0, 0, 200, 76), settings(32));
         QVERIFY(drawUntilBarsShow(display, stream, 10000));
-        QTest::qWait(300); // past the start of the sound
+        QVERIFY(waitForPlayed(stream, 0.3)); // past the start of the sound
         display.draw(nullptr, &stream);
         const QVector<int> heights = barHeights(display.image(), 32);
         QCOMPARE(tallestBar(heights), 14);
@@ -272,7 +273,7 @@ private slots:
         AppStream stream;
         QVERIFY(stream.ConnectURL(m_silence.url().toString(), 0));
         QTRY_VERIFY_WITH_TIMEOUT(stream.IsPlaying(), 10000);
-        QTest::qWait(500);
+        QVERIFY(waitForPlayed(stream, 0.5));
         CSpectrumDisplay display;
         display.init(QRect(0, 0, 200, 76), settings(32));
         QVERIFY(!drawUntilBarsShow(display, stream, 1000));

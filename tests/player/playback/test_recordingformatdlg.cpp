@@ -291,6 +291,7 @@ private slots:
             dialog.setGeometry(placed);
             clickFormatOk(dialog);
         }
+        QVERIFY(AppSettings::instance().flush());
         QVERIFY(!QSettings().value("WindowRecordingFormatDlg").toByteArray().isEmpty());
         RecordingFormatDlg again;
         again.show();

@@ -1,5 +1,6 @@
 #include "player/services/brontalradioapi.h"
 #include "qtextlib/qhttp.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
@@ -229,10 +230,10 @@ private slots:
         Recorder recorder(api);
         api.saveCache(text.toUtf8(), file);
         api.waitForCacheWrites();
-        QSettings(sharedSettingsFile(), QSettings::IniFormat).setValue("username", "quelmar");
+        StorageTest::writeIni(sharedSettingsFile(), "username", "quelmar");
         QVERIFY(AppSettings::instance().isAdminMode(true));
         const int id = list == "popular" ? api.requestPopular(false) : api.requestGenres(false);
-        QSettings(sharedSettingsFile(), QSettings::IniFormat).remove("username");
+        StorageTest::editIni(sharedSettingsFile(), [](QSettings& shared) { shared.remove("username"); });
         QVERIFY(id != BrontalRadioAPI::LocalRequestId);
         QVERIFY(recorder.waitForFinish(id));
         QCOMPARE(m_server.requestCount(), 1);

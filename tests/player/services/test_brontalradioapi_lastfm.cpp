@@ -46,11 +46,16 @@ public:
         connect(&api, &BrontalRadioAPI::signal_lastFMTagFound, this, [this](const BrontalRadioAPI::LastFMTag& tag) {
             lines << QStringLiteral("tag %1|%2|%3").arg(tag.name).arg(tag.count).arg(tag.url);
         });
-        connect(&api, &BASS::BaseRadioAPI::signal_stationFound, this,
-                [this](const BASS::Station* station) { lines << QStringLiteral("station ") + stationStreamsLine(station); });
+        connect(&api, &BASS::BaseRadioAPI::signal_stationFound, this, [this](const BASS::Station* station) {
+            lines << QStringLiteral("station ") + stationStreamsLine(station);
+            const auto* playlist = reinterpret_cast<const LastFMPlaylist*>(station->GetItemData());
+            attached << (playlist ? playlist->id : QString());
+        });
         connect(&api, &BASS::BaseRadioAPI::signal_requestFinished, this, [this](int id, bool) { finished << id; });
     }
     QStringList lines;
+    // The id of the playlist record each station carries, empty for none.
+    QStringList attached;
     QList<int> finished;
 };
 
@@ -71,8 +76,8 @@ private slots:
     {
         TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         QVERIFY(m_service.start());
-        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
-                              m_service.url().toString(QUrl::StripTrailingSlash));
+        StorageTest::writeIniBeforeStart(StorageTest::sharedFile(), QStringLiteral("Services/LastFM"),
+                                         m_service.url().toString(QUrl::StripTrailingSlash));
     }
 
     void init()
@@ -132,6 +137,8 @@ private slots:
         const QString url = QStringLiteral("lastfm://user/U/playlist/Title (12 tracks)");
         QCOMPARE(recorder.lines.at(6), QStringLiteral("station %1|Playlist|%2|%1 1 128").arg(url, makeStationId(url)));
         QVERIFY(recorder.lines.at(0).contains(QStringLiteral("|lastfm://user/U/personal 1 128")));
+        // A playlist's station carries the playlist's record.
+        QCOMPARE(recorder.attached, (QStringList {"", "", "", "", "TopArtist", "TopTracks", "7", "8"}));
         m_service.removeRoute(playlistsTarget);
     }
 

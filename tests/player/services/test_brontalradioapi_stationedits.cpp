@@ -70,6 +70,8 @@ private slots:
                               "key", "metadata", "station_id", "station_name", "stream_id", "stream_type", "stream_url",
                               "token", "website"}));
         QCOMPARE(field(body, "action"), QStringLiteral("new_station"));
+        // The bare version, not the program's title.
+        QCOMPARE(field(body, "app_version"), QStringLiteral("1.80"));
         QCOMPARE(field(body, "station_name"), QStringLiteral("Edit & Co Radio"));
         QCOMPARE(field(body, "metadata"), QStringLiteral("0"));
         QCOMPARE(field(body, "stream_type"), QStringLiteral("1"));

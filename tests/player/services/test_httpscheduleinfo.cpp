@@ -73,13 +73,13 @@ private slots:
         QFETCH(QString, html);
         const QString id = QString::number(qHash(json) % 100000 + 1);
         m_site.route(infoTarget(id), HttpRoute::text(json.toUtf8(), "application/json"));
-        Preset preset = station(id);
+        const Preset::PresetPtr preset = station(id);
         HttpScheduleInfo info;
         QSignalSpy ready(&info, &HttpScheduleInfo::signal_Ready);
-        QVERIFY(info.requestMini(&preset) != 0);
+        QVERIFY(info.requestMini(preset) != 0);
         QVERIFY(ready.wait(30000));
-        QCOMPARE(preset.infoHtml(), html);
-        QCOMPARE(preset.infoMode(), QStringLiteral("Mini"));
+        QCOMPARE(preset->infoHtml(), html);
+        QCOMPARE(preset->infoMode(), QStringLiteral("Mini"));
         QCOMPARE(m_site.requestCount(), 1);
     }
 
@@ -108,15 +108,15 @@ private slots:
         const QString pageUrl = m_site.url(QStringLiteral("/station/") + id).toString();
         m_site.route(infoTarget(id), HttpRoute::text(QStringLiteral("{\"Url\":\"%1\"}").arg(pageUrl).toUtf8()));
         m_site.route("/station/" + id.toUtf8(), HttpRoute::text(page.toUtf8(), "text/html"));
-        Preset preset = station(id);
+        const Preset::PresetPtr preset = station(id);
         HttpScheduleInfo info;
         QSignalSpy ready(&info, &HttpScheduleInfo::signal_Ready);
-        QVERIFY(info.requestFull(&preset) != 0);
+        QVERIFY(info.requestFull(preset) != 0);
         QVERIFY(ready.wait(30000));
         QCOMPARE(ready.count(), 1);
         QCOMPARE(m_site.requestCount(), 2);
         QCOMPARE(m_site.lastRequest().target, "/station/" + id.toUtf8());
-        QCOMPARE(preset.infoHtml(), html);
+        QCOMPARE(preset->infoHtml(), html);
     }
 
     void aSearchPageGivesTheIdOfAFavourite()
@@ -124,16 +124,16 @@ private slots:
         const QByteArray search = "<html><div class=\"actions\"><a href=\"javascript:play(42, 'x')\">Play</a></div></html>";
         m_site.route("/search/", HttpRoute::text(search, "text/html"));
         m_site.route(infoTarget("42"), HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=A+-+B\"}"));
-        Preset preset = station(QString());
-        preset.setFavorite(true);
-        StationFavoritesDatabase::instance().saveStation(&preset, 0);
+        const Preset::PresetPtr preset = station(QString());
+        preset->setFavorite(true);
+        StationFavoritesDatabase::instance().saveStation(preset.data(), 0);
         HttpScheduleInfo info;
         QSignalSpy ready(&info, &HttpScheduleInfo::signal_Ready);
-        QVERIFY(info.requestFull(&preset) != 0);
+        QVERIFY(info.requestFull(preset) != 0);
         QVERIFY(ready.wait(30000));
-        QCOMPARE(preset.radioTimeId(), QStringLiteral("42"));
-        QCOMPARE(preset.infoMode(), QStringLiteral("Mini"));
-        QVERIFY(preset.infoHtml().contains(QStringLiteral("<i>A - B</i>")));
+        QCOMPARE(preset->radioTimeId(), QStringLiteral("42"));
+        QCOMPARE(preset->infoMode(), QStringLiteral("Mini"));
+        QVERIFY(preset->infoHtml().contains(QStringLiteral("<i>A - B</i>")));
         QCOMPARE(m_site.requests().at(0).target, QByteArray("/search/?query=Jazz%20Cafe"));
         QCOMPARE(m_site.requests().at(1).target, infoTarget("42"));
 
@@ -150,13 +150,13 @@ private slots:
                                   "You might have been looking for <a href=\"/suggested/1\">Jazz Cafe</a></html>";
         m_site.route("/search/", HttpRoute::text(search, "text/html"));
         m_site.route("/suggested/1", HttpRoute::text("<html>no play link here</html>", "text/html"));
-        Preset preset = station(QString());
+        const Preset::PresetPtr preset = station(QString());
         HttpScheduleInfo info;
         QSignalSpy ready(&info, &HttpScheduleInfo::signal_Ready);
-        QVERIFY(info.requestMini(&preset) != 0);
+        QVERIFY(info.requestMini(preset) != 0);
         QVERIFY(ready.wait(30000));
-        QCOMPARE(preset.infoHtml(), kNothingFound);
-        QVERIFY(preset.radioTimeId().isEmpty());
+        QCOMPARE(preset->infoHtml(), kNothingFound);
+        QVERIFY(preset->radioTimeId().isEmpty());
         QCOMPARE(m_site.lastRequest().target, QByteArray("/suggested/1"));
         QCOMPARE(m_site.requestCount(), 2);
     }
@@ -164,43 +164,72 @@ private slots:
     void failuresAreShown()
     {
         m_site.route(infoTarget("404"), HttpRoute::withStatus(404));
-        Preset preset = station(QStringLiteral("404"));
+        const Preset::PresetPtr preset = station(QStringLiteral("404"));
         HttpScheduleInfo info;
         QSignalSpy ready(&info, &HttpScheduleInfo::signal_Ready);
-        QVERIFY(info.requestMini(&preset) != 0);
+        QVERIFY(info.requestMini(preset) != 0);
         QVERIFY(ready.wait(30000));
-        QCOMPARE(preset.infoHtml(), QStringLiteral("Failed to download station information."));
+        QCOMPARE(preset->infoHtml(), QStringLiteral("Failed to download station information."));
 
         // A station page that fails shows the transfer's error.
         m_site.route(infoTarget("405"), HttpRoute::text("{\"Url\":\"http://127.0.0.1:9/none\"}"));
-        Preset other = station(QStringLiteral("405"));
-        QVERIFY(info.requestFull(&other) != 0);
+        const Preset::PresetPtr other = station(QStringLiteral("405"));
+        QVERIFY(info.requestFull(other) != 0);
         QVERIFY(ready.wait(30000));
-        QVERIFY(!other.infoHtml().isEmpty());
-        QVERIFY(other.infoHtml() != kNothingFound);
+        QVERIFY(!other->infoHtml().isEmpty());
+        QVERIFY(other->infoHtml() != kNothingFound);
 
         // The search for a station without id runs in the background: its
         // failure shows in the page, never in a box.
         m_site.route("/search/?query=Jazz%20Cafe", HttpRoute::withStatus(404));
-        Preset unknown = station(QString());
+        const Preset::PresetPtr unknown = station(QString());
         TestSupport::ModalBoxHelper boxes;
-        QVERIFY(info.requestMini(&unknown) != 0);
+        QVERIFY(info.requestMini(unknown) != 0);
         QVERIFY(ready.wait(30000));
-        QCOMPARE(unknown.infoHtml(), QStringLiteral("Failed to download station information."));
+        QCOMPARE(unknown->infoHtml(), QStringLiteral("Failed to download station information."));
         QVERIFY(boxes.texts().isEmpty());
     }
 
-private:
-    static Preset station(const QString& radioTimeId)
+    // Two stations asked at once, and the list drops the first before its
+    // (slower) answer comes: the service holds the station till then, the
+    // answer lands in it, and the other station gets its own.
+    void aStationDroppedBeforeItsAnswerStillTakesIt()
     {
-        Preset preset;
-        preset.setStationId(QStringLiteral("s1"));
-        preset.setStationName(QStringLiteral("Jazz Cafe"));
+        HttpRoute slow = HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=A+-+B\"}");
+        slow.pieceSize = 8;
+        slow.pieceDelayMs = 20;
+        m_site.route(infoTarget("71"), slow);
+        m_site.route(infoTarget("72"), HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=C+-+D\"}"));
+        Preset::PresetPtr dropped = station(QStringLiteral("71"));
+        const Preset::PresetPtr kept = station(QStringLiteral("72"));
+        const QWeakPointer<Preset> droppedRecord = dropped;
+        HttpScheduleInfo info;
+        QMap<QString, QString> answers;
+        connect(&info, &HttpScheduleInfo::signal_Ready, this,
+                [&answers](Preset* answered) { answers.insert(answered->radioTimeId(), answered->infoHtml()); });
+        QVERIFY(info.requestMini(dropped) != 0);
+        QVERIFY(info.requestMini(kept) != 0);
+        dropped.reset();
+        QVERIFY(!droppedRecord.isNull());
+
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 30000);
+        QVERIFY2(answers.value("71").contains("<i>A - B</i>"), qPrintable(answers.value("71")));
+        QVERIFY(kept->infoHtml().contains("<i>C - D</i>"));
+        QCOMPARE(answers.value("72"), kept->infoHtml());
+        QVERIFY(droppedRecord.isNull());
+    }
+
+private:
+    static Preset::PresetPtr station(const QString& radioTimeId)
+    {
+        auto preset = Preset::PresetPtr::create();
+        preset->setStationId(QStringLiteral("s1"));
+        preset->setStationName(QStringLiteral("Jazz Cafe"));
         auto stream = Preset::StreamPtr::create();
         stream->setUrl(QStringLiteral("http://stream.test/jazz"));
         stream->ensureStreamId();
-        preset.addStream(stream, true);
-        preset.setRadioTimeId(radioTimeId);
+        preset->addStream(stream, true);
+        preset->setRadioTimeId(radioTimeId);
         return preset;
     }
 

@@ -135,7 +135,7 @@ private slots:
     // out and named; the backup goes on.
     void aMissingDatabaseIsRecordedAndAMissingListIsNot()
     {
-        const QString shipped = m_program->file(QStringLiteral("stationhistory"));
+        const QString shipped = m_program->shippedFile(QStringLiteral("stationhistory"));
         QVERIFY(QFile::rename(shipped, shipped + QStringLiteral(".away")));
         const QString history = StationHistoryDatabase::instance().filePath();
         const QString quickPresets = presetListPath(QString());

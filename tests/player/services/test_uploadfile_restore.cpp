@@ -3,6 +3,7 @@
 #include "player/storage/presets.h"
 #include "player/services/backupunpackthread.h"
 #include "qtextlib/czip.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <zip.h>
@@ -119,6 +121,7 @@ private slots:
         // The settings file is what this test restores; the databases come
         // back the same way.
         const QString archive = backupFolder.filePath(QStringLiteral("4711.zip"));
+        QVERIFY(settings.flush());
         QT_EXT::CZip zip;
         QVERIFY(zip.createZip(archive));
         QVERIFY(zip.addFile(settings.settingsFilePath()));
@@ -140,14 +143,44 @@ private slots:
                  QFileDevice::Permissions());
     }
 
-    void aMissingCopyRestoresNothing()
+    // Nothing of a copy that did not come is unpacked, and the restore
+    // says why.
+    void aCopyThatDoesNotComeRestoresNothing_data()
     {
-        m_server.removeRoute("/sqlite/4711.zip");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("missing on the service") << false;
+        QTest::newRow("download cancelled") << true;
+    }
+    void aCopyThatDoesNotComeRestoresNothing()
+    {
+        QFETCH(bool, cancelled);
+        HttpRoute silent;
+        silent.silentRequests = -1;
+        if (cancelled)
+            m_server.route("/sqlite/4711.zip", silent);
+        else
+            m_server.removeRoute("/sqlite/4711.zip");
         AppSettings& settings = AppSettings::instance();
         settings.SetVolume(44);
         UploadFile restore;
-        QCOMPARE(restoreAndWait(restore, QString(), true), 0);
+        QSignalSpy restored(&restore, &UploadFile::signal_Restored);
+        // Runs inside the download's wait, once the request has arrived.
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, &restore, [&] {
+            if (cancelled && m_server.requestCount() > 0)
+                restore.abort();
+        });
+        cancel.start(10);
+
+        QVERIFY(!restore.restore(QString(), true));
+
+        QVERIFY2(restore.errorText().startsWith(QStringLiteral("The backup could not be downloaded")),
+                 qPrintable(restore.errorText()));
+        QCOMPARE(m_server.requestCount(), 1);
+        QVERIFY(!QFile::exists(settings.cacheFilePath(QStringLiteral("db_temp.zip"))));
+        QCOMPARE(restored.count(), 0);
         QCOMPARE(settings.GetVolume(), 44);
+        m_server.removeRoute("/sqlite/4711.zip");
     }
 
     void anEntryLeavingTheDatabaseFolderIsRefused()
@@ -203,6 +236,7 @@ private slots:
         QFETCH(QString, error);
         AppSettings& settings = AppSettings::instance();
         settings.SetVolume(21);
+        QVERIFY(settings.flush());
         const QByteArray settingsBefore = fileBytes(settings.settingsFilePath());
         const QString listPath = settings.dataFilePath(presetListName());
         QVERIFY(writeBytes(listPath, kUserList));
@@ -258,6 +292,49 @@ private slots:
         QCOMPARE(settings.GetConvertFolder(), QString());
         const QSettings file(settings.settingsFilePath(), QSettings::IniFormat);
         QVERIFY(!file.contains(QStringLiteral("DataFolder")));
+    }
+
+    // The web services' hosts are the user's own: an archive names none of
+    // them, whatever it holds.
+    void restoredSettingsKeepTheLocalServiceHosts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("local");
+        QTest::addColumn<QVariant>("archived");
+        QTest::newRow("another host in the archive")
+            << "Services/Directory" << QVariant("http://127.0.0.1:1") << QVariant("http://elsewhere.test");
+        QTest::newRow("a host the user never set") << "Services/Backup" << QVariant() << QVariant("http://elsewhere.test");
+        QTest::newRow("a host the archive lacks") << "Services/TuneIn" << QVariant("http://127.0.0.1:2") << QVariant();
+    }
+
+    void restoredSettingsKeepTheLocalServiceHosts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, local);
+        QFETCH(QVariant, archived);
+        AppSettings& settings = AppSettings::instance();
+        StorageTest::editIni(settings.settingsFilePath(), [&](QSettings& file) {
+            file.remove(key);
+            if (local.isValid())
+                file.setValue(key, local);
+        });
+        QTemporaryDir folder;
+        const QString restored = folder.filePath(QFileInfo(settings.settingsFilePath()).fileName());
+        {
+            QSettings archive(restored, QSettings::IniFormat);
+            archive.setValue(QStringLiteral("Volume"), 14);
+            if (archived.isValid())
+                archive.setValue(key, archived);
+        }
+        const QString archive = folder.filePath(QStringLiteral("services.zip"));
+        QVERIFY(writeArchive(archive, {{QFileInfo(restored).fileName().toUtf8(), fileBytes(restored)}}));
+
+        UploadFile restore;
+        QCOMPARE(restoreAndWait(restore, archive, true), 1);
+        QVERIFY2(restore.errorText().isEmpty(), qPrintable(restore.errorText()));
+        QCOMPARE(settings.GetVolume(), 14);
+        QVERIFY(settings.flush());
+        QCOMPARE(QSettings(settings.settingsFilePath(), QSettings::IniFormat).value(key), local);
     }
 
     // A list an earlier restore left in the Database folder is not the next

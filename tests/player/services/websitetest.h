@@ -13,7 +13,8 @@ inline bool startWebSite(TestSupport::LocalHttpServer& server)
     TestSupport::TempHome::setProgramFolder(StorageTest::portableProgramFolder());
     if (!server.start())
         return false;
-    StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/WebSite"), server.url().toString());
+    StorageTest::writeIniBeforeStart(StorageTest::sharedFile(), QStringLiteral("Services/WebSite"),
+                                     server.url().toString());
     return StorageTest::settings().webSiteUrl(QStringLiteral("x")) == server.url(QStringLiteral("/x")).toString();
 }
 

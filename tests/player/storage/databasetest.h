@@ -32,7 +32,17 @@ public:
     ~ProgramFolder() { TestSupport::TempHome::resetProgramFolder(); }
 
     QString databaseFolder() const { return m_dir.path() + QStringLiteral("/Database"); }
-    QString file(const QString& name) const { return databaseFolder() + QLatin1Char('/') + name + QStringLiteral(".sqlite"); }
+    // A shipped file: the test's fresh copy of the built template.
+    QString shippedFile(const QString& name) const
+    {
+        return databaseFolder() + QLatin1Char('/') + name + QStringLiteral(".sqlite");
+    }
+    // The program's own copy of the shipped file, which it works on, or
+    // that copy's backup with the suffix.
+    QString file(const QString& name, const QString& suffix = QString()) const
+    {
+        return databaseFolder() + QLatin1Char('/') + name + QStringLiteral(".local") + suffix + QStringLiteral(".sqlite");
+    }
 
 private:
     QTemporaryDir m_dir;

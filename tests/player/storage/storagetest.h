@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <functional>
+
 // The settings store under test, and its files looked at the way another
 // program would.
 namespace StorageTest {
@@ -57,20 +59,44 @@ inline QString defaultDataFolder()
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Velmora/Data");
 }
 
+// The file as another program sees it, once the store has put every
+// change on disk.
 inline QStringList iniKeys(const QString& path)
 {
+    settings().flush();
     return QSettings(path, QSettings::IniFormat).allKeys();
 }
 
 inline QVariant iniValue(const QString& path, const QString& key)
 {
+    settings().flush();
     return QSettings(path, QSettings::IniFormat).value(key);
+}
+
+// Written behind the store's back, as another program would, before the
+// store reads the file for the first time.
+inline void writeIniBeforeStart(const QString& path, const QString& key, const QVariant& value)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSettings(path, QSettings::IniFormat).setValue(key, value);
+}
+
+// The file edited behind the running store's back: the store puts its
+// changes on disk first and is told afterwards, as a restore does.
+inline void editIni(const QString& path, const std::function<void(QSettings&)>& edit)
+{
+    settings().flush();
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QSettings file(path, QSettings::IniFormat);
+        edit(file);
+    }
+    settings().settingsFilesReplaced();
 }
 
 inline void writeIni(const QString& path, const QString& key, const QVariant& value)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QSettings(path, QSettings::IniFormat).setValue(key, value);
+    editIni(path, [&key, &value](QSettings& file) { file.setValue(key, value); });
 }
 
 inline bool isOwnerOnly(const QString& path)
@@ -80,10 +106,12 @@ inline bool isOwnerOnly(const QString& path)
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0;
 }
 
-// Written behind the settings store's back, as another program would; the
-// store is told, since it looks at its files only now and then.
+// Written behind the settings store's back, as another program would: the
+// store puts its changes on disk first and is told afterwards, since it
+// reads its files only then.
 inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
 {
+    settings().flush();
     const bool written = TestSupport::writeFile(path, bytes);
     settings().settingsFilesReplaced();
     return written;
@@ -91,6 +119,7 @@ inline bool writeFile(const QString& path, const QByteArray& bytes = "x")
 
 inline void removeFile(const QString& path)
 {
+    settings().flush();
     QFile::remove(path);
     settings().settingsFilesReplaced();
 }

@@ -29,11 +29,33 @@ private slots:
         QVERIFY(settings().isPortable());
     }
 
-    void withoutAccountTheShippedDatabaseIsUsed()
+    // The program folder holds the shipped databases, and a portable copy
+    // keeps its data there too: it works on a copy of its own beside the
+    // shipped file, which stays as it was shipped.
+    void withoutAccountAPortableCopyWorksOnItsOwnCopy()
     {
         QCOMPARE(settings().accountUserName(), QString());
-        QCOMPARE(settings().databaseFile(QStringLiteral("AppDatabase")),
-                 portableProgramFolder() + QStringLiteral("/Database/AppDatabase.sqlite"));
+        const QString shipped = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.sqlite");
+        QVERIFY(writeFile(shipped, "template"));
+        const QString own = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.local.sqlite");
+        QCOMPARE(settings().databaseFile(QStringLiteral("AppDatabase")), own);
+        QCOMPARE(readFile(own), QByteArray("template"));
+        QVERIFY(writeFile(own, "the user's own data"));
+        QCOMPARE(settings().databaseFile(QStringLiteral("AppDatabase")), own);
+        QCOMPARE(readFile(own), QByteArray("the user's own data"));
+        QCOMPARE(readFile(shipped), QByteArray("template"));
+    }
+
+    // An earlier version left empty files in the shipped files' place in a
+    // bare build tree: a copy of one would read as a damaged database.
+    void anEmptyShippedFileIsNoTemplate()
+    {
+        const QString shipped = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.sqlite");
+        QVERIFY(writeFile(shipped, ""));
+        const QString own = portableProgramFolder() + QStringLiteral("/Database/AppDatabase.local.sqlite");
+        QFile::remove(own);
+        QCOMPARE(settings().databaseFile(QStringLiteral("AppDatabase")), own);
+        QVERIFY(!QFileInfo::exists(own));
     }
 
     void accountSettingsStartAsACopyOfTheSharedFile()

@@ -33,11 +33,13 @@ private slots:
         QVERIFY(writeFile(sharedFile(), damaged));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not read cleanly; kept as .*Velmora_damaged\\.ini"));
         settings().SetVolume(7);
+        QVERIFY(settings().flush());
         QCOMPARE(readFile(keptFile()), damaged);
         QVERIFY(isOwnerOnly(keptFile()));
         QCOMPARE(iniValue(sharedFile(), "Volume").toInt(), 7);
 
         settings().SetVolume(8);
+        QVERIFY(settings().flush());
         QCOMPARE(readFile(keptFile()), damaged);
         QVERIFY(!QFileInfo::exists(portableProgramFolder() + QStringLiteral("/Ondrel/Velmora_damaged2.ini")));
     }

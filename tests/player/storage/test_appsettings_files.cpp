@@ -1,3 +1,4 @@
+#include "player/storage/controlkeystate.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
@@ -16,6 +17,7 @@ private slots:
     {
         TestSupport::TempHome::setProgramFolder(portableProgramFolder());
         QVERIFY(settings().isPortable());
+        ControlKeyState::watch();
     }
 
     void validFileName_data()
@@ -72,61 +74,81 @@ private slots:
         writeIni(shared, "userid", "");
     }
 
-    void writesInOneGoReachTheDiskOnceAtTheEnd()
+    // Only the Ctrl key itself, held down: the modifiers a shortcut or a
+    // click carried stay with the platform after them, and would switch
+    // the administrator on (and the caches off) for whatever runs next.
+    void onlyAHeldCtrlKeyMakesTheAdministrator_data()
     {
-        settings().SetVolume(1);
-        const QString path = settings().settingsFilePath();
-        const auto onDisk = [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        const QByteArray before = onDisk();
-        settings().writeInOneGo([&] {
-            settings().SetVolume(2);
-            settings().writeInOneGo([&] { settings().SetScheduleDelaySecs(7); });
-            QCOMPARE(settings().GetVolume(), 2);
-            QCOMPARE(settings().GetScheduleDelaySecs(), 7);
-            QCOMPARE(onDisk(), before);
-        });
-        const QByteArray after = onDisk();
-        QVERIFY(after.contains("Volume=2"));
-        QVERIFY(after.contains("ScheduleDelaySecs=7"));
-        settings().SetVolume(3);
-        QVERIFY(onDisk().contains("Volume=3"));
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("Ctrl held") << "press" << true;
+        QTest::newRow("Ctrl let go") << "press and release" << false;
+        QTest::newRow("a Ctrl shortcut typed") << "shortcut" << false;
+        QTest::newRow("a Ctrl+click") << "click" << false;
+    }
+    void onlyAHeldCtrlKeyMakesTheAdministrator()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, admin);
+        QWidget widget;
+        widget.resize(50, 50);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        if (input.startsWith(QLatin1String("press")))
+            QTest::keyPress(&widget, Qt::Key_Control, Qt::ControlModifier);
+        if (input.endsWith(QLatin1String("release")))
+            QTest::keyRelease(&widget, Qt::Key_Control, Qt::NoModifier);
+        if (input == QLatin1String("shortcut"))
+            QTest::keyClick(&widget, Qt::Key_S, Qt::ControlModifier);
+        if (input == QLatin1String("click"))
+            QTest::mouseClick(&widget, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+
+        QCOMPARE(settings().isAdminMode(false), admin);
+        QVERIFY(!settings().isAdminMode(true));
+        QTest::keyRelease(&widget, Qt::Key_Control, Qt::NoModifier);
     }
 
-    // The store looks at its files only now and then: whatever this program
-    // does to a file by other means tells it; another program's change is
-    // seen within the check's interval. An empty text removes the file.
-    void aFileChangedBehindTheStoreIsReadAgain_data()
+    // Reads answer from memory at once; the file follows behind, each key
+    // as last written, by the time a flush returns.
+    void writesReachTheDiskByTheFlush()
+    {
+        const QString path = settings().settingsFilePath();
+        settings().SetVolume(2);
+        settings().SetScheduleDelaySecs(7);
+        settings().SetVolume(3);
+        QCOMPARE(settings().GetVolume(), 3);
+        QCOMPARE(settings().GetScheduleDelaySecs(), 7);
+        QVERIFY(settings().flush());
+        const QByteArray after = readFile(path);
+        QVERIFY(after.contains("Volume=3"));
+        QVERIFY(after.contains("ScheduleDelaySecs=7"));
+    }
+
+    // The store looks at its files only when told: whatever this program
+    // does to a file by other means tells it. An empty text removes the
+    // file.
+    void aFileChangedBehindTheStoreIsReadAgainWhenTold_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::addColumn<bool>("told");
         QTest::addColumn<int>("volume");
-        QTest::newRow("replaced here") << QByteArray("[General]\nVolume=41\n") << true << 41;
-        QTest::newRow("removed here") << QByteArray() << true << 20;
-        QTest::newRow("replaced by another program") << QByteArray("[General]\nVolume=42\n") << false << 42;
-        QTest::newRow("removed by another program") << QByteArray() << false << 20;
+        QTest::newRow("replaced") << QByteArray("[General]\nVolume=41\n") << 41;
+        QTest::newRow("removed") << QByteArray() << 20;
     }
 
-    void aFileChangedBehindTheStoreIsReadAgain()
+    void aFileChangedBehindTheStoreIsReadAgainWhenTold()
     {
         QFETCH(QByteArray, contents);
-        QFETCH(bool, told);
         QFETCH(int, volume);
         settings().SetVolume(9);
-        QCOMPARE(settings().GetVolume(), 9);
+        QVERIFY(settings().flush());
         const QString path = settings().settingsFilePath();
         if (contents.isEmpty())
             QVERIFY(QFile::remove(path));
         else
             QVERIFY(TestSupport::writeFile(path, contents));
-        if (told) {
-            settings().settingsFilesReplaced();
-            QCOMPARE(settings().GetVolume(), volume);
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(settings().GetVolume(), volume, 10 * AppSettings::kFileCheckMs);
-        }
+        QCOMPARE(settings().GetVolume(), 9);
+        settings().settingsFilesReplaced();
+        QCOMPARE(settings().GetVolume(), volume);
     }
 
     void backupIsMadeOnceOwnerOnly()
@@ -146,9 +168,11 @@ private slots:
     void settingsAreReplacedThroughARename()
     {
         settings().SetVolume(3);
+        QVERIFY(settings().flush());
         struct stat before = {};
         QCOMPARE(::stat(QFile::encodeName(settings().settingsFilePath()).constData(), &before), 0);
         settings().SetVolume(4);
+        QVERIFY(settings().flush());
         struct stat after = {};
         QCOMPARE(::stat(QFile::encodeName(settings().settingsFilePath()).constData(), &after), 0);
         QVERIFY(before.st_ino != after.st_ino);
@@ -160,16 +184,21 @@ private slots:
     void aSettingsFileThatCannotBeWrittenIsReportedOnce()
     {
         settings().SetVolume(5);
+        QVERIFY(settings().flush());
         TestSupport::LogCapture log;
         {
             const TestSupport::UnwritableFolder unwritable(QFileInfo(settings().settingsFilePath()).path());
             settings().SetVolume(6);
+            QVERIFY(!settings().flush());
             settings().SetVolume(7);
+            QVERIFY(!settings().flush());
         }
-        QCOMPARE(log.linesStartingWith("Settings::finishIniWrite cannot write").size(), 1);
-        // The old file stays whole; Qt may write the kept change once it can.
-        const QString written = readFile(settings().settingsFilePath());
-        QVERIFY2(written.contains("Volume=5") || written.contains("Volume=7"), qPrintable(written));
+        QCOMPARE(log.linesStartingWith("SettingsStore cannot save").size(), 1);
+        QCOMPARE(settings().GetVolume(), 7);
+        // The old file stays whole; the kept change follows at the next save.
+        QVERIFY(readFile(settings().settingsFilePath()).contains("Volume=5"));
+        QVERIFY(settings().flush());
+        QVERIFY(readFile(settings().settingsFilePath()).contains("Volume=7"));
     }
 
     void deletionRemovesTheTreeAndEmptyParents()

@@ -11,7 +11,7 @@ class TestAppSettingsMissingDataFolder : public QObject
 private slots:
     void initTestCase()
     {
-        writeIni(startupFile(), "DataFolder", QDir::homePath() + QStringLiteral("/Deleted"));
+        writeIniBeforeStart(startupFile(), "DataFolder", QDir::homePath() + QStringLiteral("/Deleted"));
         TestSupport::TempHome::setProgramFolder(installedProgramFolder());
     }
 

@@ -407,8 +407,8 @@ private slots:
     }
 
     // A value the file holds already is not written again; whatever
-    // happened to the file since the last write, a write ends with the
-    // value on disk.
+    // happened to the file since the last write (the store being told), a
+    // write ends with the value on disk.
     void aWriteEndsWithTheValueOnDisk_data()
     {
         QTest::addColumn<QString>("between");
@@ -420,6 +420,7 @@ private slots:
     {
         QFETCH(QString, between);
         settings().SetHelpShown(true);
+        QVERIFY(settings().flush());
         QVERIFY(iniText().contains("HelpShown=true"));
         if (between == "remove") {
             QVERIFY(QFile::remove(iniFile()));
@@ -429,9 +430,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(edited);
             file.close();
-            QVERIFY(!settings().GetHelpShown());
         }
+        settings().settingsFilesReplaced();
+        QCOMPARE(settings().GetHelpShown(), between.isEmpty());
         settings().SetHelpShown(true);
+        QVERIFY(settings().flush());
         QVERIFY2(iniText().contains("HelpShown=true"), iniText().constData());
         QVERIFY(settings().GetHelpShown());
     }

@@ -106,9 +106,9 @@ private slots:
         history().clear();
         history().clear();
         QCOMPARE(rowCount(history().filePath(), "Stations"), 0);
-        QCOMPARE(rowCount(m_folder->file("stationhistory_bak1"), "Stations"), 4);
-        QCOMPARE(rowCount(m_folder->file("stationhistory_bak2"), "Stations"), 0);
-        QVERIFY(!QFile::exists(m_folder->file("stationhistory_bak3")));
+        QCOMPARE(rowCount(m_folder->file("stationhistory", "_bak1"), "Stations"), 4);
+        QCOMPARE(rowCount(m_folder->file("stationhistory", "_bak2"), "Stations"), 0);
+        QVERIFY(!QFile::exists(m_folder->file("stationhistory", "_bak3")));
     }
 
     void mostPlayedComesHighestFirst()

@@ -1,9 +1,11 @@
 #include "player/storage/clangmanager.h"
 #include "player/storage/preset.h"
+#include "player/storage/treestationitem.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/testmain.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 Q_DECLARE_METATYPE(QList<Preset::StreamPtr>)
 
@@ -362,6 +364,41 @@ private slots:
         QCOMPARE(preset.isLive365(), live365);
         QCOMPARE(preset.isShoutcast(), shoutcast);
         QCOMPARE(preset.isSpecialSource(), special);
+    }
+
+    // The tune-in host in use marks a Shoutcast station, in the station
+    // record and in its list row alike.
+    void aShoutcastStationIsOneOfTheTuneInHostInUse_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("shoutcast");
+        const QString userHost = QStringLiteral("http://tunein.example.net/");
+        const QString builtInStation = QStringLiteral("http://yp.shoutcast.com/sbin/tunein-station.pls?id=9");
+        const QString userStation = userHost + QStringLiteral("sbin/tunein-station.pls?id=9");
+        QTest::newRow("built-in host") << QString() << builtInStation << true;
+        QTest::newRow("host the user set") << userHost << userStation << true;
+        QTest::newRow("host the user set, without its slash") << "http://tunein.example.net" << userStation << true;
+        QTest::newRow("built-in host while another is set") << userHost << builtInStation << false;
+    }
+    void aShoutcastStationIsOneOfTheTuneInHostInUse()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, url);
+        QFETCH(bool, shoutcast);
+        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/ShoutcastTuneIn"), host);
+        StorageTest::settings().settingsFilesReplaced();
+        const auto builtIn = qScopeGuard([] {
+            StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/ShoutcastTuneIn"), QString());
+            StorageTest::settings().settingsFilesReplaced();
+        });
+        const Preset::PresetPtr preset = Preset::PresetPtr::create();
+        preset->setCurrentUrl(url);
+        QCOMPARE(preset->isShoutcast(), shoutcast);
+        QCOMPARE(preset->isSpecialSource(), shoutcast);
+        TreeStationItem row;
+        row.setStation(preset);
+        QCOMPARE(row.isShoutcast(), shoutcast);
     }
 
     void stateAndListTexts()

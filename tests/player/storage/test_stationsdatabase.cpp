@@ -70,7 +70,7 @@ private slots:
     {
         m_folder = std::make_unique<ProgramFolder>();
         m_db = std::make_unique<StationFavoritesDatabase>();
-        m_db->setDatabaseFile(m_folder->file("stationfavorites"));
+        m_db->setDatabaseFile(m_folder->shippedFile("stationfavorites"));
     }
 
     void cleanup()
