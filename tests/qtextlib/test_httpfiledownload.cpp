@@ -4,6 +4,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 using QT_EXT::QHttpExt;
 using TestHttp::HttpRecorder;
@@ -218,7 +219,7 @@ private slots:
         });
         QVERIFY(http.download(m_server.url(path).toString(), m_path, true, false, resumed ? kEarlier.size() : 0));
         if (code == QNetworkReply::OperationCanceledError) {
-            QVERIFY(QTest::qWaitFor([&] { return dataArrived; }, 10000));
+            QVERIFY(TestSupport::waitFor([&] { return dataArrived; }, 10000));
             QVERIFY(recorder.finished.isEmpty());
             http.abortAll();
         }
@@ -285,7 +286,7 @@ private slots:
                 dataArrived = dataArrived || received > 0;
             });
             QVERIFY(http.download(m_server.url("/slow").toString(), m_path, false, false, kEarlier.size()));
-            QVERIFY(QTest::qWaitFor([&] { return dataArrived; }, 10000));
+            QVERIFY(TestSupport::waitFor([&] { return dataArrived; }, 10000));
         }
         QCOMPARE(readFile(m_path), kEarlier);
     }

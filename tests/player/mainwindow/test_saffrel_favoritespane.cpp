@@ -22,6 +22,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -96,7 +97,7 @@ public:
     TreeFavoritesFrame* pane() { return window.favoritesFrame(); }
     bool waitForStartUp()
     {
-        return QTest::qWaitFor([&] { return !pane()->favoritesList()->allFavorites().isEmpty(); });
+        return TestSupport::waitFor([&] { return !pane()->favoritesList()->allFavorites().isEmpty(); });
     }
     Saffrel window;
 };

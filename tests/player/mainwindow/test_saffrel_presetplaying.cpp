@@ -6,6 +6,7 @@
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -60,7 +61,7 @@ QAction* entryNamed(const QMenu* menu, const QString& text)
 AppStream* streamOf(Saffrel& window, const QString& stationId, int timeoutMs = 3000)
 {
     AppStream* found = nullptr;
-    const bool arrived = QTest::qWaitFor(
+    const bool arrived = TestSupport::waitFor(
         [&] {
             AppStream* stream = window.currentStream();
             if (stream && stream->GetStationID() == stationId)
