@@ -1,5 +1,6 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -22,19 +23,6 @@ QByteArray makeBody(int size)
 
 const QByteArray kBody = makeBody(5000);
 const QByteArray kEarlier = QByteArray(1000, 'K');
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 HttpRoute rangedBody()
 {
@@ -81,7 +69,7 @@ private slots:
         QVERIFY(recorder.waitFinished());
         QVERIFY(!recorder.last().error);
         QVERIFY(recorder.last().data.isEmpty());
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(!m_server.lastRequest().hasHeader("Range"));
     }
 
@@ -98,7 +86,7 @@ private slots:
         HttpRoute route = rangedBody();
         route.ranges = serverHonoursRange;
         m_server.route("/file", route);
-        writeFile(m_path, kBody.left(1000));
+        QVERIFY(TestSupport::writeFile(m_path, kBody.left(1000)));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
@@ -106,7 +94,7 @@ private slots:
         QVERIFY(recorder.waitFinished());
         QVERIFY(!recorder.last().error);
         QCOMPARE(m_server.lastRequest().header("Range"), QByteArray("bytes=1000-"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -118,7 +106,7 @@ private slots:
         QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, false, 1000));
         QVERIFY(recorder.waitFinished());
         QVERIFY(!m_server.lastRequest().hasHeader("Range"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -127,7 +115,7 @@ private slots:
         HttpRoute redirect = HttpRoute::text("moved elsewhere");
         redirect.redirectTo = m_server.url("/file").toEncoded();
         m_server.route("/from", redirect);
-        writeFile(m_path, kBody.left(1000));
+        QVERIFY(TestSupport::writeFile(m_path, kBody.left(1000)));
         QHttpExt http;
         HttpRecorder recorder(&http);
         QVERIFY(http.download(m_server.url("/from").toString(), m_path, false, false, 1000));
@@ -135,7 +123,7 @@ private slots:
         QVERIFY(!recorder.last().error);
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(m_server.lastRequest().header("Range"), QByteArray("bytes=1000-"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
     }
 
     void existingFileAsksBeforeOverwriting_data()
@@ -150,7 +138,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QByteArray, content);
-        writeFile(m_path, "old");
+        QVERIFY(TestSupport::writeFile(m_path, "old"));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
         QHttpExt http;
@@ -172,18 +160,18 @@ private slots:
         } else {
             QVERIFY(recorder.waitFinished());
         }
-        QCOMPARE(readFile(m_path), content);
+        QCOMPARE(TestSupport::fileContents(m_path), content);
     }
 
     void overwriteReplacesWithoutAsking()
     {
-        writeFile(m_path, "old");
+        QVERIFY(TestSupport::writeFile(m_path, "old"));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
         QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, true));
         QVERIFY(recorder.waitFinished());
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -209,7 +197,7 @@ private slots:
         broken.status = 500;
         m_server.route("/broken", broken);
         if (resumed)
-            writeFile(m_path, kEarlier);
+            QVERIFY(TestSupport::writeFile(m_path, kEarlier));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
@@ -230,7 +218,7 @@ private slots:
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.boxes().first().text, expected);
         if (resumed)
-            QCOMPARE(readFile(m_path), kEarlier);
+            QCOMPARE(TestSupport::fileContents(m_path), kEarlier);
         else
             QVERIFY(!QFile::exists(m_path));
     }
@@ -278,7 +266,7 @@ private slots:
 
     void destroyedClientLeavesNoPartialFile()
     {
-        writeFile(m_path, kEarlier);
+        QVERIFY(TestSupport::writeFile(m_path, kEarlier));
         {
             QHttpExt http;
             bool dataArrived = false;
@@ -288,7 +276,7 @@ private slots:
             QVERIFY(http.download(m_server.url("/slow").toString(), m_path, false, false, kEarlier.size()));
             QVERIFY(TestSupport::waitFor([&] { return dataArrived; }, 10000));
         }
-        QCOMPARE(readFile(m_path), kEarlier);
+        QCOMPARE(TestSupport::fileContents(m_path), kEarlier);
     }
 
 private:
