@@ -122,7 +122,7 @@ function(velmora_rescan_moc_on_new_files target sources)
   endif()
 endfunction()
 
-# velmora_tests(LINK <libs>... SERIAL <names>... LONG <name> <seconds>...): one
+# velmora_tests(LINK <libs>... SERIAL <names>... LONG <name> <seconds>... WAITS <names>...): one
 # executable <folder>_tests for the test_*.cpp files of this folder, each file
 # registered with CTest under <folder>/<name>. A folder's executable links
 # once, so a library change does not relink a program per test. The SERIAL
@@ -137,10 +137,17 @@ endfunction()
 # the end. The serial tests come before all others: a serial test waits until
 # nothing else runs, and behind a long test it would leave the other cores
 # idle meanwhile.
+#
+# Most of the long tests wait far more than they compute: sound plays at real
+# time, servers answer, time-outs run out. The tests listed in WAITS take a
+# slot of the resource "waits", any other test one of "busy"; scripts/test
+# gives CTest more of the first than of the second per core, so that the
+# waiting tests run beside those that compute instead of in their place. The
+# labels "serial", "waits" and "busy" name the three groups (ctest -L).
 set(VELMORA_SERIAL_COST_BASE 10000)
 
 function(velmora_tests)
-  cmake_parse_arguments(ARG "" "" "LINK;SERIAL;LONG" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;SERIAL;LONG;WAITS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(RELATIVE_PATH folder ${VELMORA_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${folder}")
@@ -161,7 +168,7 @@ function(velmora_tests)
       endif()
     endforeach()
     add_test(NAME ${folder}/${name} COMMAND ${exe} ${name} ${except})
-    set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT 300)
+    velmora_test_group(${folder}/${name} ${name} "${ARG_WAITS}")
   endforeach()
   foreach(entry IN LISTS ARG_SERIAL)
     string(REGEX MATCH "^[^:]+" name "${entry}")
@@ -171,11 +178,26 @@ function(velmora_tests)
     if(NOT entry STREQUAL name)
       string(REGEX REPLACE "^[^:]+:" "" function "${entry}")
       add_test(NAME ${folder}/${entry} COMMAND ${exe} ${name} ${function})
-      set_tests_properties(${folder}/${entry} PROPERTIES TIMEOUT 300)
     endif()
-    set_tests_properties(${folder}/${entry} PROPERTIES RUN_SERIAL TRUE COST ${VELMORA_SERIAL_COST_BASE})
+    set_tests_properties(${folder}/${entry} PROPERTIES RUN_SERIAL TRUE COST ${VELMORA_SERIAL_COST_BASE}
+                                                      TIMEOUT 300 LABELS serial)
+  endforeach()
+  foreach(name IN LISTS ARG_WAITS)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+      message(FATAL_ERROR "velmora_tests: WAITS ${name} is no test of ${folder}")
+    endif()
   endforeach()
   velmora_test_costs(${folder} "${ARG_SERIAL}" "${ARG_LONG}")
+endfunction()
+
+# A test that runs beside others: its resource and label, from whether the
+# class <name> is listed in <waits>.
+function(velmora_test_group test name waits)
+  set(group busy)
+  if(name IN_LIST waits)
+    set(group waits)
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT 300 RESOURCE_GROUPS ${group}:1 LABELS ${group})
 endfunction()
 
 # The LONG pairs of velmora_tests: each test's seconds become its cost, a

@@ -19,6 +19,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/temphome.h"
+#include "tests/support/waitfor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -163,7 +164,7 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         // starts once it has run, and the output tells how long that took.
         QElapsedTimer settling;
         settling.start();
-        if (!QTest::qWaitFor([&window] { return window.scheduleTimer() != nullptr; }, kTimeoutMs)) {
+        if (!TestSupport::waitFor([&window] { return window.scheduleTimer() != nullptr; }, kTimeoutMs)) {
             state.SkipWithError("the deferred start-up did not run");
             return;
         }
@@ -171,8 +172,8 @@ void BM_GuiThreadWhileEightStationsPlay(benchmark::State& state)
         // Aligned to the shown station's title change, so that runs start
         // at the same point of the title period.
         const QString firstTitle = window.lblTrack->text();
-        if (!QTest::qWaitFor([&window, &firstTitle] { return window.lblTrack->text() != firstTitle; },
-                             kSecondsPerTitle * 2000)) {
+        if (!TestSupport::waitFor([&window, &firstTitle] { return window.lblTrack->text() != firstTitle; },
+                                  kSecondsPerTitle * 2000)) {
             state.SkipWithError("the title did not change");
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/basscpp.h"
+#include "tests/support/waitfor.h"
 
 #include <QString>
 #include <QTest>
@@ -10,5 +11,5 @@
 // buffer wait and the start of the channel to its timer.
 inline bool connectStarted(BASS::CBass& engine, const QString& address)
 {
-    return engine.ConnectURL(address, 0) && QTest::qWaitFor([&engine] { return !engine.IsStartPending(); }, 10000);
+    return engine.ConnectURL(address, 0) && TestSupport::waitFor([&engine] { return !engine.IsStartPending(); }, 10000);
 }

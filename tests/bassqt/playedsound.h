@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/basscpp.h"
+#include "tests/support/waitfor.h"
 
 #include <QTest>
 
@@ -15,6 +16,6 @@ inline double playedUpTo(BASS::CBass& stream)
 inline bool waitForPlayed(BASS::CBass& stream, double seconds)
 {
     const double from = playedUpTo(stream);
-    return QTest::qWaitFor([&stream, from, seconds] { return playedUpTo(stream) - from >= seconds; },
-                           int(seconds * 1000) + 30000);
+    return TestSupport::waitFor([&stream, from, seconds] { return playedUpTo(stream) - from >= seconds; },
+                                int(seconds * 1000) + 30000);
 }

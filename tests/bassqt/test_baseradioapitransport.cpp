@@ -5,6 +5,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
+#include "tests/support/waitfor.h"
 
 using BASS::BaseRadioAPI;
 using BASS::BaseRadioXmlRequest;
@@ -105,7 +106,7 @@ private slots:
         api.setIncrementalParsing(true);
         const int id = api.searchByUrl(server.url("/down").toString());
         // The reply may or may not have ended before the abort reaches it.
-        QVERIFY(QTest::qWaitFor([&] { return api.events.size() == 3; }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return api.events.size() == 3; }, 20000));
         QCOMPARE(api.events.mid(0, 2), QStringList({QStringLiteral("started %1").arg(id), "error"}));
         QVERIFY(api.events.last().startsWith("finished 0 "));
         QVERIFY(api.errors.first().startsWith("The data returned from the server was not in the correct format."));
@@ -144,7 +145,7 @@ private slots:
         TestRadioAPI api;
         api.setIncrementalParsing(incremental);
         const int id = api.searchByUrl(server.url("/list").toString());
-        QVERIFY(QTest::qWaitFor([&] { return api.events.last().startsWith("finished "); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return api.events.last().startsWith("finished "); }, 20000));
         QVERIFY2(!api.events.contains(QStringLiteral("finished %1 ok").arg(id)), qPrintable(api.events.join(", ")));
         QVERIFY(api.stations.size() < 2);
         if (formatMessage) {
@@ -191,7 +192,7 @@ private slots:
         const QString started = QStringLiteral("started %1").arg(first);
         const QString finished = QStringLiteral("finished %1 ok").arg(first);
         QCOMPARE(api.events, QStringList({started, finished, started}));
-        QVERIFY(QTest::qWaitFor([&] { return api.events.count(finished) == 2; }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return api.events.count(finished) == 2; }, 20000));
         QCOMPARE(api.stations.size(), 3); // the stopped one parsed nothing
     }
 
@@ -219,7 +220,7 @@ private slots:
                 second = api.searchByUrl(url);
         });
         first = api.searchByUrl(url);
-        QVERIFY(QTest::qWaitFor([&] { return second != 0 && api.findRequest(second)->isFinished(); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return second != 0 && api.findRequest(second)->isFinished(); }, 20000));
         const QRegularExpression ownEvents(QStringLiteral("^(started|finished) (%1|%2)( |$)").arg(first).arg(second));
         QCOMPARE(api.events.filter(ownEvents),
                  QStringList({QStringLiteral("started %1").arg(first), QStringLiteral("finished %1 ok").arg(first),
@@ -410,7 +411,7 @@ private slots:
         BaseRadioAPI::setUseNetworkManager(false);
         TestRadioAPI api;
         const int id = api.searchByUrl(server.url("/missing").toString());
-        QVERIFY(QTest::qWaitFor([&] { return api.findRequest(id)->isFinished(); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return api.findRequest(id)->isFinished(); }, 20000));
         QCOMPARE(api.events.count(QStringLiteral("finished %1 ok").arg(id)), 2);
         QCOMPARE(api.errors, QStringList({"Error returned<br>Reason: <b>Not Found</b>"}));
         QCOMPARE(runOf(api.events, id), QStringList({"error"}));

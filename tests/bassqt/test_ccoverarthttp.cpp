@@ -5,6 +5,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
+#include "tests/support/waitfor.h"
 
 
 using BASS::CCoverArtHttp;
@@ -34,7 +35,7 @@ public:
 
     bool waitFor(int count, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([&] { return finished.size() >= count; }, timeoutMs);
+        return TestSupport::waitFor([&] { return finished.size() >= count; }, timeoutMs);
     }
 
     Finished of(int id) const

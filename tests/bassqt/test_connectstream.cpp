@@ -3,6 +3,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -109,7 +110,7 @@ bool connectAndWaitForTheRounds(CBass& engine, const QString& address, bool onWo
 {
     if (!onWorker) {
         engine.ConnectURL(address, 0);
-        return QTest::qWaitFor([&engine] { return !engine.IsStartPending(); }, 20000) && engine.GetHChannel() != 0;
+        return TestSupport::waitFor([&engine] { return !engine.IsStartPending(); }, 20000) && engine.GetHChannel() != 0;
     }
     bool connected = true;
     std::unique_ptr<QThread> worker(QThread::create([&] { connected = engine.ConnectURL(address, 0); }));

@@ -6,6 +6,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <memory>
 
@@ -41,7 +42,7 @@ public:
     // Waits until the events end with `tail`.
     bool waitForEvents(const QList<int>& tail, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor(
+        return TestSupport::waitFor(
             [&] { return events.size() >= tail.size() && events.mid(events.size() - tail.size()) == tail; }, timeoutMs);
     }
 

@@ -3,6 +3,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QCryptographicHash>
 #include <QUrlQuery>
@@ -170,7 +171,7 @@ private slots:
         LastFM client;
         client.setSessionKey("SESSION");
         client.scrobble("Cher", "Believe", false);
-        QVERIFY(QTest::qWaitFor([&] { return !client.lastError().isEmpty(); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return !client.lastError().isEmpty(); }, 20000));
     }
 
     // Authorisation

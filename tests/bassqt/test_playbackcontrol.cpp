@@ -2,6 +2,7 @@
 #include "tests/bassqt/mp3route.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QThread>
 
@@ -451,7 +452,7 @@ private slots:
         const auto stepDone = [&engine, fadeOut] { return fadeOut ? engine.GetHChannel() == 0 : engine.plays == 1; };
         QList<LevelSample> samples;
         qint64 stepAt = -1;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestSupport::waitFor(
             [&] {
                 if (stepDone()) {
                     stepAt = clock.elapsed();

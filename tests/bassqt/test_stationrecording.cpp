@@ -5,6 +5,7 @@
 #include "tests/bassqt/streamprobe.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QElapsedTimer>
 
@@ -162,7 +163,7 @@ private slots:
         server.dropConnections();
         // What was buffered still plays, and goes into the file.
         double playedSeconds = 0.0;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestSupport::waitFor(
             [&] {
                 const QWORD position = stream.ChannelGetPosition(BASS_POS_BYTE);
                 if (position != QWORD(-1))

@@ -7,6 +7,7 @@
 #include "tests/qtextlib/httprecorder.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -45,7 +46,7 @@ QString coverRequest(const QString& url)
         error = record->error ? http.errorString() : QString();
         ended = true;
     });
-    if (!http.get(url, true) || !QTest::qWaitFor([&] { return ended; }, kWaitMs))
+    if (!http.get(url, true) || !TestSupport::waitFor([&] { return ended; }, kWaitMs))
         return QStringLiteral("no end");
     return error;
 }

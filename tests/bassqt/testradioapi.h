@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bassqt/baseradioapi.h"
+#include "tests/support/waitfor.h"
 
 #include <QMap>
 #include <QStringList>
@@ -39,11 +40,11 @@ public:
 
     bool waitFor(const QString& event, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([&] { return events.contains(event); }, timeoutMs);
+        return TestSupport::waitFor([&] { return events.contains(event); }, timeoutMs);
     }
     bool waitForFinish(int id, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor(
+        return TestSupport::waitFor(
             [&] {
                 return events.contains(QStringLiteral("finished %1 ok").arg(id))
                     || events.contains(QStringLiteral("finished %1 error").arg(id));

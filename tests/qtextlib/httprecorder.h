@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qtextlib/qhttpext.h"
+#include "tests/support/waitfor.h"
 
 #include <QObject>
 #include <QtTest>
@@ -47,7 +48,7 @@ public:
 
     bool waitFinished(int count = 1, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([&] { return finished.size() >= count; }, timeoutMs);
+        return TestSupport::waitFor([&] { return finished.size() >= count; }, timeoutMs);
     }
     Finished last() const { return finished.value(finished.size() - 1); }
 

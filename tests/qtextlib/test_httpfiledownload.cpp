@@ -1,9 +1,11 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 using QT_EXT::QHttpExt;
 using TestHttp::HttpRecorder;
@@ -21,19 +23,6 @@ QByteArray makeBody(int size)
 
 const QByteArray kBody = makeBody(5000);
 const QByteArray kEarlier = QByteArray(1000, 'K');
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 HttpRoute rangedBody()
 {
@@ -80,7 +69,7 @@ private slots:
         QVERIFY(recorder.waitFinished());
         QVERIFY(!recorder.last().error);
         QVERIFY(recorder.last().data.isEmpty());
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(!m_server.lastRequest().hasHeader("Range"));
     }
 
@@ -97,7 +86,7 @@ private slots:
         HttpRoute route = rangedBody();
         route.ranges = serverHonoursRange;
         m_server.route("/file", route);
-        writeFile(m_path, kBody.left(1000));
+        QVERIFY(TestSupport::writeFile(m_path, kBody.left(1000)));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
@@ -105,7 +94,7 @@ private slots:
         QVERIFY(recorder.waitFinished());
         QVERIFY(!recorder.last().error);
         QCOMPARE(m_server.lastRequest().header("Range"), QByteArray("bytes=1000-"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -117,7 +106,7 @@ private slots:
         QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, false, 1000));
         QVERIFY(recorder.waitFinished());
         QVERIFY(!m_server.lastRequest().hasHeader("Range"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -126,7 +115,7 @@ private slots:
         HttpRoute redirect = HttpRoute::text("moved elsewhere");
         redirect.redirectTo = m_server.url("/file").toEncoded();
         m_server.route("/from", redirect);
-        writeFile(m_path, kBody.left(1000));
+        QVERIFY(TestSupport::writeFile(m_path, kBody.left(1000)));
         QHttpExt http;
         HttpRecorder recorder(&http);
         QVERIFY(http.download(m_server.url("/from").toString(), m_path, false, false, 1000));
@@ -134,7 +123,7 @@ private slots:
         QVERIFY(!recorder.last().error);
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(m_server.lastRequest().header("Range"), QByteArray("bytes=1000-"));
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
     }
 
     void existingFileAsksBeforeOverwriting_data()
@@ -149,7 +138,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QByteArray, content);
-        writeFile(m_path, "old");
+        QVERIFY(TestSupport::writeFile(m_path, "old"));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
         QHttpExt http;
@@ -171,18 +160,18 @@ private slots:
         } else {
             QVERIFY(recorder.waitFinished());
         }
-        QCOMPARE(readFile(m_path), content);
+        QCOMPARE(TestSupport::fileContents(m_path), content);
     }
 
     void overwriteReplacesWithoutAsking()
     {
-        writeFile(m_path, "old");
+        QVERIFY(TestSupport::writeFile(m_path, "old"));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
         QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, true));
         QVERIFY(recorder.waitFinished());
-        QCOMPARE(readFile(m_path), kBody);
+        QCOMPARE(TestSupport::fileContents(m_path), kBody);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -208,7 +197,7 @@ private slots:
         broken.status = 500;
         m_server.route("/broken", broken);
         if (resumed)
-            writeFile(m_path, kEarlier);
+            QVERIFY(TestSupport::writeFile(m_path, kEarlier));
         ModalBoxHelper boxes;
         QHttpExt http;
         HttpRecorder recorder(&http);
@@ -218,7 +207,7 @@ private slots:
         });
         QVERIFY(http.download(m_server.url(path).toString(), m_path, true, false, resumed ? kEarlier.size() : 0));
         if (code == QNetworkReply::OperationCanceledError) {
-            QVERIFY(QTest::qWaitFor([&] { return dataArrived; }, 10000));
+            QVERIFY(TestSupport::waitFor([&] { return dataArrived; }, 10000));
             QVERIFY(recorder.finished.isEmpty());
             http.abortAll();
         }
@@ -229,7 +218,7 @@ private slots:
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.boxes().first().text, expected);
         if (resumed)
-            QCOMPARE(readFile(m_path), kEarlier);
+            QCOMPARE(TestSupport::fileContents(m_path), kEarlier);
         else
             QVERIFY(!QFile::exists(m_path));
     }
@@ -277,7 +266,7 @@ private slots:
 
     void destroyedClientLeavesNoPartialFile()
     {
-        writeFile(m_path, kEarlier);
+        QVERIFY(TestSupport::writeFile(m_path, kEarlier));
         {
             QHttpExt http;
             bool dataArrived = false;
@@ -285,9 +274,9 @@ private slots:
                 dataArrived = dataArrived || received > 0;
             });
             QVERIFY(http.download(m_server.url("/slow").toString(), m_path, false, false, kEarlier.size()));
-            QVERIFY(QTest::qWaitFor([&] { return dataArrived; }, 10000));
+            QVERIFY(TestSupport::waitFor([&] { return dataArrived; }, 10000));
         }
-        QCOMPARE(readFile(m_path), kEarlier);
+        QCOMPARE(TestSupport::fileContents(m_path), kEarlier);
     }
 
 private:

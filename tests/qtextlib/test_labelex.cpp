@@ -4,6 +4,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
+#include "tests/support/waitfor.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,7 +53,7 @@ public:
 
     bool waitForFinished(int count = 1)
     {
-        return QTest::qWaitFor([&] { return all.filter("finished ").size() >= count; }, 10000);
+        return TestSupport::waitFor([&] { return all.filter("finished ").size() >= count; }, 10000);
     }
 
     QStringList all;

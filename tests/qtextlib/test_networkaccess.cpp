@@ -2,6 +2,7 @@
 #include "qtextlib/networkreply.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 using QT_EXT::NetworkAccess;
 using QT_EXT::NetworkReply;
@@ -23,7 +24,7 @@ struct Outcome : QObject
                 [this](QNetworkReply*) { events.append("finished"); });
     }
 
-    bool waitFinished(int timeoutMs) { return QTest::qWaitFor([&] { return events.contains("finished"); }, timeoutMs); }
+    bool waitFinished(int timeoutMs) { return TestSupport::waitFor([&] { return events.contains("finished"); }, timeoutMs); }
 
     QStringList events;
     QByteArray body;

@@ -4,6 +4,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
+#include "tests/support/waitfor.h"
 
 #include <QTcpServer>
 #include <QTimer>
@@ -41,7 +42,7 @@ public:
 
     bool waitFinished(int id, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor(
+        return TestSupport::waitFor(
             [&] { return !events.filter(QRegularExpression(QStringLiteral("^finished %1 ").arg(id))).isEmpty(); },
             timeoutMs);
     }
@@ -204,7 +205,7 @@ private slots:
             if (id == next)
                 atFinish << QByteArray::number(http.bytesAvailable());
         });
-        QVERIFY(QTest::qWaitFor([&] { return atFinish.size() == 3; }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return atFinish.size() == 3; }, 20000));
         const QByteArray body = QString("Grüße").toUtf8();
         QCOMPARE(atFinish, QList<QByteArray>({QByteArray::number(body.size()), "0", body}));
     }

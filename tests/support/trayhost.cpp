@@ -1,4 +1,5 @@
 #include "tests/support/trayhost.h"
+#include "tests/support/waitfor.h"
 
 #include "tests/support/xtestmouse.h"
 
@@ -34,7 +35,7 @@ bool TrayHost::start()
                                               QStringLiteral("--widthtype"), QStringLiteral("request")});
     if (!m_trayer.waitForStarted())
         return false;
-    return QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kHostStartTimeoutMs);
+    return TestSupport::waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kHostStartTimeoutMs);
 }
 
 void TrayHost::click(const QPoint& global, int clicks)
@@ -64,7 +65,7 @@ QRect TrayHost::settledIconArea(int timeoutMs)
         settled = iconArea();
         return settled == before;
     };
-    return QTest::qWaitFor(placed, timeoutMs) ? settled : QRect();
+    return TestSupport::waitFor(placed, timeoutMs) ? settled : QRect();
 }
 
 } // namespace TestSupport

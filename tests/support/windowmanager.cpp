@@ -1,11 +1,12 @@
 #include "tests/support/windowmanager.h"
 
 #include <QGuiApplication>
-#include <QTest>
 #include <QX11Info>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "tests/support/waitfor.h"
 
 namespace TestSupport {
 
@@ -51,7 +52,7 @@ bool WindowManager::start()
     m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_openbox.waitForStarted())
         return false;
-    return QTest::qWaitFor(managerRuns, kStartTimeoutMs);
+    return TestSupport::waitFor(managerRuns, kStartTimeoutMs);
 }
 
 } // namespace TestSupport

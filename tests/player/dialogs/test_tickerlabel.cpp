@@ -1,6 +1,7 @@
 #include "player/dialogs/tickerlabel.h"
 #include "tests/player/dialogs/inputevents.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QSignalSpy>
 
@@ -70,7 +71,7 @@ private slots:
         ticker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ticker));
         QVERIFY(ticker.hasMouseTracking());
-        QVERIFY(QTest::qWaitFor([&] { return ticker.offset() > 0; }));
+        QVERIFY(TestSupport::waitFor([&] { return ticker.offset() > 0; }));
 
         QMouseEvent move(QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&ticker, &move);
@@ -80,7 +81,7 @@ private slots:
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&ticker, &leave);
-        QVERIFY(QTest::qWaitFor([&] { return ticker.offset() > stoppedAt; }));
+        QVERIFY(TestSupport::waitFor([&] { return ticker.offset() > stoppedAt; }));
     }
 };
 

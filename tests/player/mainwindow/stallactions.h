@@ -6,6 +6,7 @@
 #include "tests/support/guistallprobe.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/taggedfixture.h"
+#include "tests/support/waitfor.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,7 +50,7 @@ inline bool isFading(AppStream* stream)
 // Plays until the window's un-mute fade has ended.
 inline bool playedAndUnmuted(AppStream* stream)
 {
-    return stream && waitForPlaying(stream) && QTest::qWaitFor([stream] { return !isFading(stream); }, 10000);
+    return stream && waitForPlaying(stream) && TestSupport::waitFor([stream] { return !isFading(stream); }, 10000);
 }
 
 // Sets an engine setting for the life of the object.
@@ -142,7 +143,7 @@ public:
                 return {};
             probe.start();
             window.stopStation(stream, false, true);
-            reached = QTest::qWaitFor([stream] { return !stream->GetHChannel() && stream->GetStatus() == AppStream::STATUS_STOPPED; }, 10000);
+            reached = TestSupport::waitFor([stream] { return !stream->GetHChannel() && stream->GetStatus() == AppStream::STATUS_STOPPED; }, 10000);
             probe.stop();
             break;
         }
@@ -152,7 +153,7 @@ public:
                 return {};
             probe.start();
             window.stopStreams(false, true);
-            reached = QTest::qWaitFor([&streams] { return allReleased(streams); }, 10000);
+            reached = TestSupport::waitFor([&streams] { return allReleased(streams); }, 10000);
             probe.stop();
             break;
         }
@@ -191,7 +192,7 @@ private:
     static bool startedUp(Saffrel& window)
     {
         window.slot_selectFavs();
-        return QTest::qWaitFor([&window] { return window.scheduleTimer() && window.scheduleTimer()->isActive(); }, 20000);
+        return TestSupport::waitFor([&window] { return window.scheduleTimer() && window.scheduleTimer()->isActive(); }, 20000);
     }
 
     // From the window's show, through its own deferred start-up, which finds
@@ -202,7 +203,7 @@ private:
         Saffrel window;
         probe.start();
         window.show();
-        const bool started = QTest::qWaitFor(
+        const bool started = TestSupport::waitFor(
             [&window] { return window.scheduleTimer() && window.scheduleTimer()->isActive(); }, 20000);
         probe.stop();
         return started && window.isOffline();
@@ -216,9 +217,9 @@ private:
         probe.start();
         if (!window.startStreamRecording(stream, false, false, nullptr))
             return false;
-        const bool written = QTest::qWaitFor([stream] { return QFileInfo(stream->GetOutputFilePath()).size() > 0; }, 10000);
+        const bool written = TestSupport::waitFor([stream] { return QFileInfo(stream->GetOutputFilePath()).size() > 0; }, 10000);
         window.stopStreamRecording(stream, false, nullptr);
-        const bool stopped = QTest::qWaitFor([&window] { return window.btRecord->menu() == window.recordStartMenu; }, 10000);
+        const bool stopped = TestSupport::waitFor([&window] { return window.btRecord->menu() == window.recordStartMenu; }, 10000);
         probe.stop();
         window.stopStation(stream, false, false);
         return written && stopped;
@@ -234,11 +235,11 @@ private:
         if (!playedAndUnmuted(stream) || !window.startStreamRecording(stream, false, true, nullptr))
             return false;
         const QString first = stream->GetOutputFilePath();
-        if (!QTest::qWaitFor([&first] { return QFileInfo(first).size() > 0; }, 10000))
+        if (!TestSupport::waitFor([&first] { return QFileInfo(first).size() > 0; }, 10000))
             return false;
         probe.start();
         songs.setTitle("Singer - Song 2");
-        const bool split = QTest::qWaitFor(
+        const bool split = TestSupport::waitFor(
             [stream, &first] {
                 return stream->GetOutputFilePath() != first && stream->GetSong().GetTitle() == QLatin1String("Song 2");
             },
@@ -260,7 +261,7 @@ private:
         probe.start();
         const bool playing = window.playFile(file, QStringLiteral("cover.mp3"));
         AppStream* stream = window.streamManager().findFileStream();
-        const bool reached = playing && stream && QTest::qWaitFor([stream] {
+        const bool reached = playing && stream && TestSupport::waitFor([stream] {
             return stream->GetSong().GetArtist() == TaggedFixture::artist();
         }, 20000);
         probe.stop();
@@ -277,11 +278,11 @@ private:
             return false;
         silent.setMode(IcyTestServer::Mode::Silent);
         AppStream* stream = connect(window, name, silent.url(QStringLiteral("/")).toString());
-        if (!stream || !QTest::qWaitFor([stream] { return stream->IsConnecting(); }, 10000))
+        if (!stream || !TestSupport::waitFor([stream] { return stream->IsConnecting(); }, 10000))
             return false;
         probe.start();
         window.stopStation(stream, false, true);
-        const bool ended = QTest::qWaitFor(
+        const bool ended = TestSupport::waitFor(
             [stream] {
                 return !stream->IsConnecting() && !stream->isResetPending() && stream->GetStatus() == AppStream::STATUS_STOPPED;
             },
@@ -306,9 +307,9 @@ private:
         }
         probe.start();
         pausing.setMode(IcyTestServer::Mode::Stall);
-        const bool buffering = QTest::qWaitFor([&window] { return isBufferingText(window.lblStatus->text()); }, 20000);
+        const bool buffering = TestSupport::waitFor([&window] { return isBufferingText(window.lblStatus->text()); }, 20000);
         pausing.setMode(IcyTestServer::Mode::Normal);
-        const bool resumed = QTest::qWaitFor(
+        const bool resumed = TestSupport::waitFor(
             [&window, stream] {
                 return stream->GetStatus() == AppStream::STATUS_PLAYING && window.lblStatus->text() == QLatin1String("Playing");
             },
@@ -330,11 +331,11 @@ private:
         LastFMParser::setServiceUrls(service.url().toString(), service.url().toString());
         AppSettings::instance().SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret"));
         AppStream* stream = connect(window, name, QStringLiteral("lastfm://artist/Band/similarartists"));
-        if (!stream || !QTest::qWaitFor([stream] { return stream->IsPlaying() && stream->lastFMTimer().isActive(); }, 20000))
+        if (!stream || !TestSupport::waitFor([stream] { return stream->IsPlaying() && stream->lastFMTimer().isActive(); }, 20000))
             return false;
         probe.start();
         const bool changing = stream->playNextLastFMTrack();
-        const bool changed = QTest::qWaitFor(
+        const bool changed = TestSupport::waitFor(
             [stream, &song2] { return stream->GetURL() == QLatin1String(song2) && stream->IsPlaying(); }, 20000);
         probe.stop();
         window.stopStation(stream, false, false);

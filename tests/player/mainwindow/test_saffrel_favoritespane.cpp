@@ -25,6 +25,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,7 +104,7 @@ public:
     TreeFavoritesFrame* pane() { return window.favoritesFrame(); }
     bool waitForStartUp()
     {
-        return QTest::qWaitFor([&] { return !pane()->favoritesList()->allFavorites().isEmpty(); });
+        return TestSupport::waitFor([&] { return !pane()->favoritesList()->allFavorites().isEmpty(); });
     }
     Saffrel window;
 };

@@ -3,6 +3,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 #include "tests/support/xtestkeys.h"
 
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ private slots:
         // whether it opened.
         const bool opened = menus.run([&menus] {
             pressX11Key({XK_Super_L}, XK_s);
-            static_cast<void>(QTest::qWaitFor([&menus] { return !menus.entries().isEmpty(); }, 15000));
+            static_cast<void>(TestSupport::waitFor([&menus] { return !menus.entries().isEmpty(); }, 15000));
         });
         window.unregisterHotkeys();
         QVERIFY(opened);

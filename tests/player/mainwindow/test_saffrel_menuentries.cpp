@@ -25,6 +25,7 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
+#include "tests/support/waitfor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -349,7 +350,7 @@ private:
         AppStream* stream = window.connectStation(station(QStringLiteral("Song Radio"), {radioUrl("/song")}));
         if (!stream || !waitForPlaying(stream))
             return nullptr;
-        if (!QTest::qWaitFor([stream] { return stream->GetSong().GetTitle() == QLatin1String("Sinnerman"); }, 20000))
+        if (!TestSupport::waitFor([stream] { return stream->GetSong().GetTitle() == QLatin1String("Sinnerman"); }, 20000))
             return nullptr;
         BASS::Song earlier;
         earlier.SetArtist(QStringLiteral("Earlier"));
@@ -365,7 +366,7 @@ private:
     // The look-up found the song's album and shows its cover.
     static bool waitForCover(Saffrel& window, AppStream* stream)
     {
-        return QTest::qWaitFor(
+        return TestSupport::waitFor(
             [&] {
                 const BASS::CoverArt* lookUp = stream->GetCoverArt();
                 return lookUp && lookUp->GetAlbumInfo() && !window.lblCoverArt->pixmap(Qt::ReturnByValue).isNull();

@@ -7,6 +7,7 @@
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -80,7 +81,7 @@ QStringList stationNames(const Presets::PresetList& list)
 AppStream* streamOf(Saffrel& window, const QString& stationId, int timeoutMs = 3000)
 {
     AppStream* found = nullptr;
-    const bool arrived = QTest::qWaitFor(
+    const bool arrived = TestSupport::waitFor(
         [&] {
             AppStream* stream = window.currentStream();
             if (stream && stream->GetStationID() == stationId)

@@ -12,6 +12,7 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -131,7 +132,7 @@ PresetsDlg* openPresetsEditor(Saffrel& window)
 {
     window.slot_editPresets();
     auto* dialog = window.findChild<PresetsDlg*>();
-    if (dialog && !QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+    if (dialog && !TestSupport::waitFor([dialog] { return dialog->isVisible(); }))
         return nullptr;
     return dialog;
 }

@@ -6,6 +6,7 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -27,7 +28,7 @@ QStringList historyLines(const Saffrel& window)
 // Waits until the window's deferred start-up found the directory closed.
 bool waitForStartUp(const Saffrel& window)
 {
-    return QTest::qWaitFor([&] { return window.isOffline(); }, 15000);
+    return TestSupport::waitFor([&] { return window.isOffline(); }, 15000);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/icytestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -67,7 +68,7 @@ struct PublishedSearchWindow
 // closed; the searches then go to the test's directory.
 bool waitForSearchPane(const Saffrel& window)
 {
-    return QTest::qWaitFor([&] { return window.searchPane() && window.isOffline(); }, 15000);
+    return TestSupport::waitFor([&] { return window.searchPane() && window.isOffline(); }, 15000);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -71,7 +72,7 @@ public:
 
 bool isStationStreamOpen(Saffrel& window, const QString& stationId, bool open)
 {
-    return QTest::qWaitFor([&] { return window.isStationOpen(stationId) == open; }, 10000);
+    return TestSupport::waitFor([&] { return window.isStationOpen(stationId) == open; }, 10000);
 }
 
 } // namespace

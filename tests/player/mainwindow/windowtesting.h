@@ -4,6 +4,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
+#include "tests/support/waitfor.h"
 
 #include <QAction>
 #include <QDir>
@@ -54,7 +55,7 @@ inline Saffrel* startOfflineWindow(const QString& directoryUrl)
     auto* window = new Saffrel;
     setMainWindow(window);
     window->slot_selectFavs();
-    if (!QTest::qWaitFor([window] { return window->isOffline(); }, 10000))
+    if (!TestSupport::waitFor([window] { return window->isOffline(); }, 10000))
         qWarning("the window did not start offline");
     useDirectory(directoryUrl);
     return window;

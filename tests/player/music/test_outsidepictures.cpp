@@ -11,6 +11,7 @@
 #include "tests/support/peakmemory.h"
 #include "tests/support/taggedfixture.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ private:
         stream.GetSong() = streamSong(QStringLiteral("Band"), QStringLiteral("Tune"));
         stream.GetSong().SetCoverArt(m_base + QStringLiteral("/cover.png"));
         stream.DownloadCoverArt(CoverArt::SOURCE_LASTFM);
-        if (!QTest::qWaitFor([&events] {
+        if (!TestSupport::waitFor([&events] {
                 return events.contains(CoverArt::COVER_ART_FILE_END) || events.contains(CoverArt::COVER_ART_NOT_FOUND);
             }, 30000))
             return QSize(-2, -2);

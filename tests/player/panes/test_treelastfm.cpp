@@ -7,6 +7,7 @@
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -94,7 +95,7 @@ bool loadUsersList(TreeLastFM& list)
 {
     AppSettings::instance().SetLastFMLogin(QStringLiteral("U"), QStringLiteral("pw"));
     list.loadList();
-    return QTest::qWaitFor([&list] {
+    return TestSupport::waitFor([&list] {
         return !list.directory()->isBusy() && !list.findItems("lastfm://globaltags/jazz", Qt::MatchExactly).isEmpty();
     }, 30000);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QImage>
 #include <QLocale>
@@ -69,7 +70,7 @@ QList<QVariantMap> flushedJobs(AppStream& stream, const CompanionServer& tagWrit
     QCoreApplication::processEvents();
     stream.slot_SaveTags();
     // The caller compares the count.
-    static_cast<void>(QTest::qWaitFor([&] { return tagJobs(tagWriter).size() >= expected; }, 20000));
+    static_cast<void>(TestSupport::waitFor([&] { return tagJobs(tagWriter).size() >= expected; }, 20000));
     QTest::qWait(400);
     return tagJobs(tagWriter);
 }

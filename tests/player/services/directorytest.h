@@ -7,6 +7,7 @@
 #include "player/storage/cstate.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/temphome.h"
+#include "tests/support/waitfor.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ public:
 
     bool waitForFinish(int id, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor(
+        return TestSupport::waitFor(
             [&] {
                 return lines.contains(QStringLiteral("finished %1 ok").arg(id))
                     || lines.contains(QStringLiteral("finished %1 error").arg(id));
@@ -85,7 +86,7 @@ public:
     }
     bool waitFor(const QString& prefix, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([&] { return !linesStartingWith(prefix).isEmpty(); }, timeoutMs);
+        return TestSupport::waitFor([&] { return !linesStartingWith(prefix).isEmpty(); }, timeoutMs);
     }
     QStringList linesStartingWith(const QString& prefix) const
     {
@@ -189,7 +190,7 @@ inline SearchResult searchAndWait(BrontalRadioAPI& api, const QString& text, boo
         &api, &BrontalRadioAPI::signal_requestFinished,
         [&](int, bool error) { result.end = QStringLiteral("finished after %1 %2").arg(result.names.size()).arg(error ? "error" : "ok"); });
     api.searchStations(text, refresh);
-    if (!QTest::qWaitFor([&] { return !result.end.isEmpty(); }, 120000))
+    if (!TestSupport::waitFor([&] { return !result.end.isEmpty(); }, 120000))
         result.end = QStringLiteral("no end");
     QObject::disconnect(found);
     QObject::disconnect(finished);

@@ -4,6 +4,7 @@
 #include "tests/player/services/directorytest.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QDataStream>
 #include <QSettings>
@@ -418,7 +419,7 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         QCOMPARE(api.requestPopular(false), BrontalRadioAPI::LocalRequestId);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.lines.size() >= 3; }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return recorder.lines.size() >= 3; }, 20000));
         QCOMPARE(recorder.lines.mid(0, 2), QStringList({"started 100", "finished 100 ok"}));
         const QString started = recorder.lines.at(2);
         QVERIFY2(started.startsWith("started ") && started != "started 100", qPrintable(started));
@@ -455,7 +456,7 @@ private slots:
         QVERIFY(atStop < 30000);
         QCOMPARE(recorder.linesStartingWith("finished 100").size(), 1);
         if (how == "replaced") {
-            QVERIFY(QTest::qWaitFor([&] { return recorder.linesStartingWith("finished 100").size() == 2; }, 20000));
+            QVERIFY(TestSupport::waitFor([&] { return recorder.linesStartingWith("finished 100").size() == 2; }, 20000));
             QCOMPARE(recorder.linesStartingWith("station Second ").size(), 20);
         }
         QTest::qWait(100);
@@ -502,7 +503,7 @@ private slots:
         BrontalRadioAPI api;
         Recorder recorder(api);
         api.searchStations("failing", false);
-        QVERIFY(QTest::qWaitFor([&] { return !recorder.linesStartingWith("finished").isEmpty(); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return !recorder.linesStartingWith("finished").isEmpty(); }, 20000));
         QTest::qWait(50);
         api.waitForCacheWrites();
         QVERIFY(!QFile::exists(cacheFile("stations_failing.dravik")));

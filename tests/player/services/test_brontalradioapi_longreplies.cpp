@@ -2,6 +2,7 @@
 #include "tests/player/services/directorytest.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 using namespace DirectoryTest;
 using TestSupport::HttpRoute;
@@ -65,10 +66,10 @@ private slots:
         connect(&api, &BrontalRadioAPI::signal_requestFinished, this,
                 [&](int id, bool) { ends << QString::number(id); });
         const int id = api.searchStations("stop", true);
-        QVERIFY(QTest::qWaitFor([&] { return reported > 0; }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return reported > 0; }, 20000));
         api.stopRequestById(id);
         const int atStop = reported;
-        QVERIFY(QTest::qWaitFor([&] { return ends.contains("0"); }, 20000));
+        QVERIFY(TestSupport::waitFor([&] { return ends.contains("0"); }, 20000));
         QTest::qWait(100);
         QCOMPARE(reported, atStop);
         QVERIFY(atStop < 20000);

@@ -21,6 +21,12 @@ inline AppSettings& settings()
     return AppSettings::instance();
 }
 
+// The settings file in use.
+inline QString iniFile()
+{
+    return settings().settingsFilePath();
+}
+
 // Not an installed tree: the program runs portable.
 inline QString portableProgramFolder()
 {

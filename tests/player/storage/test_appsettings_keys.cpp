@@ -155,11 +155,6 @@ const QMap<QString, KeyCase>& keyCases()
 #undef PLAIN
 #undef FLAG
 
-QString iniFile()
-{
-    return settings().settingsFilePath();
-}
-
 void removeIniFile()
 {
     removeFile(iniFile());

@@ -23,11 +23,6 @@ using namespace StorageTest;
 
 namespace {
 
-QString iniFile()
-{
-    return settings().settingsFilePath();
-}
-
 QByteArray iniText()
 {
     QFile file(iniFile());

@@ -21,7 +21,7 @@ QString logoFile(const QString& name)
     return StorageTest::settings().logoFilePath(name);
 }
 
-Preset stationWithId(const QString& id, const QString& url = QString())
+Preset logoStation(const QString& id, const QString& url = QString())
 {
     Preset preset;
     preset.setStationId(id);
@@ -79,7 +79,7 @@ private slots:
 
     void missingLogoFileFallsBackToTheLogosFolder()
     {
-        Preset preset = stationWithId(QStringLiteral("MISS1"));
+        Preset preset = logoStation(QStringLiteral("MISS1"));
         preset.setLogoUrl(QDir::homePath() + QStringLiteral("/gone.png"));
         QCOMPARE(preset.logoPath(true), logoFile(QStringLiteral("MISS1.png")));
         QVERIFY(!QFileInfo::exists(preset.logoPath(true)));
@@ -92,7 +92,7 @@ private slots:
     void emptyLogoUrlLoadsTheCachedLogo()
     {
         writePicture(logoFile(QStringLiteral("CACHED1.jpg")), 12);
-        Preset preset = stationWithId(QStringLiteral("CACHED1"), QStringLiteral("http://stream"));
+        Preset preset = logoStation(QStringLiteral("CACHED1"), QStringLiteral("http://stream"));
         QVERIFY(preset.logoPath(false).isEmpty());
         QCOMPARE(preset.logo().width(), 12);
         QCOMPARE(preset.logoUrl(), QStringLiteral("http://radio.ondrel.com/images/logos/CACHED1.jpg"));
@@ -101,7 +101,7 @@ private slots:
     void logoFileIsLoadedOnce()
     {
         const QString first = writePicture(QDir::homePath() + QStringLiteral("/first.png"), 5);
-        Preset preset = stationWithId(QStringLiteral("ONCE"));
+        Preset preset = logoStation(QStringLiteral("ONCE"));
         preset.setLogoUrl(first);
         preset.loadLogo();
         QCOMPARE(preset.logo().width(), 5);
@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(QString, url);
         writePicture(logoFile(QStringLiteral("LASTFM1.jpg")), 7);
-        Preset preset = stationWithId(QStringLiteral("LASTFM1"), url);
+        Preset preset = logoStation(QStringLiteral("LASTFM1"), url);
         preset.loadLogo();
         // The program's Last.fm picture, not the cached one of 7 pixels.
         const QImage lastFM(QStringLiteral(":/Saffrel/Resources/lastfm.png"));
@@ -209,7 +209,7 @@ private slots:
         QFile::remove(logoFile(QStringLiteral("ICON.jpg")));
         if (cachedStationLogo)
             writePicture(logoFile(QStringLiteral("ICON.jpg")), 2);
-        Preset preset = stationWithId(QStringLiteral("ICON"), url);
+        Preset preset = logoStation(QStringLiteral("ICON"), url);
         preset.setLogoUrl(logoUrl);
         QCOMPARE(preset.sourceIconPath(), icon);
     }
