@@ -191,13 +191,18 @@ private slots:
         m_service.route(kLastFMServicePath, HttpRoute::text("<lfm status=\"ok\"><playlists user=\"U\"/></lfm>",
                                                             "text/xml"));
         TreeLastFM list;
+        // A load is two requests, the playlists and then the top tags: a
+        // reload while the second runs would only be told to wait.
+        QSignalSpy finished(list.directory(), &BASS::BaseRadioAPI::signal_requestFinished);
         list.loadList();
-        QTRY_VERIFY_WITH_TIMEOUT(list.inputRow(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+        QVERIFY(list.inputRow());
         list.clearList();
         QVERIFY(!list.inputRow());
         QVERIFY(!list.playlistsNode());
         list.reload();
-        QTRY_VERIFY_WITH_TIMEOUT(list.inputRow(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, 30000);
+        QVERIFY(list.inputRow());
         QCOMPARE(lastFMTopTexts(list).mid(0, 2),
                  QStringList({"Playlists (U)", "Enter an artist or tag (F2 or double click)"}));
     }
