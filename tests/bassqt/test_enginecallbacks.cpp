@@ -4,6 +4,7 @@
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 using BASS::CBass;
 using TestSupport::IcyTestServer;
@@ -236,6 +237,11 @@ private slots:
         QVERIFY(connectToRadio(server, engine));
         const int heard = engine.GetStation().GetStream().GetBitrate();
         QVERIFY2(heard >= 96 && heard <= 160, qPrintable(QString::number(heard)));
+        // Above a thousand the figure comes from the audio decoded so far: on
+        // a busy machine there may be none yet just after the connect.
+        QVERIFY(TestSupport::waitFor([&engine] {
+            return engine.ChannelGetPosition(BASS_POS_BYTE) + engine.ChannelGetData(nullptr, 0) > 0;
+        }, 20000));
 
         const DWORD savedBuffer = CBass::GetConfig(BASS_CONFIG_NET_BUFFER);
         const DWORD thousand = bufferMsFor(engine, 1000);
