@@ -27,9 +27,10 @@ namespace {
 const QString kResources = QStringLiteral(":/Saffrel/Resources/");
 const int kSaveGeometryDelayMs = 2000;
 const int kPanelExitDelayMs = 500;
-// The window manager frames a shown window within a few turns of its own.
+// The window manager frames a shown window within a few turns of its own,
+// or seconds later on a busy desktop: the look goes on for up to 10 s.
 const int kPlaceCheckMs = 50;
-const int kPlaceChecks = 40;
+const int kPlaceChecks = 200;
 const int kLightWeight = 25;
 const QString kSliderStyle = QStringLiteral(
     "QSlider::groove:horizontal { border: 1px solid #999999; height: 4px;  background: rgb(199, 199, 199); "

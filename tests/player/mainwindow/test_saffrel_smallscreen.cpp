@@ -123,10 +123,13 @@ private slots:
         QFETCH(int, orientation);
         MiniPanel panel(orientation);
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTRY_VERIFY(panel.frameGeometry().size() != panel.size());
-        QTRY_VERIFY2(screenArea().contains(panel.frameGeometry()),
-                     qPrintable(QStringLiteral("frame bottom %1 of %2").arg(panel.frameGeometry().bottom())
-                                    .arg(screenArea().bottom())));
+        // A busy window manager may frame the panel seconds after the show.
+        QTRY_VERIFY_WITH_TIMEOUT(panel.frameGeometry().size() != panel.size(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(screenArea().contains(panel.frameGeometry()),
+                                  qPrintable(QStringLiteral("frame bottom %1 of %2")
+                                                 .arg(panel.frameGeometry().bottom())
+                                                 .arg(screenArea().bottom())),
+                                  15000);
     }
 
 private:
