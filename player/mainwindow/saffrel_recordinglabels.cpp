@@ -68,12 +68,14 @@ void Saffrel::updateRecordingLabels(AppStream* stream)
     setTimeLabel(timeRecordedLabel, stream->GetRecord().GetRecordedSeconds());
 
     // A file that did not grow for a whole tick may have lost its encoder.
-    const qint64 size = QFileInfo(stream->GetOutputFilePath()).size();
+    const QString path = stream->GetOutputFilePath();
+    const qint64 size = QFileInfo(path).size();
     if (size != 0 && size == m_lastRecordingFileSize)
         stream->CheckEncoder();
     m_lastRecordingFileSize = size;
     if (size != 0)
         setSizeLabel(recordingFileLabel, size, 0);
-    if (m_recordingFileChanged)
+    // A split may open the next file a moment after it was reported.
+    if (m_recordingFileChanged || path != m_recordingFileInfo.filePath())
         updateTrayRecordAction(stream);
 }
