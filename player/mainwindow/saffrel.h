@@ -897,8 +897,6 @@ public:
     void onRecordingStopped(AppStream* stream);
     // The station lists show whether the stream's station records.
     void reportRecordingState(AppStream* stream);
-    // The stream's recording went on in a new file.
-    void markRecordingFileChanged() { m_recordingFileChanged = true; }
     // Searched in the stop, start and interval entries, in that order.
     RecordMenuEntry::Ptr recordMenuEntryByAction(QAction* action) const;
     RecordMenuEntry::Ptr recordMenuEntryByKind(int kind) const;
@@ -1116,7 +1114,6 @@ private:
     QIcon m_notRecordingIcon {QStringLiteral(":/Saffrel/Resources/Recording_Mini.png")};
     QIcon m_recordingIcon {QStringLiteral(":/Saffrel/Resources/PlayerRecord.png")};
     QFileInfo m_recordingFileInfo;
-    bool m_recordingFileChanged = false;
 
     BASS::TrackInfo storeTrackInfo(AppStream* stream);
     void showTrackLine(const QString& text);

@@ -105,5 +105,4 @@ void Saffrel::updateTrayRecordAction(AppStream* stream)
     const QString path = stream->GetOutputFilePath();
     m_recordingFileInfo.setFile(path);
     recordingFileLabel->setToolTip(QDir::toNativeSeparators(path));
-    m_recordingFileChanged = false;
 }

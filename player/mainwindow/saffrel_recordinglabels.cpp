@@ -75,7 +75,7 @@ void Saffrel::updateRecordingLabels(AppStream* stream)
     m_lastRecordingFileSize = size;
     if (size != 0)
         setSizeLabel(recordingFileLabel, size, 0);
-    // A split may open the next file a moment after it was reported.
-    if (m_recordingFileChanged || path != m_recordingFileInfo.filePath())
+    // A split opens the next file when its cut comes, after the song changed.
+    if (path != m_recordingFileInfo.filePath())
         updateTrayRecordAction(stream);
 }

@@ -33,7 +33,6 @@ void Saffrel::connectStreamSignals(AppStream* stream)
     connect(stream, &AppStream::signal_Started, this, &Saffrel::slot_streamStarted);
     connect(stream, &AppStream::signal_LastFMCanceled, this, &Saffrel::slot_LastFMCanceled);
     connect(stream, &AppStream::signal_StopRecording, this, &Saffrel::slot_stream_StopRecording);
-    connect(stream, &AppStream::signal_RecordingFileChanged, this, &Saffrel::markRecordingFileChanged);
     // Queued: the stop may close the stream while the streams' tick walks them.
     connect(stream, &AppStream::signal_StopSchedule, this, &Saffrel::slot_stream_StopSchedule, Qt::QueuedConnection);
     connect(stream, &BASS::BassQt::sig_coverArtReady, this, &Saffrel::slot_coverArtReady);

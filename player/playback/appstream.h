@@ -259,8 +259,6 @@ signals:
     void signal_TimedOut(AppStream* stream);
     void signal_StopSchedule(AppStream* stream);
     void signal_StopRecording(AppStream* stream);
-    // A recording went on in a new file; emitted on the GUI thread.
-    void signal_RecordingFileChanged();
     void signal_WriteMetaBin();
     void signal_SaveTags();
     void signal_Started(AppStream* stream);

@@ -205,7 +205,6 @@ void AppStream::OnTrackChanged(const BASS::Song& ended)
     }
     SplitRecording([this, ended, whole] { prepareSongTags(ended, whole); });
     m_fileBeganWithSong = true;
-    onGuiThread([this] { emit signal_RecordingFileChanged(); });
 }
 
 // The cover-art search still holds the ended song: the call is posted
