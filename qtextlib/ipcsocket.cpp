@@ -13,7 +13,6 @@ namespace QT_EXT {
 
 namespace {
 
-constexpr int kTimeoutMs = 2000;
 constexpr int kConnectAttempts = 2;
 constexpr int kDispatchDelayMs = 100;
 // Far above any command text; a peer that sends more is not one of ours.
@@ -48,7 +47,7 @@ bool serverAnswers(const QString& path)
 {
     QLocalSocket probe;
     probe.connectToServer(path);
-    return probe.waitForConnected(kTimeoutMs) && isOwnPeer(probe, path);
+    return probe.waitForConnected(IPCSocket::kTimeoutMs) && isOwnPeer(probe, path);
 }
 
 // A message ends at its first zero byte, if it has one.
@@ -84,7 +83,12 @@ bool IPCSocket::isListening() const
 
 bool IPCSocket::sendCommand(uint command, const QString& text, const QString& serverName)
 {
-    return writeToServer(QString::number(command) + QLatin1Char('|') + text, serverName, kTimeoutMs);
+    return writeToServer(commandMessage(command, text), serverName, kTimeoutMs);
+}
+
+QString IPCSocket::commandMessage(uint command, const QString& text)
+{
+    return QString::number(command) + QLatin1Char('|') + text;
 }
 
 bool IPCSocket::writeToServer(const QString& message, const QString& serverName, int timeoutMs)

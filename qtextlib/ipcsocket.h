@@ -22,13 +22,17 @@ class IPCSocket : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kTimeoutMs = 2000;
+
     IPCSocket(QObject* parent, const QString& serverName);
     ~IPCSocket() override;
 
     // False when another program already listens under the name.
     bool isListening() const;
     bool sendCommand(uint command, const QString& text, const QString& serverName);
-    static bool writeToServer(const QString& message, const QString& serverName, int timeoutMs);
+    // The message of a command, as sendCommand writes it.
+    static QString commandMessage(uint command, const QString& text);
+    static bool writeToServer(const QString& message, const QString& serverName, int timeoutMs = kTimeoutMs);
     // Whether a program of this user listens under the name now.
     static bool isServerListening(const QString& serverName);
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "qtextlib/settings.h"
+
+#include <QString>
+#include <QUrl>
+
+// Corvane's settings: one INI file, beside the program in a build tree or
+// an unpacked folder, in the user's configuration folder for an installed
+// copy (an installed program's folder is not the user's to write).
+class AppSettings : public QT_EXT::Settings
+{
+    Q_OBJECT
+public:
+    static const QString kVolumeKey;
+    static const QString kVideoSiteKey;
+    static const QString kPagesKey;
+
+    explicit AppSettings(QObject* parent = nullptr);
+
+    // The last volume the player page reported; -1 while none is known.
+    int volume() const;
+    void setVolume(int volume);
+
+    QString videoSiteUrl() const;
+    // The folder of the pages, ending in "/".
+    QString pagesUrl() const;
+    QUrl playerPageUrl() const;
+};

@@ -1,0 +1,115 @@
+// Corvane's window: construction, showing, closing and the end of the program.
+
+#include "videoplayer/mainwindow.h"
+
+#include "qtextlib/ipcsocket.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/serialwriter.h"
+#include "ui_mainwindow.h"
+#include "videoplayer/videoplayerbrowser.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+
+const QString MainWindow::kServerName = QStringLiteral("Corvane");
+const QString MainWindow::kVelmoraServerName = QStringLiteral("Velmora");
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , ui(std::make_unique<Ui::MainWindow>())
+    , m_sender(std::make_unique<QT_EXT::SerialWriter>())
+{
+    connect(&m_exceptionHandler, &ExceptionHandler::signal_Exception, this, &MainWindow::slot_exceptionHandler);
+    ui->setupUi(this);
+    addToolBar(Qt::RightToolBarArea, ui->mainToolBar);
+    m_player = new VideoPlayerBrowser(ui->stackedWidget);
+    setAcceptDrops(true);
+    QT_EXT::setMessageBoxParent(this);
+
+    m_socket = new QT_EXT::IPCSocket(this, kServerName);
+    connect(m_socket, &QT_EXT::IPCSocket::signal_commandReceived, this, &MainWindow::slot_commandReceived);
+    connect(ui->actionBookmark, &QAction::triggered, this, &MainWindow::slot_Bookmark);
+    connect(ui->btPlay, &QPushButton::clicked, this, &MainWindow::slot_Play);
+
+    setWindowTitle(tr("Loading..."));
+    ui->lblStatus->clear();
+    ui->btPlay->setEnabled(false);
+    while (ui->stackedWidget->count() > 0) {
+        QWidget* page = ui->stackedWidget->widget(0);
+        ui->stackedWidget->removeWidget(page);
+        delete page;
+    }
+
+    connect(m_player, &VideoPlayerBrowser::signal_NotifyServer, this, &MainWindow::slot_NotifyServer);
+    connect(m_player, &VideoPlayerBrowser::signal_loadProgress, this, &MainWindow::slot_loadProgress);
+    connect(m_player, &VideoPlayerBrowser::signal_videoChanged, this, &MainWindow::slot_videoChanged);
+    connect(m_player, &VideoPlayerBrowser::signal_statusChange, this, &MainWindow::slot_statusChange);
+    connect(m_player, &VideoPlayerBrowser::signal_Error, this, &MainWindow::slot_Error);
+    connect(m_player, &VideoPlayerBrowser::signal_volumeChanged, this, &MainWindow::slot_volumeChanged);
+    connect(m_player, &VideoPlayerBrowser::signal_browserReady, this, &MainWindow::slot_browserReady);
+    ui->stackedWidget->addWidget(m_player);
+    ui->stackedWidget->setCurrentWidget(m_player);
+    m_player->setPageUrl(m_settings.playerPageUrl());
+
+    QT_EXT::Settings::restoreWindow(this);
+}
+
+// Velmora hears of the end also when the window was closed before.
+MainWindow::~MainWindow()
+{
+    sendCommand(Sent::Closing);
+    QT_EXT::Settings::saveWindow(this);
+}
+
+bool MainWindow::isListening() const
+{
+    return m_socket->isListening();
+}
+
+QStringList MainWindow::playListIds() const
+{
+    QStringList ids;
+    for (const QSharedPointer<VideoEntry>& entry : m_playList)
+        ids.append(entry->id);
+    return ids;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    sendCommand(Sent::Closing);
+    event->accept();
+}
+
+void MainWindow::showWindow()
+{
+    if (isMaximized())
+        showMaximized();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showUnlessHidden()
+{
+    if (!m_hiddenInTray)
+        showWindow();
+}
+
+// A second start brings this one forward, also out of the tray.
+void MainWindow::slot_oneInstance(const QString&)
+{
+    m_hiddenInTray = false;
+    showWindow();
+}
+
+void MainWindow::slot_exceptionHandler()
+{
+    sendCommand(Sent::Failed);
+}
+
+bool MainWindow::isControlHeld() const
+{
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "videoplayer/appsettings.h"
+#include "videoplayer/exceptionhandler.h"
+#include "videoplayer/videoentry.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+namespace QT_EXT {
+class IPCSocket;
+class SerialWriter;
+}
+class VideoPlayerBrowser;
+
+// Corvane's window: takes Velmora's commands on the local server
+// "Corvane", shows the player page, and reports what the player does to
+// Velmora's server "Velmora". Commands to Velmora are written one after
+// the other on a thread of their own: a Velmora that is gone costs the
+// write's time-outs, which the window must not wait for.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // What Velmora sends.
+    enum class Received : uint {
+        Quit = 2,
+        PlayVideo = 3,
+        VideoFolder = 7,
+        StoreText = 11,
+        PlayCommand = 20,
+        Bookmarked = 25,
+    };
+    // What Corvane sends besides the player page's own codes.
+    enum class Sent : uint {
+        Failed = 1,
+        Closing = 2,
+        Paused = 4,
+        Bookmark = 9,
+        AskBookmark = 22,
+        VideoChanged = 14,
+        Ready = 23,
+        Next = 24,
+        NotAllowed = 26,
+    };
+    static const QString kServerName;
+    static const QString kVelmoraServerName;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // A video id as the player takes it: 1 to 64 letters, digits, "-", "_".
+    static bool isValidVideoId(const QString& id);
+
+    VideoPlayerBrowser* playerPage() const { return m_player; }
+    ExceptionHandler* exceptionHandler() { return &m_exceptionHandler; }
+    bool isListening() const;
+    QString videoFolder() const { return m_videoFolder; }
+    QString requestedVideoId() const { return m_requestedId; }
+    QString videoInformation() const { return m_videoInfo; }
+    QStringList playListIds() const;
+
+public slots:
+    void slot_commandReceived(uint command, const QString& text);
+    void slot_NotifyServer(uint code);
+    void slot_sendCommand();
+    void slot_browserReady();
+    void slot_Error(int code, const QString& text);
+    void slot_sendVideoChanged();
+    void slot_Play();
+    void slot_statusChange(int state, const QString& text);
+    void slot_loadProgress(const QString& text);
+    void slot_videoChanged(const QString& information);
+    void slot_volumeChanged(int volume);
+    void slot_Bookmark();
+    void slot_resizePlayer();
+    void slot_oneInstance(const QString& message);
+    void slot_exceptionHandler();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void on_btNext_clicked();
+
+private:
+    void sendCommand(uint command, const QString& text = QString());
+    void sendCommand(Sent command, const QString& text = QString());
+    void playVideoId(const QString& id);
+    void takePlayCommand(const QString& text);
+    void showWindow();
+    void showUnlessHidden();
+    QString bookmarkText() const;
+    bool isControlHeld() const;
+
+    AppSettings m_settings;
+    ExceptionHandler m_exceptionHandler;
+    std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<QT_EXT::SerialWriter> m_sender;
+    QT_EXT::IPCSocket* m_socket = nullptr;
+    VideoPlayerBrowser* m_player = nullptr;
+    // Videos played since the start, the most recent last, one per id.
+    QList<QSharedPointer<VideoEntry>> m_playList;
+    QString m_videoInfo;
+    QString m_videoId;
+    QString m_requestedId;
+    QString m_title;
+    QString m_videoFolder;
+    // Command 11's text; nothing reads it yet.
+    QString m_storedText;
+    bool m_hiddenInTray = false;
+    bool m_volumeApplied = false;
+    // 0, then 23 once the page is ready, 24 once a video ended.
+    uint m_delayedCommand = 0;
+};

@@ -1,0 +1,150 @@
+// Velmora's commands to the window, and the window's commands to Velmora.
+// What comes from the socket is checked before it reaches the page.
+
+#include "videoplayer/mainwindow.h"
+
+#include "qtextlib/ipcsocket.h"
+#include "qtextlib/json.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/serialwriter.h"
+#include "ui_mainwindow.h"
+#include "videoplayer/logcategories.h"
+#include "videoplayer/videoplayerbrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QVariantMap>
+
+namespace {
+
+const int kMaxVideoIdLength = 64;
+const int kMaxPlayCommandLength = 64 * 1024;
+const QString kBookmarkedText = QStringLiteral("yes");
+const QString kCommandKey = QStringLiteral("Command");
+const QString kPlayCommand = QStringLiteral("Play");
+const QString kRecordingFolderKey = QStringLiteral("RecordingFolder");
+const QString kVideoIdKey = QStringLiteral("VideoID");
+
+bool isExistingFolder(const QString& path)
+{
+    return QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+bool MainWindow::isValidVideoId(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return id.size() <= kMaxVideoIdLength && pattern.match(id).hasMatch();
+}
+
+void MainWindow::slot_commandReceived(uint command, const QString& text)
+{
+    qCDebug(lcCorvane) << "MainWindow::slot_commandReceived" << command;
+    switch (Received(command)) {
+    case Received::Quit:
+        QCoreApplication::exit(0);
+        break;
+    case Received::PlayVideo:
+        if (!isValidVideoId(text)) {
+            slot_Error(VideoPlayerBrowser::InvalidId, VideoPlayerBrowser::errorText(VideoPlayerBrowser::InvalidId));
+            break;
+        }
+        m_requestedId = text;
+        showUnlessHidden();
+        playVideoId(m_requestedId);
+        break;
+    case Received::VideoFolder:
+        if (isExistingFolder(text))
+            m_videoFolder = text;
+        break;
+    case Received::StoreText:
+        m_storedText = text;
+        break;
+    case Received::PlayCommand:
+        takePlayCommand(text);
+        break;
+    case Received::Bookmarked:
+        ui->actionBookmark->setEnabled(text != kBookmarkedText);
+        break;
+    }
+}
+
+void MainWindow::playVideoId(const QString& id)
+{
+    setWindowTitle(tr("%1...").arg(tr("Loading player")));
+    m_player->loadPlayer(id);
+}
+
+// Members in key order; an invalid id or folder is left out, and a Play
+// without an id plays the one asked for before.
+void MainWindow::takePlayCommand(const QString& text)
+{
+    if (text.size() > kMaxPlayCommandLength)
+        return;
+    const QVariantMap command = QT_EXT::parseJson(text).toMap();
+    if (command.value(kCommandKey).toString() != kPlayCommand)
+        return;
+    for (auto it = command.cbegin(); it != command.cend(); ++it) {
+        const QString value = it.value().toString();
+        if (it.key() == kRecordingFolderKey && isExistingFolder(value))
+            m_videoFolder = value;
+        else if (it.key() == kVideoIdKey && isValidVideoId(value))
+            m_requestedId = value;
+    }
+    showUnlessHidden();
+    if (!m_requestedId.isEmpty())
+        playVideoId(m_requestedId);
+}
+
+// In order, off this thread: the next write starts when the last one is done.
+void MainWindow::sendCommand(uint command, const QString& text)
+{
+    const QString message = QT_EXT::IPCSocket::commandMessage(command, text);
+    m_sender->start([message] {
+        if (!QT_EXT::IPCSocket::writeToServer(message, kVelmoraServerName))
+            qCDebug(lcCorvane) << "MainWindow::sendCommand Velmora did not take" << message.section(QLatin1Char('|'), 0, 0);
+    });
+}
+
+void MainWindow::sendCommand(Sent command, const QString& text)
+{
+    sendCommand(uint(command), text);
+}
+
+void MainWindow::slot_sendCommand()
+{
+    sendCommand(m_delayedCommand);
+}
+
+// With the video's information when there is one, else its id; nothing
+// without either.
+QString MainWindow::bookmarkText() const
+{
+    if (m_videoInfo.isEmpty())
+        return m_videoId.isEmpty() ? m_requestedId : m_videoId;
+    VideoEntry entry;
+    entry.fromJson(m_videoInfo);
+    return !entry.id.isEmpty() && entry.id != m_videoId ? m_videoId : m_videoInfo;
+}
+
+void MainWindow::slot_Bookmark()
+{
+    const QString text = bookmarkText();
+    if (text.isEmpty())
+        return;
+    if (isControlHeld()) {
+        sendCommand(Sent::AskBookmark, text);
+        QT_EXT::showInformation(text);
+        return;
+    }
+    sendCommand(Sent::Bookmark, text);
+    ui->actionBookmark->setEnabled(false);
+}
+
+void MainWindow::on_btNext_clicked()
+{
+    setWindowTitle(tr("%1...").arg(tr("Skipping")));
+    sendCommand(Sent::Next);
+}

@@ -1,0 +1,7 @@
+#include "videoplayer/notifyevent.h"
+
+NotifyEvent::NotifyEvent(uint code)
+    : QEvent(kType)
+    , m_code(code)
+{
+}

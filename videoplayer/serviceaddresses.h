@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where Corvane's pages and the video site are, unless [Services] in its
+// settings file says otherwise.
+namespace Corvane {
+
+// The video site whose player the pages embed; [Services] VideoSite
+// replaces it. The same site as Velmora's.
+inline const QString kVideoSiteUrl = QStringLiteral("https://www.youtube.com");
+// The folder the player and list pages are loaded from; [Services] Pages
+// replaces it. The pages built into the program by default.
+inline const QString kBuiltInPagesUrl = QStringLiteral("qrc:/videoplayer/pages");
+inline const QString kPlayerPageName = QStringLiteral("ytplayer_simple.html");
+
+} // namespace Corvane
