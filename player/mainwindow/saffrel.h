@@ -984,7 +984,8 @@ public:
 public slots:
     void slot_playerCommandReceived(uint command, const QString& text);
     void slot_tagsCommandReceived(uint command, const QString& text);
-    // The started video player has had its time: the waiting commands go.
+    // Tries the waiting commands on a started video player: they go once
+    // it takes the first, or it has said it is ready.
     void slot_playerStarted();
     // The started tag writer has had its time: the queue goes to it.
     void slot_tagWriterStarted();
@@ -1007,6 +1008,8 @@ private:
     bool startPlayerProgram();
     bool deliverPlayerCommand(uint command, const QString& text, bool start);
     bool sendToPlayer(uint command, const QString& text);
+    bool sendQueuedPlayerCommands();
+    void dropPlayerQueue(const QString& reason);
     void sendToBrowser(Win::WindowHandle browser, const QString& url);
     void createPlayerServer();
     void createTagsServer();
@@ -1020,8 +1023,10 @@ private:
     // Velmora's server for the video player's commands; while it exists the
     // video player was started by this run and has not said it closes.
     QT_EXT::IPCSocket* m_playerServer = nullptr;
-    // Commands for a video player started here that has not had its time.
+    // Commands for a video player started here that has not taken any yet.
     QList<QPair<uint, QString>> m_videoPlayerQueue;
+    // Checks left for a started video player; 0 while none is starting.
+    int m_playerChecksLeft = 0;
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;

@@ -45,6 +45,9 @@ const quintptr kBrowserUrlRecord = 102;
 
 // How long a started companion gets before it is spoken to.
 const int kCompanionStartMs = 2000;
+// A started video player is tried this often, for up to 10 s in all.
+const int kPlayerCheckMs = 250;
+const int kPlayerStartChecks = 40;
 // A busy machine can take longer than one wait to bring the tag writer up:
 // its jobs would otherwise wait for the next song, which may never come.
 const int kTagWriterStartChecks = 5;
@@ -86,25 +89,44 @@ QT_EXT::RecordJournal tagJobJournal()
 
 } // namespace
 
+// The start runs on a worker: forking this large process held the window
+// for tens of milliseconds. A program that is missing or cannot start
+// drops the commands that waited for it.
 bool Saffrel::startPlayerProgram()
 {
     const QString path = programPath(kVideoPlayerFile);
-    if (QProcess::startDetached(path, QStringList()))
-        return true;
-    QT_EXT::messageError(errorText("Failed to start mini player", path));
-    return false;
+    if (!QFileInfo(path).isExecutable()) {
+        dropPlayerQueue(errorText("Failed to start mini player", path));
+        return false;
+    }
+    QT_EXT::runOnWorker<bool>(
+        this, [path] { return QProcess::startDetached(path, QStringList()); },
+        [this, path](bool started) {
+            if (!started) {
+                dropPlayerQueue(errorText("Failed to start mini player", path));
+                return;
+            }
+            m_playerChecksLeft = kPlayerStartChecks;
+            QTimer::singleShot(kPlayerCheckMs, this, &Saffrel::slot_playerStarted);
+        });
+    return true;
 }
 
-// A video player started here gets its time to start before it is spoken
-// to: its commands wait in order, and so do the ones given meanwhile.
+void Saffrel::dropPlayerQueue(const QString& reason)
+{
+    m_videoPlayerQueue.clear();
+    m_playerChecksLeft = 0;
+    QT_EXT::messageError(reason);
+}
+
+// A video player started here is spoken to once it answers: its commands
+// wait in order, and so do the ones given meanwhile.
 bool Saffrel::deliverPlayerCommand(uint command, const QString& text, bool start)
 {
     if (!m_playerServer && start) {
         createPlayerServer();
         m_videoPlayerQueue.append(qMakePair(command, text));
-        const bool started = startPlayerProgram();
-        QTimer::singleShot(kCompanionStartMs, this, &Saffrel::slot_playerStarted);
-        return started;
+        return startPlayerProgram();
     }
     if (!m_playerServer)
         return false;
@@ -122,14 +144,32 @@ bool Saffrel::sendToPlayer(uint command, const QString& text)
            m_playerServer->sendCommand(command, text, kVideoPlayerServerName);
 }
 
+// What the video player does not take stays queued, in order.
+bool Saffrel::sendQueuedPlayerCommands()
+{
+    while (m_playerServer && !m_videoPlayerQueue.isEmpty()) {
+        const QPair<uint, QString> next = m_videoPlayerQueue.first();
+        if (!sendToPlayer(next.first, next.second))
+            return false;
+        m_videoPlayerQueue.removeFirst();
+    }
+    return true;
+}
+
+// Until the queue went or the checks ran out: a video player that does not
+// answer in that time gets none of it.
 void Saffrel::slot_playerStarted()
 {
-    const QList<QPair<uint, QString>> commands = m_videoPlayerQueue;
-    m_videoPlayerQueue.clear();
-    for (const QPair<uint, QString>& next : commands) {
-        if (!m_playerServer || !sendToPlayer(next.first, next.second))
-            qCWarning(lcWindow) << "The video player did not take command" << next.first;
+    if (m_playerChecksLeft == 0 || sendQueuedPlayerCommands()) {
+        m_playerChecksLeft = 0;
+        return;
     }
+    if (--m_playerChecksLeft > 0) {
+        QTimer::singleShot(kPlayerCheckMs, this, &Saffrel::slot_playerStarted);
+        return;
+    }
+    qCWarning(lcWindow) << "The video player did not answer; commands dropped:" << m_videoPlayerQueue.size();
+    m_videoPlayerQueue.clear();
 }
 
 bool Saffrel::sendPlayerCommand(uint command, const QString& text, bool start)

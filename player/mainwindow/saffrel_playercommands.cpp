@@ -58,6 +58,9 @@ void Saffrel::slot_playerCommandReceived(uint command, const QString& text)
 
 void Saffrel::processPlayerCommand(uint command, const QString& text)
 {
+    // A video player that says it is ready takes what waited for its start.
+    if (CorvaneCommand(command) == CorvaneCommand::VideoFolder)
+        sendQueuedPlayerCommands();
     switch (CorvaneCommand(command)) {
     case CorvaneCommand::Closing:
     case CorvaneCommand::Closed:

@@ -82,17 +82,15 @@ bool Saffrel::playVideo(const QString& id, int mode)
 
 // There is no YouTube page in the window yet: the video player searches,
 // or, left out, the desktop browser shows the results page. A video player
-// not linked yet is only started.
+// not linked yet is started first; the search waits for it.
 void Saffrel::searchYouTube(const QString& text, bool useCompanion)
 {
     if (!useCompanion) {
         QT_EXT::openUrl(youTubeResultsUrl(text));
         return;
     }
-    if (!m_playerServer) {
+    if (!m_playerServer)
         sendPlayerCommand(kPlayVideoCommand, QString(), true);
-        return;
-    }
     QVariantMap search;
     search.insert(QStringLiteral("Command"), QStringLiteral("Search"));
     search.insert(QStringLiteral("Title"), text);

@@ -83,26 +83,63 @@ private slots:
         QCOMPARE(socketCount(window), 0);
     }
 
-    // The window goes on while the started video player gets its time; what
-    // is said meanwhile follows the first command in order.
+    // The window goes on while the started video player comes up; what is
+    // said meanwhile, a search among it, follows the first command in order
+    // once the video player listens.
     void theFirstVideoPlayerCommandStartsItAndTheCommandsWaitInOrder()
     {
-        install(m_folder, QStringLiteral("corvane"), QStringLiteral("Corvane"), 2);
+        install(m_folder, QStringLiteral("corvane"), QStringLiteral("Corvane"), 2, 3);
         const QString log = logPath(m_folder, QStringLiteral("corvane"));
         Saffrel window;
+        window.slot_selectFavs();
+        QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
+        TestSupport::GuiStallProbe probe;
+        probe.start();
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QVERIFY(window.playVideo(QStringLiteral("ID"), 2));
         QVERIFY(window.sendPlayerCommand(11, QStringLiteral("Remove from bookmarks"), false));
-        QVERIFY(clock.elapsed() < kStartWaitMs);
-        QCOMPARE(waitForLines(log, 3), QStringList({"started", "3|ID", "11|Remove from bookmarks"}));
-        QVERIFY(clock.elapsed() >= kStartWaitMs);
+        BASS::TrackInfo track;
+        track.SetArtistTitle(QStringLiteral("A - B"), false);
+        window.searchYouTubeForTrack(&track, true);
+        QCOMPARE(waitForLines(log, 4),
+                 QStringList({"started", "3|ID", "11|Remove from bookmarks",
+                              "20|{\"Command\":\"Search\",\"Title\":\"A - B\"}"}));
+        QVERIFY(clock.elapsed() >= 3000);
+        probe.stop();
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
         QCOMPARE(socketCount(window), 1);
 
         clock.restart();
         QVERIFY(window.sendPlayerCommand(2, QString(), false));
         QVERIFY(clock.elapsed() < kStartWaitMs);
-        QCOMPARE(waitForLines(log, 4).mid(3), QStringList({"2|"}));
+        QCOMPARE(waitForLines(log, 5).mid(4), QStringList({"2|"}));
+    }
+
+    // A video player that says it is ready before the next check gets the
+    // waiting commands then.
+    void aReadyNoticeBringsTheWaitingCommands()
+    {
+        installArgumentWriter(m_folder, QStringLiteral("corvane"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QTRY_COMPARE(socketCount(window), 1);
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        window.processPlayerCommand(23, QString());
+        QVERIFY(videoPlayer.waitForMessages(1, 200));
+        QCOMPARE(videoPlayer.messages().value(0), QStringLiteral("3|ID"));
+    }
+
+    // A video player that never answers gets nothing, also later.
+    void aVideoPlayerThatDoesNotAnswerGetsNoneOfTheQueue()
+    {
+        installArgumentWriter(m_folder, QStringLiteral("corvane"));
+        Saffrel window;
+        QVERIFY(window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QTest::qWait(11000);
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        QTest::qWait(1000);
+        QVERIFY(videoPlayer.messages().isEmpty());
     }
 
     void withoutStartAVideoPlayerNotStartedHereGetsNothing()
@@ -276,6 +313,19 @@ private slots:
         QVERIFY(!result);
         QCOMPARE(socketCount(window), program == QLatin1String("corvane") ? 1 : 0);
         QVERIFY(!BASS::CBass::IsMuted());
+    }
+
+    // The commands that waited for a video player that cannot start go.
+    void aMissingVideoPlayerGetsNothingLater()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        Saffrel window;
+        QVERIFY(!window.sendPlayerCommand(3, QStringLiteral("ID"), true));
+        QCOMPARE(boxes.texts(), QStringList(QStringLiteral("Failed to start mini player\n%1/corvane").arg(m_folder)));
+        CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        window.processPlayerCommand(23, QString());
+        QTest::qWait(1000);
+        QVERIFY(videoPlayer.messages().isEmpty());
     }
 
     // A recording's songs each bring a job: no box stops the window, the

@@ -103,7 +103,7 @@ private slots:
     }
 
     // Without a YouTube page in the window the video player searches; not
-    // linked yet it is only started. Ctrl leaves it out for the browser.
+    // linked yet it is started first. Ctrl leaves it out for the browser.
     void aYouTubeSearchGoesToTheVideoPlayerOrTheBrowser_data()
     {
         QTest::addColumn<bool>("linked");
@@ -113,7 +113,9 @@ private slots:
         QTest::newRow("linked") << true << false
                                 << QStringList({"3|x", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
                                 << QStringList();
-        QTest::newRow("not linked") << false << false << QStringList({"3|"}) << QStringList();
+        QTest::newRow("not linked: started, then searched")
+            << false << false << QStringList({"3|", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
+            << QStringList();
         QTest::newRow("control") << true << true << QStringList({"3|x"})
                                  << QStringList({kSite + QStringLiteral("/results?search_query=A%20%26%20B%20-%20C%23")});
     }
