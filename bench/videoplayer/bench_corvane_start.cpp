@@ -5,25 +5,15 @@
 #include "platform/win/programfolder.h"
 #include "qtextlib/ipcsocket.h"
 #include "tests/support/companionserver.h"
-#include "tests/support/localhttpserver.h"
+#include "tests/videoplayer/testpage.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
 
-const QByteArray kPage = "<html><head><script>function loadPlayer(id) {}</script></head><body></body></html>";
 const int kReadyTimeoutMs = 20000;
-
-void usePages(const QString& programFolder, const TestSupport::LocalHttpServer& server)
-{
-    QSettings settings(QDir(programFolder).filePath(QStringLiteral("Ondrel/Corvane.ini")), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Services/Pages"), server.url(QStringLiteral("/pages/")).toString());
-    settings.sync();
-}
 
 void BM_StartToReady(benchmark::State& state)
 {
@@ -33,8 +23,8 @@ void BM_StartToReady(benchmark::State& state)
         state.SkipWithError("no loopback server");
         return;
     }
-    server.route("/pages/ytplayer_simple.html", TestSupport::HttpRoute::text(kPage, "text/html"));
-    usePages(folder.path(), server);
+    server.route(TestPage::kPlayerPage, TestSupport::HttpRoute::text(TestPage::playerPageHtml(), "text/html"));
+    TestPage::usePages(folder.path(), server);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(Win::kProgramFolderVariable), folder.path());
     for (auto _ : state) {
