@@ -93,6 +93,7 @@ private slots:
 private:
     void sendCommand(uint command, const QString& text = QString());
     void sendCommand(Sent command, const QString& text = QString());
+    bool takeVideoId(const QString& id);
     void playVideoId(const QString& id);
     void takePlayCommand(const QString& text);
     void showWindow();

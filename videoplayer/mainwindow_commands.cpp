@@ -47,11 +47,8 @@ void MainWindow::slot_commandReceived(uint command, const QString& text)
         QCoreApplication::exit(0);
         break;
     case Received::PlayVideo:
-        if (!isValidVideoId(text)) {
-            slot_Error(VideoPlayerBrowser::InvalidId, VideoPlayerBrowser::errorText(VideoPlayerBrowser::InvalidId));
+        if (!takeVideoId(text))
             break;
-        }
-        m_requestedId = text;
         showUnlessHidden();
         playVideoId(m_requestedId);
         break;
@@ -71,14 +68,27 @@ void MainWindow::slot_commandReceived(uint command, const QString& text)
     }
 }
 
+// An id that could be more than an id in the page's call is refused as
+// the player refuses an invalid one.
+bool MainWindow::takeVideoId(const QString& id)
+{
+    if (!isValidVideoId(id)) {
+        slot_Error(VideoPlayerBrowser::InvalidId, VideoPlayerBrowser::errorText(VideoPlayerBrowser::InvalidId));
+        return false;
+    }
+    m_requestedId = id;
+    return true;
+}
+
 void MainWindow::playVideoId(const QString& id)
 {
     setWindowTitle(tr("%1...").arg(tr("Loading player")));
     m_player->loadPlayer(id);
 }
 
-// Members in key order; an invalid id or folder is left out, and a Play
-// without an id plays the one asked for before.
+// Members in key order; a folder that is not one is left out, an invalid
+// id ends the command, and a Play without an id plays the one asked for
+// before.
 void MainWindow::takePlayCommand(const QString& text)
 {
     if (text.size() > kMaxPlayCommandLength)
@@ -90,8 +100,8 @@ void MainWindow::takePlayCommand(const QString& text)
         const QString value = it.value().toString();
         if (it.key() == kRecordingFolderKey && isExistingFolder(value))
             m_videoFolder = value;
-        else if (it.key() == kVideoIdKey && isValidVideoId(value))
-            m_requestedId = value;
+        else if (it.key() == kVideoIdKey && !takeVideoId(value))
+            return;
     }
     showUnlessHidden();
     if (!m_requestedId.isEmpty())

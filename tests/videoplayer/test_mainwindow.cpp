@@ -80,8 +80,9 @@ private slots:
 
     void init()
     {
-        QSettings(QDir(m_programFolder).filePath(QStringLiteral("Ondrel/Corvane.ini")), QSettings::IniFormat)
-            .remove(QStringLiteral("AppVolume"));
+        QSettings settings(QDir(m_programFolder).filePath(QStringLiteral("Ondrel/Corvane.ini")), QSettings::IniFormat);
+        settings.remove(QStringLiteral("AppVolume"));
+        settings.remove(QStringLiteral("WindowMainWindow"));
         m_velmora = std::make_unique<CompanionServer>(QStringLiteral("Velmora"));
     }
 
@@ -110,6 +111,12 @@ private slots:
         QTest::newRow("20: play another id")
             << QStringList{"20|{\"Command\":\"Play\",\"VideoID\":\"x-_1\",\"BookmarkTitle\":\"T\"}"}
             << QStringList{"loadPlayer('x-_1')"} << "Loading player..." << "" << true;
+        QTest::newRow("20: an invalid id")
+            << QStringList{"3|abc", "20|{\"Command\":\"Play\",\"VideoID\":\"a b\"}"}
+            << QStringList{"loadPlayer('abc')"} << "Invalid video id" << "" << true;
+        QTest::newRow("20: over 64 KB")
+            << QStringList{"20|{\"Command\":\"Play\",\"VideoID\":\"abc\",\"BookmarkTitle\":\"" + QString(65536, 'x') + "\"}"}
+            << QStringList() << "Ready" << "" << true;
         QTest::newRow("20: not json") << QStringList{"20|not json"} << QStringList() << "Ready" << "" << true;
         QTest::newRow("20: another command")
             << QStringList{"20|{\"Command\":\"Other\",\"VideoID\":\"abc\"}"} << QStringList() << "Ready" << "" << true;
@@ -157,6 +164,19 @@ private slots:
         QTRY_COMPARE(window.requestedVideoId(), QStringLiteral("abc"));
         QCOMPARE(window.videoFolder(), m_programFolder + QStringLiteral("/v"));
         QCOMPARE(callsUpToNow(window), QStringList{"loadPlayer('abc')"});
+    }
+
+    void theWindowHasItsFormAndFlags()
+    {
+        MainWindow window;
+        QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.size(), QSize(586, 414));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Loading..."));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!button(window, "btPlay")->isEnabled());
+        QCOMPARE(button(window, "btNext")->toolTip(), QStringLiteral("Next track"));
     }
 
     // The page's first load: "Ready", and 23 a moment later, once a run.
