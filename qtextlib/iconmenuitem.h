@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QSize;
 
 namespace QT_EXT {
 
@@ -17,6 +18,10 @@ class IconMenuItem : public QObject
 public:
     explicit IconMenuItem(QObject* parent = nullptr);
     ~IconMenuItem() override;
+
+    // An icon file (the program's own resources) scaled smoothly into
+    // size, its aspect ratio kept; null when the file is no picture.
+    static QImage scaledImage(const QString& path, const QSize& size);
 
     QAction* action = nullptr;    // fired by a click while state is false
     QAction* altAction = nullptr; // fired by a click while state is true

@@ -153,7 +153,7 @@ void Saffrel::answerVideoList(const QString& text)
     AppDatabase::VideoList videos;
     AppDatabase::instance().latestVideos(videos, text.trimmed().toInt());
     QString list;
-    Video::listToText(videos, list);
+    Video::toJson(videos, list, 0, false);
     deliverPlayerCommand(uint(CorvaneCommand::VideoList), list, false);
 }
 

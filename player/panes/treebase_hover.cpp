@@ -12,16 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-QImage scaledImage(const QString& path, const QSize& size)
-{
-    const QImage image(path);
-    return image.isNull() ? image : image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
-
 void TreeBase::hideIconMenus()
 {
     for (const auto& menu : qAsConst(m_iconMenus))
@@ -35,9 +25,9 @@ void TreeBase::addIconMenuItem(QAction* action, const QSize& size, int rowType, 
     if (!menu)
         menu = std::make_shared<QT_EXT::IconMenu>();
     auto* item = new QT_EXT::IconMenuItem(menu.get());
-    item->image = scaledImage(imagePath, size);
+    item->image = QT_EXT::IconMenuItem::scaledImage(imagePath, size);
     if (!hoverImagePath.isEmpty())
-        item->altImage = scaledImage(hoverImagePath, size);
+        item->altImage = QT_EXT::IconMenuItem::scaledImage(hoverImagePath, size);
     item->action = action;
     item->altAction = altAction;
     item->tag = rowType;

@@ -3,10 +3,13 @@
 #include "qtextlib/json.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/picturereader.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
@@ -43,6 +46,30 @@ void Video::setRecord(const DownloadVideo& record)
     }
     m_record = record;
     m_record.image = image;
+}
+
+bool Video::hasNoImage() const
+{
+    return !m_record.image || m_record.image->isEmpty();
+}
+
+void Video::loadImage(QPixmap& pixmap) const
+{
+    if (hasNoImage())
+        return;
+    const QPixmap picture = QT_EXT::PictureReader::pixmapFromData(*m_record.image);
+    if (!picture.isNull())
+        pixmap = picture;
+}
+
+void Video::setImage(const QPixmap& pixmap)
+{
+    if (!m_record.image)
+        m_record.image = new QByteArray;
+    m_record.image->clear();
+    QBuffer buffer(m_record.image);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "JPG");
 }
 
 namespace {
@@ -114,20 +141,21 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
     return true;
 }
 
-void Video::listToText(const QList<QSharedPointer<Video>>& videos, QString& text)
+void Video::toJson(const QList<QSharedPointer<Video>>& videos, QString& json, int max, bool reverse)
 {
     if (videos.isEmpty())
         return;
+    const int count = max > 0 ? qMin(max, videos.size()) : videos.size();
     QVariantList entries;
-    for (const QSharedPointer<Video>& video : videos) {
-        const DownloadVideo& r = video->m_record;
+    for (int i = 0; i < count; ++i) {
+        const DownloadVideo& r = videos.at(reverse ? videos.size() - 1 - i : i)->m_record;
         entries.append(QVariantMap {{QStringLiteral("id"), r.id},
                                     {QStringLiteral("url"), r.url},
                                     {QStringLiteral("thumbnail"), r.thumbnail},
                                     {QStringLiteral("title"), r.title},
                                     {QStringLiteral("duration"), r.duration}});
     }
-    text = QT_EXT::serializeJson(QVariantMap {{QStringLiteral("entry"), entries}});
+    json = QT_EXT::serializeJson(QVariantMap {{QStringLiteral("entry"), entries}});
 }
 
 bool Video::isValidId(const QString& id)

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QByteArray;
+class QPixmap;
 class QXmlStreamReader;
 
 // One video of the video site: the bookmarked videos, the videos the
@@ -38,6 +39,16 @@ public:
     bool isEmbeddingAllowed() const { return m_record.embeddingAllowed; }
     void setTitle(const QString& title) { m_record.title = title; }
     void setStatus(int status) { m_record.status = status; }
+    // The tick of the bookmark lists; every list showing this video shares it.
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked) { m_checked = checked; }
+
+    bool hasNoImage() const;
+    // The thumbnail's bytes come from outside: a picture that cannot be
+    // decoded leaves the pixmap as it is.
+    void loadImage(QPixmap& pixmap) const;
+    // Kept as JPEG.
+    void setImage(const QPixmap& pixmap);
 
     // Appends one video per entry of the video site's search feed, in feed
     // order, up to the first XML error. Feed entries carry no id.
@@ -52,6 +63,7 @@ private:
     static void readMediaGroup(QXmlStreamReader& reader, DownloadVideo& record);
 
     DownloadVideo m_record;
+    bool m_checked = false;
 
 public:
     // The video list file: one UTF-8 line per video, "id|url|thumbnail|
@@ -62,9 +74,10 @@ public:
     // caller owns them.
     static bool loadList(QVector<Video*>& videos, const QString& path);
     // The video list text the video player reads: an object whose one
-    // member "entry" holds an object per video, in list order. An empty
-    // list leaves the text as it is.
-    static void listToText(const QList<QSharedPointer<Video>>& videos, QString& text);
+    // member "entry" holds an object per video, in list order or, with
+    // reverse, from the last; at most max of them when max is 1 or more.
+    // An empty list leaves the text as it is.
+    static void toJson(const QList<QSharedPointer<Video>>& videos, QString& json, int max, bool reverse);
     // Ids name files in the video folder and go into addresses: only
     // letters, digits, "-" and "_" are taken.
     static bool isValidId(const QString& id);

@@ -10,6 +10,7 @@
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -38,16 +39,6 @@ TrackPtr wishListSong(const QString& id, const QString& artist, const QString& t
     track->SetArtist(artist);
     track->SetTitle(title);
     return track;
-}
-
-VideoPtr wishListVideo(const QString& id, const QString& title)
-{
-    DownloadVideo record;
-    record.id = id;
-    record.title = title;
-    auto video = VideoPtr::create();
-    video->setRecord(record);
-    return video;
 }
 
 TrackMap wishListSongs(const QList<TrackPtr>& tracks)
@@ -194,7 +185,8 @@ private slots:
     void videosAreSortedByTitle()
     {
         TreeWishListFrame pane;
-        const VideoMap videos{{"a1", wishListVideo("a1", "zebra dance")}, {"b2", wishListVideo("b2", "Apple pie")}};
+        const VideoMap videos{{"a1", WishListTesting::video("a1", "zebra dance")},
+                              {"b2", WishListTesting::video("b2", "Apple pie")}};
         pane.loadBookmarks({}, videos);
         QCOMPARE(wishListRows(*pane.videoPage()->model()), (QStringList{"Apple pie", "zebra dance"}));
         QCOMPARE(pane.videoPage()->videoAt(1), videos.value("a1").data());
@@ -206,7 +198,7 @@ private slots:
     {
         TreeWishListFrame pane;
         pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One"), wishListSong("2", "B", "Two")}),
-                           {{"v1", wishListVideo("v1", "Clip")}});
+                           {{"v1", WishListTesting::video("v1", "Clip")}});
         pane.slot_checkAllAction();
         QCOMPARE(wishListTicks(*pane.audioPage()->model()), uniformTicks(2, Qt::Checked));
         pane.videoPage()->model()->item(0)->setCheckState(Qt::Checked);
@@ -255,7 +247,7 @@ private slots:
     void aRowMenuSendsTheRemovalOfItsRecord()
     {
         const TrackPtr song = wishListSong("1", "A", "One");
-        const VideoPtr video = wishListVideo("v1", "Clip");
+        const VideoPtr video = WishListTesting::video("v1", "Clip");
         TreeWishListFrame pane;
         pane.resize(400, 300);
         pane.show();
@@ -291,7 +283,7 @@ private slots:
     void theWindowLoadsThePaneAtItsTypeAndKeepsItInStep()
     {
         AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
-        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Clip"));
+        AppDatabase::instance().addWishListVideo(*WishListTesting::video("v1", "Clip"));
         Saffrel window;
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane);
@@ -311,7 +303,7 @@ private slots:
     {
         AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
         AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Other"));
-        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Clip"));
+        AppDatabase::instance().addWishListVideo(*WishListTesting::video("v1", "Clip"));
         Saffrel window;
         window.resize(900, 600);
         window.show();

@@ -128,7 +128,7 @@ private slots:
             videos.last()->fromJson(QString::fromUtf8(json));
         }
         QString text;
-        Video::listToText(videos, text);
+        Video::toJson(videos, text, 0, false);
         const QVariantList entries = QT_EXT::parseJson(text).toMap().value(QStringLiteral("entry")).toList();
         QCOMPARE(QStringList(QT_EXT::parseJson(text).toMap().keys()), QStringList({"entry"}));
         QCOMPARE(entries.size(), 2);
@@ -137,10 +137,59 @@ private slots:
         QCOMPARE(first.value("title").toString(), QStringLiteral("Say \"hi\" | bye"));
         QCOMPARE(first.value("duration").toString(), QStringLiteral("61"));
         QCOMPARE(entries.at(1).toMap().value("title").toString(), QStringLiteral("Two\nlines"));
+    }
 
-        QString kept = QStringLiteral("kept");
-        Video::listToText({}, kept);
-        QCOMPARE(kept, QStringLiteral("kept"));
+    void theListTakesAtMostMaxVideosFromEitherEnd_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("last two, last first") << QStringList({"v1", "v2", "v3"}) << 2 << true
+                                              << QStringList({"v3", "v2"});
+        QTest::newRow("no limit, in order") << QStringList({"v1", "v2"}) << 0 << false << QStringList({"v1", "v2"});
+        QTest::newRow("negative is no limit") << QStringList({"v1", "v2"}) << -1 << true << QStringList({"v2", "v1"});
+        QTest::newRow("max past the end") << QStringList({"v1", "v2"}) << 5 << false << QStringList({"v1", "v2"});
+        QTest::newRow("first one") << QStringList({"v1", "v2", "v3"}) << 1 << false << QStringList({"v1"});
+    }
+
+    void theListTakesAtMostMaxVideosFromEitherEnd()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(int, max);
+        QFETCH(bool, reverse);
+        QFETCH(QStringList, entries);
+        VideoList videos;
+        for (const QString& id : ids) {
+            videos << QSharedPointer<Video>::create();
+            videos.last()->fromJson(QStringLiteral(R"({"id":"%1","title":"T %1"})").arg(id));
+        }
+        QString text;
+        Video::toJson(videos, text, max, reverse);
+        QStringList written;
+        for (const QVariant& entry : QT_EXT::parseJson(text).toMap().value(QStringLiteral("entry")).toList()) {
+            const QVariantMap members = entry.toMap();
+            QCOMPARE(QStringList(members.keys()), QStringList({"duration", "id", "thumbnail", "title", "url"}));
+            QCOMPARE(members.value("title").toString(), "T " + members.value("id").toString());
+            written << members.value("id").toString();
+        }
+        QCOMPARE(written, entries);
+    }
+
+    void anEmptyListLeavesTheTextAsItWas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("earlier list") << QStringLiteral(R"({"entry":[]})");
+    }
+
+    void anEmptyListLeavesTheTextAsItWas()
+    {
+        QFETCH(QString, text);
+        QString kept = text;
+        Video::toJson({}, kept, 2, true);
+        QCOMPARE(kept, text);
+        QCOMPARE(kept.isNull(), text.isNull());
     }
 
     void onlyIdsOfLettersDigitsDashAndUnderscoreAreTaken_data()
