@@ -4,8 +4,8 @@
 #include "qtextlib/pictureflow.h"
 #include "qtextlib/urlhelpers.h"
 
-#include <QDialogButtonBox>
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +52,7 @@ TrackPropertiesDlg::TrackPropertiesDlg(bool withCoverArt, QWidget* parent)
 
 TrackPropertiesDlg::~TrackPropertiesDlg() = default;
 
-// Texts of the image service are shown as they are, never as markup.
+// The picture label shows a download's error as it is, never as markup.
 void TrackPropertiesDlg::createCoverArtWidgets()
 {
     lblCoverArt = new QT_EXT::LabelEx(this);
@@ -79,7 +79,7 @@ void TrackPropertiesDlg::buildForm(bool withCoverArt)
     teSongTitle = lineEdit(QStringLiteral("teSongTitle"), this);
 
     createCoverArtWidgets();
-    // The image service's error texts too.
+    // The status shows the image service's error texts: plain, never markup.
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
