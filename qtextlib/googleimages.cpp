@@ -3,6 +3,7 @@
 #include "qtextlib/constants.h"
 #include "qtextlib/json.h"
 #include "qtextlib/logcategories.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QHash>
 
@@ -76,13 +77,14 @@ QString GoogleImages::searchAddress(const QString& encodedQuery, const QString& 
 }
 
 // The HTTP client has already shown the error of a request it could not
-// start, so no second box follows.
+// start, so no second box follows. The query is encoded whole: a "#" left
+// as it is would cut it, a "+" would read as a blank.
 void GoogleImages::search(const QString& query, const QString&)
 {
     if (query.isEmpty())
         return;
     m_results.clear();
-    const int id = m_http.get(searchAddress(QHttpExt::urlEncode(query), kSmallImages), true);
+    const int id = m_http.get(searchAddress(percentEncode(query), kSmallImages), true);
     if (id == 0) {
         emit signal_Ready(m_http.lastError(), true);
         return;

@@ -6,6 +6,7 @@
 #include "qtextlib/networkreply.h"
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/settings.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
@@ -65,8 +66,11 @@ void NetworkAccess::error(QNetworkReply::NetworkError code)
         reply->deleteLater();
     else
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // Qt's text names the whole address, whose query may hold a key.
     if (reply->operation() != QNetworkAccessManager::HeadOperation)
-        qCDebug(lcNetwork) << "Network error:" << reply->errorString() << code;
+        qCDebug(lcNetwork) << "Network error:"
+                           << reply->errorString().replace(reply->url().toString(), addressForLog(reply->url()))
+                           << code;
 }
 
 } // namespace QT_EXT

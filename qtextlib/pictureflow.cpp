@@ -138,6 +138,12 @@ QImage PictureFlow::slide(int index) const
     return s ? s->picture.toImage() : QImage();
 }
 
+QString PictureFlow::slideText(int index) const
+{
+    const ImageInfo* s = slideAt(index);
+    return s ? s->text : QString();
+}
+
 QVariant PictureFlow::dataFromIndex(int index) const
 {
     const ImageInfo* s = slideAt(index);

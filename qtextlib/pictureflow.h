@@ -53,6 +53,7 @@ public:
     int slideCount() const;
     int centerIndex() const;
     QImage slide(int index) const;
+    QString slideText(int index) const;
     QVariant dataFromIndex(int index) const;
     int indexFromData(const QVariant& value) const;
     void getUserDataIndexes(QVector<QVariant>& values) const;

@@ -6,6 +6,7 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 
 namespace QT_EXT {
 
@@ -44,6 +45,21 @@ QString Suggestor::queryUrl(const QString& address, const QString& name, const Q
                        QString::fromLatin1(QUrl::toPercentEncoding(value)));
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
+}
+
+QStringList Suggestor::elementTexts(const QByteArray& reply, const QString& element)
+{
+    QStringList texts;
+    QXmlStreamReader reader(reply);
+    while (!reader.atEnd() && !reader.hasError()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != element)
+            continue;
+        const QString text = reader.readElementText();
+        // A text cut off by the end of the reply is no text.
+        if (!reader.hasError())
+            texts.append(text);
+    }
+    return texts;
 }
 
 } // namespace QT_EXT

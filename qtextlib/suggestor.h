@@ -39,6 +39,9 @@ protected:
     // The address with the value added as an encoded query item, so that
     // no typed character changes the request's meaning.
     static QString queryUrl(const QString& address, const QString& name, const QString& value);
+    // The text of every element of that name, in document order; an error
+    // ends the reading, so a reply cut short gives the names before the cut.
+    static QStringList elementTexts(const QByteArray& reply, const QString& element);
 
 private:
     std::unique_ptr<WaitCursor> m_busyCursor;

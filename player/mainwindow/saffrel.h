@@ -1785,6 +1785,7 @@ public:
     void addVideoBookmark(const QSharedPointer<Video>& video);
     void removeVideoFromWishList(const QString& id);
     void updateVideoBookmarkTitle(Video* video);
+    void renameVideoBookmark(const Video& video) override;
     void addVideoBookmarkOnline(Video* video);
     void removeVideoBookmarkOnline(const QString& id);
 

@@ -158,6 +158,15 @@ void Saffrel::updateVideoBookmarkTitle(Video* video)
     AppDatabase::instance().setWishListVideoTitle(video->videoId(), video->title());
 }
 
+void Saffrel::renameVideoBookmark(const Video& video)
+{
+    const QSharedPointer<Video> stored = m_videoBookmarks.value(video.videoId());
+    if (!stored)
+        return;
+    *stored = video;
+    updateVideoBookmarkTitle(stored.data());
+}
+
 void Saffrel::addVideoBookmarkOnline(Video* video)
 {
     m_trackApi.addVideo(video);

@@ -3,8 +3,6 @@
 #include "player/music/lastfmtracks.h"
 #include "qtextlib/stringhelpers.h"
 
-#include <QXmlStreamReader>
-
 namespace {
 
 const int kArtistSuggestions = 10;
@@ -26,15 +24,5 @@ QString ArtistSugguster::suggestionUrl(const QString& text)
 
 QStringList ArtistSugguster::parseSuggestions(const QByteArray& reply)
 {
-    QStringList names;
-    QXmlStreamReader reader(reply);
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("name"))
-            continue;
-        const QString name = reader.readElementText();
-        // A name cut off by the end of the reply is no name.
-        if (!reader.hasError())
-            names.append(name);
-    }
-    return names;
+    return elementTexts(reply, QStringLiteral("name"));
 }

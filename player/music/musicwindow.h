@@ -37,6 +37,9 @@ public:
     }
     // Shows the Music pane searching the artist.
     virtual void showArtistTracks(const QString& artist) { Q_UNUSED(artist) }
+    // Gives the bookmarked video of that id the video's title and stores
+    // it; nothing for a video that is not bookmarked.
+    virtual void renameVideoBookmark(const Video& video) { Q_UNUSED(video) }
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
 

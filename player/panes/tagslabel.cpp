@@ -1,5 +1,7 @@
 #include "player/panes/tagslabel.h"
 
+#include "player/dialogs/tagslabeldlg.h"
+#include "player/music/windowstatus.h"
 #include "player/panes/searchhistorymenu.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
@@ -62,6 +64,7 @@ void TagsLabel::addItem(const QString& text)
         return;
     m_keepsItems = true;
     SearchHistory::addSearch(m_items, text);
+    save();
     refresh();
 }
 
@@ -116,14 +119,33 @@ void TagsLabel::slot_customContextMenuRequested(const QPoint&)
     QMenu menu;
     const QAction* clearAction = menu.addAction(tr("Clear"));
     menu.addSeparator();
+    const QAction* configureAction = menu.addAction(tr("Configure") + QStringLiteral("..."));
+    menu.addSeparator();
     SearchHistoryMenu::fillMenu(&menu, m_items);
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen)
         return;
     if (chosen == clearAction)
         clearItems();
+    else if (chosen == configureAction)
+        configure();
     else
         emit signal_itemSelected(chosen->text());
+}
+
+void TagsLabel::configure()
+{
+    WindowStatus* window = WindowStatus::instance();
+    TagsLabelDlg dialog(window ? window->dialogParent() : nullptr);
+    dialog.setItems(SearchHistoryMenu::sortedByText(m_items));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const auto& item : dialog.removedItems()) {
+        SearchHistory::removeItem(m_items, item.data());
+        save();
+        refresh();
+        emit signal_itemDeleted(item->text());
+    }
 }
 
 // The strip has no scroll bars: the wheel moves it sideways.

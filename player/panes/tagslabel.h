@@ -27,7 +27,8 @@ public:
     // Appends the stored items and renders them.
     void load();
     void save();
-    // Ignores an empty text and one already there (case-sensitive).
+    // Ignores an empty text and one already there (case-sensitive); a new
+    // one is saved at once, so that a crash keeps it.
     void addItem(const QString& text);
     // Saves the empty list and empties the label, arrow included.
     void clearItems();
@@ -40,6 +41,8 @@ public:
 
 signals:
     void signal_itemSelected(const QString& text);
+    // The user removed the item in the "Tags" dialog.
+    void signal_itemDeleted(const QString& text);
 
 public slots:
     void slot_customContextMenuRequested(const QPoint& point);
@@ -49,6 +52,8 @@ protected:
 
 private:
     QString linkPrefix() const;
+    // The "Tags" dialog: each item unticked there is removed and saved.
+    void configure();
 
     SearchHistoryList m_items;
     int m_maxItems = 25;

@@ -3,6 +3,7 @@
 #include "bassqt/trackinfo.h"
 #include "player/music/artistsugguster.h"
 #include "player/music/musicwindow.h"
+#include "player/music/tagsuggester.h"
 #include "player/music/windowstatus.h"
 #include "player/panes/albumsview.h"
 #include "player/panes/searchhistorymenu.h"
@@ -98,6 +99,7 @@ QWidget* TreeArtistTracksFrame::createTopBar()
     m_artistSearch->setSuggestor(new ArtistSugguster(m_artistSearch));
     m_tagSearch = new QT_EXT::LineEditFilter(bar);
     m_tagSearch->setMinimumWidth(kArtistTracksSearchWidth);
+    m_tagSearch->setSuggestor(new tagSuggester(m_tagSearch));
     m_optionsButton = new QPushButton(tr("Options"), bar);
     m_optionsButton->setFont(m_buttonFont);
     layout->addWidget(artistLabel, 0, 0);

@@ -1,6 +1,7 @@
 #include "player/panes/treewishlistaudioframe.h"
 
 #include "bassqt/trackinfo.h"
+#include "player/dialogs/trackpropertiesdlg.h"
 #include "player/music/musicwindow.h"
 
 #include <QAction>
@@ -134,6 +135,8 @@ void TreeWishListAudioFrame::showRowMenu(int row)
     addAction(tr("Artist tracks"), ArtistTracksAction, QString());
     menu.addSeparator();
     addAction(tr("Remove from bookmarks"), RemoveAction, QString());
+    menu.addSeparator();
+    addAction(tr("Properties") + QStringLiteral("..."), PropertiesAction, QString());
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen)
         doAction(chosen->data().toInt());
@@ -153,10 +156,21 @@ void TreeWishListAudioFrame::doAction(int id)
             window->showArtistTracks(track->GetArtist());
         break;
     case RemoveAction: emit signal_removeFromWishList(track.data()); break;
+    case PropertiesAction: editProperties(*track); break;
     case AddToPlaylistAction:
     case AddAsVideoAction: addToPlaylist(*track, id == AddAsVideoAction); break;
     default: break;
     }
+}
+
+void TreeWishListAudioFrame::editProperties(const BASS::TrackInfo& track)
+{
+    TrackPropertiesDlg dialog(true, this);
+    dialog.setTrack(track);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    emit signal_updateWishList(&dialog.track());
+    updateTrack(&dialog.track());
 }
 
 // A video line without an id ("|V") is found by its text when played.

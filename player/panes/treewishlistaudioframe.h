@@ -45,7 +45,13 @@ public:
 
     // The menu's commands, by the ids of their actions, on the song the
     // menu was opened for; that song is forgotten afterwards.
-    enum ActionId : int { ArtistTracksAction = 4, RemoveAction = 7, AddToPlaylistAction = 10, AddAsVideoAction = 11 };
+    enum ActionId : int {
+        ArtistTracksAction = 4,
+        RemoveAction = 7,
+        PropertiesAction = 8,
+        AddToPlaylistAction = 10,
+        AddAsVideoAction = 11
+    };
     virtual void doAction(int id);
 
 signals:
@@ -61,6 +67,8 @@ protected:
 
 private:
     void reloadFromWindow();
+    // Edits a copy in the properties dialog; the window stores it after OK.
+    void editProperties(const BASS::TrackInfo& track);
     // The ticked songs, else the menu's song, as Playlist pane lines.
     void addToPlaylist(const BASS::TrackInfo& menuTrack, bool asVideo);
 

@@ -1,5 +1,7 @@
 #include "player/panes/treewishlistvideoframe.h"
 
+#include "bassqt/trackinfo.h"
+#include "player/dialogs/trackpropertiesdlg.h"
 #include "player/music/musicwindow.h"
 #include "player/storage/video.h"
 
@@ -73,6 +75,29 @@ void TreeWishListVideoFrame::showRowMenu(int row)
         return;
     QMenu menu(this);
     QAction* remove = menu.addAction(tr("Remove from bookmarks"));
-    if (menu.exec(QCursor::pos()) == remove)
+    menu.addSeparator();
+    QAction* properties = menu.addAction(tr("Properties") + QStringLiteral("..."));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == remove)
         emit signal_removeFromWishList(video.data());
+    else if (chosen == properties)
+        renameVideo(*video);
+}
+
+// The window stores the title of a video it still holds; the list is
+// rebuilt either way.
+void TreeWishListVideoFrame::renameVideo(const Video& video)
+{
+    BASS::TrackInfo song;
+    song.SetArtistTitle(video.title(), true);
+    TrackPropertiesDlg dialog(false, this);
+    dialog.setTrack(song);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Video renamed;
+    renamed = video;
+    renamed.setTitle(dialog.track().GetArtistTitle(false));
+    if (MusicWindow* window = MusicWindow::instance())
+        window->renameVideoBookmark(renamed);
+    updateVideo(&renamed);
 }

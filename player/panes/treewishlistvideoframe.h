@@ -37,6 +37,8 @@ protected:
 
 private:
     void reloadVideosFromWindow();
+    // Artist and title in the properties dialog become the video's title.
+    void renameVideo(const Video& video);
 
     QList<VideoPtr> m_videos;
 };

@@ -52,15 +52,27 @@ private slots:
 
     void init() { m_server.clearRequests(); }
 
+    void searchAsksTheServiceForSmallImages_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("separators of the query") << "Tom & Jerry?" << QByteArray("Tom%20%26%20Jerry%3F");
+        QTest::newRow("fragment mark and plus") << "T.N.T. #1 + 2" << QByteArray("T.N.T.%20%231%20%2B%202");
+        QTest::newRow("slash, percent and equals") << "AC/DC 100% a=b" << QByteArray("AC%2FDC%20100%25%20a%3Db");
+        QTest::newRow("letters beyond ASCII") << "Björk" << QByteArray("Bj%C3%B6rk");
+    }
+
     void searchAsksTheServiceForSmallImages()
     {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, encoded);
         GoogleImages search;
         QSignalSpy ready(&search, &GoogleImages::signal_Ready);
-        search.search("Tom & Jerry?", "large");
+        search.search(query, "large");
         QVERIFY(ready.wait(10000));
         QCOMPARE(m_server.lastRequest().method, QByteArray("GET"));
         QCOMPARE(m_server.lastRequest().target,
-                 kSearchPath + "?v=1.0&q=Tom%20%26%20Jerry%3F&start=1&filter=0&rsz=8&imgsz=small");
+                 kSearchPath + "?v=1.0&q=" + encoded + "&start=1&filter=0&rsz=8&imgsz=small");
     }
 
     void answerIsWalkedIntoResults()

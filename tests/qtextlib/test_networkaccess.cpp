@@ -1,6 +1,7 @@
 #include "qtextlib/networkaccess.h"
 #include "qtextlib/networkreply.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 
@@ -38,6 +39,19 @@ class TestNetworkAccess : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_server.start()); }
     void init() { m_server.clearRequests(); }
+
+    // The query of a web service's address may hold its key.
+    void aFailedRequestsLogLineLeavesTheQueryOut()
+    {
+        m_server.route("/missing", HttpRoute::withStatus(404));
+        LogCapture log;
+        Outcome outcome(NetworkAccess::instance()->get(withSecrets(m_server.url("/missing"))));
+        QVERIFY(outcome.waitFinished(10000));
+        const QStringList lines = log.linesStartingWith("Network error:");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("/missing"), qPrintable(lines.first()));
+        QVERIFY2(!lines.first().contains("secret"), qPrintable(lines.first()));
+    }
 
     void quickAnswerGivesOneDataAndOneFinished()
     {

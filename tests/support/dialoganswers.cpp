@@ -32,6 +32,11 @@ void DialogAnswers::reject()
     m_answers.enqueue({false, 0, {}});
 }
 
+void DialogAnswers::rejectAfter(const std::function<void(QDialog*)>& fill)
+{
+    m_answers.enqueue({false, 0, fill});
+}
+
 void DialogAnswers::slot_poll()
 {
     const auto widgets = QApplication::topLevelWidgets();

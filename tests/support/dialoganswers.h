@@ -27,6 +27,8 @@ public:
     // Fills the dialog's form as a user would, then accepts it.
     void acceptAfter(const std::function<void(QDialog*)>& fill);
     void reject();
+    // Changes the form as a user would, then cancels it.
+    void rejectAfter(const std::function<void(QDialog*)>& fill);
 
     // Each dialog seen, in order: its class name, and for an input dialog
     // ": " with its title, " | " and its label.

@@ -46,7 +46,38 @@ QStringList jobTitles(const CompanionServer& tagWriter)
     return titles;
 }
 
+// A song with every field set to a value of its own.
+BASS::Song everyFieldSet()
+{
+    BASS::Song full;
+    full.SetArtist(QStringLiteral("Artist"));
+    full.SetAlbum(QStringLiteral("Album"));
+    full.SetTitle(QStringLiteral("Title (Live)"));
+    full.SetGenre(QStringLiteral("Genre"));
+    full.SetComment(QStringLiteral("Comment"));
+    full.SetCoverArt(QStringLiteral("/covers/c.jpg"));
+    full.SetFile(QStringLiteral("/music/a.mp3"));
+    full.SetLyrics(QStringLiteral("Lyrics"));
+    full.SetURL(QStringLiteral("http://station.test/"));
+    full.SetTrackAuth(QStringLiteral("auth"));
+    full.SetDuration(215);
+    full.SetBitrate(192);
+    full.SetTagKind(3);
+    full.SetTrackAuthHash(-77);
+    full.SetTagsRead(2);
+    full.SetHasEmbeddedPicture(1);
+    full.SetYear(1999);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    full.SetPicture(picture);
+    return full;
+}
+
+using SongField = std::function<QVariant(const BASS::Song&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(SongField)
 
 class TestCMediaTags : public QObject
 {
@@ -239,6 +270,49 @@ private slots:
         QVERIFY(job.contains(field));
         QCOMPARE(job.value(field).toString(), text);
         QCOMPARE(job.value("File").toString(), sent.GetFile());
+    }
+
+    void aQueuedRecordIsTheSongInEveryField_data()
+    {
+        QTest::addColumn<SongField>("field");
+        const auto text = [](QString (BASS::Song::*getter)() const) {
+            return SongField([getter](const BASS::Song& song) { return QVariant((song.*getter)()); });
+        };
+        const auto number = [](int (BASS::Song::*getter)() const) {
+            return SongField([getter](const BASS::Song& song) { return QVariant((song.*getter)()); });
+        };
+        QTest::newRow("artist") << text(&BASS::Song::GetArtist);
+        QTest::newRow("album") << text(&BASS::Song::GetAlbum);
+        QTest::newRow("title") << SongField([](const BASS::Song& song) { return QVariant(song.GetTitle()); });
+        QTest::newRow("genre") << text(&BASS::Song::GetGenre);
+        QTest::newRow("comment") << text(&BASS::Song::GetComment);
+        QTest::newRow("cover art") << text(&BASS::Song::GetCoverArt);
+        QTest::newRow("file") << text(&BASS::Song::GetFile);
+        QTest::newRow("lyrics") << text(&BASS::Song::GetLyrics);
+        QTest::newRow("address") << text(&BASS::Song::GetURL);
+        QTest::newRow("track authorisation") << text(&BASS::Song::GetTrackAuth);
+        QTest::newRow("duration") << number(&BASS::Song::GetDuration);
+        QTest::newRow("bitrate") << number(&BASS::Song::GetBitrate);
+        QTest::newRow("tag kind") << number(&BASS::Song::GetTagKind);
+        QTest::newRow("authorisation hash") << number(&BASS::Song::GetTrackAuthHash);
+        QTest::newRow("tags read") << number(&BASS::Song::GetTagsRead);
+        QTest::newRow("year") << number(&BASS::Song::GetYear);
+        QTest::newRow("embedded picture flag")
+            << SongField([](const BASS::Song& song) { return QVariant(song.HasEmbeddedPicture()); });
+        QTest::newRow("picture") << SongField([](const BASS::Song& song) {
+            return song.GetPicture() ? QVariant::fromValue(*song.GetPicture()) : QVariant();
+        });
+    }
+
+    void aQueuedRecordIsTheSongInEveryField()
+    {
+        QFETCH(SongField, field);
+        const BASS::Song full = everyFieldSet();
+        const BASS::Song empty;
+        QVERIFY(field(full) != field(empty));
+        auto record = QSharedPointer<CMediaTags::SongTags>::create();
+        *record = full;
+        QCOMPARE(field(*record), field(full));
     }
 
     void withoutAMainWindowTheJobsAreDropped()

@@ -1,10 +1,14 @@
+#include "player/dialogs/tagslabeldlg.h"
 #include "player/panes/tagslabel.h"
 #include "player/panes/tagslabelscroll.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -29,6 +33,12 @@ QStringList shownTagLinks(const TagsLabel& label)
     for (auto match = href.globalMatch(label.text()); match.hasNext();)
         links.append(match.next().captured(1).mid(prefix.size()));
     return links;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -101,7 +111,7 @@ private slots:
         QSignalSpy picked(&label, &TagsLabel::signal_itemSelected);
         TestSupport::PopupMenuHelper helper;
         QVERIFY(helper.run([&] { label.slot_customContextMenuRequested(QPoint()); }, QStringLiteral("jazz")));
-        QCOMPARE(helper.texts(), (QStringList{"Clear", "blues", "jazz"}));
+        QCOMPARE(helper.texts(), (QStringList{"Clear", "Configure...", "blues", "jazz"}));
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().first().toString(), QStringLiteral("jazz"));
         QVERIFY(helper.run([&] { label.slot_customContextMenuRequested(QPoint()); }, QStringLiteral("Clear")));
@@ -109,6 +119,151 @@ private slots:
         QVERIFY(label.text().isEmpty());
         label.setMenuEnabled(false);
         QVERIFY(!helper.run([&] { label.slot_customContextMenuRequested(QPoint()); }));
+    }
+
+    void theMenuOffersClearAndConfigureBeforeTheSortedItems()
+    {
+        TagsLabel label;
+        for (const char* text : {"b", "a", "C"})
+            label.addItem(QLatin1String(text));
+        TestSupport::PopupMenuHelper helper;
+        QVERIFY(helper.run([&] { label.slot_customContextMenuRequested(QPoint()); }));
+        QStringList shown;
+        for (const auto& entry : helper.entries())
+            shown << (entry.separator ? QStringLiteral("|") : entry.text);
+        QCOMPARE(shown, (QStringList{"Clear", "|", "Configure...", "|", "a", "b", "C"}));
+    }
+
+    void configureForgetsTheUntickedItems_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("unticked");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("one of three") << QStringList{"c", "a", "b"} << QStringList{"b"} << true
+                                      << QStringList{"c", "a"} << QStringList{"b"};
+        QTest::newRow("first and last") << QStringList{"c", "a", "b"} << QStringList{"a", "c"} << true
+                                        << QStringList{"b"} << QStringList{"a", "c"};
+        QTest::newRow("cancelled") << QStringList{"a", "b"} << QStringList{"b"} << false << QStringList{"a", "b"}
+                                   << QStringList();
+    }
+
+    void configureForgetsTheUntickedItems()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, unticked);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, deleted);
+        TagsLabel label;
+        label.setObjectName(QStringLiteral("ConfigureTags"));
+        for (const QString& text : items)
+            label.addItem(text);
+        QSignalSpy removed(&label, &TagsLabel::signal_itemDeleted);
+        QString title;
+        QStringList listed;
+        bool allTicked = true;
+        const auto untick = [&](QDialog* dialog) {
+            title = dialog->windowTitle();
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lwTags"));
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* entry = list->item(row);
+                listed << entry->text();
+                allTicked = allTicked && entry->checkState() == Qt::Checked;
+                if (unticked.contains(entry->text()))
+                    entry->setCheckState(Qt::Unchecked);
+            }
+        };
+        TestSupport::DialogAnswers dialogs;
+        if (accepted)
+            dialogs.acceptAfter(untick);
+        else
+            dialogs.rejectAfter(untick);
+        TestSupport::PopupMenuHelper helper;
+        QVERIFY(helper.run([&] { label.slot_customContextMenuRequested(QPoint()); }, QStringLiteral("Configure...")));
+        QCOMPARE(dialogs.seen(), QStringList{"TagsLabelDlg"});
+        QCOMPARE(title, QStringLiteral("Tags"));
+        QStringList sorted = items;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(listed, sorted);
+        QVERIFY(allTicked);
+        QStringList texts;
+        for (const auto& item : label.items())
+            texts << item->text();
+        QCOMPARE(texts, kept);
+        QCOMPARE(storedTagTexts(label.objectName()), kept);
+        QStringList signalled;
+        for (const QList<QVariant>& arguments : removed)
+            signalled << arguments.first().toString();
+        QCOMPARE(signalled, deleted);
+        for (const QString& text : deleted)
+            QVERIFY(!shownTagLinks(label).contains(text));
+        label.clearItems();
+    }
+
+    void theDialogListsTheItemsTicked()
+    {
+        SearchHistoryList items;
+        for (const char* text : {"b", "", "a"})
+            SearchHistory::addSearch(items, QLatin1String(text));
+        TagsLabelDlg dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("TagsLabelDlg"));
+        QCOMPARE(dialog.size(), QSize(295, 475));
+        dialog.setItems(items);
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lwTags"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("b"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("a"));
+        QVERIFY(dialog.canAccept());
+        QVERIFY(dialog.removedItems().isEmpty());
+        list->item(1)->setCheckState(Qt::Unchecked);
+        QVERIFY(dialog.canAccept());
+        QCOMPARE(dialog.removedItems(), SearchHistoryList{items.at(2)});
+    }
+
+    // Read back by a second label while the first still lives: a crash
+    // now would keep the word.
+    void anAddedItemIsStoredAtOnce()
+    {
+        TagsLabel label;
+        label.setObjectName(QStringLiteral("ArtistTagsLabel"));
+        label.load();
+        label.addItem(QStringLiteral("x"));
+        TagsLabel fresh;
+        fresh.setObjectName(QStringLiteral("ArtistTagsLabel"));
+        fresh.load();
+        QCOMPARE(fresh.items().size(), 1);
+        QCOMPARE(fresh.items().first()->text(), QStringLiteral("x"));
+        QVERIFY(AppSettings::instance().flush());
+        QFile file(AppSettings::instance().settingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("ArtistTagsLabel"));
+        label.clearItems();
+    }
+
+    void aLabelWithoutNameLeavesTheSettingsFileAlone()
+    {
+        AppSettings::instance().SetSavedSearches(QStringLiteral("OtherTags"), {}, 25);
+        QVERIFY(AppSettings::instance().flush());
+        const QByteArray before = fileBytes(AppSettings::instance().settingsFilePath());
+        QVERIFY(!before.isEmpty());
+        {
+            TagsLabel label;
+            label.load();
+            label.addItem(QStringLiteral("x"));
+            label.addItem(QStringLiteral("y"));
+            TestSupport::DialogAnswers dialogs;
+            dialogs.acceptAfter([](QDialog* dialog) {
+                dialog->findChild<QListWidget*>(QStringLiteral("lwTags"))->item(0)->setCheckState(Qt::Unchecked);
+            });
+            TestSupport::PopupMenuHelper helper;
+            QVERIFY(helper.run([&] { label.slot_customContextMenuRequested(QPoint()); },
+                               QStringLiteral("Configure...")));
+            QCOMPARE(label.items().size(), 1);
+        }
+        QVERIFY(AppSettings::instance().flush());
+        QCOMPARE(fileBytes(AppSettings::instance().settingsFilePath()), before);
     }
 
     void theWheelMovesTheStripSideways_data()

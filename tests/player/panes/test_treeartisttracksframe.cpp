@@ -9,6 +9,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewidgetview.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/autocompleter.h"
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/lineeditfilter.h"
 #include "qtextlib/pictureflow.h"
@@ -40,6 +41,8 @@ const QByteArray kAlbumTracks = R"(<lfm status="ok"><album><name>Talkie-Walkie</
 </tracks></album></lfm>)";
 const QByteArray kTagArtists = R"(<lfm status="ok"><topartists tag="french">
 <artist><name>Daft Punk</name></artist><artist><name>Justice</name></artist></topartists></lfm>)";
+const QByteArray kTagMatches = R"(<lfm status="ok"><results><tagmatches>
+<tag><name>jazz</name></tag><tag><name>french</name></tag></tagmatches></results></lfm>)";
 // The artist radio, one song twice.
 const QByteArray kArtistRadio = "<response><status><code>0</code></status><songs>"
                                 "<song><id>S1</id><artist_name>Moby</artist_name><title>Porcelain</title></song>"
@@ -58,6 +61,8 @@ HttpRoute artistTracksService()
             return HttpRoute::text(kArtistAlbums, "text/xml");
         if (query.contains("album.getinfo"))
             return HttpRoute::text(kAlbumTracks, "text/xml");
+        if (query.contains("tag.search"))
+            return HttpRoute::text(kTagMatches, "text/xml");
         if (query.contains("tag.gettopartists"))
             return HttpRoute::text(kTagArtists, "text/xml");
         return HttpRoute::withStatus(404);
@@ -214,6 +219,30 @@ private slots:
         QCOMPARE(pane.currentArtist(), QString("Justice"));
         QTRY_VERIFY(!pane.isDownloading());
         QCOMPARE(similarArtistRows(view), (QStringList{"Daft Punk", "Justice"}));
+    }
+
+    // Choosing a suggestion searches its tag as Return does.
+    void theTagBoxSuggestsLastFmTags()
+    {
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.resize(500, 400);
+        pane.show();
+        QApplication::setActiveWindow(&pane);
+        QT_EXT::LineEditFilter* box = pane.tagSearch();
+        box->lineEdit()->setFocus();
+        QTest::keyClicks(box->lineEdit(), "jaz");
+        QListWidget* popup = box->completer()->popup();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QCOMPARE(requestsWith(m_server, "method=tag.search&tag=jaz&limit=10&api_key=key"), 1);
+        QCOMPARE(popup->count(), 2);
+        QCOMPARE(popup->item(0)->text(), QString("jazz"));
+        QCOMPARE(popup->item(1)->text(), QString("french"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(box->lineEdit()->text(), QString("french"));
+        QTRY_COMPARE(similarArtistRows(pane.albumsView()), (QStringList{"Daft Punk", "Justice"}));
+        QCOMPARE(requestsWith(m_server, "tag.gettopartists"), 1);
     }
 
     void backspaceSwitchesPagesOnlyAfterASearch()

@@ -12,11 +12,13 @@
 #include "player/storage/video.h"
 #include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -261,7 +263,8 @@ private slots:
         TestSupport::PopupMenuHelper menu;
         QVERIFY(openWishListRowMenu(menu, pane.audioPage(), 0, "Remove from bookmarks"));
         QCOMPARE(menu.texts(),
-                 (QStringList{"Add to playlist", "Add to playlist as video", "Artist tracks", "Remove from bookmarks"}));
+                 (QStringList{"Add to playlist", "Add to playlist as video", "Artist tracks", "Remove from bookmarks",
+                              "Properties..."}));
         QCOMPARE(songs, QList<const BASS::TrackInfo*>{song.data()});
         pane.slot_buttonVideoClicked();
         QVERIFY(openWishListRowMenu(menu, pane.videoPage(), 0, "Remove from bookmarks"));
@@ -321,6 +324,57 @@ private slots:
         QVERIFY(openWishListRowMenu(menu, pane->videoPage(), 0, "Remove from bookmarks"));
         QCOMPARE(pane->videoPage()->model()->rowCount(), 0);
         QVERIFY(!AppDatabase::instance().isVideoInWishList("v1"));
+    }
+
+    // The edit goes through the window, which stores it under the song's id;
+    // Cancel stores nothing.
+    void aSongsPropertiesAreStoredThroughTheWindow()
+    {
+        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        TestSupport::DialogAnswers dialogs;
+        dialogs.reject();
+        dialogs.acceptAfter([](QDialog* dialog) { dialog->findChild<QLineEdit*>("teSongTitle")->setText("Renamed"); });
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Properties..."));
+        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Song"});
+        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Properties..."));
+        QCOMPARE(dialogs.seen(), (QStringList{"TrackPropertiesDlg", "TrackPropertiesDlg"}));
+        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Renamed"});
+        TrackMap stored;
+        AppDatabase::instance().wishListTracks(stored);
+        QCOMPARE(stored.keys(), QStringList{"s1"});
+        QCOMPARE(stored.value("s1")->GetTitle(), QString("Renamed"));
+    }
+
+    // The dialog shows the title as artist and title, without cover art;
+    // the window stores the new title.
+    void aVideoIsRenamedThroughItsProperties()
+    {
+        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Old - Clip"));
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        pane->slot_buttonVideoClicked();
+        QStringList shown;
+        bool coverArtHidden = false;
+        TestSupport::DialogAnswers dialogs;
+        dialogs.acceptAfter([&](QDialog* dialog) {
+            auto* artist = dialog->findChild<QLineEdit*>("teArtist");
+            shown << artist->text() << dialog->findChild<QLineEdit*>("teSongTitle")->text();
+            coverArtHidden = !dialog->findChild<QWidget*>("btSearch")->isVisibleTo(dialog);
+            artist->setText("New");
+        });
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(openWishListRowMenu(menu, pane->videoPage(), 0, "Properties..."));
+        QCOMPARE(shown, (QStringList{"Old", "Clip"}));
+        QVERIFY(coverArtHidden);
+        QCOMPARE(wishListRows(*pane->videoPage()->model()), QStringList{"New - Clip"});
+        VideoMap stored;
+        AppDatabase::instance().wishListVideos(stored);
+        QCOMPARE(stored.value("v1")->title(), QString("New - Clip"));
     }
 
     // Equal "artist - title" texts make one playlist entry; the ticks go.
