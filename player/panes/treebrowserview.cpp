@@ -1,8 +1,18 @@
 #include "player/panes/treebrowserview.h"
 
+#include "player/music/musicwindow.h"
+#include "player/music/openstreams.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/htmlpagehead.h"
+#include "qtextlib/messageboxes.h"
+#include "qtextlib/systemhelpers.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QInputDialog>
+#include <QMenu>
 #include <QTimer>
 #include <QUrl>
 #include <QWebElement>
@@ -13,6 +23,30 @@ namespace {
 
 // Lets the page that held the lyrics finish before it is replaced.
 const int kLyricsPageDelayMs = 200;
+// A link of this scheme asks for the page's track list.
+const QString kTrackListScheme = QStringLiteral("spotify:");
+// The track list page's heading, followed by "#" and the songs as a
+// tab-separated table.
+const QString kTrackListMark = QStringLiteral("Track (click for lyrics)");
+
+// The link menu's choices, kept as the actions' data.
+enum LinkChoice { OpenAsStation = 1, OpenAsLink = 2, OpenExternally = 3 };
+
+// Only web pages open, here or in the desktop browser: a page's "file:"
+// or "javascript:" link would reach the user's files or run its script.
+bool isWebLink(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The host or one of its subdomains; no site is named by default.
+bool isPlaylistSiteLink(const QUrl& url)
+{
+    const QString site = AppSettings::instance().playlistSiteHost();
+    const QString host = url.host();
+    return !site.isEmpty() && (host == site || host.endsWith(QLatin1Char('.') + site));
+}
 
 } // namespace
 
@@ -21,6 +55,38 @@ TreeBrowserView::TreeBrowserView(QWidget* parent)
 {
     settings()->setAttribute(QWebSettings::AutoLoadImages, false);
     settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
+    createLinkActions();
+}
+
+TreeBrowserView::~TreeBrowserView()
+{
+    setBusy(false);
+}
+
+void TreeBrowserView::createLinkActions()
+{
+    const struct
+    {
+        const char* text;
+        const char* icon;
+        LinkChoice choice;
+    } kinds[] = {
+        {QT_TR_NOOP("Open as link"), "Network.png", OpenAsLink},
+        {QT_TR_NOOP("Open link in external browser"), "ie_small.png", OpenExternally},
+        {nullptr, nullptr, OpenAsLink},
+        {QT_TR_NOOP("Open as radio station"), "RadioStation.ico", OpenAsStation},
+    };
+    for (const auto& kind : kinds) {
+        auto* action = new QAction(this);
+        if (kind.text) {
+            action->setText(tr(kind.text));
+            action->setIcon(QIcon(QStringLiteral(":/Saffrel/Resources/") + QLatin1String(kind.icon)));
+            action->setData(kind.choice);
+        } else {
+            action->setSeparator(true);
+        }
+        m_linkActions.append(action);
+    }
 }
 
 void TreeBrowserView::enableBrowsing(bool pluginsEnabled)
@@ -32,11 +98,6 @@ void TreeBrowserView::enableBrowsing(bool pluginsEnabled)
     settings()->setAttribute(QWebSettings::AutoLoadImages, true);
     enableStatusMessages();
     m_browsingEnabled = true;
-}
-
-TreeBrowserView::~TreeBrowserView()
-{
-    setBusy(false);
 }
 
 QString TreeBrowserView::plainPage(const QString& body) const
@@ -96,4 +157,85 @@ void TreeBrowserView::onLoadFinished(bool ok)
     if (!frame->findFirstElement(QStringLiteral("#fauxHeader")).isNull())
         frame->scroll(132, 110);
     show();
+}
+
+// The view only passes on what it was told; an empty message would blank
+// the window's status bar.
+void TreeBrowserView::showStatusMessage(const QString& text)
+{
+    if (!text.isEmpty())
+        AppWebBrowser::showStatusMessage(text);
+}
+
+void TreeBrowserView::handleNavigation(const QUrl& url, bool& accept)
+{
+    if (url.toString().contains(kTrackListScheme)) {
+        addPageTracksToPlaylist();
+        accept = false;
+        return;
+    }
+    if (!isWebLink(url)) {
+        accept = false;
+        return;
+    }
+    if (isPlaylistSiteLink(url))
+        return;
+    if ((QApplication::keyboardModifiers() & Qt::ControlModifier) && showElementText())
+        return;
+    runLinkMenu(url, accept);
+}
+
+void TreeBrowserView::addPageTracksToPlaylist()
+{
+    QWebFrame* frame = page()->currentFrame();
+    if (!frame)
+        return;
+    const QString text = frame->toPlainText();
+    if (!text.contains(kTrackListMark)) {
+        QT_EXT::showInformation(tr("Click view first"));
+        return;
+    }
+    const QStringList parts = text.split(QLatin1Char('#'));
+    MusicWindow* window = MusicWindow::instance();
+    if (parts.size() >= 2 && window)
+        window->addTracksToPlaylist(parts.at(1));
+    QApplication::clipboard()->setText(text);
+}
+
+// The element's text comes from the page: shown as it is, never as markup.
+bool TreeBrowserView::showElementText()
+{
+    bool ok = false;
+    const QString selector = QInputDialog::getText(this, tr("Element"), tr("Text"), QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return false;
+    QWebFrame* frame = page()->currentFrame();
+    const QWebElement element = frame ? frame->findFirstElement(selector) : QWebElement();
+    QT_EXT::showPlainInformation(element.isNull() ? tr("%1 not found").arg(selector) : element.toPlainText(), this);
+    return true;
+}
+
+void TreeBrowserView::runLinkMenu(const QUrl& url, bool& accept)
+{
+    const QString address = url.toString();
+    QMenu menu(this);
+    for (QAction* action : qAsConst(m_linkActions)) {
+        action->setStatusTip(address);
+        menu.addAction(action);
+    }
+    const QAction* chosen = menu.exec(QCursor::pos());
+    switch (chosen ? chosen->data().toInt() : OpenAsLink) {
+    case OpenAsStation:
+        if (OpenStreams* window = OpenStreams::instance())
+            window->connectUrl(address);
+        emit signal_saveLink(url);
+        accept = false;
+        break;
+    case OpenExternally:
+        QT_EXT::openUrl(address);
+        accept = false;
+        break;
+    default:
+        break;
+    }
 }
