@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QInputDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QWebElement>
@@ -38,6 +39,62 @@ bool isWebLink(const QUrl& url)
 {
     const QString scheme = url.scheme();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Every run of blanks as one space; a loop, as a pattern would rewrite
+// each single space of a large page. A no-break space stays, as shown.
+QString collapsedBlanks(const QString& text)
+{
+    static const QString blanks = QStringLiteral(" \t\n\r\f");
+    QString collapsed;
+    collapsed.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (blanks.contains(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank)
+            collapsed += QLatin1Char(' ');
+        blank = false;
+        collapsed += c;
+    }
+    if (blank)
+        collapsed += QLatin1Char(' ');
+    return collapsed;
+}
+
+// The words of a page part as escaped HTML with "\n" for its line breaks,
+// as the page shows them: its blanks collapsed, a line break at each <br>
+// and around each block, scripts, styles and comments left out. The
+// serialised markup keeps the text's own "<" and "&" escaped, so it is read
+// as it is: the page's own plain text walks its layout, which takes
+// hundreds of milliseconds on a page of 1 MB.
+QString shownWords(QString markup)
+{
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    static const QRegularExpression hidden(QStringLiteral("<(script|style)\\b.*?</\\1\\s*>|<!--.*?-->"), options);
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\b[^>]*>"), options);
+    static const QRegularExpression block(
+        QStringLiteral("</?(?:div|p|h[1-6]|ul|ol|li|table|tr|blockquote|pre|center)\\b[^>]*>"), options);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    // A block edge at the start of a line or of the text adds no line,
+    // nor does one at the end of the text.
+    static const QRegularExpression leadingEdges(QStringLiteral("(^|\n) ?\x01[\x01 ]*"));
+    static const QRegularExpression edges(QStringLiteral("\x01[\x01 ]*"));
+    markup.remove(hidden);
+    markup = collapsedBlanks(markup);
+    markup.replace(lineBreak, QStringLiteral("\n"));
+    // A block's edge is marked until the lines around it are known.
+    markup.replace(block, QStringLiteral("\x01"));
+    markup.remove(tag);
+    markup.replace(leadingEdges, QStringLiteral("\\1"));
+    while (markup.endsWith(QLatin1Char('\x01')) || markup.endsWith(QLatin1Char(' ')))
+        markup.chop(1);
+    markup.replace(edges, QStringLiteral("\n"));
+    markup.replace(QLatin1String(" \n"), QLatin1String("\n")).replace(QLatin1String("\n "), QLatin1String("\n"));
+    // What is left of a script's or comment's own "<" stays text.
+    return markup.replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
 }
 
 // The host or one of its subdomains; no site is named by default.
@@ -135,7 +192,6 @@ void TreeBrowserView::onLoadStarted()
     setBusy(true);
 }
 
-// The page's text is escaped: it may spell out markup of its own.
 void TreeBrowserView::onLoadFinished(bool ok)
 {
     AppWebBrowser::onLoadFinished(ok);
@@ -145,12 +201,12 @@ void TreeBrowserView::onLoadFinished(bool ok)
         return;
     const QWebElement lyricBox = frame->findFirstElement(QStringLiteral("div.lyricbox"));
     if (!lyricBox.isNull()) {
-        QString words = lyricBox.toPlainText();
+        QString words = shownWords(lyricBox.toInnerXml());
         const QWebElement matcher = frame->findFirstElement(QStringLiteral("div.rtMatcher"));
-        if (!matcher.isNull())
-            words.remove(matcher.toPlainText());
-        words = words.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
-        m_pendingHtml = plainPage(words);
+        const QString matcherWords = matcher.isNull() ? QString() : shownWords(matcher.toInnerXml()).trimmed();
+        if (!matcherWords.isEmpty())
+            words.remove(matcherWords);
+        m_pendingHtml = plainPage(words.replace(QLatin1Char('\n'), QLatin1String("<br>")));
         QTimer::singleShot(kLyricsPageDelayMs, this, &TreeBrowserView::slot_setHtml);
         return;
     }

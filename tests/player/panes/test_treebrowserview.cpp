@@ -240,6 +240,30 @@ private slots:
         QVERIFY(accept);
     }
 
+    // The words as the wiki page showed them, on the program's own page.
+    void aLyricsPageShowsItsWordsAsThePageDid_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("source lines and indents") << "\n  One\n  <br>\n  Two <i>in</i> italics \n" << "One\nTwo in italics";
+        QTest::newRow("a verse gap") << "A<br><br/>B" << "A\n\nB";
+        QTest::newRow("blocks") << "<p>A</p><p>B</p><div><div>C</div></div>" << "A\nB\nC";
+        QTest::newRow("markup spelt out") << "&lt;script&gt; &amp; more" << "<script> & more";
+        QTest::newRow("scripts, styles, comments")
+            << "A<script>if (a<b) x('<i>');</script><style>p>b{}</style><!-- <b> -->B" << "AB";
+        QTest::newRow("ring-tone offer") << "La<br>Lu<div class='rtMatcher'>Ring me</div>" << "La\nLu\n";
+    }
+
+    void aLyricsPageShowsItsWordsAsThePageDid()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        TreeBrowserView view;
+        view.setHtml("<p>Menu</p><div class='lyricbox'>" + box + "</div><p>Footer</p>", QUrl("http://127.0.0.1:9/"));
+        QTRY_VERIFY(view.page()->mainFrame()->findFirstElement("div.lyricbox").isNull());
+        QCOMPARE(view.page()->mainFrame()->toPlainText(), shown);
+    }
+
     // One busy cursor however the loads overlap, none once they ended.
     void theBusyCursorLastsWhileAPageLoads_data()
     {
