@@ -100,6 +100,7 @@ class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
 class TreeArtistTracksFrame;
+class TreeBrowserFrame;
 class TreeWishListFrame;
 class TreeBase;
 class TreeBaseStations;
@@ -1924,9 +1925,20 @@ public:
     // video entry is looked up on the video site when played.
     void addTextToPlaylist(const QString& text, bool video);
     void showArtistTracks(const QString& artist) override;
-    void showArtistAlbums(const QString& artist);
+    void showArtistAlbums(const QString& artist) override;
     // The Currently Playing pane looks the song's lyrics up.
     void showSongLyrics(const QString& artist, const QString& title);
+
+    // ---- Currently Playing pane (saffrel_trackinfopane.cpp) ----
+    // Null when the pane is not open.
+    TreeBrowserFrame* browserFrame() const;
+    void showTrackLyrics(const QString& text) override;
+    void addTracksToPlaylist(const QString& text) override;
+    void searchGoogle(const QString& text, bool show) override;
+    QString playingArtist() const override;
+    // The pane follows the current stream's song and cover; other streams
+    // leave it as it is.
+    void showTrackInBrowserPane(AppStream* stream, const QPixmap& cover);
 
 private:
     TreeArtistTracksFrame* musicPaneFor(const QString& artist);

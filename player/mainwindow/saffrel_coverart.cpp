@@ -104,6 +104,7 @@ void Saffrel::showCoverPicture(AppStream* stream, const QPixmap& picture, bool t
     } else
         setCoverPixmap(&picture);
     lblCoverArt->setStream(stream);
+    showTrackInBrowserPane(stream, picture);
 }
 
 // Scaled down once, and only when the picture is larger both ways. The
@@ -147,6 +148,7 @@ void Saffrel::showCoverArtSearching(AppStream* stream)
     lblCoverArt->setToolTip(m_emptyText);
     lblCoverArt->setAlignment(Qt::AlignCenter);
     lblCoverArt->setMovie(&m_busyMovie);
+    showTrackInBrowserPane(stream, QPixmap());
     // A look-up that never answers leaves no busy animation behind.
     if (!m_coverArtTimeout) {
         m_coverArtTimeout = new QTimer(this);
@@ -181,11 +183,13 @@ void Saffrel::showNoCoverArt(AppStream* stream)
         return;
     setCoverPixmap(&m_noCoverPixmap);
     const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
+    const QPixmap trackPicture = logo.isNull() ? m_noCoverPixmap : logo;
+    showTrackInBrowserPane(stream, trackPicture);
     lblCoverArt->setUrl(m_emptyText);
     lblCoverArt->setToolTip(m_emptyText);
     BASS::TrackInfo info = stream->trackInfo();
     info.SetFile(kLogoFile);
-    info.SetCoverArt(logo.isNull() ? m_noCoverPixmap : logo);
+    info.SetCoverArt(trackPicture);
     stream->setTrackInfo(info);
 }
 

@@ -22,6 +22,7 @@ void Saffrel::showNewTitle(AppStream* stream)
         return;
     clearTrackDisplay(stream);
     showTrackInfo(stream);
+    showTrackInBrowserPane(stream, stream->coverArtPixmap());
     showLyricsInWindow(stream);
     addToTrackHistory(stream);
     // The status line is the current station's: a station playing behind

@@ -183,7 +183,7 @@ void Saffrel::addTextToPlaylist(const QString& text, bool video)
 
 void Saffrel::showSongLyrics(const QString& artist, const QString& title)
 {
-    auto* pane = qobject_cast<TreeBrowserFrame*>(currentlyPlayingFrame());
+    TreeBrowserFrame* pane = browserFrame();
     if (!pane)
         return;
     showPane(TreeTabsFrame::CurrentlyPlayingPane, false);

@@ -76,7 +76,7 @@ void Saffrel::showPlaylistTrackInfo()
         return;
     const TreeArtistPlaylistFrame* playlist = playlistFrame();
     const BASS::TrackInfo* track = playlist ? playlist->currentTrack() : nullptr;
-    auto* info = qobject_cast<TreeBrowserFrame*>(paneOfType(TreeTabsFrame::CurrentlyPlayingPane));
+    TreeBrowserFrame* info = browserFrame();
     if (track && info)
         info->setTrackText(track->GetArtistTitle(true));
 }
@@ -125,15 +125,13 @@ void Saffrel::slot_LastFMCanceled(AppStream* stream)
 
 void Saffrel::slot_spotifyURL()
 {
-    TreeArtistPlaylistFrame* pane = playlistFrame();
-    if (!pane || m_spotifyLookupUrl.isEmpty())
+    if (!playlistFrame() || m_spotifyLookupUrl.isEmpty())
         return;
     QT_EXT::HttpDownloadDlg lookup(this);
     lookup.setGetUrl(m_spotifyLookupUrl);
     if (lookup.exec(true) != QDialog::Accepted)
         return;
-    if (pane->addTracksFromText(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n')) > 0)
-        showPane(TreeTabsFrame::PlaylistPane, false);
+    addTracksToPlaylist(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n'));
 }
 
 void Saffrel::slot_importPlaylist()

@@ -40,6 +40,23 @@ public:
     // Gives the bookmarked video of that id the video's title and stores
     // it; nothing for a video that is not bookmarked.
     virtual void renameVideoBookmark(const Video& video) { Q_UNUSED(video) }
+    // Shows the Music pane with the artist's albums.
+    virtual void showArtistAlbums(const QString& artist) { Q_UNUSED(artist) }
+    // The Currently Playing pane, made current, shows the lyrics of
+    // "artist - title"; nothing without that pane.
+    virtual void showTrackLyrics(const QString& text) { Q_UNUSED(text) }
+    // The Playlist pane takes the songs of a tab-separated table and is
+    // shown when it added any.
+    virtual void addTracksToPlaylist(const QString& text) { Q_UNUSED(text) }
+    // Searches the text on the web in the Websites pane, shown when
+    // showPane is set.
+    virtual void searchGoogle(const QString& text, bool showPane)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(showPane)
+    }
+    // The artist of the current stream's song; empty while none plays.
+    virtual QString playingArtist() const { return QString(); }
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "bassqt/lastfm.h"
 #include "player/dialogs/panelheader.h"
+#include "player/music/musicwindow.h"
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
 #include "qtextlib/stringhelpers.h"
@@ -16,6 +17,13 @@ namespace {
 // The wiki's answer for a song it does not know.
 const QString kLyricsNotFound = QStringLiteral("Not found");
 
+// A request without an artist names the playing song's.
+QString artistOrPlaying(const QString& artist)
+{
+    const MusicWindow* window = MusicWindow::instance();
+    return artist.isEmpty() && window ? window->playingArtist() : artist;
+}
+
 } // namespace
 
 TreeBrowserFrame::TreeBrowserFrame(QWidget* parent)
@@ -29,6 +37,7 @@ TreeBrowserFrame::TreeBrowserFrame(QWidget* parent)
     setSplitterSizes({200, 200});
     connect(m_info, &TreeBrowserInfo::signal_Lyrics, this, &TreeBrowserFrame::slot_Lyrics);
     connect(m_info, &TreeBrowserInfo::signal_artistInformation, this, &TreeBrowserFrame::slot_artistInfo);
+    connect(m_info, &TreeBrowserInfo::signal_artistGoogle, this, &TreeBrowserFrame::slot_artistGoogle);
     connect(&m_lyricsDownloader, &LyricsDownloader::signal_Ready, this, &TreeBrowserFrame::slot_lyricsReady);
 }
 
@@ -113,14 +122,23 @@ void TreeBrowserFrame::slot_lyricsReady(const QString& text, bool failed)
         view()->showBody(text == kLyricsNotFound ? tr("Nothing found") : text.toHtmlEscaped());
 }
 
-void TreeBrowserFrame::slot_artistInfo(const QString& artist)
+void TreeBrowserFrame::slot_artistInfo(const QString& name)
 {
+    const QString artist = artistOrPlaying(name);
     if (artist.isEmpty())
         return;
     const QString page = QStringLiteral("/music/%1/+wiki").arg(QT_EXT::percentEncode(artist));
     view()->load(QUrl(BASS::LastFM::siteUrl() + page));
     m_pageFrame->setHeaderText(artist);
     view()->setFocus();
+}
+
+void TreeBrowserFrame::slot_artistGoogle(const QString& name)
+{
+    const QString artist = artistOrPlaying(name);
+    MusicWindow* window = MusicWindow::instance();
+    if (!artist.isEmpty() && window)
+        window->searchGoogle(artist, true);
 }
 
 void TreeBrowserFrame::focusInEvent(QFocusEvent* event)

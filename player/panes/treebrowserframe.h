@@ -37,6 +37,7 @@ public slots:
     void slot_Lyrics(QString artist, QString title);
     void slot_lyricsReady(const QString& text, bool failed);
     void slot_artistInfo(const QString& artist);
+    void slot_artistGoogle(const QString& artist);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

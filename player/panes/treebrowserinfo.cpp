@@ -2,9 +2,11 @@
 
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/scopedstylesheet.h"
+#include "player/music/musicwindow.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
+#include "qtextlib/messageboxes.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +17,10 @@ namespace {
 
 const int kButtonHeight = 28;
 const int kLyricsButton = 0;
+const int kTracksButton = 1;
+const int kAlbumsButton = 2;
 const int kArtistInformationButton = 3;
+const int kGoogleButton = 4;
 
 struct InfoButtonKind
 {
@@ -100,10 +105,24 @@ void TreeBrowserInfo::slot_buttonClicked()
     if (index < 0 || (m_artist.isEmpty() && m_title.isEmpty()))
         return;
     const QString artist = withoutBracketedPart(m_artist);
-    if (index == kLyricsButton)
-        emit signal_Lyrics(artist, withoutBracketedPart(m_title));
-    else if (index == kArtistInformationButton)
-        emit signal_artistInformation(artist);
+    switch (index) {
+    case kLyricsButton: emit signal_Lyrics(artist, withoutBracketedPart(m_title)); break;
+    case kTracksButton: showArtistMusic(artist, &MusicWindow::showArtistTracks); break;
+    case kAlbumsButton: showArtistMusic(artist, &MusicWindow::showArtistAlbums); break;
+    case kArtistInformationButton: emit signal_artistInformation(artist); break;
+    case kGoogleButton: emit signal_artistGoogle(artist); break;
+    default: break;
+    }
+}
+
+void TreeBrowserInfo::showArtistMusic(const QString& artist, void (MusicWindow::*show)(const QString&))
+{
+    if (artist.isEmpty()) {
+        QT_EXT::showInformation(tr("Nothing found"));
+        return;
+    }
+    if (MusicWindow* window = MusicWindow::instance())
+        (window->*show)(artist);
 }
 
 void TreeBrowserInfo::setTrackText(const QString& text, bool requestLyrics)

@@ -7,6 +7,7 @@
 
 class AppStream;
 class LabelClick;
+class MusicWindow;
 class QLabel;
 class QPixmap;
 class QPushButton;
@@ -40,14 +41,16 @@ public:
 signals:
     void signal_Lyrics(const QString& artist, const QString& title);
     void signal_artistInformation(const QString& artist);
+    void signal_artistGoogle(const QString& artist);
 
 private slots:
-    // The Tracks, Albums and Google buttons ask the window, which cannot
-    // take their requests yet: they do nothing.
+    // Tracks and Albums go to the Music pane through the window; without
+    // an artist they find nothing.
     void slot_buttonClicked();
 
 private:
     void addButton(const QString& icon, const QString& text);
+    void showArtistMusic(const QString& artist, void (MusicWindow::*show)(const QString&));
 
     QLabel* m_infoLabel = nullptr;
     LabelClick* m_coverLabel = nullptr;

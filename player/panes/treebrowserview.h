@@ -2,11 +2,16 @@
 
 #include "player/dialogs/appwebbrowser.h"
 
+#include <QList>
 #include <QString>
 
-// The web view of the Currently Playing pane: lyrics and artist pages,
-// without pictures or scripts. A lyrics wiki page is replaced by its words
-// alone on the program's plain page. GUI thread only.
+class QAction;
+
+// The web view of the Currently Playing and Websites panes: lyrics and
+// artist pages, without pictures or scripts until browsing is enabled. A
+// lyrics wiki page is replaced by its words alone on the program's plain
+// page. A clicked link offers to open here, in the desktop browser or as a
+// radio station; only web links open anywhere. GUI thread only.
 class TreeBrowserView : public AppWebBrowser
 {
     Q_OBJECT
@@ -21,6 +26,11 @@ public:
     // page's status messages shown. Done once.
     bool isBrowsingEnabled() const { return m_browsingEnabled; }
     void enableBrowsing(bool pluginsEnabled);
+    const QList<QAction*>& linkActions() const { return m_linkActions; }
+
+signals:
+    // A link the user played as a radio station.
+    void signal_saveLink(const QUrl& url);
 
 public slots:
     void slot_setHtml();
@@ -28,11 +38,20 @@ public slots:
 protected:
     void onLoadStarted() override;
     void onLoadFinished(bool ok) override;
+    void handleNavigation(const QUrl& url, bool& accept) override;
+    void showStatusMessage(const QString& text) override;
 
 private:
+    void createLinkActions();
     void setBusy(bool busy);
     QString plainPage(const QString& body) const;
+    // The songs of a track list page go to the Playlist pane.
+    void addPageTracksToPlaylist();
+    // False when the user cancels the question.
+    bool showElementText();
+    void runLinkMenu(const QUrl& url, bool& accept);
 
+    QList<QAction*> m_linkActions;
     QString m_pendingHtml;
     // One busy cursor however many loads overlap.
     bool m_busy = false;

@@ -223,6 +223,9 @@ public:
     // The music shop's track search, the text to append ([Services]
     // MusicShopSearch, else the built-in one).
     QString musicShopSearchUrl() const;
+    // The host of the playlist-sharing site ([Services] PlaylistSite, in
+    // lower case; empty when none is named).
+    QString playlistSiteHost() const;
     // The Shoutcast keyword search, genre search and tune-in host, scheme
     // and host ending in "/" ([Services] ShoutcastKeywordSearch,
     // ShoutcastGenreSearch and ShoutcastTuneIn, else the built-in ones), and

@@ -81,6 +81,7 @@ const QString kWorldTimeKey = QStringLiteral("Services/WorldTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
 const QString kSpotifyLookupKey = QStringLiteral("Services/SpotifyLookup");
 const QString kMusicShopSearchKey = QStringLiteral("Services/MusicShopSearch");
+const QString kPlaylistSiteKey = QStringLiteral("Services/PlaylistSite");
 // Scheme and host of the Shoutcast searches and tune-in host; the
 // program's developer key of the Shoutcast directory.
 const QString kShoutcastKeywordSearchKey = QStringLiteral("Services/ShoutcastKeywordSearch");
@@ -279,6 +280,11 @@ QString AppSettings::spotifyLookupUrl() const
 QString AppSettings::musicShopSearchUrl() const
 {
     return serviceAddress(kMusicShopSearchKey, kMusicShopSearchUrl);
+}
+
+QString AppSettings::playlistSiteHost() const
+{
+    return serviceValue(kPlaylistSiteKey, kPlaylistSiteHost).trimmed().toLower();
 }
 
 QString AppSettings::shoutcastKeywordSearchUrl() const

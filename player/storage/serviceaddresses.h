@@ -129,6 +129,10 @@ inline const QString kSpotifyLookupUrl = QStringLiteral("http://ws.spotify.com/l
 // The music shop's search for a track to buy, the search text appended;
 // [Services] MusicShopSearch replaces it.
 inline const QString kMusicShopSearchUrl = QStringLiteral("https://bandcamp.com/search?q=");
+// The playlist-sharing site whose links the track pages open in place,
+// without the link menu; none by default. [Services] PlaylistSite names its
+// host.
+inline const QString kPlaylistSiteHost;
 // The music service's web domain: dropped text naming it holds track links.
 inline const QString kSpotifyWebDomain = QStringLiteral("open.spotify.com");
 // The maker's like and share-page service, which takes the likes of

@@ -188,6 +188,13 @@ public:
         calls << QStringLiteral("searchCountry %1 %2").arg(country).arg(shortForm);
     }
     void openRadioTimeLink(const QString& url) override { calls << QStringLiteral("radioTimeLink ") + url; }
+    void searchGoogle(const QString& text, bool showPane) override
+    {
+        calls << QStringLiteral("searchGoogle %1 %2").arg(text).arg(showPane);
+    }
+    QString playingArtist() const override { return playing; }
+    // The artist of the song that plays.
+    QString playing;
 
     QMenu* groupByMenu = nullptr;
     StationPanel* onNowPanel = nullptr;

@@ -1,15 +1,19 @@
 #include "bassqt/lastfm.h"
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/panelheader.h"
+#include "player/music/lastfmtracks.h"
 #include "player/mainwindow/saffrel.h"
+#include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treebrowserframe.h"
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/panes/recordingwindow.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QInputDialog>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QUrlQuery>
 #include <QWebFrame>
 
 using TestSupport::HttpRoute;
@@ -48,6 +53,33 @@ void answerTrackQuestion(const QString& text, bool ok)
     });
 }
 
+// The artist lists of the Music pane, empty for the artist named.
+HttpRoute browserArtistLists()
+{
+    HttpRoute route;
+    route.handler = [](const TestSupport::HttpRequest& request) {
+        const QByteArray query = request.query();
+        if (query.contains("artist.gettoptracks"))
+            return HttpRoute::text("<lfm status=\"ok\"><toptracks artist=\"Air\"></toptracks></lfm>", "text/xml");
+        if (query.contains("artist.gettopalbums"))
+            return HttpRoute::text("<lfm status=\"ok\"><topalbums artist=\"Air\"></topalbums></lfm>", "text/xml");
+        return HttpRoute::withStatus(404);
+    };
+    return route;
+}
+
+// The artists each Last.fm method was asked for, as "method artist".
+QStringList browserArtistRequests(const TestSupport::LocalHttpServer& server)
+{
+    QStringList asked;
+    for (const TestSupport::HttpRequest& request : server.requests()) {
+        const QUrlQuery query(QString::fromUtf8(request.query()));
+        if (query.hasQueryItem("method"))
+            asked << query.queryItemValue("method") + " " + query.queryItemValue("artist", QUrl::FullyDecoded);
+    }
+    return asked;
+}
+
 QStringList browserButtonTexts(const TreeBrowserInfo& info)
 {
     QStringList texts;
@@ -72,7 +104,10 @@ private slots:
         AppSettings::instance();
         QVERIFY(m_web.start());
         StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/LyricsWiki"), m_web.url().toString());
-        BASS::LastFM::setServiceUrls(BASS::LastFM::serviceUrl(), m_web.url().toString(QUrl::StripTrailingSlash));
+        const QString base = m_web.url().toString(QUrl::StripTrailingSlash);
+        BASS::LastFM::setServiceUrls(base, base);
+        LastFMTracks::setDiscoveryServices({QStringLiteral("key"), base, QStringLiteral("key")});
+        m_web.route("/2.0/", browserArtistLists());
     }
 
     void init()
@@ -206,6 +241,93 @@ private slots:
         frame.setTrackText(QStringLiteral("Daft Punk - One More Time"));
         frame.info()->buttons().at(0)->click();
         QTRY_COMPARE(shownText(frame.view()), QString("One more time"));
+    }
+
+    // Bracketed suffixes would make the service miss the artist; a name
+    // that starts with a bracket is left whole.
+    void theMusicButtonsShowTheArtistInTheMusicPane_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("tracks") << "Air" << "La Femme" << 1 << "artist.gettoptracks Air" << QStringList();
+        QTest::newRow("albums") << "Air" << "La Femme" << 2 << "artist.gettopalbums Air" << QStringList();
+        QTest::newRow("suffix cut") << "Name (Live)" << "" << 1 << "artist.gettoptracks Name" << QStringList();
+        QTest::newRow("leading bracket kept")
+            << "(Live) Name" << "" << 1 << "artist.gettoptracks (Live) Name" << QStringList();
+        QTest::newRow("tracks without artist") << "" << "T" << 1 << "" << QStringList{"Nothing found"};
+        QTest::newRow("albums without artist") << "" << "T" << 2 << "" << QStringList{"Nothing found"};
+        QTest::newRow("no track") << "" << "" << 1 << "" << QStringList();
+    }
+
+    void theMusicButtonsShowTheArtistInTheMusicPane()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(int, button);
+        QFETCH(QString, asked);
+        QFETCH(QStringList, boxes);
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        auto* pane = qobject_cast<TreeBrowserFrame*>(window.currentlyPlayingFrame());
+        auto* music = qobject_cast<TreeArtistTracksFrame*>(window.musicPane());
+        QVERIFY(pane && music);
+        window.showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
+        pane->info()->setTrackText(artist + " - " + title, false);
+        TestSupport::ModalBoxHelper boxHelper;
+
+        pane->info()->buttons().at(button)->click();
+
+        QCOMPARE(boxHelper.texts(), boxes);
+        if (asked.isEmpty()) {
+            QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::CurrentlyPlayingPane));
+            QCOMPARE(browserArtistRequests(m_web), QStringList());
+            return;
+        }
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::MusicPane));
+        QTRY_VERIFY(browserArtistRequests(m_web).contains(asked));
+        QCOMPARE(music->currentArtist(), asked.section(' ', 1, -1));
+        QTRY_VERIFY(!music->isDownloading());
+    }
+
+    void theGoogleButtonSearchesTheArtist_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("artist") << "Air - " << "Moby" << QStringList{"searchGoogle Air 1"};
+        QTest::newRow("suffix cut") << "Air (Live) - T" << "" << QStringList{"searchGoogle Air 1"};
+        QTest::newRow("the playing artist") << " - T" << "Moby" << QStringList{"searchGoogle Moby 1"};
+        QTest::newRow("no artist at all") << " - T" << "" << QStringList();
+        QTest::newRow("no track") << " - " << "Moby" << QStringList();
+    }
+
+    void theGoogleButtonSearchesTheArtist()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, playing);
+        QFETCH(QStringList, calls);
+        RecordingWindow window;
+        window.playing = playing;
+        TreeBrowserFrame frame;
+        frame.setTrackText(text);
+        frame.info()->buttons().at(4)->click();
+        QCOMPARE(window.calls, calls);
+    }
+
+    void artistInformationWithoutAnArtistOpensThePlayingArtistsPage()
+    {
+        RecordingWindow window;
+        window.playing = QStringLiteral("Moby");
+        m_web.route("/music/Moby/+wiki", HttpRoute::text("<p>About Moby</p>", "text/html"));
+        TreeBrowserFrame frame;
+        frame.setTrackText(QStringLiteral(" - Porcelain"));
+        frame.info()->buttons().at(3)->click();
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Moby"));
+        QTRY_COMPARE(shownText(frame.view()), QString("About Moby"));
     }
 
     // A lyrics or artist request would show its page in the view.
