@@ -32,6 +32,7 @@ const BoxKind kInformation{QMessageBox::Information, QMessageBox::NoIcon, QMessa
 const BoxKind kWarning{QMessageBox::Warning, QMessageBox::Warning, QMessageBox::Ok, false};
 const BoxKind kError{QMessageBox::Critical, QMessageBox::Critical, QMessageBox::Ok, false};
 const BoxKind kPlainError{QMessageBox::Critical, QMessageBox::Critical, QMessageBox::Ok, true, true};
+const BoxKind kPlainInformation{QMessageBox::Information, QMessageBox::NoIcon, QMessageBox::NoButton, true, true};
 const BoxKind kYesNo{QMessageBox::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, true};
 const BoxKind kYesNoCancel{QMessageBox::Question, QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, false};
@@ -210,6 +211,11 @@ void showErrorMessage(const QString& text, const QString* informativeText, QWidg
 void showPlainError(const QString& text, QWidget* parent)
 {
     showBox(kPlainError, text, nullptr, parent);
+}
+
+void showPlainInformation(const QString& text, QWidget* parent)
+{
+    showBox(kPlainInformation, text, nullptr, parent);
 }
 
 int askYesNo(const QString& text, const QString* informativeText, QWidget* parent)

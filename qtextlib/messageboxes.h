@@ -40,6 +40,7 @@ void showErrorMessage(const QString& text, const QString* informativeText = null
 // An error whose text came from outside the program (a server's answer):
 // shown as it came, tags and entities included, never as markup.
 void showPlainError(const QString& text, QWidget* parent = nullptr);
+void showPlainInformation(const QString& text, QWidget* parent = nullptr);
 int askYesNo(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 int askYesNoCancel(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 
