@@ -107,9 +107,19 @@ void GoogleImages::results(QList<GoogleImageResult*>& out) const
 
 void GoogleImages::parseResults(const QString& text)
 {
-    const QVariantMap answer = parseJson(text).toMap();
-    for (auto it = answer.cbegin(); it != answer.cend(); ++it)
-        visit(it.key(), it.value());
+    QList<QVariantMap> found;
+    findResults(parseJson(text), found);
+    for (const QVariantMap& image : qAsConst(found))
+        appendResult(image);
+}
+
+// Only an object's members are walked: an answer that is itself a result,
+// or a list, holds none.
+void GoogleImages::findResults(const QVariant& answer, QList<QVariantMap>& found)
+{
+    const QVariantMap members = answer.toMap();
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        visit(it.key(), it.value(), found);
 }
 
 void GoogleImages::slot_Started(const QHttpExt::httpInfo*)
@@ -129,22 +139,22 @@ void GoogleImages::slot_Finished(const QHttpExt::httpInfo* record)
     emit signal_Ready(QString(), false);
 }
 
-void GoogleImages::visit(const QString& name, const QVariant& value)
+void GoogleImages::visit(const QString& name, const QVariant& value, QList<QVariantMap>& found)
 {
     switch (value.type()) {
     case QVariant::Map: {
         const QVariantMap object = value.toMap();
         if (object.contains(kResultClassMember)) {
-            appendResult(object);
+            found.append(object);
             return;
         }
         for (auto it = object.cbegin(); it != object.cend(); ++it)
-            visit(it.key(), it.value());
+            visit(it.key(), it.value(), found);
         return;
     }
     case QVariant::List:
         for (const QVariant& element : value.toList())
-            visit(QString(), element);
+            visit(QString(), element, found);
         return;
     case QVariant::String:
         qCDebug(lcNetwork) << "GoogleImages::visit ParseJson string:" << name + QLatin1Char('=') + value.toString();

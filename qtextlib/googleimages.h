@@ -36,6 +36,10 @@ public:
     // Appends every object of the answer that carries "GsearchResultClass",
     // at any depth, in the order of the walk.
     void parseResults(const QString& text);
+    // Appends every object of a parsed answer that carries
+    // "GsearchResultClass", at any depth, in the order of the walk: the
+    // results of each of the service's searches.
+    static void findResults(const QVariant& answer, QList<QVariantMap>& found);
 
 signals:
     void signal_Ready(const QString& text, bool error);
@@ -46,7 +50,7 @@ public slots:
     void slot_Finished(const QT_EXT::QHttpExt::httpInfo* record);
 
 private:
-    void visit(const QString& name, const QVariant& value);
+    static void visit(const QString& name, const QVariant& value, QList<QVariantMap>& found);
     void appendResult(const QVariantMap& image);
 
     QHttpExt m_http;

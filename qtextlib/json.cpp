@@ -339,6 +339,15 @@ QString escapeJsonString(const QString& text)
     return out;
 }
 
+QString scriptStringLiteral(const QString& text)
+{
+    return QLatin1Char('\'')
+           + escapeJsonString(text)
+                 .replace(QChar(0x2028), QLatin1String("\\u2028"))
+                 .replace(QChar(0x2029), QLatin1String("\\u2029"))
+           + QLatin1Char('\'');
+}
+
 // "&amp;" comes second: "&amp;lt;" becomes "<", "&amp;#39;" stays "&#39;".
 void unescapeHtmlEntities(QString& text)
 {

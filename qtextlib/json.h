@@ -21,6 +21,9 @@ QVariant parseJsonOk(const QString& text, bool& ok);
 // Null values give "null", types that are not written give an empty text.
 QString serializeJson(const QVariant& value);
 QString escapeJsonString(const QString& text);
+// The text as a quoted script literal: no quote, backslash or line break in
+// it can end the string or add script.
+QString scriptStringLiteral(const QString& text);
 void unescapeHtmlEntities(QString& text);
 
 } // namespace QT_EXT

@@ -39,8 +39,10 @@ public:
     void setDelegateLinks(bool delegate) { m_delegateLinks = delegate; }
     void enableLoadSignals(bool on = true) { m_loadSignals = on; }
     // After init: from now on hovered links and the page's status messages
-    // go to showStatusMessage.
-    void enableStatusMessages();
+    // go to showStatusMessage. Views that fill themselves on demand start
+    // here, the first time.
+    virtual void enableStatusMessages();
+    bool areStatusMessagesEnabled() const { return m_statusMessages; }
     void setBusyCursor(bool busy) { m_busyCursor = busy; }
     void setProcessEvents(bool process) { m_processEvents = process; }
     bool isLoading() const { return m_loading; }

@@ -102,6 +102,7 @@ class TreeArtistPlaylistFrame;
 class TreeArtistTracksFrame;
 class TreeBrowserFrame;
 class TreeWishListFrame;
+class TreeSearchBrowserFrame;
 class TreeBase;
 class TreeBaseStations;
 class TreeFeaturedView;
@@ -637,6 +638,7 @@ private:
     // What a pane reports reaches the window's own slots: connected as the
     // pane opens, and for the favourites' logo page as it is built.
     void connectPane(int typeId, QWidget* pane);
+    void connectWebsitesPane(TreeSearchBrowserFrame* pane);
     void connectFavoritesPane(TreeFavoritesFrame* pane);
     void connectFavoritesLogoView(TreeFavoritesView* view);
     void connectBookmarksPane(TreeWishListFrame* pane);
@@ -1781,7 +1783,7 @@ public:
     const AppDatabase::VideoMap& videoBookmarks() const override { return m_videoBookmarks; }
     bool isVideoInWishList(const QString& id);
     // Looks the video up on the video site first.
-    void addVideoToWishList(const QString& id);
+    void addVideoToWishList(const QString& id) override;
     void addVideoFromJson(const QString& json);
     void addVideoBookmark(const QSharedPointer<Video>& video);
     void removeVideoFromWishList(const QString& id);
@@ -1796,8 +1798,13 @@ public:
     static QString watchPageUrl(const QString& videoId);
     // The text after the first "v=" up to the next "&".
     static QString videoIdOfUrl(const QString& url);
-    bool openVideoUrl(const QString& url, int mode);
+    bool openVideoUrl(const QString& url, int mode) override;
     bool playVideo(const QString& id, int mode);
+    // The Websites pane current, its Google page shown and searching.
+    void searchGoogle(const QString& text, bool startNow) override;
+    // The track, else the current song.
+    void searchGoogleForTrack(const BASS::TrackInfo* track, bool startNow) override;
+    QString currentSongText() const override;
     void searchYouTube(const QString& text, bool useCompanion);
     // The track, else the current song; Ctrl held leaves the video player out.
     void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion);
@@ -1934,7 +1941,6 @@ public:
     TreeBrowserFrame* browserFrame() const;
     void showTrackLyrics(const QString& text) override;
     void addTracksToPlaylist(const QString& text) override;
-    void searchGoogle(const QString& text, bool show) override;
     QString playingArtist() const override;
     // The pane follows the current stream's song and cover; other streams
     // leave it as it is.

@@ -99,8 +99,7 @@ void Saffrel::addNowPlayingSongItems(QMenu& menu, AppStream* stream)
         menu.addSeparator();
 }
 
-// "Last.fm track" and "Google" wait for the Websites pane's pages, their
-// targets.
+// "Last.fm track" waits for the Websites pane's Last.fm page, its target.
 void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
 {
     AppStream* stream = currentStream();
@@ -114,7 +113,7 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     setArtistStationText(stream);
     menu.addAction(artistStationAction);
     menu.addSeparator();
-    menu.addAction(youTubeAction);
+    menu.addActions({googleAction, youTubeAction});
     if (hasSong)
         menu.addAction(artistTracksAction);
     menu.addSeparator();
@@ -159,7 +158,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
                 menu.addAction(action);
             }
             menu.addSeparator();
-            menu.addAction(youTubeAction);
+            menu.addActions({googleAction, youTubeAction});
             menu.addSeparator();
             menu.addAction(artistInfoAction);
             menu.addSeparator();
@@ -193,6 +192,11 @@ void Saffrel::connectSongMenuCommands()
          [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistAddress + song.GetArtist(), nullptr); }},
         {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
         {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
+        {googleAction,
+         [this](const BASS::Song&) {
+             restoreWindow();
+             searchGoogleForTrack(nullptr, true);
+         }},
         {addToPlaylistAction,
          [this](const BASS::Song& song) { addSongToLastFMPlaylist(song.GetArtist(), song.GetTitle()); }},
         {copyTrackAction, [](const BASS::Song& song) { QApplication::clipboard()->setText(songText(song)); }},

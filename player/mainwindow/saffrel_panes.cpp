@@ -13,7 +13,9 @@
 #include "player/panes/treefavoritesview.h"
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
+#include "player/panes/treegoogleframe.h"
 #include "player/panes/treequicksearchframe.h"
+#include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
@@ -39,6 +41,10 @@ void Saffrel::connectPane(int typeId, QWidget* pane)
     case TreeTabsFrame::BookmarksPane:
         if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(pane))
             connectBookmarksPane(bookmarks);
+        break;
+    case TreeTabsFrame::WebsitesPane:
+        if (auto* websites = qobject_cast<TreeSearchBrowserFrame*>(pane))
+            connectWebsitesPane(websites);
         break;
     default: break;
     }
@@ -78,6 +84,12 @@ void Saffrel::connectBookmarksPane(TreeWishListFrame* pane)
             qOverload<VideoRecord>(&Saffrel::slot_removeFromWishList));
     connect(pane, qOverload<VideoRecord>(&TreeWishListFrame::signal_updateWishList), this,
             qOverload<VideoRecord>(&Saffrel::slot_updateWishList));
+}
+
+void Saffrel::connectWebsitesPane(TreeSearchBrowserFrame* pane)
+{
+    if (TreeGoogleFrame* google = pane->googlePage())
+        connect(google, &TreeGoogleFrame::signal_downloadVideo, this, &Saffrel::slot_downloadVideo);
 }
 
 QWidget* Saffrel::favoritesPane() const

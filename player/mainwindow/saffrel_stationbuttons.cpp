@@ -129,8 +129,7 @@ void Saffrel::createRandomStationMenu()
     const QString country = AppSettings::instance().GetAppCountry();
     if (!country.isEmpty()) {
         menu->addSeparator();
-        const NS_COUNTRIES::CountryApp* known = AppSettings::instance().countriesFile().findCountry(country);
-        const QIcon flag = known ? known->GetFlag() : QIcon(WindowConstants::kResources + QStringLiteral("Globe.png"));
+        const QIcon flag = AppSettings::instance().countriesFile().flagOf(country);
         menu->addAction(flag, CLangManager::instance().countryToLocal(country))->setData(country);
     }
     button->setMenu(menu);

@@ -30,14 +30,6 @@ void Saffrel::addTracksToPlaylist(const QString& text)
         showPane(TreeTabsFrame::PlaylistPane, false);
 }
 
-// The search itself is the Google page's, which the pane does not have yet.
-void Saffrel::searchGoogle(const QString& text, bool show)
-{
-    Q_UNUSED(text)
-    if (show && websitesPane())
-        showPane(TreeTabsFrame::WebsitesPane, false);
-}
-
 QString Saffrel::playingArtist() const
 {
     AppStream* stream = currentStream();

@@ -1,11 +1,14 @@
 // Looking videos and stations up: on the video site in the desktop
-// browser, in the video player or VLC, and on TuneIn in the outside
-// browser. Search texts and ids are percent-encoded into the addresses.
+// browser, in the video player or VLC, on the Websites pane's Google page,
+// and on TuneIn in the outside browser. Search texts and ids are percent-encoded into the addresses.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
+#include "player/panes/treegoogleframe.h"
+#include "player/panes/treesearchbrowserframe.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
@@ -16,9 +19,6 @@
 
 namespace {
 
-const int kBrowserMode = 1;
-const int kSearchVideoPlayerMode = 2;
-const int kVlcMode = 3;
 const uint kPlayVideoCommand = 3;
 const uint kSearchCommand = 20;
 // The video's own record in the video player command queue keeps its turn.
@@ -58,12 +58,12 @@ bool Saffrel::openVideoUrl(const QString& url, int mode)
 {
     if (url.isEmpty())
         return false;
-    if (mode == kBrowserMode)
+    if (mode == VideoInBrowser)
         QT_EXT::openUrl(url);
-    else if (mode == kVlcMode)
+    else if (mode == VideoInVlc)
         openInVlc(url);
-    else if (mode == kSearchVideoPlayerMode)
-        playVideo(videoIdOfUrl(url), kSearchVideoPlayerMode);
+    else if (mode == VideoInPlayer)
+        playVideo(videoIdOfUrl(url), VideoInPlayer);
     return true;
 }
 
@@ -71,7 +71,7 @@ bool Saffrel::playVideo(const QString& id, int mode)
 {
     if (id.isEmpty())
         return false;
-    if (mode == kSearchVideoPlayerMode) {
+    if (mode == VideoInPlayer) {
         queueYouTubeCommand(kPlayVideoCommand, QString(), kPlayVideoQueueMs);
         sendPlayerCommand(kPlayVideoCommand, id, true);
     }
@@ -107,6 +107,29 @@ void Saffrel::searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompan
     if (text.isEmpty())
         return;
     searchYouTube(text, useCompanion && !isControlHeld());
+}
+
+QString Saffrel::currentSongText() const
+{
+    AppStream* stream = currentStream();
+    return stream ? stream->GetSong().GetArtistTitle() : QString();
+}
+
+// An empty text still shows the page and loads the search page.
+void Saffrel::searchGoogle(const QString& text, bool startNow)
+{
+    auto* pane = qobject_cast<TreeSearchBrowserFrame*>(websitesPane());
+    if (!pane)
+        return;
+    showPane(TreeTabsFrame::WebsitesPane, false);
+    pane->showPage(TreeSearchBrowserFrame::GooglePage);
+    if (TreeGoogleFrame* google = pane->googlePage())
+        google->search(text, startNow);
+}
+
+void Saffrel::searchGoogleForTrack(const BASS::TrackInfo* track, bool startNow)
+{
+    searchGoogle(track ? track->GetArtistTitle(false) : currentSongText(), startNow);
 }
 
 void Saffrel::openTuneInUrl(const QString& url)

@@ -48,17 +48,36 @@ public:
     // The Playlist pane takes the songs of a tab-separated table and is
     // shown when it added any.
     virtual void addTracksToPlaylist(const QString& text) { Q_UNUSED(text) }
-    // Searches the text on the web in the Websites pane, shown when
-    // showPane is set.
-    virtual void searchGoogle(const QString& text, bool showPane)
-    {
-        Q_UNUSED(text)
-        Q_UNUSED(showPane)
-    }
     // The artist of the current stream's song; empty while none plays.
     virtual QString playingArtist() const { return QString(); }
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
+
+    // Videos and web searches of the Websites pane.
+    enum VideoOpenMode : int { VideoInBrowser = 1, VideoInPlayer = 2, VideoInVlc = 3 };
+    // False for an empty address; any other mode does nothing.
+    virtual bool openVideoUrl(const QString& url, int mode)
+    {
+        Q_UNUSED(url)
+        Q_UNUSED(mode)
+        return false;
+    }
+    // Looks the video up on the video site and bookmarks it.
+    virtual void addVideoToWishList(const QString& id) { Q_UNUSED(id) }
+    // The playing song as "artist - title"; empty while nothing plays.
+    virtual QString currentSongText() const { return QString(); }
+    // The Websites pane shows its Google page searching the text.
+    virtual void searchGoogle(const QString& text, bool startNow)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(startNow)
+    }
+    // The same for the track's "artist - title", the playing song's without one.
+    virtual void searchGoogleForTrack(const BASS::TrackInfo* track, bool startNow)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(startNow)
+    }
 
 protected:
     MusicWindow() = default;

@@ -33,17 +33,6 @@ const PageText kPageTexts[] = {
     {"idShowRecentlyPlayed", QT_TRANSLATE_NOOP("TreeHelpFrame", "Show recently played menu")},
 };
 
-// The texts come from installable language files: as escaped literals a
-// quote or a line break can neither end the string nor add script.
-QString scriptLiteral(const QString& text)
-{
-    return QLatin1Char('\'')
-           + QT_EXT::escapeJsonString(text)
-                 .replace(QChar(0x2028), QLatin1String("\\u2028"))
-                 .replace(QChar(0x2029), QLatin1String("\\u2029"))
-           + QLatin1Char('\'');
-}
-
 } // namespace
 
 TreeHelpFrame::TreeHelpFrame(QWidget* parent)
@@ -92,6 +81,7 @@ void TreeHelpFrame::slot_fillPageTexts()
 {
     for (const PageText& entry : kPageTexts) {
         m_view->runJavaScript(QStringLiteral("setText(%1,%2)")
-                                  .arg(scriptLiteral(QLatin1String(entry.id)), scriptLiteral(tr(entry.text))));
+                                  .arg(QT_EXT::scriptStringLiteral(QLatin1String(entry.id)),
+                                       QT_EXT::scriptStringLiteral(tr(entry.text))));
     }
 }

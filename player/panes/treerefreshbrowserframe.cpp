@@ -1,5 +1,7 @@
 #include "player/panes/treerefreshbrowserframe.h"
 
+#include "player/music/stationsearch.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
 #include <QGridLayout>
@@ -45,12 +47,22 @@ void TreeRefreshBrowserFrame::createBar(int buttons, int position, const QString
     if (buttons & ExportButton)
         exportButton = addButton(tr("Export") + QStringLiteral("..."), 100, &TreeRefreshBrowserFrame::slot_Export);
     if (buttons & LocalStationsButton) {
-        // The flag of the user's country needs the window's location
-        // look-up, which the country panes bring.
         localStationsButton = addButton(QStringLiteral("&%1...").arg(tr("Local Stations")), 200,
                                         &TreeRefreshBrowserFrame::slot_localStations);
-        localStationsButton->setIcon(QIcon(QStringLiteral(":/Saffrel/Resources/Globe.png")));
+        showUserFlag();
     }
+}
+
+// A stored country answers at once; otherwise the window's location
+// look-up answers later, never to a frame that has gone.
+void TreeRefreshBrowserFrame::showUserFlag()
+{
+    const auto showFlag = [this](const QString& country) {
+        localStationsButton->setIcon(AppSettings::instance().countriesFile().flagOf(country));
+    };
+    showFlag(QString());
+    if (StationSearch* window = StationSearch::instance())
+        window->getUserCountry(false, this, showFlag);
 }
 
 QPushButton* TreeRefreshBrowserFrame::addButton(const QString& text, int maximumWidth,

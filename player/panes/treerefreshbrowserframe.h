@@ -40,4 +40,6 @@ protected:
 private:
     void createBar(int buttons, int position, const QString& backgroundColor);
     QPushButton* addButton(const QString& text, int maximumWidth, void (TreeRefreshBrowserFrame::*slot)());
+    // The globe until the window knows the user's country.
+    void showUserFlag();
 };

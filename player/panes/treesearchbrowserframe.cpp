@@ -1,6 +1,7 @@
 #include "player/panes/treesearchbrowserframe.h"
 
 #include "player/panes/treebrowserview.h"
+#include "player/panes/treegoogleframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -44,17 +45,32 @@ TreeSearchBrowserFrame::TreeSearchBrowserFrame(QWidget* parent)
     setCenterWidget(m_pages);
     const bool adminMode = AppSettings::instance().isAdminMode(false);
     for (int key = 0; key < kPageKeys; ++key)
-        addPage(key, key == OnlineDirectoriesPage && adminMode ? createOnlineDirectoriesPage() : nullptr);
+        addPage(key, createPage(key, adminMode));
     createTopBar(adminMode);
 }
 
-// The site pages of the search services come with their own classes;
-// until then their keys have no page and their buttons do nothing.
 void TreeSearchBrowserFrame::addPage(int key, QWidget* page)
 {
     m_pageOfKey.insert(key, page);
     if (page)
         m_pages->addWidget(page);
+}
+
+// The YouTube and Last.fm pages come with their own classes; until then
+// their keys have no page and their buttons do nothing.
+QWidget* TreeSearchBrowserFrame::createPage(int key, bool adminMode)
+{
+    switch (key) {
+    case GooglePage: return createGooglePage();
+    case OnlineDirectoriesPage: return adminMode ? createOnlineDirectoriesPage() : nullptr;
+    default: return nullptr;
+    }
+}
+
+// The window connects the page's video download when the pane is made.
+QWidget* TreeSearchBrowserFrame::createGooglePage()
+{
+    return new TreeGoogleFrame(this);
 }
 
 QWidget* TreeSearchBrowserFrame::createOnlineDirectoriesPage()
@@ -156,6 +172,11 @@ void TreeSearchBrowserFrame::showPage(int key)
 QWidget* TreeSearchBrowserFrame::page(int key) const
 {
     return m_pageOfKey.value(key);
+}
+
+TreeGoogleFrame* TreeSearchBrowserFrame::googlePage() const
+{
+    return qobject_cast<TreeGoogleFrame*>(page(GooglePage));
 }
 
 // The Last.fm page opens the text's page once it is there.

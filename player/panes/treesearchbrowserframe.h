@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class TreeGoogleFrame;
 namespace QT_EXT {
 class WebBrowser;
 }
@@ -39,6 +40,7 @@ public:
     void showPage(int key);
     // Null for a key without a page.
     QWidget* page(int key) const;
+    TreeGoogleFrame* googlePage() const;
     void showLastFMPage(const QString& text);
     // The shown page itself when it is a web view, else its center widget
     // when it is a pane frame; null otherwise.
@@ -64,6 +66,8 @@ public slots:
 
 private:
     void addPage(int key, QWidget* page);
+    QWidget* createPage(int key, bool adminMode);
+    QWidget* createGooglePage();
     QWidget* createOnlineDirectoriesPage();
     void createTopBar(bool adminMode);
     void appendToBar(QWidget* widget);

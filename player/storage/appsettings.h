@@ -196,6 +196,9 @@ public:
     // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
     // without a trailing "/".
     QString youTubeSiteUrl() const;
+    // The Google page's search service, scheme and host without a trailing
+    // "/" ([Services] AllInOneSearch, else the built-in one).
+    QString allInOneSearchUrl() const;
     // The video site's address templates ([Services] VideoOEmbed, VideoWatch
     // and VideoDownload, else the video site's own pages): the oEmbed
     // request with "{URL}" for the watch page, the watch page with

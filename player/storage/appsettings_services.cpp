@@ -66,6 +66,8 @@ const QString kEncyclopediaKey = QStringLiteral("Services/Encyclopedia");
 // Scheme and host of the video site, its search feed and the TuneIn site.
 const QString kYouTubeKey = QStringLiteral("Services/YouTube");
 const QString kVideoFeedKey = QStringLiteral("Services/VideoFeed");
+// Scheme and host of the Google page's web, video, blog and image search.
+const QString kAllInOneSearchKey = QStringLiteral("Services/AllInOneSearch");
 // Address templates of the video site's pages; the built-in ones are its
 // paths after the video site above.
 const QString kVideoOEmbedKey = QStringLiteral("Services/VideoOEmbed");
@@ -225,6 +227,11 @@ QString AppSettings::translationServiceUrl() const
 QString AppSettings::youTubeSiteUrl() const
 {
     return withoutTrailingSlash(serviceAddress(kYouTubeKey, kYouTubeSite));
+}
+
+QString AppSettings::allInOneSearchUrl() const
+{
+    return withoutTrailingSlash(serviceAddress(kAllInOneSearchKey, kAllInOneSearchUrl));
 }
 
 QString AppSettings::videoOEmbedTemplate() const

@@ -113,6 +113,12 @@ void CCountriesFile::clear()
     m_countries.clear();
 }
 
+QIcon CCountriesFile::flagOf(const QString& name) const
+{
+    const CountryApp* country = findCountry(name);
+    return country ? country->GetFlag() : QIcon(QStringLiteral(":/Saffrel/Resources/Globe.png"));
+}
+
 CountryApp* CCountriesFile::findCountry(const QString& name) const
 {
     if (name.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "player/storage/countryapp.h"
 
+#include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -29,6 +30,8 @@ public:
     // Also takes "city, country", "United Kingdom" and "United States";
     // null when unknown.
     CountryApp* findCountry(const QString& name) const;
+    // The flag of the country findCountry finds; the globe for any other name.
+    QIcon flagOf(const QString& name) const;
     const QString& capital(const QString& country) const;
     // The country is found as by findCountry; empty when unknown.
     const QString& stateName(const QString& country, const QString& code) const;

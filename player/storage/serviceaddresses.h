@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtextlib/constants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,9 @@ inline const QStringList kLastFMUserStations = {
 inline const QString kShoutcastBaseUrl = QStringLiteral("http://yp.shoutcast.com/");
 // The video site whose videos VLC is asked to play.
 inline const QString kYouTubeSite = QStringLiteral("https://www.youtube.com");
+// The web, video, blog and image search of the Websites pane's Google page,
+// by default the image search's service; [Services] AllInOneSearch replaces it.
+inline const QString kAllInOneSearchUrl = QStringLiteral("http://") + QLatin1String(QT_EXT::kImageSearchHost);
 // The Live365 site, ending in "/"; the default of the setting Live365SiteUrl.
 inline const QString kLive365SiteUrl = QStringLiteral("http://www.live365.com/");
 

@@ -142,4 +142,14 @@ private:
     Saffrel& m_window;
 };
 
+// A current stream whose song is announced; it plays nothing.
+inline AppStream* announce(Saffrel& window, const QString& artist, const QString& title)
+{
+    AppStream* stream = window.streamManager().createStream(QStringLiteral("http://127.0.0.1:9/now"));
+    window.streamManager().setCurrentStream(stream);
+    stream->GetSong().SetArtist(artist);
+    stream->GetSong().SetTitle(title);
+    return stream;
+}
+
 } // namespace PlayingTesting

@@ -122,7 +122,7 @@ private slots:
         QT_EXT::GoogleImages::setHost(m_services.url().authority());
         // The shared file of the data folder the program folder above chose.
         const QString shared = settings.dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
-        for (const char* key : {"Services/LyricsWiki", "Services/LyricsSearch"})
+        for (const char* key : {"Services/LyricsWiki", "Services/LyricsSearch", "Services/AllInOneSearch"})
             StorageTest::writeIni(shared, QLatin1String(key), base);
         settings.SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
         settings.SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret"));
@@ -185,6 +185,9 @@ private slots:
         QTest::newRow("video to the playlist") << QStringList{"Add to playlist as video"}
                                                << QStringList{"pane: 14", "playlist: Nina (video)"};
         QTest::newRow("bookmark") << QStringList{"Bookmark Song"} << QStringList{"bookmark: Nina - Sinnerman"};
+        QTest::newRow("web search") << QStringList{"Google"}
+                                    << QStringList{"pane: 12", "request: /ajax/services/search/web?v=1.0&rsz=small"
+                                                               "&q=Nina - Sinnerman"};
         QTest::newRow("video player search")
             << QStringList{"YouTube"} << QStringList{"corvane: 20|{\"Command\":\"Search\",\"Title\":\"Nina - Sinnerman\"}"};
         QTest::newRow("artist page") << QStringList{"Artist Information"}

@@ -78,16 +78,6 @@ HttpRoute lastFMReplies()
     return route;
 }
 
-// A current stream whose song is announced; it plays nothing.
-AppStream* announce(Saffrel& window, const QString& artist, const QString& title)
-{
-    AppStream* stream = window.streamManager().createStream(QStringLiteral("http://127.0.0.1:9/now"));
-    window.streamManager().setCurrentStream(stream);
-    stream->GetSong().SetArtist(artist);
-    stream->GetSong().SetTitle(title);
-    return stream;
-}
-
 QPixmap redPicture()
 {
     QImage image(40, 30, QImage::Format_RGB32);

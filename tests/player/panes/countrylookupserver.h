@@ -27,6 +27,8 @@ public:
                                                     "text/xml"));
     }
 
+    int requestCount() const { return m_server.requestCount(); }
+
     // reachable false: a port where nothing listens.
     void use(bool reachable)
     {

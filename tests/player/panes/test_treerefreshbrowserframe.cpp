@@ -1,4 +1,8 @@
 #include "player/panes/treerefreshbrowserframe.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/ccountriesfile.h"
+#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/countrylookupserver.h"
 #include "tests/support/testmain.h"
 
 #include <QGridLayout>
@@ -20,6 +24,20 @@ public:
     void showLocalStations() override { calls << "local"; }
 };
 
+const QSize kFlagSize(16, 11);
+
+QImage flagPicture(const QIcon& icon)
+{
+    return icon.pixmap(kFlagSize).toImage();
+}
+
+// The globe stands for a country the program has no flag of.
+QImage flagOf(const QString& country)
+{
+    const NS_COUNTRIES::CountryApp* known = AppSettings::instance().countriesFile().findCountry(country);
+    return flagPicture(known ? known->GetFlag() : QIcon(QStringLiteral(":/Saffrel/Resources/Globe.png")));
+}
+
 QStringList buttonTexts(const QWidget* bar)
 {
     QStringList texts;
@@ -37,6 +55,16 @@ class TestTreeRefreshBrowserFrame : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        WindowTesting::useInstalledProgram();
+        QVERIFY(m_lookup.start());
+        AppSettings::instance().SetAppCountry(QStringLiteral("Germany"));
+        m_window = WindowTesting::startOfflineWindow(WindowTesting::kClosedDirectory);
+    }
+
+    void cleanupTestCase() { delete m_window; }
+
     void theBarHoldsTheButtonsInTheirOrder_data()
     {
         QTest::addColumn<int>("buttons");
@@ -79,6 +107,44 @@ private slots:
             button->click();
         QCOMPARE(frame.calls, QStringList({"refresh", "export", "local"}));
     }
+
+    // The Local Stations button shows the user's flag: at once when the
+    // country is stored, after the window's look-up otherwise.
+    void localStationsShowsTheUsersFlag_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("stored") << "Germany" << QByteArray() << "Germany";
+        QTest::newRow("looked up") << "" << QByteArray("France") << "France";
+        QTest::newRow("nothing found") << "" << QByteArray() << "";
+        QTest::newRow("no flag for it") << "Atlantis" << QByteArray() << "";
+    }
+    void localStationsShowsTheUsersFlag()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, found);
+        QFETCH(QString, flag);
+        AppSettings::instance().SetAppCountry(stored);
+        m_lookup.answer(found, 0);
+        m_lookup.use(true);
+        const int requests = m_lookup.requestCount();
+        CountingFrame frame(TreeRefreshBrowserFrame::LocalStationsButton, 1);
+        QPushButton* button = frame.findChild<QPushButton*>();
+        QVERIFY(button);
+        if (stored.isEmpty()) {
+            QCOMPARE(flagPicture(button->icon()), flagOf(QString()));
+            QTRY_VERIFY_WITH_TIMEOUT(!AppSettings::instance().GetAppCountry().isEmpty(), 10000);
+            QTRY_COMPARE(flagPicture(button->icon()), flagOf(flag));
+            return;
+        }
+        QCOMPARE(flagPicture(button->icon()), flagOf(flag));
+        QCOMPARE(m_lookup.requestCount(), requests);
+    }
+
+private:
+    CountryLookupServer m_lookup;
+    Saffrel* m_window = nullptr;
 };
 
 VELMORA_TEST_MAIN(TestTreeRefreshBrowserFrame)

@@ -1,5 +1,6 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treebrowserview.h"
+#include "player/panes/treegoogleframe.h"
 #include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
@@ -90,7 +91,8 @@ private slots:
 
     void cleanup() { AppSettings::instance().setAccount(QString(), QString()); }
 
-    // The search services' pages are not there yet: every key is empty.
+    // Of the search services' pages only Google's is there yet: every
+    // other key is empty, and the Google page stays shown.
     void withoutAdministratorTheBarHasTheSiteButtonsOnly()
     {
         TreeSearchBrowserFrame pane;
@@ -104,13 +106,17 @@ private slots:
         QCOMPARE(pane.backButton()->toolTip(), QString("Back"));
         QCOMPARE(pane.forwardButton()->maximumWidth(), 24);
         QVERIFY(!pane.onlineDirectoriesButton());
-        for (int key = 0; key < TreeSearchBrowserFrame::kPageKeys; ++key)
+        QVERIFY(pane.googlePage());
+        QCOMPARE(pane.page(TreeSearchBrowserFrame::GooglePage), static_cast<QWidget*>(pane.googlePage()));
+        for (int key = 1; key < TreeSearchBrowserFrame::kPageKeys; ++key)
             QVERIFY(!pane.page(key));
         pane.showPage(TreeSearchBrowserFrame::OnlineDirectoriesPage);
         pane.slot_YouTube();
         pane.backButton()->click();
+        QCOMPARE(pane.pages()->currentWidget(), static_cast<QWidget*>(pane.googlePage()));
+        // The Google page makes its view at its first use.
         QVERIFY(!pane.currentBrowser());
-        QCOMPARE(pane.pages()->count(), 0);
+        QCOMPARE(pane.pages()->count(), 1);
     }
 
     void theAdministratorGetsTheOnlineDirectories()
@@ -121,6 +127,7 @@ private slots:
         auto* page = qobject_cast<TreeBaseFrame*>(pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
         QVERIFY(page);
         QCOMPARE(page->headerText(), QString("Online Directories"));
+        pane.slot_OnlineDirectories();
         QVERIFY(qobject_cast<TreeBrowserView*>(pane.currentBrowser()));
         QCOMPARE(searchBrowserBarTexts(pane).last(), QString("Online Directories"));
         QCOMPARE(pane.onlineDirectoriesButton()->popupMode(), QToolButton::MenuButtonPopup);

@@ -37,6 +37,8 @@ QList<AddressCase> addressCases()
         {"a page as the tune-in host", QStringLiteral("Services/ShoutcastTuneIn"),
          QStringLiteral("data:text/html,<script>x()</script>"), [] { return settings().shoutcastTuneInUrl(); },
          kShoutcastBaseUrl},
+        {"a script as the Google page's search", QStringLiteral("Services/AllInOneSearch"), kScript,
+         [] { return settings().allInOneSearchUrl(); }, kAllInOneSearchUrl},
         {"a file as the encyclopedia", QStringLiteral("Services/Encyclopedia"), QStringLiteral("file:///%1"),
          [] { return settings().encyclopediaUrl(QStringLiteral("en")); }, QStringLiteral("https://en.wikipedia.org")},
         {"an https address", QStringLiteral("Services/TuneIn"), QStringLiteral("https://127.0.0.1:1/tunein"),
