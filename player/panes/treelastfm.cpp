@@ -22,8 +22,6 @@ const QString kTopArtistsId = QStringLiteral("TopArtist");
 const QString kTopTracksId = QStringLiteral("TopTracks");
 const QString kArtistStation = QStringLiteral("lastfm://artist/");
 const QString kTagStation = QStringLiteral("lastfm://globaltags/");
-// The station edits' requests, which the client does not keep.
-const int kStationEditRequest = 100;
 const int kLastFMIconSize = 24;
 
 QString inputRowText()
@@ -119,7 +117,8 @@ void TreeLastFM::reload()
 // waiting for its rows goes to the playlist when its own request ends.
 void TreeLastFM::slot_bnAPIFinished(int id, bool)
 {
-    if (!directory()->findRequest(id) && id != kStationEditRequest)
+    // The answers built without the network are not kept by the client.
+    if (!directory()->findRequest(id) && id != BrontalRadioAPI::LocalRequestId)
         return;
     if (!m_inputRow)
         addInputRow();

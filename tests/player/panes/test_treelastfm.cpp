@@ -667,7 +667,7 @@ private slots:
             QVERIFY(row->isExpanded());
             QCOMPARE(list->pendingNode(), row);
             // Another of the client's requests ends first.
-            emit list->directory()->signal_requestFinished(100, false);
+            emit list->directory()->signal_requestFinished(BrontalRadioAPI::LocalRequestId, false);
             QCOMPARE(playlistEntries(window), 0);
         }
         QTRY_COMPARE_WITH_TIMEOUT(playlistEntries(window), entries, 30000);
