@@ -37,8 +37,6 @@ const QSize kArtistTracksSlideSize(76, 76);
 const int kArtistTracksPlaylistShown = 2;
 // The album-tracks kind of searchByKind.
 const int kArtistTracksAlbumSearch = 3;
-// An album text with this many "-"-separated parts is a MusicBrainz id.
-const int kArtistTracksIdParts = 4;
 
 QString artistTracksDownloading()
 {
@@ -309,12 +307,12 @@ void TreeArtistTracksFrame::slot_albumClicked(int index)
     if (!album)
         return;
     m_albumText = album->artist + QStringLiteral(" - ") + album->name;
-    searchByKind(album->mbid.isEmpty() ? album->artist + QLatin1Char('-') + album->name : album->mbid,
-                 kArtistTracksAlbumSearch);
+    searchByKind(*album, kArtistTracksAlbumSearch);
 }
 
-// A search while a request runs cancels that request instead.
-void TreeArtistTracksFrame::searchByKind(const QString& text, int kind)
+// A search while a request runs cancels that request instead. The album
+// goes by its id, else by its artist and name as they are: names hold "-".
+void TreeArtistTracksFrame::searchByKind(const LastFMTracks::Album& album, int kind)
 {
     if (m_searching)
         return;
@@ -332,11 +330,10 @@ void TreeArtistTracksFrame::searchByKind(const QString& text, int kind)
     if (kind != kArtistTracksAlbumSearch)
         return;
     m_albumsView->currentTracks()->setFocus();
-    const QStringList parts = text.split(QLatin1Char('-'));
-    if (parts.size() >= kArtistTracksIdParts)
-        m_tracksClient.getAlbumInfoByMbid(text, false);
-    else if (parts.size() >= 2)
-        m_tracksClient.getAlbumInfo(parts.at(0).trimmed(), parts.at(1).trimmed(), false);
+    if (!album.mbid.isEmpty())
+        m_tracksClient.getAlbumInfoByMbid(album.mbid, false);
+    else
+        m_tracksClient.getAlbumInfo(album.artist, album.name, false);
 }
 
 void TreeArtistTracksFrame::slot_trackActivated(const BASS::TrackInfo* track)

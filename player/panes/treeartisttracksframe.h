@@ -71,7 +71,8 @@ public slots:
     void slot_lastFMPlaylistReady(int kind);
 
 protected:
-    virtual void searchByKind(const QString& text, int kind);
+    // Kind 3: the album's tracks; other kinds start nothing.
+    virtual void searchByKind(const LastFMTracks::Album& album, int kind);
     virtual void playArtistTrack(const BASS::TrackInfo* track);
     // 0: the top tracks, 2: the artist-radio playlist; both wait.
     virtual void loadArtistList(int kind);

@@ -58,7 +58,8 @@ public:
     // clearList, the column hooks (setupColumns, isColumnInMenu,
     // resetColumns, toggleExpandLastColumn), isSameRecord, itemActivated,
     // onSelectionChanged, showContextMenu, prepareIconMenu and
-    // moreRowClicked (its TreeLastFM clearList and itemExpanded again);
+    // moreRowClicked (its TreeLastFM clearList, showContextMenu,
+    // itemExpanded and iconMenuFor again);
     // TreeLibrary itemRecordAt, itemDoubleClicked, itemActivated and
     // showContextMenu; TreeTrackHistory initList, itemActivated and
     // onSelectionChanged.
@@ -105,7 +106,7 @@ public:
     void showHeaderMenu(const QPoint& globalPosition);
     void redrawItem(QTreeWidgetItem* item);
     QT_EXT::IconMenu* iconMenu(int rowType) const;
-    QT_EXT::IconMenu* iconMenuFor(const TreeItem* record) const;
+    virtual QT_EXT::IconMenu* iconMenuFor(const TreeItem* record) const;
 
     // ---- state -----------------------------------------------------------
     void setHeaderSignalsEnabled(bool enabled) { m_headerSignals = enabled; }

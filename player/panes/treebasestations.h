@@ -51,7 +51,8 @@ public:
 
     // ---- extension points ----------------------------------------------------
     // The virtual operations of its own. TreeLastFM replaces reload,
-    // setSorting, hideDefaultColumns, setNodeCountText and insertRow; a
+    // setSorting, hideDefaultColumns, setNodeCountText, insertRow,
+    // addStationItem and playItem; a
     // list that groups its rows replaces addStation (the tests'
     // TestStationList, the station list benchmark's GenreList).
     virtual TreeStationItem* addStation(const BASS::Station* station);
@@ -62,9 +63,10 @@ public:
     // Puts a new row (top: the row or the group node it goes under) into
     // the tree: under the client's target node, else at the top level.
     virtual void insertRow(QTreeWidgetItem* row, QTreeWidgetItem* top);
+    virtual TreeStationItem* addStationItem(const BASS::Station* station, int kind);
+    virtual void playItem(QTreeWidgetItem* row);
 
     // ---- rows, favourites and commands -------------------------------------------
-    TreeStationItem* addStationItem(const BASS::Station* station, int kind);
     // Kind 3 groups by country, 5 by genre, others add no category node.
     TreeStationItem* fillStationItem(QTreeWidgetItem* row, const BASS::Station* station, int kind);
     TreeStationItem* stationItem(const QTreeWidgetItem* row) const;
@@ -75,7 +77,6 @@ public:
     void addFavorite(TreeStationItem* record);
     void removeFavoriteItem(QTreeWidgetItem* row);
     void removeFavorite(TreeStationItem* record);
-    void playItem(QTreeWidgetItem* row);
     void stopItem(QTreeWidgetItem* row);
     // State 0 idle; 1, 3 and 4 show the speaker; others keep the icon.
     void sourceIcon(QTreeWidgetItem* row, int state);

@@ -25,14 +25,14 @@ namespace {
 
 const int kRealPlayerType = 5;
 const int kFillWebsiteType = 10;
-const int kRequestStationEdit = 100;
 const int kByCountry = 3;
 const int kByGenre = 5;
 
-// The request is one of the client's, or the station-editing one.
+// The request is one of the client's, or a local answer (a station edit
+// among them).
 bool isKnownRequest(BrontalRadioAPI& client, int id)
 {
-    return client.findRequest(id) || id == kRequestStationEdit;
+    return client.findRequest(id) || id == BrontalRadioAPI::LocalRequestId;
 }
 
 } // namespace

@@ -242,11 +242,12 @@ public:
     // that request started).
     bool getLastFMLists();
     bool getLastFMPlaylists();
-    // The tracks of one playlist, as signal_trackFound.
-    bool getLastFMPlaylist(const QString& playlistId);
-    bool getLastFMPlaylistTracks(const QString& playlistId);
-    bool getLastFMTopTracks();
-    bool getLastFMTopArtists();
+    // The list requests: the request id, 0 when none was started. The
+    // tracks of one playlist come as signal_trackFound.
+    int getLastFMPlaylist(const QString& playlistId);
+    int getLastFMPlaylistTracks(const QString& playlistId);
+    int getLastFMTopTracks();
+    int getLastFMTopArtists();
     bool getLastFMTopTags();
     const QList<LastFMPlaylistPtr>& lastFMPlaylistRecords() const { return lastFMPlaylists; }
     // The parsed station becomes the Last.fm station of the address.
@@ -410,7 +411,8 @@ private:
     QString live365ListUrl(int kind);
     QString live365SessionId();
     static bool ctrlHeld();
-    bool startList(int kind);
+    // The request id, 0 when none was started.
+    int startList(int kind);
     // The stations of the playlists' answer and the top tags' request.
     void addLastFMListsLater();
     void setLive365Location(BASS::Station& station, const QString& location) const;

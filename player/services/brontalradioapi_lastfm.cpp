@@ -87,9 +87,9 @@ QString BrontalRadioAPI::lastFMListUrl(int kind) const
         + QStringLiteral("&api_key=") + key;
 }
 
-bool BrontalRadioAPI::startList(int kind)
+int BrontalRadioAPI::startList(int kind)
 {
-    return requestCustom(kind) != 0;
+    return requestCustom(kind);
 }
 
 // ---- requests --------------------------------------------------------------------
@@ -107,33 +107,33 @@ bool BrontalRadioAPI::getLastFMLists()
 
 bool BrontalRadioAPI::getLastFMPlaylists()
 {
-    return startList(LastFMPlaylistsList);
+    return startList(LastFMPlaylistsList) != 0;
 }
 
-bool BrontalRadioAPI::getLastFMPlaylist(const QString& playlistId)
+int BrontalRadioAPI::getLastFMPlaylist(const QString& playlistId)
 {
     lastFMPlaylistId = playlistId;
     return startList(LastFMPlaylistList);
 }
 
-bool BrontalRadioAPI::getLastFMPlaylistTracks(const QString& playlistId)
+int BrontalRadioAPI::getLastFMPlaylistTracks(const QString& playlistId)
 {
     return getLastFMPlaylist(playlistId);
 }
 
-bool BrontalRadioAPI::getLastFMTopTracks()
+int BrontalRadioAPI::getLastFMTopTracks()
 {
     return startList(LastFMTopTracksList);
 }
 
-bool BrontalRadioAPI::getLastFMTopArtists()
+int BrontalRadioAPI::getLastFMTopArtists()
 {
     return startList(LastFMTopArtistsList);
 }
 
 bool BrontalRadioAPI::getLastFMTopTags()
 {
-    return startList(LastFMTopTagsList);
+    return startList(LastFMTopTagsList) != 0;
 }
 
 // ---- stations --------------------------------------------------------------------

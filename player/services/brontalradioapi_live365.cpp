@@ -85,8 +85,8 @@ bool BrontalRadioAPI::searchLive365(const QString& text, int mode)
     live365Query = text;
     switch (mode) {
     case 1:
-    case 3: return startList(Live365StationList);
-    case 2: return startList(Live365GenreList);
+    case 3: return startList(Live365StationList) != 0;
+    case 2: return startList(Live365GenreList) != 0;
     default: return false;
     }
 }
@@ -97,7 +97,7 @@ bool BrontalRadioAPI::getLive365Playlist(const QString& handle)
     if (live365PlaylistUrl.isEmpty())
         live365PlaylistUrl = siteUrl() + QStringLiteral("pls/front?handler=playlist&cmd=view&viewType=xml&handle=")
             + (isVipMember() ? QStringLiteral("afl:") : QString());
-    return startList(Live365PlaylistList);
+    return startList(Live365PlaylistList) != 0;
 }
 
 QString BrontalRadioAPI::live365ListUrl(int kind)

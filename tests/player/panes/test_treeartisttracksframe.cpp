@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QUrlQuery>
 
 using TestSupport::HttpRoute;
 
@@ -205,6 +206,57 @@ private slots:
         QCOMPARE(requestsWith(m_server, "album.getinfo"), 1);
         pane.slot_albumClicked(7);
         QCOMPARE(requestsWith(m_server, "album.getinfo"), 1);
+    }
+
+    // The album goes by its id, else by its artist and name as they are,
+    // "-" and all.
+    void anAlbumIsAskedForByItsIdElseItsArtistAndName_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("fields"); // "name=value" as the server received them
+        QTest::newRow("a dash in the artist") << "A-ha" << "Hunting High and Low" << ""
+                                              << QStringList({"artist=A-ha", "album=Hunting High and Low"});
+        QTest::newRow("a dash and a short name") << "Jay-Z" << "The Blueprint" << ""
+                                                 << QStringList({"artist=Jay-Z", "album=The Blueprint"});
+        QTest::newRow("an id") << "Air" << "Moon Safari" << "a1-b2-c3-d4-e5" << QStringList({"mbid=a1-b2-c3-d4-e5"});
+    }
+
+    void anAlbumIsAskedForByItsIdElseItsArtistAndName()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, album);
+        QFETCH(QString, id);
+        QFETCH(QStringList, fields);
+        const QByteArray albums = "<lfm status=\"ok\"><topalbums><album rank=\"1\"><name>" + album.toUtf8()
+            + "</name><mbid>" + id.toUtf8() + "</mbid><artist><name>" + artist.toUtf8()
+            + "</name><mbid>x-x-x-x</mbid></artist></album></topalbums></lfm>";
+        HttpRoute service = artistTracksService();
+        HttpRoute withAlbum;
+        withAlbum.handler = [albums, service](const TestSupport::HttpRequest& request) {
+            return request.query().contains("artist.gettopalbums") ? HttpRoute::text(albums, "text/xml")
+                                                                   : service.handler(request);
+        };
+        m_server.route("/2.0/", withAlbum);
+        const auto restore = qScopeGuard([this] { m_server.route("/2.0/", artistTracksService()); });
+        TestSupport::ModalBoxHelper boxes;
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.searchArtist(artist, true);
+        QTRY_COMPARE(pane.albumsView()->albumFlow()->slideCount(), 1);
+        QTRY_VERIFY(!pane.isDownloading());
+        m_server.clearRequests();
+
+        pane.slot_albumClicked(0);
+        QCOMPARE(requestsWith(m_server, "album.getinfo"), 1);
+        QUrlQuery query;
+        for (const TestSupport::HttpRequest& request : m_server.requests()) {
+            if (request.query().contains("album.getinfo"))
+                query.setQuery(QString::fromUtf8(request.query()));
+        }
+        for (const QString& field : fields)
+            QCOMPARE(query.queryItemValue(field.section('=', 0, 0), QUrl::FullyDecoded), field.section('=', 1));
+        QCOMPARE(query.hasQueryItem("mbid"), !id.isEmpty());
     }
 
     // A similar artist keeps the list it came from.
