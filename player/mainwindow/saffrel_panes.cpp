@@ -14,6 +14,7 @@
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
@@ -193,6 +194,11 @@ void Saffrel::showSongLyrics(const QString& artist, const QString& title)
 QWidget* Saffrel::recordingsPane() const
 {
     return paneOfType(TreeTabsFrame::RecordingsPane);
+}
+
+TreeRecordingsFrame* Saffrel::recordingsFrame() const
+{
+    return qobject_cast<TreeRecordingsFrame*>(recordingsPane());
 }
 
 QWidget* Saffrel::schedulesPane() const
