@@ -55,24 +55,29 @@ bool RecordingFilesSearch::searchFolder(const QString& folder, QList<QFileInfo>&
 }
 
 // The rows are made here too: on the GUI thread, thousands of them would
-// stall it.
-RecordingFilesSearch::Rows RecordingFilesSearch::rows(QList<QFileInfo> files)
+// stall it. The sort compares numbers read once per file: a file's time
+// comes in local time, whose conversion in every comparison took seconds
+// for a large folder.
+RecordingFilesSearch::Rows RecordingFilesSearch::rows(const QList<QFileInfo>& files)
 {
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified() > b.lastModified();
-    });
+    std::vector<std::pair<qint64, const QFileInfo*>> byTime;
+    byTime.reserve(size_t(files.size()));
+    for (const QFileInfo& file : files)
+        byTime.emplace_back(file.lastModified().toMSecsSinceEpoch(), &file);
+    std::stable_sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     Rows out;
-    out.reserve(size_t(files.size()));
-    for (const QFileInfo& file : qAsConst(files)) {
+    out.reserve(byTime.size());
+    for (const auto& entry : byTime) {
+        const QFileInfo* file = entry.second;
         auto row = std::make_unique<QTreeWidgetItem>();
-        row->setText(kNameColumn, file.fileName());
+        row->setText(kNameColumn, file->fileName());
         QString size;
-        QT_EXT::formatBytes(quint64(file.size()), size);
+        QT_EXT::formatBytes(quint64(file->size()), size);
         row->setText(kSizeColumn, size);
-        row->setText(kDateColumn, file.lastModified().toString(Qt::TextDate));
+        row->setText(kDateColumn, file->lastModified().toString(Qt::TextDate));
         row->setCheckState(kNameColumn, Qt::Checked);
-        row->setToolTip(kNameColumn, file.absoluteFilePath());
-        row->setData(kNameColumn, Qt::UserRole, file.absoluteFilePath());
+        row->setToolTip(kNameColumn, file->absoluteFilePath());
+        row->setData(kNameColumn, Qt::UserRole, file->absoluteFilePath());
         out.push_back(std::move(row));
     }
     return out;

@@ -36,7 +36,7 @@ public:
 private:
     // False when a cancel stopped it.
     bool searchFolder(const QString& folder, QList<QFileInfo>& found);
-    static Rows rows(QList<QFileInfo> files);
+    static Rows rows(const QList<QFileInfo>& files);
 
     const QString m_folder;
     const FileTest m_test;
