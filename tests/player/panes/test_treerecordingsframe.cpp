@@ -7,6 +7,7 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/playback/streamtesting.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
@@ -29,12 +30,11 @@ using TestSupport::PopupMenuHelper;
 
 namespace {
 
+// Written out before its time is set: the write at closing would make
+// every recording's time now, and the newest-first order a matter of luck.
 void writeRecording(const QString& path, int ageSeconds)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data");
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    QVERIFY(TestSupport::writeFile(path, "data", QDateTime::currentDateTime().addSecs(-ageSeconds)));
 }
 
 // The rows under the list's folder, in the order shown.
