@@ -99,6 +99,7 @@ class RecentStationList;
 class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
+class TreeRecordingsFrame;
 class TreeArtistTracksFrame;
 class TreeBrowserFrame;
 class TreeWishListFrame;
@@ -222,6 +223,8 @@ public:
     // Null while the Bookmarks pane is not there or not loaded.
     TreeWishListFrame* loadedBookmarksPane() const;
     QWidget* recordingsPane() const;
+    // Null while the Recordings pane is not there.
+    TreeRecordingsFrame* recordingsFrame() const;
     QWidget* schedulesPane() const;
     QWidget* keyboardPane() const;
     // -1 when no pane is current.

@@ -15,6 +15,7 @@
 #include "player/panes/treestationview.h"
 #include "player/panes/treegoogleframe.h"
 #include "player/panes/treequicksearchframe.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistframe.h"
@@ -205,6 +206,11 @@ void Saffrel::showSongLyrics(const QString& artist, const QString& title)
 QWidget* Saffrel::recordingsPane() const
 {
     return paneOfType(TreeTabsFrame::RecordingsPane);
+}
+
+TreeRecordingsFrame* Saffrel::recordingsFrame() const
+{
+    return qobject_cast<TreeRecordingsFrame*>(recordingsPane());
 }
 
 QWidget* Saffrel::schedulesPane() const

@@ -8,7 +8,9 @@
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
 #include "player/panes/treebasestations.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/panes/treestations.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/recentstationlist.h"
@@ -69,10 +71,15 @@ void Saffrel::startPlaying(bool resume)
 }
 
 // A directory list names the station by its current row, the Favorites
-// and Recently Played lists by their current record; other panes play
-// nothing.
+// and Recently Played lists by their current record; the Recordings pane
+// is asked, other panes play nothing.
 void Saffrel::slot_connectSelectedStation()
 {
+    if (currentPaneType() == TreeTabsFrame::RecordingsPane) {
+        if (TreeRecordingsFrame* recordings = recordingsFrame())
+            recordings->playSelected();
+        return;
+    }
     if (TreeBaseStations* list = currentStationList()) {
         playStationItem(list->getCurrentItem());
         return;

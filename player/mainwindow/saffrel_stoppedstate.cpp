@@ -8,6 +8,7 @@
 #include "player/dialogs/labelclick.h"
 #include "player/dialogs/logolabel.h"
 #include "player/dialogs/minipanel.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/playback/appstream.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appsettings.h"
@@ -28,6 +29,9 @@ void Saffrel::showStoppedState(AppStream* stream, bool stopped)
     updatePlayButton(stream);
     if (!stream)
         return;
+    TreeRecordingsFrame* recordings = recordingsFrame();
+    if (recordings && stream->IsLocalFile() && !stream->GetURL().isEmpty())
+        recordings->streamStopped(stream->GetURL());
     if (stopped && stream != currentStream()) {
         showTrackInfo(currentStream());
         return;

@@ -18,9 +18,11 @@
 
 namespace {
 
+// FLAC too: the program records it.
 QStringList audioRecordingFilters()
 {
-    return {QStringLiteral("*.mp3"), QStringLiteral("*.wma"), QStringLiteral("*.ogg"), QStringLiteral("*.aac")};
+    return {QStringLiteral("*.mp3"), QStringLiteral("*.wma"), QStringLiteral("*.ogg"), QStringLiteral("*.aac"),
+            QStringLiteral("*.flac")};
 }
 
 QStringList videoRecordingFilters()

@@ -1,50 +1,17 @@
 #include "player/panes/treerecordingfiles.h"
 
-#include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
-#include "qtextlib/timetexts.h"
+#include "qtextlib/workerresult.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QStringList>
 #include <QTreeWidgetItem>
-
-#include <algorithm>
 
 namespace {
 
-const int kNameColumn = 0;
-const int kSizeColumn = 1;
-const int kDateColumn = 2;
 const int kSizeColumnWidth = 60;
 const qint64 kDefaultSizeLimit = 1024000;
-
-const QStringList& audioFilters()
-{
-    static const QStringList filters {QStringLiteral("*.mp3"), QStringLiteral("*.wma"), QStringLiteral("*.ogg"),
-                                      QStringLiteral("*.aac")};
-    return filters;
-}
-
-// Clears the flag however the search ends.
-class SearchFlag
-{
-public:
-    explicit SearchFlag(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~SearchFlag() { m_flag = false; }
-    SearchFlag(const SearchFlag&) = delete;
-    SearchFlag& operator=(const SearchFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -52,6 +19,13 @@ TreeRecordingFiles::TreeRecordingFiles(QWidget* parent)
     : QT_EXT::TreeWidgetBase(parent)
 {
     setObjectName(QStringLiteral("TreeRecordingFiles"));
+    setUniformRowHeights(true);
+}
+
+// A running search stops soon; its rows are dropped.
+TreeRecordingFiles::~TreeRecordingFiles()
+{
+    cancelSearch();
 }
 
 void TreeRecordingFiles::initTree()
@@ -59,7 +33,7 @@ void TreeRecordingFiles::initTree()
     setIndentation(0);
     setHeaderLabels({tr("Name"), tr("Size"), tr("Date modified")});
     setSortingEnabled(false);
-    setColumnWidth(kSizeColumn, kSizeColumnWidth);
+    setColumnWidth(RecordingFilesSearch::kSizeColumn, kSizeColumnWidth);
     QT_EXT::TreeWidgetBase::initTree();
 }
 
@@ -74,57 +48,38 @@ void TreeRecordingFiles::listSmallFiles(const QString& folder, qint64 maxBytes)
     search(folder, [limit](const QFileInfo& file) { return file.size() < limit; });
 }
 
-// The rows of the previous search go at once: while this one runs, events
-// are processed and nothing may act on files that are no longer listed.
-void TreeRecordingFiles::search(const QString& folder, const FileTest& test)
+void TreeRecordingFiles::cancelSearch()
 {
-    const SearchFlag searching(m_searching);
-    m_cancel = false;
-    clear();
-    QList<QFileInfo> found;
-    const QDir root(folder);
-    if (searchFolder(root.absolutePath(), test, found)) {
-        // Hidden folders are left out by the listing itself.
-        const QFileInfoList subFolders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& subFolder : subFolders) {
-            if (!searchFolder(subFolder.absoluteFilePath(), test, found))
-                break;
-        }
-    }
-    fillList(found);
+    if (m_search)
+        m_search->cancel();
 }
 
-bool TreeRecordingFiles::searchFolder(const QString& folder, const FileTest& test, QList<QFileInfo>& found)
+// The rows of the previous search go at once: nothing may act on files
+// that are no longer listed.
+void TreeRecordingFiles::search(const QString& folder, RecordingFilesSearch::FileTest test)
 {
-    qCDebug(QT_EXT::lcUi) << "TreeRecordingFiles::searchFolder" << folder;
-    const QFileInfoList files = QDir(folder).entryInfoList(audioFilters(), QDir::Files, QDir::NoSort);
-    for (const QFileInfo& file : files) {
-        if (m_cancel)
-            break;
-        if (test(file))
-            found.append(file);
-    }
-    QCoreApplication::processEvents();
-    return !m_cancel;
+    cancelSearch();
+    clear();
+    auto search = std::make_shared<RecordingFilesSearch>(folder, std::move(test));
+    m_search = search;
+    QT_EXT::runOnWorker<RecordingFilesSearch::Rows>(
+        this, [search] { return search->run(); },
+        [this, search](RecordingFilesSearch::Rows& rows) { showFound(search.get(), rows); });
 }
 
-void TreeRecordingFiles::fillList(QList<QFileInfo> files)
+// A replaced search's rows are dropped.
+void TreeRecordingFiles::showFound(const RecordingFilesSearch* search, RecordingFilesSearch::Rows& rows)
 {
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified() > b.lastModified();
-    });
+    if (search != m_search.get())
+        return;
+    m_search.reset();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(int(rows.size()));
+    for (std::unique_ptr<QTreeWidgetItem>& row : rows)
+        items.append(row.release());
     clear();
-    for (const QFileInfo& file : files) {
-        auto* item = new QTreeWidgetItem(this);
-        item->setText(kNameColumn, file.fileName());
-        QString size;
-        QT_EXT::formatBytes(quint64(file.size()), size);
-        item->setText(kSizeColumn, size);
-        item->setText(kDateColumn, file.lastModified().toString(Qt::TextDate));
-        item->setCheckState(kNameColumn, Qt::Checked);
-        item->setToolTip(kNameColumn, file.absoluteFilePath());
-        item->setData(kNameColumn, Qt::UserRole, file.absoluteFilePath());
-    }
+    addTopLevelItems(items);
+    emit signal_searchFinished();
 }
 
 void TreeRecordingFiles::deleteChecked()
@@ -136,7 +91,7 @@ void TreeRecordingFiles::deleteChecked()
     for (int row = topLevelItemCount() - 1; row >= 0; --row) {
         QTreeWidgetItem* item = topLevelItem(row);
         const QString path = filePathOf(item);
-        if (path.isEmpty() || item->checkState(kNameColumn) != Qt::Checked)
+        if (path.isEmpty() || item->checkState(RecordingFilesSearch::kNameColumn) != Qt::Checked)
             continue;
         if (QFile::remove(path)) {
             delete item;
@@ -155,7 +110,7 @@ void TreeRecordingFiles::toggleChecks()
 {
     for (int row = 0; row < topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = topLevelItem(row);
-        item->setCheckState(kNameColumn, item->checkState(kNameColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        item->setCheckState(RecordingFilesSearch::kNameColumn, item->checkState(RecordingFilesSearch::kNameColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
 }
 
@@ -166,7 +121,7 @@ QString TreeRecordingFiles::currentFilePath() const
 
 QString TreeRecordingFiles::filePathOf(const QTreeWidgetItem* item)
 {
-    return item ? item->data(kNameColumn, Qt::UserRole).toString() : QString();
+    return item ? item->data(RecordingFilesSearch::kNameColumn, Qt::UserRole).toString() : QString();
 }
 
 void TreeRecordingFiles::onItemActivated(QTreeWidgetItem* item, int)

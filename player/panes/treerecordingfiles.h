@@ -1,32 +1,36 @@
 #pragma once
 
+#include "player/panes/recordingfilessearch.h"
 #include "qtextlib/treewidgetbase.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class QTreeWidgetItem;
 
 // The recordings found by age or by size in the recordings folder and its
 // immediate sub-folders: one checked row per file, newest first; the
-// checked files can be deleted. A search runs on the GUI thread and lets
-// events run after each folder, so a cancel request can arrive; GUI thread
-// only.
+// checked files can be deleted. A search runs on a worker and the rows
+// come in one pass when it ends; a new search replaces a running one,
+// whose result is then dropped. GUI thread only.
 class TreeRecordingFiles : public QT_EXT::TreeWidgetBase
 {
     Q_OBJECT
 public:
     explicit TreeRecordingFiles(QWidget* parent = nullptr);
+    ~TreeRecordingFiles() override;
 
     void initTree() override;
 
-    bool isSearching() const { return m_searching; }
-    // The running search stops before its next file.
-    void cancelSearch() { m_cancel = true; }
+    bool isSearching() const { return m_search != nullptr; }
+    // The running search stops before its next file and shows what it
+    // found until then.
+    void cancelSearch();
+    // Both return at once, with the rows emptied; the found files show
+    // when signal_searchFinished comes.
     // Files last modified on or before `date`.
     void listFilesByDate(const QString& folder, const QDate& date);
     // Files smaller than `maxBytes` (1,024,000 when 0).
@@ -42,17 +46,17 @@ public:
 
 signals:
     void signal_fileActivated(const QString& path);
+    // The rows show the search's files (all, or those found before a cancel).
+    void signal_searchFinished();
 
 protected:
     void onItemActivated(QTreeWidgetItem* item, int column) override;
 
 private:
-    using FileTest = std::function<bool(const QFileInfo&)>;
-    void search(const QString& folder, const FileTest& test);
-    // False when a cancel stopped it.
-    bool searchFolder(const QString& folder, const FileTest& test, QList<QFileInfo>& found);
-    void fillList(QList<QFileInfo> files);
+    void search(const QString& folder, RecordingFilesSearch::FileTest test);
+    // Takes the rows, in one pass.
+    void showFound(const RecordingFilesSearch* search, RecordingFilesSearch::Rows& rows);
 
-    bool m_searching = false;
-    bool m_cancel = false;
+    // The running search, null while none runs.
+    std::shared_ptr<RecordingFilesSearch> m_search;
 };

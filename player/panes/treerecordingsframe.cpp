@@ -1,12 +1,15 @@
 #include "player/panes/treerecordingsframe.h"
 
+#include "player/music/musicwindow.h"
 #include "player/music/programtasks.h"
 #include "player/panes/recordingsdlg.h"
 #include "player/panes/treemusicrecordings.h"
 #include "player/playback/saveaudiofiledlg.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/logcategories.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -44,8 +47,6 @@ TreeRecordingsFrame::TreeRecordingsFrame(QWidget* parent)
     setCenterWidget(m_pages);
     setTopWidget(m_topBar, kRecordingsTopHeight);
 
-    m_separator = new QAction(this);
-    m_separator->setSeparator(true);
     buildListActions();
     buildOptionsActions();
     slot_swCurrentChanged(m_pages->currentIndex());
@@ -75,16 +76,24 @@ QAction* TreeRecordingsFrame::addAction(const QString& text, void (TreeRecording
     return action;
 }
 
-// One separator serves both lists and the Options menu; the lists show
-// their adjacent separators as one.
+// A separator of its own for each place: a menu shows an action once,
+// however often it is added. Adjacent separators show as one.
+QAction* TreeRecordingsFrame::addSeparator()
+{
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    return separator;
+}
+
 void TreeRecordingsFrame::buildListActions()
 {
     QAction* convert = addAction(tr("Convert"), &TreeRecordingsFrame::slot_Convert);
+    QAction* toPlaylist = addAction(tr("Add to playlist"), &TreeRecordingsFrame::slot_addToPlaylist);
     QAction* remove = addAction(tr("Delete"), &TreeRecordingsFrame::slot_Delete);
-    for (TreeMusicRecordings* list : {m_audioList, m_videoList}) {
-        for (QAction* action : {convert, m_separator, m_separator, remove})
-            list->addHiddenAction(action);
-    }
+    for (QAction* action : {convert, addSeparator(), addSeparator(), toPlaylist, addSeparator(), remove})
+        m_audioList->addHiddenAction(action);
+    for (QAction* action : {convert, addSeparator(), addSeparator(), remove})
+        m_videoList->addHiddenAction(action);
 }
 
 // Fixed here: a later change of the clean-up days shows in a new pane.
@@ -97,7 +106,7 @@ void TreeRecordingsFrame::buildOptionsActions()
         return;
     QAction* now = addAction(tr("Delete older than now"), &TreeRecordingsFrame::slot_deleteOlderThanNow);
     now->setStatusTip(tr("Delete recordings older than the number of days as defined in the settings"));
-    m_optionsActions << m_separator << now;
+    m_optionsActions << addSeparator() << now;
 }
 
 TreeMusicRecordings* TreeRecordingsFrame::currentList() const
@@ -117,6 +126,39 @@ void TreeRecordingsFrame::refresh()
     m_audioList->loadAudioRecordings();
     m_videoList->loadVideoRecordings();
     setLoaded();
+}
+
+bool TreeRecordingsFrame::nextFileToPlay(QString& path, QString& title) const
+{
+    path.clear();
+    title.clear();
+    return false;
+}
+
+void TreeRecordingsFrame::streamStopped(const QString& filePath)
+{
+    qCDebug(lcPanes) << "TreeRecordingsFrame::streamStopped" << filePath;
+}
+
+// The pane's files play from the list itself, never by the play command.
+void TreeRecordingsFrame::playSelected()
+{
+    qCDebug(lcPanes) << "TreeRecordingsFrame::playSelected";
+}
+
+// Without the extension: "A - B.mp3" kept as it is would become the song
+// "B.mp3" of a saved playlist.
+BASS::TrackInfoHash TreeRecordingsFrame::recordingTracks(const QStringList& files)
+{
+    BASS::TrackInfoHash tracks;
+    for (const QString& path : files) {
+        const QFileInfo file(path);
+        QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
+        track->SetArtistTitle(file.completeBaseName(), false);
+        track->SetFile(file.absoluteFilePath());
+        tracks.insert(track->GetID(), track);
+    }
+    return tracks;
 }
 
 void TreeRecordingsFrame::slot_buttonAudioClicked()
@@ -160,6 +202,21 @@ void TreeRecordingsFrame::slot_Convert()
 void TreeRecordingsFrame::slot_Delete()
 {
     currentList()->deleteSelected();
+}
+
+// Also with nothing selected: the window then shows the Playlist pane.
+void TreeRecordingsFrame::slot_addToPlaylist()
+{
+    TreeMusicRecordings* list = currentList();
+    MusicWindow* window = MusicWindow::instance();
+    if (!list || !window)
+        return;
+    QStringList files;
+    list->selectedFiles(files);
+    QStringList lines;
+    for (const QSharedPointer<BASS::TrackInfo>& track : recordingTracks(files))
+        lines << track->GetArtistTitle(false);
+    window->addToPlaylist(lines);
 }
 
 void TreeRecordingsFrame::slot_deleteOlderThan()

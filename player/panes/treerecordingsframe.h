@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bassqt/trackinfo.h"
 #include "player/panes/treebaseframe.h"
 
 #include <QFont>
@@ -11,8 +12,9 @@ class QStackedWidget;
 class TreeMusicRecordings;
 
 // The Recordings pane: the audio and the video recordings on disk, one
-// page each, switched by two buttons; the pages' files can be converted or
-// deleted, and old recordings cleaned up. GUI thread only.
+// page each, switched by two buttons; the pages' files can be converted,
+// added to the playlist or deleted, and old recordings cleaned up. GUI
+// thread only.
 class TreeRecordingsFrame : public TreeBaseFrame
 {
     Q_OBJECT
@@ -23,6 +25,16 @@ public:
     void initPane() override;
     // Reads both folders again and marks the pane loaded.
     void refresh();
+    // The window's hooks for played files: the pane names no next file,
+    // and neither a stopped file nor the play command changes it.
+    bool nextFileToPlay(QString& path, QString& title) const;
+    void streamStopped(const QString& filePath);
+    void playSelected();
+
+    // One track per file, by track id (a later file of the same id wins):
+    // "artist - title" from the file name without its extension, the
+    // file's absolute path kept.
+    static BASS::TrackInfoHash recordingTracks(const QStringList& files);
 
     TreeMusicRecordings* audioList() const { return m_audioList; }
     TreeMusicRecordings* videoList() const { return m_videoList; }
@@ -38,6 +50,7 @@ public slots:
     void slot_buttonOptions();
     void slot_Convert();
     void slot_Delete();
+    void slot_addToPlaylist();
     void slot_deleteOlderThan();
     void slot_deleteOlderThanNow();
 
@@ -48,6 +61,7 @@ private:
     QPushButton* addButton(const QString& text, int column);
     TreeMusicRecordings* addList(const QString& name);
     QAction* addAction(const QString& text, void (TreeRecordingsFrame::*slot)());
+    QAction* addSeparator();
     void buildListActions();
     void buildOptionsActions();
     TreeMusicRecordings* currentList() const;
@@ -60,7 +74,6 @@ private:
     QFont m_buttonFont;
     QFont m_currentFont;
     QFrame* m_topBar = nullptr;
-    QAction* m_separator = nullptr;
     TreeMusicRecordings* m_audioList = nullptr;
     TreeMusicRecordings* m_videoList = nullptr;
 };

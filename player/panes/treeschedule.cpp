@@ -160,12 +160,15 @@ void TreeSchedule::storeChanges() const
         window->updateSchedules(removed, true);
 }
 
-// The copy stays alive until the window has stored its own.
+// The removal deleted the schedule's timer, which the copy still names:
+// an auto-start schedule gets a new one. The copy stays alive until the
+// window has stored its own.
 void TreeSchedule::undoRemove()
 {
     if (m_removed.isEmpty())
         return;
     const SchedulePtr schedule = m_removed.takeLast();
+    ScheduleList::updateExternalTask(*schedule);
     if (StationCommands* window = StationCommands::instance())
         window->updateSchedules({schedule.data()}, false);
 }

@@ -45,7 +45,8 @@ public:
     // ones out of them through the window, which saves.
     void storeChanges() const;
     // The last removed schedule back into the program's schedules through
-    // the window; the rows show it once the list is filled again.
+    // the window, with a new timer when it starts the program; the rows
+    // show it once the list is filled again.
     void undoRemove();
 
     // Edit, Delete and, after a removal, Undo.

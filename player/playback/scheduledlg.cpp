@@ -1,17 +1,14 @@
 #include "player/playback/scheduledlg.h"
 
+#include "player/playback/schedulelist.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/preset.h"
 #include "qtextlib/messageboxes.h"
-#include "qtextlib/schedule.h"
-#include "qtextlib/taskscheduler.h"
 #include "qtextlib/widgethelpers.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -25,8 +22,6 @@
 namespace {
 
 const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-// A task with no timed end still gets a run length.
-constexpr unsigned kOpenEndedTaskMinutes = 60;
 
 QCheckBox* checkBox(const QString& text, const QString& objectName, QWidget* parent)
 {
@@ -240,7 +235,7 @@ void ScheduleDlg::accept()
         lblHelp->setText(tr("The start time is not valid."));
         return;
     }
-    if (!takeValues() || !updateTask())
+    if (!takeValues() || !ScheduleList::updateExternalTask(m_schedule))
         return;
     QDialog::accept();
 }
@@ -275,39 +270,4 @@ QList<int> ScheduleDlg::checkedDays() const
             days.append(item->data(0, Qt::UserRole).toInt());
     }
     return days;
-}
-
-// The old timer goes first and its name with it, so a schedule never
-// names a timer that no longer exists. The program path is absolute: the
-// service manager does not start in the folder the program was started from.
-bool ScheduleDlg::updateTask()
-{
-    QT_EXT::TaskScheduler scheduler;
-    if (!m_schedule.externalname.isEmpty()) {
-        scheduler.deleteTask(m_schedule.externalname);
-        m_schedule.externalname.clear();
-    }
-    if (!m_schedule.autoStart)
-        return true;
-    QT_EXT::Schedule task;
-    task.setStartTime(QDateTime(m_schedule.startDate, m_schedule.startTime));
-    task.setDuration(m_schedule.duration ? unsigned(m_schedule.duration / 60) : kOpenEndedTaskMinutes);
-    if (m_schedule.frequency == Dravik::Schedule::kDaily)
-        task.setDaily();
-    else if (m_schedule.frequency == Dravik::Schedule::kWeekly)
-        task.setWeekly(m_schedule.days);
-    task.setCreator(QStringLiteral("Velmora 1.80"));
-    task.setApplicationName(QCoreApplication::applicationFilePath());
-    task.setParameters(QStringLiteral("/scheduled"));
-    if (scheduler.createTask(task)) {
-        m_schedule.externalname = task.name();
-        return true;
-    }
-    const QString reason = scheduler.errorText();
-    // A task that failed half way leaves unit files that nothing would remove.
-    if (!task.name().isEmpty())
-        scheduler.deleteTask(task.name());
-    QT_EXT::showInformation(tr("Failed to create scheduled task") + QLatin1String(".\n") + reason);
-    m_schedule.autoStart = false;
-    return false;
 }

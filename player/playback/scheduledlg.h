@@ -43,9 +43,6 @@ private:
     // False when the question about a missing duration is not answered Yes.
     bool takeValues();
     QList<int> checkedDays() const;
-    // Replaces the schedule's timer; false, with the reason shown, when
-    // the new one cannot be made.
-    bool updateTask();
 
     QLabel* lblStartDate;
     QLabel* lblStartTime;

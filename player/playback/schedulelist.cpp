@@ -8,6 +8,7 @@
 #include "player/storage/presets.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/schedule.h"
 #include "qtextlib/taskscheduler.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QTimer>
 
 namespace {
+
+// A task with no timed end still gets a run length.
+constexpr unsigned kOpenEndedTaskMinutes = 60;
 
 QDateTime minuteOf(const QDateTime& when)
 {
@@ -173,6 +177,41 @@ void ScheduleList::deleteExternalTask(const QString& taskName)
         QT_EXT::showInformation(tr("The scheduled task %1 is not Velmora's and was left alone.").arg(taskName));
     else
         QT_EXT::showInformation(tr("Failed to delete external task.") + QLatin1Char('\n') + scheduler.errorText());
+}
+
+// The old timer goes first and its name with it, so a schedule never
+// names a timer that no longer exists. The program path is absolute: the
+// service manager does not start in the folder the program was started from.
+bool ScheduleList::updateExternalTask(Dravik::Schedule& schedule)
+{
+    QT_EXT::TaskScheduler scheduler;
+    if (!schedule.externalname.isEmpty()) {
+        scheduler.deleteTask(schedule.externalname);
+        schedule.externalname.clear();
+    }
+    if (!schedule.autoStart)
+        return true;
+    QT_EXT::Schedule task;
+    task.setStartTime(QDateTime(schedule.startDate, schedule.startTime));
+    task.setDuration(schedule.duration ? unsigned(schedule.duration / 60) : kOpenEndedTaskMinutes);
+    if (schedule.frequency == Dravik::Schedule::kDaily)
+        task.setDaily();
+    else if (schedule.frequency == Dravik::Schedule::kWeekly)
+        task.setWeekly(schedule.days);
+    task.setCreator(QStringLiteral("Velmora 1.80"));
+    task.setApplicationName(QCoreApplication::applicationFilePath());
+    task.setParameters(QStringLiteral("/scheduled"));
+    if (scheduler.createTask(task)) {
+        schedule.externalname = task.name();
+        return true;
+    }
+    const QString reason = scheduler.errorText();
+    // A task that failed half way leaves unit files that nothing would remove.
+    if (!task.name().isEmpty())
+        scheduler.deleteTask(task.name());
+    QT_EXT::showInformation(tr("Failed to create scheduled task") + QLatin1String(".\n") + reason);
+    schedule.autoStart = false;
+    return false;
 }
 
 ScheduleList::SchedulePtr ScheduleList::find(quint32 id) const

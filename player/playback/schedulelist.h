@@ -56,6 +56,11 @@ public:
     void removeSchedules(const QList<Dravik::Schedule*>& schedules);
     // A failure is shown; the caller goes on all the same.
     void deleteExternalTask(const QString& taskName);
+    // The user timer that starts the program for the schedule: the old
+    // one goes, a new one comes when auto start is on and the schedule
+    // names it. On failure the reason is shown, auto start is turned off
+    // and false returned.
+    static bool updateExternalTask(Dravik::Schedule& schedule);
 
     // ---- queries ------------------------------------------------------------------
 

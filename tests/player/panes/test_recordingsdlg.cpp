@@ -1,11 +1,13 @@
 #include "player/panes/recordingsdlg.h"
 #include "player/panes/treerecordingfiles.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/panes/searchgate.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -15,7 +17,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace StreamTesting;
@@ -57,6 +59,14 @@ QPushButton* button(RecordingsDlg& dialog, const char* name)
 QList<QAction*> menuActions(RecordingsDlg& dialog, const char* name)
 {
     return dialog.findChild<QToolButton*>(QLatin1String(name))->menu()->actions();
+}
+
+// Runs the dialog's search entry and waits for the rows.
+bool searched(RecordingsDlg& dialog, const char* menu, int entry)
+{
+    QSignalSpy finished(files(dialog), &TreeRecordingFiles::signal_searchFinished);
+    menuActions(dialog, menu).at(entry)->trigger();
+    return finished.wait(30000);
 }
 
 QStringList texts(const QList<QAction*>& actions)
@@ -132,7 +142,7 @@ private slots:
         makeFile(QStringLiteral("Station/28 days.mp3"), "x", daysAgo(28));
         makeFile(QStringLiteral("Station/27 days.mp3"), "x", daysAgo(27));
         RecordingsDlg dialog;
-        menuActions(dialog, "btSearchByDate").at(entry)->trigger();
+        QVERIFY(searched(dialog, "btSearchByDate", entry));
         QTEST(rowNames(dialog), "found");
     }
 
@@ -141,20 +151,30 @@ private slots:
         makeFile(QStringLiteral("a/small.mp3"), QByteArray(511999, 'x'), daysAgo(1));
         makeFile(QStringLiteral("a/limit.mp3"), QByteArray(512000, 'x'), daysAgo(1));
         RecordingsDlg dialog;
-        menuActions(dialog, "btFindSmallFiles").at(1)->trigger();
+        QVERIFY(searched(dialog, "btFindSmallFiles", 1));
         QCOMPARE(rowNames(dialog), QStringList({"small.mp3"}));
     }
 
+    // Held at its third folder, the search has found one file when the
+    // second click stops it.
     void aSecondMenuClickDuringASearchStopsItAndStartsNone()
     {
         for (int folder = 0; folder < 6; ++folder)
             makeFile(QStringLiteral("f%1/old.mp3").arg(folder), "x", daysAgo(40 + folder));
         RecordingsDlg dialog;
-        QTimer::singleShot(0, &dialog, [&] { menuActions(dialog, "btFindSmallFiles").at(0)->trigger(); });
-        menuActions(dialog, "btSearchByDate").at(0)->trigger();
+        QSignalSpy finished(files(dialog), &TreeRecordingFiles::signal_searchFinished);
+        {
+            SearchGate gate(3);
+            menuActions(dialog, "btSearchByDate").at(0)->trigger();
+            QVERIFY(TestSupport::waitFor([&] { return gate.isHolding(); }, 30000));
+            menuActions(dialog, "btFindSmallFiles").at(0)->trigger();
+            QVERIFY(files(dialog)->isSearching());
+        }
+        QVERIFY(finished.wait(30000));
         QVERIFY(!files(dialog)->isSearching());
-        QVERIFY(files(dialog)->topLevelItemCount() < 6);
-        menuActions(dialog, "btSearchByDate").at(0)->trigger();
+        QCOMPARE(files(dialog)->topLevelItemCount(), 1);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(searched(dialog, "btSearchByDate", 0));
         QCOMPARE(files(dialog)->topLevelItemCount(), 6);
     }
 
@@ -162,7 +182,7 @@ private slots:
     {
         makeFile(QStringLiteral("a/short.mp3"), m_shortMp3, daysAgo(1));
         RecordingsDlg dialog;
-        menuActions(dialog, "btFindSmallFiles").at(0)->trigger();
+        QVERIFY(searched(dialog, "btFindSmallFiles", 0));
         files(dialog)->setCurrentItem(files(dialog)->topLevelItem(0));
         QPushButton* play = button(dialog, "btPlay");
         play->click();
@@ -185,7 +205,7 @@ private slots:
         RecordingsDlg dialog;
         button(dialog, "btPlay")->click();
         QCOMPARE(button(dialog, "btPlay")->text(), QStringLiteral("Play"));
-        menuActions(dialog, "btFindSmallFiles").at(0)->trigger();
+        QVERIFY(searched(dialog, "btFindSmallFiles", 0));
         emit files(dialog)->itemActivated(files(dialog)->topLevelItem(0), 0);
         QCOMPARE(button(dialog, "btPlay")->text(), QStringLiteral("Stop"));
     }
@@ -196,7 +216,7 @@ private slots:
         makeFile(QStringLiteral("a/two.mp3"), "x", daysAgo(2));
         makeFile(QStringLiteral("a/three.mp3"), "x", daysAgo(3));
         RecordingsDlg dialog;
-        menuActions(dialog, "btFindSmallFiles").at(0)->trigger();
+        QVERIFY(searched(dialog, "btFindSmallFiles", 0));
         files(dialog)->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
         button(dialog, "btCheckAll")->click();
         QCOMPARE(files(dialog)->topLevelItem(0)->checkState(0), Qt::Unchecked);
@@ -209,7 +229,7 @@ private slots:
         const QString one = makeFile(QStringLiteral("a/one.mp3"), "x", daysAgo(1));
         const QString two = makeFile(QStringLiteral("a/two.mp3"), "x", daysAgo(2));
         RecordingsDlg dialog;
-        menuActions(dialog, "btFindSmallFiles").at(0)->trigger();
+        QVERIFY(searched(dialog, "btFindSmallFiles", 0));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
         button(dialog, "btDelete")->click();

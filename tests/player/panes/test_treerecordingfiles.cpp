@@ -1,15 +1,20 @@
 #include "player/panes/treerecordingfiles.h"
+#include "tests/player/panes/searchgate.h"
 #include "tests/support/filecontents.h"
+#include "tests/support/guistallprobe.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThreadPool>
 #include <QTreeWidgetItem>
+
+#include <functional>
 
 using TestSupport::ModalBoxHelper;
 
@@ -33,6 +38,32 @@ QStringList names(const TreeRecordingFiles& tree)
         list << tree.topLevelItem(row)->text(0);
     return list;
 }
+
+// Starts a search and waits for its rows.
+bool searched(TreeRecordingFiles& tree, const std::function<void()>& start)
+{
+    QSignalSpy finished(&tree, &TreeRecordingFiles::signal_searchFinished);
+    start();
+    return finished.wait(30000);
+}
+
+bool smallFilesListed(TreeRecordingFiles& tree, const QString& folder, qint64 limit = 0)
+{
+    return searched(tree, [&] { tree.listSmallFiles(folder, limit); });
+}
+
+bool isNewestFirst(const TreeRecordingFiles& tree)
+{
+    for (int row = 1; row < tree.topLevelItemCount(); ++row) {
+        const QFileInfo above(TreeRecordingFiles::filePathOf(tree.topLevelItem(row - 1)));
+        if (above.lastModified() < QFileInfo(TreeRecordingFiles::filePathOf(tree.topLevelItem(row))).lastModified())
+            return false;
+    }
+    return true;
+}
+
+const int kLargeFolders = 50;
+const int kFilesPerLargeFolder = 400;
 
 QStringList checkedNames(const TreeRecordingFiles& tree)
 {
@@ -66,7 +97,7 @@ private slots:
         makeSizedFile(path("a/long before.ogg"), 10, daysBack(40));
         TreeRecordingFiles tree;
         tree.initTree();
-        tree.listFilesByDate(m_folder.path(), QDate::currentDate().addDays(-7));
+        QVERIFY(searched(tree, [&] { tree.listFilesByDate(m_folder.path(), QDate::currentDate().addDays(-7)); }));
         QCOMPARE(names(tree), QStringList({"on the day.mp3", "long before.ogg"}));
     }
 
@@ -86,7 +117,7 @@ private slots:
         makeSizedFile(path("a/512000.mp3"), 512000, daysBack(1));
         makeSizedFile(path("a/1024000.mp3"), 1024000, daysBack(1));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), limit);
+        QVERIFY(smallFilesListed(tree, m_folder.path(), limit));
         QTEST(names(tree), "found");
     }
 
@@ -98,7 +129,7 @@ private slots:
         makeSizedFile(path(".hidden/hidden.mp3"), 10, daysBack(4));
         makeSizedFile(path("sub/notes.txt"), 10, daysBack(5));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         QCOMPARE(names(tree), QStringList({"top.aac", "song.wma"}));
     }
 
@@ -108,7 +139,7 @@ private slots:
         makeSizedFile(path("b/newer.ogg"), 700, daysBack(1));
         TreeRecordingFiles tree;
         tree.initTree();
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         QCOMPARE(names(tree), QStringList({"newer.ogg", "older.mp3"}));
         QCOMPARE(checkedNames(tree), names(tree));
         const QTreeWidgetItem* row = tree.topLevelItem(1);
@@ -122,28 +153,82 @@ private slots:
     void aMissingFolderGivesAnEmptyList()
     {
         TreeRecordingFiles tree;
-        tree.listSmallFiles(path("no such folder"), 0);
+        QVERIFY(smallFilesListed(tree, path("no such folder")));
         QCOMPARE(tree.topLevelItemCount(), 0);
         QVERIFY(!tree.isSearching());
     }
 
-    // The cancel arrives while the search lets events run after a folder.
+    // Held at its third folder (the searched one is the first), the search
+    // has found the file of the first sub-folder only.
     void aCancelledSearchShowsWhatItFoundAndTheNextRunsToItsEnd()
     {
         for (int folder = 0; folder < 5; ++folder)
             makeSizedFile(path(QStringLiteral("f%1/song.mp3").arg(folder)), 10, daysBack(folder + 1));
         TreeRecordingFiles tree;
-        bool searchingWhenCancelled = false;
-        QTimer::singleShot(0, &tree, [&] {
-            searchingWhenCancelled = tree.isSearching();
+        QSignalSpy finished(&tree, &TreeRecordingFiles::signal_searchFinished);
+        {
+            SearchGate gate(3);
+            tree.listSmallFiles(m_folder.path(), 0);
+            QVERIFY(tree.isSearching());
+            QVERIFY(TestSupport::waitFor([&] { return gate.isHolding(); }, 30000));
             tree.cancelSearch();
-        });
-        tree.listSmallFiles(m_folder.path(), 0);
-        QVERIFY(searchingWhenCancelled);
+        }
+        QVERIFY(finished.wait(30000));
         QVERIFY(!tree.isSearching());
-        QVERIFY(tree.topLevelItemCount() < 5);
-        tree.listSmallFiles(m_folder.path(), 0);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         QCOMPARE(tree.topLevelItemCount(), 5);
+        QCOMPARE(finished.count(), 2);
+    }
+
+    // The rows come from the worker; the window's 10 ms timer keeps firing.
+    void aLargeFolderIsSearchedWithoutStallingTheWindow()
+    {
+        makeLargeFolder();
+        TreeRecordingFiles tree;
+        tree.initTree();
+        tree.show();
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        QVERIFY(smallFilesListed(tree, largeFolder()));
+        probe.stop();
+        QCOMPARE(tree.topLevelItemCount(), kLargeFolders * kFilesPerLargeFolder);
+        QVERIFY(isNewestFirst(tree));
+        QVERIFY2(probe.longestStallMs() < 20, qPrintable(QString::number(probe.longestStallMs())));
+    }
+
+    void aCancelHalfwayGivesTheSortedPartOfALargeFolder()
+    {
+        makeLargeFolder();
+        TreeRecordingFiles tree;
+        QSignalSpy finished(&tree, &TreeRecordingFiles::signal_searchFinished);
+        {
+            SearchGate gate(kLargeFolders / 2);
+            tree.listSmallFiles(largeFolder(), 0);
+            QVERIFY(TestSupport::waitFor([&] { return gate.isHolding(); }, 30000));
+            tree.cancelSearch();
+        }
+        QVERIFY(finished.wait(30000));
+        QVERIFY(tree.topLevelItemCount() > 0);
+        QVERIFY(tree.topLevelItemCount() < kLargeFolders * kFilesPerLargeFolder);
+        QVERIFY(isNewestFirst(tree));
+    }
+
+    // The first search may end before or after the second: its rows never show.
+    void aSecondSearchReplacesARunningOne()
+    {
+        makeLargeFolder();
+        makeSizedFile(path("small/only.mp3"), 10, daysBack(1));
+        TreeRecordingFiles tree;
+        QSignalSpy finished(&tree, &TreeRecordingFiles::signal_searchFinished);
+        tree.listSmallFiles(largeFolder(), 0);
+        tree.listSmallFiles(path("small"), 0);
+        QVERIFY(finished.wait(30000));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(names(tree), QStringList({"only.mp3"}));
+        QVERIFY(!tree.isSearching());
     }
 
     void toggleChecksFlipsEachRowOnItsOwn()
@@ -152,7 +237,7 @@ private slots:
         makeSizedFile(path("a/two.mp3"), 10, daysBack(2));
         makeSizedFile(path("a/three.mp3"), 10, daysBack(3));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         tree.topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         tree.toggleChecks();
         QCOMPARE(checkedNames(tree), QStringList({"two.mp3"}));
@@ -163,7 +248,7 @@ private slots:
         const QString kept = makeSizedFile(path("a/kept.mp3"), 10, daysBack(1));
         const QString gone = makeSizedFile(path("a/gone.mp3"), 10, daysBack(2));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         tree.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::No);
@@ -182,7 +267,7 @@ private slots:
         const QString vanished = makeSizedFile(path("a/vanished.mp3"), 10, daysBack(1));
         makeSizedFile(path("a/deleted.mp3"), 10, daysBack(2));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         QVERIFY(QFile::remove(vanished));
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
@@ -197,7 +282,7 @@ private slots:
     {
         makeSizedFile(path("a/one.mp3"), 10, daysBack(1));
         TreeRecordingFiles tree;
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         tree.toggleChecks();
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::Yes);
@@ -211,7 +296,7 @@ private slots:
         const QString file = makeSizedFile(path("a/one.mp3"), 10, daysBack(1));
         TreeRecordingFiles tree;
         tree.initTree();
-        tree.listSmallFiles(m_folder.path(), 0);
+        QVERIFY(smallFilesListed(tree, m_folder.path()));
         QSignalSpy activated(&tree, &TreeRecordingFiles::signal_fileActivated);
         emit tree.itemActivated(tree.topLevelItem(0), 0);
         QCOMPARE(activated.count(), 1);
@@ -222,8 +307,27 @@ private slots:
 
 private:
     QString path(const QString& relative) const { return m_folder.filePath(relative); }
+    QString largeFolder() const { return m_largeFolder.path(); }
+
+    // Made once: 50 folders of 400 small recordings, each a minute older
+    // than the one before.
+    void makeLargeFolder()
+    {
+        QVERIFY(m_largeFolder.isValid());
+        if (QDir(largeFolder()).count() > 2)
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int folder = 0; folder < kLargeFolders; ++folder) {
+            for (int file = 0; file < kFilesPerLargeFolder; ++file) {
+                const int index = folder * kFilesPerLargeFolder + file;
+                const QString name = QStringLiteral("%1/s%2/r%3.mp3").arg(largeFolder()).arg(folder).arg(file);
+                QVERIFY(TestSupport::writeFile(name, "x", now.addSecs(-60 * ((index * 7919) % 20000))));
+            }
+        }
+    }
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_largeFolder;
 };
 
 VELMORA_TEST_MAIN(TestTreeRecordingFiles)

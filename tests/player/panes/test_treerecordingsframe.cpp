@@ -1,8 +1,15 @@
+#include "bassqt/trackinfo.h"
 #include "player/mainwindow/saffrel.h"
+#include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treemusicrecordings.h"
 #include "player/panes/treerecordingsframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/playback/streamtesting.h"
+#include "tests/support/filecontents.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/urlcatcher.h"
@@ -17,17 +24,17 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 
+using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
 using TestSupport::PopupMenuHelper;
 
 namespace {
 
+// Written out before its time is set: the write at closing would make
+// every recording's time now, and the newest-first order a matter of luck.
 void writeRecording(const QString& path, int ageSeconds)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data");
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    QVERIFY(TestSupport::writeFile(path, "data", QDateTime::currentDateTime().addSecs(-ageSeconds)));
 }
 
 // The rows under the list's folder, in the order shown.
@@ -38,6 +45,42 @@ QStringList shownNames(const TreeMusicRecordings& list)
     for (int row = 0; row < list.model()->rowCount(root); ++row)
         names << list.model()->index(row, 0, root).data().toString();
     return names;
+}
+
+// The entries as the menu shows them: "-" for a separator, adjacent ones
+// once, none at either end.
+QStringList shownEntries(const PopupMenuHelper& menu)
+{
+    QStringList shown;
+    for (const PopupMenuHelper::Entry& entry : menu.entries()) {
+        if (!entry.separator)
+            shown << entry.text;
+        else if (!shown.isEmpty() && shown.last() != QLatin1String("-"))
+            shown << QStringLiteral("-");
+    }
+    if (!shown.isEmpty() && shown.last() == QLatin1String("-"))
+        shown.removeLast();
+    return shown;
+}
+
+// Selects the rows under the list's folder whose names are given.
+void selectRows(TreeMusicRecordings& list, const QStringList& names)
+{
+    const QModelIndex root = list.rootIndex();
+    for (int row = 0; row < list.model()->rowCount(root); ++row) {
+        const QModelIndex index = list.model()->index(row, 0, root);
+        if (names.contains(index.data().toString()))
+            list.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+QStringList playlistTexts(const TreeArtistPlaylistFrame& playlist)
+{
+    QStringList texts;
+    for (const TreeArtistPlaylistFrame::TrackPtr& track : playlist.tracks())
+        texts << track->GetArtistTitle(false);
+    texts.sort();
+    return texts;
 }
 
 QStringList recordingsOptionTexts(const TreeRecordingsFrame& frame)
@@ -72,6 +115,14 @@ private slots:
         writeRecording(video + "/clip.mp4", 10);
         AppSettings::instance().SetMusicRecordingsFolder(music);
         AppSettings::instance().SetVideoRecordingsFolder(video);
+    }
+
+    // Back to the shared folders, also after a test that failed.
+    void cleanup()
+    {
+        setMainWindow(nullptr);
+        AppSettings::instance().SetMusicRecordingsFolder(m_folders.filePath("music"));
+        AppSettings::instance().SetVideoRecordingsFolder(m_folders.filePath("video"));
     }
 
     void theAudioPageComesFirstWithItsButtonBold()
@@ -162,9 +213,10 @@ private slots:
         QTest::addColumn<bool>("audio");
         QTest::addColumn<bool>("withFolder");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("audio files") << true << false << QStringList{"Convert", "Delete"};
-        QTest::newRow("video files") << false << false << QStringList{"Convert", "Delete"};
-        QTest::newRow("a folder among them") << true << true << QStringList{"Open", "Copy Path"};
+        QTest::newRow("audio files") << true << false
+                                     << QStringList{"Convert", "-", "Add to playlist", "-", "Delete"};
+        QTest::newRow("video files") << false << false << QStringList{"Convert", "-", "Delete"};
+        QTest::newRow("a folder among them") << true << true << QStringList{"Open", "-", "Copy Path"};
     }
 
     void theMenuOffersTheFilesActionsOrTheFirstFolder()
@@ -186,7 +238,7 @@ private slots:
         }
         PopupMenuHelper menu;
         QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }));
-        QCOMPARE(menu.texts(), entries);
+        QCOMPARE(shownEntries(menu), entries);
     }
 
     void aFoldersPathIsCopiedOrOpened()
@@ -246,6 +298,154 @@ private slots:
         QFile::remove(path);
     }
 
+    void eachPageShowsTheKindsOfItsFilters_data()
+    {
+        QTest::addColumn<bool>("audio");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList audioFiles {"a.mp3", "b.wma", "c.ogg", "d.aac", "f.flac"};
+        QTest::newRow("audio") << true << audioFiles;
+        QTest::newRow("video") << false << (QStringList(audioFiles) << "g.mp4" << "h.wmv");
+    }
+
+    void eachPageShowsTheKindsOfItsFilters()
+    {
+        QFETCH(bool, audio);
+        QFETCH(QStringList, shown);
+        const QString folder = m_folders.filePath("kinds");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* name : {"a.mp3", "b.wma", "c.ogg", "d.aac", "e.txt", "f.flac", "g.mp4", "h.wmv"})
+            writeRecording(folder + "/" + name, 10);
+        AppSettings::instance().SetMusicRecordingsFolder(folder);
+        AppSettings::instance().SetVideoRecordingsFolder(folder);
+        TreeRecordingsFrame frame;
+        frame.refresh();
+        TreeMusicRecordings* list = audio ? frame.audioList() : frame.videoList();
+        const auto sortedNames = [list] {
+            QStringList names = shownNames(*list);
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sortedNames(), shown, 30000);
+    }
+
+    // Rows: "artist|title|file" (the file under the test's folder), sorted.
+    void recordingsBecomeTracksByTheirFileNames_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("tracks");
+        QTest::newRow("artist and title") << QStringList{"A - B.mp3"} << QStringList{"A|B|A - B.mp3"};
+        QTest::newRow("two folders") << QStringList{"x/A - B.mp3", "y/C - D.ogg"}
+                                     << QStringList{"A|B|x/A - B.mp3", "C|D|y/C - D.ogg"};
+        QTest::newRow("no separator") << QStringList{"Song.flac"} << QStringList{"Song||Song.flac"};
+        QTest::newRow("the same song twice") << QStringList{"x/A - B.mp3", "y/A - B.ogg"}
+                                             << QStringList{"A|B|y/A - B.ogg"};
+        QTest::newRow("nothing") << QStringList() << QStringList();
+    }
+
+    void recordingsBecomeTracksByTheirFileNames()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, tracks);
+        const QDir folder(m_folders.path());
+        QStringList paths;
+        for (const QString& file : files)
+            paths << folder.filePath(file);
+        QStringList made;
+        const BASS::TrackInfoHash found = TreeRecordingsFrame::recordingTracks(paths);
+        for (auto track = found.cbegin(); track != found.cend(); ++track) {
+            QCOMPARE(track.key(), track.value()->GetID());
+            made << QStringList{track.value()->GetArtist(), track.value()->GetTitle(),
+                                folder.relativeFilePath(track.value()->GetFile())}
+                        .join('|');
+            QVERIFY(QFileInfo(track.value()->GetFile()).isAbsolute());
+        }
+        made.sort();
+        QCOMPARE(made, tracks);
+    }
+
+    // Also with nothing selected: the Playlist pane becomes current.
+    void addToPlaylistHandsTheSelectedRecordingsToThePlaylistPane_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("one recording") << QStringList{"A - B.mp3"} << QStringList{"A - B"};
+        QTest::newRow("two recordings") << QStringList{"A - B.mp3", "C - D.flac"} << QStringList{"A - B", "C - D"};
+        QTest::newRow("nothing selected") << QStringList() << QStringList();
+    }
+
+    void addToPlaylistHandsTheSelectedRecordingsToThePlaylistPane()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, entries);
+        const QString folder = m_folders.filePath("playlist");
+        QVERIFY(QDir().mkpath(folder));
+        writeRecording(folder + "/A - B.mp3", 20);
+        writeRecording(folder + "/C - D.flac", 10);
+        AppSettings::instance().SetMusicRecordingsFolder(folder);
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
+        TreeRecordingsFrame* pane = window.recordingsFrame();
+        QVERIFY(pane);
+        pane->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(*pane->audioList()).size(), 2, 30000);
+        selectRows(*pane->audioList(), selected);
+        PopupMenuHelper menu;
+        TreeMusicRecordings* list = pane->audioList();
+        QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }, "Add to playlist"));
+        QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::PlaylistPane));
+        QCOMPARE(playlistTexts(*window.playlistFrame()), entries);
+    }
+
+    void thePaneNamesNoNextFile()
+    {
+        TreeRecordingsFrame frame;
+        QString path = QStringLiteral("old path");
+        QString title = QStringLiteral("old title");
+        QVERIFY(!frame.nextFileToPlay(path, title));
+        QVERIFY(path.isEmpty());
+        QVERIFY(title.isEmpty());
+    }
+
+    // The window tells the pane of the stopped file, which changes nothing.
+    void stoppingAPlayedRecordingReachesThePaneAndLeavesItAsItWas()
+    {
+        QVERIFY(StreamTesting::openAudioLibrary());
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
+        TreeRecordingsFrame* pane = window.recordingsFrame();
+        pane->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(*pane->audioList()).size(), 3, 30000);
+        const QString file = MediaFixtures::path(MediaFixtures::Mp3);
+        TestSupport::LogCapture log;
+        QVERIFY(window.playRecordingFile(file));
+        AppStream* stream = window.currentStream();
+        QVERIFY(stream && stream->IsLocalFile());
+        QCOMPARE(log.linesStartingWith("TreeRecordingsFrame::streamStopped").size(), 0);
+        window.stopStreams(false, false);
+        const QStringList stopped = log.linesStartingWith("TreeRecordingsFrame::streamStopped");
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY2(stopped.first().contains(file), qPrintable(stopped.first()));
+        QVERIFY(pane->isLoaded());
+        QCOMPARE(pane->pages()->currentWidget(), static_cast<QWidget*>(pane->audioList()));
+        QCOMPARE(shownNames(*pane->audioList()).size(), 3);
+    }
+
+    // The play command asks the pane, which plays nothing.
+    void thePlayCommandOnThePanePlaysNothing()
+    {
+        Saffrel window;
+        window.tabsFrame->openPanes();
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
+        TestSupport::LogCapture log;
+        window.slot_connectSelectedStation();
+        QCOMPARE(log.linesStartingWith("TreeRecordingsFrame::playSelected").size(), 1);
+        QVERIFY(!window.currentStream());
+    }
+
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
@@ -256,6 +456,8 @@ private slots:
         window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
         QCOMPARE(window.tabsFrame->currentPane(), pane);
     }
+
+    void cleanupTestCase() { BASS::CBass::Free(); }
 
 private:
     QTemporaryDir m_folders;

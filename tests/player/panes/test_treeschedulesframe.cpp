@@ -4,8 +4,11 @@
 #include "player/panes/treetabsframe.h"
 #include "player/playback/scheduledlg.h"
 #include "player/playback/schedulelist.h"
+#include "player/storage/stationevents.h"
 #include "qtextlib/stringhash.h"
 #include "tests/player/playback/scheduletesting.h"
+#include "tests/support/fakesystemctl.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
@@ -36,6 +39,14 @@ QStringList programStations()
         names << schedule->preset.stationName();
     names.sort();
     return names;
+}
+
+int timerEnables(const TestSupport::FakeSystemctl& systemctl)
+{
+    int enables = 0;
+    for (const QString& call : systemctl.calls())
+        enables += call.startsWith("--user enable --now ") ? 1 : 0;
+    return enables;
 }
 
 QList<Schedule*> programSchedules()
@@ -159,6 +170,65 @@ private slots:
         QCOMPARE(programStations(), QStringList({"A", "B"}));
         QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(programStations(), QStringList({"A", "B"}));
+    }
+
+    // The removal deleted the schedule's timer; the undo makes a new one
+    // for an auto-start schedule and the schedules file names it.
+    void anUndoneRemovalStartsTheProgramAgain_data()
+    {
+        QTest::addColumn<bool>("autoStart");
+        QTest::newRow("auto start on") << true;
+        QTest::newRow("auto start off") << false;
+    }
+
+    void anUndoneRemovalStartsTheProgramAgain()
+    {
+        QFETCH(bool, autoStart);
+        TestSupport::FakeSystemctl systemctl;
+        Saffrel window;
+        setMainWindow(&window);
+        Schedule stored = storedDailySchedule("Jazz FM");
+        stored.autoStart = autoStart;
+        QVERIFY(ScheduleList::updateExternalTask(stored));
+        const QString removedTimer = stored.externalname;
+        ScheduleList::instance().addSchedule(stored, false);
+        TreeSchedulesFrame frame;
+        frame.initPane();
+        frame.refreshSchedules(programSchedules());
+        TreeSchedule* tree = frame.scheduleTree();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        TestSupport::ModalBoxHelper boxes;
+        boxes.answer(QMessageBox::Yes);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(programStations(), QStringList());
+        QVERIFY(removedTimer.isEmpty() || !ScheduleTesting::hasTask(removedTimer));
+        const int enablesBefore = timerEnables(systemctl);
+        QSignalSpy marks(&StationEvents::instance(), &StationEvents::scheduledChanged);
+
+        QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(programStations(), QStringList{"Jazz FM"});
+        const Schedule* restored = programSchedules().first();
+        QCOMPARE(restored->autoStart, autoStart);
+        QCOMPARE(timerEnables(systemctl), enablesBefore + (autoStart ? 1 : 0));
+        if (autoStart) {
+            QVERIFY(ScheduleTesting::hasTask(restored->externalname));
+            QVERIFY(systemctl.calls().contains("--user enable --now "
+                                               + Win::TaskFolder::unitOf(restored->externalname) + ".timer"));
+            const QString file = QString::fromUtf8(TestSupport::fileContents(ScheduleList::instance().filePath()));
+            QVERIFY(file.contains("<externalname>" + restored->externalname + "</externalname>"));
+        } else {
+            QVERIFY(restored->externalname.isEmpty());
+        }
+        QCOMPARE(marks.count(), 1);
+        QCOMPARE(marks.first().at(0).toString(), stored.preset.stationId());
+        QCOMPARE(marks.first().at(1).toBool(), true);
+        frame.refreshSchedules(programSchedules());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QString("Jazz FM"));
+        // Its timer goes while the fake service manager is there.
+        const QString timer = restored->externalname;
+        ScheduleList::instance().removeSchedules(programSchedules());
+        QVERIFY(timer.isEmpty() || !ScheduleTesting::hasTask(timer));
     }
 
     void aDoubleClickEditsTheRowsSchedule()
