@@ -1070,8 +1070,6 @@ public:
     void refreshBitrate(AppStream* stream);
     // "<type> <mode> <bitrate>" of the stream's channel.
     static QString streamFormatText(AppStream* stream);
-    // The artist's page on the Last.fm web site.
-    static QString artistPageUrl(const QString& artist);
     // Stopped is false for a failed connect and for the end of a track of
     // a stream that plays on (Last.fm, track lists).
     void showStoppedState(AppStream* stream, bool stopped);

@@ -4,7 +4,6 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "bassqt/lastfm.h"
 #include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "bassqt/trackinfo.h"
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QUrl>
 
 namespace {
 
@@ -40,12 +38,6 @@ void chooseNames(AppStream* stream, QString& name, QString& header)
 }
 
 } // namespace
-
-QString Saffrel::artistPageUrl(const QString& artist)
-{
-    return BASS::LastFM::siteUrl() + QStringLiteral("/music/") + QString::fromLatin1(QUrl::toPercentEncoding(artist)) +
-           QStringLiteral("/+wiki");
-}
 
 void Saffrel::showTrackInfo(AppStream* stream)
 {
