@@ -100,6 +100,7 @@ class ScheduleList;
 class StationForms;
 class TreeArtistPlaylistFrame;
 class TreeArtistTracksFrame;
+class TreeSearchBrowserFrame;
 class TreeWishListFrame;
 class TreeBase;
 class TreeBaseStations;
@@ -1791,7 +1792,15 @@ public:
     bool playVideo(const QString& id, int mode);
     void searchYouTube(const QString& text, bool useCompanion);
     // The track, else the current song; Ctrl held leaves the video player out.
-    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion);
+    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion) override;
+    // The Websites pane's Google page; the flag is that page's.
+    void searchGoogle(const QString& text, bool flag) override;
+    // The track, else the current song; nothing without either.
+    void searchGoogleForTrack(const BASS::TrackInfo* track, bool flag) override;
+    void showLastFMPage(const QString& text) override;
+    // The track's "artist - title", else the current song's; empty
+    // without either.
+    QString songTextOf(const BASS::TrackInfo* track);
     // Without Ctrl in the outside browser; with it on the TuneIn page,
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);
@@ -1819,7 +1828,7 @@ public:
     bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
 
 public slots:
-    void slot_addToWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const BASS::TrackInfo* track) override;
     // Stops the open track-list stream and plays the file as a station.
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
@@ -1916,12 +1925,17 @@ public:
     // video entry is looked up on the video site when played.
     void addTextToPlaylist(const QString& text, bool video);
     void showArtistTracks(const QString& artist) override;
+    // The track's artist; the flag is the Music pane search's, which has
+    // no use for it.
+    void showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag) override;
     void showArtistAlbums(const QString& artist);
     // The Currently Playing pane looks the song's lyrics up.
     void showSongLyrics(const QString& artist, const QString& title);
 
 private:
     TreeArtistTracksFrame* musicPaneFor(const QString& artist);
+    // The Websites pane made current; null when it is not open.
+    TreeSearchBrowserFrame* showWebsitesPane();
     void connectSleepTimer();
     void connectTrackNavigation();
     // Marks the Playlist pane's next entry and asks for it to be played;
@@ -1944,9 +1958,6 @@ public:
     int queuedPlayerCommands() const { return m_playerCommands.size(); }
     // The track history's mark of the track follows its bookmark flag.
     void updateTrackBookmarkViews(const BASS::TrackInfo* track);
-    // The one key of a song bookmark: the track's id, else the id its
-    // artist and title give.
-    static QString songBookmarkId(const BASS::TrackInfo& track);
 
 public slots:
     void slot_YouTubeCommand();

@@ -5,6 +5,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/trackinfo.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treebrowserframe.h"
@@ -14,6 +15,7 @@
 #include "player/panes/treestations.h"
 #include "player/panes/treestationview.h"
 #include "player/panes/treequicksearchframe.h"
+#include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewrapper.h"
@@ -155,6 +157,21 @@ void Saffrel::showArtistTracks(const QString& artist)
 {
     if (TreeArtistTracksFrame* pane = musicPaneFor(artist))
         pane->searchArtist(artist, true);
+}
+
+void Saffrel::showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag)
+{
+    Q_UNUSED(flag)
+    if (track)
+        showArtistTracks(track->GetArtist());
+}
+
+TreeSearchBrowserFrame* Saffrel::showWebsitesPane()
+{
+    auto* pane = qobject_cast<TreeSearchBrowserFrame*>(websitesPane());
+    if (pane)
+        showPane(TreeTabsFrame::WebsitesPane, false);
+    return pane;
 }
 
 void Saffrel::showArtistAlbums(const QString& artist)

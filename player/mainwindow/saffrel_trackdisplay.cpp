@@ -50,7 +50,7 @@ void Saffrel::showTrackInfo(AppStream* stream)
         return;
     const QString artistTitle = info.GetArtistTitle(false);
     m_taskBar.setThumbnailTooltip(info.GetStation() + QLatin1Char('\n') + artistTitle);
-    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(songBookmarkId(info)));
+    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(info.GetBookmarkID()));
     m_taskBar.setTrackButtonsEnabled(m_streamManager.activeCount(false) != 0);
 
     QString name;

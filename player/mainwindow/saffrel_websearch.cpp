@@ -1,11 +1,13 @@
-// Looking videos and stations up: on the video site in the desktop
-// browser, in the video player or VLC, and on TuneIn in the outside
-// browser. Search texts and ids are percent-encoded into the addresses.
+// Looking videos, songs and stations up: on the video site in the desktop
+// browser, in the video player or VLC, in the Websites pane, and on TuneIn
+// in the outside browser. Search texts and ids are percent-encoded into
+// the addresses.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
+#include "player/panes/treesearchbrowserframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
@@ -99,16 +101,42 @@ void Saffrel::searchYouTube(const QString& text, bool useCompanion)
     sendPlayerCommand(kSearchCommand, QT_EXT::serializeJson(search), true);
 }
 
+QString Saffrel::songTextOf(const BASS::TrackInfo* track)
+{
+    if (track)
+        return track->GetArtistTitle(false);
+    AppStream* stream = currentStream();
+    return stream ? stream->GetSong().GetArtistTitle() : QString();
+}
+
 void Saffrel::searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
 {
-    QString text;
-    if (track)
-        text = track->GetArtistTitle(false);
-    else if (AppStream* stream = currentStream())
-        text = stream->GetSong().GetArtistTitle();
-    if (text.isEmpty())
-        return;
-    searchYouTube(text, useCompanion && !isControlHeld());
+    const QString text = songTextOf(track);
+    if (!text.isEmpty())
+        searchYouTube(text, useCompanion && !isControlHeld());
+}
+
+// The Google page, which searches the text with the flag, is still to
+// come: the pane shows which page would.
+void Saffrel::searchGoogle(const QString& text, bool flag)
+{
+    Q_UNUSED(text)
+    Q_UNUSED(flag)
+    if (TreeSearchBrowserFrame* pane = showWebsitesPane())
+        pane->showPage(TreeSearchBrowserFrame::GooglePage);
+}
+
+void Saffrel::searchGoogleForTrack(const BASS::TrackInfo* track, bool flag)
+{
+    const QString text = songTextOf(track);
+    if (!text.isEmpty())
+        searchGoogle(text, flag);
+}
+
+void Saffrel::showLastFMPage(const QString& text)
+{
+    if (TreeSearchBrowserFrame* pane = showWebsitesPane())
+        pane->showLastFMPage(text);
 }
 
 void Saffrel::openTuneInUrl(const QString& url)

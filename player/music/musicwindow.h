@@ -40,6 +40,34 @@ public:
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
 
+    // A song's commands in the Music, Websites and Bookmarks panes. A null
+    // track stands for the playing song where a search takes one.
+    virtual void showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(flag)
+    }
+    virtual void searchGoogle(const QString& text, bool flag)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(flag)
+    }
+    virtual void searchGoogleForTrack(const BASS::TrackInfo* track, bool flag)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(flag)
+    }
+    // In the video player when useCompanion is set and Ctrl is not held.
+    virtual void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(useCompanion)
+    }
+    // The Last.fm page of "artist - title" in the Websites pane.
+    virtual void showLastFMPage(const QString& text) { Q_UNUSED(text) }
+    // Bookmarks a copy of the song, once.
+    virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+
 protected:
     MusicWindow() = default;
     ~MusicWindow() = default;

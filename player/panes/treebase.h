@@ -60,8 +60,8 @@ public:
     // onSelectionChanged, showContextMenu, prepareIconMenu and
     // moreRowClicked (its TreeLastFM clearList and itemExpanded again);
     // TreeLibrary itemRecordAt, itemDoubleClicked, itemActivated and
-    // showContextMenu; TreeTrackHistory initList, itemActivated and
-    // onSelectionChanged.
+    // showContextMenu; TreeTrackHistory initList, itemActivated,
+    // onSelectionChanged, showContextMenu and prepareIconMenu.
     virtual void initList();
     virtual void clearList();
     virtual void setupColumns();
