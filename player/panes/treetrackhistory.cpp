@@ -162,20 +162,65 @@ void TreeTrackHistory::initList()
     setIconSize(QSize(kTrackIconSize, kTrackIconSize));
 }
 
-// The rows go in at once, newest first: one insertion at the top per row
-// would move every row below it.
+// The window hands its whole list after each song: when the list only lost
+// its oldest songs and gained new ones, those rows go and come, and the
+// others stay (a full refill of a long history costs a tenth of a second
+// more).
 void TreeTrackHistory::setTracks(const QList<TrackPtr>& tracks)
 {
-    clearList();
-    m_tracks = tracks;
     setListLoaded(true);
+    const int dropped = droppedOldest(tracks);
+    if (dropped < 0) {
+        clearList();
+        m_firstSerial += quint64(m_tracks.size());
+        m_tracks = tracks;
+        addNewestRows(0);
+        return;
+    }
+    removeOldestRows(dropped);
+    m_firstSerial += quint64(dropped);
+    const int kept = m_tracks.size() - dropped;
+    m_tracks = tracks;
+    addNewestRows(kept);
+}
+
+int TreeTrackHistory::droppedOldest(const QList<TrackPtr>& tracks) const
+{
+    if (m_tracks.isEmpty() || tracks.isEmpty() || topLevelItemCount() == 0)
+        return -1;
+    int dropped = 0;
+    while (dropped < m_tracks.size() && m_tracks.at(dropped) != tracks.first())
+        ++dropped;
+    const int kept = m_tracks.size() - dropped;
+    if (kept == 0 || kept > tracks.size())
+        return -1;
+    for (int index = 0; index < kept; ++index) {
+        if (m_tracks.at(dropped + index) != tracks.at(index))
+            return -1;
+    }
+    return dropped;
+}
+
+void TreeTrackHistory::removeOldestRows(int dropped)
+{
+    while (QTreeWidgetItem* row = topLevelItem(topLevelItemCount() - 1)) {
+        if (indexOfRow(row) >= dropped)
+            return;
+        removeRow(row);
+    }
+}
+
+// The rows go in at once, newest first: one insertion at the top per row
+// would move every row below it.
+void TreeTrackHistory::addNewestRows(int from)
+{
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(tracks.size());
-    for (int index = tracks.size() - 1; index >= 0; --index) {
+    rows.reserve(m_tracks.size() - from);
+    for (int index = m_tracks.size() - 1; index >= from; --index) {
         if (QTreeWidgetItem* row = makeTrackRow(index))
             rows.append(row);
     }
-    addTopLevelItems(rows);
+    insertTopLevelItems(0, rows);
 }
 
 QTreeWidgetItem* TreeTrackHistory::makeTrackRow(int index)
@@ -187,7 +232,7 @@ QTreeWidgetItem* TreeTrackHistory::makeTrackRow(int index)
     QString title;
     track->GetArtistAndTitle(artist, title);
     auto record = QSharedPointer<TreeItem>::create(kTrackRowType);
-    record->setId(quint64(index) + 1);
+    record->setId(m_firstSerial + quint64(index));
     auto* row = new QTreeWidgetItem;
     holdRecord(row, record);
     row->setText(0, artist);
@@ -197,10 +242,16 @@ QTreeWidgetItem* TreeTrackHistory::makeTrackRow(int index)
     return row;
 }
 
-TreeTrackHistory::TrackPtr TreeTrackHistory::trackPtrOfItem(const QTreeWidgetItem* item) const
+int TreeTrackHistory::indexOfRow(const QTreeWidgetItem* item) const
 {
     const TreeItem* record = item ? itemRecord(item) : nullptr;
-    return record ? m_tracks.value(int(record->id()) - 1) : TrackPtr();
+    return record ? int(qint64(record->id() - m_firstSerial)) : -1;
+}
+
+TreeTrackHistory::TrackPtr TreeTrackHistory::trackPtrOfItem(const QTreeWidgetItem* item) const
+{
+    const int index = indexOfRow(item);
+    return index >= 0 ? m_tracks.value(index) : TrackPtr();
 }
 
 BASS::TrackInfo* TreeTrackHistory::trackOfItem(const QTreeWidgetItem* item) const

@@ -83,9 +83,18 @@ private:
     void createActions();
     // The Last.fm icons only with a login stored now.
     void createIconStrip();
+    // How many of the oldest songs the list lost when it is the held list
+    // without them and with newer ones after it; -1 when it is not.
+    int droppedOldest(const QList<TrackPtr>& tracks) const;
+    // The rows of the held tracks below the index.
+    void removeOldestRows(int dropped);
+    // On top, the rows of the held tracks from the index on.
+    void addNewestRows(int from);
     // The row of the held track at the index; null for a track without
     // artist.
     QTreeWidgetItem* makeTrackRow(int index);
+    // The index of the row's track in the held list; -1 without record.
+    int indexOfRow(const QTreeWidgetItem* item) const;
     TrackPtr trackPtrOfItem(const QTreeWidgetItem* item) const;
     void reportTrackOf(const QTreeWidgetItem* item);
     // The window while a command has its song; null otherwise.
@@ -98,8 +107,11 @@ private:
 
     QAction* m_actions[ActionCount] = {};
     LastFMApi m_lastFMApi;
-    // The window's list as handed over; a row's record id is its index + 1.
+    // The window's list as handed over. A row's record id is the serial of
+    // its track: the serial of the first track plus its index. The serials
+    // go on growing, so a row of a track gone finds no track.
     QList<TrackPtr> m_tracks;
+    quint64 m_firstSerial = 1;
     // The song of the row the menu or the icons were last shown for.
     TrackPtr m_contextTrack;
 };

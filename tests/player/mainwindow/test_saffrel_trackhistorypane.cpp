@@ -168,7 +168,8 @@ private slots:
         TreeTrackHistory* list = showHistory(window);
         QVERIFY(hear(window, QStringLiteral("A - B")));
         window.showPane(TreeTabsFrame::MusicPane, false);
-        QSignalSpy fills(list, &TreeBase::signal_RemoveAll);
+        // Each fill puts its new rows in at once.
+        QSignalSpy fills(list->model(), &QAbstractItemModel::rowsInserted);
         QVERIFY(hear(window, QStringLiteral("C - D")));
         QCOMPARE(fills.count(), 0);
         QCOMPARE(rowTexts(*list), QStringList{"A|B"});

@@ -126,6 +126,45 @@ private slots:
         QVERIFY(frame.trackList()->isListLoaded());
     }
 
+    // The window hands its whole list after each song; rows of songs still
+    // in it stay, a list of other songs replaces them all.
+    void aNewSongKeepsTheRowsOfTheSongsStillThere_data()
+    {
+        QTest::addColumn<QList<int>>("next");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("one more") << QList<int>{0, 1, 2, 3} << QStringList{"D", "C", "B", "A"} << true;
+        QTest::newRow("oldest dropped, one more") << QList<int>{1, 2, 3} << QStringList{"D", "C", "B"} << true;
+        QTest::newRow("two dropped, two more") << QList<int>{2, 3, 4} << QStringList{"E", "D", "C"} << true;
+        QTest::newRow("other songs") << QList<int>{3, 4} << QStringList{"E", "D"} << false;
+        QTest::newRow("none") << QList<int>() << QStringList() << false;
+    }
+
+    void aNewSongKeepsTheRowsOfTheSongsStillThere()
+    {
+        QFETCH(QList<int>, next);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, kept);
+        const QList<TrackPtr> songs = {historyTrack("A", "1"), historyTrack("B", "2"), historyTrack("C", "3"),
+                                       historyTrack("D", "4"), historyTrack("E", "5")};
+        TreeTrackHistory list;
+        list.setTracks(songs.mid(0, 3));
+        QTreeWidgetItem* third = list.topLevelItem(0);
+        QList<TrackPtr> tracks;
+        for (int index : next)
+            tracks << songs.at(index);
+        list.setTracks(tracks);
+        QStringList shown;
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            shown << list.topLevelItem(row)->text(0);
+            QCOMPARE(list.trackOfItem(list.topLevelItem(row))->GetArtist(), shown.last());
+        }
+        QCOMPARE(shown, rows);
+        const int thirdRow = rows.indexOf(QStringLiteral("C"));
+        if (kept)
+            QCOMPARE(list.topLevelItem(thirdRow), third);
+    }
+
     void choosingARowReportsItsTrack()
     {
         const QList<TrackPtr> tracks = {historyTrack("A", "One", QTime(9, 0)), historyTrack("B", "Two", QTime(9, 5))};
