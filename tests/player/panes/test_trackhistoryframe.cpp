@@ -241,7 +241,8 @@ private slots:
         QCOMPARE(strip->item(0)->action, list.action(TreeTrackHistory::BuyTrackAction));
         QCOMPARE(strip->item(icons - 1)->toolTip, QStringLiteral("YouTube"));
         QCOMPARE(strip->item(icons - 1)->action, list.action(TreeTrackHistory::YouTubeAction));
-        QVERIFY(!strip->item(icons - 1)->image.isNull());
+        for (int icon = 0; icon < icons; ++icon)
+            QVERIFY2(!strip->item(icon)->image.isNull(), qPrintable(strip->item(icon)->toolTip));
     }
 
     // The newer row is selected; the icons act on the hovered older one.
