@@ -165,6 +165,15 @@ void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
     m_f.id = upperHexHash(source.toLower());
 }
 
+QString TrackInfo::GetBookmarkID() const
+{
+    if (!m_f.id.isEmpty())
+        return m_f.id;
+    TrackInfo named;
+    named.SetArtistTitle(GetArtistTitle(false), false);
+    return named.GetID();
+}
+
 void TrackInfo::GenerateUniqueID()
 {
     m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTimeUtc()));

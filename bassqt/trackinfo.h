@@ -36,6 +36,9 @@ public:
 
     QString GetID() const { return m_f.id; }
     void SetID(const QString& id) { m_f.id = id; }
+    // The one key of a song bookmark: the id, else the id the artist and
+    // title give (as SetArtistTitle makes it).
+    QString GetBookmarkID() const;
     QString GetUniqueID() const { return m_f.uniqueId; }
     void SetUniqueID(const QString& id) { m_f.uniqueId = id; }
     QString GetArtist() const { return m_f.artist; }

@@ -52,10 +52,12 @@ void IconMenu::addItem(QAbstractItemView* view, IconMenuItem* item, const QSize&
     item->height = sizeGiven ? iconSize.height() : item->image.height();
     m_items.append(item);
 
-    m_rect.setLeft(item->x);
+    // The bar spans every icon, from the first one's x on.
+    if (m_items.size() == 1)
+        m_rect.setLeft(item->x);
     if (m_rect.height() < item->height)
         m_rect.setBottom(item->height);
-    m_rect.setRight(m_rect.left() + item->width + m_spacing);
+    m_rect.setRight(item->x + item->width + m_spacing);
 }
 
 IconMenuItem* IconMenu::itemById(const QAction* action) const

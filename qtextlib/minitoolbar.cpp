@@ -87,8 +87,9 @@ void MiniToolbar::paintEvent(QPaintEvent* event)
         if (item->hidden)
             continue;
         // Placed from the bar's own edge, so that a partial repaint draws
-        // the icon where a full one does.
-        const int x = i == 0 ? 3 : rect().left() + item->x;
+        // the icon where a full one does; the others keep their distance
+        // from the first, where the hit test finds them.
+        const int x = 3 + item->x - m_menu->rect().left();
         painter.setOpacity(item->opacity);
         painter.drawImage(QPoint(x, 0), item->state ? item->altImage : item->image);
     }

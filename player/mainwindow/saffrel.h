@@ -1081,8 +1081,6 @@ public:
     void refreshBitrate(AppStream* stream);
     // "<type> <mode> <bitrate>" of the stream's channel.
     static QString streamFormatText(AppStream* stream);
-    // The artist's page on the Last.fm web site.
-    static QString artistPageUrl(const QString& artist);
     // Stopped is false for a failed connect and for the end of a track of
     // a stream that plays on (Last.fm, track lists).
     void showStoppedState(AppStream* stream, bool stopped);
@@ -1810,7 +1808,11 @@ public:
     QString currentSongText() const override;
     void searchYouTube(const QString& text, bool useCompanion);
     // The track, else the current song; Ctrl held leaves the video player out.
-    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion);
+    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion) override;
+    void showLastFMPage(const QString& text) override;
+    // The track's "artist - title", else the current song's; empty
+    // without either.
+    QString songTextOf(const BASS::TrackInfo* track) const;
     // Without Ctrl in the outside browser; with it on the TuneIn page,
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);
@@ -1838,7 +1840,7 @@ public:
     bool isTrackHistoryChanged() const { return m_trackHistoryChanged; }
 
 public slots:
-    void slot_addToWishList(const BASS::TrackInfo* track);
+    void slot_addToWishList(const BASS::TrackInfo* track) override;
     // Stops the open track-list stream and plays the file as a station.
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
@@ -1936,6 +1938,9 @@ public:
     void addTextToPlaylist(const QString& text, bool video);
     void showArtistTracks(const QString& artist) override;
     void showArtistAlbums(const QString& artist) override;
+    // The track's artist; the flag is the Music pane search's, which has
+    // no use for it.
+    void showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag) override;
     // The Currently Playing pane looks the song's lyrics up.
     void showSongLyrics(const QString& artist, const QString& title);
 
@@ -1951,6 +1956,8 @@ public:
 
 private:
     TreeArtistTracksFrame* musicPaneFor(const QString& artist);
+    // The Websites pane made current; null when it is not open.
+    TreeSearchBrowserFrame* showWebsitesPane();
     void connectSleepTimer();
     void connectTrackNavigation();
     // Marks the Playlist pane's next entry and asks for it to be played;
@@ -1973,9 +1980,6 @@ public:
     int queuedPlayerCommands() const { return m_playerCommands.size(); }
     // The track history's mark of the track follows its bookmark flag.
     void updateTrackBookmarkViews(const BASS::TrackInfo* track);
-    // The one key of a song bookmark: the track's id, else the id its
-    // artist and title give.
-    static QString songBookmarkId(const BASS::TrackInfo& track);
 
 public slots:
     void slot_YouTubeCommand();

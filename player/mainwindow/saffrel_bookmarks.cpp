@@ -27,7 +27,7 @@ void Saffrel::slot_updateWishList(const BASS::TrackInfo* track)
     if (!track)
         return;
     BASS::TrackInfo copy = *track;
-    copy.SetID(songBookmarkId(*track));
+    copy.SetID(track->GetBookmarkID());
     AppDatabase& database = AppDatabase::instance();
     database.removeWishListTrack(copy);
     m_trackApi.removeTrack(&copy);
@@ -46,7 +46,7 @@ void Saffrel::slot_removeFromWishList(const BASS::TrackInfo* track)
 {
     if (!track)
         return;
-    const QString id = songBookmarkId(*track);
+    const QString id = track->GetBookmarkID();
     const QSharedPointer<BASS::TrackInfo> stored = m_songBookmarks.value(id);
     if (!stored)
         return;

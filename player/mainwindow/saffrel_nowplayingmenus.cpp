@@ -7,10 +7,12 @@
 #include "bassqt/songs.h"
 #include "player/dialogs/appaction.h"
 #include "player/dialogs/traymenu.h"
+#include "player/music/artistpageurl.h"
 #include "player/playback/appstream.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/recentstationlist.h"
+#include "player/storage/serviceaddresses.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QAction>
@@ -23,7 +25,6 @@ const int kKeyMenuLength = 10;
 // Action data up to this value never stands for a song.
 const quint64 kLastReservedData = 26;
 const QString kSongItemName = QStringLiteral("LastFM_Track");
-const QString kLastFMArtistAddress = QStringLiteral("lastfm://artist/");
 
 QString songText(const BASS::Song& song)
 {
@@ -189,7 +190,7 @@ void Saffrel::connectSongMenuCommands()
 {
     m_songCommands = {
         {artistStationAction,
-         [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistAddress + song.GetArtist(), nullptr); }},
+         [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistStation + song.GetArtist(), nullptr); }},
         {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
         {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
         {googleAction,

@@ -5,6 +5,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "bassqt/trackinfo.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracksframe.h"
 #include "player/panes/treebrowserframe.h"
@@ -168,6 +169,21 @@ void Saffrel::showArtistTracks(const QString& artist)
 {
     if (TreeArtistTracksFrame* pane = musicPaneFor(artist))
         pane->searchArtist(artist, true);
+}
+
+void Saffrel::showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag)
+{
+    Q_UNUSED(flag)
+    if (track)
+        showArtistTracks(track->GetArtist());
+}
+
+TreeSearchBrowserFrame* Saffrel::showWebsitesPane()
+{
+    auto* pane = qobject_cast<TreeSearchBrowserFrame*>(websitesPane());
+    if (pane)
+        showPane(TreeTabsFrame::WebsitesPane, false);
+    return pane;
 }
 
 void Saffrel::showArtistAlbums(const QString& artist)

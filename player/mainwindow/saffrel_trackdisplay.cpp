@@ -4,7 +4,6 @@
 
 #include "player/mainwindow/saffrel.h"
 
-#include "bassqt/lastfm.h"
 #include "bassqt/song.h"
 #include "bassqt/station.h"
 #include "bassqt/trackinfo.h"
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QUrl>
 
 namespace {
 
@@ -41,12 +39,6 @@ void chooseNames(AppStream* stream, QString& name, QString& header)
 
 } // namespace
 
-QString Saffrel::artistPageUrl(const QString& artist)
-{
-    return BASS::LastFM::siteUrl() + QStringLiteral("/music/") + QString::fromLatin1(QUrl::toPercentEncoding(artist)) +
-           QStringLiteral("/+wiki");
-}
-
 void Saffrel::showTrackInfo(AppStream* stream)
 {
     if (!stream || (stream->isLastFMStation() && stream->GetSong().IsEmpty()))
@@ -58,7 +50,7 @@ void Saffrel::showTrackInfo(AppStream* stream)
         return;
     const QString artistTitle = info.GetArtistTitle(false);
     m_taskBar.setThumbnailTooltip(info.GetStation() + QLatin1Char('\n') + artistTitle);
-    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(songBookmarkId(info)));
+    enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(info.GetBookmarkID()));
     m_taskBar.setTrackButtonsEnabled(m_streamManager.activeCount(false) != 0);
 
     QString name;

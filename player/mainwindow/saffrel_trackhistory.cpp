@@ -4,6 +4,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/trackinfo.h"
+#include "player/panes/trackhistoryframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
@@ -40,12 +41,14 @@ void Saffrel::addToTrackHistory(AppStream* stream)
 }
 
 // The Track History pane shows the history again when it is the current
-// pane; until that pane exists the loading text is all there is to show.
+// pane; another pane leaves it for the pane's next showing.
 bool Saffrel::showTrackHistory()
 {
     if (!isTrackHistoryPaneCurrent())
         return false;
     showLoadingStatus();
+    if (auto* pane = qobject_cast<TrackHistoryFrame*>(trackHistoryPane()))
+        pane->setTracks(m_trackHistory);
     return true;
 }
 
@@ -53,12 +56,13 @@ bool Saffrel::showTrackHistory()
 // station played it.
 void Saffrel::updateTrackBookmarkViews(const BASS::TrackInfo* track)
 {
-    const QString id = songBookmarkId(*track);
+    const QString id = track->GetBookmarkID();
     for (const QSharedPointer<BASS::TrackInfo>& entry : qAsConst(m_trackHistory)) {
-        if (songBookmarkId(*entry) == id)
+        if (entry->GetBookmarkID() == id)
             entry->SetWishList(track->IsWishList());
     }
-    showTrackHistory();
+    if (auto* pane = qobject_cast<TrackHistoryFrame*>(trackHistoryPane()))
+        pane->updateTrack(track);
 }
 
 bool Saffrel::isTrackHistoryPaneCurrent() const

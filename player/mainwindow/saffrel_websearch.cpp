@@ -1,6 +1,7 @@
-// Looking videos and stations up: on the video site in the desktop
-// browser, in the video player or VLC, on the Websites pane's Google page,
-// and on TuneIn in the outside browser. Search texts and ids are percent-encoded into the addresses.
+// Looking videos, songs and stations up: on the video site in the desktop
+// browser, in the video player or VLC, in the Websites pane, and on TuneIn
+// in the outside browser. Search texts and ids are percent-encoded into
+// the addresses.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -8,7 +9,6 @@
 #include "bassqt/trackinfo.h"
 #include "player/panes/treegoogleframe.h"
 #include "player/panes/treesearchbrowserframe.h"
-#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
@@ -97,16 +97,22 @@ void Saffrel::searchYouTube(const QString& text, bool useCompanion)
     sendPlayerCommand(kSearchCommand, QT_EXT::serializeJson(search), true);
 }
 
+QString Saffrel::songTextOf(const BASS::TrackInfo* track) const
+{
+    return track ? track->GetArtistTitle(false) : currentSongText();
+}
+
 void Saffrel::searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
 {
-    QString text;
-    if (track)
-        text = track->GetArtistTitle(false);
-    else if (AppStream* stream = currentStream())
-        text = stream->GetSong().GetArtistTitle();
-    if (text.isEmpty())
-        return;
-    searchYouTube(text, useCompanion && !isControlHeld());
+    const QString text = songTextOf(track);
+    if (!text.isEmpty())
+        searchYouTube(text, useCompanion && !isControlHeld());
+}
+
+void Saffrel::showLastFMPage(const QString& text)
+{
+    if (TreeSearchBrowserFrame* pane = showWebsitesPane())
+        pane->showLastFMPage(text);
 }
 
 QString Saffrel::currentSongText() const
@@ -118,10 +124,9 @@ QString Saffrel::currentSongText() const
 // An empty text still shows the page and loads the search page.
 void Saffrel::searchGoogle(const QString& text, bool startNow)
 {
-    auto* pane = qobject_cast<TreeSearchBrowserFrame*>(websitesPane());
+    TreeSearchBrowserFrame* pane = showWebsitesPane();
     if (!pane)
         return;
-    showPane(TreeTabsFrame::WebsitesPane, false);
     pane->showPage(TreeSearchBrowserFrame::GooglePage);
     if (TreeGoogleFrame* google = pane->googlePage())
         google->search(text, startNow);
@@ -129,7 +134,7 @@ void Saffrel::searchGoogle(const QString& text, bool startNow)
 
 void Saffrel::searchGoogleForTrack(const BASS::TrackInfo* track, bool startNow)
 {
-    searchGoogle(track ? track->GetArtistTitle(false) : currentSongText(), startNow);
+    searchGoogle(songTextOf(track), startNow);
 }
 
 void Saffrel::openTuneInUrl(const QString& url)

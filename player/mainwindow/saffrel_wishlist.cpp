@@ -30,18 +30,9 @@ bool Saffrel::bookmarkCurrentTrack()
     if (!stream || stream->trackInfo().IsArtistEmpty())
         return false;
     BASS::TrackInfo copy = stream->trackInfo();
-    copy.SetID(songBookmarkId(copy));
+    copy.SetID(copy.GetBookmarkID());
     slot_addToWishList(&copy);
     return true;
-}
-
-QString Saffrel::songBookmarkId(const BASS::TrackInfo& track)
-{
-    if (!track.GetID().isEmpty())
-        return track.GetID();
-    BASS::TrackInfo named;
-    named.SetArtistTitle(track.GetArtistTitle(false), false);
-    return named.GetID();
 }
 
 bool Saffrel::isSongBookmarked(const BASS::TrackInfo& track) const

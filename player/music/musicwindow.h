@@ -78,6 +78,23 @@ public:
         Q_UNUSED(track)
         Q_UNUSED(startNow)
     }
+    // A song's commands in the Music, Websites and Bookmarks panes. A null
+    // track stands for the playing song where a search takes one.
+    virtual void showArtistTracksForTrack(const BASS::TrackInfo* track, bool flag)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(flag)
+    }
+    // In the video player when useCompanion is set and Ctrl is not held.
+    virtual void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(useCompanion)
+    }
+    // The Last.fm page of "artist - title" in the Websites pane.
+    virtual void showLastFMPage(const QString& text) { Q_UNUSED(text) }
+    // Bookmarks a copy of the song, once.
+    virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
 
 protected:
     MusicWindow() = default;

@@ -15,3 +15,8 @@ void TrackHistoryFrame::setTracks(const QList<QSharedPointer<BASS::TrackInfo>>& 
 {
     m_list->setTracks(tracks);
 }
+
+void TrackHistoryFrame::updateTrack(const BASS::TrackInfo* track)
+{
+    Q_UNUSED(track)
+}

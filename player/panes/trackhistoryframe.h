@@ -19,6 +19,8 @@ public:
     explicit TrackHistoryFrame(QWidget* parent = nullptr);
 
     void setTracks(const QList<QSharedPointer<BASS::TrackInfo>>& tracks);
+    // A song's bookmark changed; the rows show no bookmark, so nothing to do.
+    void updateTrack(const BASS::TrackInfo* track);
     TreeTrackHistory* trackList() const { return m_list; }
 
 private:

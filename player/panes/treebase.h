@@ -61,8 +61,8 @@ public:
     // moreRowClicked (its TreeLastFM clearList, showContextMenu,
     // itemExpanded and iconMenuFor again);
     // TreeLibrary itemRecordAt, itemDoubleClicked, itemActivated and
-    // showContextMenu; TreeTrackHistory initList, itemActivated and
-    // onSelectionChanged.
+    // showContextMenu; TreeTrackHistory initList, itemActivated,
+    // onSelectionChanged, showContextMenu and prepareIconMenu.
     virtual void initList();
     virtual void clearList();
     virtual void setupColumns();

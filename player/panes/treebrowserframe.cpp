@@ -1,11 +1,10 @@
 #include "player/panes/treebrowserframe.h"
 
-#include "bassqt/lastfm.h"
 #include "player/dialogs/panelheader.h"
+#include "player/music/artistpageurl.h"
 #include "player/music/musicwindow.h"
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
-#include "qtextlib/stringhelpers.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -127,8 +126,7 @@ void TreeBrowserFrame::slot_artistInfo(const QString& name)
     const QString artist = artistOrPlaying(name);
     if (artist.isEmpty())
         return;
-    const QString page = QStringLiteral("/music/%1/+wiki").arg(QT_EXT::percentEncode(artist));
-    view()->load(QUrl(BASS::LastFM::siteUrl() + page));
+    view()->load(QUrl(artistPageUrl(artist)));
     m_pageFrame->setHeaderText(artist);
     view()->setFocus();
 }

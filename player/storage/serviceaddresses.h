@@ -21,6 +21,8 @@ inline const QString kBackupHost = QStringLiteral("backup.ondrel.com");
 inline const QString kStationReportHost = QStringLiteral("stations.ondrel.net");
 // Station addresses of these services mark where a station comes from.
 inline const QString kLastFMScheme = QStringLiteral("lastfm://");
+// A Last.fm station of an artist's music: the artist follows.
+inline const QString kLastFMArtistStation = QStringLiteral("lastfm://artist/");
 inline const QString kLastFMDomain = QStringLiteral("last.fm");
 inline const QString kLive365Domain = QStringLiteral("live365.com");
 // The Last.fm stations every user has, "%USERNAME%" standing for the

@@ -122,6 +122,36 @@ private slots:
         QVERIFY(!track.IsVideo());
     }
 
+    // A played song has no id; its bookmark goes by the one its text gives,
+    // in any letter case.
+    void theBookmarkIdIsTheIdElseTheTextsId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("given id") << "GIVEN" << "A" << "B" << "";
+        QTest::newRow("from the text") << "" << "Miles Davis" << "So What" << "miles davis - so what";
+        QTest::newRow("artist alone") << "" << "Solo" << "" << "SOLO";
+        QTest::newRow("nothing") << "" << "" << "" << "";
+    }
+
+    void theBookmarkIdIsTheIdElseTheTextsId()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, sameAs);
+        TrackInfo track;
+        track.SetID(id);
+        track.SetArtist(artist);
+        track.SetTitle(title);
+        TrackInfo named;
+        named.SetArtistTitle(sameAs, false);
+        QCOMPARE(track.GetBookmarkID(), id.isEmpty() ? named.GetID() : id);
+        QCOMPARE(track.GetID(), id);
+    }
+
     void emptyTextMakesNoId()
     {
         TrackInfo track;

@@ -104,6 +104,31 @@ private slots:
         QCOMPARE(columnsOf(menu.bar(), Qt::red), qMakePair(3, 18));
     }
 
+    // Each icon is painted at its distance from the first and hit there.
+    void aBarOfSeveralIconsShowsAndHitsEachOfThem()
+    {
+        TreeFixture tree;
+        IconMenu menu;
+        const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+        QList<IconMenuItem*> items;
+        for (const QColor& colour : colours) {
+            auto* item = new IconMenuItem(&menu);
+            item->image = filled(colour);
+            menu.addItem(&tree.view, item, QSize(16, 16));
+            items << item;
+        }
+        QCOMPARE(items.last()->x, 44);
+        QCOMPARE(menu.rect(), QRect(4, 0, 61, 17));
+        QVERIFY(moveTo(menu, tree.view, tree.over(1, 0)));
+        QCOMPARE(menu.bar()->size(), QSize(61, 17));
+        for (int i = 0; i < items.size(); ++i) {
+            const int left = 3 + 20 * i;
+            QCOMPARE(columnsOf(menu.bar(), colours.at(i)), qMakePair(left, left + 15));
+            QCOMPARE(menu.itemAt(left + 5, 8), items.at(i));
+        }
+        QVERIFY(!menu.itemAt(62, 8));
+    }
+
     void theBarSitsOnTheHoveredRowBelowTheHeader()
     {
         TreeFixture tree;

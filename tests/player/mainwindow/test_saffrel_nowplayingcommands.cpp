@@ -298,8 +298,8 @@ private slots:
     {
         QTest::addColumn<QString>("album");
         QTest::addColumn<QString>("searched");
-        QTest::newRow("album known") << "Pastel Blues" << "Nina%20Simone%20-%20Pastel%20Blues";
-        QTest::newRow("no album") << "" << "Nina%20Simone%20-%20Sinnerman%20%26%20Co";
+        QTest::newRow("album known") << "Pastel Blues" << "Nina+Simone+-+Pastel+Blues";
+        QTest::newRow("no album") << "" << "Nina+Simone+-+Sinnerman+and+Co";
     }
 
     void theShopSearchesForTheAlbumElseTheSong()

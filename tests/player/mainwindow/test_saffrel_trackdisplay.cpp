@@ -220,12 +220,6 @@ private slots:
         window.slot_stopAll();
     }
 
-    void theArtistPageAddressIsPercentEncoded()
-    {
-        QCOMPARE(Saffrel::artistPageUrl(QStringLiteral("AC/DC & Friends")),
-                 BASS::LastFM::siteUrl() + QStringLiteral("/music/AC%2FDC%20%26%20Friends/+wiki"));
-    }
-
 private:
     AppStream* play(Saffrel& window, const QString& name, const IcyTestServer& server)
     {

@@ -1,25 +1,23 @@
-#include "bassqt/trackinfo.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/trackhistoryframe.h"
 #include "player/panes/treetabsframe.h"
-#include "player/panes/treetrackhistory.h"
+#include "player/storage/appsettings.h"
+#include "qtextlib/iconmenu.h"
+#include "qtextlib/iconmenuitem.h"
+#include "qtextlib/minitoolbar.h"
+#include "tests/player/panes/trackhistorytesting.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QSet>
 
-using TrackPtr = QSharedPointer<BASS::TrackInfo>;
+using namespace TrackHistoryTesting;
+using TestSupport::PopupMenuHelper;
 
 namespace {
-
-TrackPtr historyTrack(const QString& artist, const QString& title, const QTime& time)
-{
-    auto track = TrackPtr::create();
-    track->SetArtist(artist);
-    track->SetTitle(title);
-    track->SetStation(QStringLiteral("Jazz FM"));
-    track->SetDateTime(QDateTime(QDate(2026, 3, 9), time));
-    return track;
-}
 
 QStringList historyRowTexts(const QTreeWidget& list, int row)
 {
@@ -27,6 +25,42 @@ QStringList historyRowTexts(const QTreeWidget& list, int row)
     for (int column = 0; column < list.columnCount(); ++column)
         texts << list.topLevelItem(row)->text(column);
     return texts;
+}
+
+void storeLastFMLogin(bool stored)
+{
+    AppSettings::instance().SetLastFMLogin(stored ? QStringLiteral("listener") : QString(),
+                                           stored ? QStringLiteral("secret") : QString());
+}
+
+const QStringList kMenuWithoutLastFM = {"Artist tracks", "", "Google", "YouTube", "Artist Information", "",
+                                        "Bookmark Song", "Play", "", "Copy track name"};
+const QStringList kMenuWithLastFM = {"Artist tracks", "", "Google", "YouTube", "Artist Information", "",
+                                     "Bookmark Song", "Play", "", "Last.fm track", "Last.fm artist", "Love track",
+                                     "Add to playlist", "", "Copy track name"};
+
+// The entries of the last menu, a separator as "".
+QStringList menuLayout(const PopupMenuHelper& menu)
+{
+    QStringList layout;
+    for (const PopupMenuHelper::Entry& entry : menu.entries())
+        layout << entry.text;
+    return layout;
+}
+
+// The letter after the "&" of each action in the entries, lower case;
+// empty for one without.
+QStringList menuLetters(const TreeTrackHistory& list, const QStringList& entries)
+{
+    QStringList letters;
+    for (int id = 0; id < TreeTrackHistory::ActionCount; ++id) {
+        const QString text = list.action(TreeTrackHistory::ActionId(id))->text();
+        if (!entries.contains(QString(text).remove(QLatin1Char('&'))))
+            continue;
+        const int amp = text.indexOf(QLatin1Char('&'));
+        letters << (amp < 0 ? QString() : text.mid(amp + 1, 1).toLower());
+    }
+    return letters;
 }
 
 } // namespace
@@ -92,6 +126,45 @@ private slots:
         QVERIFY(frame.trackList()->isListLoaded());
     }
 
+    // The window hands its whole list after each song; rows of songs still
+    // in it stay, a list of other songs replaces them all.
+    void aNewSongKeepsTheRowsOfTheSongsStillThere_data()
+    {
+        QTest::addColumn<QList<int>>("next");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("one more") << QList<int>{0, 1, 2, 3} << QStringList{"D", "C", "B", "A"} << true;
+        QTest::newRow("oldest dropped, one more") << QList<int>{1, 2, 3} << QStringList{"D", "C", "B"} << true;
+        QTest::newRow("two dropped, two more") << QList<int>{2, 3, 4} << QStringList{"E", "D", "C"} << true;
+        QTest::newRow("other songs") << QList<int>{3, 4} << QStringList{"E", "D"} << false;
+        QTest::newRow("none") << QList<int>() << QStringList() << false;
+    }
+
+    void aNewSongKeepsTheRowsOfTheSongsStillThere()
+    {
+        QFETCH(QList<int>, next);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, kept);
+        const QList<TrackPtr> songs = {historyTrack("A", "1"), historyTrack("B", "2"), historyTrack("C", "3"),
+                                       historyTrack("D", "4"), historyTrack("E", "5")};
+        TreeTrackHistory list;
+        list.setTracks(songs.mid(0, 3));
+        QTreeWidgetItem* third = list.topLevelItem(0);
+        QList<TrackPtr> tracks;
+        for (int index : next)
+            tracks << songs.at(index);
+        list.setTracks(tracks);
+        QStringList shown;
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            shown << list.topLevelItem(row)->text(0);
+            QCOMPARE(list.trackOfItem(list.topLevelItem(row))->GetArtist(), shown.last());
+        }
+        QCOMPARE(shown, rows);
+        const int thirdRow = rows.indexOf(QStringLiteral("C"));
+        if (kept)
+            QCOMPARE(list.topLevelItem(thirdRow), third);
+    }
+
     void choosingARowReportsItsTrack()
     {
         const QList<TrackPtr> tracks = {historyTrack("A", "One", QTime(9, 0)), historyTrack("B", "Two", QTime(9, 5))};
@@ -105,6 +178,107 @@ private slots:
         QCOMPARE(selected, QList<const BASS::TrackInfo*>{tracks.first().data()});
         emit list->itemActivated(list->topLevelItem(0), 0);
         QCOMPARE(selected, (QList<const BASS::TrackInfo*>{tracks.first().data(), tracks.last().data()}));
+    }
+
+    void theMenuOffersTheLastFMEntriesOnlyWithALogin_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("no stored login") << false << kMenuWithoutLastFM;
+        QTest::newRow("login stored") << true << kMenuWithLastFM;
+    }
+
+    void theMenuOffersTheLastFMEntriesOnlyWithALogin()
+    {
+        QFETCH(bool, login);
+        QFETCH(QStringList, entries);
+        storeLastFMLogin(login);
+        const auto forget = qScopeGuard([] { storeLastFMLogin(false); });
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.setTracks({historyTrack("A", "B")});
+        frame.show();
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&frame] { rightClickRow(*frame.trackList(), 0); }));
+        QCOMPARE(menuLayout(menu), entries);
+        QVERIFY(menu.unconnected().isEmpty());
+        const QStringList letters = menuLetters(*frame.trackList(), entries);
+        QCOMPARE(letters.size(), entries.size() - entries.count(QString()));
+        QVERIFY2(!letters.contains(QString()), qPrintable(letters.join(',')));
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    }
+
+    void aRightClickBelowTheRowsOpensNoMenu()
+    {
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.setTracks({historyTrack("A", "B")});
+        frame.show();
+        PopupMenuHelper menu;
+        QVERIFY(!menu.run([&frame] { rightClickRow(*frame.trackList(), -1); }));
+    }
+
+    // The strip is made once; the menu asks at each opening.
+    void theLastFMIconsFollowTheLoginAtConstruction_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<int>("icons");
+        QTest::newRow("no stored login") << false << 4;
+        QTest::newRow("login stored") << true << 7;
+    }
+
+    void theLastFMIconsFollowTheLoginAtConstruction()
+    {
+        QFETCH(bool, login);
+        QFETCH(int, icons);
+        storeLastFMLogin(login);
+        const auto forget = qScopeGuard([] { storeLastFMLogin(false); });
+        TreeTrackHistory list;
+        QT_EXT::IconMenu* strip = list.iconMenu(2);
+        QVERIFY(strip);
+        QVERIFY(strip->onlyOverBar());
+        QCOMPARE(strip->count(), icons);
+        QCOMPARE(strip->item(0)->action, list.action(TreeTrackHistory::BuyTrackAction));
+        QCOMPARE(strip->item(icons - 1)->toolTip, QStringLiteral("YouTube"));
+        QCOMPARE(strip->item(icons - 1)->action, list.action(TreeTrackHistory::YouTubeAction));
+        for (int icon = 0; icon < icons; ++icon)
+            QVERIFY2(!strip->item(icon)->image.isNull(), qPrintable(strip->item(icon)->toolTip));
+    }
+
+    // The newer row is selected; the icons act on the hovered older one.
+    void theStripsIconsActOnTheHoveredRow()
+    {
+        TestSupport::UrlCatcher browser({QStringLiteral("http"), QStringLiteral("https")});
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.setTracks({historyTrack("A & B", "C/D?"), historyTrack("E", "F")});
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        TreeTrackHistory* list = frame.trackList();
+        list->setCurrentItem(list->topLevelItem(0));
+        QT_EXT::IconMenu* strip = list->iconMenu(2);
+        const int y = list->visualItemRect(list->topLevelItem(1)).center().y();
+        QTest::mouseMove(list->viewport(), QPoint(strip->rect().left() + 2, y));
+        QVERIFY(strip->bar()->isVisible());
+        QTest::mouseClick(strip->bar(), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(browser.opened.size(), 1);
+        QCOMPARE(browser.opened.first().toString(QUrl::FullyEncoded),
+                 AppSettings::instance().musicShopSearchUrl() + QStringLiteral("A+and+B+-+CD"));
+    }
+
+    void aLoginStoredLaterAddsMenuEntriesButNoIcons()
+    {
+        storeLastFMLogin(false);
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.setTracks({historyTrack("A", "B")});
+        frame.show();
+        storeLastFMLogin(true);
+        const auto forget = qScopeGuard([] { storeLastFMLogin(false); });
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&frame] { rightClickRow(*frame.trackList(), 0); }));
+        QCOMPARE(menuLayout(menu), kMenuWithLastFM);
+        QCOMPARE(frame.trackList()->iconMenu(2)->count(), 4);
     }
 
     void theWindowShowsThePaneAtItsType()
