@@ -312,6 +312,10 @@ private slots:
         dialog.setTrack(original);
         search(form);
         dialog.slot_centerIndexActivated(0);
+        // Both pictures asked for here, so no request of this dialog reaches
+        // the server during the next test.
+        QTRY_COMPARE(requestsFor(m_server, "/c.jpg").size(), 1);
+        QTRY_COMPARE(requestsFor(m_server, "/full1.png").size(), 1);
         form.artist->setText("X");
         form.buttons->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
