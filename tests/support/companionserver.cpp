@@ -1,10 +1,9 @@
 #include "tests/support/companionserver.h"
 
 #include "platform/win/userruntimepath.h"
+#include "tests/support/waitfor.h"
 
-#include <QElapsedTimer>
 #include <QLocalSocket>
-#include <QTest>
 
 namespace TestSupport {
 
@@ -38,11 +37,7 @@ QStringList CompanionServer::texts(uint command) const
 
 bool CompanionServer::waitForMessages(int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_messages.size() < count && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return m_messages.size() >= count;
+    return waitFor([this, count] { return m_messages.size() >= count; }, timeoutMs);
 }
 
 void CompanionServer::accept()

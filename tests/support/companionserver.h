@@ -27,8 +27,9 @@ public:
     QStringList messages() const { return m_messages; }
     // The texts of the messages with that command number, in order.
     QStringList texts(uint command) const;
-    // Processes events until `count` messages arrived.
-    bool waitForMessages(int count, int timeoutMs = 5000);
+    // Processes events until `count` messages arrived. The limit allows for
+    // a companion program started on a loaded machine.
+    bool waitForMessages(int count, int timeoutMs = 30000);
 
 private:
     void accept();

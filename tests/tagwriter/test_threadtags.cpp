@@ -1,6 +1,7 @@
 #include "platform/win/filelock.h"
 #include "tagwriter/threadtags.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 #include "tests/tagwriter/tagjobfixtures.h"
 
 #include <QSignalSpy>
@@ -147,7 +148,8 @@ private slots:
         QVERIFY(wakeUntil([this] { return !m_messages->isEmpty(); }));
         QCOMPARE(m_messages->first().first().toString(), saving("Other", "Song"));
         QCOMPARE(contents(busy), before);
-        QVERIFY(m_worker->hasSongs());
+        // The busy job goes back to the queue once the batch's writes are done.
+        QVERIFY(TestSupport::waitFor([this] { return m_worker->hasSongs(); }, kThreadWriteTimeoutMs));
 
         lock.reset();
         QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(busy, FileTags::Mpeg).artist == "Busy"; }));

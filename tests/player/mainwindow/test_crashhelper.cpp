@@ -19,8 +19,8 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(CRASH_HELPER_PROGRAM), {QDir::homePath() + QStringLiteral("/velmora")});
-        QVERIFY(videoPlayer.waitForMessages(1, 10000));
-        QVERIFY(tagWriter.waitForMessages(1, 10000));
+        QVERIFY(videoPlayer.waitForMessages(1));
+        QVERIFY(tagWriter.waitForMessages(1));
         QCOMPARE(videoPlayer.messages(), QStringList({"2|"}));
         QCOMPARE(tagWriter.messages(), QStringList({"1|"}));
         QVERIFY(helper.state() == QProcess::Running);

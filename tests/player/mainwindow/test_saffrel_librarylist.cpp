@@ -287,11 +287,13 @@ private slots:
         const QList<AppStream*> streams = play(window, 3);
         QCOMPARE(streams.size(), 3);
         window.setCurrentStream(streams.at(1), false);
+        TreeLibrary list;
+        showList(list, streams);
+        // Asked right before the wheel: showing the list runs the event loop,
+        // in which a stream may have changed its state.
         const AppStream* expected = delta < 0 ? window.streamManager().nextStream()
                                               : window.streamManager().prevStream();
         QVERIFY(expected && expected != streams.at(1));
-        TreeLibrary list;
-        showList(list, streams);
         const QPoint at = list.viewport()->rect().center();
         QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);

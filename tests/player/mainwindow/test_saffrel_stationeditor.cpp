@@ -99,6 +99,10 @@ private slots:
 
     void init()
     {
+        // Signed in, the start-up a window runs a second after it is made
+        // asks for no account: a sign-in dialog nobody answers would hold
+        // a slow run.
+        AppSettings::instance().setAccount(QStringLiteral("7"), QStringLiteral("editor"));
         AppSettings::setDirectoryUrl(m_directory.url().toString());
         AppSettings::instance().SetFtpLogin(
             {QStringLiteral("127.0.0.1:%1").arg(m_ftp.port()), QStringLiteral("editor"), QStringLiteral("secret")});

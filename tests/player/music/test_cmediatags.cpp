@@ -262,7 +262,7 @@ private slots:
         CMediaTags tags;
         tags.queueSong(sent);
         tags.sendQueuedSongs();
-        QVERIFY(tagWriter.waitForMessages(2, 5000));
+        QVERIFY(tagWriter.waitForMessages(2));
         setMainWindow(nullptr);
         const QStringList jobs = tagWriter.texts(4);
         QCOMPARE(jobs.size(), 1);

@@ -467,11 +467,8 @@ private slots:
         ScheduleList list;
         list.setFilePath(path);
         list.setClock([] { return at(0, 12, 0); });
-        QElapsedTimer clock;
-        clock.start();
+        // Its time is measured in bench/player/bench_schedulelist.
         list.load();
-        // A search per record took close to a minute here.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QList<Schedule*> all;
         list.allSchedules(all);
         QCOMPARE(all.size(), count);
