@@ -50,6 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_player, &VideoPlayerBrowser::signal_browserReady, this, &MainWindow::slot_browserReady);
     ui->stackedWidget->addWidget(m_player);
     ui->stackedWidget->setCurrentWidget(m_player);
+    m_player->usePlayer(m_settings.videoSiteUrl(), m_settings.audioOutput());
     m_player->setPageUrl(m_settings.playerPageUrl());
 
     QT_EXT::Settings::restoreWindow(this);
