@@ -44,6 +44,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_player, &VideoPlayerBrowser::signal_NotifyServer, this, &MainWindow::slot_NotifyServer);
     connect(m_player, &VideoPlayerBrowser::signal_loadProgress, this, &MainWindow::slot_loadProgress);
     connect(m_player, &VideoPlayerBrowser::signal_videoChanged, this, &MainWindow::slot_videoChanged);
+    connect(m_player, &VideoPlayerBrowser::signal_videoChangedUrl, this, &MainWindow::slot_videoChangedUrl);
     connect(m_player, &VideoPlayerBrowser::signal_statusChange, this, &MainWindow::slot_statusChange);
     connect(m_player, &VideoPlayerBrowser::signal_Error, this, &MainWindow::slot_Error);
     connect(m_player, &VideoPlayerBrowser::signal_volumeChanged, this, &MainWindow::slot_volumeChanged);
