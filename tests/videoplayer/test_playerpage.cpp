@@ -2,9 +2,11 @@
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 #include "tests/videoplayer/playerpagefixture.h"
+#include "tests/videoplayer/testpage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 
 using TestSupport::VideoFixtures;
 using TestSupport::waitFor;
@@ -131,6 +133,39 @@ private slots:
         page.view.stopPlayer();
         QTRY_COMPARE(page.view.playerState(), int(VideoPlayerBrowser::NotStarted));
         QVERIFY(!statesOf(states).contains(VideoPlayerBrowser::Ended));
+    }
+
+    // Texts reach the player as they are, and its address keeps them in
+    // its query; asking for their title starts nothing.
+    void textsReachThePlayerAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("single quote") << "a');stopPlayer('";
+        QTest::newRow("double quote") << "a\");stopPlayer(\"";
+        QTest::newRow("end of script") << "a</script><script>stopPlayer()</script>";
+        QTest::newRow("line feed") << "a\nb";
+        QTest::newRow("query") << "a&v=b#c";
+    }
+
+    void textsReachThePlayerAsTheyAre()
+    {
+        QFETCH(QString, text);
+        PlayerPageFixture page;
+        QVERIFY(page.open());
+        QSignalSpy url(&page.view, &VideoPlayerBrowser::signal_videoChangedUrl);
+        QSignalSpy states(&page.view, &VideoPlayerBrowser::signal_statusChange);
+        QSignalSpy errors(&page.view, &VideoPlayerBrowser::signal_Error);
+        page.view.loadPlayer(text);
+        QTRY_COMPARE(page.player()->videoId(), text);
+        QCOMPARE(url.count(), 1);
+        QCOMPARE(QUrlQuery(QUrl(url.at(0).at(0).toString())).queryItemValue("v", QUrl::FullyDecoded), text);
+        QVERIFY(errors.wait(kPlayTimeoutMs));
+        page.view.requestVideoTitle(text);
+        page.view.runJavaScript("window.afterTitle = true");
+        QTRY_VERIFY(TestPage::evaluate(&page.view, "window.afterTitle").toBool());
+        QCOMPARE(page.player()->videoId(), text);
+        QVERIFY(states.isEmpty());
+        QCOMPARE(errors.count(), 1);
     }
 
     // What each call does to the playing player, read back from it.
