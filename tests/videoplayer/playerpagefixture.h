@@ -16,19 +16,27 @@ class PlayerPageFixture
 {
 public:
     static const QString kPageName;
+    // Time for a busy machine to fetch, open and play a loopback video.
+    static constexpr int kPlayTimeoutMs = 15000;
 
     explicit PlayerPageFixture(const QSize& size = QSize(320, 240))
     {
         if (!site.start())
             return;
+        servePages(site);
+        view.usePlayer(site.siteUrl(), QStringLiteral("null"));
+        view.resize(size);
+        view.show();
+    }
+
+    // The pages built into the program, served by the site.
+    static void servePages(TestSupport::VideoSiteServer& site)
+    {
         for (const QString& name : {kPageName, QStringLiteral("ytplayer.js")}) {
             QFile page(QStringLiteral(":/videoplayer/pages/") + name);
             if (page.open(QIODevice::ReadOnly))
                 site.addPage(name.toLatin1(), page.readAll(), name.endsWith(".js") ? "text/javascript" : "text/html");
         }
-        view.usePlayer(site.siteUrl(), QStringLiteral("null"));
-        view.resize(size);
-        view.show();
     }
 
     // Loads the page; true once its player is there.
@@ -36,7 +44,7 @@ public:
     {
         QSignalSpy ready(&view, &AppBrowser::signal_browserReady);
         view.setPageUrl(QUrl(site.pagesUrl() + kPageName));
-        if (!ready.wait(15000))
+        if (!ready.wait(kPlayTimeoutMs))
             return false;
         return TestSupport::waitFor([this] { return player() != nullptr; }, 10000);
     }

@@ -15,8 +15,6 @@ Q_DECLARE_METATYPE(VideoFixtures::Format)
 
 namespace {
 
-const int kPlayTimeoutMs = 15000;
-
 bool isRed(const QColor& c)
 {
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
@@ -71,8 +69,8 @@ private slots:
         QVERIFY(page.open());
         page.view.loadPlayer("abc");
         QColor seen;
-        QVERIFY2(waitFor([&] { return isRed(seen = page.centre()); }, kPlayTimeoutMs), qPrintable(colourText(seen)));
-        QVERIFY2(waitFor([&] { return isBlue(seen = page.centre()); }, kPlayTimeoutMs), qPrintable(colourText(seen)));
+        QVERIFY2(waitFor([&] { return isRed(seen = page.centre()); }, PlayerPageFixture::kPlayTimeoutMs), qPrintable(colourText(seen)));
+        QVERIFY2(waitFor([&] { return isBlue(seen = page.centre()); }, PlayerPageFixture::kPlayTimeoutMs), qPrintable(colourText(seen)));
     }
 
     void aLoadedVideoReportsItsAddressInformationAndStates()
@@ -85,9 +83,9 @@ private slots:
         QSignalSpy states(&page.view, &VideoPlayerBrowser::signal_statusChange);
         page.view.loadPlayer("abc");
 
-        QTRY_COMPARE_WITH_TIMEOUT(url.count(), 1, kPlayTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(url.count(), 1, PlayerPageFixture::kPlayTimeoutMs);
         QCOMPARE(url.at(0).at(0).toString(), page.site.watchUrl("abc"));
-        QTRY_COMPARE_WITH_TIMEOUT(video.count(), 1, kPlayTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(video.count(), 1, PlayerPageFixture::kPlayTimeoutMs);
         const QJsonObject information = QJsonDocument::fromJson(video.at(0).at(0).toString().toUtf8()).object();
         QCOMPARE(information.value("id").toString(), QString("abc"));
         QCOMPARE(information.value("url").toString(), page.site.watchUrl("abc"));
@@ -95,8 +93,8 @@ private slots:
         QCOMPARE(information.value("thumbnail").toString(), page.site.thumbnailUrl("abc"));
         QCOMPARE(information.value("duration").toString(), QString("2"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(statesOf(states).contains(VideoPlayerBrowser::Playing), kPlayTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states).last(), int(VideoPlayerBrowser::Ended), kPlayTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf(states).contains(VideoPlayerBrowser::Playing), PlayerPageFixture::kPlayTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states).last(), int(VideoPlayerBrowser::Ended), PlayerPageFixture::kPlayTimeoutMs);
         QCOMPARE(page.view.playerState(), int(VideoPlayerBrowser::Ended));
     }
 
@@ -117,7 +115,7 @@ private slots:
         QVERIFY(page.open());
         QSignalSpy errors(&page.view, &VideoPlayerBrowser::signal_Error);
         page.view.loadPlayer("refused");
-        QVERIFY(errors.wait(kPlayTimeoutMs));
+        QVERIFY(errors.wait(PlayerPageFixture::kPlayTimeoutMs));
         QCOMPARE(errors.at(0).at(0).toInt(), error);
         QCOMPARE(errors.at(0).at(1).toString(), VideoPlayerBrowser::errorText(error));
     }
@@ -129,7 +127,7 @@ private slots:
         QVERIFY(page.open());
         QSignalSpy states(&page.view, &VideoPlayerBrowser::signal_statusChange);
         page.view.loadPlayer("stalls");
-        QTRY_COMPARE_WITH_TIMEOUT(page.view.playerState(), int(VideoPlayerBrowser::Buffering), kPlayTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.view.playerState(), int(VideoPlayerBrowser::Buffering), PlayerPageFixture::kPlayTimeoutMs);
         page.view.stopPlayer();
         QTRY_COMPARE(page.view.playerState(), int(VideoPlayerBrowser::NotStarted));
         QVERIFY(!statesOf(states).contains(VideoPlayerBrowser::Ended));
@@ -159,7 +157,7 @@ private slots:
         QTRY_COMPARE(page.player()->videoId(), text);
         QCOMPARE(url.count(), 1);
         QCOMPARE(QUrlQuery(QUrl(url.at(0).at(0).toString())).queryItemValue("v", QUrl::FullyDecoded), text);
-        QVERIFY(errors.wait(kPlayTimeoutMs));
+        QVERIFY(errors.wait(PlayerPageFixture::kPlayTimeoutMs));
         page.view.requestVideoTitle(text);
         page.view.runJavaScript("window.afterTitle = true");
         QTRY_VERIFY(TestPage::evaluate(&page.view, "window.afterTitle").toBool());
@@ -185,7 +183,7 @@ private slots:
         page.site.addVideo("abc", VideoFixtures::Mp4, "Calls");
         QVERIFY(page.open());
         page.view.loadPlayer("abc");
-        QTRY_COMPARE_WITH_TIMEOUT(page.view.playerState(), int(VideoPlayerBrowser::Playing), kPlayTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.view.playerState(), int(VideoPlayerBrowser::Playing), PlayerPageFixture::kPlayTimeoutMs);
         MpvPlayerWidget* player = page.player();
         if (call == "volume") {
             QSignalSpy volume(&page.view, &VideoPlayerBrowser::signal_volumeChanged);
