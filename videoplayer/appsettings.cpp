@@ -8,6 +8,7 @@ namespace {
 const QString kApplicationName = QStringLiteral("Corvane");
 const QString kOrganizationName = QStringLiteral("Ondrel");
 const int kUnknownVolume = -1;
+const QString kDefaultAudioOutput = QStringLiteral("auto");
 
 bool isBuildTree()
 {
@@ -24,6 +25,7 @@ QString withTrailingSlash(const QString& url)
 const QString AppSettings::kVolumeKey = QStringLiteral("AppVolume");
 const QString AppSettings::kVideoSiteKey = QStringLiteral("Services/VideoSite");
 const QString AppSettings::kPagesKey = QStringLiteral("Services/Pages");
+const QString AppSettings::kAudioOutputKey = QStringLiteral("Player/AudioOutput");
 
 AppSettings::AppSettings(QObject* parent)
     : QT_EXT::Settings(parent, kApplicationName, kOrganizationName, isBuildTree())
@@ -57,4 +59,10 @@ QString AppSettings::pagesUrl() const
 QUrl AppSettings::playerPageUrl() const
 {
     return QUrl(pagesUrl() + Corvane::kPlayerPageName);
+}
+
+QString AppSettings::audioOutput() const
+{
+    const QString output = value(kAudioOutputKey).toString();
+    return output.isEmpty() ? kDefaultAudioOutput : output;
 }

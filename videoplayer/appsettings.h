@@ -15,6 +15,7 @@ public:
     static const QString kVolumeKey;
     static const QString kVideoSiteKey;
     static const QString kPagesKey;
+    static const QString kAudioOutputKey;
 
     explicit AppSettings(QObject* parent = nullptr);
 
@@ -26,4 +27,6 @@ public:
     // The folder of the pages, ending in "/".
     QString pagesUrl() const;
     QUrl playerPageUrl() const;
+    // mpv's audio output for the player: "auto" unless set.
+    QString audioOutput() const;
 };

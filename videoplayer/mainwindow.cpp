@@ -44,12 +44,14 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_player, &VideoPlayerBrowser::signal_NotifyServer, this, &MainWindow::slot_NotifyServer);
     connect(m_player, &VideoPlayerBrowser::signal_loadProgress, this, &MainWindow::slot_loadProgress);
     connect(m_player, &VideoPlayerBrowser::signal_videoChanged, this, &MainWindow::slot_videoChanged);
+    connect(m_player, &VideoPlayerBrowser::signal_videoChangedUrl, this, &MainWindow::slot_videoChangedUrl);
     connect(m_player, &VideoPlayerBrowser::signal_statusChange, this, &MainWindow::slot_statusChange);
     connect(m_player, &VideoPlayerBrowser::signal_Error, this, &MainWindow::slot_Error);
     connect(m_player, &VideoPlayerBrowser::signal_volumeChanged, this, &MainWindow::slot_volumeChanged);
     connect(m_player, &VideoPlayerBrowser::signal_browserReady, this, &MainWindow::slot_browserReady);
     ui->stackedWidget->addWidget(m_player);
     ui->stackedWidget->setCurrentWidget(m_player);
+    m_player->usePlayer(m_settings.videoSiteUrl(), m_settings.audioOutput());
     m_player->setPageUrl(m_settings.playerPageUrl());
 
     QT_EXT::Settings::restoreWindow(this);

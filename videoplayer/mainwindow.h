@@ -58,6 +58,9 @@ public:
 
     // A video id as the player takes it: 1 to 64 letters, digits, "-", "_".
     static bool isValidVideoId(const QString& id);
+    // The text after the first "v=" (any case) up to the next "&"; without
+    // "v=" the address from its start.
+    static QString videoIdFromUrl(const QString& url);
 
     VideoPlayerBrowser* playerPage() const { return m_player; }
     ExceptionHandler* exceptionHandler() { return &m_exceptionHandler; }
@@ -65,6 +68,7 @@ public:
     QString videoFolder() const { return m_videoFolder; }
     QString requestedVideoId() const { return m_requestedId; }
     QString videoInformation() const { return m_videoInfo; }
+    QString videoPageUrl() const { return m_videoPageUrl; }
     QStringList playListIds() const;
 
 public slots:
@@ -78,6 +82,7 @@ public slots:
     void slot_statusChange(int state, const QString& text);
     void slot_loadProgress(const QString& text);
     void slot_videoChanged(const QString& information);
+    void slot_videoChangedUrl(const QString& url);
     void slot_volumeChanged(int volume);
     void slot_Bookmark();
     void slot_resizePlayer();
@@ -110,6 +115,7 @@ private:
     // Videos played since the start, the most recent last, one per id.
     QList<QSharedPointer<VideoEntry>> m_playList;
     QString m_videoInfo;
+    QString m_videoPageUrl;
     QString m_videoId;
     QString m_requestedId;
     QString m_title;

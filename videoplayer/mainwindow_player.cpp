@@ -3,6 +3,7 @@
 
 #include "videoplayer/mainwindow.h"
 
+#include "qtextlib/qttextparse.h"
 #include "ui_mainwindow.h"
 #include "videoplayer/videoplayerbrowser.h"
 
@@ -132,6 +133,24 @@ void MainWindow::slot_videoChanged(const QString& information)
             m_player->setVolume(volume);
     }
     QTimer::singleShot(kVideoChangedNoticeMs, this, &MainWindow::slot_sendVideoChanged);
+}
+
+void MainWindow::slot_videoChangedUrl(const QString& url)
+{
+    if (url == m_videoPageUrl)
+        return;
+    ui->actionBookmark->setEnabled(true);
+    m_videoPageUrl = url;
+    const QString id = videoIdFromUrl(url);
+    if (!id.isEmpty())
+        m_player->requestVideoTitle(id);
+}
+
+QString MainWindow::videoIdFromUrl(const QString& url)
+{
+    QT_EXT::QtTextParse parser(url);
+    parser.moveAfter(QStringLiteral("v="), true, false);
+    return parser.readToAnyOf(QStringLiteral("&"));
 }
 
 void MainWindow::slot_sendVideoChanged()

@@ -1,6 +1,9 @@
 #include "videoplayer/videoplayerbrowser.h"
 
+#include "videoplayer/playerpluginfactory.h"
+
 #include <QSize>
+#include <QWebPage>
 
 namespace {
 
@@ -23,6 +26,11 @@ uint codeOfState(int state)
 VideoPlayerBrowser::VideoPlayerBrowser(QWidget* parent)
     : AppBrowser(parent)
 {
+}
+
+void VideoPlayerBrowser::usePlayer(const QString& videoSiteUrl, const QString& audioOutput)
+{
+    page()->setPluginFactory(new PlayerPluginFactory(videoSiteUrl, audioOutput, page()));
 }
 
 void VideoPlayerBrowser::loadPlayer(const QString& videoId)

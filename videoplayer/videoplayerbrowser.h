@@ -18,6 +18,9 @@ public:
 
     explicit VideoPlayerBrowser(QWidget* parent = nullptr);
 
+    // The embedded player's video site and audio output; before the page loads.
+    void usePlayer(const QString& videoSiteUrl, const QString& audioOutput);
+
     void loadPlayer(const QString& videoId);
     void startPlayer();
     void pausePlayer();

@@ -201,6 +201,10 @@ void LocalHttpServer::answer(ServerConnection* connection, const HttpRequest& re
         head += h.first + ": " + h.second + "\r\n";
     connection->write(head + "\r\n");
     const QByteArray body = request.method == "HEAD" ? QByteArray() : route.body;
+    if (route.stallAfter >= 0) {
+        connection->write(body.left(route.stallAfter));
+        return;
+    }
     writePieces(connection, body, 0, route, keepAlive);
 }
 

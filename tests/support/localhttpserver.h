@@ -25,6 +25,7 @@ struct HttpRoute
     int silentRequests = 0;     // this many requests get no answer at all (-1: every one)
     bool closeConnection = false;
     bool dropConnection = false; // the connection closes with no answer at all
+    int stallAfter = -1;        // >= 0: the body stops after this many bytes, the connection kept open
     std::function<HttpRoute(const HttpRequest&)> handler;
 
     static HttpRoute text(const QByteArray& body, const QByteArray& contentType = "text/plain");

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMutex>
@@ -39,7 +40,9 @@ QString signalKey(const ToneSignal& s)
     return s.aacVbrQuality > 0 ? key + QString("-q%1").arg(qRound(s.aacVbrQuality * 1000)) : key;
 }
 
-bool run(const QString& program, const QStringList& arguments)
+} // namespace
+
+bool MediaFixtures::run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -51,6 +54,8 @@ bool run(const QString& program, const QStringList& arguments)
     }
     return true;
 }
+
+namespace {
 
 bool writeAtomically(const QString& path, const QByteArray& data)
 {
@@ -227,11 +232,20 @@ QString MediaFixtures::path(Format format, const ToneSignal& signal)
     }
     if (format == Wav)
         return wavPath;
-    // Encode under a name of this process, then rename: parallel tests may
-    // make the same fixture at the same time.
-    const QString partial = QString("%1.part%2.%3").arg(base).arg(QCoreApplication::applicationPid()).arg(extension(format));
+    return made(target, [&](const QString& partial) { return encode(format, signal, wavPath, partial); });
+}
+
+// Made under a name of this process, then renamed: parallel tests may
+// make the same fixture at the same time.
+QString MediaFixtures::made(const QString& target, const std::function<bool(const QString&)>& make)
+{
+    const QFileInfo info(target);
+    const QString partial = QString("%1/%2.part%3.%4")
+                                .arg(info.path(), info.completeBaseName())
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(info.suffix());
     QFile::remove(partial);
-    if (!encode(format, signal, wavPath, partial)) {
+    if (!make(partial)) {
         QFile::remove(partial);
         return {};
     }

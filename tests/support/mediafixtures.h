@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace TestSupport {
 
@@ -58,8 +60,15 @@ public:
     // art often is.
     static QByteArray gradientCover(int side);
 
-private:
+    // The folder the fixtures are cached in.
     static QString cacheFolder();
+    // The target, made by `make` (given a file name to write) unless there
+    // already; empty on failure.
+    static QString made(const QString& target, const std::function<bool(const QString&)>& make);
+    // Runs a tool to its end; false, with lastError set, unless it succeeded.
+    static bool run(const QString& program, const QStringList& arguments);
+
+private:
     static bool encode(Format format, const ToneSignal& signal, const QString& wavPath, const QString& target);
 };
 

@@ -327,6 +327,31 @@ private slots:
         QCOMPARE(window.playListIds(), QStringList({"b", "a"}));
     }
 
+    // A new address enables Bookmark and asks the page for its video's
+    // title once; the same address again asks nothing.
+    void aNewVideoAddressAsksForItsTitle_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("watch page") << "http://v.test/watch?v=abc&t=1" << QStringList{"getVideoTitle('abc')"};
+        QTest::newRow("upper-case name") << "http://v.test/watch?V=Xy" << QStringList{"getVideoTitle('Xy')"};
+        QTest::newRow("empty id") << "http://v.test/watch?v=&t=1" << QStringList();
+    }
+
+    void aNewVideoAddressAsksForItsTitle()
+    {
+        QFETCH(QString, url);
+        QFETCH(QStringList, calls);
+        MainWindow& window = readyWindow();
+        bookmarkAction(window)->setEnabled(false);
+        const QString call = QStringLiteral("slot_PlayerUrlChanged(%1)").arg(AppBrowser::scriptString(url));
+        report(window, call);
+        report(window, call);
+        QCOMPARE(callsUpToNow(window).filter("getVideoTitle"), calls);
+        QVERIFY(bookmarkAction(window)->isEnabled());
+        QCOMPARE(window.videoPageUrl(), url);
+    }
+
     // The stored volume goes to the page once, with the first new video;
     // the page's own reports are stored.
     void theVolumeIsKeptBetweenRuns()

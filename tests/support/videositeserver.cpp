@@ -1,0 +1,107 @@
+#include "tests/support/videositeserver.h"
+
+#include "tests/support/httprequest.h"
+#include "tests/support/mediafixtures.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace TestSupport {
+
+namespace {
+
+const QByteArray kLengthSeconds = "2";
+
+HttpRoute file(const QByteArray& body, const QByteArray& contentType)
+{
+    HttpRoute route = HttpRoute::text(body, contentType);
+    route.ranges = true;
+    return route;
+}
+
+} // namespace
+
+const QByteArray VideoSiteServer::kPagesFolder = "/pages/";
+
+QString VideoSiteServer::siteUrl() const
+{
+    QString site = url().toString();
+    site.chop(1);
+    return site;
+}
+
+QString VideoSiteServer::pagesUrl() const
+{
+    return url(QString::fromLatin1(kPagesFolder)).toString();
+}
+
+QString VideoSiteServer::watchUrl(const QByteArray& id) const
+{
+    return siteUrl() + "/watch?v=" + QString::fromLatin1(id);
+}
+
+QString VideoSiteServer::thumbnailUrl(const QByteArray& id) const
+{
+    return siteUrl() + "/vi/" + QString::fromLatin1(id) + "/default.png";
+}
+
+int VideoSiteServer::itag(VideoFixtures::Format format)
+{
+    switch (format) {
+    case VideoFixtures::Mp4:
+        return 18;
+    case VideoFixtures::WebM:
+        return 43;
+    case VideoFixtures::Flv:
+        return 5;
+    }
+    return 0;
+}
+
+// The player's arguments as the site's page carries them, the stream map
+// in its percent-escaped form.
+QByteArray VideoSiteServer::watchPage(const QString& title, const QString& thumbnailUrl, const QString& streamUrl)
+{
+    QJsonObject arguments;
+    arguments.insert("title", title);
+    arguments.insert("length_seconds", QString::fromLatin1(kLengthSeconds));
+    arguments.insert("thumbnail_url", thumbnailUrl);
+    arguments.insert("url_encoded_fmt_stream_map", "url=" + QString::fromLatin1(QUrl::toPercentEncoding(streamUrl)));
+    return "<html><head><script>var ytplayer = {\"args\": " + QJsonDocument(arguments).toJson(QJsonDocument::Compact)
+           + "};</script></head><body></body></html>";
+}
+
+void VideoSiteServer::addWatchPage(const QByteArray& id, VideoFixtures::Format format, const QString& title,
+                                   const HttpRoute& stream)
+{
+    const QByteArray streamPath = "/videoplayback/" + id + "." + VideoFixtures::extension(format).toLatin1();
+    const QString streamUrl = url(QString::fromLatin1(streamPath)).toString() + "?itag=" + QString::number(itag(format));
+    route(streamPath, stream);
+    route("/vi/" + id + "/default.png", HttpRoute::text(MediaFixtures::png(QSize(120, 90)), "image/png"));
+    route("/watch?v=" + id, HttpRoute::text(watchPage(title, thumbnailUrl(id), streamUrl), "text/html; charset=utf-8"));
+}
+
+void VideoSiteServer::addVideo(const QByteArray& id, VideoFixtures::Format format, const QString& title)
+{
+    addWatchPage(id, format, title, file(VideoFixtures::contents(format), VideoFixtures::contentType(format)));
+}
+
+void VideoSiteServer::addStallingVideo(const QByteArray& id, VideoFixtures::Format format, const QString& title)
+{
+    const QByteArray body = VideoFixtures::contents(format);
+    HttpRoute stream = HttpRoute::text(body, VideoFixtures::contentType(format));
+    stream.stallAfter = body.size() / 2;
+    addWatchPage(id, format, title, stream);
+}
+
+void VideoSiteServer::addRefusedVideo(const QByteArray& id, int status)
+{
+    route("/watch?v=" + id, HttpRoute::withStatus(status));
+}
+
+void VideoSiteServer::addPage(const QByteArray& name, const QByteArray& body, const QByteArray& contentType)
+{
+    route(kPagesFolder + name, HttpRoute::text(body, contentType));
+}
+
+} // namespace TestSupport

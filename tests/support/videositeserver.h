@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/localhttpserver.h"
+#include "tests/support/videofixtures.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace TestSupport {
+
+// The video site as Corvane's player reads it, on loopback: a watch page
+// per video id ("/watch?v=ID") naming the video's stream and preview
+// picture, the stream files (with ranges), and the player's pages.
+class VideoSiteServer : public LocalHttpServer
+{
+    Q_OBJECT
+public:
+    static const QByteArray kPagesFolder;
+
+    // The site's address, without a trailing "/".
+    QString siteUrl() const;
+    QString pagesUrl() const;
+    QString watchUrl(const QByteArray& id) const;
+    QString thumbnailUrl(const QByteArray& id) const;
+
+    // A video of the fixture's format; its length is the fixture's, 2 s.
+    void addVideo(const QByteArray& id, VideoFixtures::Format format, const QString& title);
+    // A video whose stream stops half-way and keeps its connection open.
+    void addStallingVideo(const QByteArray& id, VideoFixtures::Format format, const QString& title);
+    // An id whose watch page answers with this status (404, 403, ...).
+    void addRefusedVideo(const QByteArray& id, int status);
+    void addPage(const QByteArray& name, const QByteArray& body, const QByteArray& contentType);
+
+    static QByteArray watchPage(const QString& title, const QString& thumbnailUrl, const QString& streamUrl);
+    static int itag(VideoFixtures::Format format);
+
+private:
+    void addWatchPage(const QByteArray& id, VideoFixtures::Format format, const QString& title, const HttpRoute& stream);
+};
+
+} // namespace TestSupport

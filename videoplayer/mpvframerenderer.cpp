@@ -1,0 +1,48 @@
+#include "videoplayer/mpvframerenderer.h"
+
+#include <mpv/render.h>
+
+namespace {
+
+// QImage::Format_RGB32 as bytes in memory on a little-endian machine.
+const char kPixelFormat[] = "bgr0";
+
+} // namespace
+
+MpvFrameRenderer::MpvFrameRenderer(mpv_render_context* context)
+    : m_context(context)
+{
+}
+
+void MpvFrameRenderer::requestRender(void* renderer)
+{
+    QMetaObject::invokeMethod(static_cast<MpvFrameRenderer*>(renderer), &MpvFrameRenderer::render, Qt::QueuedConnection);
+}
+
+// A new size draws the last frame again at that size.
+void MpvFrameRenderer::setSize(const QSize& size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    render();
+}
+
+void MpvFrameRenderer::render()
+{
+    mpv_render_context_update(m_context);
+    if (m_size.isEmpty())
+        return;
+    QImage frame(m_size, QImage::Format_RGB32);
+    int size[2] = {m_size.width(), m_size.height()};
+    size_t stride = size_t(frame.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(kPixelFormat)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_render(m_context, params) >= 0)
+        emit frameReady(frame);
+}

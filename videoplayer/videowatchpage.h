@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What the player takes from a video's watch page on the video site: the
+// video's title, length and preview picture, and the address of the first
+// stream it can play.
+class VideoWatchPage
+{
+public:
+    explicit VideoWatchPage(const QString& html);
+
+    QString title() const { return m_title; }
+    QString lengthSeconds() const { return m_lengthSeconds; }
+    QString thumbnailUrl() const { return m_thumbnailUrl; }
+    // Empty when the page names no stream in a format the player takes,
+    // or only addresses other than http and https.
+    QUrl streamUrl() const { return m_streamUrl; }
+
+private:
+    static QString member(const QString& html, const QString& name);
+    static QUrl playableStream(const QString& streamMap);
+
+    QString m_title;
+    QString m_lengthSeconds;
+    QString m_thumbnailUrl;
+    QUrl m_streamUrl;
+};
