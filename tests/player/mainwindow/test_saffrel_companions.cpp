@@ -323,9 +323,11 @@ private slots:
         QVERIFY(!window.sendPlayerCommand(3, QStringLiteral("ID"), true));
         QCOMPARE(boxes.texts(), QStringList(QStringLiteral("Failed to start mini player\n%1/corvane").arg(m_folder)));
         CompanionServer videoPlayer(QStringLiteral("Corvane"));
+        // A later start's 23 gets its folder answer, never the dropped video.
         window.processPlayerCommand(23, QString());
+        QVERIFY(videoPlayer.waitForMessages(1));
         QTest::qWait(1000);
-        QVERIFY(videoPlayer.messages().isEmpty());
+        QCOMPARE(videoPlayer.messages(), QStringList(QStringLiteral("7|") + AppSettings::instance().GetVideoRecordingsFolder()));
     }
 
     // A recording's songs each bring a job: no box stops the window, the
