@@ -6,8 +6,8 @@
 
 namespace {
 
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
+const quint16 kDirectoryHttpPort = 80;
+const quint16 kDirectoryHttpsPort = 443;
 
 } // namespace
 
@@ -26,7 +26,7 @@ void DirectoryProbe::start(const QUrl& url, int timeoutMs)
     m_timeout.stop();
     m_socket.abort();
     m_running = true;
-    const quint16 port = url.scheme() == QLatin1String("https") ? kHttpsPort : kHttpPort;
+    const quint16 port = url.scheme() == QLatin1String("https") ? kDirectoryHttpsPort : kDirectoryHttpPort;
     m_timeout.start(timeoutMs);
     m_socket.connectToHost(url.host(), quint16(url.port(port)));
 }
