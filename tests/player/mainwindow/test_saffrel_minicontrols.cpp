@@ -39,8 +39,9 @@ void act(MiniPanel* mini, const QString& control)
 
 // The mini player in place of the shown window, active, as a listener
 // uses it: its keys reach it, not the window's shortcuts.
-MiniPanel* showActiveMiniPlayer(Saffrel& window)
+MiniPanel* showActiveMiniPlayer(Saffrel& window, int orientation)
 {
+    AppSettings::instance().SetMiniPanelOrientation(orientation);
     window.show();
     window.slot_miniPanel();
     MiniPanel* mini = window.miniPanel();
@@ -86,11 +87,10 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(QString, control);
         QFETCH(int, step);
-        AppSettings::instance().SetMiniPanelOrientation(orientation);
         Saffrel window;
         const QList<AppStream*> streams = playStations(window, m_radio, 3);
         QCOMPARE(streams.size(), 3);
-        MiniPanel* mini = showActiveMiniPlayer(window);
+        MiniPanel* mini = showActiveMiniPlayer(window, orientation);
         QVERIFY(mini);
         window.setCurrentStream(streams.at(1), false);
         QCOMPARE(mini->btAddFav->text(), QStringLiteral("2/3"));
@@ -117,11 +117,10 @@ private slots:
     {
         QFETCH(int, orientation);
         QFETCH(QString, control);
-        AppSettings::instance().SetMiniPanelOrientation(orientation);
         Saffrel window;
         const QList<AppStream*> streams = playStations(window, m_radio, 3);
         QCOMPARE(streams.size(), 3);
-        MiniPanel* mini = showActiveMiniPlayer(window);
+        MiniPanel* mini = showActiveMiniPlayer(window, orientation);
         QVERIFY(mini);
         window.setCurrentStream(streams.at(0), false);
         BASS::TrackInfo song;
@@ -173,11 +172,10 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(QString, where);
         QFETCH(QString, entry);
-        AppSettings::instance().SetMiniPanelOrientation(orientation);
         Saffrel window;
         const QList<AppStream*> streams = playStations(window, m_radio, 1);
         QCOMPARE(streams.size(), 1);
-        MiniPanel* mini = showActiveMiniPlayer(window);
+        MiniPanel* mini = showActiveMiniPlayer(window, orientation);
         QVERIFY(mini);
         // Away from the screen's edges, which would move the menu.
         mini->move(100, 100);
@@ -240,10 +238,9 @@ private slots:
     void alwaysOnTopFlipsTheHintInPlace()
     {
         QFETCH(int, orientation);
-        AppSettings::instance().SetMiniPanelOrientation(orientation);
         AppSettings::instance().SetMiniStayOnTop(false);
         Saffrel window;
-        MiniPanel* mini = showActiveMiniPlayer(window);
+        MiniPanel* mini = showActiveMiniPlayer(window, orientation);
         QVERIFY(mini);
         QVERIFY(mini->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(AppSettings::instance().GetMiniStayOnTop());
