@@ -7,6 +7,7 @@
 // for the panel's steady cost, the highest shows one-off work (a settings
 // check, a late cover) that landed in one window.
 
+#include "bench/support/processusage.h"
 #include "bench/support/runbenchmarks.h"
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
@@ -29,7 +30,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <time.h>
 #include <vector>
 
 using TestSupport::HttpRoute;
@@ -50,15 +50,6 @@ const int kWindowMs = 2 * kSecondsPerTitle * 1000;
 const int kWindows = 5;
 
 IcyTestServer* g_server = nullptr;
-
-// The calling thread's own CPU time, counted by the scheduler to the
-// nanosecond rather than sampled at the kernel's ticks.
-double callingThreadCpuSeconds()
-{
-    timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
-}
 
 // The busy and total time of all the machine's cores, in the kernel's
 // ticks. A busy machine makes the GUI thread's own work cost more (its
@@ -97,13 +88,13 @@ Window measureWindow(int windowMs)
     QElapsedTimer clock;
     clock.start();
     const CoreTicks machineBefore = coreTicks();
-    const double before = callingThreadCpuSeconds();
+    const double before = BenchSupport::callingThreadCpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(windowMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     Window window;
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    window.guiPercent = 100.0 * (callingThreadCpuSeconds() - before) / seconds;
+    window.guiPercent = 100.0 * (BenchSupport::callingThreadCpuSeconds() - before) / seconds;
     const CoreTicks machineAfter = coreTicks();
     const qint64 total = machineAfter.total - machineBefore.total;
     window.machineBusyPercent = total > 0 ? 100.0 * double(machineAfter.busy - machineBefore.busy) / double(total) : -1.0;

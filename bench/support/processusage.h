@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 // CPU and memory figures of this process and the programs it started, from /proc.
@@ -25,6 +26,15 @@ inline QList<QByteArray> statFields(const QString& path, QByteArray* name = null
     if (name)
         *name = line.mid(open + 1, close - open - 1);
     return line.mid(close + 2).split(' ');
+}
+
+// The calling thread's own CPU time, counted by the scheduler to the
+// nanosecond rather than sampled at the kernel's ticks.
+inline double callingThreadCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
 // User and system seconds of this process's threads, without the Qt threads

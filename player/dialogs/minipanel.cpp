@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -77,6 +81,7 @@ MiniPanel::MiniPanel(int orientation, QWidget* parent)
     m_recordingIcon = QIcon(kResources + QStringLiteral("Recording_Hover.png"));
     m_playIcon = QIcon(kResources + QStringLiteral("Play_Mini.png"));
     m_stopIcon = QIcon(kResources + QStringLiteral("Stop_Mini.png"));
+    m_loading.setFileName(kResources + QStringLiteral("wait.gif"));
     updateStopButton();
     lblCoverArt->clearLogo();
     lblInfo->clear();
@@ -196,6 +201,8 @@ void MiniPanel::setUpWidgets()
     btArtistInfo->hide();
     btStayOnTop->setCheckable(false);
     setButtonLook(btStayOnTop, QStringLiteral("not_on_top.png"), tr("Click here for a menu"));
+    // F6 is the previous station's key, which a button's shortcut would take.
+    btAddFav->setShortcut(QKeySequence());
     QFont font = btAddFav->font();
     font.setWeight(kLightWeight);
     btAddFav->setFont(font);
@@ -206,13 +213,20 @@ void MiniPanel::setUpWidgets()
         label->setTextFormat(Qt::PlainText);
 }
 
-// Only the controls whose commands the window offers are connected.
 void MiniPanel::makeConnections()
 {
+    connect(this, &QWidget::customContextMenuRequested, this, &MiniPanel::slot_ContextMenu);
     connect(btStop, &QPushButton::clicked, this, &MiniPanel::slot_Stop);
     connect(btRecord, &QPushButton::clicked, this, &MiniPanel::slot_Record);
     connect(btMuteVolume, &QPushButton::clicked, this, &MiniPanel::slot_volumeMute);
     connect(sldVolume, &QSlider::valueChanged, this, &MiniPanel::slot_volumeChanged);
+    connect(btExpand, &QPushButton::clicked, this, &MiniPanel::slot_Expand);
+    connect(btStayOnTop, &QPushButton::clicked, this, &MiniPanel::slot_StayOnTop);
+    connect(frameInfo, &InfoPanel::signal_mouseButtonLeft, this, &MiniPanel::slot_infoPanelMouseLeftButton);
+    connect(lblStatus, &LabelClick::signal_mouseButtonRight, this, &MiniPanel::slot_statusMouseLeftButton);
+    connect(btOrientation, &QPushButton::clicked, this, &MiniPanel::slot_Orientation);
+    connect(btLyrics, &QPushButton::clicked, this, &MiniPanel::slot_Lyrics);
+    connect(btArtistInfo, &QPushButton::clicked, this, &MiniPanel::slot_ArtistInfo);
     connect(btAddFav, &QPushButton::clicked, this, &MiniPanel::slot_addToFavs);
 }
 
@@ -274,7 +288,7 @@ void MiniPanel::setTitleText(const QString& text, const QString& toolTip)
     setInfoText(text, toolTip);
 }
 
-void MiniPanel::setFormatTexts(const QString& title, const QString& type, const QString& bitrate,
+void MiniPanel::setTrackTexts(const QString& title, const QString& type, const QString& bitrate,
                                const QString& toolTip)
 {
     setTitleText(title, toolTip);
@@ -309,8 +323,33 @@ void MiniPanel::setStationButtonTips(const QString& nextTip, const QString& prev
 
 void MiniPanel::setLogo(const QPixmap& picture)
 {
+    stopLoading(picture);
+}
+
+void MiniPanel::showLoading()
+{
+    btArtistInfo->setEnabled(true);
+    if (m_loading.state() != QMovie::Running)
+        m_loading.start();
+    lblCoverArt->clearLogo();
+    lblCoverArt->setToolTip(QString());
+    lblCoverArt->setScaledContents(false);
+    lblCoverArt->setMovie(&m_loading);
+}
+
+void MiniPanel::stopLoading(const QPixmap& picture)
+{
+    if (m_loading.state() == QMovie::Running)
+        m_loading.stop();
+    if (picture.isNull())
+        return;
     lblCoverArt->setScaledContents(true);
     lblCoverArt->setPixmap(picture);
+}
+
+void MiniPanel::setTrackBookmarked()
+{
+    btArtistInfo->setEnabled(false);
 }
 
 void MiniPanel::setLogoControlClickUrl(const QString& url)
@@ -379,6 +418,51 @@ void MiniPanel::slot_Record()
     setFocus();
 }
 
+void MiniPanel::slot_Expand()
+{
+    emit signal_Forward();
+}
+
+void MiniPanel::slot_Lyrics()
+{
+    emit signal_prevStream();
+    setFocus();
+}
+
+// The song shown is bookmarked before the station changes.
+void MiniPanel::slot_ArtistInfo()
+{
+    emit signal_bookmarkTrack();
+    setFocus();
+    emit signal_nextStream();
+}
+
+void MiniPanel::slot_StayOnTop()
+{
+    emit signal_stationMenu(pointBelow(btStayOnTop));
+    setFocus();
+}
+
+void MiniPanel::slot_Orientation()
+{
+    emit signal_Orientation();
+}
+
+void MiniPanel::slot_ContextMenu(const QPoint& position)
+{
+    emit signal_infoPanelMenu(mapToGlobal(position));
+}
+
+void MiniPanel::slot_infoPanelMouseLeftButton(const QPoint& globalPosition)
+{
+    emit signal_nowPlayingMenu(globalPosition);
+}
+
+void MiniPanel::slot_statusMouseLeftButton(QWidget*, const QPoint& globalPosition)
+{
+    emit signal_nowPlayingMenu(globalPosition);
+}
+
 void MiniPanel::slot_volumeMute()
 {
     emit signal_volumeMute();
@@ -419,4 +503,36 @@ void MiniPanel::leaveEvent(QEvent* event)
 {
     setWindowOpacity(m_opacity);
     QFrame::leaveEvent(event);
+}
+
+void MiniPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F6)
+        slot_Lyrics();
+    else if (event->key() == Qt::Key_F7)
+        slot_ArtistInfo();
+    else
+        QFrame::keyPressEvent(event);
+}
+
+void MiniPanel::wheelEvent(QWheelEvent* event)
+{
+    if (event->angleDelta().y() >= 0)
+        emit signal_nextStream();
+    else
+        emit signal_prevStream();
+}
+
+void MiniPanel::mousePressEvent(QMouseEvent*)
+{
+}
+
+void MiniPanel::dragEnterEvent(QDragEnterEvent* event)
+{
+    emit signal_dragEnter(event);
+}
+
+void MiniPanel::dropEvent(QDropEvent* event)
+{
+    emit signal_drop(event);
 }

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QMovie>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
@@ -10,6 +12,11 @@ namespace BASS {
 class CBass;
 }
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QHideEvent;
 class QShowEvent;
 class InfoPanel;
@@ -17,7 +24,6 @@ class LabelClick;
 class LogoLabel;
 class QEvent;
 class QLabel;
-class QPixmap;
 class QPushButton;
 class QSlider;
 class SpectrumSettings;
@@ -45,7 +51,7 @@ public:
     // Left-aligned when wider than the label, else centred; never cut.
     void setInfoText(const QString& text, const QString& toolTip = QString());
     void setTitleText(const QString& text, const QString& toolTip);
-    void setFormatTexts(const QString& title, const QString& type, const QString& bitrate, const QString& toolTip);
+    void setTrackTexts(const QString& title, const QString& type, const QString& bitrate, const QString& toolTip);
     void setBitrateText(const QString& text);
     void setStatusText(const QString& text);
     // "n/m" of the playing streams, or empty.
@@ -53,6 +59,14 @@ public:
     // Each of the three buttons shows exactly while its tip is not empty.
     void setStationButtonTips(const QString& nextTip, const QString& prevTip, const QString& listTip);
     void setLogo(const QPixmap& picture);
+    // The loading animation in place of the logo, until stopLoading.
+    void showLoading();
+    // With a picture, the picture takes the animation's place.
+    void stopLoading(const QPixmap& picture = QPixmap());
+    bool isLoading() const { return m_loading.state() == QMovie::Running; }
+    // The song shown was bookmarked: the next-station button rests until
+    // the next song or station.
+    void setTrackBookmarked();
     void setLogoControlClickUrl(const QString& url);
     void setSpectrumSettings(const SpectrumSettings& settings);
     void showSpectrum();
@@ -63,7 +77,7 @@ public:
     // Taken without visible effect: the mini player has no place for them.
     void setCoverArtUrl(const QString&) {}
     void setFavoriteState(bool) {}
-    void showLyricsFor(AppStream*) {}
+    void setLyricsStream(AppStream*) {}
 
     // The form's widgets, for the main window's display code and tests.
     InfoPanel* frameInfo = nullptr;
@@ -94,6 +108,14 @@ public slots:
     void SaveWindowSize();
     void slot_Stop();
     void slot_Record();
+    void slot_Expand();
+    void slot_Lyrics();
+    void slot_ArtistInfo();
+    void slot_StayOnTop();
+    void slot_Orientation();
+    void slot_ContextMenu(const QPoint& position);
+    void slot_infoPanelMouseLeftButton(const QPoint& globalPosition);
+    void slot_statusMouseLeftButton(QWidget* label, const QPoint& globalPosition);
     void slot_volumeChanged(int volume);
     void slot_volumeMute();
     void slot_addToFavs();
@@ -108,6 +130,18 @@ signals:
     void signal_restoreWindow();
     // The user minimized the mini player; the window may take it to the tray.
     void signal_minimized();
+    void signal_Forward();
+    void signal_prevStream();
+    void signal_nextStream();
+    // The window bookmarks the song shown and answers with setTrackBookmarked.
+    void signal_bookmarkTrack();
+    void signal_stationMenu(const QPoint& globalPosition);
+    void signal_nowPlayingMenu(const QPoint& globalPosition);
+    void signal_infoPanelMenu(const QPoint& globalPosition);
+    void signal_Orientation();
+    // Whatever the window takes when dropped on it.
+    void signal_dragEnter(QDragEnterEvent* event);
+    void signal_drop(QDropEvent* event);
 
 protected:
     // Closing only hides the mini player; it lives on for the next show.
@@ -117,6 +151,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // F6 the previous station, F7 the next one.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Only where no child takes the wheel: the buttons and the bare window.
+    void wheelEvent(QWheelEvent* event) override;
+    // Taken, so that no press reaches a window below.
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static const int kStopped = 1;
@@ -148,4 +190,5 @@ private:
     QIcon m_recordingIcon;
     QIcon m_playIcon;
     QIcon m_stopIcon;
+    QMovie m_loading;
 };

@@ -607,6 +607,8 @@ public slots:
     // The mini player's stop and record buttons.
     void slot_miniPanelStop();
     void slot_miniPanelRecord();
+    // Its next-station button rests once the song shown is bookmarked.
+    void slot_miniPanelBookmarkTrack();
     void slot_menuViewAboutToShow();
     void slot_Themes(QAction* action);
     void slot_changeAppFont();
@@ -1327,6 +1329,8 @@ public slots:
 private:
     void connectPanelLabels();
     void showMiniPanelPicture(AppStream* current);
+    // The loading animation while the window looks for cover art, then the picture.
+    void showMiniPanelLoading(AppStream* current);
 
     QMap<int, BrontalRadioAPI*> m_refreshJobs;
     MiniPanel* m_miniPanel = nullptr;

@@ -254,6 +254,8 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
     default:
         break;
     }
+    if (stream == currentStream())
+        showMiniPanelLoading(stream);
 }
 
 void Saffrel::slot_lyricsFound(const QString& lyrics)
@@ -265,4 +267,5 @@ void Saffrel::slot_lyricsFound(const QString& lyrics)
 void Saffrel::slot_clearCoverArt()
 {
     stopBusyAnimation();
+    showMiniPanelLoading(currentStream());
 }

@@ -8,8 +8,9 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QPixmap>
-#include <QPushButton>
 
 void Saffrel::slot_miniPanel()
 {
@@ -29,10 +30,26 @@ void Saffrel::connectMiniPanel()
     connect(m_miniPanel, &MiniPanel::signal_Stop, this, &Saffrel::slot_miniPanelStop);
     connect(m_miniPanel, &MiniPanel::signal_Record, this, &Saffrel::slot_miniPanelRecord);
     connect(m_miniPanel, &MiniPanel::signal_minimized, this, &Saffrel::slot_miniPanelMinimized);
+    connect(m_miniPanel, &MiniPanel::signal_Forward, this, &Saffrel::slot_Forward);
+    connect(m_miniPanel, &MiniPanel::signal_prevStream, this, &Saffrel::selectPrevStream);
+    connect(m_miniPanel, &MiniPanel::signal_nextStream, this, &Saffrel::selectNextStream);
+    connect(m_miniPanel, &MiniPanel::signal_bookmarkTrack, this, &Saffrel::slot_miniPanelBookmarkTrack);
+    connect(m_miniPanel, &MiniPanel::signal_stationMenu, this,
+            [this](const QPoint& position) { showStationMenu(m_miniPanel, position, false); });
+    connect(m_miniPanel, &MiniPanel::signal_nowPlayingMenu, this,
+            [this](const QPoint& position) { showNowPlayingMenu(m_miniPanel, position); });
+    connect(m_miniPanel, &MiniPanel::signal_infoPanelMenu, this, &Saffrel::execInfoPanelMenu);
+    connect(m_miniPanel, &MiniPanel::signal_dragEnter, this, [this](QDragEnterEvent* event) { dragEnterEvent(event); });
+    connect(m_miniPanel, &MiniPanel::signal_drop, this, [this](QDropEvent* event) { dropEvent(event); });
     // Queued: the switch deletes the mini player whose button was clicked.
-    if (m_miniPanel->btOrientation)
-        connect(m_miniPanel->btOrientation, &QAbstractButton::clicked, this, &Saffrel::toggleMiniPanelOrientation,
-                Qt::QueuedConnection);
+    connect(m_miniPanel, &MiniPanel::signal_Orientation, this, &Saffrel::toggleMiniPanelOrientation,
+            Qt::QueuedConnection);
+}
+
+void Saffrel::slot_miniPanelBookmarkTrack()
+{
+    if (bookmarkCurrentTrack() && m_miniPanel)
+        m_miniPanel->setTrackBookmarked();
 }
 
 void Saffrel::slot_miniPanelMinimized()
@@ -122,10 +139,21 @@ void Saffrel::showMiniPanelPicture(AppStream* current)
     QPixmap picture = lblLogo->pixmap(Qt::ReturnByValue);
     if (current && !current->coverArtPixmap().isNull() && !current->hasWebsiteInfo())
         picture = current->coverArtPixmap();
-    if (!picture.isNull())
-        m_miniPanel->setLogo(picture);
+    // Without a picture the label keeps what it shows.
+    m_miniPanel->setLogo(picture);
     const QString coverLink = lblCoverArt->url();
     m_miniPanel->setLogoControlClickUrl(coverLink.isEmpty() ? lblLogo->url() : coverLink);
+}
+
+// The mini player follows the window's cover-art look-up.
+void Saffrel::showMiniPanelLoading(AppStream* current)
+{
+    if (!m_miniPanel)
+        return;
+    if (isCoverArtBusy())
+        m_miniPanel->showLoading();
+    else
+        showMiniPanelPicture(current);
 }
 
 void Saffrel::updateNowPlaying(AppStream* stream)

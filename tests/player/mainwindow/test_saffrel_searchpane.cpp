@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+using namespace PlayingTesting;
 using namespace WindowTesting;
 using TestSupport::HttpRequest;
 using TestSupport::HttpRoute;
