@@ -1,13 +1,14 @@
 #include "player/services/directoryprobe.h"
 
+#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 
 #include <QUrl>
 
 namespace {
 
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
+using WebPorts::kHttpPort;
+using WebPorts::kHttpsPort;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "player/services/streamtypeprobe.h"
 
 #include "bassqt/station.h"
+#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpresponseheader.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
+using WebPorts::kHttpPort;
+using WebPorts::kHttpsPort;
 const int kRedirects = 3;
 // A header longer than this is no stream's.
 const int kHeaderLimit = 16384;
