@@ -1,0 +1,259 @@
+#include "platform/win/mprisplayer.h"
+#include "tests/support/privatedbus.h"
+#include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusObjectPath>
+
+#include <memory>
+
+namespace {
+
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.velmora");
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kEntry = QStringLiteral("com.ondrel.velmora");
+
+} // namespace
+
+// Collects the player's PropertiesChanged announcements as a client sees them.
+class Announcements : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Announcements(QDBusConnection client)
+    {
+        client.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                       SLOT(changed(QString, QVariantMap, QStringList)));
+    }
+    QList<QVariantMap> received;
+
+signals:
+    void arrived();
+
+private slots:
+    void changed(const QString& interfaceName, const QVariantMap& properties, const QStringList&)
+    {
+        if (interfaceName == kPlayer)
+            received << properties;
+        emit arrived();
+    }
+};
+
+class TestMprisPlayer : public QObject
+{
+    Q_OBJECT
+private:
+    TestSupport::PrivateDBus m_bus;
+    std::unique_ptr<QDBusConnection> m_client;
+    std::unique_ptr<Win::MprisPlayer> m_player;
+
+    // The player answers on this thread, so the client waits with the
+    // event loop running.
+    QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interfaceName, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = m_client->asyncCall(message);
+        TestSupport::waitFor([&pending] { return pending.isFinished(); });
+        return pending.reply();
+    }
+
+    QVariant property(const QString& interfaceName, const QString& name)
+    {
+        const QDBusMessage reply = call(kProperties, QStringLiteral("Get"), {interfaceName, name});
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return QVariant();
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QVariantMap metadata()
+    {
+        QVariantMap map;
+        property(kPlayer, QStringLiteral("Metadata")).value<QDBusArgument>() >> map;
+        return map;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_bus.start())
+            QSKIP("dbus-daemon cannot start here");
+        m_bus.useAsSessionBus();
+        m_client = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("mpris-client")));
+        QVERIFY(m_client->isConnected());
+    }
+
+    void init()
+    {
+        m_player = std::make_unique<Win::MprisPlayer>(kEntry);
+        QVERIFY(m_player->registerOnSessionBus());
+    }
+
+    void cleanup()
+    {
+        m_player.reset();
+    }
+
+    void theNameComesAndGoesWithThePlayer()
+    {
+        QVERIFY(m_client->interface()->isServiceRegistered(kService));
+        QCOMPARE(property(kRoot, QStringLiteral("Identity")).toString(), QStringLiteral("Velmora"));
+        QCOMPARE(property(kRoot, QStringLiteral("DesktopEntry")).toString(), kEntry);
+        QCOMPARE(property(kRoot, QStringLiteral("CanRaise")).toBool(), true);
+        QCOMPARE(property(kRoot, QStringLiteral("CanQuit")).toBool(), false);
+        m_player.reset();
+        QVERIFY(!m_client->interface()->isServiceRegistered(kService));
+    }
+
+    void aNameHeldElsewhereIsNotTaken()
+    {
+        m_player.reset();
+        QVERIFY(m_client->registerService(kService));
+        Win::MprisPlayer second(kEntry);
+        QVERIFY(!second.registerOnSessionBus());
+        QVERIFY(m_client->unregisterService(kService));
+    }
+
+    void propertiesFollowTheWindow_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("nothing playing") << false << QString() << QString() << QString() << "Stopped"
+                                         << QStringList{"mpris:trackid"};
+        QTest::newRow("a station's song")
+            << true << "Jazz FM" << "A" << "B" << "Playing"
+            << QStringList{"mpris:trackid", "xesam:album", "xesam:artist", "xesam:title"};
+        QTest::newRow("a title without artist") << true << "Jazz FM" << QString() << "Jazz FM live" << "Playing"
+                                                << QStringList{"mpris:trackid", "xesam:album", "xesam:title"};
+    }
+
+    void propertiesFollowTheWindow()
+    {
+        QFETCH(bool, playing);
+        QFETCH(QString, station);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, status);
+        QFETCH(QStringList, keys);
+        m_player->setPlaying(playing);
+        m_player->setNowPlaying(station, artist, title);
+        QCOMPARE(property(kPlayer, QStringLiteral("PlaybackStatus")).toString(), status);
+        const QVariantMap map = metadata();
+        QCOMPARE(map.keys(), keys);
+        QCOMPARE(map.value(QStringLiteral("xesam:title")).toString(), title);
+        QCOMPARE(map.value(QStringLiteral("xesam:album")).toString(), station);
+        if (!artist.isEmpty())
+            QCOMPARE(map.value(QStringLiteral("xesam:artist")).toStringList(), QStringList{artist});
+    }
+
+    void navigationFlags_data()
+    {
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<bool>("previous");
+        QTest::newRow("one station") << false << false;
+        QTest::newRow("a playlist stream") << true << false;
+        QTest::newRow("two stations") << true << true;
+    }
+
+    void navigationFlags()
+    {
+        QFETCH(bool, next);
+        QFETCH(bool, previous);
+        m_player->setCanGoNext(next);
+        m_player->setCanGoPrevious(previous);
+        QCOMPARE(property(kPlayer, QStringLiteral("CanGoNext")).toBool(), next);
+        QCOMPARE(property(kPlayer, QStringLiteral("CanGoPrevious")).toBool(), previous);
+        QCOMPARE(property(kPlayer, QStringLiteral("CanControl")).toBool(), true);
+    }
+
+    void methodsBecomeRequests_data()
+    {
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::newRow("PlayPause") << kPlayer << "PlayPause" << QByteArray(SIGNAL(playPauseRequested()));
+        QTest::newRow("Play") << kPlayer << "Play" << QByteArray(SIGNAL(playRequested()));
+        QTest::newRow("Pause") << kPlayer << "Pause" << QByteArray(SIGNAL(pauseRequested()));
+        QTest::newRow("Stop") << kPlayer << "Stop" << QByteArray(SIGNAL(stopRequested()));
+        QTest::newRow("Next") << kPlayer << "Next" << QByteArray(SIGNAL(nextRequested()));
+        QTest::newRow("Previous") << kPlayer << "Previous" << QByteArray(SIGNAL(previousRequested()));
+        QTest::newRow("Raise") << kRoot << "Raise" << QByteArray(SIGNAL(raiseRequested()));
+    }
+
+    void methodsBecomeRequests()
+    {
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, method);
+        QFETCH(QByteArray, signal);
+        QSignalSpy requested(m_player.get(), signal.constData());
+        QCOMPARE(call(interfaceName, method).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(requested.count(), 1);
+    }
+
+    void volumeSetOnTheBusIsBounded_data()
+    {
+        QTest::addColumn<double>("set");
+        QTest::addColumn<double>("requested");
+        QTest::newRow("within") << 0.4 << 0.4;
+        QTest::newRow("above") << 1.5 << 1.0;
+        QTest::newRow("below") << -0.2 << 0.0;
+    }
+
+    void volumeSetOnTheBusIsBounded()
+    {
+        QFETCH(double, set);
+        QFETCH(double, requested);
+        QSignalSpy volume(m_player.get(), &Win::MprisPlayer::volumeRequested);
+        call(kProperties, QStringLiteral("Set"), {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(set))});
+        QCOMPARE(volume.count(), 1);
+        QCOMPARE(volume.first().first().toDouble(), requested);
+    }
+
+    void eachChangeIsAnnouncedOnce()
+    {
+        Announcements announcements(*m_client);
+        m_player->setVolume(0.7);
+        m_player->setVolume(0.7);
+        m_player->setPlaying(true);
+        m_player->setPlaying(true);
+        m_player->setNowPlaying(QStringLiteral("Jazz FM"), QStringLiteral("A"), QStringLiteral("B"));
+        m_player->setNowPlaying(QStringLiteral("Jazz FM"), QStringLiteral("A"), QStringLiteral("B"));
+        m_player->setCanGoNext(true);
+        m_player->setCanGoNext(true);
+        QTRY_COMPARE(announcements.received.size(), 4);
+        QCOMPARE(announcements.received.at(0).value(QStringLiteral("Volume")).toDouble(), 0.7);
+        QCOMPARE(announcements.received.at(1).value(QStringLiteral("PlaybackStatus")).toString(),
+                 QStringLiteral("Playing"));
+        QVERIFY(announcements.received.at(2).contains(QStringLiteral("Metadata")));
+        QCOMPARE(announcements.received.at(3).value(QStringLiteral("CanGoNext")).toBool(), true);
+        // A marker shows nothing else was still on its way.
+        m_player->setCanGoNext(false);
+        QTRY_COMPARE(announcements.received.size(), 5);
+        QCOMPARE(announcements.received.at(4).value(QStringLiteral("CanGoNext")).toBool(), false);
+    }
+
+    void aNewSongGetsANewTrackId()
+    {
+        m_player->setNowPlaying(QStringLiteral("Jazz FM"), QStringLiteral("A"), QStringLiteral("B"));
+        const QVariant first = metadata().value(QStringLiteral("mpris:trackid"));
+        m_player->setNowPlaying(QStringLiteral("Jazz FM"), QStringLiteral("A"), QStringLiteral("C"));
+        const QVariant second = metadata().value(QStringLiteral("mpris:trackid"));
+        QVERIFY(first.value<QDBusObjectPath>().path() != second.value<QDBusObjectPath>().path());
+    }
+};
+
+VELMORA_TEST_MAIN(TestMprisPlayer)
+#include "test_mprisplayer.moc"
