@@ -7,8 +7,10 @@ class TestTaskBarWin : public QObject
 {
     Q_OBJECT
 private slots:
-    void thereIsNoTaskbarToSetUp()
+    // The session bus of this test leads nowhere, never to the machine's own.
+    void withoutASessionBusNothingIsSetUp()
     {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-bus");
         TaskBarWin taskBar;
         QVERIFY(!taskBar.init(0x1234));
         QVERIFY(!taskBar.isInitialized());
