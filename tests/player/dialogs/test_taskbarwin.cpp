@@ -7,10 +7,9 @@ class TestTaskBarWin : public QObject
 {
     Q_OBJECT
 private slots:
-    // The session bus of this test leads nowhere, never to the machine's own.
+    // The test's home points the session bus nowhere.
     void withoutASessionBusNothingIsSetUp()
     {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-bus");
         TaskBarWin taskBar;
         QVERIFY(!taskBar.init(0x1234));
         QVERIFY(!taskBar.isInitialized());
