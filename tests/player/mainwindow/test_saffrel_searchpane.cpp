@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 using namespace WindowTesting;
+using namespace PlayingTesting;
 using TestSupport::HttpRequest;
 using TestSupport::HttpRoute;
 

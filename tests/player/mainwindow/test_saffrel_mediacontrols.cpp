@@ -1,0 +1,196 @@
+#include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/privatedbus.h"
+#include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+
+#include <memory>
+
+using namespace PlayingTesting;
+using TestSupport::IcyTestServer;
+
+namespace {
+
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.velmora");
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+} // namespace
+
+// The window as the desktop's media controls see it, on a session bus of
+// the test's own.
+class TestSaffrelMediaControls : public QObject
+{
+    Q_OBJECT
+private:
+    TestSupport::PrivateDBus m_bus;
+    std::unique_ptr<QDBusConnection> m_client;
+    std::unique_ptr<PlayingWorld> m_world;
+    IcyTestServer m_radio;
+
+    // The window answers on this thread, so the client waits with the
+    // event loop running.
+    QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interfaceName, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = m_client->asyncCall(message);
+        TestSupport::waitFor([&pending] { return pending.isFinished(); });
+        return pending.reply();
+    }
+
+    QVariant property(const QString& name)
+    {
+        const QDBusMessage reply = call(kProperties, QStringLiteral("Get"), {kPlayer, name});
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QList<AppStream*> play(Saffrel& window, int count)
+    {
+        QList<AppStream*> streams = playStations(window, m_radio, count);
+        TestSupport::waitFor([&] { return window.isStreamPlaying(); });
+        return streams;
+    }
+
+    static void stopAll(const QList<AppStream*>& streams)
+    {
+        for (AppStream* stream : streams)
+            stream->stopStream(false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_bus.start())
+            QSKIP("dbus-daemon cannot start here");
+        m_bus.useAsSessionBus();
+        m_client = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("media-controls")));
+        QVERIFY(m_client->isConnected());
+        m_world.reset(new PlayingWorld);
+        QVERIFY(m_world->open());
+        QVERIFY(startRadio(m_radio));
+        AppSettings::instance().SetMultipleStreams(true);
+    }
+
+    void cleanupTestCase() { m_world.reset(); }
+
+    void theNameFollowsTheSetting_data()
+    {
+        QTest::addColumn<bool>("toolBar");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void theNameFollowsTheSetting()
+    {
+        QFETCH(bool, toolBar);
+        AppSettings::instance().SetCreateWin7ToolBar(toolBar);
+        {
+            Saffrel window;
+            QCOMPARE(m_client->interface()->isServiceRegistered(kService).value(), toolBar);
+        }
+        AppSettings::instance().SetCreateWin7ToolBar(true);
+        QVERIFY(!m_client->interface()->isServiceRegistered(kService).value());
+    }
+
+    void navigationFollowsThePlayingStations_data()
+    {
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("canGo");
+        QTest::newRow("nothing playing") << 0 << "Stopped" << false;
+        QTest::newRow("one station") << 1 << "Playing" << false;
+        QTest::newRow("two stations") << 2 << "Playing" << true;
+    }
+
+    void navigationFollowsThePlayingStations()
+    {
+        QFETCH(int, stations);
+        QFETCH(QString, status);
+        QFETCH(bool, canGo);
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, stations);
+        QCOMPARE(streams.size(), stations);
+        QTRY_COMPARE(property(QStringLiteral("PlaybackStatus")).toString(), status);
+        QTRY_COMPARE(property(QStringLiteral("CanGoNext")).toBool(), canGo);
+        QCOMPARE(property(QStringLiteral("CanGoPrevious")).toBool(), canGo);
+        stopAll(streams);
+    }
+
+    void theSongShowsAsMetadata()
+    {
+        Saffrel window;
+        AppStream* stream = announce(window, QStringLiteral("A"), QStringLiteral("B"));
+        stream->GetStation().SetName(QStringLiteral("Jazz FM"));
+        window.showTrackInfo(stream);
+        const QVariantMap metadata = window.taskBar().mediaPlayer().metadata();
+        QCOMPARE(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("B"));
+        QCOMPARE(metadata.value(QStringLiteral("xesam:artist")).toStringList(), QStringList{"A"});
+        QCOMPARE(metadata.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("Jazz FM"));
+    }
+
+    void playPauseStopsAndStartsTheStation()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        call(kPlayer, QStringLiteral("PlayPause"));
+        QTRY_VERIFY(!window.isStreamPlaying());
+        QTRY_COMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+        call(kPlayer, QStringLiteral("Stop"));
+        QVERIFY(!window.isStreamPlaying());
+        call(kPlayer, QStringLiteral("PlayPause"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isStreamPlaying(), 20000);
+        QList<AppStream*> playing;
+        window.streamManager().activeStreams(playing, true);
+        stopAll(playing);
+    }
+
+    void nextAndPreviousSwitchStations_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("Next") << "Next";
+        QTest::newRow("Previous") << "Previous";
+    }
+
+    void nextAndPreviousSwitchStations()
+    {
+        QFETCH(QString, method);
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, 2);
+        QCOMPARE(streams.size(), 2);
+        window.setCurrentStream(streams.at(0), false);
+        call(kPlayer, method);
+        QTRY_COMPARE(window.currentStream(), streams.at(1));
+        stopAll(streams);
+    }
+
+    void raiseShowsTheWindow()
+    {
+        Saffrel window;
+        window.hide();
+        call(kRoot, QStringLiteral("Raise"));
+        QTRY_VERIFY(window.isVisible());
+    }
+
+    void volumeGoesBothWays()
+    {
+        Saffrel window;
+        call(kProperties, QStringLiteral("Set"),
+             {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.4))});
+        QTRY_COMPARE(window.sldVolume->value(), 40);
+        window.sldVolume->setValue(70);
+        QCOMPARE(property(QStringLiteral("Volume")).toDouble(), 0.7);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSaffrelMediaControls)
+#include "test_saffrel_mediacontrols.moc"
