@@ -1,24 +1,16 @@
 #include "platform/win/mprisplayer.h"
-#include "tests/support/privatedbus.h"
+#include "tests/support/mprisclient.h"
 #include "tests/support/testmain.h"
-#include "tests/support/waitfor.h"
 
 #include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QDBusObjectPath>
 
 #include <memory>
 
+using TestSupport::MprisClient;
+
 namespace {
 
-const QString kService = QStringLiteral("org.mpris.MediaPlayer2.velmora");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kEntry = QStringLiteral("com.ondrel.velmora");
 
 } // namespace
@@ -30,8 +22,8 @@ class Announcements : public QObject
 public:
     explicit Announcements(QDBusConnection client)
     {
-        client.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                       SLOT(changed(QString, QVariantMap, QStringList)));
+        client.connect(MprisClient::service, MprisClient::path, MprisClient::propertiesInterface,
+                       QStringLiteral("PropertiesChanged"), this, SLOT(changed(QString, QVariantMap, QStringList)));
     }
     QList<QVariantMap> received;
 
@@ -41,7 +33,7 @@ signals:
 private slots:
     void changed(const QString& interfaceName, const QVariantMap& properties, const QStringList&)
     {
-        if (interfaceName == kPlayer)
+        if (interfaceName == MprisClient::playerInterface)
             received << properties;
         emit arrived();
     }
@@ -51,45 +43,21 @@ class TestMprisPlayer : public QObject
 {
     Q_OBJECT
 private:
-    TestSupport::PrivateDBus m_bus;
-    std::unique_ptr<QDBusConnection> m_client;
+    MprisClient m_client;
     std::unique_ptr<Win::MprisPlayer> m_player;
-
-    // The player answers on this thread, so the client waits with the
-    // event loop running.
-    QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {})
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interfaceName, method);
-        message.setArguments(arguments);
-        QDBusPendingCall pending = m_client->asyncCall(message);
-        TestSupport::waitFor([&pending] { return pending.isFinished(); });
-        return pending.reply();
-    }
-
-    QVariant property(const QString& interfaceName, const QString& name)
-    {
-        const QDBusMessage reply = call(kProperties, QStringLiteral("Get"), {interfaceName, name});
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return QVariant();
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
 
     QVariantMap metadata()
     {
         QVariantMap map;
-        property(kPlayer, QStringLiteral("Metadata")).value<QDBusArgument>() >> map;
+        m_client.playerProperty(QStringLiteral("Metadata")).value<QDBusArgument>() >> map;
         return map;
     }
 
 private slots:
     void initTestCase()
     {
-        if (!m_bus.start())
+        if (!m_client.start())
             QSKIP("dbus-daemon cannot start here");
-        m_bus.useAsSessionBus();
-        m_client = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("mpris-client")));
-        QVERIFY(m_client->isConnected());
     }
 
     void init()
@@ -105,22 +73,22 @@ private slots:
 
     void theNameComesAndGoesWithThePlayer()
     {
-        QVERIFY(m_client->interface()->isServiceRegistered(kService));
-        QCOMPARE(property(kRoot, QStringLiteral("Identity")).toString(), QStringLiteral("Velmora"));
-        QCOMPARE(property(kRoot, QStringLiteral("DesktopEntry")).toString(), kEntry);
-        QCOMPARE(property(kRoot, QStringLiteral("CanRaise")).toBool(), true);
-        QCOMPARE(property(kRoot, QStringLiteral("CanQuit")).toBool(), false);
+        QVERIFY(m_client.isPlayerOnBus());
+        QCOMPARE(m_client.rootProperty(QStringLiteral("Identity")).toString(), QStringLiteral("Velmora"));
+        QCOMPARE(m_client.rootProperty(QStringLiteral("DesktopEntry")).toString(), kEntry);
+        QCOMPARE(m_client.rootProperty(QStringLiteral("CanRaise")).toBool(), true);
+        QCOMPARE(m_client.rootProperty(QStringLiteral("CanQuit")).toBool(), false);
         m_player.reset();
-        QVERIFY(!m_client->interface()->isServiceRegistered(kService));
+        QVERIFY(!m_client.isPlayerOnBus());
     }
 
     void aNameHeldElsewhereIsNotTaken()
     {
         m_player.reset();
-        QVERIFY(m_client->registerService(kService));
+        QVERIFY(m_client.connection().registerService(MprisClient::service));
         Win::MprisPlayer second(kEntry);
         QVERIFY(!second.registerOnSessionBus());
-        QVERIFY(m_client->unregisterService(kService));
+        QVERIFY(m_client.connection().unregisterService(MprisClient::service));
     }
 
     void propertiesFollowTheWindow_data()
@@ -150,7 +118,7 @@ private slots:
         QFETCH(QStringList, keys);
         m_player->setPlaying(playing);
         m_player->setNowPlaying(station, artist, title);
-        QCOMPARE(property(kPlayer, QStringLiteral("PlaybackStatus")).toString(), status);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("PlaybackStatus")).toString(), status);
         const QVariantMap map = metadata();
         QCOMPARE(map.keys(), keys);
         QCOMPARE(map.value(QStringLiteral("xesam:title")).toString(), title);
@@ -174,9 +142,9 @@ private slots:
         QFETCH(bool, previous);
         m_player->setCanGoNext(next);
         m_player->setCanGoPrevious(previous);
-        QCOMPARE(property(kPlayer, QStringLiteral("CanGoNext")).toBool(), next);
-        QCOMPARE(property(kPlayer, QStringLiteral("CanGoPrevious")).toBool(), previous);
-        QCOMPARE(property(kPlayer, QStringLiteral("CanControl")).toBool(), true);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("CanGoNext")).toBool(), next);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("CanGoPrevious")).toBool(), previous);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("CanControl")).toBool(), true);
     }
 
     void methodsBecomeRequests_data()
@@ -184,13 +152,14 @@ private slots:
         QTest::addColumn<QString>("interfaceName");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("signal");
+        const QString kPlayer = MprisClient::playerInterface;
         QTest::newRow("PlayPause") << kPlayer << "PlayPause" << QByteArray(SIGNAL(playPauseRequested()));
         QTest::newRow("Play") << kPlayer << "Play" << QByteArray(SIGNAL(playRequested()));
         QTest::newRow("Pause") << kPlayer << "Pause" << QByteArray(SIGNAL(pauseRequested()));
         QTest::newRow("Stop") << kPlayer << "Stop" << QByteArray(SIGNAL(stopRequested()));
         QTest::newRow("Next") << kPlayer << "Next" << QByteArray(SIGNAL(nextRequested()));
         QTest::newRow("Previous") << kPlayer << "Previous" << QByteArray(SIGNAL(previousRequested()));
-        QTest::newRow("Raise") << kRoot << "Raise" << QByteArray(SIGNAL(raiseRequested()));
+        QTest::newRow("Raise") << MprisClient::rootInterface << "Raise" << QByteArray(SIGNAL(raiseRequested()));
     }
 
     void methodsBecomeRequests()
@@ -199,7 +168,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QByteArray, signal);
         QSignalSpy requested(m_player.get(), signal.constData());
-        QCOMPARE(call(interfaceName, method).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_client.call(interfaceName, method).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(requested.count(), 1);
     }
 
@@ -217,14 +186,14 @@ private slots:
         QFETCH(double, set);
         QFETCH(double, requested);
         QSignalSpy volume(m_player.get(), &Win::MprisPlayer::volumeRequested);
-        call(kProperties, QStringLiteral("Set"), {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(set))});
+        m_client.setVolume(set);
         QCOMPARE(volume.count(), 1);
         QCOMPARE(volume.first().first().toDouble(), requested);
     }
 
     void eachChangeIsAnnouncedOnce()
     {
-        Announcements announcements(*m_client);
+        Announcements announcements(m_client.connection());
         m_player->setVolume(0.7);
         m_player->setVolume(0.7);
         m_player->setPlaying(true);

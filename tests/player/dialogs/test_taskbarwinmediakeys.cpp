@@ -1,49 +1,20 @@
 #include "player/dialogs/taskbarwin.h"
-#include "tests/support/privatedbus.h"
+#include "tests/support/mprisclient.h"
 #include "tests/support/testmain.h"
-#include "tests/support/waitfor.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
+#include <QMetaMethod>
 
 #include <memory>
 
-namespace {
-
-const QString kService = QStringLiteral("org.mpris.MediaPlayer2.velmora");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-} // namespace
+using TestSupport::MprisClient;
 
 class TestTaskBarWinMediaKeys : public QObject
 {
     Q_OBJECT
 private:
-    TestSupport::PrivateDBus m_bus;
-    std::unique_ptr<QDBusConnection> m_client;
+    MprisClient m_client;
     std::unique_ptr<TaskBarWin> m_taskBar;
     QStringList m_emitted;
-
-    // The taskbar answers on this thread, so the client waits with the
-    // event loop running.
-    QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {})
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interfaceName, method);
-        message.setArguments(arguments);
-        QDBusPendingCall pending = m_client->asyncCall(message);
-        TestSupport::waitFor([&pending] { return pending.isFinished(); });
-        return pending.reply();
-    }
-
-    bool property(const QString& name)
-    {
-        const QDBusMessage reply = call(kProperties, QStringLiteral("Get"), {kPlayer, name});
-        return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-    }
 
     void noteSignals()
     {
@@ -64,12 +35,8 @@ public slots:
 private slots:
     void initTestCase()
     {
-        if (!m_bus.start())
+        if (!m_client.start())
             QSKIP("dbus-daemon cannot start here");
-        m_bus.useAsSessionBus();
-        m_client = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("media-keys")));
-        QVERIFY(m_client->isConnected());
     }
 
     void init()
@@ -88,7 +55,7 @@ private slots:
 
     void onlyOneInstanceGetsTheName()
     {
-        QVERIFY(m_client->interface()->isServiceRegistered(kService));
+        QVERIFY(m_client.isPlayerOnBus());
         TaskBarWin second;
         QVERIFY(!second.init(0));
         QVERIFY(!second.isInitialized());
@@ -121,16 +88,16 @@ private slots:
         QFETCH(QStringList, emitted);
         m_taskBar->setPlayingState(playing);
         m_taskBar->setNextButtonEnabled(nextEnabled);
-        QCOMPARE(call(kPlayer, method).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_client.callPlayer(method).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(m_emitted, emitted);
     }
 
     void raiseAndVolumeReachTheWindow()
     {
-        QCOMPARE(call(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise")).type(),
+        QCOMPARE(m_client.call(MprisClient::rootInterface, QStringLiteral("Raise")).type(),
                  QDBusMessage::ReplyMessage);
         QSignalSpy volume(m_taskBar.get(), &TaskBarWin::signal_Volume);
-        call(kProperties, QStringLiteral("Set"), {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.4))});
+        m_client.setVolume(0.4);
         QCOMPARE(m_emitted, (QStringList{"signal_Raise", "signal_Volume"}));
         QCOMPARE(volume.first().first().toInt(), 40);
         m_taskBar->setVolume(70);
@@ -156,8 +123,8 @@ private slots:
         QFETCH(bool, canGoPrevious);
         m_taskBar->setNextButtonEnabled(nextEnabled);
         m_taskBar->setStationSwitchEnabled(stations);
-        QCOMPARE(property(QStringLiteral("CanGoNext")), canGoNext);
-        QCOMPARE(property(QStringLiteral("CanGoPrevious")), canGoPrevious);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("CanGoNext")).toBool(), canGoNext);
+        QCOMPARE(m_client.playerProperty(QStringLiteral("CanGoPrevious")).toBool(), canGoPrevious);
     }
 };
 

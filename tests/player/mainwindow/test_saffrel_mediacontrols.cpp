@@ -1,28 +1,14 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
-#include "tests/support/privatedbus.h"
+#include "tests/support/mprisclient.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
-
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
 
 #include <memory>
 
 using namespace PlayingTesting;
 using TestSupport::IcyTestServer;
-
-namespace {
-
-const QString kService = QStringLiteral("org.mpris.MediaPlayer2.velmora");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-} // namespace
+using TestSupport::MprisClient;
 
 // The window as the desktop's media controls see it, on a session bus of
 // the test's own.
@@ -30,27 +16,11 @@ class TestSaffrelMediaControls : public QObject
 {
     Q_OBJECT
 private:
-    TestSupport::PrivateDBus m_bus;
-    std::unique_ptr<QDBusConnection> m_client;
+    MprisClient m_client;
     std::unique_ptr<PlayingWorld> m_world;
     IcyTestServer m_radio;
 
-    // The window answers on this thread, so the client waits with the
-    // event loop running.
-    QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {})
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, interfaceName, method);
-        message.setArguments(arguments);
-        QDBusPendingCall pending = m_client->asyncCall(message);
-        TestSupport::waitFor([&pending] { return pending.isFinished(); });
-        return pending.reply();
-    }
-
-    QVariant property(const QString& name)
-    {
-        const QDBusMessage reply = call(kProperties, QStringLiteral("Get"), {kPlayer, name});
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
+    QVariant property(const QString& name) { return m_client.playerProperty(name); }
 
     QList<AppStream*> play(Saffrel& window, int count)
     {
@@ -68,12 +38,8 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!m_bus.start())
+        if (!m_client.start())
             QSKIP("dbus-daemon cannot start here");
-        m_bus.useAsSessionBus();
-        m_client = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("media-controls")));
-        QVERIFY(m_client->isConnected());
         m_world.reset(new PlayingWorld);
         QVERIFY(m_world->open());
         QVERIFY(startRadio(m_radio));
@@ -95,10 +61,10 @@ private slots:
         AppSettings::instance().SetCreateWin7ToolBar(toolBar);
         {
             Saffrel window;
-            QCOMPARE(m_client->interface()->isServiceRegistered(kService).value(), toolBar);
+            QCOMPARE(m_client.isPlayerOnBus(), toolBar);
         }
         AppSettings::instance().SetCreateWin7ToolBar(true);
-        QVERIFY(!m_client->interface()->isServiceRegistered(kService).value());
+        QVERIFY(!m_client.isPlayerOnBus());
     }
 
     void navigationFollowsThePlayingStations_data()
@@ -142,12 +108,12 @@ private slots:
         Saffrel window;
         const QList<AppStream*> streams = play(window, 1);
         QCOMPARE(streams.size(), 1);
-        call(kPlayer, QStringLiteral("PlayPause"));
+        m_client.callPlayer(QStringLiteral("PlayPause"));
         QTRY_VERIFY(!window.isStreamPlaying());
         QTRY_COMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
-        call(kPlayer, QStringLiteral("Stop"));
+        m_client.callPlayer(QStringLiteral("Stop"));
         QVERIFY(!window.isStreamPlaying());
-        call(kPlayer, QStringLiteral("PlayPause"));
+        m_client.callPlayer(QStringLiteral("PlayPause"));
         QTRY_VERIFY_WITH_TIMEOUT(window.isStreamPlaying(), 20000);
         QList<AppStream*> playing;
         window.streamManager().activeStreams(playing, true);
@@ -168,7 +134,7 @@ private slots:
         const QList<AppStream*> streams = play(window, 2);
         QCOMPARE(streams.size(), 2);
         window.setCurrentStream(streams.at(0), false);
-        call(kPlayer, method);
+        m_client.callPlayer(method);
         QTRY_COMPARE(window.currentStream(), streams.at(1));
         stopAll(streams);
     }
@@ -177,15 +143,14 @@ private slots:
     {
         Saffrel window;
         window.hide();
-        call(kRoot, QStringLiteral("Raise"));
+        m_client.call(MprisClient::rootInterface, QStringLiteral("Raise"));
         QTRY_VERIFY(window.isVisible());
     }
 
     void volumeGoesBothWays()
     {
         Saffrel window;
-        call(kProperties, QStringLiteral("Set"),
-             {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(0.4))});
+        m_client.setVolume(0.4);
         QTRY_COMPARE(window.sldVolume->value(), 40);
         window.sldVolume->setValue(70);
         QCOMPARE(property(QStringLiteral("Volume")).toDouble(), 0.7);
