@@ -1,4 +1,5 @@
 #include "platform/win/mprisplayer.h"
+#include "tests/support/mprisannouncements.h"
 #include "tests/support/mprisclient.h"
 #include "tests/support/testmain.h"
 
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+using TestSupport::MprisAnnouncements;
 using TestSupport::MprisClient;
 
 namespace {
@@ -14,30 +16,6 @@ namespace {
 const QString kEntry = QStringLiteral("com.ondrel.velmora");
 
 } // namespace
-
-// Collects the player's PropertiesChanged announcements as a client sees them.
-class Announcements : public QObject
-{
-    Q_OBJECT
-public:
-    explicit Announcements(QDBusConnection client)
-    {
-        client.connect(MprisClient::service, MprisClient::path, MprisClient::propertiesInterface,
-                       QStringLiteral("PropertiesChanged"), this, SLOT(changed(QString, QVariantMap, QStringList)));
-    }
-    QList<QVariantMap> received;
-
-signals:
-    void arrived();
-
-private slots:
-    void changed(const QString& interfaceName, const QVariantMap& properties, const QStringList&)
-    {
-        if (interfaceName == MprisClient::playerInterface)
-            received << properties;
-        emit arrived();
-    }
-};
 
 class TestMprisPlayer : public QObject
 {
@@ -193,7 +171,7 @@ private slots:
 
     void eachChangeIsAnnouncedOnce()
     {
-        Announcements announcements(m_client.connection());
+        MprisAnnouncements announcements(m_client.connection());
         m_player->setVolume(0.7);
         m_player->setVolume(0.7);
         m_player->setPlaying(true);

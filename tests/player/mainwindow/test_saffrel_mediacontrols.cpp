@@ -1,5 +1,6 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/support/mprisannouncements.h"
 #include "tests/support/mprisclient.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
@@ -8,6 +9,7 @@
 
 using namespace PlayingTesting;
 using TestSupport::IcyTestServer;
+using TestSupport::MprisAnnouncements;
 using TestSupport::MprisClient;
 
 // The window as the desktop's media controls see it, on a session bus of
@@ -136,6 +138,23 @@ private slots:
         window.setCurrentStream(streams.at(0), false);
         m_client.callPlayer(method);
         QTRY_COMPARE(window.currentStream(), streams.at(1));
+        stopAll(streams);
+    }
+
+    // Ten seconds of display updates with nothing changing say nothing on
+    // the bus; the volume change after them is the first announcement.
+    void displayUpdatesAloneAnnounceNothing()
+    {
+        Saffrel window;
+        const QList<AppStream*> streams = play(window, 1);
+        QCOMPARE(streams.size(), 1);
+        QTRY_COMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+        MprisAnnouncements announcements(m_client.connection());
+        for (int second = 0; second < 10; ++second)
+            window.slot_displayTimerUpdate();
+        window.sldVolume->setValue(window.sldVolume->value() == 50 ? 60 : 50);
+        QTRY_COMPARE(announcements.received.size(), 1);
+        QCOMPARE(announcements.received.first().keys(), QStringList{"Volume"});
         stopAll(streams);
     }
 
