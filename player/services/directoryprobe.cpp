@@ -1,14 +1,13 @@
 #include "player/services/directoryprobe.h"
 
-#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 
 #include <QUrl>
 
 namespace {
 
-using WebPorts::kHttpPort;
-using WebPorts::kHttpsPort;
+const quint16 kHttpPort = 80;
+const quint16 kHttpsPort = 443;
 
 } // namespace
 

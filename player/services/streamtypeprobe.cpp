@@ -1,7 +1,6 @@
 #include "player/services/streamtypeprobe.h"
 
 #include "bassqt/station.h"
-#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpresponseheader.h"
 
@@ -11,8 +10,8 @@
 
 namespace {
 
-using WebPorts::kHttpPort;
-using WebPorts::kHttpsPort;
+const quint16 kHttpPort = 80;
+const quint16 kHttpsPort = 443;
 const int kRedirects = 3;
 // A header longer than this is no stream's.
 const int kHeaderLimit = 16384;
