@@ -1,15 +1,9 @@
 #include "player/services/directoryprobe.h"
 
+#include "player/services/httpports.h"
 #include "qtextlib/logcategories.h"
 
 #include <QUrl>
-
-namespace {
-
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
-
-} // namespace
 
 DirectoryProbe::DirectoryProbe(QObject* parent)
     : QObject(parent)

@@ -1,6 +1,7 @@
 #include "player/services/streamtypeprobe.h"
 
 #include "bassqt/station.h"
+#include "player/services/httpports.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpresponseheader.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
 const int kRedirects = 3;
 // A header longer than this is no stream's.
 const int kHeaderLimit = 16384;

@@ -353,7 +353,7 @@ private slots:
     // the window stores the new title.
     void aVideoIsRenamedThroughItsProperties()
     {
-        AppDatabase::instance().addWishListVideo(*wishListVideo("v1", "Old - Clip"));
+        AppDatabase::instance().addWishListVideo(*WishListTesting::video("v1", "Old - Clip"));
         Saffrel window;
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane && pane->isLoaded());
