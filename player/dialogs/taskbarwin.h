@@ -1,16 +1,25 @@
 #pragma once
 
+#include "platform/win/mprisplayer.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-// The main window's taskbar button extras: a thumbnail tool bar whose
-// clicks become signals, button states and overlays, and a jump list.
-// Linux has no such taskbar interface, so init never succeeds and the
-// main window makes none of the six connections; the click dispatch stays
-// usable for whatever forwards a button click. The states, overlays and
-// tool tips the window sets are kept, so the window's choices stay
-// visible to whatever reads them. GUI thread only.
+#include <memory>
+
+namespace Win {
+class JumpList;
+}
+
+// The main window's taskbar button extras. On the desktop they are a media
+// player on the session bus (the panel's player applet and the media keys):
+// its requests become the button clicks and the station switching the
+// window already has, and the window's play state, song, volume and
+// navigation show there. Mute, record, bookmark, purchase and the overlays
+// have no place on the bus; their states and tool tips are kept, so the
+// window's choices stay visible to whatever reads them. Also the display
+// power of the hot keys, and the program's jump list. GUI thread only.
 class TaskBarWin : public QObject
 {
     Q_OBJECT
@@ -25,11 +34,16 @@ public:
         NextTrackButton = 105,
     };
 
-    explicit TaskBarWin(QObject* parent = nullptr);
+    // The desktop entry's name, the program's app id on the desktop.
+    static const QString appId;
 
-    // True once the taskbar interface is set up for the window: never here.
+    explicit TaskBarWin(QObject* parent = nullptr);
+    ~TaskBarWin() override;
+
+    // True when the session bus gave the player its name; false without a
+    // session bus or while another instance holds it.
     bool init(quintptr mainWindow);
-    bool isInitialized() const { return false; }
+    bool isInitialized() const { return m_initialized; }
     // The number of the shell's "button created" message; 0 before init.
     unsigned int buttonCreatedMessage() const { return 0; }
     // Emits the signal of the button id in the low 16 bits of wParam;
@@ -44,10 +58,21 @@ public:
     void setMutedOverlay(bool on) { setOverlay(MutedOverlay, on); }
     Overlay overlay() const { return m_overlay; }
 
-    void setPlayingState(bool playing) { m_playing = playing; }
+    void setPlayingState(bool playing);
     void setRecordingState(bool recording) { m_recording = recording; }
     void setMutedState(bool muted) { m_muted = muted; }
-    void setNextButtonEnabled(bool enabled) { m_nextEnabled = enabled; }
+    void setNextButtonEnabled(bool enabled);
+    // More than one station plays, so the bus may switch between them.
+    void setStationSwitchEnabled(bool enabled);
+    // Empty texts when nothing plays.
+    void setNowPlaying(const QString& station, const QString& artist, const QString& title);
+    // 0 to 100, as the window's volume slider.
+    void setVolume(int percent);
+    const Win::MprisPlayer& mediaPlayer() const { return m_mediaPlayer; }
+
+    // Display power for the hot keys; nothing where X offers no DPMS.
+    static void monitorOff();
+    static void monitorOn();
     bool isPlayingState() const { return m_playing; }
     bool isRecordingState() const { return m_recording; }
     bool isMutedState() const { return m_muted; }
@@ -70,9 +95,23 @@ signals:
     void signal_AddToWishList();
     void signal_PurchaseTrack();
     void signal_NextTrack();
+    void signal_NextStation();
+    void signal_PreviousStation();
+    void signal_Raise();
+    // 0 to 100.
+    void signal_Volume(int percent);
 
 private:
     void setOverlay(Overlay overlay, bool on);
+    void connectMediaPlayer();
+    void clickPlayWhile(bool playing);
+    void next();
+    void updateNavigation();
+
+    Win::MprisPlayer m_mediaPlayer;
+    std::unique_ptr<Win::JumpList> m_jumpList;
+    bool m_initialized = false;
+    bool m_stationSwitchEnabled = false;
 
     Overlay m_overlay = NoOverlay;
     bool m_playing = false;

@@ -123,9 +123,17 @@ void Saffrel::loadLists()
 
 void Saffrel::initTaskBar()
 {
-    if (!AppSettings::instance().GetCreateWin7ToolBar())
+    if (!AppSettings::instance().GetCreateWin7ToolBar() || !m_taskBar.init(winId()))
         return;
-    m_taskBar.init(winId());
+    connect(&m_taskBar, &TaskBarWin::signal_Play, this, &Saffrel::slot_TogglePlay);
+    connect(&m_taskBar, &TaskBarWin::signal_VolumeMute, this, &Saffrel::slot_volumeMute);
+    connect(&m_taskBar, &TaskBarWin::signal_AddToWishList, this, &Saffrel::slot_addNowPlayingToWishList);
+    connect(&m_taskBar, &TaskBarWin::signal_PurchaseTrack, this, &Saffrel::slot_PurchaseTrack);
+    connect(&m_taskBar, &TaskBarWin::signal_NextStation, this, &Saffrel::selectNextStream);
+    connect(&m_taskBar, &TaskBarWin::signal_PreviousStation, this, &Saffrel::selectPrevStream);
+    connect(&m_taskBar, &TaskBarWin::signal_Raise, this, &Saffrel::restoreWindow);
+    connect(&m_taskBar, &TaskBarWin::signal_Volume, sldVolume, &QSlider::setValue);
+    m_taskBar.setVolume(sldVolume->value());
 }
 
 // An existing ".bak" stays: it is the copy from before the settings went

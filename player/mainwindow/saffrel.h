@@ -1061,6 +1061,7 @@ public:
     // The tray's record action and the recording file details.
     void updateTrayRecordAction(AppStream* stream);
     void updateTaskBarButtonStates();
+    void showNothingPlayingOnTaskBar();
     // For the given stream, else the current one.
     bool isStreamRecording(AppStream* stream = nullptr) const;
     // For the given stream, else whether any stream plays.

@@ -106,8 +106,11 @@ bool Saffrel::runHotkey(int id)
     case 106:
         slot_popupMenu();
         break;
-    case 107: // monitor off and on: nothing registers these here
+    case 107:
+        TaskBarWin::monitorOff();
+        break;
     case 108:
+        TaskBarWin::monitorOn();
         break;
     default:
         return false;

@@ -50,7 +50,7 @@ void Saffrel::showStoppedState(AppStream* stream, bool stopped)
 
 void Saffrel::resetPlayer(AppStream* stream, bool stopped)
 {
-    m_taskBar.setThumbnailTooltip(QStringLiteral("Velmora"));
+    showNothingPlayingOnTaskBar();
     enableBookmarkActions(false);
     btRecord->hide();
     // A Last.fm station plays on between its tracks under the same station.
@@ -104,7 +104,7 @@ void Saffrel::resetPlayerDisplay(AppStream* stream)
     actionShare->setEnabled(false);
     timePlayingLabel->clearLabel();
     updatePlayButtonTexts();
-    m_taskBar.setThumbnailTooltip(QStringLiteral("Velmora"));
+    showNothingPlayingOnTaskBar();
     m_taskBar.setTrackButtonsEnabled(false);
     updateTaskBarButtonStates();
 }

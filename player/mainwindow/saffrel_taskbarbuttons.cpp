@@ -36,4 +36,11 @@ void Saffrel::updateTaskBarButtonStates()
     m_taskBar.setRecordingState(recording);
     m_taskBar.setMutedState(muted);
     m_taskBar.setNextButtonEnabled(nextEnabled);
+    m_taskBar.setStationSwitchEnabled(m_streamManager.activeCount(false) > 1);
+}
+
+void Saffrel::showNothingPlayingOnTaskBar()
+{
+    m_taskBar.setThumbnailTooltip(QStringLiteral("Velmora"));
+    m_taskBar.setNowPlaying(QString(), QString(), QString());
 }

@@ -50,6 +50,8 @@ void Saffrel::showTrackInfo(AppStream* stream)
         return;
     const QString artistTitle = info.GetArtistTitle(false);
     m_taskBar.setThumbnailTooltip(info.GetStation() + QLatin1Char('\n') + artistTitle);
+    m_taskBar.setNowPlaying(info.GetStation(), info.GetArtist(),
+                            info.GetTitle().isEmpty() ? artistTitle : info.GetTitle());
     enableBookmarkActions(!artistTitle.isEmpty() && !m_songBookmarks.contains(info.GetBookmarkID()));
     m_taskBar.setTrackButtonsEnabled(m_streamManager.activeCount(false) != 0);
 

@@ -46,6 +46,7 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
         return;
     qCDebug(lcWindow) << "Saffrel::setVolumeChanged " << volume;
     BASS::CBass::SetVolume(unsigned(volume));
+    m_taskBar.setVolume(volume);
     const QString text = QStringLiteral("%1: %2%").arg(tr("Volume")).arg(volume);
     sldVolume->setToolTip(text);
     showStatusMessage(text, kVolumeMessageMs);

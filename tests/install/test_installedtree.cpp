@@ -174,6 +174,16 @@ private slots:
         QVERIFY(QFileInfo::exists(m_tree + QStringLiteral("/share/icons/hicolor/48x48/apps/%1.png").arg(icon)));
     }
 
+    // The program's jump list holds no task, so the entry offers no actions.
+    void theDesktopEntryOffersNoActions()
+    {
+        QFile file(m_tree + QLatin1Char('/') + kDesktopEntry);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(!text.contains(QLatin1String("\nActions=")));
+        QVERIFY(!text.contains(QLatin1String("[Desktop Action ")));
+    }
+
     // The playlists and audio files the program plays, and no web links:
     // it is no browser for every http and https address.
     void theDesktopEntryDeclaresOnlyWhatTheProgramOpens_data()

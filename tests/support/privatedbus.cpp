@@ -7,13 +7,14 @@ namespace TestSupport {
 namespace {
 
 const char kSystemBusVariable[] = "DBUS_SYSTEM_BUS_ADDRESS";
+const char kSessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 
 } // namespace
 
 PrivateDBus::~PrivateDBus()
 {
-    if (m_usedAsSystemBus)
-        qputenv(kSystemBusVariable, m_formerSystemBus);
+    for (auto former = m_formerAddresses.cbegin(); former != m_formerAddresses.cend(); ++former)
+        qputenv(former.key().constData(), former.value());
     if (m_daemon.state() == QProcess::NotRunning)
         return;
     m_daemon.terminate();
@@ -41,10 +42,19 @@ bool PrivateDBus::start()
 
 void PrivateDBus::useAsSystemBus()
 {
-    if (!m_usedAsSystemBus)
-        m_formerSystemBus = qgetenv(kSystemBusVariable);
-    m_usedAsSystemBus = true;
-    qputenv(kSystemBusVariable, m_address.toLocal8Bit());
+    useAs(kSystemBusVariable);
+}
+
+void PrivateDBus::useAsSessionBus()
+{
+    useAs(kSessionBusVariable);
+}
+
+void PrivateDBus::useAs(const char* variable)
+{
+    if (!m_formerAddresses.contains(variable))
+        m_formerAddresses.insert(variable, qgetenv(variable));
+    qputenv(variable, m_address.toLocal8Bit());
 }
 
 QString PrivateDBus::configPath() const

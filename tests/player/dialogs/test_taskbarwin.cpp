@@ -7,7 +7,8 @@ class TestTaskBarWin : public QObject
 {
     Q_OBJECT
 private slots:
-    void thereIsNoTaskbarToSetUp()
+    // The test's home points the session bus nowhere.
+    void withoutASessionBusNothingIsSetUp()
     {
         TaskBarWin taskBar;
         QVERIFY(!taskBar.init(0x1234));

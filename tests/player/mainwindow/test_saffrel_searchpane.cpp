@@ -28,6 +28,7 @@
 
 using namespace PlayingTesting;
 using namespace WindowTesting;
+using namespace PlayingTesting;
 using TestSupport::HttpRequest;
 using TestSupport::HttpRoute;
 

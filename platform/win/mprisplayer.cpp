@@ -1,0 +1,133 @@
+#include "platform/win/mprisplayer.h"
+
+#include "platform/win/logcategories.h"
+#include "platform/win/mprisplayeradaptor.h"
+#include "platform/win/mprisrootadaptor.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+
+namespace Win {
+
+namespace {
+
+const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.velmora");
+const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+const QString kTrackPath = QStringLiteral("/com/ondrel/velmora/track/%1");
+
+QVariantMap noTrackMetadata()
+{
+    return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack))}};
+}
+
+} // namespace
+
+MprisPlayer::MprisPlayer(const QString& desktopEntry, QObject* parent)
+    : QObject(parent)
+    , m_desktopEntry(desktopEntry)
+    , m_metadata(noTrackMetadata())
+{
+    new MprisRootAdaptor(this);
+    new MprisPlayerAdaptor(this);
+}
+
+MprisPlayer::~MprisPlayer()
+{
+    if (!m_registered)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterObject(kObjectPath);
+    bus.unregisterService(kServiceName);
+}
+
+// A quick exchange with the local bus daemon, once at start.
+bool MprisPlayer::registerOnSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCDebug(lcPlatform) << "Win::MprisPlayer no session bus";
+        return false;
+    }
+    if (!bus.registerObject(kObjectPath, this))
+        return false;
+    if (!bus.registerService(kServiceName)) {
+        qCDebug(lcPlatform) << "Win::MprisPlayer the name is taken";
+        bus.unregisterObject(kObjectPath);
+        return false;
+    }
+    m_registered = true;
+    return true;
+}
+
+QString MprisPlayer::playbackStatus() const
+{
+    return m_playing ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+}
+
+void MprisPlayer::setPlaying(bool playing)
+{
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    announce(QStringLiteral("PlaybackStatus"), playbackStatus());
+}
+
+void MprisPlayer::setNowPlaying(const QString& station, const QString& artist, const QString& title)
+{
+    QVariantMap metadata = noTrackMetadata();
+    if (!title.isEmpty()) {
+        metadata.insert(QStringLiteral("xesam:title"), title);
+        if (!artist.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+        if (!station.isEmpty())
+            metadata.insert(QStringLiteral("xesam:album"), station);
+    }
+    QVariantMap previous = m_metadata;
+    previous.insert(QStringLiteral("mpris:trackid"), metadata.value(QStringLiteral("mpris:trackid")));
+    if (metadata == previous)
+        return;
+    if (!title.isEmpty())
+        metadata.insert(QStringLiteral("mpris:trackid"),
+                        QVariant::fromValue(QDBusObjectPath(kTrackPath.arg(++m_trackNumber))));
+    m_metadata = metadata;
+    announce(QStringLiteral("Metadata"), m_metadata);
+}
+
+void MprisPlayer::setVolume(double volume)
+{
+    if (qFuzzyCompare(1.0 + volume, 1.0 + m_volume))
+        return;
+    m_volume = volume;
+    announce(QStringLiteral("Volume"), m_volume);
+}
+
+void MprisPlayer::setCanGoNext(bool can)
+{
+    if (can == m_canGoNext)
+        return;
+    m_canGoNext = can;
+    announce(QStringLiteral("CanGoNext"), can);
+}
+
+void MprisPlayer::setCanGoPrevious(bool can)
+{
+    if (can == m_canGoPrevious)
+        return;
+    m_canGoPrevious = can;
+    announce(QStringLiteral("CanGoPrevious"), can);
+}
+
+void MprisPlayer::announce(const QString& property, const QVariant& value)
+{
+    if (!m_registered)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << kPlayerInterface << QVariantMap{{property, value}} << QStringList();
+    QDBusConnection::sessionBus().send(signal);
+}
+
+} // namespace Win

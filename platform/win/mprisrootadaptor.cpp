@@ -1,0 +1,23 @@
+#include "platform/win/mprisrootadaptor.h"
+
+#include "platform/win/mprisplayer.h"
+
+namespace Win {
+
+MprisRootAdaptor::MprisRootAdaptor(MprisPlayer* player)
+    : QDBusAbstractAdaptor(player)
+    , m_player(player)
+{
+}
+
+QString MprisRootAdaptor::DesktopEntry() const
+{
+    return m_player->desktopEntry();
+}
+
+void MprisRootAdaptor::Raise()
+{
+    emit m_player->raiseRequested();
+}
+
+} // namespace Win
