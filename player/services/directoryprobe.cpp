@@ -1,15 +1,9 @@
 #include "player/services/directoryprobe.h"
 
+#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 
 #include <QUrl>
-
-namespace {
-
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
-
-} // namespace
 
 DirectoryProbe::DirectoryProbe(QObject* parent)
     : QObject(parent)
@@ -26,9 +20,8 @@ void DirectoryProbe::start(const QUrl& url, int timeoutMs)
     m_timeout.stop();
     m_socket.abort();
     m_running = true;
-    const quint16 port = url.scheme() == QLatin1String("https") ? kHttpsPort : kHttpPort;
     m_timeout.start(timeoutMs);
-    m_socket.connectToHost(url.host(), quint16(url.port(port)));
+    m_socket.connectToHost(url.host(), webPort(url));
 }
 
 // Only the first outcome of a probe counts: the abort below reports an

@@ -1,6 +1,7 @@
 #include "player/services/streamtypeprobe.h"
 
 #include "bassqt/station.h"
+#include "player/services/webports.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/qhttpresponseheader.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-const quint16 kHttpPort = 80;
-const quint16 kHttpsPort = 443;
 const int kRedirects = 3;
 // A header longer than this is no stream's.
 const int kHeaderLimit = 16384;
@@ -95,10 +94,10 @@ void StreamTypeProbe::ask(const QUrl& url)
     connect(m_socket, &QSslSocket::errorOccurred, this, [this] { answer(0); });
     if (secure) {
         connect(m_socket, &QSslSocket::encrypted, this, &StreamTypeProbe::sendRequest);
-        m_socket->connectToHostEncrypted(url.host(), quint16(url.port(kHttpsPort)));
+        m_socket->connectToHostEncrypted(url.host(), webPort(url));
     } else {
         connect(m_socket, &QSslSocket::connected, this, &StreamTypeProbe::sendRequest);
-        m_socket->connectToHost(url.host(), quint16(url.port(kHttpPort)));
+        m_socket->connectToHost(url.host(), webPort(url));
     }
 }
 
