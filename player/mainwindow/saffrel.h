@@ -1799,7 +1799,7 @@ public:
     // The text after the first "v=" up to the next "&".
     static QString videoIdOfUrl(const QString& url);
     bool openVideoUrl(const QString& url, int mode) override;
-    bool playVideo(const QString& id, int mode);
+    bool playVideo(const QString& id, int mode) override;
     // The Websites pane current, its Google page shown and searching.
     void searchGoogle(const QString& text, bool startNow) override;
     // The track, else the current song.
@@ -1807,7 +1807,8 @@ public:
     QString currentSongText() const override;
     void searchYouTube(const QString& text, bool useCompanion);
     // The track, else the current song; Ctrl held leaves the video player out.
-    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion);
+    void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion) override;
+    void refreshCurrentPane() override;
     // Without Ctrl in the outside browser; with it on the TuneIn page,
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);

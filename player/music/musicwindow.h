@@ -78,6 +78,23 @@ public:
         Q_UNUSED(track)
         Q_UNUSED(startNow)
     }
+    // YouTube searched for the track, else the current song; Ctrl held
+    // leaves the video player out.
+    virtual void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(useCompanion)
+    }
+    // Sends the video's id to the player of the mode (VideoOpenMode);
+    // false for an empty id or another mode.
+    virtual bool playVideo(const QString& id, int mode)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(mode)
+        return false;
+    }
+    // The current pane shows afresh what the window holds.
+    virtual void refreshCurrentPane() {}
 
 protected:
     MusicWindow() = default;
