@@ -2,8 +2,9 @@
 // bookmarked videos in the database: the pane's showing until both lists
 // show their rows, the tables read as at the first showing; and the
 // rebuild of the songs list after the window bookmarked one more song.
-#include "bench/support/runbenchmarks.h"
 #include "bassqt/trackinfo.h"
+#include "bench/player/benchdatabasefolder.h"
+#include "bench/support/widgetbenchmarkmain.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treetabsframe.h"
 #include "player/panes/treewishlistaudioframe.h"
@@ -12,12 +13,6 @@
 #include "player/panes/treewishlistview.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
-#include "tests/player/storage/storagetest.h"
-#include "tests/support/temphome.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -54,17 +49,11 @@ void fillTables()
 
 bool prepareDataFolder()
 {
-    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
-    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
-    if (QFile::exists(folder))
-        return true;
-    QDir().mkpath(folder);
-    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
-        if (!QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name))
-            return false;
-    }
-    fillTables();
+    bool fresh = false;
+    if (!BenchDatabaseFolder::prepare(&fresh))
+        return false;
+    if (fresh)
+        fillTables();
     return true;
 }
 
@@ -134,10 +123,4 @@ BENCHMARK(BM_SongListRebuiltAfterABookmark)->Iterations(10)->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    TestSupport::TempHome home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
-}
+VELMORA_WIDGET_BENCHMARK_MAIN()

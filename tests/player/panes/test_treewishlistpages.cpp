@@ -9,6 +9,7 @@
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
+#include "qtextlib/ipcsocket.h"
 #include "qtextlib/labelex.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/panes/wishlistpanetesting.h"
@@ -17,13 +18,14 @@
 #include "tests/support/companionserver.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -61,6 +63,17 @@ public:
         calls << QStringLiteral("searchYouTubeForTrack %1 %2").arg(track->GetArtistTitle(false)).arg(int(useCompanion));
     }
 
+    // Shown, with the Bookmarks pane current on that page.
+    TreeWishListFrame* showPane(int page = TreeWishListFrame::AudioPage)
+    {
+        resize(900, 600);
+        show();
+        TreeWishListFrame* pane = showWishListPane(*this);
+        if (pane)
+            pane->pages()->setCurrentIndex(page);
+        return pane;
+    }
+
     QStringList calls;
 };
 
@@ -88,17 +101,6 @@ QSharedPointer<Video> videoWithThumbnail(const QString& id, const QString& title
     auto video = QSharedPointer<Video>::create();
     video->setRecord(record);
     return video;
-}
-
-QByteArray jpegPicture()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
 }
 
 // A widget's double click event alone activates nothing: the view wants the
@@ -159,8 +161,8 @@ private slots:
         m_program = std::make_unique<DatabaseTest::ProgramFolder>();
         AppSettings::instance();
         QVERIFY(m_pictures.start());
-        m_pictures.route("/c.jpg", TestSupport::HttpRoute::text(jpegPicture(), "image/jpeg"));
-        m_pictures.route("/t.jpg", TestSupport::HttpRoute::text(jpegPicture(), "image/jpeg"));
+        m_pictures.route("/c.jpg", TestSupport::HttpRoute::text(TestSupport::MediaFixtures::png(QSize(16, 16)), "image/png"));
+        m_pictures.route("/t.jpg", TestSupport::HttpRoute::text(TestSupport::MediaFixtures::png(QSize(16, 16)), "image/png"));
         m_playerFolder = QFileInfo(AppSettings::instance().appFilePath(QStringLiteral("corvane"))).path();
     }
 
@@ -172,53 +174,38 @@ private slots:
         m_pictures.clearRequests();
     }
 
-    void aSongsMenuEntryReachesTheWindow_data()
+    void aSongsGestureReachesTheWindow_data()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("call");
-        QTest::newRow("Play") << "Play" << "playSong A - B 0";
-        QTest::newRow("Google") << "Google" << "searchGoogleForTrack A - B 1";
-        QTest::newRow("Youtube") << "Youtube" << "searchYouTubeForTrack A - B 1";
-    }
-
-    void aSongsMenuEntryReachesTheWindow()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, call);
-        storeSongs({bookmark("s1", "A - B")});
-        BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
-        QVERIFY(pane);
-        TestSupport::PopupMenuHelper menu;
-        QVERIFY(openRowMenu(menu, pane->audioPage(), 0, entry));
-        QCOMPARE(window.calls, QStringList{call});
-    }
-
-    void aDoubleClickPlaysTheSongUnlessCtrlIsHeld_data()
-    {
-        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("gesture");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("plain") << false << QStringList{"playSong A - B 0"};
-        QTest::newRow("Ctrl held") << true << QStringList();
+        QTest::newRow("Play") << "Play" << QStringList{"playSong A - B 0"};
+        QTest::newRow("Google") << "Google" << QStringList{"searchGoogleForTrack A - B 1"};
+        QTest::newRow("Youtube") << "Youtube" << QStringList{"searchYouTubeForTrack A - B 1"};
+        QTest::newRow("double click") << "double click" << QStringList{"playSong A - B 0"};
+        QTest::newRow("Ctrl+double click") << "Ctrl+double click" << QStringList();
     }
 
-    void aDoubleClickPlaysTheSongUnlessCtrlIsHeld()
+    // A menu entry, or a double click on the row.
+    void aSongsGestureReachesTheWindow()
     {
-        QFETCH(bool, ctrl);
+        QFETCH(QString, gesture);
         QFETCH(QStringList, calls);
         storeSongs({bookmark("s1", "A - B")});
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
+        TreeWishListFrame* pane = window.showPane();
+        QVERIFY(pane);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (ctrl)
-            QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
-        doubleClickRow(pane->audioPage()->listView(), 0, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-        if (ctrl)
-            QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        const bool ctrl = gesture.startsWith("Ctrl+");
+        if (gesture.endsWith("double click")) {
+            if (ctrl)
+                QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
+            doubleClickRow(pane->audioPage()->listView(), 0, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+            if (ctrl)
+                QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        } else {
+            TestSupport::PopupMenuHelper menu;
+            QVERIFY(openRowMenu(menu, pane->audioPage(), 0, gesture));
+        }
         QCOMPARE(window.calls, calls);
     }
 
@@ -240,9 +227,8 @@ private slots:
         QFETCH(QStringList, entries);
         storeSongs({bookmark("s1", "A - A"), bookmark("s2", "A - B"), bookmark("s3", "A - C")});
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
+        TreeWishListFrame* pane = window.showPane();
+        QVERIFY(pane);
         QAbstractItemModel* model = pane->audioPage()->listView()->model();
         for (int row : ticked)
             model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
@@ -258,9 +244,8 @@ private slots:
     {
         storeSongs({bookmark("s1", "A - B"), bookmark("s2", "D - E")});
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
+        TreeWishListFrame* pane = window.showPane();
+        QVERIFY(pane);
         const TrackPtr removed = window.songBookmarks().value("s1");
         QStringList shown;
         TestSupport::DialogAnswers dialogs;
@@ -348,10 +333,8 @@ private slots:
         BookmarksTestWindow window;
         CompanionServer player(QStringLiteral("Corvane"));
         linkVideoPlayer(window, player);
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
-        pane->slot_buttonVideoClicked();
+        TreeWishListFrame* pane = window.showPane(TreeWishListFrame::VideoPage);
+        QVERIFY(pane);
         TestSupport::PopupMenuHelper menu;
         QVERIFY(openRowMenu(menu, pane->videoPage(), 0, entry));
         QCOMPARE(menu.texts(), (QStringList{"Play", "Add to playlist", "Artist tracks", "Google", "Youtube",
@@ -368,23 +351,32 @@ private slots:
         BookmarksTestWindow window;
         CompanionServer player(QStringLiteral("Corvane"));
         linkVideoPlayer(window, player);
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
-        pane->slot_buttonVideoClicked();
+        TreeWishListFrame* pane = window.showPane(TreeWishListFrame::VideoPage);
+        QVERIFY(pane);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         doubleClickRow(pane->videoPage()->listView(), 0);
         QTRY_COMPARE(player.texts(3), QStringList{"abc"});
+    }
+
+    // The video player's bookmark command reaches the loaded pane.
+    void aVideoBookmarkedInThePlayerShowsOnTheVideoPage()
+    {
+        BookmarksTestWindow window;
+        CompanionServer player(QStringLiteral("Corvane"));
+        linkVideoPlayer(window, player);
+        TreeWishListFrame* pane = window.showPane(TreeWishListFrame::VideoPage);
+        QVERIFY(pane && pane->isLoaded());
+        QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral(R"(9|{"id":"v9","title":"Nine - Clip"})"),
+                                                 QStringLiteral("Velmora"), 2000));
+        QTRY_COMPARE(WishListTesting::rowTexts(*pane->videoPage()->listView()->model()), QStringList{"Nine - Clip"});
     }
 
     void aVideoGoesToThePlaylistWithItsId()
     {
         AppDatabase::instance().addWishListVideo(*WishListTesting::video("abc", "Intro - Clip"));
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
-        pane->slot_buttonVideoClicked();
+        TreeWishListFrame* pane = window.showPane(TreeWishListFrame::VideoPage);
+        QVERIFY(pane);
         TestSupport::PopupMenuHelper menu;
         QVERIFY(openRowMenu(menu, pane->videoPage(), 0, "Add to playlist"));
         QCOMPARE(playlistEntries(window), QStringList{"Intro - Clip|abc"});
@@ -396,10 +388,8 @@ private slots:
         AppDatabase::instance().addWishListVideo(*WishListTesting::video("v1", "Old - Clip"));
         AppDatabase::instance().addWishListVideo(*WishListTesting::video("v2", "Other - Clip"));
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
-        pane->slot_buttonVideoClicked();
+        TreeWishListFrame* pane = window.showPane(TreeWishListFrame::VideoPage);
+        QVERIFY(pane);
         QList<const Video*> updates;
         connect(pane, qOverload<const Video*>(&TreeWishListFrame::signal_updateWishList), this,
                 [&updates](const Video* video) { updates << video; });
@@ -446,9 +436,8 @@ private slots:
     void anImportShowsTheBookmarksAndAsksBeforeRestarting()
     {
         BookmarksTestWindow window;
-        window.resize(900, 600);
-        window.show();
-        TreeWishListFrame* pane = showWishListPane(window);
+        TreeWishListFrame* pane = window.showPane();
+        QVERIFY(pane);
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::No);
         TestSupport::DialogAnswers dialogs;
