@@ -2,14 +2,11 @@
 
 // The installed program of the favourites benchmarks: the shipped
 // databases, the favourites database holding 10,000 stations.
+#include "bench/player/benchdatabasefolder.h"
 #include "player/storage/preset.h"
 #include "player/storage/stationfavoritesdatabase.h"
-#include "tests/player/storage/storagetest.h"
-#include "tests/support/temphome.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QVector>
 
 namespace FavoritesBenchData {
@@ -33,16 +30,11 @@ inline Preset favorite(int i)
 
 inline bool prepareDataFolder()
 {
-    TestSupport::TempHome::setProgramFolder(StorageTest::installedProgramFolder());
-    const QString folder = StorageTest::installedFilesFolder() + QStringLiteral("/Database");
-    if (QFile::exists(folder))
+    bool fresh = false;
+    if (!BenchDatabaseFolder::prepare(&fresh))
+        return false;
+    if (!fresh)
         return true;
-    QDir().mkpath(folder);
-    const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-    for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
-        if (!QFile::copy(templates.filePath(name), folder + QLatin1Char('/') + name))
-            return false;
-    }
     QVector<Preset> presets;
     presets.reserve(kFavorites);
     for (int i = 0; i < kFavorites; ++i)

@@ -1805,7 +1805,7 @@ public:
     // The text after the first "v=" up to the next "&".
     static QString videoIdOfUrl(const QString& url);
     bool openVideoUrl(const QString& url, int mode) override;
-    bool playVideo(const QString& id, int mode);
+    bool playVideo(const QString& id, int mode) override;
     // The Websites pane current, its Google page shown and searching.
     void searchGoogle(const QString& text, bool startNow) override;
     // The track, else the current song.
@@ -1818,6 +1818,7 @@ public:
     // The track's "artist - title", else the current song's; empty
     // without either.
     QString songTextOf(const BASS::TrackInfo* track) const;
+    void refreshCurrentPane() override;
     // Without Ctrl in the outside browser; with it on the TuneIn page,
     // nothing while that page is closed.
     void openTuneInUrl(const QString& url);

@@ -242,8 +242,17 @@ void Saffrel::slot_nowPlaying()
 
 void Saffrel::slot_Refresh()
 {
-    if (tabsFrame)
-        tabsFrame->refresh();
+    if (!tabsFrame)
+        return;
+    tabsFrame->refresh();
+    // The bookmark tables are read again, as an import needs.
+    if (tabsFrame->currentPaneType() == TreeTabsFrame::BookmarksPane)
+        loadPane(TreeTabsFrame::BookmarksPane, true);
+}
+
+void Saffrel::refreshCurrentPane()
+{
+    slot_Refresh();
 }
 
 void Saffrel::slot_Library() {}

@@ -95,6 +95,16 @@ public:
     virtual void showLastFMPage(const QString& text) { Q_UNUSED(text) }
     // Bookmarks a copy of the song, once.
     virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
+    // Sends the video's id to the player of the mode (VideoOpenMode);
+    // false for an empty id or another mode.
+    virtual bool playVideo(const QString& id, int mode)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(mode)
+        return false;
+    }
+    // The current pane shows afresh what the window holds.
+    virtual void refreshCurrentPane() {}
 
 protected:
     MusicWindow() = default;

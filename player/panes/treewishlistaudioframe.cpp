@@ -1,71 +1,135 @@
 #include "player/panes/treewishlistaudioframe.h"
 
 #include "bassqt/trackinfo.h"
+#include "player/dialogs/panelheader.h"
 #include "player/dialogs/trackpropertiesdlg.h"
 #include "player/music/musicwindow.h"
+#include "player/panes/treeimageframe.h"
+#include "player/panes/treewishlistview.h"
+#include "player/storage/appsettings.h"
+#include "player/storage/stylesheets.h"
+#include "qtextlib/labelex.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
-#include <QListView>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
-#include <QStandardItemModel>
-
-#include <algorithm>
+#include <QUrl>
 
 namespace {
 
-QIcon wishListSongIcon(const BASS::TrackInfo& track)
+const int kWishListHeaderFont = 2;
+
+struct ActionEntry
 {
-    if (!track.IsVideo())
-        return QIcon(QStringLiteral(":/Saffrel/Resources/song.png"));
-    return QIcon(track.IsVideoIDEmpty() ? QStringLiteral(":/Saffrel/Resources/Video.ico")
-                                        : QStringLiteral(":/Saffrel/Resources/video.png"));
-}
+    const char* text;
+    int id;
+    const char* icon;
+};
 
 } // namespace
 
 TreeWishListAudioFrame::TreeWishListAudioFrame(QWidget* parent)
-    : TreeBaseFrame(parent, false)
-    , m_list(new QListView(this))
-    , m_model(new QStandardItemModel(this))
+    : TreeBaseFrame(parent, true)
 {
     setObjectName(QStringLiteral("TreeWishListAudioFrame"));
-    m_list->setModel(m_model);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { showRowMenu(m_list->indexAt(position).row()); });
-    setCenterWidget(m_list);
+    QFont font;
+    AppSettings::instance().GetFont(font, kWishListHeaderFont);
+    header()->setFont(font);
+    createActions();
+    setHeaderText(tr("Audio"));
 }
 
-QStandardItem* TreeWishListAudioFrame::checkableRow(const QString& text)
+// "Youtube" is a name and stays as it is; a null text is a separator.
+void TreeWishListAudioFrame::createActions()
 {
-    auto* item = new QStandardItem(text);
-    item->setToolTip(text);
-    item->setCheckable(true);
-    item->setCheckState(Qt::Unchecked);
-    return item;
+    static const ActionEntry entries[] = {
+        {QT_TR_NOOP("Play"), PlayAction, ":/Saffrel/Resources/Play_Mini.png"},
+        {QT_TR_NOOP("Add to playlist"), AddToPlaylistAction, ":/Saffrel/Resources/Playlist.png"},
+        {QT_TR_NOOP("Add to playlist as video"), AddAsVideoAction, ":/Saffrel/Resources/Video.ico"},
+        {nullptr, 0, nullptr},
+        {QT_TR_NOOP("Artist tracks"), ArtistTracksAction, nullptr},
+        {nullptr, 0, nullptr},
+        {QT_TR_NOOP("Google"), GoogleAction, ":/Saffrel/Resources/google.ico"},
+        {"Youtube", YoutubeAction, ":/Saffrel/Resources/youtube.jpg"},
+        {nullptr, 0, nullptr},
+        {QT_TR_NOOP("Remove from bookmarks"), RemoveAction, nullptr},
+        {QT_TR_NOOP("Bookmark"), BookmarkAction, nullptr},
+        {nullptr, 0, nullptr},
+        {QT_TR_NOOP("Properties"), PropertiesAction, nullptr},
+    };
+    for (const ActionEntry& entry : entries) {
+        auto* action = new QAction(this);
+        if (!entry.text) {
+            action->setSeparator(true);
+        } else {
+            QString text = entry.id == YoutubeAction ? QString::fromLatin1(entry.text) : tr(entry.text);
+            action->setText(entry.id == PropertiesAction ? text + QStringLiteral("...") : text);
+            action->setData(entry.id);
+            if (entry.icon)
+                action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
+        }
+        m_actions << action;
+    }
 }
 
-// Sorted without regard to letter case, as the user reads the names.
+QAction* TreeWishListAudioFrame::actionById(int id) const
+{
+    for (QAction* action : m_actions) {
+        if (!action->isSeparator() && action->data().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+void TreeWishListAudioFrame::initPane()
+{
+    if (isInitialized())
+        return;
+    m_list = createList();
+    const PictureFrameShape shape = pictureFrameShape();
+    m_imageFrame = new TreeImageFrame(this);
+    m_imageFrame->setImageWidth(shape.labelWidth);
+    QT_EXT::LabelEx* label = m_imageFrame->imageLabel();
+    connect(label, &QT_EXT::LabelEx::signal_setImageFinished, this, &TreeWishListAudioFrame::slot_setImageFinished);
+    connect(label, &QT_EXT::LabelEx::signal_mouseButtonLeft, this, &TreeWishListAudioFrame::slot_labelMouseButtonLeft);
+    applyStyleSheet(label);
+    label->setAlignment(Qt::AlignCenter);
+    label->setScaledContents(true);
+    // Titles come from outside: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    QFont appFont;
+    if (AppSettings::instance().GetAppFont(appFont))
+        label->setFont(appFont);
+    setCenterWidget(m_list);
+    setBottomWidget(m_imageFrame, shape.height);
+    setInitialized();
+    label->setCacheFolder(AppSettings::instance().logoFilePath(shape.cacheName), true);
+}
+
+TreeWishListView* TreeWishListAudioFrame::createList()
+{
+    auto* list = new TreeWishListView(this, true);
+    connect(list, &TreeWishListView::signal_trackActivated, this, &TreeWishListAudioFrame::slot_trackActivated);
+    connect(list, &TreeWishListView::signal_trackContextMenu, this, &TreeWishListAudioFrame::slot_trackContextMenu);
+    connect(list, &TreeWishListView::signal_trackSelected, this, &TreeWishListAudioFrame::slot_trackSelected);
+    return list;
+}
+
+TreeWishListAudioFrame::PictureFrameShape TreeWishListAudioFrame::pictureFrameShape() const
+{
+    return {140, 0, QStringLiteral("Audio")};
+}
+
 void TreeWishListAudioFrame::loadTracks(const TrackMap& tracks)
 {
     initPane();
-    m_model->clear();
-    m_tracks = tracks.values();
-    std::sort(m_tracks.begin(), m_tracks.end(), [](const TrackPtr& a, const TrackPtr& b) {
-        return a->GetArtistTitle(false).compare(b->GetArtistTitle(false), Qt::CaseInsensitive) < 0;
-    });
-    for (const TrackPtr& track : m_tracks) {
-        QStandardItem* item = checkableRow(track->GetArtistTitle(false));
-        item->setIcon(wishListSongIcon(*track));
-        if (track->HasVideoLink()) {
-            QFont italic = m_list->font();
-            italic.setItalic(true);
-            item->setFont(italic);
-        }
-        m_model->appendRow(item);
-    }
+    m_pictures.clear();
+    m_tracks = tracks;
+    m_list->setTracks(tracks, true);
 }
 
 void TreeWishListAudioFrame::reloadFromWindow()
@@ -89,58 +153,81 @@ void TreeWishListAudioFrame::updateTrack(const BASS::TrackInfo*)
     reloadFromWindow();
 }
 
-const BASS::TrackInfo* TreeWishListAudioFrame::trackAt(int row) const
-{
-    return row >= 0 && row < m_tracks.count() ? m_tracks.at(row).data() : nullptr;
-}
-
 void TreeWishListAudioFrame::checkAll(bool checked)
 {
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_model->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QList<int> TreeWishListAudioFrame::checkedRows() const
-{
-    QList<int> rows;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->item(row)->checkState() == Qt::Checked)
-            rows << row;
-    }
-    return rows;
+    initPane();
+    m_list->checkAll(checked);
 }
 
 QList<const BASS::TrackInfo*> TreeWishListAudioFrame::checkedTracks() const
 {
     QList<const BASS::TrackInfo*> tracks;
-    for (int row : checkedRows())
-        tracks << trackAt(row);
+    if (m_list)
+        m_list->checkedItems(&tracks);
     return tracks;
 }
 
-// The record stays alive while the menu runs: the window replaces its map
-// entry, and this page keeps its own reference until the action is done.
-void TreeWishListAudioFrame::showRowMenu(int row)
+// The list hands out plain pointers; the page holds the record itself
+// while a menu, a dialog or a download is about it.
+TreeWishListAudioFrame::TrackPtr TreeWishListAudioFrame::sharedTrack(const BASS::TrackInfo* track) const
 {
-    m_current = m_tracks.value(row);
-    if (!m_current)
+    if (!track)
+        return TrackPtr();
+    const TrackPtr shared = m_tracks.value(track->GetID());
+    return shared.data() == track ? shared : TrackPtr();
+}
+
+bool TreeWishListAudioFrame::isCtrlHeld() const
+{
+    return QApplication::keyboardModifiers() & Qt::ControlModifier;
+}
+
+void TreeWishListAudioFrame::slot_Action(QAction* action)
+{
+    if (action)
+        doAction(action->data().toInt());
+}
+
+void TreeWishListAudioFrame::slot_trackActivated(const BASS::TrackInfo* track)
+{
+    if (isCtrlHeld())
         return;
+    m_current = sharedTrack(track);
+    doAction(PlayAction);
+}
+
+void TreeWishListAudioFrame::slot_trackContextMenu(const BASS::TrackInfo* track)
+{
+    showTrackMenu(sharedTrack(track));
+}
+
+void TreeWishListAudioFrame::showCurrentRowMenu()
+{
+    showTrackMenu(sharedTrack(m_list->trackAt(m_list->currentIndex().row())));
+}
+
+void TreeWishListAudioFrame::slot_labelMouseButtonLeft(QWidget*, const QPoint&)
+{
+    showCurrentRowMenu();
+}
+
+void TreeWishListAudioFrame::showTrackMenu(const TrackPtr& track)
+{
+    if (!track)
+        return;
+    m_current = track;
+    execMenu({BookmarkAction});
+}
+
+void TreeWishListAudioFrame::execMenu(const QList<int>& leftOut)
+{
     QMenu menu(this);
-    const auto addAction = [&menu](const QString& text, int id, const QString& icon) {
-        menu.addAction(QIcon(icon), text)->setData(id);
-    };
-    addAction(tr("Add to playlist"), AddToPlaylistAction, QStringLiteral(":/Saffrel/Resources/Playlist.png"));
-    addAction(tr("Add to playlist as video"), AddAsVideoAction, QStringLiteral(":/Saffrel/Resources/Video.ico"));
-    menu.addSeparator();
-    addAction(tr("Artist tracks"), ArtistTracksAction, QString());
-    menu.addSeparator();
-    addAction(tr("Remove from bookmarks"), RemoveAction, QString());
-    menu.addSeparator();
-    addAction(tr("Properties") + QStringLiteral("..."), PropertiesAction, QString());
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen)
-        doAction(chosen->data().toInt());
-    m_current.reset();
+    for (QAction* action : qAsConst(m_actions)) {
+        if (action->isSeparator() || !leftOut.contains(action->data().toInt()))
+            menu.addAction(action);
+    }
+    connect(&menu, &QMenu::triggered, this, &TreeWishListAudioFrame::slot_Action);
+    menu.exec(QCursor::pos());
 }
 
 void TreeWishListAudioFrame::doAction(int id)
@@ -151,10 +238,23 @@ void TreeWishListAudioFrame::doAction(int id)
         return;
     MusicWindow* window = MusicWindow::instance();
     switch (id) {
+    case GoogleAction:
+        if (window)
+            window->searchGoogleForTrack(track.data(), true);
+        break;
+    case YoutubeAction:
+        if (window)
+            window->searchYouTubeForTrack(track.data(), true);
+        break;
     case ArtistTracksAction:
         if (window)
             window->showArtistTracks(track->GetArtist());
         break;
+    case PlayAction:
+        if (window)
+            window->playSong(track->GetArtistTitle(false), false);
+        break;
+    case BookmarkAction: emit signal_addToWishList(track.data()); break;
     case RemoveAction: emit signal_removeFromWishList(track.data()); break;
     case PropertiesAction: editProperties(*track); break;
     case AddToPlaylistAction:
@@ -163,27 +263,84 @@ void TreeWishListAudioFrame::doAction(int id)
     }
 }
 
+// The window stores the edit under the song's id; a song it no longer
+// holds stays removed.
 void TreeWishListAudioFrame::editProperties(const BASS::TrackInfo& track)
 {
     TrackPropertiesDlg dialog(true, this);
     dialog.setTrack(track);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    MusicWindow* window = MusicWindow::instance();
+    if (window && !window->songBookmarks().contains(track.GetID())) {
+        reloadFromWindow();
+        return;
+    }
     emit signal_updateWishList(&dialog.track());
     updateTrack(&dialog.track());
 }
 
-// A video line without an id ("|V") is found by its text when played.
 void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, bool asVideo)
 {
     QList<const BASS::TrackInfo*> tracks = checkedTracks();
     if (tracks.isEmpty())
         tracks << &menuTrack;
+    sendToPlaylist(playlistLines(tracks, asVideo));
+    checkAll(false);
+}
+
+QStringList TreeWishListAudioFrame::playlistLines(const QList<const BASS::TrackInfo*>& tracks, bool asVideo)
+{
     QStringList lines;
     for (const BASS::TrackInfo* track : tracks)
         lines << track->GetArtistTitle(false) + (asVideo ? QStringLiteral("|V") : QString());
     lines.removeDuplicates();
+    return lines;
+}
+
+void TreeWishListAudioFrame::sendToPlaylist(const QStringList& lines)
+{
     if (MusicWindow* window = MusicWindow::instance())
         window->addToPlaylist(lines);
-    checkAll(false);
+}
+
+void TreeWishListAudioFrame::slot_trackSelected(const BASS::TrackInfo* track)
+{
+    const TrackPtr shared = sharedTrack(track);
+    if (!shared)
+        return;
+    const QString location = shared->GetFile();
+    const TrackPtr known = m_pictures.value(location);
+    if (known && !known->IsCoverArtEmpty()) {
+        m_imageFrame->imageLabel()->cancelImage();
+        m_imageFrame->imageLabel()->setPixmap(known->GetCoverArt());
+        return;
+    }
+    if (requestPicture(location))
+        m_pictures.insert(location, shared);
+}
+
+// A FIFO or a device would block the GUI thread in the read.
+bool TreeWishListAudioFrame::requestPicture(const QString& location)
+{
+    QT_EXT::LabelEx* label = m_imageFrame->imageLabel();
+    label->cancelImage();
+    label->clear();
+    QString source = location;
+    if (!QT_EXT::isWebAddress(location)) {
+        const QUrl url(location);
+        source = url.isLocalFile() ? url.toLocalFile() : location;
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            return false;
+    }
+    label->setImage(source, 0, 0);
+    return true;
+}
+
+void TreeWishListAudioFrame::slot_setImageFinished(const QString& location)
+{
+    const TrackPtr track = m_pictures.value(location);
+    const QPixmap* pixmap = m_imageFrame->imageLabel()->pixmap();
+    if (track && pixmap && !pixmap->isNull())
+        track->SetCoverArt(*pixmap);
 }

@@ -192,28 +192,17 @@ void TreeWishListFrame::slot_checkAllAction()
         m_audio->checkAll(m_checkAll);
 }
 
-// Lines the Playlist pane reads: "artist - title", and for a video
-// "|" and its id.
 QStringList TreeWishListFrame::checkedPlaylistLines() const
 {
-    QStringList lines;
-    if (m_pages->currentIndex() == VideoPage) {
-        for (const Video* video : m_video->checkedVideos())
-            lines << video->title() + QLatin1Char('|') + video->videoId();
-    } else {
-        for (const BASS::TrackInfo* track : m_audio->checkedTracks())
-            lines << track->GetArtistTitle(false);
-    }
-    lines.removeDuplicates();
-    return lines;
+    if (m_pages->currentIndex() == VideoPage)
+        return TreeWishListVideoFrame::playlistLines(m_video->checkedVideos(), true);
+    return TreeWishListAudioFrame::playlistLines(m_audio->checkedTracks(), false);
 }
 
 // Nothing ticked still opens the Playlist pane.
 void TreeWishListFrame::slot_addCheckedAction()
 {
-    const QStringList lines = checkedPlaylistLines();
-    if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(lines);
+    TreeWishListAudioFrame::sendToPlaylist(checkedPlaylistLines());
     m_audio->checkAll(false);
     m_video->checkAll(false);
 }
@@ -224,16 +213,19 @@ void TreeWishListFrame::slot_exportAction()
     dialog.exec();
 }
 
-// With Ctrl held the bookmarks come from the online service. What was
-// imported shows after the restart.
+// With Ctrl held the bookmarks come from the online service. The refresh
+// shows what was imported, so the restart is asked, not forced: it would
+// cut running recordings.
 void TreeWishListFrame::slot_importAction()
 {
     const bool fromFiles = !(QApplication::keyboardModifiers() & Qt::ControlModifier);
     BackupDlg dialog(this, false, fromFiles);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (MusicWindow* window = MusicWindow::instance())
+        window->refreshCurrentPane();
     if (ProgramTasks* window = ProgramTasks::instance())
-        window->askRestart(true, true);
+        window->askRestart(false, false);
 }
 
 void TreeWishListFrame::focusInEvent(QFocusEvent* event)

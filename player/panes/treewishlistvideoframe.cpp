@@ -3,35 +3,58 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/trackpropertiesdlg.h"
 #include "player/music/musicwindow.h"
+#include "player/panes/treeimageframe.h"
+#include "player/panes/treewishlistvideoview.h"
 #include "player/storage/video.h"
+#include "qtextlib/labelex.h"
 
-#include <QAction>
-#include <QCursor>
-#include <QMenu>
-#include <QStandardItemModel>
+#include <QPixmap>
+#include <QTextDocument>
 
-#include <algorithm>
+namespace {
+
+// A tool tip that looks like markup is shown as markup: such a title is
+// escaped, so it shows as typed.
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>") : text;
+}
+
+} // namespace
 
 TreeWishListVideoFrame::TreeWishListVideoFrame(QWidget* parent)
     : TreeWishListAudioFrame(parent)
 {
     setObjectName(QStringLiteral("TreeWishListVideoFrame"));
+    setHeaderText(tr("Video"));
+}
+
+TreeWishListView* TreeWishListVideoFrame::createList()
+{
+    auto* list = new TreeWishListVideoView(this, true);
+    connect(list, &TreeWishListVideoView::signal_videoActivated, this, &TreeWishListVideoFrame::slot_videoActivated);
+    connect(list, &TreeWishListVideoView::signal_videoContextMenu, this,
+            &TreeWishListVideoFrame::slot_videoContextMenu);
+    connect(list, &TreeWishListVideoView::signal_videoSelected, this, &TreeWishListVideoFrame::slot_videoSelected);
+    return list;
+}
+
+TreeWishListAudioFrame::PictureFrameShape TreeWishListVideoFrame::pictureFrameShape() const
+{
+    return {150, 210, QStringLiteral("Video")};
+}
+
+TreeWishListVideoView* TreeWishListVideoFrame::videoView() const
+{
+    return static_cast<TreeWishListVideoView*>(listView());
 }
 
 void TreeWishListVideoFrame::loadVideos(const VideoMap& videos)
 {
     initPane();
-    model()->clear();
-    m_videos = videos.values();
-    std::sort(m_videos.begin(), m_videos.end(), [](const VideoPtr& a, const VideoPtr& b) {
-        return a->title().compare(b->title(), Qt::CaseInsensitive) < 0;
-    });
-    const QIcon icon(QStringLiteral(":/Saffrel/Resources/video.png"));
-    for (const VideoPtr& video : m_videos) {
-        QStandardItem* item = checkableRow(video->title());
-        item->setIcon(icon);
-        model()->appendRow(item);
-    }
+    m_thumbnails.clear();
+    m_videos = videos;
+    videoView()->setVideos(videos);
 }
 
 void TreeWishListVideoFrame::reloadVideosFromWindow()
@@ -55,33 +78,73 @@ void TreeWishListVideoFrame::updateVideo(const Video*)
     reloadVideosFromWindow();
 }
 
-const Video* TreeWishListVideoFrame::videoAt(int row) const
-{
-    return row >= 0 && row < m_videos.count() ? m_videos.at(row).data() : nullptr;
-}
-
 QList<const Video*> TreeWishListVideoFrame::checkedVideos() const
 {
     QList<const Video*> videos;
-    for (int row : checkedRows())
-        videos << videoAt(row);
+    if (listView())
+        videoView()->checkedVideos(&videos);
     return videos;
 }
 
-void TreeWishListVideoFrame::showRowMenu(int row)
+TreeWishListVideoFrame::VideoPtr TreeWishListVideoFrame::sharedVideo(const Video* video) const
 {
-    const VideoPtr video = m_videos.value(row);
+    if (!video)
+        return VideoPtr();
+    const VideoPtr shared = m_videos.value(video->videoId());
+    return shared.data() == video ? shared : VideoPtr();
+}
+
+void TreeWishListVideoFrame::slot_videoActivated(const Video* video)
+{
+    if (isCtrlHeld())
+        return;
+    m_currentVideo = sharedVideo(video);
+    doAction(YoutubeAction);
+}
+
+void TreeWishListVideoFrame::slot_videoContextMenu(const Video* video)
+{
+    showVideoMenu(sharedVideo(video));
+}
+
+void TreeWishListVideoFrame::showCurrentRowMenu()
+{
+    showVideoMenu(sharedVideo(videoView()->videoAt(videoView()->currentIndex().row())));
+}
+
+void TreeWishListVideoFrame::showVideoMenu(const VideoPtr& video)
+{
     if (!video)
         return;
-    QMenu menu(this);
-    QAction* remove = menu.addAction(tr("Remove from bookmarks"));
-    menu.addSeparator();
-    QAction* properties = menu.addAction(tr("Properties") + QStringLiteral("..."));
-    const QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == remove)
-        emit signal_removeFromWishList(video.data());
-    else if (chosen == properties)
-        renameVideo(*video);
+    m_currentVideo = video;
+    execMenu({BookmarkAction, AddAsVideoAction});
+}
+
+void TreeWishListVideoFrame::doAction(int id)
+{
+    const VideoPtr video = m_currentVideo;
+    m_currentVideo.reset();
+    if (!video)
+        return;
+    MusicWindow* window = MusicWindow::instance();
+    switch (id) {
+    case GoogleAction:
+        if (window)
+            window->searchGoogle(video->title(), true);
+        break;
+    case YoutubeAction:
+    case ArtistTracksAction:
+    case PlayAction:
+        if (window)
+            window->playVideo(video->videoId(), MusicWindow::VideoInPlayer);
+        break;
+    case BookmarkAction: emit signal_addToWishList(video.data()); break;
+    case RemoveAction: emit signal_removeFromWishList(video.data()); break;
+    case PropertiesAction: renameVideo(*video); break;
+    case AddToPlaylistAction:
+    case AddAsVideoAction: addToPlaylist(*video, id == AddToPlaylistAction); break;
+    default: break;
+    }
 }
 
 // The window stores the title of a video it still holds; the list is
@@ -100,4 +163,49 @@ void TreeWishListVideoFrame::renameVideo(const Video& video)
     if (MusicWindow* window = MusicWindow::instance())
         window->renameVideoBookmark(renamed);
     updateVideo(&renamed);
+}
+
+void TreeWishListVideoFrame::addToPlaylist(const Video& menuVideo, bool withIds)
+{
+    QList<const Video*> videos = checkedVideos();
+    if (videos.isEmpty())
+        videos << &menuVideo;
+    sendToPlaylist(playlistLines(videos, withIds));
+    checkAll(false);
+}
+
+QStringList TreeWishListVideoFrame::playlistLines(const QList<const Video*>& videos, bool withIds)
+{
+    QStringList lines;
+    for (const Video* video : videos)
+        lines << video->title() + QLatin1Char('|') + (withIds ? video->videoId() : QStringLiteral("V"));
+    lines.removeDuplicates();
+    return lines;
+}
+
+void TreeWishListVideoFrame::slot_videoSelected(const Video* video)
+{
+    const VideoPtr shared = sharedVideo(video);
+    if (!shared)
+        return;
+    QT_EXT::LabelEx* label = imageFrame()->imageLabel();
+    const QString location = shared->thumbnail();
+    const VideoPtr known = m_thumbnails.value(location);
+    if (known && !known->hasNoImage()) {
+        label->cancelImage();
+        QPixmap picture;
+        known->loadImage(picture);
+        label->setPixmap(picture);
+    } else if (requestPicture(location)) {
+        m_thumbnails.insert(location, shared);
+    }
+    label->setToolTip(plainToolTip(shared->title()));
+}
+
+void TreeWishListVideoFrame::slot_setImageFinished(const QString& location)
+{
+    const VideoPtr video = m_thumbnails.value(location);
+    const QPixmap* pixmap = imageFrame()->imageLabel()->pixmap();
+    if (video && pixmap && !pixmap->isNull())
+        video->setImage(*pixmap);
 }

@@ -7,9 +7,12 @@
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewishlistvideoframe.h"
+#include "player/panes/treewishlistvideoview.h"
+#include "player/panes/treewishlistview.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/video.h"
+#include "tests/player/panes/wishlistpanetesting.h"
 #include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/dialoganswers.h"
@@ -19,14 +22,13 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 
 #include <memory>
 
 using TestSupport::ModalBoxHelper;
+using WishListPaneTesting::showWishListPane;
 using TrackPtr = QSharedPointer<BASS::TrackInfo>;
 using VideoPtr = QSharedPointer<Video>;
 using TrackMap = QHash<QString, TrackPtr>;
@@ -51,20 +53,23 @@ TrackMap wishListSongs(const QList<TrackPtr>& tracks)
     return map;
 }
 
-QStringList wishListRows(const QStandardItemModel& model)
+QStringList wishListRows(const QAbstractItemModel& model)
 {
-    QStringList texts;
-    for (int row = 0; row < model.rowCount(); ++row)
-        texts << model.item(row)->text();
-    return texts;
+    return WishListTesting::rowTexts(model);
 }
 
-QList<Qt::CheckState> wishListTicks(const QStandardItemModel& model)
+QList<Qt::CheckState> wishListTicks(const QAbstractItemModel& model)
 {
     QList<Qt::CheckState> ticks;
     for (int row = 0; row < model.rowCount(); ++row)
-        ticks << model.item(row)->checkState();
+        ticks << Qt::CheckState(model.index(row, 0).data(Qt::CheckStateRole).toInt());
     return ticks;
+}
+
+// As a click on the row's box does.
+void tickRow(QAbstractItemModel& model, int row)
+{
+    model.setData(model.index(row, 0), Qt::Checked, Qt::CheckStateRole);
 }
 
 QList<Qt::CheckState> uniformTicks(int count, Qt::CheckState state)
@@ -75,27 +80,6 @@ QList<Qt::CheckState> uniformTicks(int count, Qt::CheckState state)
 bool sameIcon(const QIcon& icon, const QString& path)
 {
     return icon.pixmap(16).toImage() == QIcon(path).pixmap(16).toImage();
-}
-
-// Registers the window, opens its panes and makes the Bookmarks pane
-// current, as a click on its tab does. The window clears its
-// registration as it goes.
-TreeWishListFrame* showWishListPane(Saffrel& window)
-{
-    setMainWindow(&window);
-    window.tabsFrame->openPanes();
-    window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::BookmarksPane, false);
-    return qobject_cast<TreeWishListFrame*>(window.bookmarksPane());
-}
-
-// Right-clicks the row (or below the rows for -1) and answers the menu.
-bool openWishListRowMenu(TestSupport::PopupMenuHelper& menu, TreeWishListAudioFrame* page, int row,
-                         const QString& choose)
-{
-    QListView* list = page->listView();
-    const QPoint position = row < 0 ? QPoint(5, list->viewport()->height() - 2)
-                                    : list->visualRect(page->model()->index(row, 0)).center();
-    return menu.run([&] { emit list->customContextMenuRequested(position); }, choose);
 }
 
 } // namespace
@@ -171,16 +155,16 @@ private slots:
         TreeWishListFrame pane;
         pane.loadBookmarks(wishListSongs({plain, lower, videoWithoutId, videoWithId}), {});
         QVERIFY(pane.isLoaded());
-        const QStandardItemModel& model = *pane.audioPage()->model();
+        const QAbstractItemModel& model = *pane.audioPage()->listView()->model();
         QCOMPARE(wishListRows(model),
                  (QStringList{"abba - Waterloo", "Beatles - Help", "Cher - Believe", "Doors - Touch"}));
-        QCOMPARE(pane.audioPage()->trackAt(0), lower.data());
-        QCOMPARE(pane.audioPage()->trackAt(4), nullptr);
-        QVERIFY(sameIcon(model.item(1)->icon(), ":/Saffrel/Resources/song.png"));
-        QVERIFY(sameIcon(model.item(2)->icon(), ":/Saffrel/Resources/Video.ico"));
-        QVERIFY(sameIcon(model.item(3)->icon(), ":/Saffrel/Resources/video.png"));
-        QVERIFY(model.item(3)->font().italic());
-        QVERIFY(!model.item(1)->font().italic());
+        QCOMPARE(pane.audioPage()->listView()->trackAt(0), lower.data());
+        QCOMPARE(pane.audioPage()->listView()->trackAt(4), nullptr);
+        QVERIFY(sameIcon(qvariant_cast<QIcon>(model.index(1, 0).data(Qt::DecorationRole)), ":/Saffrel/Resources/song.png"));
+        QVERIFY(sameIcon(qvariant_cast<QIcon>(model.index(2, 0).data(Qt::DecorationRole)), ":/Saffrel/Resources/Video.ico"));
+        QVERIFY(sameIcon(qvariant_cast<QIcon>(model.index(3, 0).data(Qt::DecorationRole)), ":/Saffrel/Resources/video.png"));
+        QVERIFY(qvariant_cast<QFont>(model.index(3, 0).data(Qt::FontRole)).italic());
+        QVERIFY(!qvariant_cast<QFont>(model.index(1, 0).data(Qt::FontRole)).italic());
         QCOMPARE(wishListTicks(model), uniformTicks(4, Qt::Unchecked));
     }
 
@@ -190,9 +174,9 @@ private slots:
         const VideoMap videos{{"a1", WishListTesting::video("a1", "zebra dance")},
                               {"b2", WishListTesting::video("b2", "Apple pie")}};
         pane.loadBookmarks({}, videos);
-        QCOMPARE(wishListRows(*pane.videoPage()->model()), (QStringList{"Apple pie", "zebra dance"}));
-        QCOMPARE(pane.videoPage()->videoAt(1), videos.value("a1").data());
-        QCOMPARE(pane.audioPage()->model()->rowCount(), 0);
+        QCOMPARE(wishListRows(*pane.videoPage()->listView()->model()), (QStringList{"Apple pie", "zebra dance"}));
+        QCOMPARE(pane.videoPage()->videoView()->videoAt(1), videos.value("a1").data());
+        QCOMPARE(pane.audioPage()->listView()->model()->rowCount(), 0);
     }
 
     // One flag serves both pages: the second use clears, whichever page shows.
@@ -202,12 +186,12 @@ private slots:
         pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One"), wishListSong("2", "B", "Two")}),
                            {{"v1", WishListTesting::video("v1", "Clip")}});
         pane.slot_checkAllAction();
-        QCOMPARE(wishListTicks(*pane.audioPage()->model()), uniformTicks(2, Qt::Checked));
-        pane.videoPage()->model()->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(wishListTicks(*pane.audioPage()->listView()->model()), uniformTicks(2, Qt::Checked));
+        tickRow(*pane.videoPage()->listView()->model(), 0);
         pane.slot_buttonVideoClicked();
         pane.slot_checkAllAction();
-        QCOMPARE(wishListTicks(*pane.videoPage()->model()), QList<Qt::CheckState>{Qt::Unchecked});
-        QCOMPARE(wishListTicks(*pane.audioPage()->model()), uniformTicks(2, Qt::Checked));
+        QCOMPARE(wishListTicks(*pane.videoPage()->listView()->model()), QList<Qt::CheckState>{Qt::Unchecked});
+        QCOMPARE(wishListTicks(*pane.audioPage()->listView()->model()), uniformTicks(2, Qt::Checked));
     }
 
     void theOptionsMenuOffersTheBulkCommands()
@@ -217,7 +201,7 @@ private slots:
         TestSupport::PopupMenuHelper menu;
         QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, "Check all "));
         QCOMPARE(menu.texts(), (QStringList{"Check all ", "Add checked to playlist", "Import...", "Export..."}));
-        QCOMPARE(wishListTicks(*pane.audioPage()->model()), QList<Qt::CheckState>{Qt::Checked});
+        QCOMPARE(wishListTicks(*pane.audioPage()->listView()->model()), QList<Qt::CheckState>{Qt::Checked});
     }
 
     void theOptionsOpenTheBackupDialogForTheFiles_data()
@@ -261,13 +245,13 @@ private slots:
         connect(&pane, qOverload<const Video*>(&TreeWishListFrame::signal_removeFromWishList), this,
                 [&videos](const Video* video) { videos << video; });
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane.audioPage(), 0, "Remove from bookmarks"));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane.audioPage(), 0, "Remove from bookmarks"));
         QCOMPARE(menu.texts(),
-                 (QStringList{"Add to playlist", "Add to playlist as video", "Artist tracks", "Remove from bookmarks",
-                              "Properties..."}));
+                 (QStringList{"Play", "Add to playlist", "Add to playlist as video", "Artist tracks", "Google",
+                              "Youtube", "Remove from bookmarks", "Properties..."}));
         QCOMPARE(songs, QList<const BASS::TrackInfo*>{song.data()});
         pane.slot_buttonVideoClicked();
-        QVERIFY(openWishListRowMenu(menu, pane.videoPage(), 0, "Remove from bookmarks"));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane.videoPage(), 0, "Remove from bookmarks"));
         QCOMPARE(videos, QList<const Video*>{video.data()});
         QCOMPARE(songs.size(), 1);
     }
@@ -279,7 +263,7 @@ private slots:
         pane.show();
         pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One")}), {});
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(!openWishListRowMenu(menu, pane.audioPage(), -1, QString()));
+        QVERIFY(!WishListPaneTesting::openRowMenu(menu, pane.audioPage(), -1, QString()));
     }
 
     // A song the window bookmarks later shows in the loaded pane at once.
@@ -293,11 +277,11 @@ private slots:
         QCOMPARE(window.tabsFrame->paneByType(TreeTabsFrame::BookmarksPane), static_cast<QWidget*>(pane));
         QCOMPARE(window.tabsFrame->currentPane(), static_cast<QWidget*>(pane));
         QVERIFY(pane->isLoaded());
-        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Song"});
-        QCOMPARE(wishListRows(*pane->videoPage()->model()), QStringList{"Clip"});
+        QCOMPARE(wishListRows(*pane->audioPage()->listView()->model()), QStringList{"Band - Song"});
+        QCOMPARE(wishListRows(*pane->videoPage()->listView()->model()), QStringList{"Clip"});
         const TrackPtr song = wishListSong("n1", "New", "Tune");
         window.slot_addToWishList(song.data());
-        QCOMPARE(wishListRows(*pane->audioPage()->model()), (QStringList{"Band - Song", "New - Tune"}));
+        QCOMPARE(wishListRows(*pane->audioPage()->listView()->model()), (QStringList{"Band - Song", "New - Tune"}));
     }
 
     // The request goes through the window, which stores the change and
@@ -313,16 +297,16 @@ private slots:
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane && pane->isLoaded());
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 1, "Remove from bookmarks"));
-        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Other"});
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->audioPage(), 1, "Remove from bookmarks"));
+        QCOMPARE(wishListRows(*pane->audioPage()->listView()->model()), QStringList{"Band - Other"});
         QVERIFY(!window.songBookmarks().contains("s1"));
         TrackMap stored;
         AppDatabase::instance().wishListTracks(stored);
         QCOMPARE(stored.keys(), QStringList{"s2"});
 
         pane->slot_buttonVideoClicked();
-        QVERIFY(openWishListRowMenu(menu, pane->videoPage(), 0, "Remove from bookmarks"));
-        QCOMPARE(pane->videoPage()->model()->rowCount(), 0);
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->videoPage(), 0, "Remove from bookmarks"));
+        QCOMPARE(pane->videoPage()->listView()->model()->rowCount(), 0);
         QVERIFY(!AppDatabase::instance().isVideoInWishList("v1"));
     }
 
@@ -338,11 +322,11 @@ private slots:
         dialogs.reject();
         dialogs.acceptAfter([](QDialog* dialog) { dialog->findChild<QLineEdit*>("teSongTitle")->setText("Renamed"); });
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Properties..."));
-        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Song"});
-        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Properties..."));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->audioPage(), 0, "Properties..."));
+        QCOMPARE(wishListRows(*pane->audioPage()->listView()->model()), QStringList{"Band - Song"});
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->audioPage(), 0, "Properties..."));
         QCOMPARE(dialogs.seen(), (QStringList{"TrackPropertiesDlg", "TrackPropertiesDlg"}));
-        QCOMPARE(wishListRows(*pane->audioPage()->model()), QStringList{"Band - Renamed"});
+        QCOMPARE(wishListRows(*pane->audioPage()->listView()->model()), QStringList{"Band - Renamed"});
         TrackMap stored;
         AppDatabase::instance().wishListTracks(stored);
         QCOMPARE(stored.keys(), QStringList{"s1"});
@@ -368,10 +352,10 @@ private slots:
             artist->setText("New");
         });
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane->videoPage(), 0, "Properties..."));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->videoPage(), 0, "Properties..."));
         QCOMPARE(shown, (QStringList{"Old", "Clip"}));
         QVERIFY(coverArtHidden);
-        QCOMPARE(wishListRows(*pane->videoPage()->model()), QStringList{"New - Clip"});
+        QCOMPARE(wishListRows(*pane->videoPage()->listView()->model()), QStringList{"New - Clip"});
         VideoMap stored;
         AppDatabase::instance().wishListVideos(stored);
         QCOMPARE(stored.value("v1")->title(), QString("New - Clip"));
@@ -386,9 +370,9 @@ private slots:
         Saffrel window;
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane && pane->isLoaded());
-        QStandardItemModel& model = *pane->audioPage()->model();
-        model.item(1)->setCheckState(Qt::Checked);
-        model.item(2)->setCheckState(Qt::Checked);
+        QAbstractItemModel& model = *pane->audioPage()->listView()->model();
+        tickRow(model, 1);
+        tickRow(model, 2);
         pane->slot_addCheckedAction();
         auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
         QVERIFY(playlist);
@@ -409,7 +393,7 @@ private slots:
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane);
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 1, "Add to playlist as video"));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->audioPage(), 1, "Add to playlist as video"));
         auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
         QCOMPARE(playlist->tracks().size(), 1);
         QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
@@ -426,7 +410,7 @@ private slots:
         TreeWishListFrame* pane = showWishListPane(window);
         QVERIFY(pane);
         TestSupport::PopupMenuHelper menu;
-        QVERIFY(openWishListRowMenu(menu, pane->audioPage(), 0, "Artist tracks"));
+        QVERIFY(WishListPaneTesting::openRowMenu(menu, pane->audioPage(), 0, "Artist tracks"));
         QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::MusicPane));
         auto* music = qobject_cast<TreeArtistTracksFrame*>(window.tabsFrame->currentPane());
         QVERIFY(music);
