@@ -14,6 +14,7 @@
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
+#include "tests/support/waitfor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -394,13 +395,14 @@ private:
         std::function<void()> m_action;
     };
 
-    // The window's panes opened and followed, as its start-up does, and
-    // the station playing.
+    // The window's start-up run to its end (offline: no directory answers),
+    // and the station playing. Left to its timer, the start-up would open
+    // the panes again halfway through a test and put the first in front.
     bool play(Saffrel& window)
     {
-        window.tabsFrame->openPanes();
-        connect(window.tabsFrame, &TreeTabsFrame::signal_selectionChanged, &window,
-                &Saffrel::slot_treeTabsFrameSelectionChanged);
+        window.slot_selectFavs();
+        if (!TestSupport::waitFor([&window] { return window.isOffline(); }, 10000))
+            return false;
         m_radio.setTitle(QByteArray());
         AppStream* stream =
             window.connectStation(station(QStringLiteral("Radio H"), {m_radio.url(QStringLiteral("/")).toString()}),
