@@ -132,7 +132,7 @@ void Saffrel::slot_spotifyURL()
     lookup.setGetUrl(m_spotifyLookupUrl);
     if (lookup.exec(true) != QDialog::Accepted)
         return;
-    if (pane->addTracksFromText(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n')) > 0)
+    if (pane->loadTracksFromText(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n')) > 0)
         showPane(TreeTabsFrame::PlaylistPane, false);
 }
 

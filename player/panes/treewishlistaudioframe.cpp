@@ -2,6 +2,7 @@
 
 #include "bassqt/trackinfo.h"
 #include "player/music/musicwindow.h"
+#include "player/panes/treeartisttracks.h"
 
 #include <QAction>
 #include <QCursor>
@@ -159,17 +160,13 @@ void TreeWishListAudioFrame::doAction(int id)
     }
 }
 
-// A video line without an id ("|V") is found by its text when played.
+// A video entry without an id is found by its text when played.
 void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, bool asVideo)
 {
     QList<const BASS::TrackInfo*> tracks = checkedTracks();
     if (tracks.isEmpty())
         tracks << &menuTrack;
-    QStringList lines;
-    for (const BASS::TrackInfo* track : tracks)
-        lines << track->GetArtistTitle(false) + (asVideo ? QStringLiteral("|V") : QString());
-    lines.removeDuplicates();
     if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(lines);
+        window->addToPlaylist(TreeArtistTracks::playlistTracks(tracks, false), false, asVideo);
     checkAll(false);
 }

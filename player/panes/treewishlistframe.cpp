@@ -4,6 +4,7 @@
 #include "player/dialogs/backupdlg.h"
 #include "player/music/musicwindow.h"
 #include "player/music/programtasks.h"
+#include "player/panes/treeartisttracks.h"
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistvideoframe.h"
 #include "player/storage/appsettings.h"
@@ -192,28 +193,26 @@ void TreeWishListFrame::slot_checkAllAction()
         m_audio->checkAll(m_checkAll);
 }
 
-// Lines the Playlist pane reads: "artist - title", and for a video
-// "|" and its id.
-QStringList TreeWishListFrame::checkedPlaylistLines() const
+// Ticked videos become video entries with their ids.
+BASS::TrackInfoHash TreeWishListFrame::checkedPlaylistTracks() const
 {
-    QStringList lines;
-    if (m_pages->currentIndex() == VideoPage) {
-        for (const Video* video : m_video->checkedVideos())
-            lines << video->title() + QLatin1Char('|') + video->videoId();
-    } else {
-        for (const BASS::TrackInfo* track : m_audio->checkedTracks())
-            lines << track->GetArtistTitle(false);
+    if (m_pages->currentIndex() != VideoPage)
+        return TreeArtistTracks::playlistTracks(m_audio->checkedTracks(), false);
+    BASS::TrackInfoHash tracks;
+    for (const Video* video : m_video->checkedVideos()) {
+        QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
+        track->SetVideoID(video->videoId());
+        track->SetArtistTitle(video->title(), true);
+        tracks.insert(track->GetID(), track);
     }
-    lines.removeDuplicates();
-    return lines;
+    return tracks;
 }
 
 // Nothing ticked still opens the Playlist pane.
 void TreeWishListFrame::slot_addCheckedAction()
 {
-    const QStringList lines = checkedPlaylistLines();
     if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(lines);
+        window->addToPlaylist(checkedPlaylistTracks(), false, m_pages->currentIndex() == VideoPage);
     m_audio->checkAll(false);
     m_video->checkAll(false);
 }
