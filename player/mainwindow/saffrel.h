@@ -1810,6 +1810,8 @@ public:
     // A playlist entry: a local file, a video for the video player, or a
     // song found by the track-file search. The entry is marked handled.
     void playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record) override;
+    // False when the entry could not be started.
+    bool startPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record);
 
     // The tracks the streams announced in this run, oldest first, at most
     // MaxTrackHistory of them.
