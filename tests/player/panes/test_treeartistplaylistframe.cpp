@@ -33,14 +33,6 @@ QStringList entryTexts(const TreeArtistPlaylistFrame& pane)
     return texts;
 }
 
-TrackHash hashOf(const QList<TrackPtr>& tracks)
-{
-    TrackHash hash;
-    for (const TrackPtr& track : tracks)
-        hash.insert(track->GetID(), track);
-    return hash;
-}
-
 QString fileText(const QString& path)
 {
     QFile file(path);
@@ -92,9 +84,9 @@ private slots:
         QFETCH(bool, asVideo);
         QFETCH(QStringList, entries);
         TreeArtistPlaylistFrame pane;
-        pane.addTracks(hashOf(songs(first)), false, false);
+        pane.addTracks(songsById(songs(first)), false, false);
         pane.tracks().first()->SetHasVideoLink(playFirst);
-        pane.addTracks(hashOf(songs({"A - B"})), false, asVideo);
+        pane.addTracks(songsById(songs({"A - B"})), false, asVideo);
         QCOMPARE(entryTexts(pane), entries);
         QCOMPARE(pane.trackList()->trackCount(), entries.size());
     }
@@ -105,7 +97,7 @@ private slots:
         TreeArtistPlaylistFrame pane;
         const TrackPtr recording = song("A - B");
         recording->SetFile("/music/A - B.mp3");
-        pane.addTracks(hashOf({recording}), true, false);
+        pane.addTracks(songsById({recording}), true, false);
         QCOMPARE(pane.tracks().first()->GetFile(), QString("/music/A - B.mp3"));
         QCOMPARE(window.calls, QStringList{"play A - B"});
         QCOMPARE(pane.currentTrack(), pane.tracks().first().data());
