@@ -1777,7 +1777,7 @@ public:
     using TrackHistory = QList<QSharedPointer<BASS::TrackInfo>>;
 
     // The song wish list: bookmarking needs the track's id.
-    void addToWishList(const BASS::TrackInfo& track);
+    void addToWishList(const BASS::TrackInfo& track) override;
     // False without a current track that names an artist.
     bool bookmarkCurrentTrack();
     // By id, else by the artist-and-title text in any case.
@@ -1834,7 +1834,9 @@ public:
     void playWishList();
     // A playlist entry: a local file, a video for the video player, or a
     // song found by the track-file search. The entry is marked handled.
-    void playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record);
+    void playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record) override;
+    // False when the entry could not be started.
+    bool startPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record);
 
     // The tracks the streams announced in this run, oldest first, at most
     // MaxTrackHistory of them.
@@ -1938,10 +1940,11 @@ public:
     void playNextTrack(AppStream* stream, bool makeCurrent);
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
-    void addToPlaylist(const QStringList& lines) override;
-    // One entry of the text ("artist - title", or an artist alone); a
-    // video entry is looked up on the video site when played.
-    void addTextToPlaylist(const QString& text, bool video);
+    void addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo) override;
+    // A video entry without a video id is looked up on the video site
+    // when played.
+    void addTrackTextToPlaylist(const QString& text, bool start, bool asVideo) override;
+    void showTrackLyrics(const QString& text) override;
     void showArtistTracks(const QString& artist) override;
     void showArtistAlbums(const QString& artist) override;
     // The track's artist; the flag is the Music pane search's, which has

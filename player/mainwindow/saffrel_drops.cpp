@@ -306,7 +306,7 @@ void Saffrel::addSpotifyTracks(const QString& text)
     QString lines;
     for (const QString& track : dialog.checkedTexts())
         lines += track + QLatin1Char('\n');
-    if (pane->addTracksFromText(lines) == 0)
+    if (pane->loadTracksFromText(lines) == 0)
         QT_EXT::showInformation(tr("Nothing found"));
     else
         showPane(TreeTabsFrame::PlaylistPane, false);

@@ -202,7 +202,7 @@ void Saffrel::connectSongMenuCommands()
          [this](const BASS::Song& song) { addSongToLastFMPlaylist(song.GetArtist(), song.GetTitle()); }},
         {copyTrackAction, [](const BASS::Song& song) { QApplication::clipboard()->setText(songText(song)); }},
         {lyricsAction, [this](const BASS::Song& song) { showSongLyrics(song.GetArtist(), song.GetTitle()); }},
-        {playlistVideoAction, [this](const BASS::Song& song) { addTextToPlaylist(song.GetArtist(), true); }},
+        {playlistVideoAction, [this](const BASS::Song& song) { addTrackTextToPlaylist(song.GetArtist(), false, true); }},
         {artistTracksAction, [this](const BASS::Song& song) { showArtistTracks(song.GetArtist()); }},
         {albumsAction, [this](const BASS::Song& song) { showArtistAlbums(song.GetArtist()); }},
     };

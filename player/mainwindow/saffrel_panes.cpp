@@ -192,22 +192,31 @@ void Saffrel::showArtistAlbums(const QString& artist)
         pane->showArtistAlbums(artist);
 }
 
-void Saffrel::addToPlaylist(const QStringList& lines)
+void Saffrel::addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo)
 {
     TreeArtistPlaylistFrame* pane = playlistFrame();
     if (!pane)
         return;
-    pane->loadTracksFromText(lines.join(QLatin1Char('\n')));
     showPane(TreeTabsFrame::PlaylistPane, false);
+    pane->addTracks(tracks, start, asVideo || isControlHeld());
 }
 
-void Saffrel::addTextToPlaylist(const QString& text, bool video)
+void Saffrel::addTrackTextToPlaylist(const QString& text, bool start, bool asVideo)
 {
-    TreeArtistPlaylistFrame* pane = playlistFrame();
-    if (!pane || text.isEmpty())
+    if (text.isEmpty())
         return;
-    pane->addTrack(text, video);
-    showPane(TreeTabsFrame::PlaylistPane, false);
+    QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
+    track->SetArtistTitle(text, false);
+    addToPlaylist({{track->GetID(), track}}, start, asVideo);
+}
+
+void Saffrel::showTrackLyrics(const QString& text)
+{
+    auto* pane = qobject_cast<TreeBrowserFrame*>(currentlyPlayingFrame());
+    if (!pane)
+        return;
+    showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
+    pane->showTrackLyrics(text);
 }
 
 void Saffrel::showSongLyrics(const QString& artist, const QString& title)

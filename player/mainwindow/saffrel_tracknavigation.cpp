@@ -131,7 +131,8 @@ void Saffrel::slot_spotifyURL()
     lookup.setGetUrl(m_spotifyLookupUrl);
     if (lookup.exec(true) != QDialog::Accepted)
         return;
-    addTracksToPlaylist(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n'));
+    if (playlistFrame()->loadTracksFromText(ListDlg::trackTextOfReply(lookup.result()) + QLatin1Char('\n')) > 0)
+        showPane(TreeTabsFrame::PlaylistPane, false);
 }
 
 void Saffrel::slot_importPlaylist()

@@ -10,6 +10,8 @@
 #include "player/mainwindow/cancelbuttonguard.h"
 #include "player/mainwindow/eventtrackfile.h"
 #include "player/music/tracksdlg.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracks.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
@@ -103,35 +105,41 @@ void Saffrel::playWishList()
         playDiscoveredTrack(first);
 }
 
+// An entry that cannot be played hands over to the next unplayed one.
 void Saffrel::playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record)
 {
-    if (!track)
-        return;
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    while (track && !startPlaylistTrack(track, byUser, record))
+        track = pane ? pane->nextTrack(true) : nullptr;
+    if (pane)
+        pane->trackList()->refresh();
+}
+
+bool Saffrel::startPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record)
+{
+    track->SetHasVideoLink(true);
     if (track->IsVideo()) {
         if (!track->IsVideoIDEmpty())
-            playVideo(track->GetVideoID(), kVideoPlayerMode);
-        else if (!playFirstFeedVideo(track->GetArtistTitle(true)))
-            showVideoLookupError();
-        track->SetHasVideoLink(true);
-        return;
+            return playVideo(track->GetVideoID(), kVideoPlayerMode);
+        if (playFirstFeedVideo(track->GetArtistTitle(true)))
+            return true;
+        showVideoLookupError();
+        return false;
     }
     if (AppStream* playing = m_streamManager.findPlaylistTrackStream())
         stopStation(playing, false, true);
-    if (!track->GetFile().isEmpty()) {
-        if (AppStream* stream = connectStreamUrl(track->GetFile(), nullptr)) {
-            stream->setPlaylistTrack(true);
-            btForward->show();
-        }
-        return;
-    }
-    AppStream* stream = playTrack(track->GetArtistTitle(false), false);
+    AppStream* stream = track->GetFile().isEmpty() ? playTrack(track->GetArtistTitle(false), false)
+                                                   : connectStreamUrl(track->GetFile(), nullptr);
     if (!stream)
-        return;
-    stream->setPlaylistTrackFlag(byUser);
-    track->SetHasVideoLink(true);
+        return false;
+    if (track->GetFile().isEmpty())
+        stream->setPlaylistTrackFlag(byUser);
+    else
+        btForward->show();
     if (record)
         stream->SetRecordRequest(kRecordWhenPlaying);
     stream->setPlaylistTrack(true);
+    return true;
 }
 
 bool Saffrel::playFirstFeedVideo(const QString& text)

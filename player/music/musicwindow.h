@@ -25,9 +25,35 @@ public:
     virtual bool isSongBookmarked(const BASS::TrackInfo& track) const = 0;
     // The bookmarked videos by id; empty without a window's store.
     virtual const QMap<QString, QSharedPointer<Video>>& videoBookmarks() const;
-    // The Playlist pane shows and takes the lines ("artist - title",
-    // for a video with "|" and its id).
-    virtual void addToPlaylist(const QStringList& lines) { Q_UNUSED(lines) }
+    // The Playlist pane, made current, takes copies of the songs (each
+    // with its file, video mark and video id); asVideo (or Ctrl held)
+    // makes them video entries, start plays the first one added.
+    virtual void addToPlaylist(const QHash<QString, QSharedPointer<BASS::TrackInfo>>& tracks, bool start,
+                               bool asVideo)
+    {
+        Q_UNUSED(tracks)
+        Q_UNUSED(start)
+        Q_UNUSED(asVideo)
+    }
+    // One song given as "artist - title", added like addToPlaylist.
+    virtual void addTrackTextToPlaylist(const QString& text, bool start, bool asVideo)
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(start)
+        Q_UNUSED(asVideo)
+    }
+    // Plays an entry of the Playlist pane, marks it played and goes on
+    // with the next entry while one cannot be played.
+    virtual void playPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool record)
+    {
+        Q_UNUSED(track)
+        Q_UNUSED(byUser)
+        Q_UNUSED(record)
+    }
+    // Shows the lyrics of "artist - title" in the Currently Playing pane.
+    virtual void showTrackLyrics(const QString& text) { Q_UNUSED(text) }
+    // Bookmarks the song.
+    virtual void addToWishList(const BASS::TrackInfo& track) { Q_UNUSED(track) }
     // Plays a file found for "artist - title"; with chooseFile (or Ctrl
     // held) the user picks it from a list.
     virtual void playSong(const QString& text, bool chooseFile)

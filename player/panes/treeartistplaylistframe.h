@@ -1,63 +1,123 @@
 #pragma once
 
-#include <QFrame>
+#include "player/panes/treebaseframe.h"
+
+#include <QHash>
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
 
-class QLabel;
-class QListWidget;
-
+class QAction;
+class QStackedWidget;
+class TagsLabel;
+class TreeArtistTracks;
 namespace BASS {
 class TrackInfo;
 }
 
-// The Playlist pane: songs ("artist - title") that the main window plays
-// one after the other. An entry handed out for playing is marked
-// (TrackInfo::HasVideoLink) and shown in italics; the search for the next
-// entry passes over marked ones. GUI thread only.
-class TreeArtistPlaylistFrame : public QFrame
+// The Playlist pane: songs and videos ("artist - title") that the main
+// window plays one after the other. An entry handed out for playing is
+// marked (TrackInfo::HasVideoLink) and shown in italics; the search for
+// the next entry passes over marked ones. Saved playlists are text files
+// in the playlists folder, offered as words under the list. GUI thread
+// only.
+class TreeArtistPlaylistFrame : public TreeBaseFrame
 {
     Q_OBJECT
 public:
     using TrackPtr = QSharedPointer<BASS::TrackInfo>;
+    using TrackHash = QHash<QString, TrackPtr>;
 
     explicit TreeArtistPlaylistFrame(QWidget* parent = nullptr);
     ~TreeArtistPlaylistFrame() override;
 
-    // Lines of "artist - title", or tab-separated rows whose last field is
-    // the artist and the one before it the title; a row whose artist is
-    // "Artist" is a heading. Returns how many entries were added.
+    // Copies of the songs not listed unplayed yet, with their files and
+    // ids; asVideo makes them video entries; with start the first added
+    // plays.
+    void addTracks(const TrackHash& tracks, bool start, bool asVideo);
+    // The songs of an HTML chart (artistCol and songCol cells).
+    void addTracksFromHtml(const QString& html);
+    // Tab-separated rows whose last field is the artist and the one before
+    // it the title; a row whose artist is "Artist" is a heading. Returns
+    // how many entries were added.
     int addTracksFromText(const QString& text);
-    // Lines of the playlist file format ("artist - title", optionally
-    // "|" and a video id or "V"); returns how many were added.
+    // Lines of the playlist file format ("artist - title", optionally "|"
+    // and a video id or "V"); returns how many were added.
     int loadTracksFromText(const QString& text);
-    // One entry of the text ("artist - title", or an artist alone); false
-    // when an equal unmarked entry is there already.
-    bool addTrack(const QString& artistTitle, bool isVideo);
     // Appends the file's entries; an unreadable file changes nothing.
     void loadPlaylistFile(const QString& path);
+    // The first equal entry of each track goes, played ones included.
+    void removeTracks(const QList<const BASS::TrackInfo*>& tracks);
+    // Writes the ticked entries, or all; every entry carries its video
+    // field with asVideo. An error box tells why a file was not written.
+    void writePlaylistFile(const QString& path, bool asVideo);
+    void savePlaylist(bool asVideo);
+    // The clipboard's chart, shop chart or "artist - title" lines.
+    void paste();
 
     // The entry last started from the pane, or null.
-    BASS::TrackInfo* currentTrack() const { return m_current.data(); }
+    BASS::TrackInfo* currentTrack() const { return currentPlaying.data(); }
     // The first unmarked entry after the current one (from the top when
     // the current one is gone); with makeCurrent it becomes the current.
     BASS::TrackInfo* nextTrack(bool makeCurrent);
-    const QList<TrackPtr>& tracks() const { return m_tracks; }
+    const QList<TrackPtr>& tracks() const { return playlistTracks; }
+    TreeArtistTracks* trackList() const { return m_list; }
+    TagsLabel* tagsLabel() const { return m_tagsLabel; }
     QString playlistName() const { return m_playlistName; }
+    QString playlistPath() const { return m_playlistPath; }
+    // The playlist's name, else the header; the playing stream's name.
+    QString playlistTitle() const;
     // Shows the entries again, after a mark changed.
     void refresh();
 
+public slots:
+    void slot_Remove();
+    void slot_Open();
+    void slot_Save();
+    void slot_SaveAs();
+    void slot_SaveAsVideo();
+    void slot_tagsLinkClicked(const QString& link);
+    void slot_tagsItemDeleted(const QString& item);
+
+protected slots:
+    void slot_trackActivated(const BASS::TrackInfo* track);
+    void slot_trackContextMenu(const BASS::TrackInfo* track);
+    void slot_Action(QAction* action);
+
+protected:
+    virtual QList<TrackPtr> parsePlaylistText(const QString& text) const;
+    virtual void startTrack(BASS::TrackInfo* track);
+    virtual void showTrackMenu(const BASS::TrackInfo* track);
+
 private:
-    // False when an equal unmarked entry is there already.
-    bool appendTrack(const QString& artistTitle, bool isVideo, const QString& videoId);
-    bool containsUnmarked(const BASS::TrackInfo& track) const;
+    QWidget* createBottomBar();
+    void loadSavedPlaylists();
+    // Entries made from the tracks' texts and video marks.
+    int appendTracks(const QList<TrackPtr>& tracks, bool start);
+    // Appends an entry unless an equal one is listed unplayed.
+    bool appendEntry(const TrackPtr& entry);
+    void afterAdding(const TrackPtr& firstAdded, bool start);
+    bool containsTrack(const BASS::TrackInfo& track, bool skipPlayed) const;
+    int findTrack(const BASS::TrackInfo& track, bool skipPlayed) const;
+    void indexEntry(const TrackPtr& entry);
+    void rebuildIndex();
+    void setPlaylistFile(const QString& path);
+    void copyTracks() const;
+    QList<const BASS::TrackInfo*> checkedOrAll() const;
+    QString savedPlaylistPath(const QString& item) const;
     void setHeader();
 
-    QLabel* m_header;
-    QListWidget* m_list;
-    QList<TrackPtr> m_tracks;
+    QList<TrackPtr> playlistTracks;
+    TagsLabel* m_tagsLabel;
+    QStackedWidget* listStack;
+    TreeArtistTracks* m_list;
     // Shared, so that removing the entry leaves no dangling current.
-    TrackPtr m_current;
+    TrackPtr currentPlaying;
+    const BASS::TrackInfo* contextTrack = nullptr;
     QString m_playlistName;
+    QString m_playlistPath;
+    // The entries under their equality keys, so adding does not walk the list.
+    QMultiHash<QString, TrackPtr> m_index;
+    // Saved playlists by word, for those saved outside the folder.
+    QHash<QString, QString> m_savedPaths;
 };

@@ -1,63 +1,141 @@
 #include "player/panes/treeartisttracks.h"
 
-#include "bassqt/trackinfo.h"
+#include "player/music/musicwindow.h"
 
-#include <QStandardItemModel>
+#include <QAction>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+
+namespace {
+
+// The command codes of the menu's entries.
+enum TlTrackAction {
+    TlAddToPlaylistAction = 1,
+    TlAddAsVideoAction = 2,
+    TlBookmarkAction = 3,
+    TlAddAllAction = 4,
+    TlAddAllAsVideoAction = 5,
+};
+
+const QString kTlSongIcon = QStringLiteral(":/Saffrel/Resources/song.png");
+const QString kTlVideoIcon = QStringLiteral(":/Saffrel/Resources/Video.ico");
+
+} // namespace
 
 TreeArtistTracks::TreeArtistTracks(QWidget* parent, bool playButton, bool ownMenu)
-    : QListView(parent)
+    : TreeWishListView(parent, playButton)
     , m_playButton(playButton)
-    , m_ownMenu(ownMenu)
-    , m_model(new QStandardItemModel(this))
+    , ownMenu(ownMenu)
 {
-    setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QAbstractItemView::activated, this,
-            [this](const QModelIndex& index) { emit signal_trackActivated(trackAt(index.row())); });
+    connect(this, &TreeWishListView::signal_trackContextMenu, this, &TreeArtistTracks::slot_trackContextMenu);
 }
 
-void TreeArtistTracks::setTracks(const QList<TrackPtr>& tracks)
+void TreeArtistTracks::setTracks(const QMap<QString, WishListModel::TrackPtr>& tracks)
 {
-    m_model->clear();
-    m_tracks = tracks;
-    for (const TrackPtr& track : m_tracks) {
-        auto* item = new QStandardItem(track->GetArtistTitle(false));
-        item->setToolTip(item->text());
-        item->setCheckable(true);
-        m_model->appendRow(item);
-    }
+    setTracks(tracks.values(), false);
 }
 
-void TreeArtistTracks::setTracks(const QMap<QString, TrackPtr>& tracks)
+int TreeArtistTracks::trackCount() const
 {
-    setTracks(tracks.values());
+    return wishListModel() ? wishListModel()->rowCount() : 0;
 }
 
-const BASS::TrackInfo* TreeArtistTracks::trackAt(int row) const
+WishListModel::TrackItems TreeArtistTracks::allTracks() const
 {
-    return row >= 0 && row < m_tracks.size() ? m_tracks.at(row).data() : nullptr;
+    WishListModel::TrackItems items;
+    allItems(&items);
+    return items;
 }
 
-QList<const BASS::TrackInfo*> TreeArtistTracks::allTracks() const
+WishListModel::TrackItems TreeArtistTracks::checkedTracks() const
 {
-    QList<const BASS::TrackInfo*> tracks;
-    for (const TrackPtr& track : m_tracks)
-        tracks << track.data();
-    return tracks;
+    WishListModel::TrackItems items;
+    checkedItems(&items);
+    return items;
 }
 
-QList<const BASS::TrackInfo*> TreeArtistTracks::checkedTracks() const
+BASS::TrackInfoHash TreeArtistTracks::playlistTracks(const WishListModel::TrackItems& songs, bool textOnly)
 {
-    QList<const BASS::TrackInfo*> tracks;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->item(row)->checkState() == Qt::Checked)
-            tracks << trackAt(row);
+    BASS::TrackInfoHash tracks;
+    for (const BASS::TrackInfo* song : songs) {
+        if (!song)
+            continue;
+        WishListModel::TrackPtr copy(textOnly ? new BASS::TrackInfo : new BASS::TrackInfo(*song));
+        copy->SetID(QString());
+        copy->SetArtistTitle(song->GetArtistTitle(false), copy->IsVideo());
+        tracks.insert(copy->GetID(), copy);
     }
     return tracks;
 }
 
-void TreeArtistTracks::uncheckAll()
+void TreeArtistTracks::slot_trackContextMenu(const BASS::TrackInfo* track)
 {
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_model->item(row)->setCheckState(Qt::Unchecked);
+    contextTrack = track;
+    if (ownMenu)
+        showTrackMenu(track);
+}
+
+void TreeArtistTracks::showTrackMenu(const BASS::TrackInfo* track)
+{
+    if (!track)
+        return;
+    QMenu menu(this);
+    const auto addAction = [&menu](const QString& icon, const QString& text, int code) {
+        QAction* action = menu.addAction(QIcon(icon), text);
+        action->setData(code);
+        return action;
+    };
+    addAction(kTlSongIcon, tr("Add to playlist"), TlAddToPlaylistAction);
+    addAction(kTlVideoIcon, tr("Add to playlist as video"), TlAddAsVideoAction);
+    menu.addSeparator();
+    addAction(kTlSongIcon, tr("Add all to playlist"), TlAddAllAction);
+    addAction(kTlVideoIcon, tr("Add all to playlist as video"), TlAddAllAsVideoAction);
+    menu.addSeparator();
+    QAction* bookmarkAction =
+        addAction(QStringLiteral(":/Saffrel/Resources/Add_Bookmark.png"), tr("Bookmark"), TlBookmarkAction);
+    const MusicWindow* window = MusicWindow::instance();
+    bookmarkAction->setEnabled(!window || !window->isSongBookmarked(*track));
+    connect(&menu, &QMenu::triggered, this, &TreeArtistTracks::slot_Action);
+    menu.exec(QCursor::pos());
+}
+
+void TreeArtistTracks::slot_Action(QAction* action)
+{
+    switch (action->data().toInt()) {
+    case TlAddToPlaylistAction: addToPlaylist(checkedOrContext(), false); break;
+    case TlAddAsVideoAction: addToPlaylist(checkedOrContext(), true); break;
+    case TlAddAllAction: addToPlaylist(allTracks(), false); break;
+    case TlAddAllAsVideoAction: addToPlaylist(allTracks(), true); break;
+    case TlBookmarkAction: bookmark(checkedOrContext()); break;
+    default: break;
+    }
+}
+
+WishListModel::TrackItems TreeArtistTracks::checkedOrContext() const
+{
+    WishListModel::TrackItems songs = checkedTracks();
+    if (songs.isEmpty() && contextTrack)
+        songs << contextTrack;
+    return songs;
+}
+
+void TreeArtistTracks::addToPlaylist(const WishListModel::TrackItems& songs, bool asVideo)
+{
+    const BASS::TrackInfoHash tracks = playlistTracks(songs, true);
+    if (tracks.isEmpty())
+        return;
+    if (MusicWindow* window = MusicWindow::instance())
+        window->addToPlaylist(tracks, false, asVideo);
+    uncheckAll();
+}
+
+void TreeArtistTracks::bookmark(const WishListModel::TrackItems& songs)
+{
+    MusicWindow* window = MusicWindow::instance();
+    for (const BASS::TrackInfo* song : songs) {
+        if (window && song)
+            window->addToWishList(*song);
+    }
+    uncheckAll();
 }

@@ -1,50 +1,52 @@
 #pragma once
 
-#include <QList>
-#include <QListView>
-#include <QMap>
-#include <QSharedPointer>
-#include <QString>
+#include "player/panes/treewishlistview.h"
 
-class QStandardItemModel;
-namespace BASS {
-class TrackInfo;
-}
+#include <QMap>
+
+class QAction;
 
 // The song list of the music panes: the top tracks and playlist pages of
-// the albums view and the playlist pane's list. The owning pane fills it;
-// each row ("artist - title") has a tick for the bulk actions. GUI thread
-// only.
-class TreeArtistTracks : public QListView
+// the albums view and the Playlist pane's list. The owning pane fills it;
+// the ticks live in the songs. With its own menu it hands songs to the
+// Playlist pane or the bookmarks through the main window. GUI thread only.
+class TreeArtistTracks : public TreeWishListView
 {
     Q_OBJECT
 public:
-    using TrackPtr = QSharedPointer<BASS::TrackInfo>;
-
     // With playButton each row shows a play button under the mouse; with
     // ownMenu the list opens its own context menu for its songs.
     TreeArtistTracks(QWidget* parent, bool playButton, bool ownMenu);
 
     bool hasPlayButton() const { return m_playButton; }
-    bool hasOwnMenu() const { return m_ownMenu; }
+    bool hasOwnMenu() const { return ownMenu; }
 
-    // The rows in the given order; the map's rows in key order.
-    void setTracks(const QList<TrackPtr>& tracks);
-    void setTracks(const QMap<QString, TrackPtr>& tracks);
-    // Null for a row that is not there.
-    const BASS::TrackInfo* trackAt(int row) const;
-    int trackCount() const { return m_tracks.size(); }
-    QList<const BASS::TrackInfo*> allTracks() const;
-    QList<const BASS::TrackInfo*> checkedTracks() const;
-    void uncheckAll();
-    QStandardItemModel* trackModel() const { return m_model; }
+    using TreeWishListView::setTracks;
+    // The map's songs in key order.
+    void setTracks(const QMap<QString, WishListModel::TrackPtr>& tracks);
+    int trackCount() const;
+    WishListModel::TrackItems allTracks() const;
+    WishListModel::TrackItems checkedTracks() const;
 
-signals:
-    void signal_trackActivated(const BASS::TrackInfo* track);
+    // Copies of the songs keyed by the id made from their "artist - title"
+    // texts, equal texts once; with textOnly a copy has only the text, else
+    // it keeps the song's file, video mark and video id.
+    static BASS::TrackInfoHash playlistTracks(const WishListModel::TrackItems& songs, bool textOnly);
+
+protected slots:
+    void slot_trackContextMenu(const BASS::TrackInfo* track);
+    void slot_Action(QAction* action);
+
+protected:
+    virtual void showTrackMenu(const BASS::TrackInfo* track);
 
 private:
-    bool m_playButton;
-    bool m_ownMenu;
-    QStandardItemModel* m_model;
-    QList<TrackPtr> m_tracks;
+    void addToPlaylist(const WishListModel::TrackItems& songs, bool asVideo);
+    void bookmark(const WishListModel::TrackItems& songs);
+    // The ticked songs, else the one under the menu.
+    WishListModel::TrackItems checkedOrContext() const;
+
+    const bool m_playButton;
+    bool ownMenu;
+    const BASS::TrackInfo* contextTrack = nullptr;
 };

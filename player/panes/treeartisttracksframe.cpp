@@ -277,7 +277,7 @@ void TreeArtistTracksFrame::showTrackResult()
         m_albumsView->setTracksHeader(m_albumText);
     m_tracksClient.toTrackInfoList(m_trackResults);
     m_albumsView->setSimilarToolTip(m_currentArtist);
-    m_albumsView->currentTracks()->setTracks(m_trackResults);
+    m_albumsView->currentTracks()->setTracks(m_trackResults, false);
 }
 
 void TreeArtistTracksFrame::slot_tagSearch(const QString& tag)
@@ -415,12 +415,8 @@ void TreeArtistTracksFrame::addAllToPlaylist()
 
 void TreeArtistTracksFrame::addToPlaylist(const QList<const BASS::TrackInfo*>& tracks)
 {
-    QStringList lines;
-    for (const BASS::TrackInfo* track : tracks)
-        lines << track->GetArtistTitle(false);
-    lines.removeDuplicates();
     if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(lines);
+        window->addToPlaylist(TreeArtistTracks::playlistTracks(tracks, true), false, false);
 }
 
 // "menu" stands for the label's arrow: the remembered artists to pick from.

@@ -343,8 +343,14 @@ void TreeLastFM::addItemToPlaylist(QTreeWidgetItem* item)
     if (item->childCount() == 0)
         lines << record->comment();
     lines.removeAll(QString());
-    if (!lines.isEmpty())
-        window->addToPlaylist(lines);
+    BASS::TrackInfoHash tracks;
+    for (const QString& line : qAsConst(lines)) {
+        auto track = QSharedPointer<BASS::TrackInfo>::create();
+        track->SetArtistTitle(line, false);
+        tracks.insert(track->GetID(), track);
+    }
+    if (!tracks.isEmpty())
+        window->addToPlaylist(tracks, false, false);
 }
 
 // ---- the row menu and strip ----------------------------------------------------------

@@ -213,10 +213,7 @@ void TreeRecordingsFrame::slot_addToPlaylist()
         return;
     QStringList files;
     list->selectedFiles(files);
-    QStringList lines;
-    for (const QSharedPointer<BASS::TrackInfo>& track : recordingTracks(files))
-        lines << track->GetArtistTitle(false);
-    window->addToPlaylist(lines);
+    window->addToPlaylist(recordingTracks(files), false, false);
 }
 
 void TreeRecordingsFrame::slot_deleteOlderThan()

@@ -4,6 +4,7 @@
 #include "player/dialogs/panelheader.h"
 #include "player/dialogs/trackpropertiesdlg.h"
 #include "player/music/musicwindow.h"
+#include "player/panes/treeartisttracks.h"
 #include "player/panes/treeimageframe.h"
 #include "player/panes/treewishlistview.h"
 #include "player/storage/appsettings.h"
@@ -285,23 +286,14 @@ void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, boo
     QList<const BASS::TrackInfo*> tracks = checkedTracks();
     if (tracks.isEmpty())
         tracks << &menuTrack;
-    sendToPlaylist(playlistLines(tracks, asVideo));
+    sendToPlaylist(TreeArtistTracks::playlistTracks(tracks, false), asVideo);
     checkAll(false);
 }
 
-QStringList TreeWishListAudioFrame::playlistLines(const QList<const BASS::TrackInfo*>& tracks, bool asVideo)
-{
-    QStringList lines;
-    for (const BASS::TrackInfo* track : tracks)
-        lines << track->GetArtistTitle(false) + (asVideo ? QStringLiteral("|V") : QString());
-    lines.removeDuplicates();
-    return lines;
-}
-
-void TreeWishListAudioFrame::sendToPlaylist(const QStringList& lines)
+void TreeWishListAudioFrame::sendToPlaylist(const BASS::TrackInfoHash& tracks, bool asVideo)
 {
     if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(lines);
+        window->addToPlaylist(tracks, false, asVideo);
 }
 
 void TreeWishListAudioFrame::slot_trackSelected(const BASS::TrackInfo* track)

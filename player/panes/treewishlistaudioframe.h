@@ -59,11 +59,9 @@ public:
     virtual void doAction(int id);
     QAction* actionById(int id) const;
 
-    // Playlist pane lines, "artist - title", with "|V" for a video the
-    // Playlist pane finds by its text; each line once.
-    static QStringList playlistLines(const QList<const BASS::TrackInfo*>& tracks, bool asVideo);
-    // The one way the pages hand lines to the Playlist pane.
-    static void sendToPlaylist(const QStringList& lines);
+    // The one way the pages hand songs to the Playlist pane; as videos,
+    // one without an id is found by its text when played.
+    static void sendToPlaylist(const BASS::TrackInfoHash& tracks, bool asVideo);
 
 signals:
     void signal_addToWishList(const BASS::TrackInfo* track);

@@ -4,6 +4,7 @@
 #include "player/dialogs/backupdlg.h"
 #include "player/music/musicwindow.h"
 #include "player/music/programtasks.h"
+#include "player/panes/treeartisttracks.h"
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistvideoframe.h"
 #include "player/storage/appsettings.h"
@@ -192,17 +193,18 @@ void TreeWishListFrame::slot_checkAllAction()
         m_audio->checkAll(m_checkAll);
 }
 
-QStringList TreeWishListFrame::checkedPlaylistLines() const
+// Ticked videos become video entries with their ids.
+BASS::TrackInfoHash TreeWishListFrame::checkedPlaylistTracks() const
 {
     if (m_pages->currentIndex() == VideoPage)
-        return TreeWishListVideoFrame::playlistLines(m_video->checkedVideos(), true);
-    return TreeWishListAudioFrame::playlistLines(m_audio->checkedTracks(), false);
+        return TreeWishListVideoFrame::playlistTracks(m_video->checkedVideos(), true);
+    return TreeArtistTracks::playlistTracks(m_audio->checkedTracks(), false);
 }
 
 // Nothing ticked still opens the Playlist pane.
 void TreeWishListFrame::slot_addCheckedAction()
 {
-    TreeWishListAudioFrame::sendToPlaylist(checkedPlaylistLines());
+    TreeWishListAudioFrame::sendToPlaylist(checkedPlaylistTracks(), m_pages->currentIndex() == VideoPage);
     m_audio->checkAll(false);
     m_video->checkAll(false);
 }

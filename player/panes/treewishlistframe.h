@@ -76,7 +76,7 @@ private:
     QWidget* createTopBar();
     void createActions();
     void showPage(int index);
-    QStringList checkedPlaylistLines() const;
+    QHash<QString, QSharedPointer<BASS::TrackInfo>> checkedPlaylistTracks() const;
 
     QStackedWidget* m_pages;
     TreeWishListAudioFrame* m_audio;

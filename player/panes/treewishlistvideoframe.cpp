@@ -170,17 +170,21 @@ void TreeWishListVideoFrame::addToPlaylist(const Video& menuVideo, bool withIds)
     QList<const Video*> videos = checkedVideos();
     if (videos.isEmpty())
         videos << &menuVideo;
-    sendToPlaylist(playlistLines(videos, withIds));
+    sendToPlaylist(playlistTracks(videos, withIds), true);
     checkAll(false);
 }
 
-QStringList TreeWishListVideoFrame::playlistLines(const QList<const Video*>& videos, bool withIds)
+BASS::TrackInfoHash TreeWishListVideoFrame::playlistTracks(const QList<const Video*>& videos, bool withIds)
 {
-    QStringList lines;
-    for (const Video* video : videos)
-        lines << video->title() + QLatin1Char('|') + (withIds ? video->videoId() : QStringLiteral("V"));
-    lines.removeDuplicates();
-    return lines;
+    BASS::TrackInfoHash tracks;
+    for (const Video* video : videos) {
+        QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
+        if (withIds)
+            track->SetVideoID(video->videoId());
+        track->SetArtistTitle(video->title(), true);
+        tracks.insert(track->GetID(), track);
+    }
+    return tracks;
 }
 
 void TreeWishListVideoFrame::slot_videoSelected(const Video* video)

@@ -28,8 +28,9 @@ public:
     void updateVideo(const Video* video);
 
     QList<const Video*> checkedVideos() const;
-    // Playlist pane lines: the title and "|" with the id, or "|V" without.
-    static QStringList playlistLines(const QList<const Video*>& videos, bool withIds);
+    // Playlist pane entries named by the title, with the video's id or,
+    // without ids, found by the title when played.
+    static BASS::TrackInfoHash playlistTracks(const QList<const Video*>& videos, bool withIds);
     void doAction(int id) override;
 
 signals:

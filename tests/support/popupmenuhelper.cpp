@@ -108,7 +108,8 @@ void PopupMenuHelper::record(QMenu* menu)
             m_entries.append({QString(), true, false, false});
         else
             m_entries.append(
-                {plainText(action), false, action->isCheckable(), action->isChecked(), action->font().bold()});
+                {plainText(action), false, action->isCheckable(), action->isChecked(), action->font().bold(),
+                 action->isEnabled()});
     }
     collectUnconnected(menu, QString(), m_unconnected);
 }

@@ -26,6 +26,7 @@ public:
         bool checkable = false;
         bool checked = false;
         bool bold = false;
+        bool enabled = true;
     };
 
     // Runs `open`; when it shows a menu, the entry whose text (without "&")

@@ -255,7 +255,7 @@ private slots:
         LibraryWindow library;
         PlaylistTrackEvents kept(&library.window);
         TreeArtistPlaylistFrame* playlist = library.window.playlistFrame();
-        playlist->addTracksFromText(QStringLiteral("Air - One (Live)\nBeck - Two\n"));
+        playlist->loadTracksFromText(QStringLiteral("Air - One (Live)\nBeck - Two\n"));
         QVERIFY(playlist->nextTrack(true));
         library.open(TreeTabsFrame::CurrentlyPlayingPane);
         if (playNext)

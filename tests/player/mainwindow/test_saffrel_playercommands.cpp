@@ -226,7 +226,7 @@ private slots:
         Saffrel window;
         window.tabsFrame->openPanes();
         QVERIFY(window.playlistFrame());
-        QCOMPARE(window.playlistFrame()->addTracksFromText(QStringLiteral("Nina Simone - Sinnerman")), 1);
+        QCOMPARE(window.playlistFrame()->loadTracksFromText(QStringLiteral("Nina Simone - Sinnerman")), 1);
         linkVideoPlayer(window);
         window.setMute(true);
         QVERIFY(tellWindow(QStringLiteral("4|")));

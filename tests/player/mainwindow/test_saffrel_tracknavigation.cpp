@@ -194,7 +194,7 @@ private slots:
         window.tabsFrame->openPanes();
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
-        pane->addTracksFromText(QStringLiteral("A - 1\nA - 2\nA - 3\n"));
+        pane->loadTracksFromText(QStringLiteral("A - 1\nA - 2\nA - 3\n"));
         pane->tracks().at(1)->SetHasVideoLink(true);
         const QList<AppStream*> streams = playStations(window, m_radio, 1);
         QCOMPARE(streams.size(), 1);
@@ -234,7 +234,7 @@ private slots:
         Saffrel window;
         window.tabsFrame->openPanes();
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
-        pane->addTracksFromText(entries);
+        pane->loadTracksFromText(entries);
         for (const TreeArtistPlaylistFrame::TrackPtr& track : pane->tracks())
             track->SetHasVideoLink(true);
         const QList<AppStream*> streams = playStations(window, m_radio, 1);

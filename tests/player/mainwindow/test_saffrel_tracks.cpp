@@ -1,5 +1,9 @@
 #include "bassqt/station.h"
 #include "bassqt/trackinfo.h"
+#include "player/mainwindow/saffrel.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracks.h"
+#include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/companionprograms.h"
@@ -189,6 +193,33 @@ private slots:
         QVERIFY(entry.HasVideoLink());
         QVERIFY(waitForPlaying(stream));
         window.stopStation(stream, false, false);
+    }
+
+    // An entry the search does not find hands over to the next one.
+    void anEntryNotFoundPlaysTheNextOne()
+    {
+        HttpRoute search;
+        const QByteArray found = searchReply("{\"artist\":\"A\",\"title\":\"B\",\"url\":\"" + fileUrl() + "\"}");
+        search.handler = [found](const TestSupport::HttpRequest& request) {
+            return HttpRoute::text(request.query().contains("Missing") ? searchReply("") : found);
+        };
+        m_web.route("/api.php", search);
+        Saffrel window;
+        setMainWindow(&window);
+        window.tabsFrame->openPanes();
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        QVERIFY(pane);
+        pane->loadTracksFromText(QStringLiteral("Nobody - Missing\nA - B\n"));
+        pane->trackList()->slot_Activated(pane->trackList()->model()->index(0, 0));
+        AppStream* stream = window.streamManager().findPlaylistTrackStream();
+        QVERIFY(stream);
+        QVERIFY(waitForPlaying(stream));
+        QCOMPARE(stream->GetURL(), QString::fromLatin1(fileUrl()));
+        QCOMPARE(pane->currentTrack(), pane->tracks().at(1).data());
+        QVERIFY(pane->tracks().at(0)->HasVideoLink());
+        QVERIFY(pane->trackList()->model()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+        window.stopStation(stream, false, false);
+        setMainWindow(nullptr);
     }
 
     // A video entry plays in the video player: by its id, else by the first

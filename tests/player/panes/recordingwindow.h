@@ -207,6 +207,28 @@ public:
     void slot_importFavorites() override { calls << QStringLiteral("importFavorites"); }
     void slot_exportFavorites() override { calls << QStringLiteral("exportFavorites"); }
 
+    // The playlist and lyrics commands of the music lists; a played entry
+    // gets its played mark as the window gives it.
+    void addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo) override
+    {
+        QStringList texts;
+        for (const QSharedPointer<BASS::TrackInfo>& track : tracks)
+            texts << track->GetArtistTitle(false);
+        texts.sort();
+        calls << QStringLiteral("playlist %1 %2 %3").arg(texts.join(QLatin1Char(','))).arg(start).arg(asVideo);
+    }
+    void playPlaylistTrack(BASS::TrackInfo* track, bool, bool) override
+    {
+        calls << QStringLiteral("play ") + track->GetArtistTitle(false);
+        track->SetHasVideoLink(true);
+    }
+    void showTrackLyrics(const QString& text) override { calls << QStringLiteral("lyrics ") + text; }
+    void addToWishList(const BASS::TrackInfo& track) override
+    {
+        calls << QStringLiteral("bookmark ") + track.GetArtistTitle(false);
+    }
+    void addSongBookmark(const QSharedPointer<BASS::TrackInfo>& track) { m_bookmarks.insert(track->GetID(), track); }
+
 private:
     QObject m_receiver;
     QHash<QString, QSharedPointer<BASS::TrackInfo>> m_bookmarks;

@@ -74,8 +74,8 @@ HttpRoute artistTracksService()
 QStringList artistTrackRows(const TreeArtistTracks* list)
 {
     QStringList rows;
-    for (int row = 0; row < list->trackModel()->rowCount(); ++row)
-        rows << list->trackModel()->item(row)->text();
+    for (const BASS::TrackInfo* track : list->allTracks())
+        rows << track->GetArtistTitle(false);
     return rows;
 }
 
@@ -325,7 +325,7 @@ private slots:
         pane->searchArtist("Air", true);
         QTRY_VERIFY(!pane->isDownloading());
         TreeArtistTracks* list = pane->albumsView()->topTracks();
-        list->trackModel()->item(1)->setCheckState(Qt::Checked);
+        list->trackAt(1)->SetChecked(true);
         TestSupport::PopupMenuHelper menu;
         QVERIFY(menu.run([&] { pane->optionsButton()->click(); }, "Add checked to playlist"));
         QCOMPARE(menu.texts(), (QStringList{"Add checked to playlist", "Add all to playlist", "Configure tags",

@@ -45,14 +45,6 @@ TrackPtr wishListSong(const QString& id, const QString& artist, const QString& t
     return track;
 }
 
-TrackMap wishListSongs(const QList<TrackPtr>& tracks)
-{
-    TrackMap map;
-    for (const TrackPtr& track : tracks)
-        map.insert(track->GetID(), track);
-    return map;
-}
-
 QStringList wishListRows(const QAbstractItemModel& model)
 {
     return WishListTesting::rowTexts(model);
@@ -153,7 +145,7 @@ private slots:
         videoWithId->SetVideoID("d00rs");
         videoWithId->SetHasVideoLink(true);
         TreeWishListFrame pane;
-        pane.loadBookmarks(wishListSongs({plain, lower, videoWithoutId, videoWithId}), {});
+        pane.loadBookmarks(WishListTesting::songsById({plain, lower, videoWithoutId, videoWithId}), {});
         QVERIFY(pane.isLoaded());
         const QAbstractItemModel& model = *pane.audioPage()->listView()->model();
         QCOMPARE(wishListRows(model),
@@ -183,7 +175,7 @@ private slots:
     void checkAllTogglesOneFlagForBothPages()
     {
         TreeWishListFrame pane;
-        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One"), wishListSong("2", "B", "Two")}),
+        pane.loadBookmarks(WishListTesting::songsById({wishListSong("1", "A", "One"), wishListSong("2", "B", "Two")}),
                            {{"v1", WishListTesting::video("v1", "Clip")}});
         pane.slot_checkAllAction();
         QCOMPARE(wishListTicks(*pane.audioPage()->listView()->model()), uniformTicks(2, Qt::Checked));
@@ -197,7 +189,7 @@ private slots:
     void theOptionsMenuOffersTheBulkCommands()
     {
         TreeWishListFrame pane;
-        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One")}), {});
+        pane.loadBookmarks(WishListTesting::songsById({wishListSong("1", "A", "One")}), {});
         TestSupport::PopupMenuHelper menu;
         QVERIFY(menu.run([&] { pane.optionsButton()->click(); }, "Check all "));
         QCOMPARE(menu.texts(), (QStringList{"Check all ", "Add checked to playlist", "Import...", "Export..."}));
@@ -237,7 +229,7 @@ private slots:
         TreeWishListFrame pane;
         pane.resize(400, 300);
         pane.show();
-        pane.loadBookmarks(wishListSongs({song}), {{"v1", video}});
+        pane.loadBookmarks(WishListTesting::songsById({song}), {{"v1", video}});
         QList<const BASS::TrackInfo*> songs;
         QList<const Video*> videos;
         connect(&pane, qOverload<const BASS::TrackInfo*>(&TreeWishListFrame::signal_removeFromWishList), this,
@@ -261,7 +253,7 @@ private slots:
         TreeWishListFrame pane;
         pane.resize(400, 300);
         pane.show();
-        pane.loadBookmarks(wishListSongs({wishListSong("1", "A", "One")}), {});
+        pane.loadBookmarks(WishListTesting::songsById({wishListSong("1", "A", "One")}), {});
         TestSupport::PopupMenuHelper menu;
         QVERIFY(!WishListPaneTesting::openRowMenu(menu, pane.audioPage(), -1, QString()));
     }
@@ -380,6 +372,27 @@ private slots:
         QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
         QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
         QCOMPARE(wishListTicks(model), uniformTicks(3, Qt::Unchecked));
+    }
+
+    // A video's title needs no " - ": the entry keeps the title and the id.
+    void checkedVideosGoToThePlaylistPaneWithTheirIds()
+    {
+        AppDatabase::instance().addWishListVideo(*WishListTesting::video("abc", "Intro"));
+        AppDatabase::instance().addWishListVideo(*WishListTesting::video("v2", "Band - Clip"));
+        Saffrel window;
+        TreeWishListFrame* pane = showWishListPane(window);
+        QVERIFY(pane && pane->isLoaded());
+        pane->videoButton()->click();
+        for (int row = 0; row < 2; ++row)
+            pane->videoPage()->model()->item(row)->setCheckState(Qt::Checked);
+        pane->slot_addCheckedAction();
+        auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
+        QStringList entries;
+        for (const TrackPtr& track : playlist->tracks())
+            entries << track->GetArtistTitle(false) + "|" + track->GetVideoID() + (track->IsVideo() ? "|video" : "");
+        entries.sort();
+        QCOMPARE(entries, (QStringList{"Band - Clip|v2|video", "Intro|abc|video"}));
+        QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
     }
 
     // Nothing ticked: the menu's song alone goes, here as a video entry.

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -34,6 +35,15 @@ inline QList<TrackPtr> songs(const QStringList& texts)
     for (const QString& text : texts)
         tracks << song(text);
     return tracks;
+}
+
+// Keyed by id, as the window keeps its songs.
+inline QHash<QString, TrackPtr> songsById(const QList<TrackPtr>& tracks)
+{
+    QHash<QString, TrackPtr> hash;
+    for (const TrackPtr& track : tracks)
+        hash.insert(track->GetID(), track);
+    return hash;
 }
 
 inline VideoPtr video(const QString& id, const QString& title)

@@ -1,0 +1,84 @@
+// The Playlist pane: a playlist file of 10,000 lines opened into an empty
+// pane until the list shows its first rows, and 10,000 songs added to a
+// list of 10,000 (the presence test must not walk the list per song).
+#include "bench/support/widgetbenchmarkmain.h"
+#include "bassqt/trackinfo.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treeartisttracks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const int kEntries = 10000;
+
+QString songText(const char* artist, int i)
+{
+    return QStringLiteral("%1 %2 - Title %3").arg(QLatin1String(artist)).arg(i % 97).arg(i);
+}
+
+TreeArtistPlaylistFrame::TrackHash songs(const char* artist)
+{
+    TreeArtistPlaylistFrame::TrackHash all;
+    for (int i = 0; i < kEntries; ++i) {
+        auto track = QSharedPointer<BASS::TrackInfo>::create();
+        track->SetArtistTitle(songText(artist, i), false);
+        all.insert(track->GetID(), track);
+    }
+    return all;
+}
+
+bool showsFirstRows(TreeArtistPlaylistFrame& pane)
+{
+    pane.grab();
+    return pane.trackList()->indexAt(QPoint(5, 5)).isValid();
+}
+
+void BM_PlaylistFileOpened(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("big.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("the playlist cannot be written");
+        return;
+    }
+    for (int i = 0; i < kEntries; ++i)
+        file.write((songText("Artist", i) + (i % 3 ? QStringLiteral("\n") : QStringLiteral("|V\n"))).toUtf8());
+    file.close();
+    for (auto _ : state) {
+        TreeArtistPlaylistFrame pane;
+        pane.resize(300, 400);
+        pane.loadPlaylistFile(path);
+        if (pane.tracks().size() != kEntries || !showsFirstRows(pane))
+            state.SkipWithError("entries lost");
+    }
+    state.counters["lines"] = kEntries;
+}
+BENCHMARK(BM_PlaylistFileOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SongsAddedToALongList(benchmark::State& state)
+{
+    const TreeArtistPlaylistFrame::TrackHash listed = songs("Listed");
+    const TreeArtistPlaylistFrame::TrackHash added = songs("Added");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pane = std::make_unique<TreeArtistPlaylistFrame>();
+        pane->addTracks(listed, false, false);
+        state.ResumeTiming();
+        pane->addTracks(added, false, false);
+        state.PauseTiming();
+        if (pane->tracks().size() != 2 * kEntries)
+            state.SkipWithError("songs lost");
+        pane.reset();
+        state.ResumeTiming();
+    }
+    state.counters["songs"] = kEntries;
+}
+BENCHMARK(BM_SongsAddedToALongList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+VELMORA_WIDGET_BENCHMARK_MAIN()

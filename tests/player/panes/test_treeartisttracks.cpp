@@ -1,0 +1,100 @@
+#include "bassqt/trackinfo.h"
+#include "player/panes/treeartisttracks.h"
+#include "tests/player/panes/recordingwindow.h"
+#include "tests/player/panes/wishlisttesting.h"
+#include "tests/support/popupmenuhelper.h"
+#include "tests/support/testmain.h"
+
+using namespace WishListTesting;
+
+class TestTreeArtistTracks : public QObject
+{
+    Q_OBJECT
+private:
+    // A shown list of the songs, the second one bookmarked.
+    struct Fixture
+    {
+        explicit Fixture(bool ownMenu = true)
+            : list(nullptr, false, ownMenu)
+        {
+            window.addSongBookmark(tracks.at(1));
+            list.setTracks(tracks, false);
+            list.resize(300, 200);
+            list.show();
+        }
+        QPoint rowPoint(int row) const { return list.visualRect(list.model()->index(row, 0)).center(); }
+        bool openMenu(TestSupport::PopupMenuHelper& menu, int row, const QString& choose)
+        {
+            return menu.run([&] { requestContextMenu(list, rowPoint(row)); }, choose);
+        }
+
+        RecordingWindow window;
+        QList<TrackPtr> tracks = songs({"A - One", "A - Two", "A - Three"});
+        TreeArtistTracks list;
+    };
+
+private slots:
+    void theMenuOffersPlaylistAndBookmarkEntries()
+    {
+        Fixture fixture;
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(fixture.openMenu(menu, 0, QString()));
+        QCOMPARE(menu.texts(), (QStringList{"Add to playlist", "Add to playlist as video", "Add all to playlist",
+                                            "Add all to playlist as video", "Bookmark"}));
+        QVERIFY(menu.entry("Bookmark").enabled);
+        TestSupport::PopupMenuHelper bookmarked;
+        QVERIFY(fixture.openMenu(bookmarked, 1, QString()));
+        QVERIFY(!bookmarked.entry("Bookmark").enabled);
+    }
+
+    void noMenuOverEmptySpaceNorWithoutOwnMenu()
+    {
+        Fixture fixture;
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(!menu.run([&] { requestContextMenu(fixture.list, belowTheRows(fixture.list)); }));
+        Fixture paneMenu(false);
+        QVERIFY(!menu.run([&] { requestContextMenu(paneMenu.list, paneMenu.rowPoint(0)); }));
+    }
+
+    void theMenuHandsSongsToTheWindow_data()
+    {
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("the row") << QList<int>() << "Add to playlist" << "playlist A - One 0 0";
+        QTest::newRow("ticked win") << QList<int>{2} << "Add to playlist" << "playlist A - Three 0 0";
+        QTest::newRow("as video") << QList<int>() << "Add to playlist as video" << "playlist A - One 0 1";
+        QTest::newRow("all as video") << QList<int>{2} << "Add all to playlist as video"
+                                      << "playlist A - One,A - Three,A - Two 0 1";
+        QTest::newRow("bookmark ticked") << QList<int>{2} << "Bookmark" << "bookmark A - Three";
+    }
+
+    void theMenuHandsSongsToTheWindow()
+    {
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, choose);
+        QFETCH(QString, call);
+        Fixture fixture;
+        for (int row : ticked)
+            fixture.tracks.at(row)->SetChecked(true);
+        TestSupport::PopupMenuHelper menu;
+        QVERIFY(fixture.openMenu(menu, 0, choose));
+        QCOMPARE(fixture.window.calls, QStringList{call});
+        QVERIFY(fixture.list.checkedTracks().isEmpty());
+    }
+
+    // Copies keep the song's file and video id unless only the text counts.
+    void playlistCopiesAreKeyedById()
+    {
+        const TrackPtr recording = song("A - B");
+        recording->SetFile("/music/A - B.mp3");
+        const BASS::TrackInfoHash full = TreeArtistTracks::playlistTracks({recording.data(), recording.data()}, false);
+        QCOMPARE(full.size(), 1);
+        QCOMPARE(full.value(recording->GetID())->GetFile(), QString("/music/A - B.mp3"));
+        const BASS::TrackInfoHash text = TreeArtistTracks::playlistTracks({recording.data()}, true);
+        QVERIFY(text.value(recording->GetID())->GetFile().isEmpty());
+    }
+};
+
+VELMORA_TEST_MAIN(TestTreeArtistTracks)
+#include "test_treeartisttracks.moc"
