@@ -1944,7 +1944,6 @@ public:
     // A video entry without a video id is looked up on the video site
     // when played.
     void addTrackTextToPlaylist(const QString& text, bool start, bool asVideo) override;
-    void showTrackLyrics(const QString& text) override;
     void showArtistTracks(const QString& artist) override;
     void showArtistAlbums(const QString& artist) override;
     // The track's artist; the flag is the Music pane search's, which has

@@ -210,15 +210,6 @@ void Saffrel::addTrackTextToPlaylist(const QString& text, bool start, bool asVid
     addToPlaylist({{track->GetID(), track}}, start, asVideo);
 }
 
-void Saffrel::showTrackLyrics(const QString& text)
-{
-    auto* pane = qobject_cast<TreeBrowserFrame*>(currentlyPlayingFrame());
-    if (!pane)
-        return;
-    showPane(TreeTabsFrame::CurrentlyPlayingPane, false);
-    pane->showTrackLyrics(text);
-}
-
 void Saffrel::showSongLyrics(const QString& artist, const QString& title)
 {
     TreeBrowserFrame* pane = browserFrame();

@@ -50,8 +50,6 @@ public:
         Q_UNUSED(byUser)
         Q_UNUSED(record)
     }
-    // Shows the lyrics of "artist - title" in the Currently Playing pane.
-    virtual void showTrackLyrics(const QString& text) { Q_UNUSED(text) }
     // Bookmarks the song.
     virtual void addToWishList(const BASS::TrackInfo& track) { Q_UNUSED(track) }
     // Plays a file found for "artist - title"; with chooseFile (or Ctrl

@@ -384,7 +384,7 @@ private slots:
         QVERIFY(pane && pane->isLoaded());
         pane->videoButton()->click();
         for (int row = 0; row < 2; ++row)
-            pane->videoPage()->model()->item(row)->setCheckState(Qt::Checked);
+            tickRow(*pane->videoPage()->listView()->model(), row);
         pane->slot_addCheckedAction();
         auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
         QStringList entries;
