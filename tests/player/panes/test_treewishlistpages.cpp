@@ -133,6 +133,8 @@ QStringList playlistEntries(Saffrel& window)
             entry += QLatin1Char('|') + (track->IsVideoIDEmpty() ? QStringLiteral("V") : track->GetVideoID());
         entries << entry;
     }
+    // The pages hand their songs keyed by id, in no order.
+    entries.sort();
     return entries;
 }
 
