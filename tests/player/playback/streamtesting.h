@@ -27,6 +27,9 @@ namespace StreamTesting {
 inline bool openAudioLibrary()
 {
     TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
+    // A window of an earlier test case may have opened the device in the
+    // start-up it runs a second after it is made.
+    BASS::CBass::Free();
     return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
 }
 
