@@ -5,6 +5,7 @@
 #include "player/music/musicwindow.h"
 #include "player/music/openstreams.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/serviceaddresses.h"
 #include "player/storage/treestationitem.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@ namespace {
 
 const QString kTopArtistsId = QStringLiteral("TopArtist");
 const QString kTopTracksId = QStringLiteral("TopTracks");
-const QString kArtistStation = QStringLiteral("lastfm://artist/");
 const QString kTagStation = QStringLiteral("lastfm://globaltags/");
 const int kLastFMIconSize = 24;
 
@@ -241,7 +241,7 @@ void TreeLastFM::slot_trackFound(const BASS::Song& song)
     row->setText(0, text);
     node->addChild(row);
     TreeStationItem* record = stationItem(row);
-    const QString url = kArtistStation + song.GetArtist();
+    const QString url = kLastFMArtistStation + song.GetArtist();
     record->setComment(text);
     record->setUrl(url);
     record->setName(url);
@@ -283,7 +283,7 @@ QString TreeLastFM::askStationPrefix()
     const QAction* tag = menu.addAction(tr("Tag"));
     const QAction* chosen = menu.exec(QCursor::pos());
     if (chosen == artist)
-        return kArtistStation;
+        return kLastFMArtistStation;
     return chosen == tag ? kTagStation : QString();
 }
 
