@@ -1777,7 +1777,7 @@ public:
     using TrackHistory = QList<QSharedPointer<BASS::TrackInfo>>;
 
     // The song wish list: bookmarking needs the track's id.
-    void addToWishList(const BASS::TrackInfo& track) override;
+    void addToWishList(const BASS::TrackInfo& track);
     // False without a current track that names an artist.
     bool bookmarkCurrentTrack();
     // By id, else by the artist-and-title text in any case.

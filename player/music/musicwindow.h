@@ -50,8 +50,6 @@ public:
         Q_UNUSED(byUser)
         Q_UNUSED(record)
     }
-    // Bookmarks the song.
-    virtual void addToWishList(const BASS::TrackInfo& track) { Q_UNUSED(track) }
     // Plays a file found for "artist - title"; with chooseFile (or Ctrl
     // held) the user picks it from a list.
     virtual void playSong(const QString& text, bool chooseFile)

@@ -135,7 +135,7 @@ void TreeArtistTracks::bookmark(const WishListModel::TrackItems& songs)
     MusicWindow* window = MusicWindow::instance();
     for (const BASS::TrackInfo* song : songs) {
         if (window && song)
-            window->addToWishList(*song);
+            window->slot_addToWishList(song);
     }
     uncheckAll();
 }

@@ -223,9 +223,9 @@ public:
         track->SetHasVideoLink(true);
     }
     void showTrackLyrics(const QString& text) override { calls << QStringLiteral("lyrics ") + text; }
-    void addToWishList(const BASS::TrackInfo& track) override
+    void slot_addToWishList(const BASS::TrackInfo* track) override
     {
-        calls << QStringLiteral("bookmark ") + track.GetArtistTitle(false);
+        calls << QStringLiteral("bookmark ") + track->GetArtistTitle(false);
     }
     void addSongBookmark(const QSharedPointer<BASS::TrackInfo>& track) { m_bookmarks.insert(track->GetID(), track); }
 
