@@ -9,6 +9,7 @@
 #include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QElapsedTimer>
 
@@ -48,6 +49,8 @@ public:
     }
 
     QList<Request> requests;
+
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
 
     QStringList stations() const
     {
@@ -295,14 +298,11 @@ private slots:
         s.startRecording = record;
         list.addSchedule(s, false);
         list.setClock([] { return at(0, 12, 0); });
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 checkedAtMs = m_catcher->elapsedMs();
         QVERIFY(list.checkSchedules());
-        QTest::qWait(500);
-        QCoreApplication::sendPostedEvents();
-        QVERIFY(m_catcher->requests.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(m_catcher->requests.size(), 1, 3000);
-        QVERIFY(clock.elapsed() >= 1000);
+        // The unreachable station is tried again, so later requests may follow.
+        QVERIFY(TestSupport::waitFor([this] { return !m_catcher->requests.isEmpty(); }, 5000));
+        QVERIFY(m_catcher->requests.first().afterMs - checkedAtMs >= 1000);
         QCOMPARE(m_catcher->requests.first().scheduleParam, scheduleParam);
         QCOMPARE(m_catcher->requests.first().station, QString("Delayed"));
     }
