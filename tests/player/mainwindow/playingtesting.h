@@ -7,6 +7,7 @@
 #include "player/storage/presetstream.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/playback/streamtesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
@@ -23,6 +24,7 @@ namespace PlayingTesting {
 // Once per test case, after a DatabaseTest::ProgramFolder was made.
 inline bool openAudioLibrary()
 {
+    StreamTesting::closeAudioLibrary();
     return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
 }
 

@@ -22,14 +22,24 @@
 
 namespace StreamTesting {
 
+// Closes every device the audio library has open: a window of an earlier
+// test case may have opened one, not always the test's, in the start-up it
+// runs a second after it is made.
+inline void closeAudioLibrary()
+{
+    BASS_DEVICEINFO info;
+    for (DWORD device = 0; BASS_GetDeviceInfo(device, &info); ++device) {
+        if (BASS_SetDevice(device))
+            BASS::CBass::Free();
+    }
+}
+
 // Before the streams of a test: a program folder of the test's own and
 // the audio library on the no-sound device, with a 5 s network time-out.
 inline bool openAudioLibrary()
 {
     TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
-    // A window of an earlier test case may have opened the device in the
-    // start-up it runs a second after it is made.
-    BASS::CBass::Free();
+    closeAudioLibrary();
     return BASS::CBass::InitLibrary(0, nullptr, 5, false, 0, nullptr, nullptr);
 }
 
