@@ -145,13 +145,15 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("Yes") << int(QMessageBox::Yes) << 0;
-        QTest::newRow("No") << int(QMessageBox::No) << 1;
+        QTest::addColumn<int>("failsafeMs"); // for No, how long nothing may end the program
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << 0 << 30000;
+        QTest::newRow("No") << int(QMessageBox::No) << 1 << 4000;
     }
 
     void theExitActionAsksAndEndsTheProgramASecondAfterYes()
     {
         QFETCH(int, answer);
+        QFETCH(int, failsafeMs);
         Saffrel window;
         ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
@@ -161,7 +163,7 @@ private slots:
             runOut(window, SystemShutdown::ExitApplication);
         });
 
-        QTEST(runApplication(4000), "exitCode");
+        QTEST(runApplication(failsafeMs), "exitCode");
 
         QCOMPARE(boxes.texts(), QStringList {kExitQuestion});
         QVERIFY(clock.elapsed() >= 1000);

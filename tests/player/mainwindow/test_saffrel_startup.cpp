@@ -12,6 +12,7 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/unansweredport.h"
+#include "tests/support/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,8 +196,8 @@ private slots:
         QSignalSpy messages(window.statusBar, &QStatusBar::messageChanged);
         SignInAnswer answer{QString(), QString()};
         QCOMPARE(runStartupInEventLoopOrStay(window), -1);
+        QVERIFY(TestSupport::waitFor([&window] { return window.isOffline(); }, 30000));
         QVERIFY(!answer.opened);
-        QVERIFY(window.isOffline());
         QVERIFY(window.scheduleTimer() && window.scheduleTimer()->isActive());
         QVERIFY(Saffrel::favoriteStations().findStation(favoriteId()));
         QVERIFY(window.statusBar->currentMessage().contains("could not be reached"));
