@@ -20,16 +20,21 @@ void WebPage::slot_unsupportedContent(QNetworkReply* reply)
     qCDebug(lcNetwork) << "WebPage::slot_unsupportedContent " << reply->errorString();
 }
 
-// Only clicked links are offered to the owner; typed addresses and forms are not.
 bool WebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type)
 {
     bool accept = true;
-    if (type == NavigationTypeLinkClicked)
+    if (isOfferedToOwner(request, type))
         emit signal_acceptNavigationRequest(frame, request, type, accept);
     if (accept)
         accept = QWebPage::acceptNavigationRequest(frame, request, type);
     qCDebug(lcNetwork) << "WebPage::acceptNavigationRequest " << addressForLog(request.url());
     return accept;
+}
+
+// Typed addresses, forms and reloads go on without asking.
+bool WebPage::isOfferedToOwner(const QNetworkRequest&, NavigationType type) const
+{
+    return type == NavigationTypeLinkClicked;
 }
 
 QString WebPage::userAgentForUrl(const QUrl& url) const

@@ -10,7 +10,7 @@ class QWebFrame;
 namespace QT_EXT {
 
 // The page behind the web views: may present its own User-Agent, lets its
-// owner refuse clicked links, and hands over content WebKit cannot show.
+// owner refuse clicked links (and what a derived page offers it), and hands over content WebKit cannot show.
 // GUI thread only.
 class WebPage : public QWebPage
 {
@@ -31,6 +31,8 @@ public slots:
 protected:
     bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request, NavigationType type) override;
     QString userAgentForUrl(const QUrl& url) const override;
+    // Whether the owner sees this navigation before it loads: clicked links.
+    virtual bool isOfferedToOwner(const QNetworkRequest& request, NavigationType type) const;
 
 private:
     QString m_userAgent;

@@ -1,6 +1,6 @@
 #include "player/dialogs/addtoplaylist.h"
 
-#include "player/dialogs/boldlabel.h"
+#include "player/dialogs/labelbold.h"
 #include "player/music/lastfmwindow.h"
 #include "player/storage/appsettings.h"
 
@@ -46,9 +46,9 @@ AddToPlaylist::AddToPlaylist(QWidget* parent)
     grid->setSpacing(kPlaylistFormSpacing);
     grid->setContentsMargins(kPlaylistFormMargin, kPlaylistFormMargin, kPlaylistFormMargin, kPlaylistFormMargin);
     int row = 0;
-    const std::initializer_list<QWidget*> rows = {makeBoldLabel(tr("Playlists"), QStringLiteral("lblPlaylists"), this),
+    const std::initializer_list<QWidget*> rows = {new LabelBold(tr("Playlists"), QStringLiteral("lblPlaylists"), this),
                                                   cbPlaylists,
-                                                  makeBoldLabel(tr("Track"), QStringLiteral("lblTrack"), this),
+                                                  new LabelBold(tr("Track"), QStringLiteral("lblTrack"), this),
                                                   teTrack,
                                                   lblHelp,
                                                   line,

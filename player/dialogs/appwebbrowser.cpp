@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QWebSettings>
+#include <QWheelEvent>
 
 AppWebBrowser::AppWebBrowser(QWidget* parent)
     : QT_EXT::WebBrowser(parent)
@@ -64,6 +65,13 @@ void AppWebBrowser::showStatusMessage(const QString& text)
         m_statusLabel->setText(text);
     else if (WindowStatus* window = WindowStatus::instance())
         window->showStatusMessage(text, 0);
+}
+
+// The page leaves a turn it cannot scroll unaccepted, for the parent.
+void AppWebBrowser::wheelEvent(QWheelEvent* event)
+{
+    QT_EXT::WebBrowser::wheelEvent(event);
+    event->accept();
 }
 
 // One jar per manager: a new jar per page would drop the session cookies

@@ -7,12 +7,14 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QWheelEvent;
 
 // The program's HTML view on an AppWebBrowserPage. Load progress, and once
 // enabled the page's status messages and hovered links, are shown in a
 // label of the owner's choosing, else in the main window's status bar. Its
 // load and link signals are the base's; a load the program starts itself
-// (setLoading) announces no start. GUI thread only.
+// (setLoading) announces no start. Wheel turns end here, scrolled or not,
+// so that the pane behind never scrolls with the page. GUI thread only.
 class AppWebBrowser : public QT_EXT::WebBrowser
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ protected:
     void onLoadStarted() override;
     void onLoadFinished(bool ok) override;
     void showStatusMessage(const QString& text) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPointer<QLabel> m_statusLabel;

@@ -1,6 +1,6 @@
 #include "player/dialogs/editpresetdlg.h"
 
-#include "player/dialogs/boldlabel.h"
+#include "player/dialogs/labelbold.h"
 #include "player/dialogs/comboboxtoolbars.h"
 
 #include <QComboBox>
@@ -23,14 +23,14 @@ EditPresetDlg::EditPresetDlg(const QList<int>& usedShortcuts, const QString& too
 {
     setObjectName(QStringLiteral("EditPresetDlg"));
     resize(295, 176);
-    auto* lblName = makeBoldLabel(tr("Name"), QStringLiteral("lblName"), this);
+    auto* lblName = new LabelBold(tr("Name"), QStringLiteral("lblName"), this);
     teName = new QLineEdit(this);
     teName->setObjectName(QStringLiteral("teName"));
-    auto* lblNumber = makeBoldLabel(tr("Shortcut number"), QStringLiteral("lblNumber"), this);
+    auto* lblNumber = new LabelBold(tr("Shortcut number"), QStringLiteral("lblNumber"), this);
     cbNumber = new QComboBox(this);
     cbNumber->setObjectName(QStringLiteral("cbNumber"));
     cbNumber->setMaximumWidth(48);
-    auto* lblToolBars = makeBoldLabel(tr("Toolbar"), QStringLiteral("lblToolBars"), this);
+    auto* lblToolBars = new LabelBold(tr("Toolbar"), QStringLiteral("lblToolBars"), this);
     cbToolBars = new ComboBoxToolBars(this);
     cbToolBars->setObjectName(QStringLiteral("cbToolBars"));
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

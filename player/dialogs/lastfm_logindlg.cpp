@@ -1,7 +1,7 @@
 #include "player/dialogs/lastfm_logindlg.h"
 
 #include "bassqt/digesthelpers.h"
-#include "player/dialogs/boldlabel.h"
+#include "player/dialogs/labelbold.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -63,9 +63,9 @@ LastFM_LoginDlg::LastFM_LoginDlg(QWidget* parent)
     grid->setContentsMargins(kLoginFormMargin, kLoginFormMargin, kLoginFormMargin, kLoginFormMargin);
     const std::initializer_list<std::pair<int, QWidget*>> rows = {
         {0, lblHeading},
-        {1, makeBoldLabel(tr("Username"), QStringLiteral("lblUserName"), this)},
+        {1, new LabelBold(tr("Username"), QStringLiteral("lblUserName"), this)},
         {2, teUserName},
-        {3, makeBoldLabel(tr("Password"), QStringLiteral("lblPassword"), this)},
+        {3, new LabelBold(tr("Password"), QStringLiteral("lblPassword"), this)},
         {4, tePassword},
         {6, chkSavePassword},
         {7, lblIsItSafe},

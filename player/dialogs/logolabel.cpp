@@ -1,8 +1,14 @@
 #include "player/dialogs/logolabel.h"
 
+#include "bassqt/song.h"
+#include "player/playback/appstream.h"
+#include "qtextlib/widgethelpers.h"
+
 #include <QAction>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QToolTip>
 
 namespace {
 
@@ -19,6 +25,8 @@ const CoverArtSource kCoverArtSources[] = {
     {"Google Small", ":/Saffrel/Resources/google.ico", 8},
     {"Google Any Size", ":/Saffrel/Resources/google.ico", 9},
 };
+
+const QSize kToolTipCover(196, 196);
 
 } // namespace
 
@@ -60,4 +68,30 @@ QMenu* LogoLabel::coverArtSourceMenu()
 void LogoLabel::slot_menuAction(QAction* action)
 {
     emit signal_DownloadCoverArt(action->data().toInt());
+}
+
+// The song's words are text, not markup.
+QString LogoLabel::coverArtToolTip() const
+{
+    if (!m_stream || m_stream->hasWebsiteInfo())
+        return QString();
+    const QPixmap cover = m_stream->coverArtPixmap();
+    if (cover.isNull())
+        return QString();
+    return QStringLiteral("<html>") + m_stream->GetSong().GetArtistTitle().toHtmlEscaped() + QStringLiteral("<br>")
+        + QT_EXT::pixmapToHtmlImage(cover.scaled(kToolTipCover, Qt::KeepAspectRatio, Qt::SmoothTransformation))
+        + QStringLiteral("</html>");
+}
+
+// Without a cover tooltip the label's own tooltip shows.
+bool LogoLabel::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return LabelClick::event(event);
+    const QString text = coverArtToolTip();
+    if (text.isEmpty())
+        return LabelClick::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+    event->accept();
+    return true;
 }

@@ -7,11 +7,14 @@
 
 class AppStream;
 class QAction;
+class QEvent;
 class QMenu;
 
 // The clickable label that shows a station logo or the cover art of the
-// playing song, and offers the cover-art download sources. The stream is
-// not owned: the owner clears it before the stream goes. GUI thread only.
+// playing song, and offers the cover-art download sources. While a stream
+// with cover art is set, and its web site names nothing, its tooltip shows
+// the song and the cover enlarged. The stream is not owned: the owner
+// clears it before the stream goes. GUI thread only.
 class LogoLabel : public LabelClick
 {
     Q_OBJECT
@@ -30,12 +33,17 @@ public:
     // The source actions in a menu of the label's, whose choice goes to
     // slot_menuAction; made on first use.
     QMenu* coverArtSourceMenu();
+    // The song and its cover as HTML; empty when the stream gives none.
+    QString coverArtToolTip() const;
 
 signals:
     void signal_DownloadCoverArt(int source);
 
 public slots:
     void slot_menuAction(QAction* action);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QList<QAction*> m_coverArtActions;

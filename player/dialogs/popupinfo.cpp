@@ -1,5 +1,6 @@
 #include "player/dialogs/popupinfo.h"
 
+#include "player/dialogs/textbrowserex.h"
 #include "player/dialogs/workareacorner.h"
 #include "player/storage/appsettings.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -54,7 +54,7 @@ PopupInfo::PopupInfo(QWidget* parent)
 
     m_picture = new QLabel(this);
     m_picture->setScaledContents(true);
-    m_text = new QTextBrowser(this);
+    m_text = new TextBrowserEx(this);
     box->addWidget(m_picture);
     box->addWidget(m_text);
     QFont font = m_text->font();
@@ -63,12 +63,12 @@ PopupInfo::PopupInfo(QWidget* parent)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setStyleSheet(QStringLiteral("background-color: transparent;"));
-    m_text->setOpenLinks(false);
-    m_text->viewport()->installEventFilter(this);
     m_picture->setMinimumSize(m_pictureSize);
     setMinimumSize(layout.size);
     setMaximumSize(layout.size);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_text, &TextBrowserEx::signal_mouseButtonLeft, this, &PopupInfo::slot_labelTextMouseLeftButton);
+    connect(m_text, &TextBrowserEx::signal_mouseButtonRight, this, &PopupInfo::slot_labelTextMouseRightButton);
 }
 
 // Every showing starts its own timer: an earlier one still hides the pop-up.
@@ -136,18 +136,4 @@ void PopupInfo::mousePressEvent(QMouseEvent* event)
         event->accept();
     }
     QWidget::mousePressEvent(event);
-}
-
-// The text view's presses: either button activates, as on the pop-up itself.
-bool PopupInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-            slot_labelTextMouseLeftButton(m_text, mouse->globalPos());
-        else if (mouse->button() == Qt::RightButton)
-            slot_labelTextMouseRightButton(m_text, mouse->globalPos());
-        return mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton;
-    }
-    return QWidget::eventFilter(watched, event);
 }

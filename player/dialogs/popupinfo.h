@@ -10,7 +10,7 @@ class QLabel;
 class QMouseEvent;
 class QPixmap;
 class QPoint;
-class QTextBrowser;
+class TextBrowserEx;
 
 // The new-track pop-up: a picture and a rich text about a stream's track at
 // the bottom-right corner of the work area, hidden after ten seconds. A
@@ -45,7 +45,6 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activate();
@@ -53,6 +52,6 @@ private:
     AppStream* m_stream = nullptr;
     QString m_textSource;
     QLabel* m_picture = nullptr;
-    QTextBrowser* m_text = nullptr;
+    TextBrowserEx* m_text = nullptr;
     QSize m_pictureSize;
 };

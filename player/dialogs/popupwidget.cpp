@@ -1,10 +1,9 @@
 #include "player/dialogs/popupwidget.h"
 
+#include "player/dialogs/textbrowserex.h"
 #include "player/dialogs/workareacorner.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,9 +17,7 @@ const int kTitleHeight = 24;
 PopupWidget::PopupWidget(QWidget* parent)
     : QWidget(parent, Qt::ToolTip)
 {
-    m_text = new QTextBrowser(this);
-    m_text->setOpenLinks(false);
-    m_text->viewport()->installEventFilter(this);
+    m_text = new TextBrowserEx(this);
     m_title = new QLabel(this);
     m_title->setMaximumHeight(kTitleHeight);
     auto* layout = new QVBoxLayout(this);
@@ -28,6 +25,7 @@ PopupWidget::PopupWidget(QWidget* parent)
     layout->addWidget(m_text);
     setFixedSize(kPopupSize);
     placeAtWorkAreaCorner(this);
+    connect(m_text, &TextBrowserEx::signal_mouseButtonLeft, this, &PopupWidget::slot_labelTextMouseLeftButton);
 }
 
 void PopupWidget::showMessage(const QString& html, const QString& title, int msecs, int identifier)
@@ -60,17 +58,4 @@ void PopupWidget::slot_labelTextMouseLeftButton(QWidget* widget, const QPoint& p
     Q_UNUSED(point)
     hide();
     emit signal_Clicked(m_identifier);
-}
-
-// The text view reports its left clicks as the toolkit's text views do.
-bool PopupWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            slot_labelTextMouseLeftButton(m_text, mouse->pos());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -2,9 +2,8 @@
 
 #include <QWidget>
 
-class QEvent;
 class QLabel;
-class QTextBrowser;
+class TextBrowserEx;
 
 // A small notice at the bottom-right corner of the work area: a bold
 // title over a text, hidden after a time or when its text is clicked,
@@ -29,11 +28,8 @@ public slots:
     void slot_Hide();
     void slot_labelTextMouseLeftButton(QWidget* widget, const QPoint& point);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLabel* m_title = nullptr;
-    QTextBrowser* m_text = nullptr;
+    TextBrowserEx* m_text = nullptr;
     int m_identifier = 0;
 };

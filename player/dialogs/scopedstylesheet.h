@@ -4,11 +4,16 @@
 
 class QWidget;
 
-// The sheet of list header sections: the dark gradient with white text.
+// The sheet of list header sections: the dark gradient, white text, a
+// grey frame.
 QString headerViewStyleSheet();
 
-// The sheet of header labels: the same gradient, white text, a grey frame.
+// The sheet of header labels: the same as the sections'.
 QString headerLabelStyleSheet();
+
+// The sheet of tool box tabs: a light grey gradient, rounded, the open
+// tab's caption bold.
+QString toolBoxStyleSheet();
 
 // Sets the widget's sheet. Scoped, and when the widget has an object name,
 // the sheet's class name becomes "class#objectName", so that the sheet

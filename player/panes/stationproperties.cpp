@@ -5,6 +5,7 @@
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxcountrystates.h"
 #include "player/dialogs/comboboxgenres.h"
+#include "player/dialogs/labelbold.h"
 #include "player/playback/recordingformatdlg.h"
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
@@ -46,7 +47,7 @@ using QT_EXT::placedWidget;
 
 void caption(const QString& text, const char* name, QWidget* parent, const QRect& place)
 {
-    QT_EXT::boldLabel(text, QLatin1String(name), parent)->setGeometry(place);
+    (new LabelBold(text, QLatin1String(name), parent))->setGeometry(place);
 }
 
 QVariant streamData(const Preset::StreamPtr& stream)

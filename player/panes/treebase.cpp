@@ -2,6 +2,7 @@
 
 #include "player/panes/treebase.h"
 
+#include "player/dialogs/headerviewex.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 #include "player/storage/treeitem.h"
@@ -27,6 +28,7 @@ QFont boldCopy(const QFont& font)
 TreeBase::TreeBase(QWidget* parent)
     : QTreeWidget(parent)
 {
+    installHeader();
     connect(header(), &QHeaderView::sectionResized, this, &TreeBase::slot_sectionResized);
     connect(header(), &QHeaderView::sectionMoved, this, &TreeBase::slot_sectionMoved);
     connect(this, &QWidget::customContextMenuRequested, this, &TreeBase::slot_ContextMenu);
@@ -92,8 +94,24 @@ bool TreeBase::toggleExpandLastColumn()
     return false;
 }
 
+// The defaults of the header a tree view makes itself, with the menu
+// symbol, shown while the column menu is on.
+void TreeBase::installHeader()
+{
+    auto* head = new HeaderViewEx(this);
+    head->setSectionsMovable(true);
+    head->setStretchLastSection(true);
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setMenuSymbolShown(false);
+    setHeader(head);
+    connect(head, &HeaderViewEx::signal_mouseButtonLeft, this,
+            [this](QWidget*, const QPoint& globalPosition) { showHeaderMenu(globalPosition); });
+}
+
 void TreeBase::setHeaderMenuEnabled(bool on)
 {
+    if (auto* head = qobject_cast<HeaderViewEx*>(header()))
+        head->setMenuSymbolShown(on);
     if (on && !m_headerMenu) {
         header()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(header(), &QWidget::customContextMenuRequested, this, &TreeBase::slot_HeaderContextMenuRequested);

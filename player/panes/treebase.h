@@ -37,8 +37,9 @@ class IconMenu;
 // - The lists learn of station changes from StationEvents, by station id.
 
 // The base of the widget lists of the panes. Rows carry records (TreeItem)
-// that the list keeps in its record map; link rows paint one bold blue text; a strip of icons
-// per row type shows over the hovered row; the header offers a column menu
+// that the list keeps in its record map; link rows paint one bold blue
+// text; a strip of icons per row type shows over the hovered row; the
+// header offers a column menu, on a right click and from its menu symbol,
 // and keeps its state in the settings under "<object name>_tree". It
 // reports the user's column changes so that the main window can give every
 // station list the same layout. The lists react through the extension
@@ -189,6 +190,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void installHeader();
     // False when the move ends here (no row, record or strip).
     bool trackHover(QMouseEvent* event);
     void placeIconMenu(QT_EXT::IconMenu* menu, QTreeWidgetItem* row);

@@ -60,6 +60,20 @@ QImage equalizerOff(int size)
     return image;
 }
 
+// A white triangle pointing down, for the dark list headers.
+QImage menuSymbol(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const QPointF corners[] = {{0, size * 0.25}, {qreal(size), size * 0.25}, {size / 2.0, size * 0.8}};
+    painter.drawPolygon(corners, 3);
+    return image;
+}
+
 // Twelve spokes, the bright one a step further in each frame.
 QList<QImage> busyFrames(int size)
 {
@@ -155,6 +169,8 @@ QList<QImage> drawPicture(const QString& name, int size)
         return {equalizerOff(size)};
     if (name == QLatin1String("busy"))
         return busyFrames(size);
+    if (name == QLatin1String("menusymbol"))
+        return {menuSymbol(size)};
     return {};
 }
 

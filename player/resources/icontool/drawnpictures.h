@@ -2,7 +2,7 @@
 
 // The window's pictures that no icon theme has, drawn by the icon tool:
 // the track panel's background, the no-cover picture, the switched-off
-// equalizer and the busy animation; and the GIF writer of the tool (Qt
+// equalizer, the busy animation and the lists' menu symbol; and the GIF writer of the tool (Qt
 // reads GIF but cannot write it).
 
 #include <QImage>

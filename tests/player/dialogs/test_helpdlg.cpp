@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("French") << "French.lng" << "fr";
         QTest::newRow("German") << "German.lng" << "ge";
         QTest::newRow("Spanish in any case") << "LatinSPANISH.lng" << "es";
+        QTest::newRow("Spanish after another word") << "MySpanish.lng" << "es";
     }
 
     void theTranslationLanguageComesFromTheLanguageFile()

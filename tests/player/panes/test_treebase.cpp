@@ -1,3 +1,4 @@
+#include "player/dialogs/headerviewex.h"
 #include "player/panes/treebase.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/treeitem.h"
@@ -150,6 +151,41 @@ private slots:
         QVERIFY(menu.run([&] { list.showHeaderMenu(QPoint(10, 10)); }));
         QCOMPARE(menu.texts(), texts);
         QVERIFY(menu.entry("Genre").checked);
+    }
+
+    // The symbol lies over the header's last 17 pixels, above the header.
+    void theMenuSymbolOpensTheColumnMenu()
+    {
+        TreeBase list;
+        setUpList(list);
+        list.setFrameShape(QFrame::NoFrame);
+        list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list.resize(300, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto* head = qobject_cast<HeaderViewEx*>(list.header());
+        QVERIFY(head);
+        QVERIFY(!head->isMenuSymbolVisible());
+        list.setHeaderMenuEnabled(true);
+        QVERIFY(head->isMenuSymbolVisible());
+        QCOMPARE(head->geometry().left(), 0);
+        const QRect symbol = head->menuSymbolGeometry();
+        QCOMPARE(symbol.left(), 283);
+        QCOMPARE(symbol.right(), 299);
+        QCOMPARE(symbol.top(), head->geometry().top());
+        QCOMPARE(symbol.bottom(), head->geometry().bottom());
+        TestSupport::PopupMenuHelper menu;
+        // Through the window: the click lands on whatever lies on top there.
+        QVERIFY(menu.run(
+            [&] { QTest::mouseClick(list.windowHandle(), Qt::LeftButton, Qt::NoModifier, symbol.center()); }));
+        QCOMPARE(menu.texts(), (QStringList{"Genre", "Bitrate", "Expand last column"}));
+        list.setHeaderHidden(true);
+        QVERIFY(!head->isMenuSymbolVisible());
+        list.setHeaderHidden(false);
+        QVERIFY(head->isMenuSymbolVisible());
+        list.setHeaderMenuEnabled(false);
+        QVERIFY(!head->isMenuSymbolVisible());
     }
 
     void aListWithoutHeaderMenuShowsNone()
