@@ -299,6 +299,15 @@ int QHttpExt::sendRequest(QNetworkRequest& request, bool showErrors)
     return startRequest(request, nullptr, showErrors, nullptr);
 }
 
+bool QHttpExt::confirmOverwrite(const QString& fileName)
+{
+    return QMessageBox::question(
+               nullptr, tr("Download"),
+               tr("There already exists a file called %1 in the current directory. Overwrite?").arg(fileName),
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
 void QHttpExt::abortAll()
 {
     // Aborting completes the request at once, which may delete records:
@@ -750,12 +759,7 @@ QFile* QHttpExt::openDownloadFile(const QString& fileName, bool showErrors, bool
     if (!file->exists())
         resumeFrom = 0;
     if (resumeFrom == 0 && file->exists()) {
-        if (!overwrite
-            && QMessageBox::question(
-                   nullptr, tr("Download"),
-                   tr("There already exists a file called %1 in the current directory. Overwrite?").arg(fileName),
-                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-                   != QMessageBox::Ok) {
+        if (!overwrite && !confirmOverwrite(fileName)) {
             delete file;
             return nullptr;
         }
