@@ -107,6 +107,8 @@ const ErrorText kErrorTexts[] = {
     {QNetworkReply::UnknownServerError, "An unknown error related to the server response was detected"},
 };
 
+constexpr qint64 kDownloadBufferBytes = 512 * 1024;
+
 const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
 // The timer may be the one whose time-out is ending the request.
@@ -652,6 +654,10 @@ int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showError
     m_postData.clear();
     if (!reply)
         return 0;
+    // The network thread reads ahead only this far: a download of hundreds
+    // of megabytes must not pile up in memory nor reach the file in one write.
+    if (file)
+        reply->setReadBufferSize(kDownloadBufferBytes);
     connectReply(reply);
     if (record) {
         record->url = request.url().toString();
