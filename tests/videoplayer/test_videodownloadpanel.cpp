@@ -1,4 +1,5 @@
 #include "tests/support/dialoganswers.h"
+#include "tests/support/filecontents.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -29,12 +30,6 @@ QByteArray videoBytes(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + i / 251) & 0xff);
     return bytes;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -126,7 +121,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, proposal);
         for (const QString& name : existing)
-            QVERIFY(writeFile(m_folder->filePath(name), "old"));
+            QVERIFY(TestSupport::writeFile(m_folder->filePath(name), "old"));
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
         TestSupport::DialogAnswers dialogs;
@@ -137,7 +132,8 @@ private slots:
         QCOMPARE(shown, proposal.isEmpty() ? QString() : m_folder->filePath(proposal));
         QVERIFY(!m_panel->isBusy());
         QCOMPARE(m_site.requestCount(), 0);
-        QCOMPARE(contents(m_folder->filePath("A- B-C.mp4")), existing.isEmpty() ? QByteArray() : QByteArray("old"));
+        const QByteArray before = existing.isEmpty() ? QByteArray() : QByteArray("old");
+        QCOMPARE(TestSupport::fileContents(m_folder->filePath("A- B-C.mp4")), before);
     }
 
     void anEmptiedNameStartsNothing()
@@ -158,7 +154,7 @@ private slots:
         QSignalSpy finished(m_panel.get(), &VideoDownloadPanel::signal_downloadFinished);
         m_panel->download(item("A", m_site.addStream("edited", "edited bytes")));
         QVERIFY(finished.wait(kDownloadTimeoutMs));
-        QCOMPARE(contents(edited), QByteArray("edited bytes"));
+        QCOMPARE(TestSupport::fileContents(edited), QByteArray("edited bytes"));
         QVERIFY(!QFile::exists(m_folder->filePath("A.mp4")));
     }
 
@@ -191,7 +187,7 @@ private slots:
 
         QVERIFY(finished.wait(kDownloadTimeoutMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QCOMPARE(contents(path), body);
+        QCOMPARE(TestSupport::fileContents(path), body);
         QVERIFY(!QFile::exists(VideoDownloadPanel::partPath(path)));
         QCOMPARE(status()->text(), QString("Download finished"));
         QVERIFY(!stopButton()->isEnabled());
@@ -249,7 +245,7 @@ private slots:
         m_panel->download(item("Moved", m_site.addRedirect("moved", target)));
         QVERIFY(finished.wait(kDownloadTimeoutMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QCOMPARE(contents(m_folder->filePath("Moved.mp4")), QByteArray("redirected bytes"));
+        QCOMPARE(TestSupport::fileContents(m_folder->filePath("Moved.mp4")), QByteArray("redirected bytes"));
     }
 
     // No: it goes on. Yes: it ends, and nothing is left under either name.
@@ -333,12 +329,6 @@ private:
         record.format.extension = ".mp4";
         record.format.url = url;
         return record;
-    }
-
-    static bool writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     QPushButton* stopButton() const { return m_panel->findChild<QPushButton*>("btDownload"); }
