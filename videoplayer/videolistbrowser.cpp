@@ -1,0 +1,11 @@
+#include "videoplayer/videolistbrowser.h"
+
+VideoListBrowser::VideoListBrowser(QWidget* parent)
+    : AppBrowser(parent)
+{
+}
+
+void VideoListBrowser::slot_videoClicked(const QString& id)
+{
+    emit signal_videoClicked(id);
+}
