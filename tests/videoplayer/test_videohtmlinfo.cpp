@@ -141,13 +141,19 @@ private slots:
 
     void theIdIsEscapedInTheRequest()
     {
-        m_site.clearRequests();
         m_info.requestFormats("a b&c=1");
-        QVERIFY(m_site.waitForRequests(1));
-        QCOMPARE(m_site.lastRequest().target, QByteArray("/watch?v=a%20b%26c%3D1"));
+        QTRY_VERIFY_WITH_TIMEOUT(targets().contains("/watch?v=a%20b%26c%3D1"), 5000);
     }
 
 private:
+    QByteArrayList targets() const
+    {
+        QByteArrayList all;
+        for (const TestSupport::HttpRequest& request : m_site.requests())
+            all << request.target;
+        return all;
+    }
+
     bool request(const QByteArray& id)
     {
         QSignalSpy ready(&m_info, &VideoHtmlInfo::signal_Ready);
