@@ -111,16 +111,8 @@ private slots:
     void aChosenFormatIsSavedAndTheStatusLinksToTheFolder()
     {
         MainWindow& window = m_fixture.readyWindow();
-        window.slot_commandReceived(7, m_folder.path());
-        playVideo(window, "abc", "A: B");
-        QTRY_VERIFY_WITH_TIMEOUT(downloadAction(window)->isEnabled(), 10000);
-        DialogAnswers dialogs;
-        dialogs.acceptAfter(pickFormat("MP4 720"));
-        dialogs.accept();
-        QStringList statusTexts;
+        QCOMPARE(saveVideo(window, "abc", "A: B", "MP4 720"), (QStringList{"VideoFormatDlg", "InputDlg"}));
         auto* status = part<QLabel>(window, "lblStatus");
-        downloadAction(window)->trigger();
-        QCOMPARE(dialogs.seen(), (QStringList{"VideoFormatDlg", "InputDlg"}));
         QVERIFY(!part<QPushButton>(window, "btStop")->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("Finished"), kSaveTimeoutMs);
         QCOMPARE(status->text(), QString("<a href=\"local://open_folder\">Finished</a>"));
@@ -168,16 +160,10 @@ private slots:
     void aRunningDownloadIsAskedAboutBeforeItEnds()
     {
         MainWindow& window = m_fixture.readyWindow();
-        window.slot_commandReceived(7, m_folder.path());
         const QString slow = m_fixture.site.addStream("slow", QByteArray(4 * 1024 * 1024, 'v'), 16 * 1024, 50);
         m_fixture.site.addFormatsPage("slow", VideoSiteServer::streamMap({slow + "?itag=18&itag=18"}));
-        playVideo(window, "slow", "Slow");
-        QTRY_VERIFY_WITH_TIMEOUT(downloadAction(window)->isEnabled(), 10000);
-        DialogAnswers dialogs;
-        dialogs.acceptAfter(pickFormat("MP4 360"));
-        dialogs.accept();
+        QCOMPARE(saveVideo(window, "slow", "Slow", "MP4 360").size(), 2);
         ModalBoxHelper boxes;
-        downloadAction(window)->trigger();
         auto* stack = part<QStackedWidget>(window, "stackedWidget");
         stack->setCurrentWidget(window.playerPage());
         downloadAction(window)->trigger();
@@ -211,13 +197,7 @@ private slots:
     void aSavedFileGoesToVelmoraWithControl()
     {
         MainWindow& window = m_fixture.readyWindow();
-        window.slot_commandReceived(7, m_folder.path());
-        playVideo(window, "abc", "Saved");
-        QTRY_VERIFY_WITH_TIMEOUT(downloadAction(window)->isEnabled(), 10000);
-        DialogAnswers dialogs;
-        dialogs.acceptAfter(pickFormat("MP4 360"));
-        dialogs.accept();
-        downloadAction(window)->trigger();
+        QCOMPARE(saveVideo(window, "abc", "Saved", "MP4 360").size(), 2);
         auto* status = part<QLabel>(window, "lblStatus");
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("Finished"), kSaveTimeoutMs);
 
@@ -279,6 +259,21 @@ private:
     {
         window.slot_videoChangedUrl(m_fixture.site.watchUrl(id.toUtf8()) + "&feature=player");
         window.slot_videoChanged(information(id, title));
+    }
+
+    // Plays the video with the test's folder as video folder and saves it
+    // in the format of that row under the proposed name; the dialogs seen.
+    QStringList saveVideo(MainWindow& window, const QString& id, const QString& title, const QString& row)
+    {
+        window.slot_commandReceived(7, m_folder.path());
+        playVideo(window, id, title);
+        if (!TestSupport::waitFor([&] { return downloadAction(window)->isEnabled(); }, 10000))
+            return {"Download stayed off"};
+        DialogAnswers dialogs;
+        dialogs.acceptAfter(pickFormat(row));
+        dialogs.accept();
+        downloadAction(window)->trigger();
+        return dialogs.seen();
     }
 
     int wikiRequests() const
