@@ -179,13 +179,13 @@ private slots:
         QVERIFY(!refused.isAccepted());
         QCOMPARE(boxes.texts().last(), QString("You are currently download. Exit anyway?"));
 
-        const int before = m_fixture.velmora->messages().size();
+        const int closings = m_fixture.velmora->texts(2).size();
         boxes.answer(QMessageBox::Yes);
         QCloseEvent accepted;
         QApplication::sendEvent(&window, &accepted);
         QVERIFY(accepted.isAccepted());
-        QVERIFY(m_fixture.velmora->waitForMessages(before + 1));
-        QCOMPARE(m_fixture.velmora->messages().last(), QString("2|"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.velmora->texts(2).size(), closings + 1, 10000);
+        QCOMPARE(m_fixture.velmora->texts(2).last(), QString());
 
         boxes.answer(QMessageBox::Yes);
         part<QPushButton>(window, "btStop")->click();
@@ -202,16 +202,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("Finished"), kSaveTimeoutMs);
 
         window.show();
-        part<QStackedWidget>(window, "stackedWidget")->setCurrentWidget(part<VideoDownloadPanel>(window, "VideoDownloadPanel"));
+        auto* downloads = part<VideoDownloadPanel>(window, "VideoDownloadPanel");
+        part<QStackedWidget>(window, "stackedWidget")->setCurrentWidget(downloads);
         auto* files = part<QListWidget>(window, "lwFiles");
         const QPoint centre = files->visualItemRect(files->item(0)).center();
-        const int before = m_fixture.velmora->messages().size();
         QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
         QTest::mouseDClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
-        QVERIFY(m_fixture.velmora->waitForMessages(before + 1));
-        QCOMPARE(m_fixture.velmora->texts(12),
-                 QStringList{"{\"thumbnail\":\"http://127.0.0.1:9/abc.png\",\"title\":\"Saved\",\"url\":\""
-                             + m_folder.filePath("Saved.mp4") + "\"}"});
+        const QStringList expected{"{\"thumbnail\":\"http://127.0.0.1:9/abc.png\",\"title\":\"Saved\",\"url\":\""
+                                   + m_folder.filePath("Saved.mp4") + "\"}"};
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.velmora->texts(12), expected, 10000);
     }
 
     void theLyricsSearchTextComesFromTheTitle_data()
