@@ -132,7 +132,8 @@ private slots:
     void on_btStop_clicked();
 
 private:
-    // The Copy menu's entries.
+    // The Copy menu's entries; not slots, so that the form's connection by
+    // name does not look for buttons of these names.
     void on_btCopy_clicked();
     void on_btCopyTitle_clicked();
 
