@@ -107,6 +107,8 @@ const ErrorText kErrorTexts[] = {
     {QNetworkReply::UnknownServerError, "An unknown error related to the server response was detected"},
 };
 
+constexpr qint64 kDownloadBufferBytes = 512 * 1024;
+
 const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
 // The timer may be the one whose time-out is ending the request.
@@ -297,6 +299,15 @@ int QHttpExt::download(const QString& url, const QString& fileName, bool showErr
 int QHttpExt::sendRequest(QNetworkRequest& request, bool showErrors)
 {
     return startRequest(request, nullptr, showErrors, nullptr);
+}
+
+bool QHttpExt::confirmOverwrite(const QString& fileName)
+{
+    return QMessageBox::question(
+               nullptr, tr("Download"),
+               tr("There already exists a file called %1 in the current directory. Overwrite?").arg(fileName),
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
 }
 
 void QHttpExt::abortAll()
@@ -643,6 +654,10 @@ int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showError
     m_postData.clear();
     if (!reply)
         return 0;
+    // The network thread reads ahead only this far: a download of hundreds
+    // of megabytes must not pile up in memory nor reach the file in one write.
+    if (file)
+        reply->setReadBufferSize(kDownloadBufferBytes);
     connectReply(reply);
     if (record) {
         record->url = request.url().toString();
@@ -750,12 +765,7 @@ QFile* QHttpExt::openDownloadFile(const QString& fileName, bool showErrors, bool
     if (!file->exists())
         resumeFrom = 0;
     if (resumeFrom == 0 && file->exists()) {
-        if (!overwrite
-            && QMessageBox::question(
-                   nullptr, tr("Download"),
-                   tr("There already exists a file called %1 in the current directory. Overwrite?").arg(fileName),
-                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-                   != QMessageBox::Ok) {
+        if (!overwrite && !confirmOverwrite(fileName)) {
             delete file;
             return nullptr;
         }

@@ -112,6 +112,8 @@ public:
     int download(const QString& url, const QString& fileName, bool showErrors, bool overwrite,
                  qint64 resumeFrom = 0);
     int sendRequest(QNetworkRequest& request, bool showErrors);
+    // Asks whether the existing file may be replaced; true on Ok.
+    static bool confirmOverwrite(const QString& fileName);
     void abortAll();
 
     void showReplyHeaders(const httpInfo* record);

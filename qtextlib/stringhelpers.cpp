@@ -76,6 +76,22 @@ QString escapeSqlQuotes(const QString& text)
     return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
+QString leftUtf8(const QString& text, int maxBytes)
+{
+    int bytes = 0;
+    int end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size();
+        const int length = pair ? 2 : 1;
+        const int size = text.midRef(end, length).toUtf8().size();
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += length;
+    }
+    return text.left(end);
+}
+
 QString withPeriod(const QString& text)
 {
     return QStringLiteral("%1.").arg(text);

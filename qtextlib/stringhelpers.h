@@ -21,6 +21,9 @@ void stripHtmlTags(QString& text);
 // The text without C0 control characters (U+0000 to U+001F) but the tab:
 // names and titles from outside carry no bells, escapes or line breaks.
 QString withoutControlCharacters(const QString& text);
+// The longest start of the text whose UTF-8 form has at most maxBytes
+// bytes, never cutting a character (nor a surrogate pair) in two.
+QString leftUtf8(const QString& text, int maxBytes);
 QString percentDecode(const QString& text);
 QString percentEncode(const QString& text);
 QString escapeSqlQuotes(const QString& text);

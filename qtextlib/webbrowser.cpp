@@ -79,6 +79,16 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(this, &QWebView::loadStarted, this, &WebBrowser::slot_LoadStarted);
 }
 
+// QWebView deletes the page after this part of the view is gone, and a
+// page still loading then reports the end of its load.
+WebBrowser::~WebBrowser()
+{
+    disconnect(this, &QWebView::loadFinished, this, &WebBrowser::slot_LoadFinished);
+    disconnect(this, &QWebView::loadStarted, this, &WebBrowser::slot_LoadStarted);
+    if (m_initialised)
+        page()->disconnect(this);
+}
+
 void WebBrowser::init(QWebPage* page, bool pluginsEnabled, bool javaScriptCanOpenWindows)
 {
     if (m_initialised)

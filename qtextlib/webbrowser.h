@@ -25,11 +25,13 @@ class WebBrowser : public QWebView
     Q_OBJECT
 public:
     explicit WebBrowser(QWidget* parent = nullptr);
+    ~WebBrowser() override;
 
     // Runs once. Without a page a WebPage of the view's own is used; every
     // page goes through the process-wide network manager. The navigations a
     // WebPage asks about go through handleNavigation and signal_linkClicked.
     virtual void init(QWebPage* page = nullptr, bool pluginsEnabled = false, bool javaScriptCanOpenWindows = false);
+    bool isInitialised() const { return m_initialised; }
     void setPluginsEnabled(bool enabled);
     // The page must be a WebPage.
     void setUserAgent(const QString& agent);

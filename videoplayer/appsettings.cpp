@@ -26,6 +26,8 @@ const QString AppSettings::kVolumeKey = QStringLiteral("AppVolume");
 const QString AppSettings::kVideoSiteKey = QStringLiteral("Services/VideoSite");
 const QString AppSettings::kPagesKey = QStringLiteral("Services/Pages");
 const QString AppSettings::kAudioOutputKey = QStringLiteral("Player/AudioOutput");
+const QString AppSettings::kLyricsWikiKey = QStringLiteral("Services/LyricsWiki");
+const QString AppSettings::kConversionKey = QStringLiteral("Services/Conversion");
 
 AppSettings::AppSettings(QObject* parent)
     : QT_EXT::Settings(parent, kApplicationName, kOrganizationName, isBuildTree())
@@ -48,6 +50,22 @@ QString AppSettings::videoSiteUrl() const
 {
     const QString site = value(kVideoSiteKey).toString();
     return site.isEmpty() ? Corvane::kVideoSiteUrl : site;
+}
+
+QString AppSettings::lyricsWikiUrl() const
+{
+    const QString wiki = value(kLyricsWikiKey).toString();
+    return wiki.isEmpty() ? Corvane::kLyricsWikiUrl : wiki;
+}
+
+QString AppSettings::conversionUrl() const
+{
+    QString host = value(kConversionKey).toString();
+    if (host.isEmpty())
+        host = Corvane::kConversionUrl;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
 }
 
 QString AppSettings::pagesUrl() const

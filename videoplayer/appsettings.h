@@ -16,6 +16,8 @@ public:
     static const QString kVideoSiteKey;
     static const QString kPagesKey;
     static const QString kAudioOutputKey;
+    static const QString kLyricsWikiKey;
+    static const QString kConversionKey;
 
     explicit AppSettings(QObject* parent = nullptr);
 
@@ -27,6 +29,10 @@ public:
     // The folder of the pages, ending in "/".
     QString pagesUrl() const;
     QUrl playerPageUrl() const;
+    // The lyrics wiki's start page.
+    QString lyricsWikiUrl() const;
+    // The host of the conversion page, without a trailing "/".
+    QString conversionUrl() const;
     // mpv's audio output for the player: "auto" unless set.
     QString audioOutput() const;
 };

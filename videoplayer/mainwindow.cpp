@@ -6,10 +6,13 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/serialwriter.h"
 #include "ui_mainwindow.h"
+#include "videoplayer/videodownloadpanel.h"
+#include "videoplayer/videohtmlinfo.h"
 #include "videoplayer/videoplayerbrowser.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 const QString MainWindow::kServerName = QStringLiteral("Corvane");
 const QString MainWindow::kVelmoraServerName = QStringLiteral("Velmora");
@@ -19,6 +22,7 @@ MainWindow::MainWindow(QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , ui(std::make_unique<Ui::MainWindow>())
     , m_sender(std::make_unique<QT_EXT::SerialWriter>())
+    , m_htmlInfo(std::make_unique<VideoHtmlInfo>())
 {
     connect(&m_exceptionHandler, &ExceptionHandler::signal_Exception, this, &MainWindow::slot_exceptionHandler);
     ui->setupUi(this);
@@ -44,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_player->setPageUrl(m_settings.playerPageUrl());
 
     setUpActions();
+    setUpDownloads();
     createTrayIcon();
     QT_EXT::Settings::restoreWindow(this);
 }
@@ -70,6 +75,11 @@ QStringList MainWindow::playListIds() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_downloads->isBusy()
+        && QT_EXT::askYesNoCancel(tr("You are currently download. Exit anyway?")) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
     sendCommand(Sent::Closing);
     event->accept();
 }

@@ -20,6 +20,10 @@ namespace QT_EXT {
 class IPCSocket;
 class SerialWriter;
 }
+class LyricsPanel;
+class VideoDownloadPanel;
+class VideoFormat;
+class VideoHtmlInfo;
 class VideoListBrowser;
 class VideoPlayerBrowser;
 
@@ -50,6 +54,7 @@ public:
         AskBookmark = 22,
         VideoChanged = 14,
         Ready = 23,
+        PlayFile = 12,
         Next = 24,
         NotAllowed = 26,
     };
@@ -64,6 +69,11 @@ public:
     // The text after the first "v=" (any case) up to the next "&"; without
     // "v=" the address from its start.
     static QString videoIdFromUrl(const QString& url);
+    // "Artist - Song" of a video title, for the lyrics wiki.
+    static QString lyricsSearchText(const QString& title);
+    // The conversion page for the video page's address up to its first "&";
+    // empty when the address has none.
+    static QString conversionPageUrl(const QString& host, const QString& videoPageUrl);
 
     VideoPlayerBrowser* playerPage() const { return m_player; }
     VideoListBrowser* relatedPage() const { return m_related; }
@@ -99,6 +109,11 @@ public slots:
     void slot_Browser();
     void slot_showMainWindow();
     void slot_iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void slot_videoHtmlInfoReady();
+    void slot_downloadStarted();
+    void slot_downloadProgress(const QString& text);
+    void slot_downloadFinished(bool error);
+    void slot_statusLinkActivated(const QString& link);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +127,9 @@ private slots:
     void on_actionPlayer_triggered();
     void on_actionMinimize_to_tray_triggered();
     void on_stackedWidget_currentChanged(int index);
+    void on_actionDownload_triggered();
+    void on_actionLyrics_triggered();
+    void on_btStop_clicked();
 
 private:
     // The Copy menu's entries; not slots, so that the form's connection by
@@ -124,6 +142,12 @@ private:
     void setUpActions();
     void createTrayIcon();
     bool hidesSearch(QWidget* page) const;
+    void addLyricsPage();
+    void addDownloadPage();
+    void setUpDownloads();
+    void downloadVideo(const VideoFormat& format);
+    void takeLyricsSearchText(const QString& title);
+    void showInSearchBox(const QString& text);
     void sendCommand(uint command, const QString& text = QString());
     void sendCommand(Sent command, const QString& text = QString());
     bool takeVideoId(const QString& id);
@@ -144,6 +168,9 @@ private:
     VideoListBrowser* m_search = nullptr;
     VideoListBrowser* m_history = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    LyricsPanel* m_lyrics = nullptr;
+    VideoDownloadPanel* m_downloads = nullptr;
+    std::unique_ptr<VideoHtmlInfo> m_htmlInfo;
     // The page F4 goes back to from the player page.
     QPointer<QWidget> m_savedPage;
     // Videos played since the start, the most recent last, one per id.
@@ -153,6 +180,7 @@ private:
     QString m_videoId;
     QString m_requestedId;
     QString m_title;
+    QString m_lyricsSearchText;
     QString m_videoFolder;
     // Command 11's text; nothing reads it yet.
     QString m_storedText;

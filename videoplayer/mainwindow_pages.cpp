@@ -27,10 +27,12 @@ void MainWindow::createPages()
     connect(m_player, &VideoPlayerBrowser::signal_volumeChanged, this, &MainWindow::slot_volumeChanged);
     connect(m_player, &VideoPlayerBrowser::signal_browserReady, this, &MainWindow::slot_browserReady);
     ui->stackedWidget->addWidget(m_player);
+    addLyricsPage();
 
     m_related = addListPage();
     m_search = addListPage();
     m_history = addListPage();
+    addDownloadPage();
 
     ui->stackedWidget->setCurrentWidget(m_player);
 }
@@ -45,7 +47,7 @@ VideoListBrowser* MainWindow::addListPage()
 
 bool MainWindow::hidesSearch(QWidget* page) const
 {
-    return page == m_player || page == m_history;
+    return page == m_player || page == m_history || page == m_lyrics;
 }
 
 void MainWindow::on_stackedWidget_currentChanged(int index)

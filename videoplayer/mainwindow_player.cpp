@@ -5,6 +5,7 @@
 
 #include "qtextlib/qttextparse.h"
 #include "ui_mainwindow.h"
+#include "videoplayer/videohtmlinfo.h"
 #include "videoplayer/videoplayerbrowser.h"
 
 #include <QTimer>
@@ -119,6 +120,7 @@ void MainWindow::slot_videoChanged(const QString& information)
     m_title = entry->title;
     m_videoId = entry->id;
     setWindowTitle(m_title);
+    takeLyricsSearchText(m_title);
     if (m_videoId != m_requestedId) {
         ui->actionBookmark->setText(tr("Bookmark"));
         ui->actionBookmark->setToolTip(tr("Bookmark current video"));
@@ -142,8 +144,12 @@ void MainWindow::slot_videoChangedUrl(const QString& url)
     ui->actionBookmark->setEnabled(true);
     m_videoPageUrl = url;
     const QString id = videoIdFromUrl(url);
-    if (!id.isEmpty())
-        m_player->requestVideoTitle(id);
+    if (id.isEmpty())
+        return;
+    m_player->requestVideoTitle(id);
+    // Until its formats are known, the last video's must not be offered.
+    ui->actionDownload->setEnabled(false);
+    m_htmlInfo->requestFormats(id);
 }
 
 QString MainWindow::videoIdFromUrl(const QString& url)

@@ -111,6 +111,31 @@ private slots:
         QCOMPARE(html, plain);
     }
 
+    void leftUtf8CutsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        const QString e = QString::fromUtf8("é");        // 2 bytes
+        const QString clef = QString::fromUtf8("𝄞");     // 4 bytes, a surrogate pair
+        QTest::newRow("fits") << QString("abc") << 5 << QString("abc");
+        QTest::newRow("cut ascii") << QString("abcdef") << 4 << QString("abcd");
+        QTest::newRow("two-byte letter not split") << ("a" + e + e) << 4 << ("a" + e);
+        QTest::newRow("surrogate pair kept whole") << ("ab" + clef) << 5 << QString("ab");
+        QTest::newRow("surrogate pair fits") << ("ab" + clef) << 6 << ("ab" + clef);
+        QTest::newRow("nothing") << QString("abc") << 0 << QString();
+    }
+
+    void leftUtf8CutsWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxBytes);
+        QFETCH(QString, expected);
+        const QString cut = leftUtf8(text, maxBytes);
+        QCOMPARE(cut, expected);
+        QVERIFY(cut.toUtf8().size() <= maxBytes);
+    }
+
     void smallTextHelpers()
     {
         QCOMPARE(percentDecode("caf%C3%A9"), QString::fromUtf8("café"));

@@ -334,6 +334,20 @@ private slots:
         QVERIFY(m_browser->page()->mainFrame()->findFirstElement("a:focus").isNull());
     }
 
+    // The page, deleted last, ends its load while the view is going.
+    void aViewDeletedDuringALoadGoesQuietly()
+    {
+        HttpRoute slow = HttpRoute::text(kRedPage, "text/html");
+        slow.pieceSize = 64;
+        slow.pieceDelayMs = 200;
+        m_server.route("/slow", slow);
+        const int requests = m_server.requestCount();
+        m_browser->setUrlText(m_server.url("/slow").toString());
+        QVERIFY(m_server.waitForRequests(requests + 1));
+        QVERIFY(m_browser->isLoading());
+        m_view.reset();
+    }
+
 private:
     void load(const QByteArray& path)
     {

@@ -2,8 +2,13 @@
 
 #include "tests/support/serverconnection.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 namespace TestSupport {
 
@@ -91,6 +96,32 @@ void writePieces(QPointer<ServerConnection> connection, QByteArray body, int off
     if (route.chunked)
         connection->write("0\r\n\r\n");
     connection->finishResponse(keepAlive);
+}
+
+// Keeps at most a window of the file in the socket's buffer, so a body of
+// hundreds of megabytes costs the server no more memory than that.
+void writeFile(QPointer<ServerConnection> connection, const QString& path, bool keepAlive)
+{
+    constexpr qint64 kWindow = 1024 * 1024;
+    constexpr qint64 kChunk = 256 * 1024;
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        connection->abort();
+        return;
+    }
+    QTcpSocket* socket = connection->socket();
+    auto pump = std::make_shared<QMetaObject::Connection>();
+    auto fill = [connection, socket, file, pump, keepAlive] {
+        while (connection && connection->isOpen() && socket->bytesToWrite() < kWindow && !file->atEnd())
+            connection->write(file->read(kChunk));
+        if (!connection || !file->atEnd() || !*pump)
+            return;
+        QObject::disconnect(*pump);
+        *pump = QMetaObject::Connection();
+        connection->finishResponse(keepAlive);
+    };
+    *pump = QObject::connect(socket, &QTcpSocket::bytesWritten, connection, fill);
+    fill();
 }
 
 } // namespace
@@ -191,15 +222,20 @@ void LocalHttpServer::answer(ServerConnection* connection, const HttpRequest& re
                       + (route.reason.isEmpty() ? reasonPhrase(route.status) : route.reason) + "\r\n";
     if (!hasHeader(route.headers, "Content-Type"))
         addHeader(route.headers, "Content-Type", "text/plain");
+    const qint64 size = route.bodyFile.isEmpty() ? route.body.size() : QFileInfo(route.bodyFile).size();
     if (route.chunked)
         addHeader(route.headers, "Transfer-Encoding", "chunked");
     else
-        addHeader(route.headers, "Content-Length", QByteArray::number(route.body.size()));
+        addHeader(route.headers, "Content-Length", QByteArray::number(size));
     if (!keepAlive)
         addHeader(route.headers, "Connection", "close");
     for (const auto& h : route.headers)
         head += h.first + ": " + h.second + "\r\n";
     connection->write(head + "\r\n");
+    if (!route.bodyFile.isEmpty() && request.method != "HEAD") {
+        writeFile(connection, route.bodyFile, keepAlive);
+        return;
+    }
     const QByteArray body = request.method == "HEAD" ? QByteArray() : route.body;
     if (route.stallAfter >= 0) {
         connection->write(body.left(route.stallAfter));

@@ -26,6 +26,7 @@ struct HttpRoute
     bool closeConnection = false;
     bool dropConnection = false; // the connection closes with no answer at all
     int stallAfter = -1;        // >= 0: the body stops after this many bytes, the connection kept open
+    QString bodyFile;           // the body is this file, read as the connection drains (large bodies)
     std::function<HttpRoute(const HttpRequest&)> handler;
 
     static HttpRoute text(const QByteArray& body, const QByteArray& contentType = "text/plain");

@@ -11,6 +11,7 @@ namespace TestSupport {
 namespace {
 
 const QByteArray kLengthSeconds = "2";
+const QByteArray kStreamFolder = "/videoplayback/";
 
 HttpRoute file(const QByteArray& body, const QByteArray& contentType)
 {
@@ -74,11 +75,63 @@ QByteArray VideoSiteServer::watchPage(const QString& title, const QString& thumb
 void VideoSiteServer::addWatchPage(const QByteArray& id, VideoFixtures::Format format, const QString& title,
                                    const HttpRoute& stream)
 {
-    const QByteArray streamPath = "/videoplayback/" + id + "." + VideoFixtures::extension(format).toLatin1();
+    const QByteArray streamPath = kStreamFolder + id + "." + VideoFixtures::extension(format).toLatin1();
     const QString streamUrl = url(QString::fromLatin1(streamPath)).toString() + "?itag=" + QString::number(itag(format));
     route(streamPath, stream);
     route("/vi/" + id + "/default.png", HttpRoute::text(MediaFixtures::png(QSize(120, 90)), "image/png"));
     route("/watch?v=" + id, HttpRoute::text(watchPage(title, thumbnailUrl(id), streamUrl), "text/html; charset=utf-8"));
+}
+
+QByteArray VideoSiteServer::streamMap(const QStringList& addresses, Ampersand ampersand)
+{
+    QByteArrayList entries;
+    for (const QString& address : addresses) {
+        QByteArray entry = "url=" + QUrl::toPercentEncoding(address);
+        if (ampersand == Ampersand::ScriptEscape)
+            entry.replace("%26", "\\u0026");
+        else if (ampersand == Ampersand::DoublyEscaped)
+            entry.replace("%26", "%2526");
+        entries.append(entry);
+    }
+    return entries.join(',');
+}
+
+void VideoSiteServer::addFormatsPage(const QByteArray& id, const QByteArray& streamMap)
+{
+    const QByteArray page = "<html><head><script>var ytplayer = {\"args\": {\"title\": \"Formats\", "
+                            "\"url_encoded_fmt_stream_map\" : \""
+                            + streamMap + "\"}};</script></head><body></body></html>";
+    route("/watch?v=" + id, HttpRoute::text(page, "text/html; charset=utf-8"));
+}
+
+QString VideoSiteServer::streamUrl(const QByteArray& name) const
+{
+    return url(QString::fromLatin1(kStreamFolder + name)).toString();
+}
+
+QString VideoSiteServer::addStream(const QByteArray& name, const QByteArray& body, int pieceSize, int pieceDelayMs)
+{
+    HttpRoute stream = HttpRoute::text(body, "video/mp4");
+    stream.pieceSize = pieceSize;
+    stream.pieceDelayMs = pieceDelayMs;
+    route(kStreamFolder + name, stream);
+    return streamUrl(name);
+}
+
+QString VideoSiteServer::addStreamFile(const QByteArray& name, const QString& path)
+{
+    HttpRoute stream = HttpRoute::text(QByteArray(), "video/mp4");
+    stream.bodyFile = path;
+    route(kStreamFolder + name, stream);
+    return streamUrl(name);
+}
+
+QString VideoSiteServer::addRedirect(const QByteArray& name, const QString& target)
+{
+    HttpRoute redirect;
+    redirect.redirectTo = target.toUtf8();
+    route(kStreamFolder + name, redirect);
+    return streamUrl(name);
 }
 
 void VideoSiteServer::addVideo(const QByteArray& id, VideoFixtures::Format format, const QString& title)

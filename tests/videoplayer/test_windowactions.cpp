@@ -104,11 +104,13 @@ private slots:
     {
         MainWindow& window = m_fixture.readyWindow();
         QStackedWidget* stack = pages(window);
-        QCOMPARE(stack->count(), 4);
+        QCOMPARE(stack->count(), 6);
         QCOMPARE(stack->widget(0), window.playerPage());
-        QCOMPARE(stack->indexOf(window.relatedPage()), 1);
-        QCOMPARE(stack->indexOf(window.searchPage()), 2);
-        QCOMPARE(stack->indexOf(window.historyPage()), 3);
+        QCOMPARE(stack->widget(1)->objectName(), QString("textLyrics"));
+        QCOMPARE(stack->indexOf(window.relatedPage()), 2);
+        QCOMPARE(stack->indexOf(window.searchPage()), 3);
+        QCOMPARE(stack->indexOf(window.historyPage()), 4);
+        QCOMPARE(stack->widget(5)->objectName(), QString("VideoDownloadPanel"));
         QCOMPARE(stack->currentWidget(), window.playerPage());
         QVERIFY(child<QLabel>(window, "lblHeading")->text().isEmpty());
         QVERIFY(!child<QPushButton>(window, "btStop")->isVisibleTo(&window));
@@ -284,7 +286,8 @@ private slots:
         holdControl(window, false);
         QCOMPARE(download.size(), 1);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
-        QVERIFY(boxHelper.texts().isEmpty());
+        // No video has played: Download has nothing to save.
+        QCOMPARE(boxHelper.texts(), QStringList{"No valid URL found"});
     }
 
     // The site as set (%1: the test's site), the video that plays, what opens.
