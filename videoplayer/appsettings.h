@@ -27,6 +27,7 @@ public:
     // The folder of the pages, ending in "/".
     QString pagesUrl() const;
     QUrl playerPageUrl() const;
+    QUrl listPageUrl() const;
     // mpv's audio output for the player: "auto" unless set.
     QString audioOutput() const;
 };

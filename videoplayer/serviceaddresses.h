@@ -13,5 +13,6 @@ inline const QString kVideoSiteUrl = QStringLiteral("https://www.youtube.com");
 // replaces it. The pages built into the program by default.
 inline const QString kBuiltInPagesUrl = QStringLiteral("qrc:/videoplayer/pages");
 inline const QString kPlayerPageName = QStringLiteral("ytplayer_simple.html");
+inline const QString kListPageName = QStringLiteral("yt_videos.html");
 
 } // namespace Corvane
