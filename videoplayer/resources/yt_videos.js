@@ -73,23 +73,37 @@ function videoRow(entry) {
     return row;
 }
 
-function showList(text) {
+// Rows go in a slice at a time, so that a long list never holds up the
+// program; a newer list stops the slices of an older one.
+var rowsPerSlice = 64;
+
+function addRows(entries, first, generation) {
+    if (generation != latestRequest)
+        return;
+    var rows = document.createDocumentFragment();
+    var end = Math.min(first + rowsPerSlice, entries.length);
+    for (var i = first; i < end; ++i) {
+        if (entries[i] && typeof entries[i] == "object")
+            rows.appendChild(videoRow(entries[i]));
+    }
+    var videos = document.getElementById("videos");
+    videos.appendChild(rows);
+    if (end < entries.length)
+        setTimeout(function () { addRows(entries, end, generation); }, 0);
+    else if (!videos.childNodes.length)
+        showStatus("No videos found");
+}
+
+function showList(text, generation) {
     var list = null;
     try {
         list = JSON.parse(text);
     } catch (e) {
     }
     var entries = list && list.entry instanceof Array ? list.entry : [];
-    var rows = document.createDocumentFragment();
-    for (var i = 0; i < entries.length; ++i) {
-        if (entries[i] && typeof entries[i] == "object")
-            rows.appendChild(videoRow(entries[i]));
-    }
-    var count = rows.childNodes.length;
-    var videos = document.getElementById("videos");
-    videos.textContent = "";
-    videos.appendChild(rows);
-    showStatus(count ? "" : "No videos found");
+    document.getElementById("videos").textContent = "";
+    showStatus("");
+    addRows(entries, 0, generation);
 }
 
 function requestList(path) {
@@ -103,7 +117,7 @@ function requestList(path) {
         if (number != latestRequest)
             return;
         if (request.status == 200)
-            showList(request.responseText);
+            showList(request.responseText, number);
         else
             showStatus("No videos found");
     };
@@ -117,10 +131,8 @@ function requestList(path) {
 
 function loadVideos() {
     var events = bridge();
-    if (events) {
-        ++latestRequest;
-        showList(events.json);
-    }
+    if (events)
+        showList(events.json, ++latestRequest);
 }
 
 function mostPopularVideos() { requestList(feedPaths.mostPopular); }
