@@ -29,31 +29,22 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_socket = new QT_EXT::IPCSocket(this, kServerName);
     connect(m_socket, &QT_EXT::IPCSocket::signal_commandReceived, this, &MainWindow::slot_commandReceived);
+    connect(ui->actionBrowser, &QAction::triggered, this, &MainWindow::slot_Browser);
     connect(ui->actionBookmark, &QAction::triggered, this, &MainWindow::slot_Bookmark);
     connect(ui->btPlay, &QPushButton::clicked, this, &MainWindow::slot_Play);
 
     setWindowTitle(tr("Loading..."));
     ui->lblStatus->clear();
+    ui->teSearch->setEnabled(false);
+    ui->btStop->hide();
     ui->btPlay->setEnabled(false);
-    while (ui->stackedWidget->count() > 0) {
-        QWidget* page = ui->stackedWidget->widget(0);
-        ui->stackedWidget->removeWidget(page);
-        delete page;
-    }
-
-    connect(m_player, &VideoPlayerBrowser::signal_NotifyServer, this, &MainWindow::slot_NotifyServer);
-    connect(m_player, &VideoPlayerBrowser::signal_loadProgress, this, &MainWindow::slot_loadProgress);
-    connect(m_player, &VideoPlayerBrowser::signal_videoChanged, this, &MainWindow::slot_videoChanged);
-    connect(m_player, &VideoPlayerBrowser::signal_videoChangedUrl, this, &MainWindow::slot_videoChangedUrl);
-    connect(m_player, &VideoPlayerBrowser::signal_statusChange, this, &MainWindow::slot_statusChange);
-    connect(m_player, &VideoPlayerBrowser::signal_Error, this, &MainWindow::slot_Error);
-    connect(m_player, &VideoPlayerBrowser::signal_volumeChanged, this, &MainWindow::slot_volumeChanged);
-    connect(m_player, &VideoPlayerBrowser::signal_browserReady, this, &MainWindow::slot_browserReady);
-    ui->stackedWidget->addWidget(m_player);
-    ui->stackedWidget->setCurrentWidget(m_player);
+    createPages();
+    ui->lblHeading->clear();
     m_player->usePlayer(m_settings.videoSiteUrl(), m_settings.audioOutput());
     m_player->setPageUrl(m_settings.playerPageUrl());
 
+    setUpActions();
+    createTrayIcon();
     QT_EXT::Settings::restoreWindow(this);
 }
 
@@ -102,8 +93,7 @@ void MainWindow::showUnlessHidden()
 // A second start brings this one forward, also out of the tray.
 void MainWindow::slot_oneInstance(const QString&)
 {
-    m_hiddenInTray = false;
-    showWindow();
+    slot_showMainWindow();
 }
 
 void MainWindow::slot_exceptionHandler()

@@ -6,8 +6,10 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <memory>
 
@@ -18,6 +20,7 @@ namespace QT_EXT {
 class IPCSocket;
 class SerialWriter;
 }
+class VideoListBrowser;
 class VideoPlayerBrowser;
 
 // Corvane's window: takes Velmora's commands on the local server
@@ -63,6 +66,10 @@ public:
     static QString videoIdFromUrl(const QString& url);
 
     VideoPlayerBrowser* playerPage() const { return m_player; }
+    VideoListBrowser* relatedPage() const { return m_related; }
+    VideoListBrowser* searchPage() const { return m_search; }
+    VideoListBrowser* historyPage() const { return m_history; }
+    bool isHiddenInTray() const { return m_hiddenInTray; }
     ExceptionHandler* exceptionHandler() { return &m_exceptionHandler; }
     bool isListening() const;
     QString videoFolder() const { return m_videoFolder; }
@@ -88,14 +95,34 @@ public slots:
     void slot_resizePlayer();
     void slot_oneInstance(const QString& message);
     void slot_exceptionHandler();
+    void slot_videoClicked(const QString& id);
+    void slot_Browser();
+    void slot_showMainWindow();
+    void slot_iconActivated(QSystemTrayIcon::ActivationReason reason);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void on_btNext_clicked();
+    void on_actionPlayer_triggered();
+    void on_actionMinimize_to_tray_triggered();
+    void on_stackedWidget_currentChanged(int index);
 
 private:
+    // The Copy menu's entries.
+    void on_btCopy_clicked();
+    void on_btCopyTitle_clicked();
+
+    void createPages();
+    VideoListBrowser* addListPage();
+    void setUpActions();
+    void createTrayIcon();
+    bool hidesSearch(QWidget* page) const;
     void sendCommand(uint command, const QString& text = QString());
     void sendCommand(Sent command, const QString& text = QString());
     bool takeVideoId(const QString& id);
@@ -112,6 +139,12 @@ private:
     std::unique_ptr<QT_EXT::SerialWriter> m_sender;
     QT_EXT::IPCSocket* m_socket = nullptr;
     VideoPlayerBrowser* m_player = nullptr;
+    VideoListBrowser* m_related = nullptr;
+    VideoListBrowser* m_search = nullptr;
+    VideoListBrowser* m_history = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    // The page F4 goes back to from the player page.
+    QPointer<QWidget> m_savedPage;
     // Videos played since the start, the most recent last, one per id.
     QList<QSharedPointer<VideoEntry>> m_playList;
     QString m_videoInfo;
@@ -124,6 +157,7 @@ private:
     QString m_storedText;
     bool m_hiddenInTray = false;
     bool m_volumeApplied = false;
+    bool m_resizePending = false;
     // 0, then 23 once the page is ready, 24 once a video ended.
     uint m_delayedCommand = 0;
 };

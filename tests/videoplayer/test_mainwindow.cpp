@@ -5,6 +5,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 #include "tests/videoplayer/testpage.h"
+#include "tests/videoplayer/windowtesting.h"
 #include "videoplayer/mainwindow.h"
 #include "videoplayer/videoplayerbrowser.h"
 
@@ -14,6 +15,9 @@
 
 using TestSupport::CompanionServer;
 using TestSupport::LocalHttpServer;
+using WindowTesting::callsUpToNow;
+using WindowTesting::holdControl;
+using WindowTesting::report;
 
 namespace {
 
@@ -28,36 +32,6 @@ QPushButton* button(MainWindow& window, const char* name)
 QAction* bookmarkAction(MainWindow& window)
 {
     return window.findChild<QAction*>(QStringLiteral("actionBookmark"));
-}
-
-void report(MainWindow& window, const QString& call)
-{
-    TestPage::evaluate(window.playerPage(), QStringLiteral("AppBrowserEvents.") + call);
-}
-
-// Every call given so far has reached the page once the marker has.
-QStringList callsUpToNow(MainWindow& window)
-{
-    window.playerPage()->runJavaScript(QStringLiteral("record('end')"));
-    QStringList calls;
-    const bool done = TestSupport::waitFor(
-        [&] {
-            calls = TestPage::calls(window.playerPage());
-            return calls.contains(QStringLiteral("end"));
-        },
-        5000);
-    if (!done)
-        qWarning("the page took no calls");
-    calls.removeAll(QStringLiteral("end"));
-    return calls;
-}
-
-void holdControl(MainWindow& window, bool held)
-{
-    if (held)
-        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
-    else
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Makes the program's icons from an icon theme: each line of the icons file
 // names a resource and the theme icon it is made from. Writes the images and
-// the qrc file that lists them under ":/Saffrel/Resources/".
+// the qrc file that lists them under ":/Saffrel/Resources/", or under the
+// prefix given last (Corvane's icons are under ":/main/resources/").
 //
-// velmora_icontool <icons.txt> <theme folder> <output folder> <qrc file>
+// velmora_icontool <icons.txt> <theme folder> <output folder> <qrc file> [<prefix>]
 
 #include "drawnpictures.h"
 #include "qrcfile.h"
@@ -130,7 +131,7 @@ bool makeIcons(const QStringList& args)
     if (!output.mkpath(QStringLiteral(".")))
         return fail(QStringLiteral("cannot create %1").arg(output.path()));
 
-    QrcFile qrc(QStringLiteral("/Saffrel/Resources"));
+    QrcFile qrc(args.value(4, QStringLiteral("/Saffrel/Resources")));
     const QDir qrcFolder = QFileInfo(args.at(3)).absoluteDir();
     for (const IconLine& icon : icons) {
         if (!makeIcon(theme, icon, output))
@@ -146,8 +147,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: velmora_icontool <icons.txt> <theme folder> <output folder> <qrc file>\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "usage: velmora_icontool <icons.txt> <theme folder> <output folder> <qrc file> [<prefix>]\n");
         return 2;
     }
     return makeIcons(args) ? 0 : 1;

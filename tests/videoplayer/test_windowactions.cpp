@@ -1,0 +1,372 @@
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/testmain.h"
+#include "tests/support/urlcatcher.h"
+#include "tests/videoplayer/windowtesting.h"
+#include "videoplayer/videolistbrowser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+using TestSupport::ModalBoxHelper;
+using TestSupport::UrlCatcher;
+using WindowTesting::callsUpToNow;
+using WindowTesting::forgetCalls;
+using WindowTesting::holdControl;
+
+namespace {
+
+const QString kVideoA = QStringLiteral("{\"id\":\"abc\",\"title\":\"T\"}");
+
+template<typename T>
+T* child(MainWindow& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+QStackedWidget* pages(MainWindow& window)
+{
+    return child<QStackedWidget>(window, "stackedWidget");
+}
+
+QWidget* pageNamed(MainWindow& window, const QString& name)
+{
+    if (name == QLatin1String("related"))
+        return window.relatedPage();
+    if (name == QLatin1String("search"))
+        return window.searchPage();
+    if (name == QLatin1String("history"))
+        return window.historyPage();
+    return window.playerPage();
+}
+
+QAction* action(MainWindow& window, const char* name)
+{
+    return child<QAction>(window, name);
+}
+
+// The Copy button's menu entry of that text.
+QAction* copyEntry(MainWindow& window, const QString& text)
+{
+    auto* button = qobject_cast<QToolButton*>(
+        child<QToolBar>(window, "mainToolBar")->widgetForAction(action(window, "actionCopy")));
+    const QList<QAction*> entries = button->menu()->actions();
+    for (QAction* entry : entries) {
+        if (entry->text() == text)
+            return entry;
+    }
+    return nullptr;
+}
+
+// As a drag ends over the window: the drop goes to the widget that took the drag.
+void dropOn(MainWindow& window, QMimeData* data)
+{
+    const QPoint centre = window.rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
+// A text with the site's address for its %1.
+QString onSite(const QString& text, const QString& siteUrl)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(siteUrl) : text;
+}
+
+} // namespace
+
+// The user's side of Corvane's window: its pages and the search row on
+// each, F4, resizing, dropped links, Copy, Browser, Player and Minimize
+// (the tray's own cases need a notification area and run under X).
+class TestWindowActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_fixture.setUp(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        QApplication::clipboard()->clear();
+        AppSettings().setValue(AppSettings::kVideoSiteKey, m_fixture.site.siteUrl());
+    }
+
+    void thePagesAreInTheirPlaces()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        QStackedWidget* stack = pages(window);
+        QCOMPARE(stack->count(), 4);
+        QCOMPARE(stack->widget(0), window.playerPage());
+        QCOMPARE(stack->indexOf(window.relatedPage()), 1);
+        QCOMPARE(stack->indexOf(window.searchPage()), 2);
+        QCOMPARE(stack->indexOf(window.historyPage()), 3);
+        QCOMPARE(stack->currentWidget(), window.playerPage());
+        QVERIFY(child<QLabel>(window, "lblHeading")->text().isEmpty());
+        QVERIFY(!child<QPushButton>(window, "btStop")->isVisibleTo(&window));
+    }
+
+    // The search row by the page that becomes current.
+    void theSearchRowFollowsThePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("boxShown");
+        QTest::addColumn<bool>("boxEnabled");
+        QTest::addColumn<bool>("buttonShown");
+        QTest::addColumn<bool>("buttonEnabled");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("player") << "player" << false << false << false << false << "";
+        QTest::newRow("history") << "history" << false << false << false << false << "";
+        QTest::newRow("related") << "related" << true << false << true << true << "Click search button to start";
+        QTest::newRow("search") << "search" << true << true << true << true << "";
+    }
+
+    void theSearchRowFollowsThePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, boxShown);
+        QFETCH(bool, boxEnabled);
+        QFETCH(bool, buttonShown);
+        QFETCH(bool, buttonEnabled);
+        QFETCH(QString, heading);
+        MainWindow& window = m_fixture.readyWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // From a page that shows everything, so that each row changes something.
+        pages(window)->setCurrentWidget(window.searchPage());
+        pages(window)->setCurrentWidget(pageNamed(window, page));
+        auto* box = child<QLineEdit>(window, "teSearch");
+        auto* button = child<QPushButton>(window, "btSearch");
+        auto* label = child<QLabel>(window, "lblHeading");
+        QCOMPARE(box->isVisible(), boxShown);
+        QCOMPARE(box->isEnabled(), boxEnabled);
+        QCOMPARE(button->isVisible(), buttonShown);
+        QCOMPARE(button->isEnabled(), buttonEnabled);
+        QCOMPARE(label->isVisible(), !heading.isEmpty());
+        if (!heading.isEmpty())
+            QCOMPARE(label->text(), heading);
+        if (boxEnabled)
+            QTRY_VERIFY(box->hasFocus());
+    }
+
+    void aListsVideoPlaysOnThePlayerPage()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        pages(window)->setCurrentWidget(window.historyPage());
+        window.historyPage()->slot_videoClicked(QStringLiteral("xyz"));
+        QCOMPARE(pages(window)->currentWidget(), window.playerPage());
+        QCOMPARE(callsUpToNow(window), QStringList{"loadPlayer('xyz')"});
+    }
+
+    void f4GoesToThePlayerAndBack()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        QTest::keyClick(&window, Qt::Key_F4);
+        QCOMPARE(pages(window)->currentWidget(), window.playerPage());
+
+        pages(window)->setCurrentWidget(window.searchPage());
+        QList<QWidget*> shown;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(&window, Qt::Key_F4);
+            shown << pages(window)->currentWidget();
+        }
+        QCOMPARE(shown, (QList<QWidget*>{window.playerPage(), window.searchPage(), window.playerPage()}));
+    }
+
+    // A drag of the window's edge resizes the player once, when it is over.
+    void manyResizesResizeThePlayerOnce()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!callsUpToNow(window).filter("resizePlayer").isEmpty(), 5000);
+        forgetCalls(window);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 1; i <= 10; ++i) {
+            window.resize(600 + 10 * i, 420 + 5 * i);
+            QCoreApplication::processEvents();
+        }
+        QStringList resizes;
+        QVERIFY(TestSupport::waitFor(
+            [&] {
+                resizes = TestPage::calls(window.playerPage()).filter("resizePlayer");
+                return !resizes.isEmpty();
+            },
+            5000));
+        QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+        const QSize size = window.playerPage()->size();
+        QCOMPARE(resizes, QStringList{QStringLiteral("resizePlayer(%1,%2)").arg(size.width()).arg(size.height())});
+        QTest::qWait(500);
+        QCOMPARE(callsUpToNow(window).filter("resizePlayer").size(), 1);
+    }
+
+    // Dropped: a URL (with %1 for the site) or, when the text is not one, plain text.
+    void aDroppedLinkPlaysItsVideo_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("watch page") << "%1/watch?v=abc&t=3" << "" << QStringList{"loadPlayer('abc')"} << QStringList();
+        QTest::newRow("upper-case name") << "%1/watch?V=abc" << "" << QStringList{"loadPlayer('abc')"}
+                                         << QStringList();
+        QTest::newRow("no v=") << "%1/watch?x&y" << "" << QStringList() << QStringList{"Not video found"};
+        QTest::newRow("begins with &") << "&x" << "" << QStringList() << QStringList{"Not video found"};
+        QTest::newRow("a quote in the id") << "%1/watch?v=a'b" << "" << QStringList() << QStringList{"Not video found"};
+        QTest::newRow("text") << "" << "some text" << QStringList() << QStringList();
+    }
+
+    void aDroppedLinkPlaysItsVideo()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, text);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, boxes);
+        ModalBoxHelper boxHelper;
+        MainWindow& window = m_fixture.readyWindow();
+        QMimeData data;
+        if (url.isEmpty())
+            data.setText(text);
+        else
+            data.setUrls({QUrl(onSite(url, m_fixture.site.siteUrl()))});
+        dropOn(window, &data);
+        QCOMPARE(callsUpToNow(window), calls);
+        QCOMPARE(boxHelper.texts(), boxes);
+    }
+
+    void copyTakesTheAddressOrTheTitle_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("pageUrl");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("URL") << "URL" << "http://v.test/watch?v=abc&feature=x" << "http://v.test/watch?v=abc"
+                             << QStringList{"http://v.test/watch?v=abc\nURL copied to clipboard"};
+        QTest::newRow("URL without &") << "URL" << "http://v.test/watch?v=abc" << "" << QStringList();
+        QTest::newRow("Title") << "Title" << "http://v.test/watch?v=abc&feature=x" << "T"
+                               << QStringList{"T\nTitle copied to clipboard"};
+    }
+
+    void copyTakesTheAddressOrTheTitle()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, pageUrl);
+        QFETCH(QString, clipboard);
+        QFETCH(QStringList, boxes);
+        ModalBoxHelper boxHelper;
+        MainWindow& window = m_fixture.readyWindow();
+        window.slot_videoChanged(kVideoA);
+        window.slot_videoChangedUrl(pageUrl);
+        QSignalSpy download(action(window, "actionDownload"), &QAction::triggered);
+        copyEntry(window, entry)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(boxHelper.texts(), boxes);
+        QVERIFY(download.isEmpty());
+    }
+
+    void copyWithControlDownloads()
+    {
+        ModalBoxHelper boxHelper;
+        MainWindow& window = m_fixture.readyWindow();
+        window.slot_videoChangedUrl(QStringLiteral("http://v.test/watch?v=abc&feature=x"));
+        QSignalSpy download(action(window, "actionDownload"), &QAction::triggered);
+        holdControl(window, true);
+        copyEntry(window, QStringLiteral("URL"))->trigger();
+        holdControl(window, false);
+        QCOMPARE(download.size(), 1);
+        QVERIFY(QApplication::clipboard()->text().isEmpty());
+        QVERIFY(boxHelper.texts().isEmpty());
+    }
+
+    // The site as set (%1: the test's site), the video that plays, what opens.
+    void browserOpensTheVideosPage_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("a video") << "%1" << kVideoA << "%1/watch?v=abc";
+        QTest::newRow("no video") << "%1" << "" << "";
+        QTest::newRow("a site that is no web address") << "file:///tmp" << kVideoA << "";
+    }
+
+    void browserOpensTheVideosPage()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, video);
+        QFETCH(QString, opened);
+        const QString siteUrl = m_fixture.site.siteUrl();
+        UrlCatcher catcher({"http", "https", "file"});
+        MainWindow& window = m_fixture.readyWindow();
+        AppSettings().setValue(AppSettings::kVideoSiteKey, onSite(site, siteUrl));
+        if (!video.isEmpty())
+            window.slot_videoChanged(video);
+        pages(window)->setCurrentWidget(window.relatedPage());
+        action(window, "actionBrowser")->trigger();
+        QCOMPARE(callsUpToNow(window).filter("Player"), QStringList{"pausePlayer()"});
+        QCOMPARE(pages(window)->currentWidget(), window.playerPage());
+        QCOMPARE(catcher.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(onSite(opened, siteUrl))});
+    }
+
+    void playerShowsThePlayerAndReloadsWithControl_data()
+    {
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("plain") << false << QStringList();
+        QTest::newRow("Ctrl") << true << QStringList{"loadPlayer('abc')"};
+    }
+
+    void playerShowsThePlayerAndReloadsWithControl()
+    {
+        QFETCH(bool, control);
+        QFETCH(QStringList, calls);
+        MainWindow& window = m_fixture.readyWindow();
+        window.slot_videoChanged(kVideoA);
+        forgetCalls(window);
+        pages(window)->setCurrentWidget(window.searchPage());
+        holdControl(window, control);
+        action(window, "actionPlayer")->trigger();
+        holdControl(window, false);
+        QCOMPARE(pages(window)->currentWidget(), window.playerPage());
+        QCOMPARE(callsUpToNow(window).filter("Player"), calls);
+    }
+
+    // The only way back from a hidden window would be a second start.
+    void withoutATrayMinimizeMinimizes()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        window.show();
+        action(window, "actionMinimize_to_tray")->trigger();
+        QVERIFY(window.isMinimized());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isHiddenInTray());
+    }
+
+    void theToolBarHoldsItsActions()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        QStringList texts;
+        for (QAction* entry : child<QToolBar>(window, "mainToolBar")->actions())
+            texts << entry->text();
+        QCOMPARE(texts, QStringList({"Player", "Related", "History", "Search", "Bookmark", "Copy", "Browser",
+                                     "Download", "Minimize"}));
+        for (const char* name : {"actionPlayer", "actionLyrics", "actionRelated", "actionHistory", "actionSearch"})
+            QVERIFY2(!action(window, name)->isCheckable(), name);
+        QCOMPARE(action(window, "actionCopy")->toolTip(), QStringLiteral("Copy current video URL to clipboard"));
+        for (QAction* entry : window.findChildren<QAction*>(QRegularExpression("^action")))
+            QVERIFY2(!entry->icon().isNull(), qPrintable(entry->objectName()));
+    }
+
+private:
+    WindowTesting::WindowFixture m_fixture;
+};
+
+VELMORA_TEST_MAIN(TestWindowActions)
+#include "test_windowactions.moc"
