@@ -45,6 +45,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     setUpActions();
     createTrayIcon();
+    createFeedsMenu();
     QT_EXT::Settings::restoreWindow(this);
 }
 

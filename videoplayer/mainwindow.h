@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -20,6 +21,8 @@ namespace QT_EXT {
 class IPCSocket;
 class SerialWriter;
 }
+class MainSlots;
+class QMenu;
 class VideoListBrowser;
 class VideoPlayerBrowser;
 
@@ -38,6 +41,7 @@ public:
         PlayVideo = 3,
         VideoFolder = 7,
         StoreText = 11,
+        VideoList = 13,
         PlayCommand = 20,
         Bookmarked = 25,
     };
@@ -48,6 +52,7 @@ public:
         Paused = 4,
         Bookmark = 9,
         AskBookmark = 22,
+        AskHistory = 13,
         VideoChanged = 14,
         Ready = 23,
         Next = 24,
@@ -77,6 +82,13 @@ public:
     QString videoInformation() const { return m_videoInfo; }
     QString videoPageUrl() const { return m_videoPageUrl; }
     QStringList playListIds() const;
+
+    // The list pages' side (mainwindow_lists.cpp).
+    QMenu* feedsMenu() const { return m_feedsMenu; }
+    QString lastSearchText() const { return m_lastSearchText; }
+    void showSearchPage();
+    // The search box's text and tool tip, its start in view.
+    void setSearchBoxText(const QString& text);
 
 public slots:
     void slot_commandReceived(uint command, const QString& text);
@@ -112,6 +124,11 @@ private slots:
     void on_actionPlayer_triggered();
     void on_actionMinimize_to_tray_triggered();
     void on_stackedWidget_currentChanged(int index);
+    void on_actionSearch_triggered();
+    void on_btSearch_clicked();
+    void on_teSearch_returnPressed();
+    void on_actionRelated_triggered();
+    void on_actionHistory_triggered();
 
 private:
     // The Copy menu's entries.
@@ -119,6 +136,10 @@ private:
     void on_btCopyTitle_clicked();
 
     void createPages();
+    void createFeedsMenu();
+    void showHistory(const QString& list);
+    QString playListJson(int count) const;
+    void takeSearchCommand(const QVariantMap& command);
     VideoListBrowser* addListPage();
     void setUpActions();
     void createTrayIcon();
@@ -143,6 +164,8 @@ private:
     VideoListBrowser* m_search = nullptr;
     VideoListBrowser* m_history = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_feedsMenu = nullptr;
+    MainSlots* m_mainSlots = nullptr;
     // The page F4 goes back to from the player page.
     QPointer<QWidget> m_savedPage;
     // Videos played since the start, the most recent last, one per id.
@@ -152,6 +175,7 @@ private:
     QString m_videoId;
     QString m_requestedId;
     QString m_title;
+    QString m_lastSearchText;
     QString m_videoFolder;
     // Command 11's text; nothing reads it yet.
     QString m_storedText;

@@ -57,14 +57,16 @@ function x() { record("x ran"); }
 )html";
     }
 
+    QStringList callsUpToNow() { return callsUpToNow(&view); }
+
     // Every call given so far has reached the page once the marker has.
-    QStringList callsUpToNow()
+    static QStringList callsUpToNow(AppBrowser* page)
     {
-        view.runJavaScript(QStringLiteral("record('end')"));
+        page->runJavaScript(QStringLiteral("record('end')"));
         QStringList calls;
         TestSupport::waitFor(
             [&] {
-                calls = TestPage::calls(&view);
+                calls = TestPage::calls(page);
                 return calls.contains(QStringLiteral("end"));
             },
             kLoadTimeoutMs);
@@ -72,19 +74,27 @@ function x() { record("x ran"); }
         return calls;
     }
 
-    QWebElementCollection rows() const { return view.page()->mainFrame()->findAllElements(QStringLiteral("li.video")); }
+    QWebElementCollection rows() const { return rows(&view); }
+    QStringList titles() const { return titles(&view); }
+    bool waitForTitles(const QStringList& expected) { return waitForTitles(&view, expected); }
 
-    QStringList titles() const
+    static QWebElementCollection rows(const QWebView* page)
+    {
+        return page->page()->mainFrame()->findAllElements(QStringLiteral("li.video"));
+    }
+
+    // Each row's title as the page holds it.
+    static QStringList titles(const QWebView* page)
     {
         QStringList titles;
-        for (const QWebElement& row : rows())
+        for (const QWebElement& row : rows(page))
             titles << row.findFirst(QStringLiteral(".title")).evaluateJavaScript(QStringLiteral("this.textContent")).toString();
         return titles;
     }
 
-    bool waitForTitles(const QStringList& expected)
+    static bool waitForTitles(const QWebView* page, const QStringList& expected)
     {
-        return TestSupport::waitFor([&] { return titles() == expected; }, kLoadTimeoutMs);
+        return TestSupport::waitFor([&] { return titles(page) == expected; }, kLoadTimeoutMs);
     }
 
     TestSupport::VideoSiteServer site;
