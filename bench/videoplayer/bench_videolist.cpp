@@ -31,15 +31,14 @@ bool openPage(ListPageFixture& page)
     return ready.wait(ListPageFixture::kLoadTimeoutMs);
 }
 
-// Rows there and laid out.
+// Rows there, then laid out; the count is read cheaply, so that the
+// reading is not what stalls the loop.
 bool waitForRows(ListPageFixture& page, int count)
 {
-    return TestSupport::waitFor(
-        [&] {
-            return page.rows().count() == count &&
-                   TestPage::evaluate(&page.view, QStringLiteral("document.body.offsetHeight")).toInt() > 0;
-        },
-        ListPageFixture::kLoadTimeoutMs);
+    const QString rows = QStringLiteral("document.getElementById('videos').childNodes.length");
+    return TestSupport::waitFor([&] { return TestPage::evaluate(&page.view, rows).toInt() == count; },
+                                ListPageFixture::kLoadTimeoutMs) &&
+           TestPage::evaluate(&page.view, QStringLiteral("document.body.offsetHeight")).toInt() > 0;
 }
 
 // Runs `show` for each iteration, then waits for the rows it brings.
