@@ -131,7 +131,8 @@ private slots:
     void on_actionHistory_triggered();
 
 private:
-    // The Copy menu's entries.
+    // The Copy menu's entries; not slots, so that the form's connection by
+    // name does not look for buttons of these names.
     void on_btCopy_clicked();
     void on_btCopyTitle_clicked();
 

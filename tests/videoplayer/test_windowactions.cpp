@@ -166,16 +166,17 @@ private slots:
         QCOMPARE(callsUpToNow(window), QStringList{"loadPlayer('xyz')"});
     }
 
+    // The key goes to the page shown, as it has the focus, and on to the window.
     void f4GoesToThePlayerAndBack()
     {
         MainWindow& window = m_fixture.readyWindow();
-        QTest::keyClick(&window, Qt::Key_F4);
+        QTest::keyClick(window.playerPage(), Qt::Key_F4);
         QCOMPARE(pages(window)->currentWidget(), window.playerPage());
 
         pages(window)->setCurrentWidget(window.searchPage());
         QList<QWidget*> shown;
         for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(&window, Qt::Key_F4);
+            QTest::keyClick(pages(window)->currentWidget(), Qt::Key_F4);
             shown << pages(window)->currentWidget();
         }
         QCOMPARE(shown, (QList<QWidget*>{window.playerPage(), window.searchPage(), window.playerPage()}));

@@ -1,7 +1,12 @@
+#include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/xtestmouse.h"
 #include "tests/videoplayer/windowtesting.h"
 
-#include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -12,11 +17,17 @@ int widthOf(MainWindow& window, const char* name)
     return window.findChild<QWidget*>(QLatin1String(name))->width();
 }
 
+QToolButton* toolButton(MainWindow& window, const char* actionName)
+{
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+    return qobject_cast<QToolButton*>(bar->widgetForAction(window.findChild<QAction*>(QLatin1String(actionName))));
+}
+
 } // namespace
 
-// The window as a real display lays it out at the form's size, read back
-// from the widgets.
-class TestWindowLayout : public QObject
+// The window on a real display: laid out at the form's size (read back
+// from the widgets), and its tool bar clicked through the X server.
+class TestWindowOnScreen : public QObject
 {
     Q_OBJECT
 private slots:
@@ -65,6 +76,34 @@ private slots:
         }
     }
 
+    void aClickOnPlayerShowsThePlayer()
+    {
+        MainWindow& window = shownWindow();
+        auto* pages = window.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+        pages->setCurrentWidget(window.searchPage());
+        TestSupport::clickWidget(toolButton(window, "actionPlayer"));
+        QTRY_COMPARE(pages->currentWidget(), window.playerPage());
+    }
+
+    // The Copy button opens its menu at once; its Title entry copies.
+    void copyIsAMenuOfAddressAndTitle()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        MainWindow& window = shownWindow();
+        window.slot_videoChanged(QStringLiteral("{\"id\":\"abc\",\"title\":\"T\"}"));
+        TestSupport::PopupMenuHelper menu;
+        // The click reaches the button through the X server, after it was given.
+        const auto clickCopy = [&] {
+            TestSupport::clickWidget(toolButton(window, "actionCopy"));
+            TestSupport::waitFor([&] { return !boxes.texts().isEmpty(); }, 10000);
+        };
+        QVERIFY(menu.run(clickCopy, QStringLiteral("Title")));
+        QCOMPARE(menu.texts(), QStringList({"URL", "Title"}));
+        QVERIFY(menu.entries().at(1).separator);
+        QCOMPARE(boxes.texts(), QStringList{"T\nTitle copied to clipboard"});
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("T"));
+    }
+
 private:
     MainWindow& shownWindow()
     {
@@ -78,5 +117,5 @@ private:
     WindowTesting::WindowFixture m_fixture;
 };
 
-VELMORA_TEST_MAIN_X11_SCREEN(TestWindowLayout, "1024x768x24")
-#include "test_windowlayout.moc"
+VELMORA_TEST_MAIN_X11_SCREEN(TestWindowOnScreen, "1024x768x24")
+#include "test_windowonscreen.moc"
