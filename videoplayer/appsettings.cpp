@@ -79,6 +79,11 @@ QUrl AppSettings::playerPageUrl() const
     return QUrl(pagesUrl() + Corvane::kPlayerPageName);
 }
 
+QUrl AppSettings::listPageUrl() const
+{
+    return QUrl(pagesUrl() + Corvane::kListPageName);
+}
+
 QString AppSettings::audioOutput() const
 {
     const QString output = value(kAudioOutputKey).toString();

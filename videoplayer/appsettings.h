@@ -29,6 +29,7 @@ public:
     // The folder of the pages, ending in "/".
     QString pagesUrl() const;
     QUrl playerPageUrl() const;
+    QUrl listPageUrl() const;
     // The lyrics wiki's start page.
     QString lyricsWikiUrl() const;
     // The host of the conversion page, without a trailing "/".

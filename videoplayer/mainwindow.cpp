@@ -50,6 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpActions();
     setUpDownloads();
     createTrayIcon();
+    createFeedsMenu();
     QT_EXT::Settings::restoreWindow(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -21,6 +22,8 @@ class IPCSocket;
 class SerialWriter;
 }
 class LyricsPanel;
+class MainSlots;
+class QMenu;
 class VideoDownloadPanel;
 class VideoFormat;
 class VideoHtmlInfo;
@@ -42,6 +45,7 @@ public:
         PlayVideo = 3,
         VideoFolder = 7,
         StoreText = 11,
+        VideoList = 13,
         PlayCommand = 20,
         Bookmarked = 25,
     };
@@ -52,6 +56,7 @@ public:
         Paused = 4,
         Bookmark = 9,
         AskBookmark = 22,
+        AskHistory = 13,
         VideoChanged = 14,
         Ready = 23,
         PlayFile = 12,
@@ -87,6 +92,13 @@ public:
     QString videoInformation() const { return m_videoInfo; }
     QString videoPageUrl() const { return m_videoPageUrl; }
     QStringList playListIds() const;
+
+    // The list pages' side (mainwindow_lists.cpp).
+    QMenu* feedsMenu() const { return m_feedsMenu; }
+    QString lastSearchText() const { return m_lastSearchText; }
+    void showSearchPage();
+    // The search box's text and tool tip, its start in view.
+    void setSearchBoxText(const QString& text);
 
 public slots:
     void slot_commandReceived(uint command, const QString& text);
@@ -130,6 +142,11 @@ private slots:
     void on_actionDownload_triggered();
     void on_actionLyrics_triggered();
     void on_btStop_clicked();
+    void on_actionSearch_triggered();
+    void on_btSearch_clicked();
+    void on_teSearch_returnPressed();
+    void on_actionRelated_triggered();
+    void on_actionHistory_triggered();
 
 private:
     // The Copy menu's entries; not slots, so that the form's connection by
@@ -138,6 +155,10 @@ private:
     void on_btCopyTitle_clicked();
 
     void createPages();
+    void createFeedsMenu();
+    void showHistory(const QString& list);
+    QString playListJson(int count) const;
+    void takeSearchCommand(const QVariantMap& command);
     VideoListBrowser* addListPage();
     void setUpActions();
     void createTrayIcon();
@@ -147,7 +168,6 @@ private:
     void setUpDownloads();
     void downloadVideo(const VideoFormat& format);
     void takeLyricsSearchText(const QString& title);
-    void showInSearchBox(const QString& text);
     void sendCommand(uint command, const QString& text = QString());
     void sendCommand(Sent command, const QString& text = QString());
     bool takeVideoId(const QString& id);
@@ -171,6 +191,8 @@ private:
     LyricsPanel* m_lyrics = nullptr;
     VideoDownloadPanel* m_downloads = nullptr;
     std::unique_ptr<VideoHtmlInfo> m_htmlInfo;
+    QMenu* m_feedsMenu = nullptr;
+    MainSlots* m_mainSlots = nullptr;
     // The page F4 goes back to from the player page.
     QPointer<QWidget> m_savedPage;
     // Videos played since the start, the most recent last, one per id.
@@ -181,6 +203,7 @@ private:
     QString m_requestedId;
     QString m_title;
     QString m_lyricsSearchText;
+    QString m_lastSearchText;
     QString m_videoFolder;
     // Command 11's text; nothing reads it yet.
     QString m_storedText;

@@ -23,6 +23,7 @@ const int kMaxPlayCommandLength = 64 * 1024;
 const QString kBookmarkedText = QStringLiteral("yes");
 const QString kCommandKey = QStringLiteral("Command");
 const QString kPlayCommand = QStringLiteral("Play");
+const QString kSearchCommand = QStringLiteral("Search");
 const QString kRecordingFolderKey = QStringLiteral("RecordingFolder");
 const QString kVideoIdKey = QStringLiteral("VideoID");
 
@@ -59,6 +60,9 @@ void MainWindow::slot_commandReceived(uint command, const QString& text)
     case Received::StoreText:
         m_storedText = text;
         break;
+    case Received::VideoList:
+        showHistory(text);
+        break;
     case Received::PlayCommand:
         takePlayCommand(text);
         break;
@@ -86,15 +90,18 @@ void MainWindow::playVideoId(const QString& id)
     m_player->loadPlayer(id);
 }
 
-// Members in key order; a folder that is not one is left out, an invalid
-// id ends the command, and a Play without an id plays the one asked for
-// before.
+// A Search goes to the search page. A Play takes its members in key
+// order; a folder that is not one is left out, an invalid id ends the
+// command, and a Play without an id plays the one asked for before.
 void MainWindow::takePlayCommand(const QString& text)
 {
     if (text.size() > kMaxPlayCommandLength)
         return;
     const QVariantMap command = QT_EXT::parseJson(text).toMap();
-    if (command.value(kCommandKey).toString() != kPlayCommand)
+    const QString name = command.value(kCommandKey).toString();
+    if (name == kSearchCommand)
+        takeSearchCommand(command);
+    if (name != kPlayCommand)
         return;
     for (auto it = command.cbegin(); it != command.cend(); ++it) {
         const QString value = it.value().toString();

@@ -43,20 +43,13 @@ void MainWindow::takeLyricsSearchText(const QString& title)
 {
     m_lyricsSearchText = lyricsSearchText(title);
     if (ui->stackedWidget->currentWidget() == m_lyrics)
-        showInSearchBox(m_lyricsSearchText);
+        setSearchBoxText(m_lyricsSearchText);
 }
 
 void MainWindow::on_actionLyrics_triggered()
 {
     ui->stackedWidget->setCurrentWidget(m_lyrics);
-    showInSearchBox(m_lyricsSearchText);
+    setSearchBoxText(m_lyricsSearchText);
     m_lyrics->showLyrics(m_lyricsSearchText);
     m_lyrics->setFocus();
-}
-
-void MainWindow::showInSearchBox(const QString& text)
-{
-    ui->teSearch->setText(text);
-    ui->teSearch->setToolTip(text);
-    ui->teSearch->setCursorPosition(0);
 }

@@ -40,6 +40,7 @@ void MainWindow::createPages()
 VideoListBrowser* MainWindow::addListPage()
 {
     auto* page = new VideoListBrowser(ui->stackedWidget);
+    page->usePage(m_settings.listPageUrl(), m_settings.videoSiteUrl());
     connect(page, &VideoListBrowser::signal_videoClicked, this, &MainWindow::slot_videoClicked);
     ui->stackedWidget->addWidget(page);
     return page;

@@ -18,5 +18,6 @@ inline const QString kLyricsWikiUrl = QStringLiteral("https://lyrics.fandom.com"
 // video2mp3.php"); [Services] Conversion replaces it.
 inline const QString kConversionUrl = QStringLiteral("https://www.ondrel.com");
 inline const QString kPlayerPageName = QStringLiteral("ytplayer_simple.html");
+inline const QString kListPageName = QStringLiteral("yt_videos.html");
 
 } // namespace Corvane

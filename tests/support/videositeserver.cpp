@@ -3,8 +3,11 @@
 #include "tests/support/httprequest.h"
 #include "tests/support/mediafixtures.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutexLocker>
+#include <QUrlQuery>
 
 namespace TestSupport {
 
@@ -20,9 +23,21 @@ HttpRoute file(const QByteArray& body, const QByteArray& contentType)
     return route;
 }
 
+const QByteArray& thumbnailPicture()
+{
+    static const QByteArray picture = MediaFixtures::png(QSize(120, 90));
+    return picture;
+}
+
 } // namespace
 
 const QByteArray VideoSiteServer::kPagesFolder = "/pages/";
+
+VideoSiteServer::VideoSiteServer()
+{
+    routeListsByQuery("/search", QStringLiteral("q"), &m_searches);
+    routeListsByQuery("/related", QStringLiteral("v"), &m_related);
+}
 
 QString VideoSiteServer::siteUrl() const
 {
@@ -78,7 +93,7 @@ void VideoSiteServer::addWatchPage(const QByteArray& id, VideoFixtures::Format f
     const QByteArray streamPath = kStreamFolder + id + "." + VideoFixtures::extension(format).toLatin1();
     const QString streamUrl = url(QString::fromLatin1(streamPath)).toString() + "?itag=" + QString::number(itag(format));
     route(streamPath, stream);
-    route("/vi/" + id + "/default.png", HttpRoute::text(MediaFixtures::png(QSize(120, 90)), "image/png"));
+    addThumbnails({{id, title, QString()}});
     route("/watch?v=" + id, HttpRoute::text(watchPage(title, thumbnailUrl(id), streamUrl), "text/html; charset=utf-8"));
 }
 
@@ -150,6 +165,62 @@ void VideoSiteServer::addStallingVideo(const QByteArray& id, VideoFixtures::Form
 void VideoSiteServer::addRefusedVideo(const QByteArray& id, int status)
 {
     route("/watch?v=" + id, HttpRoute::withStatus(status));
+}
+
+QByteArray VideoSiteServer::videoList(const QList<ListedVideo>& videos) const
+{
+    QJsonArray entries;
+    for (const ListedVideo& video : videos) {
+        entries.append(QJsonObject{{"id", QString::fromLatin1(video.id)},
+                                   {"url", watchUrl(video.id)},
+                                   {"thumbnail", thumbnailUrl(video.id)},
+                                   {"title", video.title},
+                                   {"duration", video.duration}});
+    }
+    return QJsonDocument(QJsonObject{{"entry", entries}}).toJson(QJsonDocument::Compact);
+}
+
+void VideoSiteServer::addThumbnails(const QList<ListedVideo>& videos)
+{
+    for (const ListedVideo& video : videos)
+        route("/vi/" + video.id + "/default.png", HttpRoute::text(thumbnailPicture(), "image/png"));
+}
+
+void VideoSiteServer::addFeed(const QByteArray& feed, const QList<ListedVideo>& videos)
+{
+    addThumbnails(videos);
+    HttpRoute list = HttpRoute::text(videoList(videos), "application/json");
+    route("/feeds/" + feed, list);
+}
+
+void VideoSiteServer::addList(ListsByKey* lists, const QString& key, const QList<ListedVideo>& videos)
+{
+    addThumbnails(videos);
+    const QByteArray list = videoList(videos);
+    QMutexLocker lock(&m_listsMutex);
+    lists->insert(key, list);
+}
+
+void VideoSiteServer::addSearch(const QString& text, const QList<ListedVideo>& videos)
+{
+    addList(&m_searches, text, videos);
+}
+
+void VideoSiteServer::addRelated(const QByteArray& id, const QList<ListedVideo>& videos)
+{
+    addList(&m_related, QString::fromUtf8(id), videos);
+}
+
+void VideoSiteServer::routeListsByQuery(const QByteArray& path, const QString& key, ListsByKey* lists)
+{
+    HttpRoute listRoute;
+    listRoute.handler = [this, key, lists](const HttpRequest& request) {
+        const QString value =
+            QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(key, QUrl::FullyDecoded);
+        QMutexLocker lock(&m_listsMutex);
+        return HttpRoute::text(lists->value(value, videoList({})), "application/json");
+    };
+    route(path, listRoute);
 }
 
 void VideoSiteServer::addPage(const QByteArray& name, const QByteArray& body, const QByteArray& contentType)

@@ -3,6 +3,9 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/videofixtures.h"
 
+#include <QHash>
+#include <QList>
+#include <QMutex>
 #include <QString>
 #include <QUrl>
 
@@ -10,12 +13,26 @@ namespace TestSupport {
 
 // The video site as Corvane's player reads it, on loopback: a watch page
 // per video id ("/watch?v=ID") naming the video's stream and preview
-// picture, the stream files (with ranges), and the player's pages.
+// picture, the stream files (with ranges), and the player's pages. Its
+// video lists as the list page asks for them: "/feeds/NAME",
+// "/search?q=TEXT" and "/related?v=ID", each a video list text
+// ({"entry": [{"id", "url", "thumbnail", "title", "duration"}, ...]}); a
+// search or id it was given no list for answers an empty one.
 class VideoSiteServer : public LocalHttpServer
 {
     Q_OBJECT
 public:
     static const QByteArray kPagesFolder;
+
+    // One entry of a video list.
+    struct ListedVideo
+    {
+        QByteArray id;
+        QString title;
+        QString duration;
+    };
+
+    VideoSiteServer();
 
     // The site's address, without a trailing "/".
     QString siteUrl() const;
@@ -48,12 +65,28 @@ public:
     QString addRedirect(const QByteArray& name, const QString& target);
     // The address of a stream name; one never added answers 404.
     QString streamUrl(const QByteArray& name) const;
+    // The list text of these videos, with their addresses on this site.
+    QByteArray videoList(const QList<ListedVideo>& videos) const;
+    // The lists the site answers; the listed videos' pictures are served too.
+    void addFeed(const QByteArray& feed, const QList<ListedVideo>& videos);
+    void addSearch(const QString& text, const QList<ListedVideo>& videos);
+    void addRelated(const QByteArray& id, const QList<ListedVideo>& videos);
 
     static QByteArray watchPage(const QString& title, const QString& thumbnailUrl, const QString& streamUrl);
     static int itag(VideoFixtures::Format format);
 
 private:
+    using ListsByKey = QHash<QString, QByteArray>;
+
     void addWatchPage(const QByteArray& id, VideoFixtures::Format format, const QString& title, const HttpRoute& stream);
+    void addThumbnails(const QList<ListedVideo>& videos);
+    void routeListsByQuery(const QByteArray& path, const QString& key, ListsByKey* lists);
+    void addList(ListsByKey* lists, const QString& key, const QList<ListedVideo>& videos);
+
+    // Read on the server's thread.
+    QMutex m_listsMutex;
+    ListsByKey m_searches;
+    ListsByKey m_related;
 };
 
 } // namespace TestSupport

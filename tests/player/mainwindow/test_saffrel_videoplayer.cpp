@@ -1,6 +1,8 @@
 #include "bassqt/basscpp.h"
 #include "platform/win/programfolder.h"
+#include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/video.h"
 #include "qtextlib/ipcsocket.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -23,6 +25,7 @@ namespace {
 
 const int kVideoPlayerMode = 2;
 const int kStartTimeoutMs = 30000;
+const QByteArray kHistory[] = {"h1", "h2", "h3"};
 
 } // namespace
 
@@ -39,6 +42,9 @@ private slots:
         QVERIFY(startRadio(m_radio));
         QVERIFY(m_site.start());
         m_site.addVideo("abc", VideoFixtures::Mp4, QStringLiteral("Colours"));
+        for (const QByteArray& id : kHistory)
+            m_site.addVideo(id, VideoFixtures::Mp4, QString::fromLatin1("History " + id));
+        m_site.addSearch(QStringLiteral("jazz"), {{"j1", QStringLiteral("Jazz One"), QString()}});
         installVideoPlayer();
     }
 
@@ -65,7 +71,42 @@ private slots:
         window.streamManager().stopAll(false);
     }
 
+    // The video player's history request, as it sends it: the list of the
+    // videos Velmora keeps reaches the history page, which shows their
+    // pictures.
+    void theVideoPlayerListsTheVideosVelmoraKept()
+    {
+        DatabaseTest::column(AppDatabase::instance().filePath(), QStringLiteral("delete from Videos"));
+        for (const QByteArray& id : kHistory)
+            saveVideo(id);
+        Saffrel window;
+        QVERIFY(window.playVideo(QStringLiteral("abc"), kVideoPlayerMode));
+        QVERIFY(QT_EXT::IPCSocket::writeToServer(QStringLiteral("13|25"), QStringLiteral("Velmora"), 2000));
+        for (const QByteArray& id : kHistory)
+            QTRY_VERIFY_WITH_TIMEOUT(requested("/vi/" + id + "/default.png"), kStartTimeoutMs);
+        window.streamManager().stopAll(false);
+    }
+
+    // A search from Velmora: the video player asks the site and shows
+    // what it found.
+    void aVideoSearchShowsTheSitesResultsInTheVideoPlayer()
+    {
+        Saffrel window;
+        window.searchYouTube(QStringLiteral("jazz"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(requested("/search?q=jazz"), kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(requested("/vi/j1/default.png"), kStartTimeoutMs);
+    }
+
 private:
+    void saveVideo(const QByteArray& id)
+    {
+        Video video;
+        video.fromJson(QStringLiteral(R"({"id":"%1","title":"History %1","thumbnail":"%2"})")
+                           .arg(QString::fromLatin1(id), m_site.thumbnailUrl(id)));
+        video.setStatus(1000);
+        AppDatabase::instance().saveDownload(video);
+    }
+
     bool requested(const QByteArray& target) const
     {
         const auto requests = m_site.requests();
