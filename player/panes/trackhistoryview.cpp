@@ -5,6 +5,7 @@
 #include "player/panes/trackhistorytemplates.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/urlhelpers.h"
 
 #include <QAction>
 #include <QCursor>
@@ -20,12 +21,6 @@ const QString kAddImageOver = QStringLiteral("add_to_wishlist_selected.png");
 const QString kAddImageOut = QStringLiteral("add_to_wishlist.png");
 const QString kRemoveImage = QStringLiteral("add_to_wishlist_selected.png");
 const QString kShowBookmarkLink = QStringLiteral("showAddWishListURL(elem,true)");
-
-bool isWebAddress(const QString& text)
-{
-    const QUrl url(text);
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
 
 } // namespace
 
@@ -181,7 +176,7 @@ void TrackHistoryView::fillBookmarkLink(QString& row, const BASS::TrackInfo& tra
 QString TrackHistoryView::coverAddress(const BASS::TrackInfo& track) const
 {
     const QString file = track.GetFile();
-    if (isWebAddress(file))
+    if (QT_EXT::isWebAddress(file))
         return file;
     if (!file.isEmpty() && QFileInfo::exists(file))
         return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
