@@ -72,7 +72,7 @@ const char kTrackRow[] = R"html(<tr><td rowspan="5" width="{COVER_ART_WIDTH}px">
 </div></td></tr>
 )html";
 
-const char kPlayTrackRow[] = R"html(<tr><td rowspan="2"><a href="{CMD_LASTFM}"><img id="{ID_COVER_ART}" width="{COVER_ART_WIDTH}px" height="{COVER_ART_HEIGHT}px" src="{HTML_PATH}/play_large_over.png" style="display:inline;" title="" /></a></td></tr>
+const char kPlayTrackRow[] = R"html(<tr><td rowspan="2" width="{COVER_ART_WIDTH}px"><a href="{CMD_LASTFM}"><img id="{ID_COVER_ART}" width="{COVER_ART_WIDTH}px" height="{COVER_ART_HEIGHT}px" src="{HTML_PATH}/play_large_over.png" style="display:inline;" title="" /></a></td></tr>
 <tr class="{ROW_CLASS}"><td id="{ID_TRACK_NAME}">{TRACK_NAME}</td></tr>
 )html";
 
