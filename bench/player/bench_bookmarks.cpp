@@ -4,6 +4,7 @@
 // rebuild of the songs list after the window bookmarked one more song.
 #include "bassqt/trackinfo.h"
 #include "bench/player/benchdatabasefolder.h"
+#include "bench/player/songbookmarksbenchdata.h"
 #include "bench/support/widgetbenchmarkmain.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treetabsframe.h"
@@ -19,24 +20,17 @@ namespace {
 const int kSongs = 10000;
 const int kVideos = 5000;
 
-// Texts in no particular order, so the sort has work to do.
-QString scrambled(const char* kind, int i, int count)
-{
-    return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg((i * 7919) % count);
-}
+using SongBookmarksBenchData::scrambled;
 
 BASS::TrackInfo song(int i)
 {
-    BASS::TrackInfo track;
-    track.SetArtistTitle(scrambled("Artist", i, kSongs) + QStringLiteral(" - Title ") + QString::number(i), false);
-    return track;
+    return SongBookmarksBenchData::song(i, kSongs);
 }
 
 // Once per run; each row is its own write, as the window makes them.
 void fillTables()
 {
-    for (int i = 0; i < kSongs; ++i)
-        AppDatabase::instance().addWishListTrack(song(i));
+    SongBookmarksBenchData::addSongs(kSongs);
     for (int i = 0; i < kVideos; ++i) {
         DownloadVideo record;
         record.id = QStringLiteral("id%1").arg(i);

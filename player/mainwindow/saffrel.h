@@ -755,6 +755,10 @@ private:
     AppDatabase::TrackMap m_songBookmarks;
     // The map holds the database's songs: checks need not open the file.
     bool m_songBookmarksRead = false;
+    // The bookmarks' "artist - title" in any letter case, made again at the
+    // first check after the map changed: a check never walks the map.
+    mutable QSet<QString> m_songBookmarkTexts;
+    mutable bool m_songBookmarkTextsStale = true;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
     PopupWidget* m_popup = nullptr;
@@ -1827,7 +1831,7 @@ public:
     // Songs played as one-track stations from the file the track-file
     // search finds for "artist - title"; Ctrl held lets the user choose.
     AppStream* playTrack(const QString& text, bool chooseFile);
-    void playSong(const QString& text, bool chooseFile) override { playTrack(text, chooseFile); }
+    bool playSong(const QString& text, bool chooseFile) override { return playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.

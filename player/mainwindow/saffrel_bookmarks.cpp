@@ -37,6 +37,7 @@ void Saffrel::slot_updateWishList(const BASS::TrackInfo* track)
     auto stored = QSharedPointer<BASS::TrackInfo>::create(copy);
     stored->SetWishList(true);
     m_songBookmarks.insert(stored->GetID(), stored);
+    m_songBookmarkTextsStale = true;
     if (TreeWishListFrame* pane = loadedBookmarksPane())
         pane->updateTrack(stored.data());
 }
@@ -54,6 +55,7 @@ void Saffrel::slot_removeFromWishList(const BASS::TrackInfo* track)
     AppDatabase::instance().removeWishListTrack(*stored);
     updateTrackBookmarkViews(stored.data());
     m_songBookmarks.remove(id);
+    m_songBookmarkTextsStale = true;
     if (TreeWishListFrame* pane = loadedBookmarksPane())
         pane->removeTrack(stored.data());
 }

@@ -198,6 +198,7 @@ void Saffrel::clearBookmarks()
 {
     AppDatabase::instance().clearWishLists();
     m_songBookmarks.clear();
+    m_songBookmarkTextsStale = true;
     m_videoBookmarks.clear();
     showLoadingStatus();
     if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(bookmarksPane()))

@@ -189,6 +189,7 @@ void Saffrel::readSongBookmarks()
 {
     m_songBookmarks.clear();
     AppDatabase::instance().wishListTracks(m_songBookmarks);
+    m_songBookmarkTextsStale = true;
     m_songBookmarksRead = true;
 }
 

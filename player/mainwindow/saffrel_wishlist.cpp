@@ -39,12 +39,14 @@ bool Saffrel::isSongBookmarked(const BASS::TrackInfo& track) const
 {
     if (m_songBookmarks.contains(track.GetID()))
         return true;
-    const QString text = track.GetArtistTitle(false);
-    for (const QSharedPointer<BASS::TrackInfo>& bookmark : m_songBookmarks) {
-        if (bookmark->GetArtistTitle(false).compare(text, Qt::CaseInsensitive) == 0)
-            return true;
+    if (m_songBookmarkTextsStale) {
+        m_songBookmarkTexts.clear();
+        m_songBookmarkTexts.reserve(m_songBookmarks.size());
+        for (const QSharedPointer<BASS::TrackInfo>& bookmark : qAsConst(m_songBookmarks))
+            m_songBookmarkTexts.insert(bookmark->GetArtistTitle(false).toCaseFolded());
+        m_songBookmarkTextsStale = false;
     }
-    return false;
+    return m_songBookmarkTexts.contains(track.GetArtistTitle(false).toCaseFolded());
 }
 
 // The map always takes the song: the window's own bookmark checks read it.
@@ -55,6 +57,7 @@ void Saffrel::slot_addToWishList(const BASS::TrackInfo* track)
     auto copy = QSharedPointer<BASS::TrackInfo>::create(*track);
     copy->SetWishList(true);
     m_songBookmarks.insert(copy->GetID(), copy);
+    m_songBookmarkTextsStale = true;
     AppDatabase::instance().addWishListTrack(*copy);
     AppStream* stream = currentStream();
     if (stream && stream->trackInfo().GetArtistTitle(false) == copy->GetArtistTitle(false))

@@ -51,11 +51,13 @@ public:
         Q_UNUSED(record)
     }
     // Plays a file found for "artist - title"; with chooseFile (or Ctrl
-    // held) the user picks it from a list.
-    virtual void playSong(const QString& text, bool chooseFile)
+    // held) the user picks it from a list. False when none was found or
+    // the user picked none.
+    virtual bool playSong(const QString& text, bool chooseFile)
     {
         Q_UNUSED(text)
         Q_UNUSED(chooseFile)
+        return false;
     }
     // Shows the Music pane searching the artist.
     virtual void showArtistTracks(const QString& artist) { Q_UNUSED(artist) }

@@ -10,6 +10,11 @@
 enum class LinkCommand : int {
     None = 0,
     Page = 1,
+    // The track lists' row links.
+    AddToWishList = 2,
+    RemoveFromWishList = 3,
+    SearchYouTube = 4,
+    SearchGoogle = 5,
     Play = 6,
     AddFavorite = 7,
     RemoveFavorite = 8,
@@ -29,6 +34,7 @@ enum class LinkCommand : int {
     AddToToolbar = 24,
     RemoveFromToolbar = 25,
     StationMenu = 30,
+    TrackPlayMenu = 31,
     AddToPresets = 32,
 };
 

@@ -44,9 +44,10 @@ class HistoryWindow : public Saffrel
 public:
     HistoryWindow() { setMainWindow(this); }
     ~HistoryWindow() override { setMainWindow(nullptr); }
-    void playSong(const QString& text, bool chooseFile) override
+    bool playSong(const QString& text, bool chooseFile) override
     {
         calls << QStringLiteral("playSong %1 %2").arg(text).arg(chooseFile);
+        return true;
     }
     void searchGoogle(const QString& text, bool flag) override
     {

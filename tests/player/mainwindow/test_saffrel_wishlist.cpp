@@ -331,6 +331,23 @@ private slots:
         QVERIFY(queriesTo("/remove_bookmark.php").isEmpty());
     }
 
+    // A song heard again carries an id of its own: its text finds the
+    // bookmark, before and after the bookmarks change.
+    void aSongIsFoundByItsTextAsTheBookmarksChange()
+    {
+        Saffrel window;
+        BASS::TrackInfo heard;
+        heard.SetID(QStringLiteral("heard-id"));
+        heard.SetArtist(QStringLiteral("CHET BAKER"));
+        heard.SetTitle(QStringLiteral("alone together"));
+        QVERIFY(!window.isSongBookmarked(heard));
+        const BASS::TrackInfo track = wishedSong(QStringLiteral("Chet Baker"), QStringLiteral("Alone Together"));
+        window.addToWishList(track);
+        QVERIFY(window.isSongBookmarked(heard));
+        window.slot_removeFromWishList(&track);
+        QVERIFY(!window.isSongBookmarked(heard));
+    }
+
     void updatingASongBookmarkStoresItAgainUnderItsId()
     {
         Saffrel window;

@@ -46,9 +46,10 @@ namespace {
 class BookmarksTestWindow : public Saffrel
 {
 public:
-    void playSong(const QString& text, bool chooseFile) override
+    bool playSong(const QString& text, bool chooseFile) override
     {
         calls << QStringLiteral("playSong %1 %2").arg(text).arg(int(chooseFile));
+        return true;
     }
     void searchGoogle(const QString& text, bool startNow) override
     {
