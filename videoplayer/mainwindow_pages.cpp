@@ -5,6 +5,7 @@
 #include "videoplayer/mainwindow.h"
 
 #include "ui_mainwindow.h"
+#include "videoplayer/lyricspanel.h"
 #include "videoplayer/videolistbrowser.h"
 #include "videoplayer/videoplayerbrowser.h"
 
