@@ -44,14 +44,6 @@ bool writeRawSamples(const QString& wavPath, const QString& rawPath)
     return true;
 }
 
-double ownCpuSeconds()
-{
-    rusage self {};
-    getrusage(RUSAGE_SELF, &self);
-    return double(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
-        + double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
-}
-
 void countOutput(HENCODE, DWORD, const void*, DWORD length, void* user)
 {
     *static_cast<qint64*>(user) += length;
@@ -69,7 +61,7 @@ Run throughLayer(const QString& wavPath)
     Run run;
     const QString command = "lame " + kLameArguments.join(' ');
     QByteArray buffer(64 * 1024, '\0');
-    const double ownBefore = ownCpuSeconds();
+    const double ownBefore = BenchSupport::processCpuSeconds();
     const double childrenBefore = BenchSupport::endedChildrenCpuSeconds();
     qint64 encoded = 0;
     const HSTREAM stream = BASS_StreamCreateFile(FALSE, wavPath.utf16(), 0, 0,
@@ -83,7 +75,7 @@ Run throughLayer(const QString& wavPath)
     }
     BASS_Encode_Stop(encoder);
     BASS_StreamFree(stream);
-    run.ownSeconds = ownCpuSeconds() - ownBefore;
+    run.ownSeconds = BenchSupport::processCpuSeconds() - ownBefore;
     run.lameSeconds = BenchSupport::endedChildrenCpuSeconds() - childrenBefore;
     run.mp3Bytes = encoded;
     return run;

@@ -1,8 +1,9 @@
 // Eight Ogg stations from the local ICY server playing on device 0 and
 // recorded to MP3 through the encoder for 60 seconds: the CPU of the
 // engine's threads and of the encoder programs, and the memory of both.
-// (Stations copied as they come are bench_stations'.) The server runs in
-// this process too; its thread is left out of the CPU sum.
+// (Stations copied as they come are bench_stations'.) The engine's figure
+// counts every thread of the process, as /proc/<pid>/stat does; the server
+// runs in this process too, and its share is reported beside it.
 
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
@@ -50,7 +51,8 @@ void recordEightStations(benchmark::State& state, MediaFixtures::Format format, 
             }
             streams.push_back(std::move(stream));
         }
-        const double cpuBefore = BenchSupport::ownCpuSeconds() + BenchSupport::endedChildrenCpuSeconds();
+        const BenchSupport::CpuSeconds cpuBefore;
+        const double childrenBefore = BenchSupport::endedChildrenCpuSeconds();
         for (auto& stream : streams) {
             if (!stream->StartRecordingContinuous(folder.path(), kMp3)) {
                 state.SkipWithError("cannot record");
@@ -69,12 +71,14 @@ void recordEightStations(benchmark::State& state, MediaFixtures::Format format, 
             stream->StopRecording();
         }
         // The encoders have ended now, so their CPU is counted.
-        const double cpu = BenchSupport::ownCpuSeconds() + BenchSupport::endedChildrenCpuSeconds() - cpuBefore;
+        const BenchSupport::CpuSeconds spent = BenchSupport::CpuSeconds().since(cpuBefore);
+        const double cpu = spent.process + BenchSupport::endedChildrenCpuSeconds() - childrenBefore;
         streams.clear();
         state.SetIterationTime(cpu);
         state.counters["recording"] = recording;
         state.counters["cpu_percent_total"] = cpu * 100.0 / kSeconds;
         state.counters["cpu_percent_per_station"] = cpu * 100.0 / kSeconds / kStations;
+        state.counters["server_cpu_percent_of_core"] = spent.servers * 100.0 / kSeconds;
         state.counters["engine_rss_mb"] = memory;
         state.counters["encoders_rss_mb"] = encoderMemory;
         state.counters["kbit_per_s_written"] = double(bytes) * 8 / 1000 / kSeconds / kStations;

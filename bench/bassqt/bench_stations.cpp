@@ -4,9 +4,12 @@
 // threads as a percentage of one core, measured once all of them play, and
 // the resident memory each added station costs. The second run has the
 // server change the title every 15 seconds of audio and records one file
-// per song; the third has an encoder program make those files. The server
-// runs in this process too; its thread is left out of the CPU sum. The GUI
-// thread runs its event loop meanwhile. The longest time one title's
+// per song; the third has an encoder program make those files. The CPU
+// figure counts every thread of the process (the engines' download and
+// decoder threads, the output, the GUI thread running its event loop, and
+// the server, which runs in this process too and whose share is reported
+// beside it), as /proc/<pid>/stat counts the whole process; the kernel's
+// own tick count for the same time is reported as a check. The longest time one title's
 // mix-time sync held up the output is reported too, beside the longest CPU
 // time one took and how many left the CPU (blocked or preempted).
 
@@ -91,10 +94,10 @@ void recordStations(benchmark::State& state, Mode mode)
         quint64 bytes = 0;
         for (auto& stream : streams)
             bytes -= stream->GetRecordedBytes();
-        const double cpuBefore = BenchSupport::ownCpuSeconds();
+        const BenchSupport::CpuSeconds cpuBefore;
         AudioLib::Channel::mixTimeSyncTimes().reset();
         runEventLoop(kSeconds * 1000);
-        const double cpu = BenchSupport::ownCpuSeconds() - cpuBefore;
+        const BenchSupport::CpuSeconds cpu = BenchSupport::CpuSeconds().since(cpuBefore);
         const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
         int playing = 0;
         int recording = 0;
@@ -105,11 +108,13 @@ void recordStations(benchmark::State& state, Mode mode)
             stream->StopRecording();
         }
         streams.clear();
-        state.SetIterationTime(cpu);
+        state.SetIterationTime(cpu.process);
         state.counters["playing"] = playing;
         state.counters["recording"] = recording;
         state.counters["files"] = QDir(folder.path()).entryList(QDir::Files).size();
-        state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
+        state.counters["cpu_percent_of_core"] = cpu.process * 100.0 / kSeconds;
+        state.counters["proc_stat_cpu_percent_of_core"] = cpu.procStat * 100.0 / kSeconds;
+        state.counters["server_cpu_percent_of_core"] = cpu.servers * 100.0 / kSeconds;
         state.counters["rss_mb_per_station"] = memory / kStations;
         // The longest the sound of a station waited for a title's split (goal < 2 ms).
         state.counters["longest_sync_ms"] = syncs.longestWall().count() / 1e6;

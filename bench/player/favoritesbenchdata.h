@@ -3,6 +3,7 @@
 // The installed program of the favourites benchmarks: the shipped
 // databases, the favourites database holding 10,000 stations.
 #include "bench/player/benchdatabasefolder.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "player/storage/stationfavoritesdatabase.h"
 
@@ -44,6 +45,16 @@ inline bool prepareDataFolder()
         list.append(&preset);
     StationFavoritesDatabase db;
     return db.saveStations(list, 1);
+}
+
+// A signed-in user, sound on the no-sound device and a directory that
+// refuses at once, so a window's start-up is its own work alone.
+inline void prepareStartUp()
+{
+    AppSettings& settings = AppSettings::instance();
+    settings.setAccount(QStringLiteral("1"), QStringLiteral("bench"));
+    settings.SetSoundDevice(0);
+    AppSettings::setDirectoryUrl(QStringLiteral("http://127.0.0.1:9/"));
 }
 
 } // namespace FavoritesBenchData

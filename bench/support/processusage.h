@@ -37,21 +37,58 @@ inline double callingThreadCpuSeconds()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-// User and system seconds of this process's threads, without the Qt threads
-// and the loopback servers' threads (the test servers run there).
-inline double ownCpuSeconds()
+// User and system seconds of the whole process: every thread, those that
+// have ended included, as /proc/<pid>/stat counts them, though to the
+// nanosecond rather than at the kernel's ticks.
+inline double processCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+// The same whole-process figure as the kernel's ticks in /proc/self/stat
+// count it, so a benchmark can show that the two agree.
+inline double statCpuSeconds()
+{
+    const QList<QByteArray> fields = statFields("/proc/self/stat");
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// User and system seconds of the running threads whose name begins with
+// prefix (the loopback servers' threads are "LoopbackServer"), so a
+// benchmark can say how much of the process's figure a test server took.
+inline double threadsCpuSeconds(const QByteArray& prefix)
 {
     double ticks = 0;
     const QStringList tasks = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& task : tasks) {
         QByteArray name;
         const QList<QByteArray> fields = statFields("/proc/self/task/" + task + "/stat", &name);
-        if (name.startsWith("QThread") || name.startsWith("Qt") || name.startsWith("LoopbackServer"))
-            continue;
-        ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+        if (name.startsWith(prefix))
+            ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
     }
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
+
+// The CPU seconds of the process at one moment, three ways: the whole
+// process, the kernel's tick count of it, and the part the loopback
+// servers' threads took (the test servers run in the benchmark's process).
+struct CpuSeconds
+{
+    double process = processCpuSeconds();
+    double procStat = statCpuSeconds();
+    double servers = threadsCpuSeconds("LoopbackServer");
+
+    CpuSeconds since(const CpuSeconds& before) const
+    {
+        CpuSeconds spent = *this;
+        spent.process -= before.process;
+        spent.procStat -= before.procStat;
+        spent.servers -= before.servers;
+        return spent;
+    }
+};
 
 // User and system seconds of the programs this process started and waited for.
 inline double endedChildrenCpuSeconds()

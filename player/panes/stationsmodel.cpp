@@ -69,13 +69,16 @@ private:
 };
 
 // The fields a sort compares, read from the record once: a sort compares
-// each record many times, and reading a field copies a shared text.
+// each record many times, and reading a field copies a shared text. The
+// name, which settles most orders, is compared by its collation key, made
+// once per record rather than twice per comparison.
 class StationSortFields
 {
 public:
     StationSortFields(Preset* preset, int columnId, StationTextPool& pool)
         : m_preset(preset)
         , m_stationName(preset->stationName())
+        , m_nameKey(collator().sortKey(m_stationName))
         , m_genre(pool.shared(preset->genre()))
         , m_country(pool.shared(preset->country()))
         , m_countryState(pool.shared(preset->countryState()))
@@ -90,6 +93,7 @@ public:
 
     Preset* preset() const { return m_preset; }
     const QString& stationName() const { return m_stationName; }
+    const QCollatorSortKey& nameKey() const { return m_nameKey; }
     const QString& genre() const { return m_genre; }
     const QString& country() const { return m_country; }
     const QString& countryState() const { return m_countryState; }
@@ -103,6 +107,7 @@ public:
 private:
     Preset* m_preset;
     QString m_stationName;
+    QCollatorSortKey m_nameKey;
     QString m_genre;
     QString m_country;
     QString m_countryState;
@@ -114,6 +119,16 @@ private:
     bool m_hasMetadata;
 };
 
+int compareNames(const Preset& a, const Preset& b)
+{
+    return compareStationText(a.stationName(), b.stationName());
+}
+
+int compareNames(const StationSortFields& a, const StationSortFields& b)
+{
+    return a.nameKey().compare(b.nameKey());
+}
+
 template <typename Record>
 int compareLocation(const Record& a, const Record& b, bool grouped)
 {
@@ -123,7 +138,7 @@ int compareLocation(const Record& a, const Record& b, bool grouped)
     if (result == 0 && !grouped)
         result = compareStationText(a.genre(), b.genre());
     if (result == 0)
-        result = compareStationText(a.stationName(), b.stationName());
+        result = compareNames(a, b);
     return result;
 }
 
@@ -565,15 +580,15 @@ int compareStationColumn(int columnId, const Record& a, const Record& b, bool gr
     int result = 0;
     switch (columnId) {
     case StationsModel::ColumnName:
-        return compareStationText(a.stationName(), b.stationName());
+        return compareNames(a, b);
     case StationsModel::ColumnFolder:
         result = compareStationText(a.folder(), b.folder());
-        return result == 0 && !grouped ? compareStationText(a.stationName(), b.stationName()) : result;
+        return result == 0 && !grouped ? compareNames(a, b) : result;
     case StationsModel::ColumnGenre:
         result = compareStationText(a.genre(), b.genre());
         if (result != 0)
             return result;
-        return grouped ? compareLocation(a, b, true) : compareStationText(a.stationName(), b.stationName());
+        return grouped ? compareLocation(a, b, true) : compareNames(a, b);
     case StationsModel::ColumnLocation:
         return compareLocation(a, b, grouped);
     case StationsModel::ColumnBitrate:
@@ -588,7 +603,7 @@ int compareStationColumn(int columnId, const Record& a, const Record& b, bool gr
         result = a.playCount() - b.playCount();
         if (result != 0)
             return result;
-        return grouped ? compareLocation(a, b, true) : compareStationText(a.stationName(), b.stationName());
+        return grouped ? compareLocation(a, b, true) : compareNames(a, b);
     default:
         return 0;
     }

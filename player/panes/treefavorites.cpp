@@ -42,9 +42,11 @@ bool TreeFavorites::loadFavorites()
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
     }
+    // A store that read the database holds the user's own stations too:
+    // they are listed already, and the database is not read again.
     QList<Preset*> external;
-    StationFavoritesDatabase::instance().externalStations(external);
-    // The store read the whole database: its own stations are there already.
+    if (!store || !store->holdsDatabase())
+        StationFavoritesDatabase::instance().externalStations(external);
     // The few own stations are looked up, not every favourite set aside.
     QSet<QString> externalIds;
     for (const Preset* station : qAsConst(external))

@@ -21,6 +21,7 @@ void FavoriteStations::load()
         preset->setFavorite(true);
         m_stations.insert(preset->stationId(), PresetPtr(preset));
     }
+    m_holdsDatabase = true;
 }
 
 void FavoriteStations::addStation(const Preset& preset)

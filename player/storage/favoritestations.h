@@ -27,6 +27,10 @@ public:
     // Replaces the list with every station of the favourites database,
     // flagged favourite.
     virtual void load();
+    // Whether the list came from the database: every station stored there,
+    // the user's own among them, is here too, as the users of the store
+    // keep both in step.
+    bool holdsDatabase() const { return m_holdsDatabase; }
 
     PresetMap& stations() { return m_stations; }
     // Stores a copy; nothing for a preset without id.
@@ -45,4 +49,5 @@ public:
 
 private:
     PresetMap m_stations;
+    bool m_holdsDatabase = false;
 };

@@ -5,6 +5,7 @@
 #include "player/storage/clangmanager.h"
 #include "player/storage/presetstreambatch.h"
 #include "player/storage/serviceaddresses.h"
+#include "player/storage/storagedates.h"
 #include "player/storage/textdate.h"
 #include "qtextlib/json.h"
 #include "qtextlib/picturereader.h"
@@ -68,7 +69,6 @@ QString typeIconName(int type)
 }
 
 
-const QString kStorageDateForm = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kDisplayDateForm = QStringLiteral("dd-MMM-yyyy");
 const QString kFileUrlPrefix = QStringLiteral("file:///");
 const QString kResourceImages = QStringLiteral(":/Saffrel/Resources/");
@@ -92,46 +92,9 @@ QString tr(const char* text)
     return CLangManager::instance().tr(text);
 }
 
-QString storageDateText(const QDateTime& when)
-{
-    return QLocale::c().toString(when, kStorageDateForm);
-}
-
 QString displayDateText(const QDateTime& when)
 {
     return QLocale().toString(when, kDisplayDateForm);
-}
-
-int digitsAt(const QString& text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isDigit() || c.unicode() > '9')
-            return -1;
-        value = value * 10 + c.digitValue();
-    }
-    return value;
-}
-
-// The text as storageDateText writes it, read by hand: the locale's parser
-// looks the time zone up on every call, once per station of a list load.
-// Any other text is left to that parser, which read it before.
-QDateTime storageDate(const QString& text)
-{
-    if (text.isEmpty())
-        return QDateTime();
-    const bool shaped = text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')
-        && text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
-    if (shaped) {
-        const int parts[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
-                             digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
-        const QDate date(parts[0], parts[1], parts[2]);
-        const QTime time(parts[3], parts[4], parts[5]);
-        if (*std::min_element(std::begin(parts), std::end(parts)) >= 0 && date.isValid() && time.isValid())
-            return QDateTime(date, time);
-    }
-    return QLocale::c().toDateTime(text, kStorageDateForm);
 }
 
 } // namespace
@@ -306,22 +269,22 @@ void Preset::touchLastPlayed()
 
 QString Preset::dateAddedText(bool storage) const
 {
-    return storage ? storageDateText(m_f.dateAdded) : displayDateText(m_f.dateAdded);
+    return storage ? StorageDates::textOf(m_f.dateAdded) : displayDateText(m_f.dateAdded);
 }
 
 void Preset::setDateAddedText(const QString& text)
 {
-    m_f.dateAdded = storageDate(text);
+    m_f.dateAdded = StorageDates::readOne(text);
 }
 
 QString Preset::lastPlayedText(bool storage) const
 {
-    return storage ? storageDateText(m_f.lastPlayed) : displayDateText(m_f.lastPlayed);
+    return storage ? StorageDates::textOf(m_f.lastPlayed) : displayDateText(m_f.lastPlayed);
 }
 
 void Preset::setLastPlayedText(const QString& text)
 {
-    m_f.lastPlayed = storageDate(text);
+    m_f.lastPlayed = StorageDates::readOne(text);
 }
 
 QString Preset::indexKey() const

@@ -5,6 +5,7 @@
 #include "player/storage/presetstreambatch.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
+#include "player/storage/storagedates.h"
 #include "qtextlib/json.h"
 
 #include <QElapsedTimer>
@@ -141,9 +142,9 @@ public:
         preset->setCountryState(query.value(3).toString());
         preset->setLogoUrl(query.value(4).toString());
         preset->setFavorite(query.value(5).toInt() != 0);
-        preset->setDateAddedText(query.value(6).toString());
+        preset->setDateAdded(m_dates.read(query.value(6).toString()));
         preset->setPlayCount(query.value(7).toInt());
-        preset->setLastPlayedText(query.value(8).toString());
+        preset->setLastPlayed(m_dates.read(query.value(8).toString()));
         preset->setStationName(query.value(9).toString());
         preset->setSettingsFrom(settings(query.value(10).toString()));
         preset->setExternal(query.value(11).toInt() != 0);
@@ -169,6 +170,7 @@ private:
     }
 
     bool m_hasFolder;
+    const StorageDates m_dates;
     QHash<QString, Preset::PresetPtr> m_settings;
 };
 

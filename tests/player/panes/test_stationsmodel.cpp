@@ -352,6 +352,36 @@ private slots:
         }
     }
 
+    // Names are ordered by a key made once per record; the order must be
+    // the one the collator gives pair by pair.
+    void namesSortAsTheCollatorComparesThem_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("letter case") << QStringList{"zeta", "Alpha", "alpha", "Zeta", "ALPHA"};
+        QTest::newRow("accents") << QStringList{"Ecole", "École", "ecole", "Eclair", "Ëcho"};
+        QTest::newRow("digits and spaces") << QStringList{"Radio 10", "Radio 9", "Radio  9", "Radio9", "Radio 1"};
+        QTest::newRow("equal names") << QStringList{"Same", "Other", "Same", "Same"};
+        QTest::newRow("other scripts") << QStringList{"Радио", "Radio", "ラジオ", "Ràdio", ""};
+    }
+    void namesSortAsTheCollatorComparesThem()
+    {
+        QFETCH(QStringList, names);
+        PresetList list;
+        for (const QString& name : names)
+            presetFromSpec(list, "name=" + name);
+        StationsModel model;
+        addModelColumns(model);
+        model.setStations(&list.stations, QFont(), -1, false);
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            model.sort(modelViewColumn(StationsModel::ColumnName), order);
+            for (int i = 1; i < list.stations.size(); ++i) {
+                const int result = StationsModel::compareColumn(StationsModel::ColumnName, list.stations.at(i - 1),
+                                                                list.stations.at(i), false);
+                QVERIFY2(order == Qt::AscendingOrder ? result <= 0 : result >= 0, qPrintable(list.names().join('|')));
+            }
+        }
+    }
+
     void aDisabledSortKeepsTheRows()
     {
         StationsModel model;

@@ -3,7 +3,9 @@
 #include "player/panes/treefavoritesview.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/stationevents.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/panes/recordingwindow.h"
+#include "tests/player/storage/databasetest.h"
 #include "tests/support/testmain.h"
 
 namespace {
@@ -50,6 +52,40 @@ class TestTreeFavoritesFrame : public QObject
 {
     Q_OBJECT
 private slots:
+    // The user's own stations of the database show once each: a store that
+    // read the database brings them, which is not read again; a store
+    // filled otherwise leaves them to the database.
+    void theUsersOwnStationsShowOnce_data()
+    {
+        QTest::addColumn<bool>("storeReadsDatabase");
+        QTest::newRow("the store reads the database") << true;
+        QTest::newRow("the store was filled otherwise") << false;
+    }
+    void theUsersOwnStationsShowOnce()
+    {
+        QFETCH(bool, storeReadsDatabase);
+        DatabaseTest::ProgramFolder folder;
+        Preset own = DatabaseTest::station(QStringLiteral("Own"), {{QStringLiteral("http://127.0.0.1:9/own"), 1}});
+        own.setExternal(true);
+        Preset other =
+            DatabaseTest::station(QStringLiteral("Other"), {{QStringLiteral("http://127.0.0.1:9/other"), 1}});
+        QVERIFY(StationFavoritesDatabase::instance().saveStations({&own, &other}, 1));
+        FavoritesWindow window;
+        if (storeReadsDatabase)
+            window.store.load();
+        else
+            window.store.addStation(other);
+        TreeFavoritesFrame pane;
+        pane.refresh(false);
+        QStringList ids = listedIds(pane.favoritesList());
+        ids.sort();
+        QStringList expected {own.stationId(), other.stationId()};
+        expected.sort();
+        QCOMPARE(ids, expected);
+        for (const Preset::PresetPtr& station : pane.favoritesList()->allFavorites())
+            QVERIFY2(station->isFavorite(), qPrintable(station->stationName()));
+    }
+
     void thePaneFollowsEachFavoriteAddedAndRemoved_data()
     {
         QTest::addColumn<bool>("logoPage");

@@ -75,7 +75,9 @@ private slots:
         Preset old = named("Stored");
         old.setGenre("in memory");
         favorites.addStation(old);
+        QVERIFY(!favorites.holdsDatabase());
         favorites.load();
+        QVERIFY(favorites.holdsDatabase());
         QCOMPARE(favorites.stations().size(), 1);
         QVERIFY(!favorites.findStation(named("Memory").stationId()));
         const PresetPtr loaded = favorites.findStation(stored.stationId());
