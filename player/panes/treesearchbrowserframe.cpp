@@ -2,6 +2,8 @@
 
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treegoogleframe.h"
+#include "player/panes/treelastfmbrowserframe.h"
+#include "player/panes/treeyoutubeframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -56,12 +58,12 @@ void TreeSearchBrowserFrame::addPage(int key, QWidget* page)
         m_pages->addWidget(page);
 }
 
-// The YouTube and Last.fm pages come with their own classes; until then
-// their keys have no page and their buttons do nothing.
 QWidget* TreeSearchBrowserFrame::createPage(int key, bool adminMode)
 {
     switch (key) {
     case GooglePage: return createGooglePage();
+    case YouTubePage: return AppSettings::instance().GetYouTubeSupport() ? createYouTubePage() : nullptr;
+    case LastFMPage: return new TreeLastFMBrowserFrame(this);
     case OnlineDirectoriesPage: return adminMode ? createOnlineDirectoriesPage() : nullptr;
     default: return nullptr;
     }
@@ -71,6 +73,13 @@ QWidget* TreeSearchBrowserFrame::createPage(int key, bool adminMode)
 QWidget* TreeSearchBrowserFrame::createGooglePage()
 {
     return new TreeGoogleFrame(this);
+}
+
+QWidget* TreeSearchBrowserFrame::createYouTubePage()
+{
+    auto* page = new TreeYouTubeFrame(this);
+    page->initPane();
+    return page;
 }
 
 QWidget* TreeSearchBrowserFrame::createOnlineDirectoriesPage()
@@ -179,11 +188,21 @@ TreeGoogleFrame* TreeSearchBrowserFrame::googlePage() const
     return qobject_cast<TreeGoogleFrame*>(page(GooglePage));
 }
 
-// The Last.fm page opens the text's page once it is there.
+TreeYouTubeFrame* TreeSearchBrowserFrame::youTubePage() const
+{
+    return qobject_cast<TreeYouTubeFrame*>(page(YouTubePage));
+}
+
+TreeLastFMBrowserFrame* TreeSearchBrowserFrame::lastFMPage() const
+{
+    return qobject_cast<TreeLastFMBrowserFrame*>(page(LastFMPage));
+}
+
 void TreeSearchBrowserFrame::showLastFMPage(const QString& text)
 {
-    Q_UNUSED(text)
     showPage(LastFMPage);
+    if (TreeLastFMBrowserFrame* lastFM = lastFMPage())
+        lastFM->showTrackPage(text);
 }
 
 QT_EXT::WebBrowser* TreeSearchBrowserFrame::currentBrowser() const
@@ -213,9 +232,15 @@ void TreeSearchBrowserFrame::slot_Google()
     showAndFocus(GooglePage);
 }
 
+// The page fills itself the first time only.
 void TreeSearchBrowserFrame::slot_YouTube()
 {
-    showAndFocus(YouTubePage);
+    TreeYouTubeFrame* youTube = youTubePage();
+    if (!youTube)
+        return;
+    m_pages->setCurrentWidget(youTube);
+    youTube->loadOnce();
+    youTube->setFocus();
 }
 
 void TreeSearchBrowserFrame::slot_LastFM()

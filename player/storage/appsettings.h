@@ -196,6 +196,9 @@ public:
     // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
     // without a trailing "/".
     QString youTubeSiteUrl() const;
+    // The video site's results page of the text, percent-encoded so that
+    // "&" and "#" stay part of the search.
+    QString youTubeResultsUrl(const QString& text) const;
     // The Google page's search service, scheme and host without a trailing
     // "/" ([Services] AllInOneSearch, else the built-in one).
     QString allInOneSearchUrl() const;

@@ -229,6 +229,11 @@ QString AppSettings::youTubeSiteUrl() const
     return withoutTrailingSlash(serviceAddress(kYouTubeKey, kYouTubeSite));
 }
 
+QString AppSettings::youTubeResultsUrl(const QString& text) const
+{
+    return youTubeSiteUrl() + QStringLiteral("/results?search_query=") + QT_EXT::percentEncode(text);
+}
+
 QString AppSettings::allInOneSearchUrl() const
 {
     return withoutTrailingSlash(serviceAddress(kAllInOneSearchKey, kAllInOneSearchUrl));

@@ -1,9 +1,13 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treebrowserview.h"
+#include "player/panes/treegoogle.h"
 #include "player/panes/treegoogleframe.h"
+#include "player/panes/treelastfmbrowserframe.h"
+#include "player/panes/treeyoutubeframe.h"
 #include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -29,6 +33,17 @@ QStringList searchBrowserBarTexts(const TreeSearchBrowserFrame& pane)
         texts << (button ? button->text() : QStringLiteral("?"));
     }
     return texts;
+}
+
+QAbstractButton* searchBrowserButton(const TreeSearchBrowserFrame& pane, const QString& text)
+{
+    const QLayout* layout = pane.topBar()->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        auto* button = qobject_cast<QAbstractButton*>(layout->itemAt(i)->widget());
+        if (button && button->text() == text)
+            return button;
+    }
+    return nullptr;
 }
 
 QStringList searchBrowserMenuTexts(const QMenu* menu)
@@ -80,6 +95,8 @@ private slots:
         m_site.route("/dir", HttpRoute::text("<html><head><title>Station guide</title></head><body>x</body></html>",
                                              "text/html"));
         m_site.route("/other", HttpRoute::text("<html><body>y</body></html>", "text/html"));
+        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/YouTube"),
+                              m_site.url(QString()).toString());
     }
 
     void init()
@@ -89,16 +106,29 @@ private slots:
         m_site.clearRequests();
     }
 
-    void cleanup() { AppSettings::instance().setAccount(QString(), QString()); }
+    void cleanup()
+    {
+        AppSettings::instance().setAccount(QString(), QString());
+        AppSettings::instance().SetYouTubeSupport(true);
+    }
 
-    // Of the search services' pages only Google's is there yet: every
-    // other key is empty, and the Google page stays shown.
+    // The YouTube page is there with YouTube support at the pane's making;
+    // its button stays either way, and fills the page at the first click.
+    void withoutAdministratorTheBarHasTheSiteButtonsOnly_data()
+    {
+        QTest::addColumn<bool>("youTube");
+        QTest::newRow("YouTube support") << true;
+        QTest::newRow("no YouTube support") << false;
+    }
     void withoutAdministratorTheBarHasTheSiteButtonsOnly()
     {
+        QFETCH(bool, youTube);
+        AppSettings::instance().SetYouTubeSupport(youTube);
         TreeSearchBrowserFrame pane;
         QCOMPARE(pane.objectName(), QString("TreeSearchBrowserFrame"));
         QCOMPARE(pane.headerText(), QString("Websites"));
         QCOMPARE(pane.centerWidget(), static_cast<QWidget*>(pane.pages()));
+        QCOMPARE(pane.pages()->currentWidget(), static_cast<QWidget*>(pane.googlePage()));
         QCOMPARE(pane.topWidget(), static_cast<QWidget*>(pane.topBar()));
         QCOMPARE(pane.topBar()->objectName(), QString("TreeSearchBrowserTopFrame"));
         QCOMPARE(pane.topHeight(), 48);
@@ -108,15 +138,27 @@ private slots:
         QVERIFY(!pane.onlineDirectoriesButton());
         QVERIFY(pane.googlePage());
         QCOMPARE(pane.page(TreeSearchBrowserFrame::GooglePage), static_cast<QWidget*>(pane.googlePage()));
-        for (int key = 1; key < TreeSearchBrowserFrame::kPageKeys; ++key)
+        QCOMPARE(bool(qobject_cast<TreeYouTubeFrame*>(pane.page(TreeSearchBrowserFrame::YouTubePage))), youTube);
+        QVERIFY(qobject_cast<TreeLastFMBrowserFrame*>(pane.page(TreeSearchBrowserFrame::LastFMPage)));
+        for (int key = TreeSearchBrowserFrame::OnlineDirectoriesPage; key < TreeSearchBrowserFrame::kPageKeys; ++key)
             QVERIFY(!pane.page(key));
         pane.showPage(TreeSearchBrowserFrame::OnlineDirectoriesPage);
-        pane.slot_YouTube();
         pane.backButton()->click();
         QCOMPARE(pane.pages()->currentWidget(), static_cast<QWidget*>(pane.googlePage()));
         // The Google page makes its view at its first use.
         QVERIFY(!pane.currentBrowser());
-        QCOMPARE(pane.pages()->count(), 1);
+        QCOMPARE(pane.pages()->count(), youTube ? 3 : 2);
+        searchBrowserButton(pane, "YouTube")->click();
+        if (!youTube) {
+            QCOMPARE(pane.pages()->currentWidget(), static_cast<QWidget*>(pane.googlePage()));
+            QVERIFY(m_site.requests().isEmpty());
+            return;
+        }
+        QCOMPARE(pane.pages()->currentWidget(), pane.page(TreeSearchBrowserFrame::YouTubePage));
+        QVERIFY(pane.youTubePage()->isShown());
+        QVERIFY(m_site.waitForRequests(1));
+        QCOMPARE(m_site.requests().first().target, QByteArray("/"));
+        QCOMPARE(pane.currentBrowser(), static_cast<QT_EXT::WebBrowser*>(pane.youTubePage()->view()));
     }
 
     void theAdministratorGetsTheOnlineDirectories()
