@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPair>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -23,16 +24,15 @@ const int kSearchBrowserTopHeight = 48;
 const int kSearchBrowserArrowWidth = 24;
 const QString kSearchBrowserSeparator = QStringLiteral("|");
 
-struct OnlineDirectory
-{
-    const char* name;
-    const char* address;
-};
+const QString kVTunerStartPage = QStringLiteral("/setupapp/guide/asp/BrowseStations/startpage.asp");
 
-const OnlineDirectory kOnlineDirectories[] = {
-    {"MikesRadioWorld", "http://www.mikesradioworld.com/"},
-    {"VTuner", "http://vtuner.com/setupapp/guide/asp/BrowseStations/startpage.asp"},
-};
+// The outside directories of the menu, each with the page it opens.
+QList<QPair<QString, QString>> onlineDirectories()
+{
+    const AppSettings& settings = AppSettings::instance();
+    return {{QStringLiteral("MikesRadioWorld"), settings.mikesRadioWorldUrl() + QLatin1Char('/')},
+            {QStringLiteral("VTuner"), settings.vTunerUrl() + kVTunerStartPage}};
+}
 
 } // namespace
 
@@ -159,8 +159,8 @@ void TreeSearchBrowserFrame::buildOnlineDirectoriesMenu()
     m_directoriesMenu = new QMenu(this);
     connect(m_directoriesMenu, &QMenu::triggered, this,
             qOverload<QAction*>(&TreeSearchBrowserFrame::slot_OnlineDirectories));
-    for (const OnlineDirectory& directory : kOnlineDirectories)
-        m_directoriesMenu->addAction(QLatin1String(directory.name))->setData(QLatin1String(directory.address));
+    for (const auto& directory : onlineDirectories())
+        m_directoriesMenu->addAction(directory.first)->setData(directory.second);
     m_directoriesMenu->addSeparator();
     m_directoriesMenu->addAction(tr("Go") + QStringLiteral("..."));
     m_directoriesMenu->addSeparator();
@@ -269,7 +269,8 @@ void TreeSearchBrowserFrame::slot_OnlineDirectories(QAction* action)
     view->setFocus();
 }
 
-// A typed address is kept for the "Previous" menu, once.
+// A typed address is kept for the "Previous" menu, once: whole entries
+// are compared, so an address that is part of a longer one is kept too.
 QString TreeSearchBrowserFrame::askOnlineDirectory()
 {
     QString address = QInputDialog::getText(this, tr("Go"), tr("URL")).trimmed();
@@ -279,7 +280,7 @@ QString TreeSearchBrowserFrame::askOnlineDirectory()
         address.prepend(QStringLiteral("http://"));
     AppSettings& settings = AppSettings::instance();
     QString stored = settings.GetLastOnlineDirectories();
-    if (!stored.contains(address))
+    if (!stored.split(kSearchBrowserSeparator).contains(address))
         stored += (stored.isEmpty() ? QString() : kSearchBrowserSeparator) + address;
     settings.SetLastOnlineDirectories(stored);
     return address;

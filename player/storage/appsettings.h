@@ -214,6 +214,11 @@ public:
     // The outside podcast directory of the administrator's Featured Stations
     // pane ([Services] PodcastDirectory, else the built-in page).
     QString podcastDirectoryUrl() const;
+    // The outside station directories of the administrator's Websites pane,
+    // scheme and host without a trailing "/" ([Services] MikesRadioWorld
+    // and VTuner, else the built-in ones).
+    QString mikesRadioWorldUrl() const;
+    QString vTunerUrl() const;
     // The world-time page of a country by its two-letter code ([Services]
     // WorldTime, else the built-in service).
     QString worldTimePageUrl(const QString& countryCode) const;

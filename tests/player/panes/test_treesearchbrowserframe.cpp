@@ -14,15 +14,21 @@
 
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWebSettings>
 
 using TestSupport::HttpRoute;
 using TestSupport::ModalBoxHelper;
 
 namespace {
+
+// A page title with markup, shown as it is.
+const QString kGuideTitle = QStringLiteral("Station <b>guide</b>");
+const QString kVTunerPage = QStringLiteral("/setupapp/guide/asp/BrowseStations/startpage.asp");
 
 QStringList searchBrowserBarTexts(const TreeSearchBrowserFrame& pane)
 {
@@ -92,11 +98,12 @@ private slots:
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         TestSupport::TempHome::setProgramFolder(QDir::homePath() + QStringLiteral("/Velmora"));
         QVERIFY(m_site.start());
-        m_site.route("/dir", HttpRoute::text("<html><head><title>Station guide</title></head><body>x</body></html>",
+        m_site.route("/dir", HttpRoute::text("<html><head><title>Station &lt;b&gt;guide&lt;/b&gt;</title></head><body>x</body></html>",
                                              "text/html"));
-        m_site.route("/other", HttpRoute::text("<html><body>y</body></html>", "text/html"));
-        StorageTest::writeIni(StorageTest::sharedFile(), QStringLiteral("Services/YouTube"),
-                              m_site.url(QString()).toString());
+        m_site.route("/other", HttpRoute::text("<html><head><title>Other page</title></head><body>y</body></html>",
+                                               "text/html"));
+        for (const char* service : {"Services/YouTube", "Services/MikesRadioWorld", "Services/VTuner"})
+            StorageTest::writeIni(StorageTest::sharedFile(), QLatin1String(service), m_site.url(QString()).toString());
     }
 
     void init()
@@ -175,8 +182,7 @@ private slots:
         QCOMPARE(pane.onlineDirectoriesButton()->popupMode(), QToolButton::MenuButtonPopup);
         const QMenu* menu = pane.onlineDirectoriesMenu();
         QCOMPARE(searchBrowserMenuTexts(menu), (QStringList{"MikesRadioWorld", "VTuner", "-", "Go...", "-", "Previous"}));
-        QCOMPARE(searchBrowserAction(menu, "VTuner")->data().toString(),
-                 QString("http://vtuner.com/setupapp/guide/asp/BrowseStations/startpage.asp"));
+        QCOMPARE(searchBrowserAction(menu, "VTuner")->data().toString(), m_site.url(kVTunerPage).toString());
         const QMenu* previous = searchBrowserAction(menu, "Previous")->menu();
         QCOMPARE(searchBrowserMenuTexts(previous), (QStringList{"http://a.test", "http://b.test"}));
         QCOMPARE(previous->actions().last()->data().toString(), QString("http://b.test"));
@@ -184,26 +190,99 @@ private slots:
             QVERIFY(!pane.page(key));
     }
 
-    // Without "://" the address gets "http://"; the page's title heads it.
-    void aTypedAddressIsLoadedAndStoredOnce()
+    // The settings name the directories; their pages open in the online
+    // directories page, whose view is made ready for browsing.
+    void theDirectoriesOfTheSettingsOpenTheirPages_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("MikesRadioWorld: the home page") << "MikesRadioWorld" << "/";
+        QTest::newRow("VTuner: the station guide") << "VTuner" << kVTunerPage;
+    }
+    void theDirectoriesOfTheSettingsOpenTheirPages()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
         AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
         TreeSearchBrowserFrame pane;
-        auto* page = qobject_cast<TreeBaseFrame*>(pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
-        const QString typed = m_site.url("/dir").toString().mid(QStringLiteral("http://").size());
+        QCOMPARE(searchBrowserMenuTexts(pane.onlineDirectoriesMenu()),
+                 (QStringList{"MikesRadioWorld", "VTuner", "-", "Go...", "-"}));
+        searchBrowserAction(pane.onlineDirectoriesMenu(), entry)->trigger();
+        QCOMPARE(pane.pages()->currentWidget(), pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
+        auto* view = qobject_cast<TreeBrowserView*>(pane.currentBrowser());
+        QVERIFY(view && view->isBrowsingEnabled());
+        QVERIFY(view->settings()->testAttribute(QWebSettings::JavascriptEnabled));
+        QTRY_COMPARE(requestedTargets(), QStringList{target});
+    }
+
+    // "{site}" stands for the test's server without its scheme. Whole
+    // entries are compared: an address that is part of a stored one is
+    // stored too. A last page (the VTuner guide) marks that all is in.
+    void goLoadsTheTypedAddressAndStoresItOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("without scheme, first") << "" << "{site}/dir" << "/dir" << "http://{site}/dir";
+        QTest::newRow("appended") << "http://{site}/a" << "{site}/other" << "/other"
+                                  << "http://{site}/a|http://{site}/other";
+        QTest::newRow("part of a stored address") << "http://{site}/dir" << "http://{site}" << "/"
+                                                  << "http://{site}/dir|http://{site}";
+        QTest::newRow("stored already") << "http://{site}/dir" << "http://{site}/dir" << "/dir"
+                                        << "http://{site}/dir";
+        QTest::newRow("cancelled") << "http://{site}/dir" << "" << "" << "http://{site}/dir";
+        QTest::newRow("another scheme, as typed") << "" << "a://b" << "" << "a://b";
+    }
+    void goLoadsTheTypedAddressAndStoresItOnce()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, target);
+        QFETCH(QString, storedAfter);
+        const QString site = m_site.url(QString()).toString().mid(QStringLiteral("http://").size());
+        AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
+        AppSettings::instance().SetLastOnlineDirectories(stored.replace("{site}", site));
+        TreeSearchBrowserFrame pane;
         ModalBoxHelper boxes;
-        answerGoPrompt(boxes, typed);
-        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
-        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
-        QTRY_COMPARE(page->headerText(), QString("Station guide"));
-        QCOMPARE(m_site.requests().size(), 1);
-        // Part of what is stored already: the list stays as it is.
-        answerGoPrompt(boxes, "http://" + typed.left(typed.size() - 2));
-        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
-        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
-        answerGoPrompt(boxes, QString());
-        pane.onlineDirectoriesMenu()->actions().at(3)->trigger();
-        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), "http://" + typed);
+        answerGoPrompt(boxes, typed.replace("{site}", site));
+        searchBrowserAction(pane.onlineDirectoriesMenu(), "Go...")->trigger();
+        QCOMPARE(pane.pages()->currentWidget(), pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
+        QCOMPARE(AppSettings::instance().GetLastOnlineDirectories(), storedAfter.replace("{site}", site));
+        QStringList targets = target.isEmpty() ? QStringList() : QStringList{target};
+        // A load that follows ends the one before, which may not have asked yet.
+        QTRY_COMPARE(requestedTargets().size(), targets.size());
+        searchBrowserAction(pane.onlineDirectoriesMenu(), "VTuner")->trigger();
+        targets << kVTunerPage;
+        QTRY_COMPARE(requestedTargets().size(), targets.size());
+        QCOMPARE(requestedTargets(), targets);
+    }
+
+    // The page's title heads the page; Back and Forward step its view's
+    // history.
+    void backAndForwardStepTheShownPagesHistory()
+    {
+        AppSettings::instance().setAccount(QString(), QStringLiteral("quelmar"));
+        AppSettings::instance().SetLastOnlineDirectories(m_site.url("/dir").toString() + "|"
+                                                         + m_site.url("/other").toString());
+        TreeSearchBrowserFrame pane;
+        auto* page = qobject_cast<TreeBaseFrame*>(pane.page(TreeSearchBrowserFrame::OnlineDirectoriesPage));
+        const QList<QAction*> previous = searchBrowserAction(pane.onlineDirectoriesMenu(), "Previous")->menu()->actions();
+        previous.first()->trigger();
+        QTRY_COMPARE(page->headerText(), kGuideTitle);
+        const QLabel* title = nullptr;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            title = label->text() == kGuideTitle ? label : title;
+        QVERIFY(title);
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        previous.last()->trigger();
+        QTRY_COMPARE(page->headerText(), QString("Other page"));
+        pane.backButton()->click();
+        QTRY_COMPARE(pane.currentBrowser()->url(), m_site.url("/dir"));
+        QTRY_COMPARE(page->headerText(), kGuideTitle);
+        pane.forwardButton()->click();
+        QTRY_COMPARE(pane.currentBrowser()->url(), m_site.url("/other"));
+        QTRY_COMPARE(page->headerText(), QString("Other page"));
     }
 
     void aStoredAddressLoadsWithoutAskingAndTheSecondIsAppended()
@@ -224,16 +303,32 @@ private slots:
         QTRY_COMPARE(m_site.requests().size(), 2);
     }
 
+    // The window shows the pane, then its page of the key; a key without
+    // a page leaves the page shown.
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
         window.tabsFrame->openPanes();
-        QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::WebsitesPane);
-        QVERIFY(qobject_cast<TreeSearchBrowserFrame*>(pane));
+        auto* pane = qobject_cast<TreeSearchBrowserFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::WebsitesPane));
+        QVERIFY(pane);
         QCOMPARE(window.websitesPane(), pane);
+        for (int key : {int(TreeSearchBrowserFrame::LastFMPage), 5}) {
+            window.showPane(TreeTabsFrame::KeyboardPane, false);
+            window.showWebsitesPage(key);
+            QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::WebsitesPane));
+            QCOMPARE(pane->pages()->currentWidget(), pane->page(TreeSearchBrowserFrame::LastFMPage));
+        }
     }
 
 private:
+    QStringList requestedTargets() const
+    {
+        QStringList targets;
+        for (const TestSupport::HttpRequest& request : m_site.requests())
+            targets << QString::fromLatin1(request.target);
+        return targets;
+    }
+
     TestSupport::LocalHttpServer m_site;
 };
 
