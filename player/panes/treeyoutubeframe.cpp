@@ -8,7 +8,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QUrl>
-#include <QWebSettings>
 
 TreeYouTubeFrame::TreeYouTubeFrame(QWidget* parent)
     : TreeRefreshBrowserFrame(parent, 0, BarAtTop, QString())
@@ -17,13 +16,13 @@ TreeYouTubeFrame::TreeYouTubeFrame(QWidget* parent)
     setHeaderText(tr("YouTube"));
 }
 
-// The base's own switch: the view's override would load the Google
-// search page, which this page never shows.
+// The view switches plug-ins off itself. The base's own switch of the
+// status messages: the view's override would load the Google search page,
+// which this page never shows.
 TreeGoogle* TreeYouTubeFrame::view()
 {
     if (!m_view) {
         m_view = new TreeGoogle(this, true);
-        m_view->settings()->setAttribute(QWebSettings::PluginsEnabled, false);
         m_view->QT_EXT::WebBrowser::enableStatusMessages();
         setCenterWidget(m_view);
     }
