@@ -107,7 +107,9 @@ public:
         Q_UNUSED(track)
         Q_UNUSED(flag)
     }
-    // In the video player when useCompanion is set and Ctrl is not held.
+    // On the Websites pane's YouTube page, or in the desktop browser
+    // without one; in the video player when useCompanion is set and Ctrl
+    // is held.
     virtual void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
     {
         Q_UNUSED(track)
