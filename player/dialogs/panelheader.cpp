@@ -16,6 +16,8 @@ PanelHeader::PanelHeader(QWidget* parent)
     : QFrame(parent)
     , m_title(new QLabel(this))
 {
+    // Titles come from pages and songs: shown as they are, never as markup.
+    m_title->setTextFormat(Qt::PlainText);
     setStyleSheet(QString(kStyleTemplate).replace(QLatin1String("{GRADIENT}"), headerGradient()));
 }
 

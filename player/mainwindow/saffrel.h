@@ -111,6 +111,7 @@ class TreeLibrary;
 class TreeStationItem;
 class TreeStations;
 class TreeTabsFrame;
+class TreeYouTubeFrame;
 class TrayMenu;
 class UploadFile;
 class Video;
@@ -1815,10 +1816,13 @@ public:
     // The track, else the current song.
     void searchGoogleForTrack(const BASS::TrackInfo* track, bool startNow) override;
     QString currentSongText() const override;
+    // In the video player with useCompanion, else on the Websites pane's
+    // YouTube page, else in the desktop browser.
     void searchYouTube(const QString& text, bool useCompanion);
-    // The track, else the current song; Ctrl held leaves the video player out.
+    // The track, else the current song; the video player only with Ctrl held.
     void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion) override;
     void showLastFMPage(const QString& text) override;
+    void showWebsitesPage(int key) override;
     // The track's "artist - title", else the current song's; empty
     // without either.
     QString songTextOf(const BASS::TrackInfo* track) const;
@@ -1970,6 +1974,10 @@ private:
     TreeArtistTracksFrame* musicPaneFor(const QString& artist);
     // The Websites pane made current; null when it is not open.
     TreeSearchBrowserFrame* showWebsitesPane();
+    // Null without the Websites pane or its YouTube page.
+    TreeYouTubeFrame* youTubePage() const;
+    // A video player not linked yet is started first.
+    void searchInVideoPlayer(const QString& text);
     void connectSleepTimer();
     void connectTrackNavigation();
     // Marks the Playlist pane's next entry and asks for it to be played;

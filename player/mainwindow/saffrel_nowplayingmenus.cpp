@@ -100,7 +100,6 @@ void Saffrel::addNowPlayingSongItems(QMenu& menu, AppStream* stream)
         menu.addSeparator();
 }
 
-// "Last.fm track" waits for the Websites pane's Last.fm page, its target.
 void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
 {
     AppStream* stream = currentStream();
@@ -112,7 +111,7 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     menu.addAction(addToPlaylistAction);
     menu.addSeparator();
     setArtistStationText(stream);
-    menu.addAction(artistStationAction);
+    menu.addActions({lastFMTrackAction, artistStationAction});
     menu.addSeparator();
     menu.addActions({googleAction, youTubeAction});
     if (hasSong)
@@ -171,7 +170,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
         if (hasLastFMLogin && isStreamPlaying(stream) && !lblTrack->text().isEmpty()) {
             menu.addSeparator();
             setArtistStationText(stream);
-            menu.addAction(artistStationAction);
+            menu.addActions({lastFMTrackAction, artistStationAction});
             menu.addSeparator();
         }
         if (!m_lastTrackName.isEmpty()) {
@@ -192,6 +191,7 @@ void Saffrel::connectSongMenuCommands()
         {artistStationAction,
          [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistStation + song.GetArtist(), nullptr); }},
         {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
+        {lastFMTrackAction, [this](const BASS::Song& song) { showLastFMPage(songText(song)); }},
         {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
         {googleAction,
          [this](const BASS::Song&) {

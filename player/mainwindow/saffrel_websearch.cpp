@@ -9,6 +9,7 @@
 #include "bassqt/trackinfo.h"
 #include "player/panes/treegoogleframe.h"
 #include "player/panes/treesearchbrowserframe.h"
+#include "player/panes/treeyoutubeframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/json.h"
@@ -27,11 +28,6 @@ const int kPlayVideoQueueMs = 100;
 QString searchEncoded(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-QString youTubeResultsUrl(const QString& text)
-{
-    return AppSettings::instance().youTubeSiteUrl() + QStringLiteral("/results?search_query=") + searchEncoded(text);
 }
 
 QString tuneInSearchUrl(const QString& stationName)
@@ -80,15 +76,32 @@ bool Saffrel::playVideo(const QString& id, int mode)
     return true;
 }
 
-// There is no YouTube page in the window yet: the video player searches,
-// or, left out, the desktop browser shows the results page. A video player
-// not linked yet is started first; the search waits for it.
+// The video player when asked, else the Websites pane's YouTube page, or
+// without one the desktop browser.
 void Saffrel::searchYouTube(const QString& text, bool useCompanion)
 {
-    if (!useCompanion) {
-        QT_EXT::openUrl(youTubeResultsUrl(text));
+    if (useCompanion) {
+        searchInVideoPlayer(text);
         return;
     }
+    TreeYouTubeFrame* page = youTubePage();
+    if (!page) {
+        QT_EXT::openUrl(AppSettings::instance().youTubeResultsUrl(text));
+        return;
+    }
+    showWebsitesPage(TreeSearchBrowserFrame::YouTubePage);
+    page->search(text, true);
+}
+
+TreeYouTubeFrame* Saffrel::youTubePage() const
+{
+    auto* pane = qobject_cast<TreeSearchBrowserFrame*>(websitesPane());
+    return pane ? pane->youTubePage() : nullptr;
+}
+
+// The search waits for a video player being started.
+void Saffrel::searchInVideoPlayer(const QString& text)
+{
     if (!m_playerServer)
         sendPlayerCommand(kPlayVideoCommand, QString(), true);
     QVariantMap search;
@@ -106,7 +119,13 @@ void Saffrel::searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompan
 {
     const QString text = songTextOf(track);
     if (!text.isEmpty())
-        searchYouTube(text, useCompanion && !isControlHeld());
+        searchYouTube(text, useCompanion && isControlHeld());
+}
+
+void Saffrel::showWebsitesPage(int key)
+{
+    if (TreeSearchBrowserFrame* pane = showWebsitesPane())
+        pane->showPage(key);
 }
 
 void Saffrel::showLastFMPage(const QString& text)

@@ -109,7 +109,9 @@ public:
         Q_UNUSED(track)
         Q_UNUSED(flag)
     }
-    // In the video player when useCompanion is set and Ctrl is not held.
+    // On the Websites pane's YouTube page, or in the desktop browser
+    // without one; in the video player when useCompanion is set and Ctrl
+    // is held.
     virtual void searchYouTubeForTrack(const BASS::TrackInfo* track, bool useCompanion)
     {
         Q_UNUSED(track)
@@ -117,6 +119,9 @@ public:
     }
     // The Last.fm page of "artist - title" in the Websites pane.
     virtual void showLastFMPage(const QString& text) { Q_UNUSED(text) }
+    // The Websites pane current, showing its page of the key (a key
+    // without a page leaves the shown one); nothing without the pane.
+    virtual void showWebsitesPage(int key) { Q_UNUSED(key) }
     // Bookmarks a copy of the song, once.
     virtual void slot_addToWishList(const BASS::TrackInfo* track) { Q_UNUSED(track) }
     // Sends the video's id to the player of the mode (VideoOpenMode);

@@ -2,6 +2,8 @@
 
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treegoogleframe.h"
+#include "player/panes/treelastfmbrowserframe.h"
+#include "player/panes/treeyoutubeframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -10,6 +12,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPair>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -21,16 +24,15 @@ const int kSearchBrowserTopHeight = 48;
 const int kSearchBrowserArrowWidth = 24;
 const QString kSearchBrowserSeparator = QStringLiteral("|");
 
-struct OnlineDirectory
-{
-    const char* name;
-    const char* address;
-};
+const QString kVTunerStartPage = QStringLiteral("/setupapp/guide/asp/BrowseStations/startpage.asp");
 
-const OnlineDirectory kOnlineDirectories[] = {
-    {"MikesRadioWorld", "http://www.mikesradioworld.com/"},
-    {"VTuner", "http://vtuner.com/setupapp/guide/asp/BrowseStations/startpage.asp"},
-};
+// The outside directories of the menu, each with the page it opens.
+QList<QPair<QString, QString>> onlineDirectories()
+{
+    const AppSettings& settings = AppSettings::instance();
+    return {{QStringLiteral("MikesRadioWorld"), settings.mikesRadioWorldUrl() + QLatin1Char('/')},
+            {QStringLiteral("VTuner"), settings.vTunerUrl() + kVTunerStartPage}};
+}
 
 } // namespace
 
@@ -56,12 +58,12 @@ void TreeSearchBrowserFrame::addPage(int key, QWidget* page)
         m_pages->addWidget(page);
 }
 
-// The YouTube and Last.fm pages come with their own classes; until then
-// their keys have no page and their buttons do nothing.
 QWidget* TreeSearchBrowserFrame::createPage(int key, bool adminMode)
 {
     switch (key) {
     case GooglePage: return createGooglePage();
+    case YouTubePage: return AppSettings::instance().GetYouTubeSupport() ? createYouTubePage() : nullptr;
+    case LastFMPage: return new TreeLastFMBrowserFrame(this);
     case OnlineDirectoriesPage: return adminMode ? createOnlineDirectoriesPage() : nullptr;
     default: return nullptr;
     }
@@ -71,6 +73,13 @@ QWidget* TreeSearchBrowserFrame::createPage(int key, bool adminMode)
 QWidget* TreeSearchBrowserFrame::createGooglePage()
 {
     return new TreeGoogleFrame(this);
+}
+
+QWidget* TreeSearchBrowserFrame::createYouTubePage()
+{
+    auto* page = new TreeYouTubeFrame(this);
+    page->initPane();
+    return page;
 }
 
 QWidget* TreeSearchBrowserFrame::createOnlineDirectoriesPage()
@@ -150,8 +159,8 @@ void TreeSearchBrowserFrame::buildOnlineDirectoriesMenu()
     m_directoriesMenu = new QMenu(this);
     connect(m_directoriesMenu, &QMenu::triggered, this,
             qOverload<QAction*>(&TreeSearchBrowserFrame::slot_OnlineDirectories));
-    for (const OnlineDirectory& directory : kOnlineDirectories)
-        m_directoriesMenu->addAction(QLatin1String(directory.name))->setData(QLatin1String(directory.address));
+    for (const auto& directory : onlineDirectories())
+        m_directoriesMenu->addAction(directory.first)->setData(directory.second);
     m_directoriesMenu->addSeparator();
     m_directoriesMenu->addAction(tr("Go") + QStringLiteral("..."));
     m_directoriesMenu->addSeparator();
@@ -179,11 +188,21 @@ TreeGoogleFrame* TreeSearchBrowserFrame::googlePage() const
     return qobject_cast<TreeGoogleFrame*>(page(GooglePage));
 }
 
-// The Last.fm page opens the text's page once it is there.
+TreeYouTubeFrame* TreeSearchBrowserFrame::youTubePage() const
+{
+    return qobject_cast<TreeYouTubeFrame*>(page(YouTubePage));
+}
+
+TreeLastFMBrowserFrame* TreeSearchBrowserFrame::lastFMPage() const
+{
+    return qobject_cast<TreeLastFMBrowserFrame*>(page(LastFMPage));
+}
+
 void TreeSearchBrowserFrame::showLastFMPage(const QString& text)
 {
-    Q_UNUSED(text)
     showPage(LastFMPage);
+    if (TreeLastFMBrowserFrame* lastFM = lastFMPage())
+        lastFM->showTrackPage(text);
 }
 
 QT_EXT::WebBrowser* TreeSearchBrowserFrame::currentBrowser() const
@@ -213,9 +232,15 @@ void TreeSearchBrowserFrame::slot_Google()
     showAndFocus(GooglePage);
 }
 
+// The page fills itself the first time only.
 void TreeSearchBrowserFrame::slot_YouTube()
 {
-    showAndFocus(YouTubePage);
+    TreeYouTubeFrame* youTube = youTubePage();
+    if (!youTube)
+        return;
+    m_pages->setCurrentWidget(youTube);
+    youTube->loadOnce();
+    youTube->setFocus();
 }
 
 void TreeSearchBrowserFrame::slot_LastFM()
@@ -244,7 +269,8 @@ void TreeSearchBrowserFrame::slot_OnlineDirectories(QAction* action)
     view->setFocus();
 }
 
-// A typed address is kept for the "Previous" menu, once.
+// A typed address is kept for the "Previous" menu, once: whole entries
+// are compared, so an address that is part of a longer one is kept too.
 QString TreeSearchBrowserFrame::askOnlineDirectory()
 {
     QString address = QInputDialog::getText(this, tr("Go"), tr("URL")).trimmed();
@@ -254,7 +280,7 @@ QString TreeSearchBrowserFrame::askOnlineDirectory()
         address.prepend(QStringLiteral("http://"));
     AppSettings& settings = AppSettings::instance();
     QString stored = settings.GetLastOnlineDirectories();
-    if (!stored.contains(address))
+    if (!stored.split(kSearchBrowserSeparator).contains(address))
         stored += (stored.isEmpty() ? QString() : kSearchBrowserSeparator) + address;
     settings.SetLastOnlineDirectories(stored);
     return address;

@@ -12,6 +12,8 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class TreeGoogleFrame;
+class TreeLastFMBrowserFrame;
+class TreeYouTubeFrame;
 namespace QT_EXT {
 class WebBrowser;
 }
@@ -41,6 +43,11 @@ public:
     // Null for a key without a page.
     QWidget* page(int key) const;
     TreeGoogleFrame* googlePage() const;
+    // Null while YouTube support was off when the pane was made.
+    TreeYouTubeFrame* youTubePage() const;
+    TreeLastFMBrowserFrame* lastFMPage() const;
+    // The Last.fm page shown, opening the page of "artist - title" or of
+    // an artist.
     void showLastFMPage(const QString& text);
     // The shown page itself when it is a web view, else its center widget
     // when it is a pane frame; null otherwise.
@@ -68,6 +75,7 @@ private:
     void addPage(int key, QWidget* page);
     QWidget* createPage(int key, bool adminMode);
     QWidget* createGooglePage();
+    QWidget* createYouTubePage();
     QWidget* createOnlineDirectoriesPage();
     void createTopBar(bool adminMode);
     void appendToBar(QWidget* widget);

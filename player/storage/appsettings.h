@@ -196,6 +196,9 @@ public:
     // ([Services] YouTube, VideoFeed and TuneIn, else the built-in ones),
     // without a trailing "/".
     QString youTubeSiteUrl() const;
+    // The video site's results page of the text, percent-encoded so that
+    // "&" and "#" stay part of the search.
+    QString youTubeResultsUrl(const QString& text) const;
     // The Google page's search service, scheme and host without a trailing
     // "/" ([Services] AllInOneSearch, else the built-in one).
     QString allInOneSearchUrl() const;
@@ -211,6 +214,11 @@ public:
     // The outside podcast directory of the administrator's Featured Stations
     // pane ([Services] PodcastDirectory, else the built-in page).
     QString podcastDirectoryUrl() const;
+    // The outside station directories of the administrator's Websites pane,
+    // scheme and host without a trailing "/" ([Services] MikesRadioWorld
+    // and VTuner, else the built-in ones).
+    QString mikesRadioWorldUrl() const;
+    QString vTunerUrl() const;
     // The world-time page of a country by its two-letter code ([Services]
     // WorldTime, else the built-in service).
     QString worldTimePageUrl(const QString& countryCode) const;

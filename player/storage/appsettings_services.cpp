@@ -78,6 +78,8 @@ const QString kVideoDownloadKey = QStringLiteral("Services/VideoDownload");
 const QString kVideoDownloadPath = QStringLiteral("/get_video?asv=&fmt=18&video_id={ID}&t={SIG}");
 const QString kTuneInKey = QStringLiteral("Services/TuneIn");
 const QString kPodcastDirectoryKey = QStringLiteral("Services/PodcastDirectory");
+const QString kMikesRadioWorldKey = QStringLiteral("Services/MikesRadioWorld");
+const QString kVTunerKey = QStringLiteral("Services/VTuner");
 const QString kRadioTimeKey = QStringLiteral("Services/RadioTime");
 const QString kWorldTimeKey = QStringLiteral("Services/WorldTime");
 const QString kWebPlayerPageKey = QStringLiteral("Services/WebPlayerPage");
@@ -229,6 +231,11 @@ QString AppSettings::youTubeSiteUrl() const
     return withoutTrailingSlash(serviceAddress(kYouTubeKey, kYouTubeSite));
 }
 
+QString AppSettings::youTubeResultsUrl(const QString& text) const
+{
+    return youTubeSiteUrl() + QStringLiteral("/results?search_query=") + QT_EXT::percentEncode(text);
+}
+
 QString AppSettings::allInOneSearchUrl() const
 {
     return withoutTrailingSlash(serviceAddress(kAllInOneSearchKey, kAllInOneSearchUrl));
@@ -262,6 +269,16 @@ QString AppSettings::tuneInSiteUrl() const
 QString AppSettings::podcastDirectoryUrl() const
 {
     return serviceAddress(kPodcastDirectoryKey, kPodcastDirectoryUrl);
+}
+
+QString AppSettings::mikesRadioWorldUrl() const
+{
+    return withoutTrailingSlash(serviceAddress(kMikesRadioWorldKey, kMikesRadioWorldUrl));
+}
+
+QString AppSettings::vTunerUrl() const
+{
+    return withoutTrailingSlash(serviceAddress(kVTunerKey, kVTunerUrl));
 }
 
 QString AppSettings::worldTimePageUrl(const QString& countryCode) const

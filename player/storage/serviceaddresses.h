@@ -165,6 +165,12 @@ inline const QString kTuneInSiteUrl = QStringLiteral("http://radiotime.com");
 // The podcast series page the administrator's Featured Stations pane
 // opens in the companion browser; [Services] PodcastDirectory replaces it.
 inline const QString kPodcastDirectoryUrl = QStringLiteral("http://www.bbc.co.uk/podcasts");
+// The two outside station directories the administrator's Websites pane
+// opens, scheme and host; [Services] MikesRadioWorld and VTuner replace
+// them. The pane opens the first's home page and the second's station
+// guide below it.
+inline const QString kMikesRadioWorldUrl = QStringLiteral("http://www.mikesradioworld.com");
+inline const QString kVTunerUrl = QStringLiteral("http://vtuner.com");
 // The world-time service whose page per country shows its local time, the
 // page path appended with the country's two-letter code; [Services]
 // WorldTime replaces the address.

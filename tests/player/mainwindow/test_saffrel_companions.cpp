@@ -4,6 +4,7 @@
 #include "player/storage/appsettings.h"
 #include "qtextlib/ipcsocket.h"
 #include "tests/player/mainwindow/companionprograms.h"
+#include "tests/player/mainwindow/webpagetesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/guistallprobe.h"
@@ -101,7 +102,10 @@ private slots:
         QVERIFY(window.sendPlayerCommand(11, QStringLiteral("Remove from bookmarks"), false));
         BASS::TrackInfo track;
         track.SetArtistTitle(QStringLiteral("A - B"), false);
+        // Ctrl sends the search to the video player, not the Websites pane.
+        WebPageTesting::holdControl(window, true);
         window.searchYouTubeForTrack(&track, true);
+        WebPageTesting::holdControl(window, false);
         QCOMPARE(waitForLines(log, 4),
                  QStringList({"started", "3|ID", "11|Remove from bookmarks",
                               "20|{\"Command\":\"Search\",\"Title\":\"A - B\"}"}));

@@ -7,6 +7,7 @@
 #include "player/storage/video.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/webpagetesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
@@ -25,6 +26,7 @@
 #include <QWebFrame>
 
 using namespace WindowTesting;
+using namespace WebPageTesting;
 using TestSupport::HttpRequest;
 using TestSupport::HttpRoute;
 using TestSupport::PopupMenuHelper;
@@ -67,36 +69,12 @@ bool loadPage(TreeGoogleFrame& frame)
     return TestSupport::waitFor([&frame] { return frame.view()->isPageLoaded(); }, 10000);
 }
 
-// The frame on screen, so that a link can be clicked where it is drawn.
-void show(TreeGoogleFrame& frame)
-{
-    frame.resize(900, 600);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-}
-
-// The page is laid out first: an element just written has no place yet.
-void clickElement(TreeGoogleFrame& frame, const QString& selector)
-{
-    pageFrame(frame)->evaluateJavaScript(QStringLiteral("document.body.offsetHeight;"));
-    const QWebElement element = pageFrame(frame)->findFirstElement(selector);
-    QVERIFY(!element.isNull());
-    QTest::mouseClick(frame.view(), Qt::LeftButton, Qt::NoModifier, element.geometry().center());
-}
 
 // A link in the page's video area, as a result list may write it.
 void putVideoLink(TreeGoogleFrame& frame, const QString& address)
 {
     QWebElement area = pageFrame(frame)->findFirstElement(QStringLiteral("#id_videos"));
     area.setInnerXml(QStringLiteral("<a id=\"video\" href=\"%1\">video</a>").arg(address.toHtmlEscaped()));
-}
-
-void holdControl(Saffrel& window, bool held)
-{
-    if (held)
-        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
-    else
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
 }
 
 } // namespace
@@ -285,10 +263,10 @@ private slots:
         m_service.route(kSearchPath + "web", searchAnswer({{"Page", "http://127.0.0.1:9/page"}}));
         TestSupport::UrlCatcher browser({QStringLiteral("http")});
         TreeGoogleFrame frame(nullptr);
-        show(frame);
+        showOnScreen(frame);
         frame.search(QStringLiteral("A - B"), true);
         QTRY_COMPARE_WITH_TIMEOUT(elementTexts(frame, "#id_web a"), QStringList{"Page"}, 10000);
-        clickElement(frame, QStringLiteral("#id_web a"));
+        clickElement(frame.view(), QStringLiteral("#id_web a"));
         QTRY_COMPARE(browser.opened, QList<QUrl>{QUrl("http://127.0.0.1:9/page")});
         QCOMPARE(frame.view()->url(), QUrl(kSearchPage));
         QCOMPARE(elementTexts(frame, "#id_web a"), QStringList{"Page"});
@@ -299,11 +277,11 @@ private slots:
         m_service.route(kSearchPath + "video",
                         searchAnswer({{"Clip", m_site + QStringLiteral("/watch?v=abc&x=1")}}));
         TreeGoogleFrame frame(nullptr);
-        show(frame);
+        showOnScreen(frame);
         frame.search(QStringLiteral("A - B"), true);
         QTRY_COMPARE_WITH_TIMEOUT(elementTexts(frame, "#id_videos a"), QStringList{"Clip"}, 10000);
         PopupMenuHelper menu;
-        QVERIFY(menu.run([&] { clickElement(frame, QStringLiteral("#id_videos a")); }));
+        QVERIFY(menu.run([&] { clickElement(frame.view(), QStringLiteral("#id_videos a")); }));
         QStringList entries;
         for (const PopupMenuHelper::Entry& entry : menu.entries())
             entries << (entry.separator ? QStringLiteral("-") : entry.text);
@@ -340,11 +318,11 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         AppDatabase::instance().clearWishLists();
         TreeGoogleFrame frame(nullptr);
-        show(frame);
+        showOnScreen(frame);
         QVERIFY(loadPage(frame));
         putVideoLink(frame, address);
         PopupMenuHelper menu;
-        QVERIFY(menu.run([&] { clickElement(frame, QStringLiteral("#video")); }, choice));
+        QVERIFY(menu.run([&] { clickElement(frame.view(), QStringLiteral("#video")); }, choice));
         QCOMPARE(frame.view()->url(), QUrl(kSearchPage));
         if (effect == QLatin1String("browser"))
             QTRY_COMPARE(browser.opened, QList<QUrl>{QUrl(address)});

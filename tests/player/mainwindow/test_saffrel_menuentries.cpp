@@ -122,7 +122,8 @@ private slots:
         QT_EXT::GoogleImages::setHost(m_services.url().authority());
         // The shared file of the data folder the program folder above chose.
         const QString shared = settings.dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
-        for (const char* key : {"Services/LyricsWiki", "Services/LyricsSearch", "Services/AllInOneSearch"})
+        for (const char* key :
+             {"Services/LyricsWiki", "Services/LyricsSearch", "Services/AllInOneSearch", "Services/YouTube"})
             StorageTest::writeIni(shared, QLatin1String(key), base);
         settings.SetCoverArtProvider(BASS::CoverArt::SOURCE_LASTFM);
         settings.SetLastFMLogin(QStringLiteral("listener"), QStringLiteral("secret"));
@@ -188,8 +189,10 @@ private slots:
         QTest::newRow("web search") << QStringList{"Google"}
                                     << QStringList{"pane: 12", "request: /ajax/services/search/web?v=1.0&rsz=small"
                                                                "&q=Nina - Sinnerman"};
-        QTest::newRow("video player search")
-            << QStringList{"YouTube"} << QStringList{"corvane: 20|{\"Command\":\"Search\",\"Title\":\"Nina - Sinnerman\"}"};
+        QTest::newRow("video search") << QStringList{"YouTube"}
+                                      << QStringList{"pane: 12", "request: /results?search_query=Nina - Sinnerman"};
+        QTest::newRow("Last.fm track page") << QStringList{"Last.fm track"}
+                                            << QStringList{"pane: 12", "request: /music/Nina/_/Sinnerman"};
         QTest::newRow("artist page") << QStringList{"Artist Information"}
                                      << QStringList{"browser: /music/Nina/+wiki"};
         QTest::newRow("copy track") << QStringList{"Copy track name"} << QStringList{"clipboard: Nina - Sinnerman"};

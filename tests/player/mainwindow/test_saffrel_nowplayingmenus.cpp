@@ -106,6 +106,7 @@ private slots:
                                                 "Artist 3 - Rock  Roll 3", "Artist 4 - Rock  Roll 4",
                                                 "Artist 5 - Rock  Roll 5", "Add to playlist"}));
         QVERIFY(texts.contains(QStringLiteral("YouTube")));
+        QCOMPARE(texts.indexOf(QStringLiteral("Last.fm track")), 6);
     }
 
     void aChosenSongIsOneTheStationStillHolds()
@@ -198,8 +199,9 @@ private slots:
         const QStringList texts = menu.texts();
         QCOMPARE(texts.value(0), QStringLiteral("Artist tracks"));
         QCOMPARE(texts.contains(QStringLiteral("Nina - Station")), login);
-        // Shown again once the Websites pane has its Last.fm page.
-        QVERIFY(!texts.contains(QStringLiteral("Last.fm track")));
+        QCOMPARE(texts.contains(QStringLiteral("Last.fm track")), login);
+        if (login)
+            QCOMPARE(texts.indexOf(QStringLiteral("Last.fm track")) + 1, texts.indexOf(QStringLiteral("Nina - Station")));
         streams.first()->stopStream(false);
     }
 

@@ -2,6 +2,7 @@
 #include "platform/win/copydatasink.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/companionprograms.h"
+#include "tests/player/mainwindow/webpagetesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/testmain.h"
@@ -11,20 +12,13 @@
 
 using namespace WindowTesting;
 using namespace CompanionPrograms;
+using namespace WebPageTesting;
 using TestSupport::CompanionServer;
 using TestSupport::UrlCatcher;
 
 namespace {
 
 const QString kSite = QStringLiteral("http://127.0.0.1:9");
-
-void holdControl(Saffrel& window, bool held)
-{
-    if (held)
-        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
-    else
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
-}
 
 QStringList urlTexts(const UrlCatcher& catcher)
 {
@@ -102,22 +96,24 @@ private slots:
         QCOMPARE(urlTexts(catcher), QStringList({kSite + QStringLiteral("/watch?v=a%26b%23c")}));
     }
 
-    // Without a YouTube page in the window the video player searches; not
-    // linked yet it is started first. Ctrl leaves it out for the browser.
+    // With Ctrl held the video player searches; not linked yet it is
+    // started first. Without Ctrl, and without the Websites pane's YouTube
+    // page, the desktop browser shows the results.
     void aYouTubeSearchGoesToTheVideoPlayerOrTheBrowser_data()
     {
         QTest::addColumn<bool>("linked");
         QTest::addColumn<bool>("control");
         QTest::addColumn<QStringList>("videoPlayer");
         QTest::addColumn<QStringList>("browser");
-        QTest::newRow("linked") << true << false
-                                << QStringList({"3|x", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
-                                << QStringList();
-        QTest::newRow("not linked: started, then searched")
-            << false << false << QStringList({"3|", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
+        QTest::newRow("Ctrl, linked") << true << true
+                                      << QStringList({"3|x", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
+                                      << QStringList();
+        QTest::newRow("Ctrl, not linked: started, then searched")
+            << false << true << QStringList({"3|", "20|{\"Command\":\"Search\",\"Title\":\"A & B - C#\"}"})
             << QStringList();
-        QTest::newRow("control") << true << true << QStringList({"3|x"})
-                                 << QStringList({kSite + QStringLiteral("/results?search_query=A%20%26%20B%20-%20C%23")});
+        QTest::newRow("no Ctrl, no YouTube page")
+            << true << false << QStringList({"3|x"})
+            << QStringList({kSite + QStringLiteral("/results?search_query=A%20%26%20B%20-%20C%23")});
     }
 
     void aYouTubeSearchGoesToTheVideoPlayerOrTheBrowser()

@@ -50,9 +50,11 @@ inline void useInstalledProgram()
 
 // A registered window whose start-up ran while no directory answered (so
 // no sign-in is asked for), which then asks the directory at the address.
-inline Saffrel* startOfflineWindow(const QString& directoryUrl)
+// A test's own kind of window is a Saffrel made without arguments.
+template <class Window = Saffrel>
+Window* startOfflineWindow(const QString& directoryUrl)
 {
-    auto* window = new Saffrel;
+    auto* window = new Window;
     setMainWindow(window);
     window->slot_selectFavs();
     if (!TestSupport::waitFor([window] { return window->isOffline(); }, 10000))
