@@ -36,9 +36,10 @@ const QString kUserQuestion = QStringLiteral("QInputDialog: Username | LastFM");
 class SongsWindow : public Saffrel
 {
 public:
-    void playSong(const QString& text, bool chooseFile) override
+    bool playSong(const QString& text, bool chooseFile) override
     {
         playedSongs << QStringLiteral("%1 %2").arg(text).arg(int(chooseFile));
+        return true;
     }
     QStringList playedSongs;
 };
