@@ -295,6 +295,8 @@ public:
     const QList<int>& hotkeyIds() const { return m_hotkeyIds; }
     // Null until the deferred start-up has run.
     QTimer* scheduleTimer() const { return m_scheduleTimer; }
+    // Runs the deferred start-up once, a second after the window is made.
+    QTimer* startupTimer() const { return m_startupTimer; }
     const AppDatabase::TrackMap& songBookmarks() const override { return m_songBookmarks; }
     bool isBusy() const { return m_busy; }
     // Set when the start-up found the directory out of reach and went on
@@ -750,6 +752,7 @@ private:
     QStringList m_connectionLog;
     QList<int> m_hotkeyIds;
     QTimer* m_scheduleTimer = nullptr;
+    QTimer* m_startupTimer = nullptr;
     bool m_offline = false;
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;

@@ -75,7 +75,10 @@ void Saffrel::initMainWindow()
     connectViewActions();
     // Ahead of the start-up, in the idle turns before it.
     QTimer::singleShot(0, tabsFrame, &TreeTabsFrame::preparePanes);
-    QTimer::singleShot(kStartupDelayMs, this, &Saffrel::slot_selectFavs);
+    m_startupTimer = new QTimer(this);
+    m_startupTimer->setSingleShot(true);
+    connect(m_startupTimer, &QTimer::timeout, this, &Saffrel::slot_selectFavs);
+    m_startupTimer->start(kStartupDelayMs);
 }
 
 // Texts, tips, icons and shortcuts that differ from the form.

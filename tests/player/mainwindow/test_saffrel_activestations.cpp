@@ -5,6 +5,7 @@
 #include "player/services/brontalradioapi.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
@@ -135,7 +136,7 @@ private slots:
         QFETCH(int, choice);
         Saffrel window;
         // Built now: panes built ahead would add actions while the menu runs.
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         const QString longName = QStringLiteral("A Station Whose Name Runs On Far Beyond Fifty Characters Of Text");
         const QList<AppStream*> streams = play(window, {longName, QStringLiteral("Short FM")});
         QCOMPARE(streams.size(), 2);

@@ -7,6 +7,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "player/storage/stationhistorydatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/taggedfixture.h"
@@ -126,7 +127,7 @@ private slots:
     {
         Preset favourite = station("Recent Radio", {radioUrl()});
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* recent = qobject_cast<TreeRecentFrame*>(window.paneOfType(TreeTabsFrame::RecentPane));
         QVERIFY(recent);
         window.updateRecentPane(false);

@@ -87,7 +87,7 @@ private slots:
     void checkedTracksReachThePlaylistPane()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         ModalBoxHelper boxes;
         boxes.onDialog("ListDlg", [](QDialog* dialog) {
             auto* list = static_cast<ListDlg*>(dialog);
@@ -107,7 +107,7 @@ private slots:
     void noTrackFoundIsSaid()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         ModalBoxHelper boxes;
         boxes.onDialog("ListDlg", [](QDialog* dialog) {
             auto* list = static_cast<ListDlg*>(dialog);

@@ -7,6 +7,7 @@
 #include "player/storage/presets.h"
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
@@ -243,7 +244,7 @@ private slots:
             StorageTest::editIni(shared, [](QSettings& file) { file.remove(QStringLiteral("Services/SpotifyLookup")); });
         });
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
 
         QVERIFY(drop(window, dropData(QStringLiteral("urls:spotify:track:6rqh"))));
 
@@ -262,7 +263,7 @@ private slots:
         file.write("A - 1\nB - 2|V\n");
         file.close();
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
 
         QVERIFY(drop(window, dropData(QStringLiteral("file:") + path)));
 

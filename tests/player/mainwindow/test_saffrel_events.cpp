@@ -18,6 +18,7 @@
 #include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -225,7 +226,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const auto unpublish = qScopeGuard([] { setMainWindow(nullptr); });
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         const QString refused = QStringLiteral("http://127.0.0.1:%1/live").arg(TestSupport::closedLoopbackPort());
         const Preset preset = station(QStringLiteral("Marked Radio"), {connects ? radioUrl() : refused});
         Dravik::Schedule due = scheduleFor(preset, false, 0);

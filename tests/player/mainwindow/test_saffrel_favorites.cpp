@@ -148,6 +148,7 @@ private slots:
         QFETCH(bool, external);
         QFETCH(bool, yes);
         FavoritesWindow window;
+        WindowTesting::holdStartup(window);
         signIn();
         Preset station = PlayingTesting::station(name, {kUrl});
         station.setExternal(external);
@@ -172,6 +173,7 @@ private slots:
     void removingAsksAndTellsTheDirectory()
     {
         FavoritesWindow window;
+        WindowTesting::holdStartup(window);
         signIn();
         Preset station = PlayingTesting::station(QStringLiteral("Leaving Radio"), {kUrl});
         QVERIFY(window.addToFavorites(&station, false));
@@ -196,6 +198,7 @@ private slots:
     void theTrayEntriesAddAndRemoveThePlayingStation()
     {
         Saffrel window;
+        WindowTesting::holdStartup(window);
         signIn();
         const Preset station = PlayingTesting::station(QStringLiteral("Tray Radio"), {m_radio.url("/").toString()});
         AppStream* stream = window.connectStation(station);
@@ -224,6 +227,7 @@ private slots:
     void theStationListsShowTheFavouriteMark()
     {
         Saffrel window;
+        WindowTesting::holdStartup(window);
         auto* list = new TestStationList;
         window.tabsFrame->addStationList(list, 18, QStringLiteral("Stations"));
         Preset station = PlayingTesting::station(QStringLiteral("Marked Radio"), {kUrl});
@@ -259,6 +263,7 @@ private slots:
         QFETCH(QStringList, requests);
         Saffrel::favoriteStations().addStation(PlayingTesting::station(QStringLiteral("Alpha Radio"), {kUrl}));
         Saffrel window;
+        WindowTesting::holdStartup(window);
         setMainWindow(&window);
         signIn();
         window.slot_favsAboutToShow();
@@ -302,6 +307,7 @@ private slots:
     {
         Saffrel::favoriteStations().addStation(PlayingTesting::station(QStringLiteral("Alpha Radio"), {kUrl}));
         Saffrel window;
+        WindowTesting::holdStartup(window);
         window.slot_favsAboutToShow();
         QCOMPARE(menuEntries(window.trayFavoritesMenu), QStringList{"A"});
         Preset station = PlayingTesting::station(QStringLiteral("-Quebec Radio"), {kUrl});
@@ -339,6 +345,7 @@ private slots:
         Saffrel::presets().createEmpty(4);
         Saffrel::presets().save();
         Saffrel window;
+        WindowTesting::holdStartup(window);
         Preset station = PlayingTesting::station(QStringLiteral("Preset Radio"), {kUrl});
         if (favorite)
             Saffrel::favoriteStations().addStation(station);
@@ -363,6 +370,7 @@ private slots:
     void aButtonDraggedToAnotherBarMovesThere()
     {
         Saffrel window;
+        WindowTesting::holdStartup(window);
         auto* other = new QToolBar(QStringLiteral("Other stations"), &window);
         other->setObjectName(QStringLiteral("otherStations"));
         window.addToolBar(other);
@@ -390,6 +398,7 @@ private slots:
     void aButtonFromAnotherWindowAddsItsStation()
     {
         Saffrel window;
+        WindowTesting::holdStartup(window);
         const Preset::PresetPtr cached =
             StationListTesting::keep(QStringLiteral("W1"), QStringLiteral("Window Radio"), {QStringLiteral("128")});
         Saffrel::favoriteStations().addStation(*cached);
@@ -415,6 +424,7 @@ private slots:
     {
         QFETCH(bool, accept);
         Saffrel window;
+        WindowTesting::holdStartup(window);
         auto* other = new QToolBar(QStringLiteral("Other stations"), &window);
         other->setObjectName(QStringLiteral("otherStations"));
         window.addToolBar(other);
@@ -445,6 +455,7 @@ private slots:
     void aControlClickOnAButtonShowsTheStationInTheLists()
     {
         Saffrel window;
+        WindowTesting::holdStartup(window);
         auto* list = new TestStationList;
         window.tabsFrame->addStationList(list, 18, QStringLiteral("Stations"));
         Preset station = PlayingTesting::station(QStringLiteral("R 30"), {kUrl});

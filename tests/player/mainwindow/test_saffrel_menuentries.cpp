@@ -14,6 +14,7 @@
 #include "qtextlib/googleimages.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/player/storage/storagetest.h"
@@ -211,7 +212,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         Saffrel::presets().createEmpty(kMenuQuickSlots);
         QCOMPARE(Saffrel::presets().setAt(0, station(QStringLiteral("Preset Radio"), {radioUrl("/preset")})), 0);
         window.notifyPresetChanged(nullptr);
@@ -227,7 +228,7 @@ private slots:
     void theAlbumsCommandShowsTheArtistsAlbums()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QVERIFY(playSong(window));
         window.albumsAction->trigger();
         verifyEffects(window, {"pane: 13", "albums artist: Nina", "request: method=artist.gettopalbums&artist=Nina"});
@@ -309,7 +310,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         Saffrel::presets().createEmpty(kMenuQuickSlots);
         window.notifyPresetChanged(nullptr);
         AppStream* stream = playSong(window);

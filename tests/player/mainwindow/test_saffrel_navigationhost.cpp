@@ -11,6 +11,7 @@
 #include "player/playback/schedulelist.h"
 #include "player/storage/schedule.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/player/panes/stationviewtesting.h"
 #include "tests/support/modalboxhelper.h"
@@ -148,7 +149,7 @@ private slots:
         QFETCH(int, count);
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         TreeStationView view;
         showNavigationStations(view, {QStringLiteral("C1"), QStringLiteral("C2")});
         window.tabsFrame->wrapper(TreeTabsFrame::FeaturedPane)->setView(&view);
@@ -165,7 +166,7 @@ private slots:
     {
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         TreeTabsFrame& host = *window.tabsFrame;
         auto* newStations = qobject_cast<TreeNewStationsFrame*>(host.paneByType(TreeTabsFrame::NewStationsPane));
         auto* featured = qobject_cast<TreeFeaturedFrame*>(host.paneByType(TreeTabsFrame::FeaturedPane));

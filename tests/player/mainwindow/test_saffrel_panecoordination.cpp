@@ -96,7 +96,7 @@ TreeBase* addList(Saffrel& window, int type)
 // The window with its panes open; the deferred start-up has not run.
 struct PaneWindow
 {
-    PaneWindow() { window.tabsFrame->openPanes(); }
+    PaneWindow() { WindowTesting::openPanes(window); }
     void show(int type, bool refresh = false) { window.slot_treeTabsFrameSelectionChanged(uint(type), refresh); }
     TreeBaseFrame* frame(int type) const { return qobject_cast<TreeBaseFrame*>(window.paneOfType(type)); }
     Saffrel window;

@@ -50,7 +50,7 @@ struct LibraryWindow
         setMainWindow(&window);
         if (list)
             window.tabsFrame->addStationList(list, type, QString::number(type));
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QObject::connect(window.tabsFrame, &TreeTabsFrame::signal_selectionChanged, &window,
                          &Saffrel::slot_treeTabsFrameSelectionChanged);
     }

@@ -37,7 +37,7 @@ private slots:
     void theKeyboardPaneShowsItsPageOnItsFirstActivation()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* pane = qobject_cast<TreeHelpFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::KeyboardPane));
         QVERIFY(pane);
         QVERIFY(!pane->isInitialized());
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(window.currentPaneType(), -1);
         window.showPane(kSearch, false);
         QVERIFY(window.paneHistory().isEmpty());
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QVERIFY(window.favoritesPane());
         QCOMPARE(window.musicPane(), window.tabsFrame->paneByType(kMusic));
         QVERIFY(!window.paneOfType(7));
@@ -68,7 +68,7 @@ private slots:
     void historyKeepsEachPaneOnceTheLatestLast()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         const int start = window.tabsFrame->currentIndex();
         const int search = window.tabsFrame->tabIndexOf(kSearch);
         const int recordings = window.tabsFrame->tabIndexOf(kRecordings);
@@ -83,7 +83,7 @@ private slots:
     void goingBackDropsTheLastEntryAndShowsTheOneBefore()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         const int start = window.tabsFrame->currentIndex();
         window.showPane(kSearch, false);
         window.showPane(kRecordings, false);
@@ -99,7 +99,7 @@ private slots:
     void singleEntryHistorySwitchesNothingButGivesTheFocus()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -117,7 +117,7 @@ private slots:
     void togglingMusicReturnsToThePaneItCameFrom()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.showPane(kRecordings, false);
         window.toggleMusicPane(false);
         QVERIFY(window.isMusicPaneCurrent());
@@ -142,7 +142,7 @@ private slots:
         QFETCH(bool, lyrics);
         QFETCH(int, target);
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.showPane(kRecordings, false);
         const auto toggle = [&] {
             if (lyrics)
@@ -159,7 +159,7 @@ private slots:
     void theNowPlayingCommandShowsTheCurrentlyPlayingPane()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.showPane(kRecordings, false);
         window.slot_nowPlaying();
         QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::CurrentlyPlayingPane));

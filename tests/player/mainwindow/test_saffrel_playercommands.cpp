@@ -6,6 +6,7 @@
 #include "qtextlib/json.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -224,7 +225,7 @@ private slots:
     void aVideoEndStaysMutedWhileThePlaylistHasANextTrack()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QVERIFY(window.playlistFrame());
         QCOMPARE(window.playlistFrame()->loadTracksFromText(QStringLiteral("Nina Simone - Sinnerman")), 1);
         linkVideoPlayer(window);

@@ -14,6 +14,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/stationpanestesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/ftptestserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -184,7 +185,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         const auto unpublish = qScopeGuard([] { setMainWindow(nullptr); });
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::RecentPane, true);
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::FavoritesPane, true);
         const QList<TreeStations*> lists = {stationsOf(window, TreeTabsFrame::FavoritesPane),

@@ -6,6 +6,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/stationpanestesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
@@ -50,7 +51,7 @@ TreeStations* paneWithStation(Saffrel& window, int type, const QString& url)
         Saffrel::favoriteStations().addStation(stored);
     else
         Saffrel::recentStations().insert(Preset::PresetPtr::create(stored));
-    window.tabsFrame->openPanes();
+    WindowTesting::openPanes(window);
     window.slot_treeTabsFrameSelectionChanged(uint(type), true);
     return stationsOf(window, type);
 }

@@ -8,6 +8,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/popupmenuhelper.h"
@@ -36,7 +37,7 @@ void openTrackInfoPanes(Saffrel& window, bool withTrackInfoPane)
 {
     setMainWindow(&window);
     if (withTrackInfoPane)
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
     else
         window.tabsFrame->openPane(TreeTabsFrame::PlaylistPane);
 }

@@ -6,6 +6,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 
 #include <QPushButton>
@@ -191,7 +192,7 @@ private slots:
         QFETCH(bool, stopAfterSong);
         QFETCH(bool, keepRecording);
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
         pane->loadTracksFromText(QStringLiteral("A - 1\nA - 2\nA - 3\n"));
@@ -232,7 +233,7 @@ private slots:
     {
         QFETCH(QString, entries);
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         pane->loadTracksFromText(entries);
         for (const TreeArtistPlaylistFrame::TrackPtr& track : pane->tracks())

@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
@@ -206,7 +207,7 @@ private slots:
         m_web.route("/api.php", search);
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
         pane->loadTracksFromText(QStringLiteral("Nobody - Missing\nA - B\n"));

@@ -7,6 +7,7 @@
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
@@ -359,7 +360,7 @@ private slots:
     {
         Saffrel window;
         // Built now: panes built ahead would add actions while the menu runs.
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QList<AppStream*> streams = playThree(window);
         QVERIFY(streams.size() == 3);
         AppStream* current = window.currentStream();

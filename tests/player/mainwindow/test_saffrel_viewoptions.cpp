@@ -335,7 +335,7 @@ private slots:
         QFETCH(QString, slot);
         QFETCH(int, type);
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.tabsFrame->setCurrentPane(TreeTabsFrame::RecentPane);
         QVERIFY(QMetaObject::invokeMethod(&window, qPrintable(slot)));
         QCOMPARE(window.currentPaneType(), type);

@@ -3,6 +3,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/presetstream.h"
 #include "tests/player/mainwindow/playingtesting.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testmain.h"
 #include "tests/support/windowpeer.h"
@@ -55,7 +56,7 @@ private slots:
     {
         Saffrel window;
         // Built now, not in the turns the connect is watched in.
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         const Win::WindowHandle handle = Win::findWindow(kMessageWindowClass);
         QVERIFY(handle != 0);
         const QString first = m_radio.url(QStringLiteral("/first")).toString();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "player/mainwindow/saffrel.h"
+#include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 #include "tests/support/waitfor.h"
@@ -61,6 +63,15 @@ Window* startOfflineWindow(const QString& directoryUrl)
         qWarning("the window did not start offline");
     useDirectory(directoryUrl);
     return window;
+}
+
+// Opens the window's panes, as its start-up would, and holds the start-up
+// itself: it switches panes and opens the sound device, and a test that
+// works with the panes must not meet it halfway on a busy machine.
+inline void openPanes(Saffrel& window)
+{
+    window.startupTimer()->stop();
+    WindowTesting::openPanes(window);
 }
 
 inline QString plainText(const QAction* action)

@@ -5,6 +5,7 @@
 #include "qtextlib/iconmenu.h"
 #include "qtextlib/iconmenuitem.h"
 #include "qtextlib/minitoolbar.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/trackhistorytesting.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
@@ -284,7 +285,7 @@ private slots:
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::TrackHistoryPane);
         QVERIFY(qobject_cast<TrackHistoryFrame*>(pane));
         QCOMPARE(window.trackHistoryPane(), pane);

@@ -13,6 +13,7 @@
 #include "qtextlib/lineeditex.h"
 #include "qtextlib/lineeditfilter.h"
 #include "qtextlib/pictureflow.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -317,7 +318,7 @@ private slots:
     {
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* pane = qobject_cast<TreeArtistTracksFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::MusicPane));
         QVERIFY(pane);
         window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::MusicPane, false);

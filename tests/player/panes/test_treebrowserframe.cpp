@@ -10,6 +10,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
@@ -271,7 +272,7 @@ private slots:
         QFETCH(QStringList, boxes);
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* pane = qobject_cast<TreeBrowserFrame*>(window.currentlyPlayingFrame());
         auto* music = qobject_cast<TreeArtistTracksFrame*>(window.musicPane());
         QVERIFY(pane && music);
@@ -431,7 +432,7 @@ private slots:
     void theWindowShowsThePaneAsCurrentlyPlaying()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::CurrentlyPlayingPane);
         QVERIFY(qobject_cast<TreeBrowserFrame*>(pane));
         QCOMPARE(window.currentlyPlayingFrame(), pane);

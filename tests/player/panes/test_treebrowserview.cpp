@@ -3,6 +3,7 @@
 #include "player/panes/treebrowserview.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
@@ -184,7 +185,7 @@ private slots:
         QFETCH(QStringList, boxes);
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* playlist = qobject_cast<TreeArtistPlaylistFrame*>(window.playlistPane());
         QVERIFY(playlist);
         window.showPane(TreeTabsFrame::CurrentlyPlayingPane, false);

@@ -9,6 +9,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/treestationitem.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/localhttpserver.h"
@@ -140,7 +141,7 @@ bool loadUsersList(TreeLastFM& list)
 // the window loads it then. Null when it did not load.
 TreeLastFM* openLastFMPane(Saffrel& window)
 {
-    window.tabsFrame->openPanes();
+    WindowTesting::openPanes(window);
     window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::LastFMPane, false);
     auto* list = qobject_cast<TreeLastFM*>(window.tabsFrame->paneByType(TreeTabsFrame::LastFMPane));
     const bool loaded = list && TestSupport::waitFor([list] {
@@ -447,7 +448,7 @@ private slots:
     void theWindowShowsTheListAtItsType()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::LastFMPane);
         QVERIFY(qobject_cast<TreeLastFM*>(pane));
         window.tabsFrame->setCurrentPane(TreeTabsFrame::LastFMPane);

@@ -121,7 +121,7 @@ private slots:
     void theWindowFillsThePaneAndEmptiesItWithTheHistory()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* frame = qobject_cast<TreeRecentFrame*>(window.paneOfType(TreeTabsFrame::RecentPane));
         QVERIFY(frame);
         Saffrel::recentStations().add(*recentPlayedStation("w1", "Played Today", "2025-01-03T08:00:00"));

@@ -6,6 +6,7 @@
 #include "player/panes/treetabsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/logcapture.h"
@@ -384,7 +385,7 @@ private slots:
         AppSettings::instance().SetMusicRecordingsFolder(folder);
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
         TreeRecordingsFrame* pane = window.recordingsFrame();
         QVERIFY(pane);
@@ -414,7 +415,7 @@ private slots:
         QVERIFY(StreamTesting::openAudioLibrary());
         Saffrel window;
         setMainWindow(&window);
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
         TreeRecordingsFrame* pane = window.recordingsFrame();
         pane->refresh();
@@ -438,7 +439,7 @@ private slots:
     void thePlayCommandOnThePanePlaysNothing()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
         TestSupport::LogCapture log;
         window.slot_connectSelectedStation();
@@ -449,7 +450,7 @@ private slots:
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::RecordingsPane);
         QVERIFY(qobject_cast<TreeRecordingsFrame*>(pane));
         QCOMPARE(window.recordingsPane(), pane);

@@ -6,6 +6,7 @@
 #include "player/playback/schedulelist.h"
 #include "player/storage/stationevents.h"
 #include "qtextlib/stringhash.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/playback/scheduletesting.h"
 #include "tests/support/fakesystemctl.h"
 #include "tests/support/filecontents.h"
@@ -248,7 +249,7 @@ private slots:
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         QWidget* pane = window.tabsFrame->paneByType(TreeTabsFrame::SchedulesPane);
         QVERIFY(qobject_cast<TreeSchedulesFrame*>(pane));
         QCOMPARE(window.schedulesPane(), pane);

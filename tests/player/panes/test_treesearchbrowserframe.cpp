@@ -7,6 +7,7 @@
 #include "player/panes/treesearchbrowserframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -308,7 +309,7 @@ private slots:
     void theWindowShowsThePaneAtItsType()
     {
         Saffrel window;
-        window.tabsFrame->openPanes();
+        WindowTesting::openPanes(window);
         auto* pane = qobject_cast<TreeSearchBrowserFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::WebsitesPane));
         QVERIFY(pane);
         QCOMPARE(window.websitesPane(), pane);

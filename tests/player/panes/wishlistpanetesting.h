@@ -5,6 +5,7 @@
 #include "player/panes/treewishlistaudioframe.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/panes/treewishlistview.h"
+#include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/popupmenuhelper.h"
 
@@ -17,7 +18,7 @@ namespace WishListPaneTesting {
 inline TreeWishListFrame* showWishListPane(Saffrel& window)
 {
     setMainWindow(&window);
-    window.tabsFrame->openPanes();
+    WindowTesting::openPanes(window);
     window.slot_treeTabsFrameSelectionChanged(TreeTabsFrame::BookmarksPane, false);
     return qobject_cast<TreeWishListFrame*>(window.bookmarksPane());
 }
