@@ -6,6 +6,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 
@@ -146,10 +147,14 @@ private slots:
         AppToolBarButton* stationButton = buttonOf(action);
         QVERIFY(stationButton);
         const auto mouseButton = Qt::MouseButton(button);
-        sendMouse(stationButton, QEvent::MouseButtonPress, mouseButton);
-        for (int i = 0; i < moves; ++i)
-            sendMouse(stationButton, QEvent::MouseMove, Qt::NoButton);
-        sendMouse(stationButton, QEvent::MouseButtonRelease, mouseButton);
+        // A right press opens the station's menu: closed unchosen.
+        TestSupport::PopupMenuHelper menus;
+        menus.run([&] {
+            sendMouse(stationButton, QEvent::MouseButtonPress, mouseButton);
+            for (int i = 0; i < moves; ++i)
+                sendMouse(stationButton, QEvent::MouseMove, Qt::NoButton);
+            sendMouse(stationButton, QEvent::MouseButtonRelease, mouseButton);
+        });
         QCOMPARE(streamOf(window, preset.stationId(), plays ? 5000 : 500) != nullptr, plays);
         setMainWindow(nullptr);
     }
