@@ -29,6 +29,8 @@ FilterByTextDlg::FilterByTextDlg(QWidget* parent)
     lblName->setObjectName(QStringLiteral("lblName"));
     leText->setObjectName(QStringLiteral("leText"));
     listResults->setObjectName(QStringLiteral("listResults"));
+    // Rows of one line each: thousands of them lay out without measuring each.
+    listResults->setUniformItemSizes(true);
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     auto* grid = newFormGrid(this);
