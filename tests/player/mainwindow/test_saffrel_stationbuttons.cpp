@@ -6,6 +6,7 @@
 #include "player/panes/treewrapper.h"
 #include "player/storage/presets.h"
 #include "qtextlib/qttoolbarmanager.h"
+#include "tests/player/dialogs/inputevents.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/modalboxhelper.h"
@@ -51,14 +52,6 @@ QStringList stationNames(const QToolBar* toolBar)
     for (const AppToolBarButton* button : stationButtons(toolBar))
         names << button->preset()->stationName();
     return names;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
-{
-    const QPoint at = widget->rect().center();
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 // Moves the dragged station over a global point and lets it go there, as
@@ -172,7 +165,7 @@ private slots:
         TestSupport::PopupMenuHelper menus;
         const auto mouseButton = Qt::MouseButton(button);
         const bool opened = menus.run([&] {
-            sendMouse(alpha, QEvent::MouseButtonPress, mouseButton);
+            InputEvents::mouseAtCentre(alpha, QEvent::MouseButtonPress, mouseButton);
             for (int i = 0; i < moves; ++i) {
                 if (i == 2) {
                     // Inside the drag's loop: note it and call it off.
@@ -181,9 +174,9 @@ private slots:
                         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
                     });
                 }
-                sendMouse(alpha, QEvent::MouseMove, Qt::NoButton);
+                InputEvents::mouseAtCentre(alpha, QEvent::MouseMove, Qt::NoButton);
             }
-            sendMouse(alpha, QEvent::MouseButtonRelease, mouseButton);
+            InputEvents::mouseAtCentre(alpha, QEvent::MouseButtonRelease, mouseButton);
         });
         QCOMPARE(played.count(), plays ? 1 : 0);
         QCOMPARE(opened, menu);
@@ -202,12 +195,12 @@ private slots:
         QSignalSpy played(&empty, &AppToolBarButton::signal_play);
         TestSupport::PopupMenuHelper menus;
         QVERIFY(!menus.run([&] {
-            sendMouse(&empty, QEvent::MouseButtonPress, Qt::RightButton);
-            sendMouse(&empty, QEvent::MouseButtonRelease, Qt::RightButton);
-            sendMouse(&empty, QEvent::MouseButtonPress, Qt::LeftButton);
+            InputEvents::mouseAtCentre(&empty, QEvent::MouseButtonPress, Qt::RightButton);
+            InputEvents::mouseAtCentre(&empty, QEvent::MouseButtonRelease, Qt::RightButton);
+            InputEvents::mouseAtCentre(&empty, QEvent::MouseButtonPress, Qt::LeftButton);
             for (int i = 0; i < 3; ++i)
-                sendMouse(&empty, QEvent::MouseMove, Qt::NoButton);
-            sendMouse(&empty, QEvent::MouseButtonRelease, Qt::LeftButton);
+                InputEvents::mouseAtCentre(&empty, QEvent::MouseMove, Qt::NoButton);
+            InputEvents::mouseAtCentre(&empty, QEvent::MouseButtonRelease, Qt::LeftButton);
         }));
         QCOMPARE(played.count(), 0);
         QVERIFY(!empty.findChild<QDrag*>());
@@ -247,9 +240,9 @@ private slots:
                                                : over->mapToGlobal(over->rect().center());
         AppToolBarButton* alpha = stationButtons(m_window->mainToolBar).first();
         QTimer::singleShot(0, alpha, [global] { dropAt(global); });
-        sendMouse(alpha, QEvent::MouseButtonPress, Qt::LeftButton);
+        InputEvents::mouseAtCentre(alpha, QEvent::MouseButtonPress, Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
-            sendMouse(alpha, QEvent::MouseMove, Qt::NoButton);
+            InputEvents::mouseAtCentre(alpha, QEvent::MouseMove, Qt::NoButton);
         QCOMPARE(program.drops, target == "program" ? 1 : 0);
         QTRY_COMPARE(stationNames(m_second), second);
         QTRY_COMPARE(stationNames(m_window->mainToolBar), first);
