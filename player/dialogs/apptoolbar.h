@@ -6,8 +6,9 @@ class QDragEnterEvent;
 class QDropEvent;
 
 // A tool bar that takes dragged stations ("text/station_id"): it accepts
-// the drag and leaves the drop to its parent, the main window, which
-// places the station button. GUI thread only.
+// the drag and hands the drop to its window, which places the station
+// button. Its menu shows and hides the window's tool
+// bars. GUI thread only.
 class AppToolBar : public QT_EXT::ToolBarBase
 {
     Q_OBJECT
@@ -15,6 +16,10 @@ public:
     explicit AppToolBar(QWidget* parent = nullptr);
 
     static const char* stationMimeType() { return "text/station_id"; }
+
+    // One checkable entry per tool bar of the window, then "Configure
+    // toolbars...".
+    void showContextMenu(const QPoint& globalPos) override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,11 +1,13 @@
 #include "player/dialogs/apptoolbarbutton.h"
 
 #include "player/dialogs/apptoolbar.h"
+#include "player/music/stationcommands.h"
 #include "player/storage/preset.h"
 
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidgetAction>
 
 namespace {
@@ -36,8 +38,9 @@ void AppToolBarButton::slot_Pressed()
 {
 }
 
-// The window's drop handling puts the button at its new place; this one
-// goes once the drop was taken, with the tool bar's action that shows it.
+// The window's drop handling makes the button at its new place and points
+// the station at it; only then does this one go, with the tool bar's
+// action that shows it. A drop anywhere else leaves it where it was.
 void AppToolBarButton::slot_startDrag()
 {
     if (!m_preset)
@@ -46,9 +49,16 @@ void AppToolBarButton::slot_startDrag()
     auto* data = new QMimeData;
     data->setData(QLatin1String(AppToolBar::stationMimeType()), dragPayload(*m_preset));
     drag->setMimeData(data);
-    if (drag->exec(Qt::MoveAction) == Qt::IgnoreAction)
+    const QPointer<AppToolBarButton> alive(this);
+    drag->exec(Qt::MoveAction);
+    if (!alive)
         return;
-    if (QAction* action = ownAction()) {
+    // The drag took the release: hovering afterwards is no new drag.
+    m_pressed = false;
+    QAction* action = ownAction();
+    if (m_preset->userData() == action)
+        return;
+    if (action) {
         // The action owns the button: both go.
         parentWidget()->removeAction(action);
         action->deleteLater();
@@ -73,9 +83,15 @@ void AppToolBarButton::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;
     m_moves = 0;
-    if (event->button() == Qt::RightButton)
+    if (event->button() != Qt::RightButton) {
+        QToolButton::mousePressEvent(event);
         return;
-    QToolButton::mousePressEvent(event);
+    }
+    StationCommands* window = StationCommands::instance();
+    if (m_preset && window)
+        window->showStationButtonMenu(m_preset, event->globalPos());
+    // The menu took the release: hovering afterwards is no drag.
+    m_pressed = false;
 }
 
 void AppToolBarButton::mouseMoveEvent(QMouseEvent* event)
@@ -89,7 +105,8 @@ void AppToolBarButton::mouseMoveEvent(QMouseEvent* event)
 
 void AppToolBarButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_moves < kMovesBeforeDrag && m_preset && event->button() == Qt::LeftButton)
+    // A release that a drag or a menu left over plays nothing.
+    if (m_pressed && m_moves < kMovesBeforeDrag && m_preset && event->button() == Qt::LeftButton)
         emit signal_play(m_preset);
     m_pressed = false;
     m_moves = 0;

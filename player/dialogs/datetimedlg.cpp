@@ -1,18 +1,11 @@
 #include "player/dialogs/datetimedlg.h"
 
+#include "player/dialogs/formgrid.h"
 #include "qtextlib/messageboxes.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
-
-namespace {
-
-const int kSpacing = 6;
-const int kMargin = 11;
-
-} // namespace
 
 DateTimeDlg::DateTimeDlg(QWidget* parent)
     : QT_EXT::BaseDialog(parent)
@@ -32,9 +25,7 @@ DateTimeDlg::DateTimeDlg(QWidget* parent)
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(kSpacing);
-    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    auto* grid = newFormGrid(this);
     grid->addWidget(lblDateFrom, 0, 0);
     grid->addWidget(dtFrom, 1, 0);
     grid->addWidget(buttonBox, 2, 0);

@@ -85,13 +85,16 @@ int EditPresetDlg::shortcut() const
     return cbNumber->currentIndex() < 0 ? 0 : cbNumber->currentData().toInt();
 }
 
-// The preset's own number is among the used ones, so it is not listed yet.
+// The preset's own number is among the used ones, so it is mostly not
+// listed yet; a free one is, and is chosen where it stands.
 void EditPresetDlg::setShortcut(int shortcut)
 {
-    if (cbNumber->findData(shortcut) >= 0)
-        return;
-    cbNumber->addItem(QString::number(shortcut), shortcut);
-    cbNumber->setCurrentIndex(cbNumber->count() - 1);
+    int index = cbNumber->findData(shortcut);
+    if (index < 0) {
+        cbNumber->addItem(QString::number(shortcut), shortcut);
+        index = cbNumber->count() - 1;
+    }
+    cbNumber->setCurrentIndex(index);
 }
 
 QString EditPresetDlg::toolbar() const

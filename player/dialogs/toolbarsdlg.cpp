@@ -1,18 +1,15 @@
 #include "player/dialogs/toolbarsdlg.h"
 
+#include "player/dialogs/formgrid.h"
 #include "player/music/windowtoolbars.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
 
 namespace {
-
-const int kSpacing = 6;
-const int kMargin = 11;
 
 QToolBar* toolBarOf(const QListWidgetItem* row)
 {
@@ -38,9 +35,7 @@ ToolbarsDlg::ToolbarsDlg(QWidget* parent)
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(kSpacing);
-    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    auto* grid = newFormGrid(this);
     grid->addWidget(lblHeading, 0, 0);
     grid->addWidget(lwToolbars, 1, 0);
     grid->addWidget(btNew, 2, 0);

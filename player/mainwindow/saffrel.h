@@ -1378,6 +1378,7 @@ public:
     void setupToolBars();
     // True when the user accepted the customisation.
     bool showToolBarDialog(QWidget* parent = nullptr) override;
+    bool takeDrop(QDropEvent* event) override;
     void getToolBars(QList<QToolBar*>& list) const override;
     QT_EXT::QtToolBarManager* toolBarManager() const { return m_toolBarManager; }
     QAction* presetMenuAction() const { return m_presetMenuAction; }
@@ -2245,6 +2246,8 @@ public:
     void selectPrevStream() override;
     // Opens the favourites list's station menu; nothing without that list.
     void showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition) override;
+    // The same menu for the station of a tool bar button.
+    void showStationButtonMenu(Preset* preset, const QPoint& globalPosition) override;
 // The Search pane and its result lists (saffrel_searchpane.cpp).
 public:
     const QList<Preset*>& searchResults(int kind) const { return m_searchResults.at(kind); }

@@ -122,14 +122,19 @@ void Saffrel::dragEnterEvent(QDragEnterEvent* event)
 
 void Saffrel::dropEvent(QDropEvent* event)
 {
+    if (takeDrop(event))
+        event->acceptProposedAction();
+}
+
+bool Saffrel::takeDrop(QDropEvent* event)
+{
     const QMimeData* data = event->mimeData();
     bool handled = dropStationOnToolBar(event) || dropViewLinkOnToolBar(event) || dropShellFile(data);
     if (!handled && data->hasUrls())
         handled = dropLinks(data);
     if (!handled && data->hasText())
         handled = dropText(data->text());
-    if (handled)
-        event->acceptProposedAction();
+    return handled;
 }
 
 // Of several stations only the first is taken, without the duplicate
@@ -303,10 +308,7 @@ void Saffrel::addSpotifyTracks(const QString& text)
     TreeArtistPlaylistFrame* pane = playlistFrame();
     if (!pane)
         return;
-    QString lines;
-    for (const QString& track : dialog.checkedTexts())
-        lines += track + QLatin1Char('\n');
-    if (pane->loadTracksFromText(lines) == 0)
+    if (pane->loadTracksFromText(dialog.checkedTexts()) == 0)
         QT_EXT::showInformation(tr("Nothing found"));
     else
         showPane(TreeTabsFrame::PlaylistPane, false);

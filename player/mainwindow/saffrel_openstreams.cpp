@@ -24,8 +24,14 @@ bool Saffrel::isOpenStream(const QObject* stream) const
 void Saffrel::showFavoriteStationMenu(const QString& stationId, const QPoint& globalPosition)
 {
     const Preset::PresetPtr preset = favoritePreset(stationId);
+    if (preset)
+        showStationButtonMenu(preset.data(), globalPosition);
+}
+
+void Saffrel::showStationButtonMenu(Preset* preset, const QPoint& globalPosition)
+{
     const TreeWrapper* favorites = tabsFrame ? tabsFrame->wrapper(TreeTabsFrame::FavoritesPane) : nullptr;
     TreeStations* list = favorites ? favorites->tree() : nullptr;
     if (preset && list)
-        list->stationMenu(preset.data(), globalPosition);
+        list->stationMenu(preset, globalPosition);
 }

@@ -8,6 +8,7 @@ class Preset;
 class Presets;
 class QAction;
 class QMenu;
+class QPoint;
 class QTreeWidgetItem;
 class QWidget;
 class StationPanel;
@@ -34,6 +35,13 @@ public:
     virtual void requestOnNow(Preset* preset, StationPanel* panel) = 0;
     // The list selects the station and, with openMenu, opens its menu.
     virtual void showStationMenu(Preset* preset, QWidget* list, bool openMenu) = 0;
+    // The station lists' menu for the station of a tool bar button, at a
+    // global position.
+    virtual void showStationButtonMenu(Preset* preset, const QPoint& globalPosition)
+    {
+        Q_UNUSED(preset)
+        Q_UNUSED(globalPosition)
+    }
     virtual void resetPlayCount(Preset* preset) = 0;
     virtual void addStationSchedule(Preset* preset) = 0;
     // Nothing opens for a station without schedules.

@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAction;
+class QDropEvent;
 class QToolBar;
 class QWidget;
 
@@ -21,6 +22,13 @@ public:
     virtual void removeActionFromToolBars(QAction* action) = 0;
     // The tool bar customisation; true when the user accepted it.
     virtual bool showToolBarDialog(QWidget* parent) = 0;
+    // A drop on a station tool bar, at a point of the window; true when
+    // the window took it.
+    virtual bool takeDrop(QDropEvent* event)
+    {
+        Q_UNUSED(event)
+        return false;
+    }
 
 protected:
     WindowToolBars() = default;

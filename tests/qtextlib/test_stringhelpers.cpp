@@ -143,6 +143,7 @@ private slots:
         QCOMPARE(escapeSqlQuotes("it's"), QString("it''s"));
         QCOMPARE(withPeriod("Done"), QString("Done."));
         QCOMPARE(withEllipsis("Open"), QString("Open..."));
+        QCOMPARE(withEllipsis(""), QString("..."));
     }
 
     void stringWBehavesLikeACString()

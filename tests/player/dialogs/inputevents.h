@@ -36,4 +36,14 @@ inline void click(QWidget& widget, Qt::MouseButton button, const QPoint& positio
     press(widget, button, button, position, modifiers);
 }
 
+// A press, move or release at the widget's centre; after a release no
+// button is held.
+inline void mouseAtCentre(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
+{
+    const QPoint at = widget->rect().center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
 } // namespace InputEvents

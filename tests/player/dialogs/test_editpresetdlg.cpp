@@ -34,6 +34,9 @@ private slots:
         QTest::newRow("none") << QList<int>({2, 7}) << 0 << QStringList({"", "1", "3", "4", "5", "6", "8", "9"});
         QTest::newRow("own 4") << QList<int>({2, 4, 7}) << 4 << QStringList({"", "1", "3", "5", "6", "8", "9", "4"});
         QTest::newRow("all used") << QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}) << 9 << QStringList({"", "9"});
+        QTest::newRow("all used, own 5") << QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}) << 5 << QStringList({"", "5"});
+        QTest::newRow("own 3, listed free")
+            << QList<int>() << 3 << QStringList({"", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
     }
     void theOwnShortcutFollowsTheFreeOnes()
     {
@@ -45,6 +48,7 @@ private slots:
         dialog.setShortcut(own);
         QCOMPARE(shortcutTexts(dialog), listed);
         QCOMPARE(dialog.shortcut(), own);
+        QCOMPARE(dialog.findChild<QComboBox*>("cbNumber")->currentText(), own ? QString::number(own) : QString());
         QVERIFY(dialog.findChild<QComboBox*>("cbNumber")->isHidden());
         // Without a window there is no tool bar to choose.
         QCOMPARE(dialog.toolbar(), QString());

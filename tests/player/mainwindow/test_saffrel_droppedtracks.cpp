@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("address") << "spotify:track:6rqh" << "spotify:track:6rqh";
         QTest::newRow("web page") << "https://open.spotify.com/track/6rqh?si=x" << "spotify:track:6rqh";
         QTest::newRow("album page") << "https://open.spotify.com/album/6rqh" << "";
+        QTest::newRow("words after") << "https://open.spotify.com/track/6rqh and more" << "spotify:track:6rqh";
     }
     void aTrackLinkIsReadInBothForms()
     {
@@ -91,11 +92,11 @@ private slots:
         ModalBoxHelper boxes;
         boxes.onDialog("ListDlg", [](QDialog* dialog) {
             auto* list = static_cast<ListDlg*>(dialog);
-            QTRY_COMPARE(list->checkedTexts().size(), 2);
+            QTRY_COMPARE(list->checkedTexts(), QString("Artist A1 - Title A1\nArtist B2 - Title B2\n"));
             list->trackList()->item(1)->setCheckState(Qt::Unchecked);
             dialog->accept();
         });
-        dropText(window, "https://open.spotify.com/track/A1\nhttps://open.spotify.com/track/B2 "
+        dropText(window, "https://open.spotify.com/track/A1\nhttps://open.spotify.com/track/B2\n"
                          "https://open.spotify.com/track/none3");
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QTRY_COMPARE(pane->tracks().size(), 1);
@@ -111,7 +112,7 @@ private slots:
         ModalBoxHelper boxes;
         boxes.onDialog("ListDlg", [](QDialog* dialog) {
             auto* list = static_cast<ListDlg*>(dialog);
-            QTRY_COMPARE(list->trackList()->count(), 0);
+            QTRY_COMPARE(list->trackList()->item(0)->text(), QString("Nothing found"));
             dialog->accept();
         });
         dropText(window, "spotify:track:none1");

@@ -68,7 +68,8 @@ HttpRoute lastFMReplies()
             {"auth.getSession", "<lfm status=\"ok\"><session><name>u</name><key>" + kSessionKey.toLatin1()
                                     + "</key></session></lfm>"},
             {"user.getPlaylists",
-             "<lfm status=\"ok\"><playlists><playlist><id>7</id><title>Mine</title></playlist></playlists></lfm>"},
+             "<lfm status=\"ok\"><playlists><playlist><id>7</id><title>Mine</title></playlist>"
+             "<playlist><id>9</id><title>Party</title></playlist></playlists></lfm>"},
             {"playlist.addTrack", "<lfm status=\"ok\"></lfm>"},
         };
         const QString method = fieldsOf(request).value(QStringLiteral("method"));
@@ -196,16 +197,26 @@ private slots:
         ModalBoxHelper boxes;
         QString offered;
         QString loadingText;
+        QString loadedText;
+        QStringList titles;
         boxes.onDialog(QStringLiteral("AddToPlaylist"), [&](QDialog* dialog) {
             auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("teTrack"));
             offered = text->text();
+            auto* playlists = dialog->findChild<QComboBox*>(QStringLiteral("cbPlaylists"));
+            auto* help = dialog->findChild<QLabel*>(QStringLiteral("lblHelp"));
             // The user edits the text and says OK once the playlists are listed.
-            connect(dialog->findChild<QComboBox*>(QStringLiteral("cbPlaylists"))->model(),
-                    &QAbstractItemModel::rowsInserted, dialog, [&, dialog, text] {
-                        loadingText = dialog->findChild<QLabel*>(QStringLiteral("lblHelp"))->text();
-                        text->setText(QStringLiteral("Nina - Feeling Good"));
-                        QTimer::singleShot(0, dialog, &QDialog::accept);
-                    });
+            connect(playlists->model(), &QAbstractItemModel::rowsInserted, dialog, [&, dialog, text, playlists, help] {
+                if (playlists->count() > 1)
+                    return;
+                loadingText = help->text();
+                text->setText(QStringLiteral("Nina - Feeling Good"));
+                QTimer::singleShot(0, dialog, [&, dialog, playlists, help] {
+                    loadedText = help->text();
+                    for (int i = 0; i < playlists->count(); ++i)
+                        titles << playlists->itemText(i);
+                    dialog->accept();
+                });
+            });
         });
         Saffrel window;
         // The dialog asks the program's window for its Last.fm client.
@@ -215,6 +226,8 @@ private slots:
         setMainWindow(nullptr);
         QCOMPARE(offered, QStringLiteral("Nina - Sinnerman"));
         QCOMPARE(loadingText, QStringLiteral("Loading playlist..."));
+        QCOMPARE(loadedText, QString());
+        QCOMPARE(titles, QStringList({"Mine", "Party"}));
         QCOMPARE(methodsAsked(m_lastFM), (QStringList {"user.getPlaylists", "playlist.addTrack"}));
         const QMap<QString, QString> added = fieldsOf(m_lastFM.requests().last());
         QCOMPARE(added.value("playlistID"), QStringLiteral("7"));

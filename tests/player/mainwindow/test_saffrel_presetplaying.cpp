@@ -3,9 +3,11 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
 #include "tests/bassqt/icystation.h"
+#include "tests/player/dialogs/inputevents.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 
@@ -30,14 +32,6 @@ AppToolBarButton* buttonOf(QAction* action)
 {
     auto* widgetAction = qobject_cast<QWidgetAction*>(action);
     return widgetAction ? qobject_cast<AppToolBarButton*>(widgetAction->defaultWidget()) : nullptr;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button)
-{
-    const QPoint at = widget->rect().center();
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 QStringList menuTexts(const QMenu* menu)
@@ -146,10 +140,14 @@ private slots:
         AppToolBarButton* stationButton = buttonOf(action);
         QVERIFY(stationButton);
         const auto mouseButton = Qt::MouseButton(button);
-        sendMouse(stationButton, QEvent::MouseButtonPress, mouseButton);
-        for (int i = 0; i < moves; ++i)
-            sendMouse(stationButton, QEvent::MouseMove, Qt::NoButton);
-        sendMouse(stationButton, QEvent::MouseButtonRelease, mouseButton);
+        // A right press opens the station's menu: closed unchosen.
+        TestSupport::PopupMenuHelper menus;
+        menus.run([&] {
+            InputEvents::mouseAtCentre(stationButton, QEvent::MouseButtonPress, mouseButton);
+            for (int i = 0; i < moves; ++i)
+                InputEvents::mouseAtCentre(stationButton, QEvent::MouseMove, Qt::NoButton);
+            InputEvents::mouseAtCentre(stationButton, QEvent::MouseButtonRelease, mouseButton);
+        });
         QCOMPARE(streamOf(window, preset.stationId(), plays ? 5000 : 500) != nullptr, plays);
         setMainWindow(nullptr);
     }
