@@ -1,3 +1,4 @@
+#include "bassqt/constants.h"
 #include "bassqt/coverart.h"
 #include "bassqt/lastfm.h"
 #include "player/dialogs/labelclick.h"

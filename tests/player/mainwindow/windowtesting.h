@@ -65,13 +65,19 @@ Window* startOfflineWindow(const QString& directoryUrl)
     return window;
 }
 
-// Opens the window's panes, as its start-up would, and holds the start-up
-// itself: it switches panes and opens the sound device, and a test that
-// works with the panes must not meet it halfway on a busy machine.
-inline void openPanes(Saffrel& window)
+// Holds the window's deferred start-up: it switches panes, asks the
+// directory (and for a sign-in) and opens the sound device, and a test that
+// does not run it must not meet it halfway on a busy machine.
+inline void holdStartup(Saffrel& window)
 {
     window.startupTimer()->stop();
-    WindowTesting::openPanes(window);
+}
+
+// Opens the window's panes, as its start-up would, without the start-up.
+inline void openPanes(Saffrel& window)
+{
+    holdStartup(window);
+    window.tabsFrame->openPanes();
 }
 
 inline QString plainText(const QAction* action)
