@@ -97,6 +97,21 @@ function x() { record("x ran"); }
         return TestSupport::waitFor([&] { return titles(page) == expected; }, kLoadTimeoutMs);
     }
 
+    // Where a row of the page stands, once the page has laid it out (its
+    // title may be there before it has a place).
+    static QRect placeOf(const QWebView* page, int row, const QString& part = QString())
+    {
+        QRect place;
+        TestSupport::waitFor(
+            [&] {
+                const QWebElement element = rows(page).at(row);
+                place = (part.isEmpty() ? element : element.findFirst(part)).geometry();
+                return !place.isEmpty();
+            },
+            kLoadTimeoutMs);
+        return place;
+    }
+
     TestSupport::VideoSiteServer site;
     VideoListBrowser view;
 };

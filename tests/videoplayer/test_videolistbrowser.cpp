@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(page.callsUpToNow(), QStringList{"loadVideos()"});
 
         QSignalSpy clicked(&page.view, &VideoListBrowser::signal_videoClicked);
-        const QRect row = page.rows().at(1).findFirst(".title").geometry();
+        const QRect row = ListPageFixture::placeOf(&page.view, 1, QStringLiteral(".title"));
         QTest::mouseClick(&page.view, Qt::LeftButton, Qt::NoModifier, row.center());
         QTRY_COMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().toString(), QStringLiteral("id2"));

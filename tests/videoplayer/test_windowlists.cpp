@@ -146,7 +146,7 @@ private slots:
              {"id3", QStringLiteral("Three"), QString()}}));
         window.slot_commandReceived(13, list);
         QVERIFY(ListPageFixture::waitForTitles(window.historyPage(), {"One", "Two", "Three"}));
-        const QRect row = ListPageFixture::rows(window.historyPage()).at(1).geometry();
+        const QRect row = ListPageFixture::placeOf(window.historyPage(), 1);
         QTest::mouseClick(window.historyPage(), Qt::LeftButton, Qt::NoModifier, row.center());
         QTRY_COMPARE(stackOf(window)->currentWidget(), window.playerPage());
         QVERIFY(callsUpToNow(window).contains(QStringLiteral("loadPlayer('id2')")));
