@@ -82,7 +82,8 @@ private slots:
         QVERIFY(!window.openVideoUrl(QString(), mode));
         QTest::qWait(300);
         QCOMPARE(urlTexts(catcher), browser);
-        QCOMPARE(logLines(logPath(m_folder, QStringLiteral("vlc"))), vlc);
+        // A busy machine may take seconds to start the player program.
+        QCOMPARE(waitForLines(logPath(m_folder, QStringLiteral("vlc")), vlc.size()), vlc);
         // A started video player is spoken to once it has had its time.
         QTRY_COMPARE_WITH_TIMEOUT(player.messages(), videoPlayer, 5000);
     }
