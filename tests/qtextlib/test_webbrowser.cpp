@@ -4,6 +4,7 @@
 #include "qtextlib/webpage.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+#include "tests/support/wheelcatcher.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -22,20 +23,6 @@ const QByteArray kRedPage = "<html><body style='margin:0;background:white'>"
                             "<div style='width:200px;height:100px;background:rgb(255,0,0)'></div>"
                             "<a id='link' href='/target' style='display:block;width:200px;height:40px'>go</a>"
                             "<div style='height:3000px'></div></body></html>";
-
-// Receives the wheel events its child view leaves unhandled.
-class WheelCatcher : public QWidget
-{
-public:
-    int wheels = 0;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
-    }
-};
 
 // Refuses every link its owner would otherwise follow.
 class RefusingBrowser : public WebBrowser
@@ -70,7 +57,7 @@ private slots:
 
     void init()
     {
-        m_view = std::make_unique<WheelCatcher>();
+        m_view = std::make_unique<TestSupport::WheelCatcher>();
         m_browser = new WebBrowser(m_view.get());
         m_browser->init();
         m_view->resize(400, 300);
@@ -358,7 +345,7 @@ private:
     }
 
     LocalHttpServer m_server;
-    std::unique_ptr<WheelCatcher> m_view;
+    std::unique_ptr<TestSupport::WheelCatcher> m_view;
     WebBrowser* m_browser = nullptr;
 };
 

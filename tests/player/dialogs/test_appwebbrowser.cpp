@@ -8,6 +8,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/wheelcatcher.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -55,20 +56,6 @@ protected:
     {
         hooked << url;
         AppWebBrowser::handleNavigation(url, accept);
-    }
-};
-
-// Receives the wheel turns its child view leaves unhandled.
-class WheelCatcher : public QWidget
-{
-public:
-    int wheels = 0;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
     }
 };
 
@@ -268,7 +255,7 @@ private slots:
         QFETCH(bool, control);
         QFETCH(int, delta);
         QFETCH(double, change);
-        WheelCatcher pane;
+        TestSupport::WheelCatcher pane;
         auto* view = new AppWebBrowser(&pane);
         pane.resize(300, 200);
         view->resize(300, 200);
