@@ -21,16 +21,26 @@ private slots:
                      qPrintable(QStandardPaths::writableLocation(location)));
     }
 
+    // Not the test program's folder of the build tree, which every process
+    // of the program shares.
+    void theProgramFolderIsTheHomesOwn()
+    {
+        const QString own = Win::programFolder();
+        QVERIFY2(own.startsWith(QDir::homePath() + "/"), qPrintable(own));
+        QVERIFY(QDir(own).exists());
+        QVERIFY(QDir(own).isEmpty());
+        QVERIFY(own != QCoreApplication::applicationDirPath());
+    }
+
     void programFolderCanBeMovedAndReset()
     {
-        const QString real = QCoreApplication::applicationDirPath();
-        QCOMPARE(Win::programFolder(), real);
+        const QString own = Win::programFolder();
         const QString fake = QDir::homePath() + "/Program Files/Velmora";
         TestSupport::TempHome::setProgramFolder(fake);
         QCOMPARE(Win::programFolder(), fake);
         QVERIFY(QDir(fake).exists());
         TestSupport::TempHome::resetProgramFolder();
-        QCOMPARE(Win::programFolder(), real);
+        QCOMPARE(Win::programFolder(), own);
     }
 };
 

@@ -8,6 +8,19 @@
 
 namespace TestSupport {
 
+namespace {
+
+const QString kProgramFolderName = QStringLiteral("program");
+
+// The program folder of the living home; empty without one.
+QString& homeProgramFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 TempHome::TempHome()
     : m_root(QDir::tempPath() + "/velmora-test-XXXXXX")
 {
@@ -25,11 +38,13 @@ TempHome::TempHome()
     writeUserDirs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    homeProgramFolder() = makeFolder(kProgramFolderName);
     resetProgramFolder();
 }
 
 TempHome::~TempHome()
 {
+    homeProgramFolder().clear();
     resetProgramFolder();
 }
 
@@ -38,6 +53,7 @@ QString TempHome::configHome() const { return home() + "/.config"; }
 QString TempHome::dataHome() const { return home() + "/.local/share"; }
 QString TempHome::cacheHome() const { return home() + "/.cache"; }
 QString TempHome::runtimeDir() const { return home() + "/runtime"; }
+QString TempHome::programFolder() const { return home() + "/" + kProgramFolderName; }
 
 void TempHome::setProgramFolder(const QString& folder)
 {
@@ -47,7 +63,10 @@ void TempHome::setProgramFolder(const QString& folder)
 
 void TempHome::resetProgramFolder()
 {
-    qunsetenv(Win::kProgramFolderVariable);
+    if (homeProgramFolder().isEmpty())
+        qunsetenv(Win::kProgramFolderVariable);
+    else
+        qputenv(Win::kProgramFolderVariable, homeProgramFolder().toLocal8Bit());
 }
 
 // Qt reads the music and videos folders from user-dirs.dirs; without it they
