@@ -36,6 +36,7 @@ void BM_GuiStall(benchmark::State& state)
         return;
     }
     qint64 longest = 0;
+    qint64 longestWall = 0;
     qint64 actionMs = 0;
     int run = 0;
     for (auto _ : state) {
@@ -45,9 +46,11 @@ void BM_GuiStall(benchmark::State& state)
             return;
         }
         longest = std::max(longest, measured.longestStallMs);
+        longestWall = std::max(longestWall, measured.longestWallMs);
         actionMs += measured.actionMs;
     }
     state.counters["longest_stall_ms"] = double(longest);
+    state.counters["longest_gap_wall_ms"] = double(longestWall);
     state.counters["action_ms"] = double(actionMs) / run;
 }
 

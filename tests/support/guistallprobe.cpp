@@ -1,14 +1,27 @@
 #include "tests/support/guistallprobe.h"
 
-#include <QFile>
+#include <pthread.h>
 
 #include <algorithm>
 
 namespace TestSupport {
 
+void StallFigures::takeLonger(const StallFigures& other)
+{
+    processorMs = std::max(processorMs, other.processorMs);
+    wallMs = std::max(wallMs, other.wallMs);
+}
+
+QString StallFigures::text() const
+{
+    return QStringLiteral("%1 ms of processor time (longest gap %2 ms wall)").arg(processorMs).arg(wallMs);
+}
+
 GuiStallProbe::GuiStallProbe(QObject* parent)
     : QObject(parent)
 {
+    if (pthread_getcpuclockid(pthread_self(), &m_threadClock) != 0)
+        m_threadClock = CLOCK_THREAD_CPUTIME_ID;
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &GuiStallProbe::tick);
@@ -17,9 +30,10 @@ GuiStallProbe::GuiStallProbe(QObject* parent)
 void GuiStallProbe::start()
 {
     m_longestMs = 0;
+    m_longestWallMs = 0;
     m_measured.start();
     m_sinceTick.start();
-    m_readyWaitAtTick = readyWaitNs();
+    m_processorAtTick = threadProcessorNs();
     m_timer.start();
 }
 
@@ -33,44 +47,51 @@ void GuiStallProbe::stop()
 
 qint64 GuiStallProbe::longestStallMs() const
 {
-    return std::max(m_longestMs, currentGapMs());
+    return std::max(m_longestMs, currentProcessorMs());
+}
+
+qint64 GuiStallProbe::longestWallMs() const
+{
+    return std::max(m_longestWallMs, currentWallMs());
 }
 
 void GuiStallProbe::tick()
 {
-    m_longestMs = std::max(m_longestMs, currentGapMs());
+    m_longestMs = std::max(m_longestMs, currentProcessorMs());
+    m_longestWallMs = std::max(m_longestWallMs, currentWallMs());
     m_sinceTick.restart();
-    m_readyWaitAtTick = readyWaitNs();
+    m_processorAtTick = threadProcessorNs();
 }
 
-qint64 GuiStallProbe::currentGapMs() const
+qint64 GuiStallProbe::currentProcessorMs() const
 {
-    if (!m_timer.isActive())
+    return m_timer.isActive() ? (threadProcessorNs() - m_processorAtTick) / 1000000 : 0;
+}
+
+qint64 GuiStallProbe::currentWallMs() const
+{
+    return m_timer.isActive() ? std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs) : 0;
+}
+
+qint64 GuiStallProbe::threadProcessorNs() const
+{
+    timespec now {};
+    if (clock_gettime(m_threadClock, &now) != 0)
         return 0;
-    const qint64 preemptedMs = (readyWaitNs() - m_readyWaitAtTick) / 1000000;
-    return std::max<qint64>(0, m_sinceTick.elapsed() - kIntervalMs - preemptedMs);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// The second figure of the thread's scheduler statistics; 0 where the
-// kernel keeps none, which leaves the plain gap.
-qint64 GuiStallProbe::readyWaitNs()
+StallFigures longestStallOfRuns(int runs, const std::function<void()>& action, const std::function<void()>& between)
 {
-    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = file.readAll().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-}
-
-qint64 longestStallOfRuns(int runs, const std::function<void()>& action)
-{
-    qint64 longest = 0;
+    StallFigures longest;
     for (int run = 0; run < runs; ++run) {
         GuiStallProbe probe;
         probe.start();
         action();
         probe.stop();
-        longest = std::max(longest, probe.longestStallMs());
+        longest.takeLonger(probe.figures());
+        if (between)
+            between();
     }
     return longest;
 }

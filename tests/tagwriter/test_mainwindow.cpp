@@ -120,7 +120,7 @@ private slots:
         for (int i = 0; i < files.size(); ++i)
             QTRY_COMPARE_WITH_TIMEOUT(readBack(files.at(i), FileTags::Mpeg).title, QString::number(i), kWindowWriteTimeoutMs);
         probe.stop();
-        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(probe.figures().text()));
     }
 
 private:

@@ -470,7 +470,7 @@ private slots:
         QVERIFY(BASS_ChannelPlay(stream, FALSE));
         probe.stop();
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
-        QVERIFY2(probe.longestStallMs() < kLongestStartMs, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < kLongestStartMs, qPrintable(probe.figures().text()));
         QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, 10000);
         QCOMPARE(received.stalls.load(), 0);
     }

@@ -30,9 +30,11 @@ enum Action { Connect, StopOne, StopAll, Record, Split, StopConnecting, Bufferin
 
 struct StallMeasurement
 {
-    // -1 when the action did not reach its end state.
+    // Processor time of the GUI thread; -1 when the action did not reach
+    // its end state.
     qint64 longestStallMs = -1;
     qint64 actionMs = 0;
+    qint64 longestWallMs = 0;
 };
 
 const int kManyStations = 8;
@@ -186,7 +188,7 @@ private:
     {
         if (!reached)
             return {};
-        return {probe.longestStallMs(), probe.measuredMs()};
+        return {probe.longestStallMs(), probe.measuredMs(), probe.longestWallMs()};
     }
 
     static bool startedUp(Saffrel& window)

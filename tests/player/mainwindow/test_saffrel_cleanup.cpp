@@ -179,16 +179,18 @@ private slots:
         ModalBoxHelper boxes;
         settings().SetCleanUpOldRecordingsDays(1);
         window.cleanupRecordings().setClock([] { return QDate::currentDate().addDays(5); });
-        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
-            const int shown = boxes.texts().size();
-            window.slot_cleanUpOldRecordings();
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(trashFiles()), 20000);
-            emit window.cleanUpLink()->linkActivated(QStringLiteral("local://cancel_cleanup"));
-            QVERIFY(boxes.waitForBoxes(shown + 1, 20000));
-            QVERIFY(!window.isCleanUpRunning());
-            QDir(trashFiles()).removeRecursively();
-        });
-        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        const TestSupport::StallFigures stall = TestSupport::longestStallOfRuns(
+            3,
+            [&] {
+                const int shown = boxes.texts().size();
+                window.slot_cleanUpOldRecordings();
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(trashFiles()), 20000);
+                emit window.cleanUpLink()->linkActivated(QStringLiteral("local://cancel_cleanup"));
+                QVERIFY(boxes.waitForBoxes(shown + 1, 20000));
+                QVERIFY(!window.isCleanUpRunning());
+            },
+            [] { QDir(trashFiles()).removeRecursively(); });
+        QVERIFY2(stall.processorMs < 50, qPrintable(stall.text()));
         QVERIFY(recordingsIn(m_recordings->path()) > 0);
     }
 

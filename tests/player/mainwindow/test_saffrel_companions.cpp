@@ -111,7 +111,7 @@ private slots:
                               "20|{\"Command\":\"Search\",\"Title\":\"A - B\"}"}));
         QVERIFY(clock.elapsed() >= 3000);
         probe.stop();
-        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(probe.figures().text()));
         QCOMPARE(socketCount(window), 1);
 
         clock.restart();
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(waitForLines(log, 4), QStringList({"started /visible=hide", "2|LumasetServer", "4|J", "4|K"}));
         QTRY_VERIFY(window.pendingTagJobs().isEmpty());
         probe.stop();
-        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(probe.figures().text()));
         window.connectTagsServer(1, QString(), false);
         QCOMPARE(waitForLines(log, 5).value(4), QStringLiteral("1|"));
     }

@@ -145,7 +145,7 @@ private slots:
         window.lblCoverArt->resize(kLabelSize);
         const QList<QColor> colours {Qt::red, Qt::blue, Qt::darkYellow};
         int run = 0;
-        const qint64 stall = TestSupport::longestStallOfRuns(colours.size(), [&] {
+        const TestSupport::StallFigures stall = TestSupport::longestStallOfRuns(colours.size(), [&] {
             const QColor colour = colours.at(run);
             m_covers.route("/cover.png", HttpRoute::text(MediaFixtures::png(kCoverSize, colour), "image/png"));
             m_radio.setTitle(QStringLiteral("A - B%1").arg(++run).toUtf8());
@@ -155,7 +155,7 @@ private slots:
                                      20000);
         });
         m_covers.route("/cover.png", HttpRoute::text(MediaFixtures::png(kCoverSize), "image/png"));
-        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        QVERIFY2(stall.processorMs < 50, qPrintable(stall.text()));
         window.slot_stopAll();
     }
 

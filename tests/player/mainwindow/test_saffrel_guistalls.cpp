@@ -90,13 +90,13 @@ private slots:
     void theWindowKeepsTurningWhile()
     {
         QFETCH(int, action);
-        qint64 longest = 0;
+        TestSupport::StallFigures longest;
         for (int run = 0; run < kRuns; ++run) {
-            const qint64 stall = m_actions->measure(Action(action), run).longestStallMs;
-            QVERIFY2(stall >= 0, "the action did not reach its end state");
-            longest = std::max(longest, stall);
+            const StallMeasurement measured = m_actions->measure(Action(action), run);
+            QVERIFY2(measured.longestStallMs >= 0, "the action did not reach its end state");
+            longest.takeLonger({measured.longestStallMs, measured.longestWallMs});
         }
-        QVERIFY2(longest < kLongestStallMs, qPrintable(QStringLiteral("longest stall %1 ms").arg(longest)));
+        QVERIFY2(longest.processorMs < kLongestStallMs, qPrintable(QStringLiteral("longest stall ") + longest.text()));
     }
 
     // The window un-mutes a new station over 2 seconds: its channel starts

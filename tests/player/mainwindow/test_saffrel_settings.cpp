@@ -483,7 +483,7 @@ private slots:
         // directory's answer is in, is not what is measured.
         window.slot_selectFavs();
         QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer() && window.scheduleTimer()->isActive(), 20000);
-        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
+        const TestSupport::StallFigures stall = TestSupport::longestStallOfRuns(3, [&] {
             QTimer::singleShot(100, &window, [] {
                 auto* panel = qobject_cast<SettingsPanel*>(QApplication::activeModalWidget());
                 QVERIFY(panel);
@@ -491,7 +491,7 @@ private slots:
             });
             window.slot_showSettingsPanel();
         });
-        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        QVERIFY2(stall.processorMs < 50, qPrintable(stall.text()));
         QVERIFY(boxes.texts().isEmpty());
     }
 

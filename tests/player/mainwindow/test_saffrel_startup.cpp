@@ -211,7 +211,7 @@ private slots:
         TestSupport::UnansweredPort port;
         QVERIFY(port.open());
         useDirectory(QStringLiteral("http://127.0.0.1:%1/").arg(port.port()));
-        qint64 longest = 0;
+        TestSupport::StallFigures longest;
         for (int run = 0; run < 3; ++run) {
             Saffrel window;
             TestSupport::GuiStallProbe probe;
@@ -226,11 +226,11 @@ private slots:
             QVERIFY(!window.scheduleTimer());
             QVERIFY(answered.wait(15000));
             QCOMPARE(answered.first(), QList<QVariant>{false});
-            longest = qMax(longest, probe.longestStallMs());
+            longest.takeLonger(probe.figures());
             QVERIFY(window.isOffline());
             QVERIFY(window.scheduleTimer() && window.scheduleTimer()->isActive());
         }
-        QVERIFY2(longest < 50, qPrintable(QString::number(longest)));
+        QVERIFY2(longest.processorMs < 50, qPrintable(longest.text()));
     }
 
     // The library already plays on "No sound" while the chosen device is

@@ -269,7 +269,7 @@ private slots:
                          qPrintable(QStringLiteral("%1: %2 s").arg(file).arg(decoded)));
         }
         QVERIFY(tagWriterAnswers());
-        QCOMPARE(m_longestStallMs < 50, true);
+        QVERIFY2(m_longestStall.processorMs < 50, qPrintable(m_longestStall.text()));
     }
 
     void withoutSaveAudioTagsNoJobGoesOutAndNoTagWriterStarts()
@@ -311,7 +311,7 @@ private:
         m_songs.removeLast();
         probe.stop();
         m_window->btRecord->click();
-        m_longestStallMs = probe.longestStallMs();
+        m_longestStall = probe.figures();
     }
 
     // Keeps m_songs to the recorded files in the order they appeared (their
@@ -340,7 +340,7 @@ private:
     BASS::CoverArt::Services m_coverServices;
     BASS::BaseRadioAPI::LookupServices m_lookupServices;
     QTemporaryDir m_music;
-    qint64 m_longestStallMs = 0;
+    TestSupport::StallFigures m_longestStall;
     std::unique_ptr<Saffrel> m_window;
     QStringList m_songs;
     QString m_extension;

@@ -279,7 +279,7 @@ private slots:
         QVERIFY(answers.seen().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(featuredQueries(m_directory).size(), 1, 15000);
         probe.stop();
-        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(probe.figures().text()));
         QCOMPARE(answers.seen(), QStringList{"SelectCountryDlg"});
         QCOMPARE(firstFeaturedWhere(m_directory), QString("WHERE Country=N'Germany' ORDER BY NEWID()"));
         QTEST(AppSettings::instance().GetAppCountry(), "stored");

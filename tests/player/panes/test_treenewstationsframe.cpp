@@ -178,7 +178,7 @@ private slots:
         QVERIFY(pane.countriesBox()->currentCountryName() != QLatin1String("Chile"));
         QTRY_COMPARE_WITH_TIMEOUT(pane.countriesBox()->currentCountryName(), QString("Chile"), 15000);
         probe.stop();
-        QVERIFY2(probe.longestStallMs() < 50, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 50, qPrintable(probe.figures().text()));
         QCOMPARE(AppSettings::instance().GetAppCountry(), QString("Chile"));
         QCOMPARE(pane.newStationsView()->lastRequestId(), 0);
         QVERIFY(m_directory.requests().isEmpty());

@@ -194,7 +194,7 @@ private slots:
         probe.stop();
         QCOMPARE(tree.topLevelItemCount(), kLargeFolders * kFilesPerLargeFolder);
         QVERIFY(isNewestFirst(tree));
-        QVERIFY2(probe.longestStallMs() < 20, qPrintable(QString::number(probe.longestStallMs())));
+        QVERIFY2(probe.longestStallMs() < 20, qPrintable(probe.figures().text()));
     }
 
     void aCancelHalfwayGivesTheSortedPartOfALargeFolder()

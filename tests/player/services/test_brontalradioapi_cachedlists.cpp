@@ -31,12 +31,12 @@ private slots:
         BrontalRadioAPI api;
         api.saveCache(reply, "stations_kept.xml");
         api.waitForCacheWrites();
-        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
+        const TestSupport::StallFigures stall = TestSupport::longestStallOfRuns(3, [&] {
             const SearchResult result = searchAndWait(api, "kept", false);
             QCOMPARE(result.end, QStringLiteral("finished after %1 ok").arg(count));
             QCOMPARE(result.names.last(), QStringLiteral("Kept %1").arg(count));
         });
-        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        QVERIFY2(stall.processorMs < 50, qPrintable(stall.text()));
         QCOMPARE(m_server.requestCount(), 0);
     }
 

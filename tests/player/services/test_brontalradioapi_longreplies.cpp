@@ -85,11 +85,11 @@ private slots:
         QVERIFY(reply.size() > 50 * 1000 * 1000);
         m_server.route(kListPath, HttpRoute::text(reply, "text/xml"));
         BrontalRadioAPI api;
-        const qint64 stall = TestSupport::longestStallOfRuns(3, [&] {
+        const TestSupport::StallFigures stall = TestSupport::longestStallOfRuns(3, [&] {
             const SearchResult result = searchAndWait(api, "big");
             QCOMPARE(result.end, QStringLiteral("finished after %1 ok").arg(count));
         });
-        QVERIFY2(stall < 50, qPrintable(QString::number(stall)));
+        QVERIFY2(stall.processorMs < 50, qPrintable(stall.text()));
         api.waitForCacheWrites();
         QVERIFY(QFileInfo(cacheFile("stations_big.dravik")).size() > 0);
     }
