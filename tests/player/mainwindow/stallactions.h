@@ -203,6 +203,7 @@ private:
     static bool startUpOffline(GuiStallProbe& probe)
     {
         Saffrel window;
+        WindowTesting::letStartupRun(window);
         probe.start();
         window.show();
         const bool started = TestSupport::waitFor(

@@ -169,6 +169,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         Saffrel window;
+        letStartupRun(window);
         QTest::qWait(800);
         QCOMPARE(boxes.boxes().size(), 0);
         if (errors > 0) {

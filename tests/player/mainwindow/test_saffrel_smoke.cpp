@@ -157,11 +157,13 @@ private slots:
     }
 
 private:
-    // The deferred start-up moves the focus to a pane: a button that loses
-    // the focus between press and release drops the click, so the clicks
-    // wait until it has run (offline, the schedule timer runs last).
+    // The deferred start-up, at its time as for a user, moves the focus to
+    // a pane: a button that loses the focus between press and release drops
+    // the click, so the clicks wait until it has run (offline, the schedule
+    // timer runs last).
     static void showWindow(Saffrel& window)
     {
+        WindowTesting::letStartupRun(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.raise();

@@ -3,7 +3,7 @@
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
-#include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/mainwindow/startuphold.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/temphome.h"
 #include "tests/support/waitfor.h"
@@ -65,9 +65,10 @@ Window* startOfflineWindow(const QString& directoryUrl)
     return window;
 }
 
-// Holds the window's deferred start-up: it switches panes, asks the
+// Holds the window's deferred start-up now: it switches panes, asks the
 // directory (and for a sign-in) and opens the sound device, and a test that
-// does not run it must not meet it halfway on a busy machine.
+// does not run it must not meet it halfway. The test programs hold it
+// anyway (startuphold.h); a benchmark's window holds it only so.
 inline void holdStartup(Saffrel& window)
 {
     window.startupTimer()->stop();
