@@ -34,6 +34,9 @@ TreeViewCore::TreeViewCore(QTreeView* view)
     , m_saveTimer(new QTimer(view))
 {
     m_saveTimer->setSingleShot(true);
+    // A coarse timer may fire a twentieth early: the layout is saved two
+    // seconds after the first change, not before.
+    m_saveTimer->setTimerType(Qt::PreciseTimer);
     m_saveTimer->setInterval(kStateSaveDelayMs);
     QObject::connect(m_saveTimer, &QTimer::timeout, view, [this] { saveState(); });
     QObject::connect(&m_iconMenu, &IconMenu::signal_showIconMenu, view,

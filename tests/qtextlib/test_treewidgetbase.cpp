@@ -175,8 +175,7 @@ private slots:
         list.header()->resizeSection(0, 170);
 
         QTRY_COMPARE_WITH_TIMEOUT(list.saveTimes.size(), 1, 5000);
-        // Qt's coarse timers may fire up to 5 % early.
-        QVERIFY2(list.saveTimes.first() >= 1900, qPrintable(QString::number(list.saveTimes.first())));
+        QVERIFY2(list.saveTimes.first() >= 2000, qPrintable(QString::number(list.saveTimes.first())));
         QTest::qWait(2300);
         QCOMPARE(list.saveTimes.size(), 1);
 
