@@ -141,7 +141,9 @@ private slots:
         QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
         answers.acceptAfter([](QDialog* dialog) { static_cast<QInputDialog*>(dialog)->setTextValue("s2"); });
         QVERIFY(api.searchLive365(QStringLiteral("pre"), 2));
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        // The later tests of the class run with Ctrl up.
+        QCOMPARE(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
         QCOMPARE(answers.seen().size(), 2);
         QCOMPARE(AppSettings::instance().GetLive365SessionID(), QStringLiteral("s2"));
         QVERIFY(m_site.waitForRequests(3));

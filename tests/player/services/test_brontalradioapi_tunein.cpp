@@ -75,7 +75,9 @@ private slots:
         BrontalRadioAPI api;
         const int withoutSearch = api.radioTimeTune(preset, false);
         const int id = api.radioTimeTune(preset, true);
-        QTest::keyRelease(&window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
+        // The later tests of the class run with Ctrl up.
+        QCOMPARE(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
         QCOMPARE(withoutSearch, 0);
         QVERIFY(id != 0);
         QVERIFY(m_site.waitForRequests(1));
