@@ -65,6 +65,10 @@ bool startSplitStation(IcyTestServer& server, MediaFixtures::Format format, cons
 class ThreadWatchStream : public RecordingStream
 {
 public:
+    // The sound and the titles pass the layer's threads until the stream
+    // is freed: before the notes they write into go.
+    ~ThreadWatchStream() override { StreamFree(); }
+
     static void dsp(HDSP, DWORD, void*, DWORD, void* user)
     {
         auto* stream = static_cast<ThreadWatchStream*>(user);

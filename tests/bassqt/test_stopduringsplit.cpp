@@ -29,6 +29,9 @@ enum StopMoment { BeforeTheTitlesSound, DuringTheRestart, AfterTheNewFileOpens }
 class StoppingStream : public RecordingStream
 {
 public:
+    // A split asks for its file name on another thread until the stream is freed.
+    ~StoppingStream() override { StreamFree(); }
+
     std::atomic<bool> stopAtRestart {false};
 
     void GetRecordingFileName(QString& path, int mode) override
