@@ -220,14 +220,19 @@ function(velmora_test_costs folder serial pairs)
   endwhile()
 endfunction()
 
-# velmora_benchmarks(LINK <libs>...): one executable per bench_*.cpp, built by `bench` only.
+# velmora_benchmarks(LINK <libs>...): one executable per bench_*.cpp, built
+# with everything else (so that a benchmark that no longer compiles shows
+# at once) and by the target `bench` alone; nothing runs them but a person.
+# What they measure is the libraries' code; their own is driving code like
+# a test's and builds as test code does, which spares a fifth of its time.
 function(velmora_benchmarks)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   find_package(benchmark REQUIRED)
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
   foreach(src IN LISTS benches)
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} EXCLUDE_FROM_ALL ${src})
+    add_executable(${name} ${src})
+    velmora_test_options(${name})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LINK})
     add_dependencies(bench ${name})
   endforeach()
