@@ -140,6 +140,7 @@ private slots:
         const QString lastRun = textDate(QDate::currentDate().addDays(-lastRunDaysAgo));
         settings().SetCleanUpOldRecordingsDate(lastRun);
         Saffrel window;
+        WindowTesting::letStartupRun(window);
         ModalBoxHelper boxes;
         QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 10000);
         QElapsedTimer sinceStartUp;

@@ -96,6 +96,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         // The first showing's start-up sets the saved volume.
+        window.slot_selectFavs();
         QTRY_VERIFY(window.scheduleTimer());
         window.setVolumeChanged(60, true);
         pressX11Key({}, XF86XK_AudioLowerVolume);

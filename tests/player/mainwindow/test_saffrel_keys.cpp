@@ -305,6 +305,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.slot_selectFavs();
         QTRY_VERIFY(window.scheduleTimer());
         window.setVolumeChanged(50, true);
         QTest::keyClick(&window, Qt::Key_F9);

@@ -134,6 +134,7 @@ private slots:
         AppStream* stream = window.connectStation(playing);
         QVERIFY(stream && waitForPlaying(stream));
         // The deferred start-up sets the saved volume again.
+        window.slot_selectFavs();
         QTRY_VERIFY_WITH_TIMEOUT(window.scheduleTimer(), 10000);
         window.setVolumeChanged(50, true);
         DialogAnswers answers;
