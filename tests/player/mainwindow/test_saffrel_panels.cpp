@@ -130,6 +130,7 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         boxes.setPassive(true);
         Saffrel window;
+        WindowTesting::letStartupRun(window);
         const QRect volume = window.sldVolume->geometry();
         QRect whileBusy;
         // The resize comes while the start-up's box is open, however late

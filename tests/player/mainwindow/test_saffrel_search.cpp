@@ -25,9 +25,11 @@ QStringList historyLines(const Saffrel& window)
     return lines;
 }
 
-// Waits until the window's deferred start-up found the directory closed.
-bool waitForStartUp(const Saffrel& window)
+// Runs the window's deferred start-up and waits until it found the
+// directory closed.
+bool waitForStartUp(Saffrel& window)
 {
+    window.slot_selectFavs();
     return TestSupport::waitFor([&] { return window.isOffline(); }, 15000);
 }
 

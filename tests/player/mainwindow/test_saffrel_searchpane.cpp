@@ -66,10 +66,11 @@ struct PublishedSearchWindow
     Saffrel window;
 };
 
-// The panes open with the deferred start-up, which finds the directory
+// The panes open with the deferred start-up, run here, which finds the directory
 // closed; the searches then go to the test's directory.
-bool waitForSearchPane(const Saffrel& window)
+bool waitForSearchPane(Saffrel& window)
 {
+    window.slot_selectFavs();
     return TestSupport::waitFor([&] { return window.searchPane() && window.isOffline(); }, 15000);
 }
 

@@ -250,6 +250,7 @@ private slots:
         }
         ModalBoxHelper boxes;
         Saffrel window;
+        WindowTesting::letStartupRun(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window.songBookmarks().isEmpty(), 10000);
         playSong(window, QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
         QVERIFY(!window.actionBookmark_Song->isEnabled());
