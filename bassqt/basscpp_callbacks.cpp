@@ -226,14 +226,21 @@ bool CBass::OnRecordData(HRECORD, const void* buffer, DWORD length)
     return false;
 }
 
-// Writes a block into the recording and counts it; a block kept for a
-// recording yet to start counts once it is in the file. False when the
-// recording has to stop: at the third failed write, which also starts the
-// count anew; a good write does not reset the count.
+// Writes a block into the recording and counts it; the data kept for a
+// recording yet to start counts once it goes into the file, with the first
+// block after the start. False when the recording has to stop: at the third
+// failed write, which also starts the count anew; a good write does not
+// reset the count.
 bool CBass::WriteRecordingBlock(const void* buffer, DWORD length)
 {
+    const bool toFile = m_record.IsRecording();
+    if (toFile && !m_record.IsEncoding()) {
+        const QByteArray kept = m_record.GetRecording().TakeBuffer();
+        if (!kept.isEmpty() && m_record.Write(kept.constData(), kept.size()))
+            m_record.AddRecordedBytes(DWORD(kept.size()));
+    }
     if (m_record.Write(buffer, int(length))) {
-        if (m_record.IsRecording())
+        if (toFile)
             m_record.AddRecordedBytes(length);
         return true;
     }
