@@ -169,15 +169,16 @@ private slots:
 
         // All three dropped at once first. A recording the user started in
         // the middle of a song may leave out that song's first piece, too
-        // short to keep: the bytes are counted from the moment each station
-        // has ended, before it connects again.
+        // short to keep: the bytes are counted from the moment each station's
+        // recording has ended, before it records again.
         for (RecordedStation* radio : stations)
             radio->server.dropConnections();
         QVERIFY(TestSupport::waitFor(
             [&] {
                 bool ended = true;
                 for (RecordedStation* radio : stations) {
-                    if (radio->sentBefore < 0 && !streamOf(window, *radio)) {
+                    AppStream* stream = streamOf(window, *radio);
+                    if (radio->sentBefore < 0 && (!stream || !stream->IsRecording())) {
                         int files = 0;
                         radio->sentBefore = radio->server.audioBytesSent();
                         radio->recordedBefore = TestSupport::RecordedAudio::folderBytes(radio->folder, &files);
