@@ -173,23 +173,21 @@ void Saffrel::slot_stream_TimedOut(AppStream* stream)
         preset = *favorite;
     else
         preset.fromStation(stream->GetStation());
-    const bool recording = stream->IsRecording();
-    const int mode = recording ? stream->GetRecordingMode() : 0;
+    const int mode = keepRecordingForReconnect(stream);
     Dravik::Schedule schedule;
     const bool timed = stream->isTimedOrScheduled();
     const bool timeLeft = timed && remainingSchedule(stream, schedule);
     addLogEntry(stream, QStringLiteral("Station timed out!"));
     setStreamStatus(stream, QStringLiteral("Station timed out!"), false);
-    abortConnecting();
+    // Another station's connect goes on.
+    if (stream == m_streamManager.connectingStream())
+        abortConnecting();
     stopStation(stream, false, true);
     if (timed) {
         if (!timeLeft)
             return;
-        schedule.startRecording = schedule.startRecording || recording;
-        if (recording)
-            schedule.rectype = mode;
         addLogEntry(stream, QStringLiteral("Posting reconnect for schedule"));
-        setPendingSchedule(schedule, kRetryMs);
+        setPendingSchedule(resumingSchedule(schedule, mode), kRetryMs);
         return;
     }
     addLogEntry(stream, QStringLiteral("Posting reconnect"));
