@@ -467,7 +467,7 @@ public:
     QTimer* m_bufferingTimer = nullptr;
     int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
-    bool playRecordingFile(const QString& path);
+    bool playRecordingFile(const QString& path) override;
     // False when no stream could open the file.
     bool playFile(const QString& path, const QString& title);
     bool downloadPlaylistUrl(AppStream* stream, const QString& url);
@@ -873,6 +873,8 @@ private:
     // first; a scheduled one only for the time its schedule has left.
     void reconnectFinishedStation(AppStream* stream);
     void streamFinished(AppStream* stream);
+    // Posts the play-file event for the file the Recordings pane names.
+    void playNextRecording();
     // A timed stream's station connects again after the delay; false once
     // its retries are used up or its schedule's end has passed.
     bool retryTimedConnect(AppStream* stream, int delayMs);

@@ -52,7 +52,7 @@ public:
     bool isSongBookmarked(const BASS::TrackInfo& track) const override { return m_bookmarks.contains(track.GetID()); }
     void updateSchedules(const QList<Dravik::Schedule*>&, bool) override {}
     void checkNewVersion(bool) override {}
-    void startCleanUp(bool) override {}
+    void startCleanUp(bool report) override { calls << QStringLiteral("startCleanUp %1").arg(report); }
     bool isCleanUpRunning() const override { return false; }
     void stopCleanUp(bool) override {}
     void getToolBars(QList<QToolBar*>&) const override {}
