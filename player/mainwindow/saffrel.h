@@ -2091,6 +2091,8 @@ private:
 public:
     // The open lyrics window follows the current stream and its songs.
     void showLyricsInWindow(AppStream* stream);
+    // Empties the open lyrics window while the current stream looks up lyrics.
+    void clearLyricsInWindow(AppStream* stream);
 
 // Pane loading and clearing, the station lists' reports and the window's
 // small commands around stations and panes (saffrel_paneloading.cpp,

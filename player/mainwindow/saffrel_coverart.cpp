@@ -236,6 +236,12 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
                 showNewTrackPopup(stream, &picture, false);
         }
         break;
+    case BASS::CoverArt::COVER_ART_LYRICS_START:
+        clearLyricsInWindow(stream);
+        break;
+    case BASS::CoverArt::COVER_ART_LYRICS_END:
+        showLyricsInWindow(stream);
+        break;
     case BASS::CoverArt::COVER_ART_ARTIST_INFO_START:
         showCoverArtSearching(stream);
         break;
