@@ -1972,6 +1972,7 @@ public:
     void showTrackLyrics(const QString& text) override;
     void addTracksToPlaylist(const QString& text) override;
     QString playingArtist() const override;
+    bool playingSong(QString& artist, QString& title) const override;
     // The pane follows the current stream's song and cover; other streams
     // leave it as it is.
     void showTrackInBrowserPane(AppStream* stream, const QPixmap& cover);

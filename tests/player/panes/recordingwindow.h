@@ -193,8 +193,20 @@ public:
         calls << QStringLiteral("searchGoogle %1 %2").arg(text).arg(showPane);
     }
     QString playingArtist() const override { return playing; }
-    // The artist of the song that plays.
+    bool playingSong(QString& artist, QString& title) const override
+    {
+        artist = playing;
+        title = playingTitle;
+        return streamCurrent;
+    }
+    QString currentSongText() const override
+    {
+        return streamCurrent ? playing + QStringLiteral(" - ") + playingTitle : QString();
+    }
+    // The artist and title of the song that plays, and whether a stream is current.
     QString playing;
+    QString playingTitle;
+    bool streamCurrent = false;
 
     QMenu* groupByMenu = nullptr;
     StationPanel* onNowPanel = nullptr;
