@@ -117,6 +117,7 @@ class UploadFile;
 class Video;
 
 namespace BASS {
+class AlbumInfo;
 class BassQt;
 class EqualizerDlg;
 class Song;
@@ -2023,6 +2024,7 @@ private:
     void handlePlayerCommand(uint command, const QString& text);
     void answerVideoList(const QString& text);
     void savePlayedVideo(const QString& text);
+    void showVideoThumbnail(const QString& thumbnail);
     void playVideoSound(const QString& text);
     void bookmarkVideoCommand(const QString& text, bool ask);
     void releasePlayerServer();
@@ -2059,8 +2061,11 @@ public slots:
     void slot_eventLastFMTrack();
     void slot_lblCoverArtMouseRightButton(QWidget* label, const QPoint& globalPosition);
     void slot_lblLogoMouseRightButton(QWidget* label, const QPoint& globalPosition);
-    // A cover-art source chosen: the current stream's look-up runs again.
+    // A cover-art source chosen: the current stream's look-up runs again,
+    // or the tracks of the album it found are offered for a web search.
     void slot_DownloadCoverArt(int source);
+    // A web search of the album track chosen.
+    void slot_trackAction(QAction* action);
     void slot_stretchCoverArt();
     void slot_scrollTrackBar();
     void slot_saveLyricsTextFile();
@@ -2078,8 +2083,8 @@ public slots:
 
 private:
     void connectNowPlayingCommands();
-    // Whether the stream's look-up found an album it can run again for.
-    bool canSearchCoverArtAgain(AppStream* stream) const;
+    // The album the stream's look-up found; null while it found none.
+    QSharedPointer<BASS::AlbumInfo> coverArtAlbum(AppStream* stream) const;
     void saveCoverArt(const QPixmap& picture, AppStream* stream);
     // The song of the station's play list is asked for once the menu closed.
     void chooseLastFMTrack(AppStream* stream, BASS::Song* song);
