@@ -1623,8 +1623,10 @@ private:
     bool dropStationOnToolBar(QDropEvent* event);
     bool dropShellFile(const QMimeData* data);
     bool openDroppedFile(const QString& name);
+    bool dropTrackChart(const QMimeData* data);
     bool dropLinks(const QMimeData* data);
     bool dropText(const QString& text);
+    void dropTrackLines(const QString& text);
     int addDroppedStations(const QStringList& lines);
 
     QString m_lastTrackName;
