@@ -235,6 +235,11 @@ public:
         track->SetHasVideoLink(true);
     }
     void showTrackLyrics(const QString& text) override { calls << QStringLiteral("lyrics ") + text; }
+    bool playSong(const QString& text, bool chooseFile) override
+    {
+        calls << QStringLiteral("playSong %1 %2").arg(text).arg(chooseFile);
+        return true;
+    }
     void slot_addToWishList(const BASS::TrackInfo* track) override
     {
         calls << QStringLiteral("bookmark ") + track->GetArtistTitle(false);
