@@ -357,7 +357,7 @@ private slots:
     // that text, not the bookmark's picture; the ticks go.
     void checkedSongsGoToThePlaylistPane()
     {
-        for (const QString& id : {"s1", "s2"}) {
+        for (const char* id : {"s1", "s2"}) {
             const TrackPtr song = wishListSong(id, "Band", "Song");
             song->SetFile(QStringLiteral("http://127.0.0.1:9/logo.png"));
             AppDatabase::instance().addWishListTrack(*song);
