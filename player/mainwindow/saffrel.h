@@ -117,6 +117,7 @@ class UploadFile;
 class Video;
 
 namespace BASS {
+class AlbumInfo;
 class BassQt;
 class EqualizerDlg;
 class Song;
@@ -486,7 +487,7 @@ public:
     QTimer* m_bufferingTimer = nullptr;
     int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
-    bool playRecordingFile(const QString& path);
+    bool playRecordingFile(const QString& path) override;
     // False when no stream could open the file.
     bool playFile(const QString& path, const QString& title);
     bool downloadPlaylistUrl(AppStream* stream, const QString& url);
@@ -889,6 +890,8 @@ private:
     // first; a scheduled one only for the time its schedule has left.
     void reconnectFinishedStation(AppStream* stream);
     void streamFinished(AppStream* stream);
+    // Posts the play-file event for the file the Recordings pane names.
+    void playNextRecording();
     // A timed stream's station connects again after the delay; false once
     // its retries are used up or its schedule's end has passed.
     bool retryTimedConnect(AppStream* stream, int delayMs);
@@ -1664,8 +1667,10 @@ private:
     bool dropStationOnToolBar(QDropEvent* event);
     bool dropShellFile(const QMimeData* data);
     bool openDroppedFile(const QString& name);
+    bool dropTrackChart(const QMimeData* data);
     bool dropLinks(const QMimeData* data);
     bool dropText(const QString& text);
+    void dropTrackLines(const QString& text);
     int addDroppedStations(const QStringList& lines);
 
     QString m_lastTrackName;
@@ -2017,6 +2022,7 @@ public:
     void showTrackLyrics(const QString& text) override;
     void addTracksToPlaylist(const QString& text) override;
     QString playingArtist() const override;
+    bool playingSong(QString& artist, QString& title) const override;
     // The pane follows the current stream's song and cover; other streams
     // leave it as it is.
     void showTrackInBrowserPane(AppStream* stream, const QPixmap& cover);
@@ -2067,6 +2073,7 @@ private:
     void handlePlayerCommand(uint command, const QString& text);
     void answerVideoList(const QString& text);
     void savePlayedVideo(const QString& text);
+    void showVideoThumbnail(const QString& thumbnail);
     void playVideoSound(const QString& text);
     void bookmarkVideoCommand(const QString& text, bool ask);
     void releasePlayerServer();
@@ -2103,8 +2110,11 @@ public slots:
     void slot_eventLastFMTrack();
     void slot_lblCoverArtMouseRightButton(QWidget* label, const QPoint& globalPosition);
     void slot_lblLogoMouseRightButton(QWidget* label, const QPoint& globalPosition);
-    // A cover-art source chosen: the current stream's look-up runs again.
+    // A cover-art source chosen: the current stream's look-up runs again,
+    // or the tracks of the album it found are offered for a web search.
     void slot_DownloadCoverArt(int source);
+    // A web search of the album track chosen.
+    void slot_trackAction(QAction* action);
     void slot_stretchCoverArt();
     void slot_scrollTrackBar();
     void slot_saveLyricsTextFile();
@@ -2122,8 +2132,8 @@ public slots:
 
 private:
     void connectNowPlayingCommands();
-    // Whether the stream's look-up found an album it can run again for.
-    bool canSearchCoverArtAgain(AppStream* stream) const;
+    // The album the stream's look-up found; null while it found none.
+    QSharedPointer<BASS::AlbumInfo> coverArtAlbum(AppStream* stream) const;
     void saveCoverArt(const QPixmap& picture, AppStream* stream);
     // The song of the station's play list is asked for once the menu closed.
     void chooseLastFMTrack(AppStream* stream, BASS::Song* song);
@@ -2136,6 +2146,8 @@ private:
 public:
     // The open lyrics window follows the current stream and its songs.
     void showLyricsInWindow(AppStream* stream);
+    // Empties the open lyrics window while the current stream looks up lyrics.
+    void clearLyricsInWindow(AppStream* stream);
 
 // Pane loading and clearing, the station lists' reports and the window's
 // small commands around stations and panes (saffrel_paneloading.cpp,

@@ -5,6 +5,8 @@
 
 #include "bassqt/basscpp.h"
 #include "player/mainwindow/eventconnectpreset.h"
+#include "player/mainwindow/eventplayfile.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -122,6 +124,7 @@ void Saffrel::streamFinished(AppStream* stream)
         stopStreamRecording(stream, false, nullptr);
         stopStation(stream, false, true);
         setStreamStatus(stream, tr("File finished"), false);
+        playNextRecording();
         return;
     }
     if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack()) {
@@ -133,6 +136,17 @@ void Saffrel::streamFinished(AppStream* stream)
         return;
     }
     reconnectFinishedStation(stream);
+}
+
+// The Recordings pane names the file to follow a finished one.
+void Saffrel::playNextRecording()
+{
+    TreeRecordingsFrame* pane = recordingsFrame();
+    QString path;
+    QString title;
+    if (!pane || !pane->nextFileToPlay(path, title) || path.isEmpty() || title.isEmpty())
+        return;
+    QCoreApplication::postEvent(this, new EventPlayFile(nullptr, path, title));
 }
 
 void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
