@@ -166,7 +166,7 @@ void MainWindow::slot_Bookmark()
         return;
     if (isControlHeld()) {
         sendCommand(Sent::AskBookmark, text);
-        QT_EXT::showInformation(text);
+        QT_EXT::showPlainInformation(text);
         return;
     }
     sendCommand(Sent::Bookmark, text);
