@@ -2030,6 +2030,8 @@ private:
         QString text;
     };
     QList<PlayerCommand> m_playerCommands;
+    // A bookmark command's box is open.
+    bool m_bookmarkCommandOpen = false;
 
 // The Last.fm radio account: the sign-in dialog and the stored login
 // (saffrel_lastfmaccount.cpp).
