@@ -27,6 +27,7 @@
 #include "player/storage/schedule.h"
 #include "player/storage/searchhistory.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/tagtargetlist.h"
 #include "ui_saffrel.h"
 
 #include <QCursor>
@@ -980,7 +981,8 @@ public:
     // Command 0 plays the video id's watch page in VLC; the others go to the
     // video player, started first when start allows.
     bool sendPlayerCommand(uint command, const QString& text, bool start);
-    // The tag writer gets a finished recording's tag job.
+    // The tag writer gets a finished recording's tag job; its file goes on
+    // the tag writer's list of this run's recordings first.
     void sendTagJob(const QString& job) override;
     // A command to the tag writer. With start the command is queued and the
     // link set up, the tag writer started when it does not answer; without,
@@ -992,6 +994,8 @@ public:
     // beside the recordings (with the recordings' side files), and the
     // next start hands them to the tag writer.
     void keepPendingTagJobs();
+    // The run's list of recordings for the tag writer starts with the
+    // recording folders; then the jobs a former run left go out.
     void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
@@ -1054,6 +1058,8 @@ private:
     // The cover pictures of this run's tag jobs: the tag writer deletes each
     // once it has written the job's file, which may be after the window went.
     QStringList m_tagJobCovers;
+    // What the tag writer may write in this run.
+    QT_EXT::TagTargetList m_tagTargets {QT_EXT::TagTargetList::defaultFolder()};
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
