@@ -695,8 +695,6 @@ private:
     void showStartNotices();
     void focusCurrentPane();
     void loadSongBookmarks();
-    // The song wish list from the application database into the map.
-    void readSongBookmarks();
     void startScheduleTimer();
     void registerHotkey(const QString& text, int id);
 
@@ -758,8 +756,6 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
-    // The map holds the database's songs: checks need not open the file.
-    bool m_songBookmarksRead = false;
     // The bookmarks' "artist - title" in any letter case, made again at the
     // first check after the map changed: a check never walks the map.
     mutable QSet<QString> m_songBookmarkTexts;
@@ -1871,7 +1867,24 @@ public slots:
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
 private:
-    void loadVideoBookmarks();
+    // What a worker read of the bookmarks, or why it read none.
+    struct BookmarkRead
+    {
+        AppDatabase::TrackMap songs;
+        AppDatabase::VideoMap videos;
+        QString error;
+    };
+    // Every bookmark of the application database, read on a worker (a file
+    // of any size or kind leaves the window free) after the file's check
+    // here; the end takes them into the maps. `replace`: the maps become
+    // what the file holds, else what it holds is added to them. A read
+    // under way is not started again: its end does what was asked.
+    void readBookmarks(bool replace);
+    void takeBookmarks(const BookmarkRead& read);
+    // The Bookmarks pane shows the maps.
+    void showBookmarksPane();
+    // Songs of the history heard before the bookmarks were read.
+    void markBookmarkedHistory();
     // False when the Track History pane is not the current pane.
     bool showTrackHistory();
     // The video of the feed's first embeddable entry for the text; false
@@ -1880,7 +1893,12 @@ private:
     void showVideoLookupError();
 
     AppDatabase::VideoMap m_videoBookmarks;
-    bool m_videoBookmarksLoaded = false;
+    // The maps hold the database's bookmarks: checks need not open the file.
+    bool m_bookmarksRead = false;
+    bool m_readingBookmarks = false;
+    bool m_bookmarksReplaceWanted = false;
+    // The Bookmarks pane waits for a read to end.
+    bool m_bookmarksPaneWaits = false;
     // Guards against looking the same video up twice at once.
     QString m_videoBeingAdded;
     TrackHistory m_trackHistory;
