@@ -151,9 +151,11 @@ void BM_FormatsOfAWatchPage(benchmark::State& state)
 }
 BENCHMARK(BM_FormatsOfAWatchPage)->Unit(benchmark::kMillisecond);
 
-// Ten formats whose addresses carry 20,000 query items each: every "&" is
-// a script escape, 200,000 in all.
-QString escapedWatchPage()
+// Ten formats whose addresses carry 20,000 query items each, 200,000 script
+// escapes in all. Corvane's format list reads every "&" written as one;
+// its player takes a script-escaped "&" to end the entry's address, so its
+// page writes the "=" of the query items as escapes instead.
+QString escapedWatchPage(bool forThePlayer)
 {
     QString query;
     for (int item = 0; item < kEscapesPerFormat; ++item)
@@ -161,7 +163,11 @@ QString escapedWatchPage()
     QStringList addresses;
     for (int itag : {5, 18, 22, 34, 35, 37, 38, 43, 45, 99})
         addresses << QStringLiteral("https://r1.video.test/videoplayback?id=abc%1&itag=%2").arg(query).arg(itag);
-    const QByteArray map = TestSupport::VideoSiteServer::streamMap(addresses, TestSupport::VideoSiteServer::Ampersand::ScriptEscape);
+    using TestSupport::VideoSiteServer;
+    QByteArray map = VideoSiteServer::streamMap(
+        addresses, forThePlayer ? VideoSiteServer::Ampersand::Percent : VideoSiteServer::Ampersand::ScriptEscape);
+    if (forThePlayer)
+        map.replace("%3D", "\\u003d");
     return QString::fromUtf8("<script>var a = {\"title\": \"T\", \"url_encoded_fmt_stream_map\": \"" + map + "\"};</script>");
 }
 
@@ -173,7 +179,7 @@ void reportPeak(benchmark::State& state, const TestSupport::PeakMemory& memory, 
 
 void BM_FormatsOfAnEscapedStreamMap(benchmark::State& state)
 {
-    const QString page = escapedWatchPage();
+    const QString page = escapedWatchPage(false);
     VideoHtmlInfo info;
     TestSupport::PeakMemory memory;
     for (auto _ : state) {
@@ -188,7 +194,7 @@ BENCHMARK(BM_FormatsOfAnEscapedStreamMap)->Unit(benchmark::kMillisecond);
 
 void BM_PlayerStreamOfAnEscapedStreamMap(benchmark::State& state)
 {
-    const QString page = escapedWatchPage();
+    const QString page = escapedWatchPage(true);
     TestSupport::PeakMemory memory;
     QUrl stream;
     for (auto _ : state) {
