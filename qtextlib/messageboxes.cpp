@@ -36,6 +36,8 @@ const BoxKind kPlainInformation{QMessageBox::Information, QMessageBox::NoIcon, Q
 const BoxKind kYesNo{QMessageBox::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, true};
 const BoxKind kYesNoCancel{QMessageBox::Question, QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, false};
+const BoxKind kPlainYesNoCancel{QMessageBox::Question, QMessageBox::Question,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, true, true};
 
 QWidget* ownerOf(QWidget* parent)
 {
@@ -226,6 +228,11 @@ int askYesNo(const QString& text, const QString* informativeText, QWidget* paren
 int askYesNoCancel(const QString& text, const QString* informativeText, QWidget* parent)
 {
     return messageYesNoCancel(text, informativeText, parent);
+}
+
+int askPlainYesNoCancel(const QString& text, QWidget* parent)
+{
+    return showBox(kPlainYesNoCancel, text, nullptr, parent);
 }
 
 void showErrorWithReason(const QString& text, const QString* informativeText, QWidget* parent)

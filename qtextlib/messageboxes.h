@@ -44,6 +44,8 @@ void showPlainError(const QString& text, QWidget* parent = nullptr);
 void showPlainInformation(const QString& text, QWidget* parent = nullptr);
 int askYesNo(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 int askYesNoCancel(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
+// The same question about a text from outside: shown as it came.
+int askPlainYesNoCancel(const QString& text, QWidget* parent = nullptr);
 
 // The text, an empty line and "Reason: " with the last system error.
 void showErrorWithReason(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);

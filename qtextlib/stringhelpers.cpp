@@ -3,6 +3,7 @@
 #include "qtextlib/qttextparse.h"
 
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -100,6 +101,11 @@ QString withPeriod(const QString& text)
 QString withEllipsis(const QString& text)
 {
     return QStringLiteral("%1...").arg(text);
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>") : text;
 }
 
 void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements)

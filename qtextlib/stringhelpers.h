@@ -29,6 +29,9 @@ QString percentEncode(const QString& text);
 QString escapeSqlQuotes(const QString& text);
 QString withPeriod(const QString& text);
 QString withEllipsis(const QString& text);
+// A tool tip takes a text that looks like markup as markup (pictures and
+// all): such a text is escaped, so that it shows as it came.
+QString plainToolTip(const QString& text);
 
 // Applies each replacement to the whole text, one after the other, so that
 // the order decides what later replacements see.

@@ -106,8 +106,11 @@ void MainWindow::slot_downloadStarted()
     ui->btStop->show();
 }
 
+// Progress and error texts carry the server's words: plain text. Only the
+// folder link of a finished download is markup.
 void MainWindow::slot_downloadProgress(const QString& text)
 {
+    ui->lblStatus->setTextFormat(Qt::PlainText);
     ui->lblStatus->setText(text);
 }
 
@@ -117,6 +120,7 @@ void MainWindow::slot_downloadFinished(bool error)
     ui->btStop->hide();
     if (error)
         return;
+    ui->lblStatus->setTextFormat(Qt::RichText);
     ui->lblStatus->setText(QStringLiteral("<a href=\"local://%1\">%2</a>").arg(kOpenFolderLink, tr("Finished")));
     ui->lblStatus->setToolTip(tr("Click to open folder"));
 }

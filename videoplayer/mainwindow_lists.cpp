@@ -6,6 +6,7 @@
 
 #include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
 #include "ui_mainwindow.h"
 #include "videoplayer/mainslots.h"
 #include "videoplayer/videolistbrowser.h"
@@ -59,7 +60,7 @@ void MainWindow::showSearchPage()
 void MainWindow::setSearchBoxText(const QString& text)
 {
     ui->teSearch->setText(text);
-    ui->teSearch->setToolTip(text);
+    ui->teSearch->setToolTip(QT_EXT::plainToolTip(text));
     ui->teSearch->setCursorPosition(0);
 }
 
@@ -86,7 +87,7 @@ void MainWindow::on_btSearch_clicked()
     else
         m_related->showRelated(m_videoId);
     ui->lblHeading->setText(m_title);
-    ui->lblHeading->setToolTip(m_title);
+    ui->lblHeading->setToolTip(QT_EXT::plainToolTip(m_title));
     m_related->setFocus();
 }
 

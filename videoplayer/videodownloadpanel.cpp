@@ -131,7 +131,7 @@ void VideoDownloadPanel::start(const QString& path)
 void VideoDownloadPanel::addRow(const QString& path)
 {
     m_row = new QListWidgetItem(QFileInfo(path).fileName(), ui->lwFiles);
-    m_row->setToolTip(path);
+    m_row->setToolTip(QT_EXT::plainToolTip(path));
     m_records.insert(m_row, QSharedPointer<VideoDownloadItem>::create(m_item));
 }
 

@@ -27,6 +27,7 @@
 #include "player/storage/schedule.h"
 #include "player/storage/searchhistory.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/tagtargetlist.h"
 #include "ui_saffrel.h"
 
 #include <QCursor>
@@ -711,8 +712,6 @@ private:
     void showStartNotices();
     void focusCurrentPane();
     void loadSongBookmarks();
-    // The song wish list from the application database into the map.
-    void readSongBookmarks();
     void startScheduleTimer();
     void registerHotkey(const QString& text, int id);
 
@@ -774,8 +773,6 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
-    // The map holds the database's songs: checks need not open the file.
-    bool m_songBookmarksRead = false;
     // The bookmarks' "artist - title" in any letter case, made again at the
     // first check after the map changed: a check never walks the map.
     mutable QSet<QString> m_songBookmarkTexts;
@@ -1022,7 +1019,8 @@ public:
     // Command 0 plays the video id's watch page in VLC; the others go to the
     // video player, started first when start allows.
     bool sendPlayerCommand(uint command, const QString& text, bool start);
-    // The tag writer gets a finished recording's tag job.
+    // The tag writer gets a finished recording's tag job; its file goes on
+    // the tag writer's list of this run's recordings first.
     void sendTagJob(const QString& job) override;
     // A command to the tag writer. With start the command is queued and the
     // link set up, the tag writer started when it does not answer; without,
@@ -1034,6 +1032,8 @@ public:
     // beside the recordings (with the recordings' side files), and the
     // next start hands them to the tag writer.
     void keepPendingTagJobs();
+    // The run's list of recordings for the tag writer starts with the
+    // recording folders; then the jobs a former run left go out.
     void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
@@ -1096,6 +1096,8 @@ private:
     // The cover pictures of this run's tag jobs: the tag writer deletes each
     // once it has written the job's file, which may be after the window went.
     QStringList m_tagJobCovers;
+    // What the tag writer may write in this run.
+    QT_EXT::TagTargetList m_tagTargets {QT_EXT::TagTargetList::defaultFolder()};
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
@@ -1914,7 +1916,24 @@ public slots:
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
 private:
-    void loadVideoBookmarks();
+    // What a worker read of the bookmarks, or why it read none.
+    struct BookmarkRead
+    {
+        AppDatabase::TrackMap songs;
+        AppDatabase::VideoMap videos;
+        QString error;
+    };
+    // Every bookmark of the application database, read on a worker (a file
+    // of any size or kind leaves the window free) after the file's check
+    // here; the end takes them into the maps. `replace`: the maps become
+    // what the file holds, else what it holds is added to them. A read
+    // under way is not started again: its end does what was asked.
+    void readBookmarks(bool replace);
+    void takeBookmarks(const BookmarkRead& read);
+    // The Bookmarks pane shows the maps.
+    void showBookmarksPane();
+    // Songs of the history heard before the bookmarks were read.
+    void markBookmarkedHistory();
     // False when the Track History pane is not the current pane.
     bool showTrackHistory();
     // The video of the feed's first embeddable entry for the text; false
@@ -1923,7 +1942,12 @@ private:
     void showVideoLookupError();
 
     AppDatabase::VideoMap m_videoBookmarks;
-    bool m_videoBookmarksLoaded = false;
+    // The maps hold the database's bookmarks: checks need not open the file.
+    bool m_bookmarksRead = false;
+    bool m_readingBookmarks = false;
+    bool m_bookmarksReplaceWanted = false;
+    // The Bookmarks pane waits for a read to end.
+    bool m_bookmarksPaneWaits = false;
     // Guards against looking the same video up twice at once.
     QString m_videoBeingAdded;
     TrackHistory m_trackHistory;
@@ -2084,6 +2108,8 @@ private:
         QString text;
     };
     QList<PlayerCommand> m_playerCommands;
+    // A bookmark command's box is open.
+    bool m_bookmarkCommandOpen = false;
 
 // The Last.fm radio account: the sign-in dialog and the stored login
 // (saffrel_lastfmaccount.cpp).

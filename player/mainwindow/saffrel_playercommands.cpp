@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
@@ -204,9 +205,17 @@ void Saffrel::playVideoSound(const QString& text)
         stream->SetRecordRequest(kVideoRecordSplit);
 }
 
+// One at a time: its question and notices wait in boxes of their own, and
+// each command coming meanwhile would open its box inside the last. Those
+// are dropped. The text is the video player's: shown as it came.
 void Saffrel::bookmarkVideoCommand(const QString& text, bool ask)
 {
-    if (ask && QT_EXT::askYesNoCancel(text + QStringLiteral("\n\n") + tr("Add to bookmarks?"), nullptr, this) !=
+    if (m_bookmarkCommandOpen) {
+        qCDebug(lcWindow) << "a bookmark command waits for its box; dropped another";
+        return;
+    }
+    const QScopedValueRollback<bool> open(m_bookmarkCommandOpen, true);
+    if (ask && QT_EXT::askPlainYesNoCancel(text + QStringLiteral("\n\n") + tr("Add to bookmarks?"), this) !=
                    QMessageBox::Yes)
         return;
     if (text.contains(QLatin1Char('{')))

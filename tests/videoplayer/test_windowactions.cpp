@@ -1,3 +1,4 @@
+#include "qtextlib/json.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -52,6 +54,16 @@ QWidget* pageNamed(MainWindow& window, const QString& name)
 QAction* action(MainWindow& window, const char* name)
 {
     return child<QAction>(window, name);
+}
+
+// What a tool tip shows of its text.
+QString shownText(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument shown;
+    shown.setHtml(toolTip);
+    return shown.toPlainText();
 }
 
 // The Copy button's menu entry of that text.
@@ -273,6 +285,29 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QCOMPARE(boxHelper.texts(), boxes);
         QVERIFY(download.isEmpty());
+    }
+
+    // A title from the site that is markup (a picture of a file, bold text)
+    // shows as it came: in Copy's box, the heading, its tool tip and the
+    // search box's.
+    void theSitesTitleShowsAsItCame()
+    {
+        const QString title = QStringLiteral("<img src=\"missing.png\"><b>T</b>");
+        ModalBoxHelper boxHelper;
+        MainWindow& window = m_fixture.readyWindow();
+        window.slot_videoChanged(QT_EXT::serializeJson(QVariantMap{{"id", "abc"}, {"title", title}}));
+        copyEntry(window, QStringLiteral("Title"))->trigger();
+        QCOMPARE(boxHelper.texts(), QStringList{title + "\nTitle copied to clipboard"});
+        QVERIFY(!boxHelper.boxes().first().readsAsMarkup);
+
+        pages(window)->setCurrentWidget(window.relatedPage());
+        child<QPushButton>(window, "btSearch")->click();
+        auto* heading = child<QLabel>(window, "lblHeading");
+        QCOMPARE(heading->text(), title);
+        QCOMPARE(heading->textFormat(), Qt::PlainText);
+        QCOMPARE(shownText(heading->toolTip()), title);
+        action(window, "actionSearch")->trigger();
+        QCOMPARE(shownText(child<QLineEdit>(window, "teSearch")->toolTip()), title);
     }
 
     void copyWithControlDownloads()

@@ -98,8 +98,8 @@ private slots:
         TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         AppSettings::instance();
         QVERIFY(m_server.start());
-        m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(m_server.url().authority());
+        m_imageSearchUrl = QT_EXT::GoogleImages::serviceUrl();
+        QT_EXT::GoogleImages::setServiceUrl(m_server.url().toString(QUrl::RemovePath));
         m_server.route("/t1.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::red), "image/png"));
         m_server.route("/t2.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::green), "image/png"));
         m_server.route("/t3.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::blue), "image/png"));
@@ -108,7 +108,7 @@ private slots:
         m_server.route("/missing.png", HttpRoute::withStatus(404));
     }
 
-    void cleanupTestCase() { QT_EXT::GoogleImages::setHost(m_imageHost); }
+    void cleanupTestCase() { QT_EXT::GoogleImages::setServiceUrl(m_imageSearchUrl); }
 
     void init()
     {
@@ -387,7 +387,7 @@ private:
     }
 
     LocalHttpServer m_server;
-    QString m_imageHost;
+    QString m_imageSearchUrl;
 };
 
 VELMORA_TEST_MAIN(TestTrackPropertiesDlg)

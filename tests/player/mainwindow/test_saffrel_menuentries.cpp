@@ -122,8 +122,8 @@ private slots:
         LastFMParser::setServiceUrls(m_radioService.url().toString(), m_radioService.url().toString());
         m_coverServices = BASS::CoverArt::services();
         BASS::CoverArt::setServices({base, QStringLiteral("key")});
-        m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(m_services.url().authority());
+        m_imageSearchUrl = QT_EXT::GoogleImages::serviceUrl();
+        QT_EXT::GoogleImages::setServiceUrl(m_services.url().toString(QUrl::RemovePath));
         // The shared file of the data folder the program folder above chose.
         const QString shared = settings.dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
         for (const char* key :
@@ -139,7 +139,7 @@ private slots:
     void cleanupTestCase()
     {
         BASS::CoverArt::setServices(m_coverServices);
-        QT_EXT::GoogleImages::setHost(m_imageHost);
+        QT_EXT::GoogleImages::setServiceUrl(m_imageSearchUrl);
         m_world.reset();
     }
     void init()
@@ -548,7 +548,7 @@ private:
     std::unique_ptr<TestSupport::DialogAnswers> m_answers;
     std::unique_ptr<TestSupport::UrlCatcher> m_browser;
     BASS::CoverArt::Services m_coverServices;
-    QString m_imageHost;
+    QString m_imageSearchUrl;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelMenuEntries)

@@ -15,9 +15,13 @@
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -227,6 +231,45 @@ private slots:
         boxes.answer(QMessageBox::Yes);
         QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QTRY_VERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
+    }
+
+    // A peer that sends question after question gets one box: those that
+    // come while it is open are dropped, and its own text is no markup.
+    void oneBookmarkQuestionAtATime()
+    {
+        ModalBoxHelper boxes;
+        boxes.setPassive(true);
+        Saffrel window;
+        linkVideoPlayer(window);
+        // The peer goes on while the first question is open, in that box's
+        // own turns of events: 29 more questions, then the folder, whose
+        // answer says the questions had their turns. Then every question
+        // open is answered Yes.
+        bool sent = false;
+        bool done = false;
+        QTimer peer;
+        peer.setInterval(10);
+        connect(&peer, &QTimer::timeout, this, [&] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!sent && question) {
+                sent = true;
+                for (int i = 2; i <= 30; ++i)
+                    tellWindow(QStringLiteral(R"(22|{"id":"v%1","title":"T"})").arg(i));
+                tellWindow(QStringLiteral("23|"));
+            } else if (sent && !m_player->texts(7).isEmpty() && window.queuedPlayerCommands() == 0) {
+                if (question)
+                    question->button(QMessageBox::Yes)->click();
+                done = !question;
+            }
+        });
+        peer.start();
+        QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v1","title":"<b>One</b>"})")));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QVERIFY(!boxes.boxes().first().readsAsMarkup);
+        QTRY_VERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v1")));
+        QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v2")));
+        QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v30")));
     }
 
     void theSoundOfAVideoNeedsAnAddress()

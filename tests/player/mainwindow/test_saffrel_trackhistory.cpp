@@ -116,7 +116,8 @@ private slots:
         window.addToTrackHistory(&stream);
         stream.setTrackInfo(played(QStringLiteral("A"), QStringLiteral("New"), QStringLiteral("R"), QStringLiteral("K2")));
         window.addToTrackHistory(&stream);
-        QVERIFY(window.trackHistory().at(0)->IsWishList());
+        // The first entry starts the read of the bookmarks, whose end marks it.
+        QTRY_VERIFY(window.trackHistory().at(0)->IsWishList());
         QVERIFY(!window.trackHistory().at(1)->IsWishList());
 
         BASS::TrackInfo marked = stream.trackInfo();
