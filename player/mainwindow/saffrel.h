@@ -763,6 +763,8 @@ private:
     // first check after the map changed: a check never walks the map.
     mutable QSet<QString> m_songBookmarkTexts;
     mutable bool m_songBookmarkTextsStale = true;
+    // The online bookmark service's failure was said in this run.
+    bool m_bookmarkServiceReported = false;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
     PopupWidget* m_popup = nullptr;

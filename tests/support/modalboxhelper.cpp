@@ -179,6 +179,7 @@ void ModalBoxHelper::handle(QMessageBox* box)
     record.informativeText = box->informativeText();
     record.icon = box->icon();
     record.buttons = box->standardButtons();
+    record.flags = box->windowFlags();
     if (box->defaultButton())
         record.defaultButton = box->standardButton(box->defaultButton());
     for (QAbstractButton* b : box->buttons())

@@ -39,6 +39,7 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QStringList buttonTexts; // every button, in layout order
         QString answeredWith;    // text of the button that was clicked
+        Qt::WindowFlags flags;
     };
 
     struct FileDialog
