@@ -2186,6 +2186,9 @@ public slots:
 private:
     // Looked up and chosen in the track list, the tracks go to the playlist.
     void addSpotifyTracks(const QString& text);
+    // The stations and lists in memory take the new names, one rename
+    // after the other, as the favourites database did.
+    void applyFolderRenames(const QMap<QString, QString>& renamed);
 
 // Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
 public:
