@@ -1843,6 +1843,8 @@ public:
     AppStream* playTrack(const QString& text, bool chooseFile);
     bool playSong(const QString& text, bool chooseFile) override { return playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
+    // What was looked for and why no file was found.
+    void reportNoTrackFile(const QString& text);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.
     void playWishList();
