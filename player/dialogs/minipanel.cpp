@@ -384,6 +384,9 @@ void MiniPanel::updateSpectrum(BASS::CBass* stream)
 void MiniPanel::setStayOnTop(bool on)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // New flags make a tool window one that keeps no program running: with
+    // the main window hidden, closing any box would end the program.
+    setAttribute(Qt::WA_QuitOnClose);
     AppSettings::instance().SetMiniStayOnTop(on);
     showNormal();
     setFocus();
