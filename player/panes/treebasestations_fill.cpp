@@ -110,6 +110,7 @@ void TreeBaseStations::showRequestFailure(const BASS::BaseRadioXmlRequest& reque
         node->addChild(row);
     else
         insertTopLevelItem(0, row);
+    row->setFirstColumnSpanned(true);
     showStatus(text);
 }
 

@@ -243,6 +243,7 @@ private slots:
             QVERIFY2(said.startsWith(QStringLiteral("The service at 127.0.0.1 did not answer (")), qPrintable(said));
             QVERIFY2(said.endsWith(QStringLiteral("). Check the connection to the internet, then load the list again.")),
                      qPrintable(said));
+            QVERIFY(list.topLevelItem(0)->isFirstColumnSpanned());
         }
     }
 
