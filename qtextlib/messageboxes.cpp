@@ -17,6 +17,7 @@ namespace {
 QPointer<QWidget> g_defaultParent;
 bool g_nativeBoxes = false;
 bool g_speakBoxes = false;
+bool g_boxesOnTop = false;
 
 struct BoxKind
 {
@@ -47,6 +48,8 @@ QWidget* ownerOf(QWidget* parent)
 // Runs a box modally and deletes it; the owner may be deleted meanwhile.
 int runModal(QPointer<QMessageBox> box)
 {
+    if (g_boxesOnTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     const int result = box->exec();
     delete box;
     return result;
@@ -158,6 +161,13 @@ bool setUseNativeMessageBoxes(bool on)
 bool setSpeakMessageBoxes(bool on)
 {
     return g_speakBoxes = on;
+}
+
+bool setMessageBoxesOnTop(bool on)
+{
+    const bool before = g_boxesOnTop;
+    g_boxesOnTop = on;
+    return before;
 }
 
 void lastSystemErrorText(QString& out)

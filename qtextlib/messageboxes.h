@@ -22,6 +22,9 @@ bool useNativeMessageBoxes();
 bool setUseNativeMessageBoxes(bool on);
 // Boxes announce their text to screen readers (see MessageBoxEx).
 bool setSpeakMessageBoxes(bool on);
+// Boxes shown from now on stay above every window, also another program's
+// that stays on top itself. Returns the setting before.
+bool setMessageBoxesOnTop(bool on);
 // The system's text for the calling thread's last error.
 void lastSystemErrorText(QString& out);
 

@@ -63,7 +63,7 @@ void MainWindow::slot_commandReceived(uint command, const QString& text)
     case Received::PlayVideo:
         if (!takeVideoId(text))
             break;
-        showUnlessHidden();
+        slot_showMainWindow();
         playVideoId(m_requestedId);
         break;
     case Received::VideoFolder:
@@ -123,7 +123,7 @@ void MainWindow::takePlayCommand(const QString& text)
         else if (it.key() == kVideoIdKey && !takeVideoId(value))
             return;
     }
-    showUnlessHidden();
+    slot_showMainWindow();
     if (!m_requestedId.isEmpty())
         playVideoId(m_requestedId);
 }

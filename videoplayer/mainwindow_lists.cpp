@@ -85,10 +85,15 @@ void MainWindow::on_btSearch_clicked()
     if (m_videoId.isEmpty())
         QT_EXT::showInformation(tr("No video found"));
     else
-        m_related->showRelated(m_videoId);
+        showRelatedVideos();
+    m_related->setFocus();
+}
+
+void MainWindow::showRelatedVideos()
+{
+    m_related->showRelated(m_videoId);
     ui->lblHeading->setText(m_title);
     ui->lblHeading->setToolTip(QT_EXT::plainToolTip(m_title));
-    m_related->setFocus();
 }
 
 void MainWindow::on_teSearch_returnPressed()
@@ -102,9 +107,13 @@ void MainWindow::on_teSearch_returnPressed()
     ui->teSearch->setFocus();
 }
 
+// The related videos of the video playing come at once: a page that waits
+// for the search button looks as if it never loads.
 void MainWindow::on_actionRelated_triggered()
 {
     ui->stackedWidget->setCurrentWidget(m_related);
+    if (!m_videoId.isEmpty())
+        showRelatedVideos();
 }
 
 // Control shows the window's own list; otherwise Velmora is asked for the

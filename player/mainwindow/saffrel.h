@@ -777,6 +777,8 @@ private:
     // first check after the map changed: a check never walks the map.
     mutable QSet<QString> m_songBookmarkTexts;
     mutable bool m_songBookmarkTextsStale = true;
+    // The online bookmark service's failure was said in this run.
+    bool m_bookmarkServiceReported = false;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
     PopupWidget* m_popup = nullptr;
@@ -1892,6 +1894,8 @@ public:
     AppStream* playTrack(const QString& text, bool chooseFile);
     bool playSong(const QString& text, bool chooseFile) override { return playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
+    // What was looked for and why no file was found.
+    void reportNoTrackFile(const QString& text);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.
     void playWishList();
@@ -2269,6 +2273,9 @@ public slots:
 private:
     // Looked up and chosen in the track list, the tracks go to the playlist.
     void addSpotifyTracks(const QString& text);
+    // The stations and lists in memory take the new names, one rename
+    // after the other, as the favourites database did.
+    void applyFolderRenames(const QMap<QString, QString>& renamed);
 
 // Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
 public:

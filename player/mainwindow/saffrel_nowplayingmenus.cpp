@@ -190,7 +190,7 @@ void Saffrel::connectSongMenuCommands()
     m_songCommands = {
         {artistStationAction,
          [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistStation + song.GetArtist(), nullptr); }},
-        {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
+        {artistInfoAction, [](const BASS::Song& song) { openArtistPage(song.GetArtist()); }},
         {lastFMTrackAction, [this](const BASS::Song& song) { showLastFMPage(songText(song)); }},
         {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
         {googleAction,

@@ -122,7 +122,11 @@ void Saffrel::slot_YouTubeCommand()
     if (m_playerCommands.isEmpty())
         return;
     const PlayerCommand next = m_playerCommands.takeFirst();
+    // The video player stays on top of other windows: a box its command
+    // causes must too, or it waits unseen behind it.
+    const bool onTop = QT_EXT::setMessageBoxesOnTop(true);
     handlePlayerCommand(next.command, next.text);
+    QT_EXT::setMessageBoxesOnTop(onTop);
 }
 
 void Saffrel::handlePlayerCommand(uint command, const QString& text)

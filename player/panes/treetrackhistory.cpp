@@ -317,7 +317,7 @@ QString TreeTrackHistory::contextText() const
 void TreeTrackHistory::slot_artistInfo()
 {
     if (m_contextTrack)
-        QT_EXT::openUrl(artistPageUrl(m_contextTrack->GetArtist()));
+        openArtistPage(m_contextTrack->GetArtist());
 }
 
 void TreeTrackHistory::slot_copyArtist()

@@ -182,6 +182,7 @@ void ModalBoxHelper::handle(QMessageBox* box)
     record.readsAsMarkup = box->textFormat() == Qt::RichText
                            || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
     record.buttons = box->standardButtons();
+    record.flags = box->windowFlags();
     if (box->defaultButton())
         record.defaultButton = box->standardButton(box->defaultButton());
     for (QAbstractButton* b : box->buttons())

@@ -40,6 +40,7 @@ public:
         QStringList buttonTexts; // every button, in layout order
         QString answeredWith;    // text of the button that was clicked
         bool readsAsMarkup = false; // the box takes its text as markup
+        Qt::WindowFlags flags;
     };
 
     struct FileDialog

@@ -225,6 +225,8 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {QStringLiteral("{\"id\":\"v22\",\"title\":\"T\"}\n\nAdd to bookmarks?")});
+        // The video player stays on top: its question must too.
+        QVERIFY(boxes.boxes().first().flags.testFlag(Qt::WindowStaysOnTopHint));
         QTRY_COMPARE(window.queuedPlayerCommands(), 0);
         QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
 
@@ -280,7 +282,12 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral(R"(12|{"url":"","title":"A - B"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {"Failed to find valid URL"});
+        QVERIFY(boxes.boxes().first().flags.testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(window.streamManager().activeCount(false), 0);
+        // Boxes of the window's own doings stay among the other windows.
+        window.addVideoFromJson(QStringLiteral(R"({"title":"no id"})"));
+        QVERIFY(boxes.waitForBoxes(2));
+        QVERIFY(!boxes.boxes().last().flags.testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void theSoundOfAVideoPlaysAndIsRecordedOnceConnected()

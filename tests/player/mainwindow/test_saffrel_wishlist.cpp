@@ -10,10 +10,12 @@
 #include "tests/support/filecontents.h"
 #include "tests/support/hostiledatabase.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QStatusBar>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrlQuery>
@@ -398,15 +400,36 @@ private slots:
         QCOMPARE(wishListRows(QStringLiteral("Bill Evans - Peace Piece")), 1);
     }
 
-    void theBookmarkServicesFailureIsShown()
+    // The bookmarks stay here; the service's failure is said once a run in
+    // the status bar and the log, not in a box per bookmark (a replaced
+    // bookmark is two requests).
+    void theBookmarkServicesFailureIsSaidOnceInTheStatusBar()
     {
         m_site.route("/add_bookmark.php", HttpRoute::withStatus(500));
+        m_site.route("/remove_bookmark.php", HttpRoute::withStatus(500));
         ModalBoxHelper boxes;
+        TestSupport::LogCapture log;
         Saffrel window;
-        window.addToWishList(wishedSong(QStringLiteral("Art Pepper"), QStringLiteral("Straight Life")));
-        QVERIFY(boxes.waitForBoxes(1));
-        QVERIFY2(boxes.texts().first().startsWith(QLatin1String("Failed - ")), qPrintable(boxes.texts().first()));
+        QStringList said;
+        connect(window.statusBar, &QStatusBar::messageChanged, this, [&said](const QString& text) {
+            if (text.contains(QLatin1String("bookmark service")))
+                said << text;
+        });
+        BASS::TrackInfo first = wishedSong(QStringLiteral("Art Pepper"), QStringLiteral("Straight Life"));
+        window.addToWishList(first);
+        window.addToWishList(wishedSong(QStringLiteral("Hank Mobley"), QStringLiteral("Soul Station")));
+        first.SetGenre(QStringLiteral("Jazz"));
+        window.slot_updateWishList(&first);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size() + queriesTo("/remove_bookmark.php").size(), 4);
+        QTRY_COMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QLatin1String("Bookmarks are kept on this computer")), qPrintable(said.first()));
+        QVERIFY2(said.first().contains(QLatin1String("Failed - ")), qPrintable(said.first()));
+        QCOMPARE(log.linesStartingWith(QStringLiteral("Bookmarks are kept")).size(), 1);
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(window.songBookmarks().size(), 2);
+        QCOMPARE(wishListRows(QStringLiteral("Art Pepper - Straight Life")), 1);
         m_site.route("/add_bookmark.php", HttpRoute::text("OK"));
+        m_site.route("/remove_bookmark.php", HttpRoute::text("OK"));
     }
 
 private:
