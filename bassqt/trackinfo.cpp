@@ -4,12 +4,12 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/picturereader.h"
 #include "qtextlib/stringhash.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -148,12 +148,12 @@ QString TrackInfo::GetArtistTitle(bool cut) const
     return text;
 }
 
+// The rest after the first separator is the title: "Artist - Live - 1999"
+// edited in the properties keeps its year.
 void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
 {
-    const QStringList parts = text.split(kTrackSeparator);
-    m_f.artist = parts.at(0);
-    if (parts.size() > 1)
-        m_f.title = parts.at(1);
+    if (!QT_EXT::splitArtistTitle(text, m_f.artist, m_f.title))
+        m_f.artist = text;
 
     QString source = GetArtistTitle(false);
     if (!m_f.id.isEmpty() || source.isEmpty())

@@ -102,6 +102,26 @@ QString withEllipsis(const QString& text)
     return QStringLiteral("%1...").arg(text);
 }
 
+bool splitArtistTitle(const QString& text, QString& artist, QString& title)
+{
+    static const QString separator = QStringLiteral(" - ");
+    const int at = text.indexOf(separator);
+    if (at < 0)
+        return false;
+    artist = text.left(at);
+    title = text.mid(at + separator.size());
+    return true;
+}
+
+bool splitArtistTitleTrimmed(const QString& text, QString& artist, QString& title)
+{
+    if (!splitArtistTitle(text, artist, title))
+        return false;
+    artist = artist.trimmed();
+    title = title.trimmed();
+    return true;
+}
+
 void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements)
 {
     for (const Replacement& r : replacements)

@@ -86,8 +86,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("video");
-        QTest::newRow("extra parts dropped") << "Artist - Title - Live" << false << "Artist" << "Title" << "D0CF4962"
-                                             << false;
+        QTest::newRow("the rest is the title") << "Artist - Live - 1999" << false << "Artist" << "Live - 1999"
+                                               << "" << false;
+        QTest::newRow("hyphen in the artist") << "Jay-Z - Song" << false << "Jay-Z" << "Song" << "" << false;
         QTest::newRow("video keeps the old title") << "Just a name" << true << "Just a name" << "" << "9DB07056"
                                                    << true;
         QTest::newRow("empty parts kept") << " - Title" << false << "" << "Title" << "" << false;
