@@ -13,6 +13,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <atomic>
+
 namespace BASS {
 
 namespace {
@@ -174,9 +176,18 @@ QString TrackInfo::GetBookmarkID() const
     return named.GetID();
 }
 
+// Milliseconds of the clock, one past the last id's where two ids come
+// within one millisecond: a stream may announce two songs in one second, and
+// an id to the second kept the second song out of the track history.
 void TrackInfo::GenerateUniqueID()
 {
-    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTimeUtc()));
+    static std::atomic<qint64> last {0};
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = qMax(QDateTime::currentMSecsSinceEpoch(), previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    m_f.uniqueId = QString::number(next, 16).toUpper();
 }
 
 void TrackInfo::SetCoverArt(const QPixmap& picture)

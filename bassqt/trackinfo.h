@@ -91,7 +91,8 @@ public:
     // is the artist and the title stays); makes the id from the result when
     // there is none.
     void SetArtistTitle(const QString& text, bool isVideo);
-    // An id for one play or bookmark, from the current second.
+    // An id for one play or bookmark, from the clock: each id of a run is
+    // new, however close together they are made.
     void GenerateUniqueID();
 
     // Stored as JPEG.

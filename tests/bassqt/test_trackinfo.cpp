@@ -206,6 +206,18 @@ private slots:
         QVERIFY(QRegularExpression("^[0-9A-F]+$").match(track.GetUniqueID()).hasMatch());
     }
 
+    // Songs of one stream may come within the same second.
+    void idsMadeTogetherDiffer()
+    {
+        QSet<QString> ids;
+        TrackInfo track;
+        for (int i = 0; i < 1000; ++i) {
+            track.GenerateUniqueID();
+            ids.insert(track.GetUniqueID());
+        }
+        QCOMPARE(ids.size(), 1000);
+    }
+
     void sameMeansArtistTitleAndStation()
     {
         const auto a = makeTrack("1", "A", "T");
