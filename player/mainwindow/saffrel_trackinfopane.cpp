@@ -33,7 +33,7 @@ void Saffrel::addTracksToPlaylist(const QString& text)
 QString Saffrel::playingArtist() const
 {
     AppStream* stream = currentStream();
-    return stream ? stream->GetSong().GetArtist() : QString();
+    return stream ? stream->GetSongCopy().GetArtist() : QString();
 }
 
 void Saffrel::showTrackInBrowserPane(AppStream* stream, const QPixmap& cover)

@@ -145,8 +145,9 @@ void TreeBrowserInfo::setCurrentTrack(AppStream* stream, const QPixmap& cover)
     }
     if (!stream)
         return;
-    m_artist = stream->GetSong().GetArtist();
-    m_title = stream->GetSong().GetTitle(false);
+    const BASS::Song song = stream->GetSongCopy();
+    m_artist = song.GetArtist();
+    m_title = song.GetTitle(false);
     updateButtons();
 }
 

@@ -86,7 +86,7 @@ bool AppStream::startLastFMRecording(int encoderType)
                                     + QStringLiteral("</b>"));
         return false;
     }
-    QString name = GetSong().GetArtistTitle(false);
+    QString name = GetSongCopy().GetArtistTitle(false);
     AppSettings::validFileName(name);
     QString path = folder;
     QT_EXT::addTrailingSlash(path);
@@ -304,12 +304,12 @@ void AppStream::sendReadyTagJobs()
 void AppStream::setCoverArtPixmap(const QPixmap& picture)
 {
     m_coverArt = picture;
-    m_lookups.setCover(GetSong(), picture);
+    m_lookups.setCover(GetSongCopy(), picture);
 }
 
 void AppStream::setSongLyrics(const QString& lyrics)
 {
-    m_lookups.setLyrics(GetSong(), lyrics);
+    m_lookups.setLyrics(GetSongCopy(), lyrics);
 }
 
 // No size rule: the user asked for this file, however short.
