@@ -1376,6 +1376,7 @@ public:
     void playToolbarStation(Preset* preset);
 
     void setupToolBars();
+    void connectToolBar(QToolBar* toolBar);
     // True when the user accepted the customisation.
     bool showToolBarDialog(QWidget* parent = nullptr) override;
     bool takeDrop(QDropEvent* event) override;
