@@ -1191,7 +1191,7 @@ public:
     // and the next favourite saved stores it too.
     bool storeFavorite(Preset* preset, int mode);
     void saveUnsavedFavorites();
-    bool isUnsavedFavorite(const QString& stationId) const;
+    bool isUnsavedFavorite(const QString& stationId) const override;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
