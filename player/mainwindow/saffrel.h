@@ -351,6 +351,9 @@ public:
     // Moves and grows the form's widgets by a size difference.
     virtual void growLibraryArea(int dw, int dh);
     virtual void relayoutPanels(int dw, int dh);
+    // The first window, with no size saved, as wide as the Favorites list
+    // needs beside the station page, as far as the screen allows.
+    void widenFirstWindow();
     // Follows a shift of the central widget (a tool bar docked left or top
     // that grew or shrank).
     virtual void checkCentralOrigin();
@@ -743,6 +746,8 @@ private:
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+    // Set until the first show of a window with no size saved.
+    bool m_firstWindow = false;
     QString m_playItem;
     QList<int> m_paneHistory;
     // Set while showPane switches only: the host's report of the switch is
