@@ -1,6 +1,7 @@
 #include "bassqt/trackinfo.h"
 
 #include "bassqt/logcategories.h"
+#include "platform/win/savefile.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/picturereader.h"
 #include "qtextlib/stringhash.h"
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -274,8 +274,7 @@ void TrackInfo::ReadXml(QXmlStreamReader& reader)
 
 bool TrackInfo::WriteTracksFile(const QString& path, const TrackInfoHash& tracks)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const auto write = [&tracks](QIODevice& file) {
         QXmlStreamWriter writer(&file);
         writer.writeStartDocument();
         writer.writeStartElement(kTracks);
@@ -285,10 +284,12 @@ bool TrackInfo::WriteTracksFile(const QString& path, const TrackInfoHash& tracks
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        if (!writer.hasError() && file.commit())
-            return true;
-    }
-    QT_EXT::showErrorMessage(path + QLatin1String("\n\n") + file.errorString());
+        return !writer.hasError();
+    };
+    QString error;
+    if (Win::saveFileWhole(path, write, &error, QIODevice::WriteOnly | QIODevice::Text))
+        return true;
+    QT_EXT::showErrorMessage(path + QLatin1String("\n\n") + error);
     return false;
 }
 

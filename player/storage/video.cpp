@@ -1,5 +1,6 @@
 #include "player/storage/video.h"
 
+#include "platform/win/savefile.h"
 #include "qtextlib/json.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariantList>
@@ -137,8 +137,7 @@ void showListFileError(const QString& path, const QString& reason)
 
 bool Video::saveList(const QVector<Video*>& videos, const QString& path)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const auto write = [&videos](QIODevice& file) {
         QTextStream out(&file);
         out.setCodec("UTF-8");
         out.setGenerateByteOrderMark(false);
@@ -150,10 +149,12 @@ bool Video::saveList(const QVector<Video*>& videos, const QString& path)
                 << '\n';
         }
         out.flush();
-        if (out.status() == QTextStream::Ok && file.commit())
-            return true;
-    }
-    showListFileError(path, file.errorString());
+        return out.status() == QTextStream::Ok;
+    };
+    QString error;
+    if (Win::saveFileWhole(path, write, &error, QIODevice::WriteOnly | QIODevice::Text))
+        return true;
+    showListFileError(path, error);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "player/storage/video.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/filecontents.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -189,6 +190,25 @@ private slots:
         QVERIFY(boxes.texts().at(0).startsWith(missing + "\n\n"));
         QVERIFY(boxes.texts().at(1).startsWith(missing + "\n\n"));
         QVERIFY(!QFile::exists(missing));
+    }
+
+    // A disk that fills up keeps the old list whole, and the box says so.
+    void aFullDiskKeepsTheOldList()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        const QString path = m_dir.filePath("full.txt");
+        std::unique_ptr<Video> old(makeVideo({"o1", "u", "t", "Old", "60"}));
+        QVERIFY(Video::saveList({old.get()}, path));
+        const QByteArray before = fileContents(path);
+        std::unique_ptr<Video> video(makeVideo({"n1", "u", "t", "New", "60"}));
+        {
+            TestSupport::FileSizeLimit fullDisk(0);
+            QVERIFY(fullDisk.isActive());
+            QVERIFY(!Video::saveList({video.get()}, path));
+        }
+        QCOMPARE(fileContents(path), before);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts().at(0).startsWith(path + "\n\n"));
     }
 
 private:
