@@ -87,9 +87,12 @@ public:
     // "artist - title", or the artist; with cut, the part before a "("
     // that is not the first character, trimmed.
     QString GetArtistTitle(bool cut) const;
-    // Splits at " - "; makes the id from the result when there is none.
+    // Splits at the first " - " (the rest is the title; without one the text
+    // is the artist and the title stays); makes the id from the result when
+    // there is none.
     void SetArtistTitle(const QString& text, bool isVideo);
-    // An id for one play or bookmark, from the current second.
+    // An id for one play or bookmark, from the clock: each id of a run is
+    // new, however close together they are made.
     void GenerateUniqueID();
 
     // Stored as JPEG.

@@ -108,6 +108,26 @@ QString plainToolTip(const QString& text)
     return Qt::mightBeRichText(text) ? QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>") : text;
 }
 
+bool splitArtistTitle(const QString& text, QString& artist, QString& title)
+{
+    static const QString separator = QStringLiteral(" - ");
+    const int at = text.indexOf(separator);
+    if (at < 0)
+        return false;
+    artist = text.left(at);
+    title = text.mid(at + separator.size());
+    return true;
+}
+
+bool splitArtistTitleTrimmed(const QString& text, QString& artist, QString& title)
+{
+    if (!splitArtistTitle(text, artist, title))
+        return false;
+    artist = artist.trimmed();
+    title = title.trimmed();
+    return true;
+}
+
 void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements)
 {
     for (const Replacement& r : replacements)

@@ -31,13 +31,7 @@ AppBrowser::AppBrowser(QWidget* parent)
     setAcceptDrops(false);
 }
 
-// A page still loading ends its load as it goes, and that end would reach
-// this view and the window half destroyed.
-AppBrowser::~AppBrowser()
-{
-    m_page->disconnect();
-    disconnect();
-}
+AppBrowser::~AppBrowser() = default;
 
 void AppBrowser::runJavaScript(const QString& script)
 {

@@ -56,8 +56,12 @@ void MainWindow::slot_videoHtmlInfoReady()
     ui->actionDownload->setEnabled(m_htmlInfo->hasDownloadableFormats());
 }
 
+// A disabled action still runs when triggered in code (Ctrl and Copy):
+// nothing is downloaded before the formats are known.
 void MainWindow::on_actionDownload_triggered()
 {
+    if (!ui->actionDownload->isEnabled())
+        return;
     if (m_videoId.isEmpty()) {
         QT_EXT::showInformation(tr("No valid URL found"));
         return;

@@ -355,6 +355,9 @@ public:
     // Moves and grows the form's widgets by a size difference.
     virtual void growLibraryArea(int dw, int dh);
     virtual void relayoutPanels(int dw, int dh);
+    // The first window, with no size saved, as wide as the Favorites list
+    // needs beside the station page, as far as the screen allows.
+    void widenFirstWindow();
     // Follows a shift of the central widget (a tool bar docked left or top
     // that grew or shrank).
     virtual void checkCentralOrigin();
@@ -759,6 +762,8 @@ private:
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+    // Set until the first show of a window with no size saved.
+    bool m_firstWindow = false;
     QString m_playItem;
     QList<int> m_paneHistory;
     // Set while showPane switches only: the host's report of the switch is
@@ -1242,7 +1247,7 @@ public:
     // and the next favourite saved stores it too.
     bool storeFavorite(Preset* preset, int mode);
     void saveUnsavedFavorites();
-    bool isUnsavedFavorite(const QString& stationId) const;
+    bool isUnsavedFavorite(const QString& stationId) const override;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1427,6 +1432,7 @@ public:
     void playToolbarStation(Preset* preset);
 
     void setupToolBars();
+    void connectToolBar(QToolBar* toolBar);
     // True when the user accepted the customisation.
     bool showToolBarDialog(QWidget* parent = nullptr) override;
     bool takeDrop(QDropEvent* event) override;

@@ -187,7 +187,7 @@ void Saffrel::showVideoThumbnail(const QString& thumbnail)
 {
     AppStream* stream = currentStream();
     TreeBrowserFrame* pane = browserFrame();
-    if (!pane || (stream && !stream->GetSong().IsEmpty()))
+    if (!pane || (stream && !stream->GetSongCopy().IsEmpty()))
         return;
     const QUrl address(thumbnail);
     if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))

@@ -1,6 +1,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 
 #include "bassqt/trackinfo.h"
+#include "platform/win/savefile.h"
 #include "player/music/musicwindow.h"
 #include "player/panes/searchhistorymenu.h"
 #include "player/panes/tagslabel.h"
@@ -21,7 +22,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -459,13 +459,11 @@ void TreeArtistPlaylistFrame::writePlaylistFile(const QString& path, bool asVide
         if (!line.isEmpty())
             text += line + QLatin1Char('\n');
     }
-    // Written aside and renamed, so a failed write keeps the old playlist;
-    // the explicit flush catches a full disk that commit alone lets pass.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.flush()
-        || !file.commit()) {
+    // Written aside and renamed, so a failed write keeps the old playlist.
+    QString error;
+    if (!Win::saveFileWhole(path, text.toUtf8(), &error, QIODevice::WriteOnly | QIODevice::Text)) {
         QT_EXT::showError(tr("Cannot write the playlist %1").arg(QDir::toNativeSeparators(path))
-                          + QLatin1String("\n\n") + tr("Reason") + QLatin1String(": ") + file.errorString());
+                          + QLatin1String("\n\n") + tr("Reason") + QLatin1String(": ") + error);
         return;
     }
     const QString name = QFileInfo(path).completeBaseName();

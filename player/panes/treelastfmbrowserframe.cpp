@@ -93,10 +93,12 @@ QString TreeLastFMBrowserFrame::userName(bool askWhenNone)
 // Names are encoded: "AC/DC" is one artist, "#" and "&" part of a title.
 void TreeLastFMBrowserFrame::showTrackPage(const QString& text)
 {
-    const QStringList parts = text.split(QStringLiteral(" - "));
-    QString path = kMusicPath + QT_EXT::percentEncode(parts.first());
-    if (parts.size() >= 2)
-        path += kTrackSeparator + QT_EXT::percentEncode(parts.at(1));
+    QString artist = text;
+    QString track;
+    const bool split = QT_EXT::splitArtistTitle(text, artist, track);
+    QString path = kMusicPath + QT_EXT::percentEncode(artist);
+    if (split)
+        path += kTrackSeparator + QT_EXT::percentEncode(track);
     openPage(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bassqt/trackinfo.h"
 #include "player/panes/treebaseframe.h"
 
 #include <QHash>
@@ -11,9 +12,6 @@
 class QAction;
 class TreeImageFrame;
 class TreeWishListView;
-namespace BASS {
-class TrackInfo;
-}
 
 // The songs page of the Bookmarks pane: the window's bookmarked songs,
 // sorted by "artist - title", each with a tick for the bulk actions, and

@@ -1,5 +1,6 @@
 #include "player/services/uploadfile.h"
 
+#include "platform/win/savefile.h"
 #include "player/services/backupunpackthread.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -461,9 +461,12 @@ bool UploadFile::replaceFile(const QString& source, const QString& target, bool 
     if (!overwrite && QFileInfo::exists(target))
         return false;
     QFile in(source);
-    QSaveFile out(target);
+    const auto copy = [&in](QIODevice& out) {
+        const QByteArray bytes = in.readAll();
+        return bytes.size() == in.size() && out.write(bytes) == bytes.size();
+    };
     const bool replaced = QFileInfo(source).isFile() && reads(source) && in.open(QIODevice::ReadOnly)
-        && out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+                          && Win::saveFileWhole(target, copy);
     if (!replaced)
         addError(tr("Could not restore") + QStringLiteral(": ") + QFileInfo(target).fileName());
     return replaced;

@@ -342,19 +342,32 @@ private slots:
         QCOMPARE(shownText(child<QLineEdit>(window, "teSearch")->toolTip()), title);
     }
 
+    // Download runs only while it is offered: a disabled one does nothing
+    // however it is triggered.
+    void copyWithControlDownloads_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("boxes");
+        // No video has played: Download has nothing to save.
+        QTest::newRow("Download offered") << true << QStringList{"No valid URL found"};
+        QTest::newRow("Download disabled") << false << QStringList();
+    }
+
     void copyWithControlDownloads()
     {
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, boxes);
         ModalBoxHelper boxHelper;
         MainWindow& window = m_fixture.readyWindow();
         window.slot_videoChangedUrl(QStringLiteral("http://v.test/watch?v=abc&feature=x"));
+        action(window, "actionDownload")->setEnabled(enabled);
         QSignalSpy download(action(window, "actionDownload"), &QAction::triggered);
         holdControl(window, true);
         copyEntry(window, QStringLiteral("URL"))->trigger();
         holdControl(window, false);
         QCOMPARE(download.size(), 1);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
-        // No video has played: Download has nothing to save.
-        QCOMPARE(boxHelper.texts(), QStringList{"No valid URL found"});
+        QCOMPARE(boxHelper.texts(), boxes);
     }
 
     // The site as set (%1: the test's site), the video that plays, what opens.

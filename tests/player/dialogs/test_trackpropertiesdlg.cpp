@@ -3,6 +3,7 @@
 #include "qtextlib/labelex.h"
 #include "qtextlib/pictureflow.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
@@ -158,6 +159,31 @@ private slots:
         QTRY_VERIFY(!shownPicture(form.cover).isNull());
         QCOMPARE(shownPicture(form.cover).pixelColor(0, 0), QColor(Qt::yellow));
         QCOMPARE(requestsFor(m_server, "/c.jpg").size(), 1);
+    }
+
+    // A bookmark imported from a file or the online service may name a FIFO
+    // or a device as its picture: opening the dialog must not read it.
+    void aPictureThatIsNoRegularFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void aPictureThatIsNoRegularFileIsNotRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        TestSupport::FifoProbe fifo(folder.filePath("cover.jpg"));
+        QVERIFY(fifo.isValid());
+        const QString file = kind == "fifo" ? fifo.path() : kind == "device" ? "/dev/null" : folder.path();
+        TrackPropertiesDlg dialog(true);
+        Form form(dialog);
+        dialog.setTrack(track("A - B", file));
+        QCOMPARE(form.artist->text(), QStringLiteral("A"));
+        QVERIFY(shownPicture(form.cover).isNull());
+        QVERIFY(!fifo.wasOpened());
     }
 
     void theSearchAsksForArtistAndTitle_data()

@@ -1,3 +1,4 @@
+#include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appdatabase.h"
@@ -86,6 +87,24 @@ private slots:
         QCOMPARE(window.trackHistory().size(), 20);
         QCOMPARE(window.trackHistory().first()->GetTitle(), QStringLiteral("T2"));
         QCOMPARE(window.trackHistory().last()->GetTitle(), QStringLiteral("T21"));
+    }
+
+    // Each song shown gets a key of its own, however soon the next comes.
+    void songsOfOneStreamInOneSecondAllEnter()
+    {
+        Saffrel window;
+        AppStream stream;
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i) {
+            BASS::Song song;
+            song.SetArtist(QStringLiteral("A"));
+            song.SetTitle(QStringLiteral("T%1").arg(i));
+            stream.SetSong(song);
+            window.showTrackInfo(&stream);
+            window.addToTrackHistory(&stream);
+            shown << song.GetTitle();
+        }
+        QCOMPARE(titles(window.trackHistory()), shown);
     }
 
     void theSameKeyWithANewFileOnlyChangesTheFile()
