@@ -19,13 +19,13 @@ QString songText(const char* artist, int i)
     return QStringLiteral("%1 %2 - Title %3").arg(QLatin1String(artist)).arg(i % 97).arg(i);
 }
 
-TreeArtistPlaylistFrame::TrackHash songs(const char* artist)
+TreeArtistPlaylistFrame::TrackList songs(const char* artist)
 {
-    TreeArtistPlaylistFrame::TrackHash all;
+    TreeArtistPlaylistFrame::TrackList all;
     for (int i = 0; i < kEntries; ++i) {
         auto track = QSharedPointer<BASS::TrackInfo>::create();
         track->SetArtistTitle(songText(artist, i), false);
-        all.insert(track->GetID(), track);
+        all.append(track);
     }
     return all;
 }
@@ -61,8 +61,8 @@ BENCHMARK(BM_PlaylistFileOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SongsAddedToALongList(benchmark::State& state)
 {
-    const TreeArtistPlaylistFrame::TrackHash listed = songs("Listed");
-    const TreeArtistPlaylistFrame::TrackHash added = songs("Added");
+    const TreeArtistPlaylistFrame::TrackList listed = songs("Listed");
+    const TreeArtistPlaylistFrame::TrackList added = songs("Added");
     for (auto _ : state) {
         state.PauseTiming();
         auto pane = std::make_unique<TreeArtistPlaylistFrame>();

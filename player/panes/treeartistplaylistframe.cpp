@@ -138,7 +138,7 @@ void TreeArtistPlaylistFrame::loadSavedPlaylists()
         m_tagsLabel->addItem(file.completeBaseName());
 }
 
-void TreeArtistPlaylistFrame::addTracks(const TrackHash& tracks, bool start, bool asVideo)
+void TreeArtistPlaylistFrame::addTracks(const TrackList& tracks, bool start, bool asVideo)
 {
     TrackPtr firstAdded;
     for (const TrackPtr& track : tracks) {

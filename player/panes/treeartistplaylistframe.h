@@ -26,15 +26,15 @@ class TreeArtistPlaylistFrame : public TreeBaseFrame
     Q_OBJECT
 public:
     using TrackPtr = QSharedPointer<BASS::TrackInfo>;
-    using TrackHash = QHash<QString, TrackPtr>;
+    using TrackList = QList<TrackPtr>;
 
     explicit TreeArtistPlaylistFrame(QWidget* parent = nullptr);
     ~TreeArtistPlaylistFrame() override;
 
-    // Copies of the songs not listed unplayed yet, with their files and
-    // ids; asVideo makes them video entries; with start the first added
-    // plays.
-    void addTracks(const TrackHash& tracks, bool start, bool asVideo);
+    // Copies of the songs not listed unplayed yet, in their order, with
+    // their files and ids; asVideo makes them video entries; with start the
+    // first added plays.
+    void addTracks(const TrackList& tracks, bool start, bool asVideo);
     // The songs of an HTML chart (artistCol and songCol cells).
     void addTracksFromHtml(const QString& html);
     // Tab-separated rows whose last field is the artist and the one before

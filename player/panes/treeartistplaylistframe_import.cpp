@@ -112,7 +112,7 @@ void TreeArtistPlaylistFrame::addTracksFromHtml(const QString& html)
 {
     static const QString artistCell = QStringLiteral("class=artistCol");
     static const QString songCell = QStringLiteral("class=songCol>");
-    TrackHash tracks;
+    TrackList tracks;
     int at = 0;
     while ((at = html.indexOf(artistCell, at)) >= 0) {
         const int quote = html.indexOf(QStringLiteral("\">"), at + artistCell.size());
@@ -128,8 +128,7 @@ void TreeArtistPlaylistFrame::addTracksFromHtml(const QString& html)
         const QString title = plCellText(plTextUpToTag(html, song + songCell.size(), &end));
         if (end < 0)
             break;
-        const TrackPtr track = plSongOfText(artist + kPlArtistTitleSeparator + title);
-        tracks.insert(track->GetID(), track);
+        tracks.append(plSongOfText(artist + kPlArtistTitleSeparator + title));
         at = end;
     }
     addTracks(tracks, false, false);

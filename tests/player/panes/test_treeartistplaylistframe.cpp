@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 using namespace WishListTesting;
-using TrackHash = TreeArtistPlaylistFrame::TrackHash;
 
 namespace {
 
@@ -85,9 +84,9 @@ private slots:
         QFETCH(bool, asVideo);
         QFETCH(QStringList, entries);
         TreeArtistPlaylistFrame pane;
-        pane.addTracks(songsById(songs(first)), false, false);
+        pane.addTracks(songs(first), false, false);
         pane.tracks().first()->SetHasVideoLink(playFirst);
-        pane.addTracks(songsById(songs({"A - B"})), false, asVideo);
+        pane.addTracks(songs({"A - B"}), false, asVideo);
         QCOMPARE(entryTexts(pane), entries);
         QCOMPARE(pane.trackList()->trackCount(), entries.size());
     }
@@ -98,11 +97,23 @@ private slots:
         TreeArtistPlaylistFrame pane;
         const TrackPtr recording = song("A - B");
         recording->SetFile("/music/A - B.mp3");
-        pane.addTracks(songsById({recording}), true, false);
+        pane.addTracks({recording}, true, false);
         QCOMPARE(pane.tracks().first()->GetFile(), QString("/music/A - B.mp3"));
         QCOMPARE(window.calls, QStringList{"play A - B"});
         QCOMPARE(pane.currentTrack(), pane.tracks().first().data());
         QVERIFY(pane.trackList()->model()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+    }
+
+    // Top tracks and other ranked lists come in their order.
+    void addedSongsKeepTheirOrder()
+    {
+        QStringList ranked;
+        for (int rank = 1; rank <= 30; ++rank)
+            ranked << QString("Band %1 - Hit %1").arg(rank);
+        TreeArtistPlaylistFrame pane;
+        pane.addTracks(songs(ranked), false, false);
+        QCOMPARE(entryTexts(pane), ranked);
+        QCOMPARE(rowTexts(*pane.trackList()->model()), ranked);
     }
 
     void nextTrackPassesOverPlayedEntries()

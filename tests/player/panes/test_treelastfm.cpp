@@ -633,8 +633,8 @@ private slots:
         }
     }
 
-    // Each row one entry; a node that is not loaded goes when its own
-    // request ends, not at the end of another one.
+    // Each row one entry, in the list's order; a node that is not loaded
+    // goes when its own request ends, not at the end of another one.
     void addToPlaylistSendsTheRowsOfTheNode_data()
     {
         QTest::addColumn<QString>("what");
@@ -681,8 +681,6 @@ private slots:
             expected << QString::fromUtf8(track.first + " - " + track.second);
         if (what == "track")
             expected = QStringList{row->text(0)};
-        added.sort();
-        expected.sort();
         QCOMPARE(added, expected);
         QVERIFY(!list->pendingNode());
     }
