@@ -63,7 +63,7 @@ void BM_NewSongUntilShown(benchmark::State& state)
         pane->setTracks(tracks);
         list->viewport()->repaint();
     }
-    state.counters["rows"] = list->topLevelItemCount();
+    state.counters["rows"] = list->model()->rowCount();
 }
 BENCHMARK(BM_NewSongUntilShown)->Iterations(kNewSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
