@@ -1,6 +1,6 @@
 // The Playlist pane: a playlist file of 10,000 lines opened into an empty
-// pane until the list shows its first rows, and 10,000 songs added to a
-// list of 10,000 (the presence test must not walk the list per song).
+// pane until the list shows its first rows (read on the pane's worker),
+// and 10,000 songs added to a list of 10,000 (the presence test must not walk the list per song).
 #include "bench/support/widgetbenchmarkmain.h"
 #include "bassqt/trackinfo.h"
 #include "player/panes/treeartistplaylistframe.h"
@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -51,8 +52,9 @@ void BM_PlaylistFileOpened(benchmark::State& state)
     for (auto _ : state) {
         TreeArtistPlaylistFrame pane;
         pane.resize(300, 400);
+        QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane.loadPlaylistFile(path);
-        if (pane.tracks().size() != kEntries || !showsFirstRows(pane))
+        if (!read.wait(60000) || pane.tracks().size() != kEntries || !showsFirstRows(pane))
             state.SkipWithError("entries lost");
     }
     state.counters["lines"] = kEntries;

@@ -9,6 +9,7 @@
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
@@ -71,6 +72,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_web.clearRequests();
         m_web.route("/api.php", HttpRoute::text(searchReply("{\"artist\":\"Other\",\"title\":\"Thing\",\"url\":\"x\"},"
                                                             "{\"artist\":\"A\",\"title\":\"B\",\"url\":\"" + fileUrl()

@@ -10,6 +10,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/treestationitem.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/localhttpserver.h"
@@ -248,6 +249,7 @@ private slots:
         m_service.clearRequests();
         m_radio.clearRequests();
         AppSettings::instance().SetLastFMLogin(QString(), QString());
+        WishListTesting::forgetKeptPlaylist();
     }
 
     void theListIsSetUpForLastFM()

@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/filecontents.h"
@@ -133,6 +134,8 @@ private slots:
         AppSettings::instance().SetMusicRecordingsFolder(music);
         AppSettings::instance().SetVideoRecordingsFolder(video);
     }
+
+    void init() { WishListTesting::forgetKeptPlaylist(); }
 
     // Back to the shared folders, also after a test that failed.
     void cleanup()
