@@ -1,14 +1,21 @@
 // The Playlist pane: a playlist file of 10,000 lines opened into an empty
 // pane until the list shows its first rows (read on the pane's worker),
-// and 10,000 songs added to a list of 10,000 (the presence test must not walk the list per song).
+// 10,000 songs added to a list of 10,000 (the presence test must not walk
+// the list per song), and 10,000 lines pasted into the shown, empty pane
+// until its list has painted them, beside a floor: the same lines in a bare
+// list view.
+#include "bench/support/paintedrun.h"
 #include "bench/support/widgetbenchmarkmain.h"
 #include "bassqt/trackinfo.h"
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treeartisttracks.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 namespace {
@@ -80,6 +87,57 @@ void BM_SongsAddedToALongList(benchmark::State& state)
     state.counters["songs"] = kEntries;
 }
 BENCHMARK(BM_SongsAddedToALongList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const int kPaintTimeoutMs = 60000;
+const QSize kPaneSize(300, 600);
+
+bool showsEveryLine(const QAbstractItemView* view)
+{
+    return view->model()->rowCount() == kEntries;
+}
+
+// Into the pane emptied first, as by its Clear button.
+BenchSupport::PaintedRun paneRun(TreeArtistPlaylistFrame& pane)
+{
+    pane.slot_Remove();
+    QAbstractItemView* list = pane.trackList();
+    return BenchSupport::measureUntilPainted(
+        [list](const QAbstractItemView* view) { return view == list && showsEveryLine(view); },
+        [&pane] { pane.paste(); }, kPaintTimeoutMs);
+}
+
+// The floor: the clipboard's lines as they are, in a model of strings shown
+// by a bare list view of one-line rows.
+BenchSupport::PaintedRun floorRun()
+{
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.resize(kPaneSize);
+    view.show();
+    QStringListModel model;
+    return BenchSupport::measureUntilPainted(
+        [&view](const QAbstractItemView* shown) { return shown == &view && showsEveryLine(shown); },
+        [&view, &model] {
+            QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+            lines.removeAll(QString());
+            model.setStringList(lines);
+            view.setModel(&model);
+        },
+        kPaintTimeoutMs);
+}
+
+void BM_LinesPastedBesideFloor(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; i < kEntries; ++i)
+        text += songText("Pasted", i) + QLatin1Char('\n');
+    QApplication::clipboard()->setText(text);
+    TreeArtistPlaylistFrame shownPane;
+    shownPane.resize(kPaneSize);
+    shownPane.show();
+    BenchSupport::runBesideFloor(state, "pasted", [&shownPane] { return paneRun(shownPane); }, floorRun);
+}
+BENCHMARK(BM_LinesPastedBesideFloor)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -209,7 +210,9 @@ private slots:
         WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
+        QSignalSpy read(pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane->loadPlaylistFile(path);
+        QVERIFY(read.wait(10000));
         QCOMPARE(pane->playlistTitle(), QStringLiteral("Road Trip"));
         pane->trackList()->slot_Activated(pane->trackList()->model()->index(0, 0));
         AppStream* stream = window.streamManager().findPlaylistTrackStream();
