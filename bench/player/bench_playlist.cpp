@@ -11,6 +11,7 @@
 #include "player/panes/treeartisttracks.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -38,6 +39,21 @@ TreeArtistPlaylistFrame::TrackList songs(const char* artist)
     return all;
 }
 
+// A pane with nothing of an earlier pane's list, which the pane keeps
+// between runs and reads back on its thread.
+bool waitForEmptyPane(const TreeArtistPlaylistFrame& pane)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!pane.isKeptPlaylistBack() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return pane.isKeptPlaylistBack() && pane.tracks().isEmpty();
+}
+
+void forgetKeptList()
+{
+    QFile::remove(TreeArtistPlaylistFrame::keptPlaylistPath());
+}
+
 bool showsFirstRows(TreeArtistPlaylistFrame& pane)
 {
     pane.grab();
@@ -57,8 +73,11 @@ void BM_PlaylistFileOpened(benchmark::State& state)
         file.write((songText("Artist", i) + (i % 3 ? QStringLiteral("\n") : QStringLiteral("|V\n"))).toUtf8());
     file.close();
     for (auto _ : state) {
+        forgetKeptList();
         TreeArtistPlaylistFrame pane;
         pane.resize(300, 400);
+        if (!waitForEmptyPane(pane))
+            state.SkipWithError("an earlier list came back");
         QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane.loadPlaylistFile(path);
         if (!read.wait(60000) || pane.tracks().size() != kEntries || !showsFirstRows(pane))
@@ -74,7 +93,10 @@ void BM_SongsAddedToALongList(benchmark::State& state)
     const TreeArtistPlaylistFrame::TrackList added = songs("Added");
     for (auto _ : state) {
         state.PauseTiming();
+        forgetKeptList();
         auto pane = std::make_unique<TreeArtistPlaylistFrame>();
+        if (!waitForEmptyPane(*pane))
+            state.SkipWithError("an earlier list came back");
         pane->addTracks(listed, false, false);
         state.ResumeTiming();
         pane->addTracks(added, false, false);
@@ -132,7 +154,12 @@ void BM_LinesPastedBesideFloor(benchmark::State& state)
     for (int i = 0; i < kEntries; ++i)
         text += songText("Pasted", i) + QLatin1Char('\n');
     QApplication::clipboard()->setText(text);
+    forgetKeptList();
     TreeArtistPlaylistFrame shownPane;
+    if (!waitForEmptyPane(shownPane)) {
+        state.SkipWithError("an earlier list came back");
+        return;
+    }
     shownPane.resize(kPaneSize);
     shownPane.show();
     BenchSupport::runBesideFloor(state, "pasted", [&shownPane] { return paneRun(shownPane); }, floorRun);
