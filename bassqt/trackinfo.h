@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QSharedPointer>
@@ -16,6 +17,8 @@ namespace BASS {
 class TrackInfo;
 // The song bookmarks and other track collections: track id to track.
 using TrackInfoHash = QHash<QString, QSharedPointer<TrackInfo>>;
+// Songs in an order that matters: a ranked list, a playlist.
+using TrackInfoList = QList<QSharedPointer<TrackInfo>>;
 
 // One played or bookmarked track. Copies share their cover-art bytes until
 // one of them sets its own: a picture set on one copy (the stream's track)

@@ -2038,7 +2038,7 @@ public:
     void playNextTrack(AppStream* stream, bool makeCurrent);
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
-    void addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo) override;
+    void addToPlaylist(const BASS::TrackInfoList& tracks, bool start, bool asVideo) override;
     // A video entry without a video id is looked up on the video site
     // when played.
     void addTrackTextToPlaylist(const QString& text, bool start, bool asVideo) override;

@@ -59,7 +59,7 @@ public:
 
     // The one way the pages hand songs to the Playlist pane; as videos,
     // one without an id is found by its text when played.
-    static void sendToPlaylist(const BASS::TrackInfoHash& tracks, bool asVideo);
+    static void sendToPlaylist(const BASS::TrackInfoList& tracks, bool asVideo);
 
 signals:
     void signal_addToWishList(const BASS::TrackInfo* track);

@@ -163,15 +163,15 @@ void TreeWishListVideoFrame::addToPlaylist(const Video& menuVideo, bool withIds)
     checkAll(false);
 }
 
-BASS::TrackInfoHash TreeWishListVideoFrame::playlistTracks(const QList<const Video*>& videos, bool withIds)
+BASS::TrackInfoList TreeWishListVideoFrame::playlistTracks(const QList<const Video*>& videos, bool withIds)
 {
-    BASS::TrackInfoHash tracks;
+    BASS::TrackInfoList tracks;
     for (const Video* video : videos) {
         QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
         if (withIds)
             track->SetVideoID(video->videoId());
         track->SetArtistTitle(video->title(), true);
-        tracks.insert(track->GetID(), track);
+        tracks.append(track);
     }
     return tracks;
 }

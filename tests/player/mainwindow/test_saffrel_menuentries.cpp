@@ -19,6 +19,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/companionserver.h"
@@ -144,6 +145,7 @@ private slots:
     }
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_services.clearRequests();
         m_radioService.clearRequests();
         m_directory.clearRequests();

@@ -10,6 +10,7 @@
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
@@ -82,6 +83,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         AppDatabase::instance().clearWishLists();
         DatabaseTest::column(AppDatabase::instance().filePath(), QStringLiteral("delete from Videos"));
         m_player.reset(new CompanionServer(QStringLiteral("Corvane")));

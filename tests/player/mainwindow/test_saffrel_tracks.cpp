@@ -9,11 +9,13 @@
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -72,6 +74,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_web.clearRequests();
         m_web.route("/api.php", HttpRoute::text(searchReply("{\"artist\":\"Other\",\"title\":\"Thing\",\"url\":\"x\"},"
                                                             "{\"artist\":\"A\",\"title\":\"B\",\"url\":\"" + fileUrl()
@@ -245,7 +248,9 @@ private slots:
         WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
+        QSignalSpy read(pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane->loadPlaylistFile(path);
+        QVERIFY(read.wait(10000));
         QCOMPARE(pane->playlistTitle(), QStringLiteral("Road Trip"));
         pane->trackList()->slot_Activated(pane->trackList()->model()->index(0, 0));
         AppStream* stream = window.streamManager().findPlaylistTrackStream();

@@ -10,6 +10,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/treestationitem.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/localhttpserver.h"
@@ -248,6 +249,7 @@ private slots:
         m_service.clearRequests();
         m_radio.clearRequests();
         AppSettings::instance().SetLastFMLogin(QString(), QString());
+        WishListTesting::forgetKeptPlaylist();
     }
 
     void theListIsSetUpForLastFM()
@@ -633,8 +635,8 @@ private slots:
         }
     }
 
-    // Each row one entry; a node that is not loaded goes when its own
-    // request ends, not at the end of another one.
+    // Each row one entry, in the list's order; a node that is not loaded
+    // goes when its own request ends, not at the end of another one.
     void addToPlaylistSendsTheRowsOfTheNode_data()
     {
         QTest::addColumn<QString>("what");
@@ -681,8 +683,6 @@ private slots:
             expected << QString::fromUtf8(track.first + " - " + track.second);
         if (what == "track")
             expected = QStringList{row->text(0)};
-        added.sort();
-        expected.sort();
         QCOMPARE(added, expected);
         QVERIFY(!list->pendingNode());
     }
