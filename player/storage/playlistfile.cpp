@@ -1,8 +1,8 @@
 #include "player/storage/playlistfile.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/storage/video.h"
 #include "platform/win/savefile.h"
+#include "player/storage/video.h"
 
 #include <QDir>
 #include <QFile>
