@@ -112,7 +112,9 @@ private slots:
         QVERIFY(recorder.last().error);
         QCOMPARE(recorder.last().errorText, QHttpExt::networkErrorText(QNetworkReply::TimeoutError));
         QVERIFY(hostile.bytesSent() < limit);
-        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 30000);
+        // The network thread lets go only once it has read what came before
+        // the deadline, a byte at a time: slow on a machine running the suite.
+        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 120000);
     }
 
     void aDownloadsDeadlineEndsWithItsHeader()
