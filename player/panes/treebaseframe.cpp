@@ -105,36 +105,37 @@ void TreeBaseFrame::replaceSideWidget(QPointer<QWidget>& place, QWidget* widget)
     place = widget;
     if (widget)
         widget->show();
+    layOutPlaces();
 }
 
 void TreeBaseFrame::setLeftWidget(QWidget* widget, int width)
 {
-    replaceSideWidget(m_left, widget);
     if (width != 0)
         m_leftWidth = width;
+    replaceSideWidget(m_left, widget);
 }
 
 void TreeBaseFrame::setRightWidget(QWidget* widget, int width)
 {
-    replaceSideWidget(m_right, widget);
     if (width != 0)
         m_rightWidth = width;
+    replaceSideWidget(m_right, widget);
 }
 
 void TreeBaseFrame::setTopWidget(QWidget* widget, int height)
 {
-    replaceSideWidget(m_top, widget);
     if (height != 0)
         m_topHeight = height;
+    replaceSideWidget(m_top, widget);
     if (widget && m_center)
         setTabOrder(widget, m_center);
 }
 
 void TreeBaseFrame::setBottomWidget(QWidget* widget, int height)
 {
-    replaceSideWidget(m_bottom, widget);
     if (height != 0)
         m_bottomHeight = height;
+    replaceSideWidget(m_bottom, widget);
 }
 
 void TreeBaseFrame::setCenterWidget(QWidget* widget)
@@ -150,6 +151,7 @@ void TreeBaseFrame::setCenterWidget(QWidget* widget)
         setTabOrder(m_top, widget);
     widget->setFocus();
     widget->show();
+    layOutPlaces();
 }
 
 // The center widget moves into the splitter, which takes its place.
@@ -255,6 +257,11 @@ void TreeBaseFrame::slot_Cancel()
 void TreeBaseFrame::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    layOutPlaces();
+}
+
+void TreeBaseFrame::layOutPlaces()
+{
     const int w = width();
     int y = 0;
     if (m_header) {
