@@ -198,9 +198,16 @@ Listener& listener()
     return instance;
 }
 
+// A process that ended but was not yet reaped by its parent is gone too.
 bool isGone(qint64 processId)
 {
-    return ::kill(pid_t(processId), 0) != 0 && errno == ESRCH;
+    if (::kill(pid_t(processId), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 } // namespace

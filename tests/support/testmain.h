@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/busywaits.h"
+#include "tests/support/ownchildren.h"
 #include "tests/support/temphome.h"
 #include "tests/support/testregistry.h"
 #include "tests/support/xvfbserver.h"
@@ -13,10 +15,11 @@
         TestSupport::TestRegistry::add(__FILE__, __VA_ARGS__);
 
 // Every test process first gets a home of its own and runs on the offscreen
-// platform unless told otherwise.
+// platform unless told otherwise; no program it starts outlives it.
 #define VELMORA_TEST_MAIN(TestObject)                                                \
     VELMORA_TEST_RUN(TestObject, [](int argc, char** argv) {                         \
         TestSupport::TempHome home;                                                  \
+        TestSupport::OwnChildren children;                                           \
         QApplication app(argc, argv);                                                \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                     \
         TestObject test;                                                             \
@@ -33,6 +36,7 @@
 #define VELMORA_TEST_MAIN_X11_SCREEN(TestObject, screen)                             \
     VELMORA_TEST_RUN(TestObject, [](int argc, char** argv) {                         \
         TestSupport::TempHome home;                                                  \
+        TestSupport::OwnChildren children;                                           \
         TestSupport::XvfbServer xvfb;                                                \
         if (xvfb.start(screen)) {                                                    \
             qunsetenv("XAUTHORITY");                                                 \

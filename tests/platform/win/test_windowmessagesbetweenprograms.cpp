@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,19 @@ public:
     QList<Win::CopyData> records;
     bool onGuiThread = false;
 };
+
+enum PeerEnd { Closed, Killed, KilledUnreaped };
+
+bool waitUntilZombie(qint64 processId)
+{
+    for (int tries = 0; tries < 2000; ++tries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -145,22 +160,29 @@ private slots:
 
     void aWindowOfAProgramThatEndedIsGone_data()
     {
-        QTest::addColumn<bool>("crashed");
-        QTest::newRow("ended") << false;
-        QTest::newRow("killed") << true;
+        QTest::addColumn<int>("end");
+        QTest::newRow("ended") << int(PeerEnd::Closed);
+        QTest::newRow("killed") << int(PeerEnd::Killed);
+        QTest::newRow("killed, not yet reaped by its parent") << int(PeerEnd::KilledUnreaped);
     }
 
     void aWindowOfAProgramThatEndedIsGone()
     {
-        QFETCH(bool, crashed);
+        QFETCH(int, end);
         auto peer = std::make_unique<WindowPeer>();
         QVERIFY(peer->start());
         const Win::WindowHandle window = handleOf(peer->command({"register", "Mortal"}));
         const QString socket = Win::WindowServer::socketPath(peer->processId());
         QVERIFY(QFile::exists(socket));
-        if (crashed)
-            peer->kill();
-        peer.reset();
+        if (end == PeerEnd::KilledUnreaped) {
+            // No event loop turns, so the peer's process object cannot reap it.
+            QCOMPARE(::kill(pid_t(peer->processId()), SIGKILL), 0);
+            QVERIFY(waitUntilZombie(peer->processId()));
+        } else {
+            if (end == PeerEnd::Killed)
+                peer->kill();
+            peer.reset();
+        }
         QCOMPARE(Win::findWindow(QStringLiteral("Mortal")), Win::WindowHandle(0));
         QVERIFY(!Win::isWindow(window));
         QVERIFY(!Win::sendCopyData(window, Win::CopyData()));
