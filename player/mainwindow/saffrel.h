@@ -32,6 +32,7 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -1090,8 +1091,8 @@ private:
     QT_EXT::IPCSocket* m_playerServer = nullptr;
     // Commands for a video player started here that has not taken any yet.
     QList<QPair<uint, QString>> m_videoPlayerQueue;
-    // Checks left for a started video player; 0 while none is starting.
-    int m_playerChecksLeft = 0;
+    // Until when a started video player may take the queue.
+    QDeadlineTimer m_playerAnswerDeadline;
     // Velmora's server for the tag writer's answers; while it exists the
     // link to the tag writer is set up.
     QT_EXT::IPCSocket* m_tagsServer = nullptr;

@@ -46,9 +46,10 @@ const quintptr kBrowserUrlRecord = 102;
 
 // How long a started companion gets before it is spoken to.
 const int kCompanionStartMs = 2000;
-// A started video player is tried this often, for up to 10 s in all.
+// A started video player is tried this often, for up to 10 s in all,
+// however late a busy machine runs the checks.
 const int kPlayerCheckMs = 250;
-const int kPlayerStartChecks = 40;
+const int kPlayerAnswerMs = 10000;
 // A busy machine can take longer than one wait to bring the tag writer up:
 // its jobs would otherwise wait for the next song, which may never come.
 const int kTagWriterStartChecks = 5;
@@ -107,7 +108,7 @@ bool Saffrel::startPlayerProgram()
                 dropPlayerQueue(errorText("Failed to start mini player", path));
                 return;
             }
-            m_playerChecksLeft = kPlayerStartChecks;
+            m_playerAnswerDeadline.setRemainingTime(kPlayerAnswerMs);
             QTimer::singleShot(kPlayerCheckMs, this, &Saffrel::slot_playerStarted);
         });
     return true;
@@ -116,7 +117,6 @@ bool Saffrel::startPlayerProgram()
 void Saffrel::dropPlayerQueue(const QString& reason)
 {
     m_videoPlayerQueue.clear();
-    m_playerChecksLeft = 0;
     QT_EXT::messageError(reason);
 }
 
@@ -161,16 +161,15 @@ bool Saffrel::sendQueuedPlayerCommands()
 // answer in that time gets none of it.
 void Saffrel::slot_playerStarted()
 {
-    if (m_playerChecksLeft == 0 || sendQueuedPlayerCommands()) {
-        m_playerChecksLeft = 0;
+    if (m_videoPlayerQueue.isEmpty())
+        return;
+    if (m_playerAnswerDeadline.hasExpired()) {
+        qCWarning(lcWindow) << "The video player did not answer; commands dropped:" << m_videoPlayerQueue.size();
+        m_videoPlayerQueue.clear();
         return;
     }
-    if (--m_playerChecksLeft > 0) {
+    if (!sendQueuedPlayerCommands())
         QTimer::singleShot(kPlayerCheckMs, this, &Saffrel::slot_playerStarted);
-        return;
-    }
-    qCWarning(lcWindow) << "The video player did not answer; commands dropped:" << m_videoPlayerQueue.size();
-    m_videoPlayerQueue.clear();
 }
 
 bool Saffrel::sendPlayerCommand(uint command, const QString& text, bool start)

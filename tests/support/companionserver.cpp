@@ -40,6 +40,11 @@ bool CompanionServer::waitForMessages(int count, int timeoutMs)
     return waitFor([this, count] { return m_messages.size() >= count; }, timeoutMs);
 }
 
+bool CompanionServer::hasConnectionNow()
+{
+    return m_server.waitForNewConnection(0) || !m_pending.isEmpty();
+}
+
 void CompanionServer::accept()
 {
     while (QLocalSocket* connection = m_server.nextPendingConnection()) {

@@ -30,6 +30,9 @@ public:
     // Processes events until `count` messages arrived. The limit allows for
     // a companion program started on a loaded machine.
     bool waitForMessages(int count, int timeoutMs = 30000);
+    // Whether a program has connected by now, looked at without the event
+    // loop turning, so no timer of the sender's can have fired meanwhile.
+    bool hasConnectionNow();
 
 private:
     void accept();

@@ -130,7 +130,9 @@ private slots:
         QTRY_COMPARE(socketCount(window), 1);
         CompanionServer videoPlayer(QStringLiteral("Corvane"));
         window.processPlayerCommand(23, QString());
-        QVERIFY(videoPlayer.waitForMessages(1, 200));
+        // Sent by the notice itself, not by a check of the window's after it.
+        QVERIFY(videoPlayer.hasConnectionNow());
+        QVERIFY(videoPlayer.waitForMessages(1));
         QCOMPARE(videoPlayer.messages().value(0), QStringLiteral("3|ID"));
     }
 
