@@ -1,7 +1,7 @@
 #include "player/storage/preset.h"
 #include "tests/support/testmain.h"
 
-#include <QElapsedTimer>
+#include <ctime>
 
 namespace {
 
@@ -41,6 +41,14 @@ QList<PresetStream> parsedRecords(const QStringList& records)
         streams << streamOf;
     }
     return streams;
+}
+
+// This thread's own processor time, which a busy machine inflates little.
+qint64 threadProcessorMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -337,8 +345,7 @@ private slots:
     {
         QFETCH(QString, how);
         const int count = 100000;
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 started = threadProcessorMs();
         Preset preset;
         if (how == QLatin1String("one by one")) {
             for (int i = 0; i < count; ++i) {
@@ -357,8 +364,10 @@ private slots:
         }
         QCOMPARE(preset.streamCount(), count);
         QCOMPARE(flaggedCount(preset), how == QLatin1String("one by one") ? 1 : 0);
-        // A search per stream takes minutes here; without one, well under a second.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        // A search per stream takes minutes of processor time; without one,
+        // well under a second, however busy the machine is.
+        const qint64 spent = threadProcessorMs() - started;
+        QVERIFY2(spent < 10000, qPrintable(QString::number(spent)));
     }
 
     void initKeepsTheDirectoryTextsAndTheDateAdded()
