@@ -292,19 +292,21 @@ private slots:
         QFETCH(bool, record);
         QFETCH(int, scheduleParam);
         AppSettings::instance().SetScheduleDelaySecs(1);
+        // Each row its own station: the unreachable station of a row before
+        // is tried again, so its requests may still come in.
+        const QString station = QStringLiteral("Delayed %1").arg(QTest::currentDataTag());
         ScheduleList list;
-        Schedule s = schedule("Delayed", 2, kToday, kNoon);
+        Schedule s = schedule(station, 2, kToday, kNoon);
         s.rectype = 2;
         s.startRecording = record;
         list.addSchedule(s, false);
         list.setClock([] { return at(0, 12, 0); });
         const qint64 checkedAtMs = m_catcher->elapsedMs();
         QVERIFY(list.checkSchedules());
-        // The unreachable station is tried again, so later requests may follow.
-        QVERIFY(TestSupport::waitFor([this] { return !m_catcher->requests.isEmpty(); }, 5000));
-        QVERIFY(m_catcher->requests.first().afterMs - checkedAtMs >= 1000);
-        QCOMPARE(m_catcher->requests.first().scheduleParam, scheduleParam);
-        QCOMPARE(m_catcher->requests.first().station, QString("Delayed"));
+        QVERIFY(TestSupport::waitFor([&] { return m_catcher->stations().contains(station); }, 15000));
+        const ScheduleConnectCatcher::Request first = m_catcher->requests.at(m_catcher->stations().indexOf(station));
+        QVERIFY2(first.afterMs - checkedAtMs >= 1000, qPrintable(QString::number(first.afterMs - checkedAtMs)));
+        QCOMPARE(first.scheduleParam, scheduleParam);
     }
 
     void anEmptyStationIsTakenFromTheCache()
