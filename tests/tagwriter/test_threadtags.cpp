@@ -149,8 +149,11 @@ private slots:
         add(song(stranger, QStringLiteral("Bad"), QStringLiteral("Job")));
         add(song(listed, QStringLiteral("Listed"), QStringLiteral("Job")));
         add(song(good, QStringLiteral("Good"), QStringLiteral("Job")));
-        QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(good, FileTags::Mpeg).artist == "Good"; }));
-        QCOMPARE(readBack(listed, FileTags::Mpeg).artist, QStringLiteral("Listed"));
+        // The two writes run side by side: each is waited for.
+        QVERIFY(wakeUntil([&] {
+            return m_messages->size() == 2 && readBack(good, FileTags::Mpeg).artist == "Good" &&
+                   readBack(listed, FileTags::Mpeg).artist == "Listed";
+        }));
         QCOMPARE(contents(stranger), before);
         QVERIFY(!m_worker->hasSongs());
     }
