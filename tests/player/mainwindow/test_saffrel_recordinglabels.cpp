@@ -184,10 +184,12 @@ private slots:
         AppStream* stream = playAndRecord(window);
         QVERIFY(stream);
         QVERIFY(nextLabelTick(window));
+        const QString path = stream->GetOutputFilePath();
+        // A busy machine may start the encoder late: it has written first.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 20000);
         const QList<pid_t> encoders = childProcesses("flac");
         QCOMPARE(encoders.size(), 1);
         QCOMPARE(::kill(encoders.first(), SIGKILL), 0);
-        const QString path = stream->GetOutputFilePath();
         int ticks = 0;
         while (stream->IsRecording() && ticks < 10) {
             QVERIFY(nextLabelTick(window));
