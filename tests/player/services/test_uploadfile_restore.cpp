@@ -47,6 +47,8 @@ struct Entry
     int repeat = 1;
 };
 
+const int kStoredEntryBytes = 64;
+
 bool writeArchive(const QString& path, const QList<Entry>& entries)
 {
     zipFile archive = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
@@ -55,9 +57,12 @@ bool writeArchive(const QString& path, const QList<Entry>& entries)
     bool written = true;
     for (const Entry& entry : entries) {
         zip_fileinfo info = {};
+        // Small entries are stored: a compressor made and freed per entry
+        // costs the system seconds for an archive of thousands.
+        const bool small = entry.repeat == 1 && entry.bytes.size() <= kStoredEntryBytes;
         written = written
             && zipOpenNewFileInZip(archive, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_BEST_SPEED)
+                                   small ? 0 : Z_DEFLATED, small ? Z_NO_COMPRESSION : Z_BEST_SPEED)
                 == ZIP_OK;
         for (int i = 0; written && i < entry.repeat; ++i)
             written = zipWriteInFileInZip(archive, entry.bytes.constData(), unsigned(entry.bytes.size())) == ZIP_OK;
