@@ -22,6 +22,13 @@ using TestSupport::MediaFixtures;
 
 namespace {
 
+QString statusText(AppStream* stream)
+{
+    if (!stream)
+        return QStringLiteral("no current stream");
+    return QStringLiteral("status %1, stopping %2").arg(stream->GetStatus()).arg(stream->IsStopping());
+}
+
 // The encoder of the recordings: the real flac program.
 const int kFlac = 6;
 
@@ -227,7 +234,10 @@ private slots:
 
         QTest::mouseClick(window.btPlay, Qt::LeftButton);
         QTRY_VERIFY(window.isStreamPlaying());
-        QVERIFY(window.currentStream() && waitForPlaying(window.currentStream()));
+        // The current stream is asked each time: a connect may hand over to another.
+        QTRY_VERIFY2_WITH_TIMEOUT(window.currentStream() &&
+                                      window.currentStream()->GetStatus() == AppStream::STATUS_PLAYING,
+                                  qPrintable(statusText(window.currentStream())), 20000);
         window.stopStreams(false, false);
     }
 

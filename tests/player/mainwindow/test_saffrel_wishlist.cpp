@@ -308,6 +308,7 @@ private slots:
         const QByteArray before = TestSupport::fileContents(path);
         ModalBoxHelper boxes;
         Saffrel window;
+        WindowTesting::letStartupRun(window);
         QVERIFY(boxes.waitForBoxes(1, 20000));
         QVERIFY2(boxes.texts().first().contains(QStringLiteral("_damaged")), qPrintable(boxes.texts().first()));
         QString kept = path;

@@ -96,6 +96,7 @@ private slots:
     void thePaneFollowsEachFavoriteAddedAndRemoved()
     {
         QFETCH(bool, logoPage);
+        DatabaseTest::ProgramFolder folder;
         FavoritesWindow window;
         TreeFavoritesFrame pane;
         if (logoPage)
