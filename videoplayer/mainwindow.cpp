@@ -36,6 +36,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actionBrowser, &QAction::triggered, this, &MainWindow::slot_Browser);
     connect(ui->actionBookmark, &QAction::triggered, this, &MainWindow::slot_Bookmark);
     connect(ui->btPlay, &QPushButton::clicked, this, &MainWindow::slot_Play);
+    m_resizeTimer.setSingleShot(true);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &MainWindow::slot_resizePlayer);
 
     setWindowTitle(tr("Loading..."));
     ui->lblStatus->clear();

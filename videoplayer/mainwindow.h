@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -210,7 +211,8 @@ private:
     QString m_storedText;
     bool m_hiddenInTray = false;
     bool m_volumeApplied = false;
-    bool m_resizePending = false;
+    // Runs once a drag of the window's edge is over.
+    QTimer m_resizeTimer;
     // 0, then 23 once the page is ready, 24 once a video ended.
     uint m_delayedCommand = 0;
 };

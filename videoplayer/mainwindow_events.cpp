@@ -12,7 +12,8 @@
 
 namespace {
 
-// A drag of a window edge resizes many times; the player follows once.
+// A drag of a window edge resizes many times; the player follows once,
+// when no resize came for this long.
 const int kResizeDelayMs = 2000;
 
 } // namespace
@@ -20,10 +21,7 @@ const int kResizeDelayMs = 2000;
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_resizePending)
-        return;
-    m_resizePending = true;
-    QTimer::singleShot(kResizeDelayMs, this, &MainWindow::slot_resizePlayer);
+    m_resizeTimer.start(kResizeDelayMs);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -174,6 +174,5 @@ void MainWindow::slot_volumeChanged(int volume)
 
 void MainWindow::slot_resizePlayer()
 {
-    m_resizePending = false;
     m_player->resizePlayer(m_player->size());
 }

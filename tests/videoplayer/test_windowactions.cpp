@@ -234,6 +234,23 @@ private slots:
         QCOMPARE(callsUpToNow(window).filter("resizePlayer").size(), 1);
     }
 
+    // A slow drag, longer than the wait: still once, at its end.
+    void aDragLongerThanTheWaitResizesThePlayerOnceAtItsEnd()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!callsUpToNow(window).filter("resizePlayer").isEmpty(), 5000);
+        forgetCalls(window);
+        for (int i = 1; i <= 6; ++i) {
+            window.resize(600 + 10 * i, 420 + 5 * i);
+            QTest::qWait(500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!TestPage::calls(window.playerPage()).filter("resizePlayer").isEmpty(), 5000);
+        const QSize size = window.playerPage()->size();
+        QCOMPARE(TestPage::calls(window.playerPage()).filter("resizePlayer"),
+                 QStringList{QStringLiteral("resizePlayer(%1,%2)").arg(size.width()).arg(size.height())});
+    }
+
     // Dropped on a page: a URL (with %1 for the site) or, when the text is
     // not one, plain text. The page stays the program's own: a video plays
     // on the player page, anything else is refused in the status row.
