@@ -214,10 +214,13 @@ function(velmora_test_costs folder serial pairs)
       message(FATAL_ERROR "velmora_tests: LONG ${name} ${seconds} is no test of ${folder} with whole seconds")
     endif()
     # Beside the whole suite a long test takes two to three times its own
-    # seconds: its time-out leaves room for that.
+    # seconds: its time-out leaves room for that. QtTest's own watchdog
+    # (five minutes a function) fires a little before, for its stack dump.
     math(EXPR timeout "4 * ${seconds}")
     if(timeout GREATER 300)
-      set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT ${timeout})
+      math(EXPR watchdog "(${timeout} - 10) * 1000")
+      set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT ${timeout}
+                                                        ENVIRONMENT QTEST_FUNCTION_TIMEOUT=${watchdog})
     endif()
     if(name IN_LIST serial)
       math(EXPR seconds "${VELMORA_SERIAL_COST_BASE} + ${seconds}")
