@@ -122,13 +122,16 @@ void MiniPanel::findWidgets()
     btArtistInfo = findChild<QPushButton*>(QStringLiteral("btArtistInfo"));
 }
 
+// The contents' place, not the frame's: a window first placed by its frame
+// has every later place of its own taken by the window manager as a frame's
+// place, a title bar lower than asked.
 void MiniPanel::placeAtScreenCorner()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    move(area.right() - width(), area.bottom() - height());
+    setGeometry(QRect(QPoint(area.right() + 1 - width(), area.bottom() + 1 - height()), size()));
 }
 
 // The frame is known only once the window manager has framed the window,

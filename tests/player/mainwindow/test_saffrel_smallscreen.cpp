@@ -7,6 +7,7 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/testmain.h"
 #include "tests/support/windowmanager.h"
+#include "tests/support/xwindowplace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -48,6 +49,23 @@ void showWindow(Saffrel& window, bool maximized)
     else
         window.showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+// The framed window where the X server shows it, whole inside the screen.
+// A busy window manager may frame it seconds after the show.
+void verifyPlacedOnTheScreen(const QWidget& window)
+{
+    const auto placed = [&] {
+        return window.frameGeometry().size() != window.size()
+            && TestSupport::x11ContentsPlace(window) == window.geometry().topLeft()
+            && screenArea().contains(window.frameGeometry());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(QStringLiteral("frame bottom %1 of %2, contents at %3 shown at %4")
+                                                       .arg(window.frameGeometry().bottom())
+                                                       .arg(screenArea().bottom())
+                                                       .arg(window.geometry().y())
+                                                       .arg(TestSupport::x11ContentsPlace(window).y())),
+                              15000);
 }
 
 } // namespace
@@ -136,8 +154,21 @@ private slots:
         QVERIFY(screenArea().contains(frame));
     }
 
-    // The window manager frames the mini player after it was placed; the
-    // frame too stays on the screen.
+    // The first opening from the window, before any place was kept, stood
+    // a title bar below the screen's bottom.
+    void theWindowsMiniPlayerOpensWholeOnTheScreen()
+    {
+        Saffrel& window = startedWindow();
+        showWindow(window, false);
+        window.slot_miniPanel();
+        QVERIFY(window.miniPanel());
+        verifyPlacedOnTheScreen(*window.miniPanel());
+        window.miniPanel()->close();
+        QTRY_VERIFY(window.isVisible());
+    }
+
+    // The window manager frames the mini player after it was placed; where
+    // the X server shows it, the frame too stands on the screen.
     void theMiniPlayerStaysOnTheScreen_data()
     {
         QTest::addColumn<int>("orientation");
@@ -149,13 +180,7 @@ private slots:
         QFETCH(int, orientation);
         MiniPanel panel(orientation);
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        // A busy window manager may frame the panel seconds after the show.
-        QTRY_VERIFY_WITH_TIMEOUT(panel.frameGeometry().size() != panel.size(), 15000);
-        QTRY_VERIFY2_WITH_TIMEOUT(screenArea().contains(panel.frameGeometry()),
-                                  qPrintable(QStringLiteral("frame bottom %1 of %2")
-                                                 .arg(panel.frameGeometry().bottom())
-                                                 .arg(screenArea().bottom())),
-                                  15000);
+        verifyPlacedOnTheScreen(panel);
     }
 
 private:
