@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include <pthread.h>
+
 namespace AudioLib {
 
 namespace {
-constexpr auto kPausedPeriod = std::chrono::milliseconds(20);
 constexpr DWORD kPeriodMs = 20;
 } // namespace
 
@@ -27,24 +28,42 @@ OutputDevice::OutputDevice(int index, DWORD initFlags, std::unique_ptr<OutputSin
 OutputDevice::~OutputDevice()
 {
     m_running = false;
+    wake();
     if (m_thread.joinable())
         m_thread.join();
-    m_sink->stop();
 }
 
+// The sink starts once here, so that a device that cannot play fails now.
 bool OutputDevice::open()
 {
     if (!m_sink->start())
         return false;
+    m_sinkRunning = true;
     m_running = true;
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "AudioOutput");
+        run();
+    });
     return true;
 }
 
 void OutputDevice::attach(const std::shared_ptr<Channel>& channel)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_channels.push_back(channel);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_channels.push_back(channel);
+    }
+    wake();
+}
+
+// Under the lock, so that the thread cannot miss it between its look at the
+// channels and its wait.
+void OutputDevice::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
+    m_wake.notify_all();
 }
 
 void OutputDevice::detach(DWORD handle)
@@ -63,21 +82,15 @@ std::vector<std::shared_ptr<Channel>> OutputDevice::channels() const
 
 bool OutputDevice::start()
 {
-    if (m_started)
-        return true;
-    if (!m_sink->start())
-        return false;
-    m_started = true;
+    if (!m_started.exchange(true))
+        wake();
     return true;
 }
 
+// The thread stops the sink at the end of the period under way.
 bool OutputDevice::pause()
 {
-    if (!m_started)
-        return false;
-    m_started = false;
-    m_sink->stop();
-    return true;
+    return m_started.exchange(false);
 }
 
 void OutputDevice::info(BASS_INFO* info) const
@@ -92,11 +105,9 @@ void OutputDevice::info(BASS_INFO* info) const
 
 void OutputDevice::run()
 {
-    while (m_running) {
-        if (!m_started) {
-            std::this_thread::sleep_for(kPausedPeriod);
+    while (waitForSound()) {
+        if (!m_sinkRunning && !startSink())
             continue;
-        }
         const qint64 frames = m_sink->nextPeriod();
         CpuMeter::Measure measure;
         const std::vector<std::shared_ptr<Channel>> list = channels();
@@ -105,6 +116,46 @@ void OutputDevice::run()
             channel->tick(now);
         mix(list, frames);
     }
+    stopSink();
+}
+
+bool OutputDevice::waitForSound()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_running)
+        return false;
+    if (m_started && hasSound())
+        return true;
+    lock.unlock();
+    stopSink();
+    lock.lock();
+    m_wake.wait(lock, [this] { return !m_running || (m_started && hasSound()); });
+    return m_running;
+}
+
+// Under m_mutex. A paused or stopped channel still slides its volume.
+bool OutputDevice::hasSound() const
+{
+    return std::any_of(m_channels.begin(), m_channels.end(), [](const std::shared_ptr<Channel>& channel) {
+        return !channel->isDecoding() && (channel->isAudible() || channel->isSliding(BASS_ATTRIB_VOL));
+    });
+}
+
+// A sink that will not start (a device unplugged) is tried again a period later.
+bool OutputDevice::startSink()
+{
+    m_sinkRunning = m_sink->start();
+    if (!m_sinkRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
+    return m_sinkRunning;
+}
+
+void OutputDevice::stopSink()
+{
+    if (!m_sinkRunning)
+        return;
+    m_sink->stop();
+    m_sinkRunning = false;
 }
 
 void OutputDevice::mix(const std::vector<std::shared_ptr<Channel>>& list, qint64 frames)
