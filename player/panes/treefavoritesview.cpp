@@ -8,7 +8,6 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
-#include "player/storage/stationfavoritesdatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -97,10 +96,9 @@ void TreeFavoritesView::loadFavorites()
         addFavorite(station);
         QCoreApplication::processEvents();
     }
-    QList<Preset*> external;
-    StationFavoritesDatabase::instance().externalStations(external);
-    for (int i = 0; i < external.size(); ++i) {
-        addFavorite(PresetPtr(external.at(i)));
+    const FavoriteStations::PresetList own = FavoriteStations::ownStationsBeside(store);
+    for (int i = 0; i < own.size(); ++i) {
+        addFavorite(own.at(i));
         updateLoadingText(tr("Saving") + QStringLiteral(" %1 ").arg(i) + tr("stations"), false);
         QCoreApplication::processEvents();
     }
