@@ -68,6 +68,14 @@ void Saffrel::slot_selectFavs()
         askDirectoryForAccount();
 }
 
+// During the second before the start-up, so that the favourites list shows
+// at its end; without an account, the start-up reads the account's own.
+void Saffrel::readFavoritesAhead()
+{
+    if (!m_startupRan && AppSettings::instance().isSignedIn())
+        favoriteStations().loadOnWorker(this);
+}
+
 void Saffrel::prepareStartUp()
 {
     slot_orientationChanged(Qt::Horizontal);
@@ -99,7 +107,9 @@ void Saffrel::startUp()
     focusCurrentPane();
     showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
     recentStations().load(true);
-    favoriteStations().load();
+    // Read during the second before, unless that read is not in yet.
+    if (!favoriteStations().takeWorkerLoad(this))
+        favoriteStations().load();
     refreshFavoritesPane(false);
     fillMostPopularPresets();
     m_centralRect.moveTopLeft(kCentralOrigin);
@@ -205,6 +215,7 @@ void Saffrel::startScheduleTimer()
 void Saffrel::slot_scheduleTimerUpdate()
 {
     scheduleList().checkDue();
+    countCleanUpTick();
 }
 
 void Saffrel::checkNewVersion(bool showResult)

@@ -75,6 +75,7 @@ void Saffrel::initMainWindow()
     connectViewActions();
     // Ahead of the start-up, in the idle turns before it.
     QTimer::singleShot(0, tabsFrame, &TreeTabsFrame::preparePanes);
+    QTimer::singleShot(0, this, &Saffrel::readFavoritesAhead);
     m_startupTimer = new QTimer(this);
     m_startupTimer->setSingleShot(true);
     connect(m_startupTimer, &QTimer::timeout, this, &Saffrel::slot_selectFavs);

@@ -92,7 +92,9 @@ void TreeFavoritesView::loadFavorites()
     if (store->stations().isEmpty())
         store->load();
     updateLoadingText(tr("Saving"), true);
-    for (const PresetPtr& station : qAsConst(store->stations())) {
+    // The events between the stations may change the store.
+    const PresetList stations = store->stations().values();
+    for (const PresetPtr& station : stations) {
         addFavorite(station);
         QCoreApplication::processEvents();
     }
