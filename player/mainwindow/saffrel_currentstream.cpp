@@ -47,6 +47,7 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     }
     m_streamManager.setCurrentStream(stream);
     streamStarted(stream, byUser);
+    followLevels();
     if (stream->isBackground()) {
         m_streamToSelect = current;
         stream->setBackground(false);
