@@ -5,11 +5,11 @@
 // the resident memory each added station costs. The second run has the
 // server change the title every 15 seconds of audio and records one file
 // per song; the third has an encoder program make those files. The CPU
-// figure counts every thread of the process (the engines' download and
-// decoder threads, the output, the GUI thread running its event loop, and
-// the server, which runs in this process too and whose share is reported
-// beside it), as /proc/<pid>/stat counts the whole process; the kernel's
-// own tick count for the same time is reported as a check. The longest time one title's
+// figure is the engine's own: every thread of the process (the engines'
+// download and decoder threads, the output, the GUI thread running its
+// event loop), as /proc/<pid>/stat counts the whole process, less the
+// server, which runs in this process too and is reported apart; the whole
+// process and the kernel's own tick count of it are reported as a check. The longest time one title's
 // mix-time sync held up the output is reported too, beside the longest CPU
 // time one took and how many left the CPU (blocked or preempted).
 
@@ -108,11 +108,12 @@ void recordStations(benchmark::State& state, Mode mode)
             stream->StopRecording();
         }
         streams.clear();
-        state.SetIterationTime(cpu.process);
+        state.SetIterationTime(cpu.own());
         state.counters["playing"] = playing;
         state.counters["recording"] = recording;
         state.counters["files"] = QDir(folder.path()).entryList(QDir::Files).size();
-        state.counters["cpu_percent_of_core"] = cpu.process * 100.0 / kSeconds;
+        state.counters["cpu_percent_of_core"] = cpu.own() * 100.0 / kSeconds;
+        state.counters["process_cpu_percent_of_core"] = cpu.process * 100.0 / kSeconds;
         state.counters["proc_stat_cpu_percent_of_core"] = cpu.procStat * 100.0 / kSeconds;
         state.counters["server_cpu_percent_of_core"] = cpu.servers * 100.0 / kSeconds;
         state.counters["rss_mb_per_station"] = memory / kStations;
