@@ -8,16 +8,15 @@
 #include "bassqt/stream.h"
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
+#include "bench/support/runeventloop.h"
 #include "bench/support/processwatch.h"
 #include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
-#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
@@ -28,13 +27,6 @@ constexpr int kSeconds = 60;
 constexpr int kMp3 = 1;
 // Time for both to connect and fill their buffers before the count.
 constexpr int kSettleMs = 3000;
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Records into its folder, one file, for longer than the count.
 bool startRipper(QProcess& ripper, const QString& program, const QString& url, const QString& folder)
@@ -67,10 +59,10 @@ void oneStationBesideRipper(benchmark::State& state)
         QProcess ripper;
         const bool ripping = !ripperProgram.isEmpty()
             && startRipper(ripper, ripperProgram, server.url("/").toString(), ripperFolder.path());
-        runEventLoop(kSettleMs);
+        BenchSupport::runEventLoop(kSettleMs);
         const BenchSupport::CpuSeconds before;
         const double ripperBefore = ripping ? BenchSupport::runSeconds(ripper.processId()) : 0.0;
-        runEventLoop(kSeconds * 1000);
+        BenchSupport::runEventLoop(kSeconds * 1000);
         const BenchSupport::CpuSeconds spent = BenchSupport::CpuSeconds().since(before);
         const double ripperCpu = ripping ? BenchSupport::runSeconds(ripper.processId()) - ripperBefore : 0.0;
         state.counters["rss_mb"] = BenchSupport::residentMegabytes();

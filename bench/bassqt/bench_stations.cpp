@@ -17,14 +17,13 @@
 #include "platform/audiolib/channel.h"
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
+#include "bench/support/runeventloop.h"
 #include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -48,13 +47,6 @@ enum class Mode
     SplitPerSong,
     EncodedSplitPerSong, // by the FLAC encoder program, which a split ends and starts
 };
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 bool startRecording(BASS::Stream& stream, const QString& folder, Mode mode)
 {
@@ -89,14 +81,14 @@ void recordStations(benchmark::State& state, Mode mode)
             streams.push_back(std::move(stream));
         }
         // Settled: every station's buffers are full before the memory counts.
-        runEventLoop(2000);
+        BenchSupport::runEventLoop(2000);
         const double memory = BenchSupport::residentMegabytes() - memoryBefore;
         quint64 bytes = 0;
         for (auto& stream : streams)
             bytes -= stream->GetRecordedBytes();
         const BenchSupport::CpuSeconds cpuBefore;
         AudioLib::Channel::mixTimeSyncTimes().reset();
-        runEventLoop(kSeconds * 1000);
+        BenchSupport::runEventLoop(kSeconds * 1000);
         const BenchSupport::CpuSeconds cpu = BenchSupport::CpuSeconds().since(cpuBefore);
         const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
         int playing = 0;
