@@ -36,9 +36,8 @@ OutputDevice::~OutputDevice()
 // The sink starts once here, so that a device that cannot play fails now.
 bool OutputDevice::open()
 {
-    if (!m_sink->start())
+    if (!startSink())
         return false;
-    m_sinkRunning = true;
     m_running = true;
     m_thread = std::thread([this] {
         pthread_setname_np(pthread_self(), "AudioOutput");
@@ -80,10 +79,16 @@ std::vector<std::shared_ptr<Channel>> OutputDevice::channels() const
     return m_channels;
 }
 
+// A paused device's sink starts here, so that the caller learns at once when
+// the device cannot play; the thread stops it again while nothing plays.
 bool OutputDevice::start()
 {
-    if (!m_started.exchange(true))
-        wake();
+    if (m_started)
+        return true;
+    if (!startSink())
+        return false;
+    m_started = true;
+    wake();
     return true;
 }
 
@@ -106,8 +111,11 @@ void OutputDevice::info(BASS_INFO* info) const
 void OutputDevice::run()
 {
     while (waitForSound()) {
-        if (!m_sinkRunning && !startSink())
+        if (!startSink()) {
+            // A device unplugged may come back: tried again a period later.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
             continue;
+        }
         const qint64 frames = m_sink->nextPeriod();
         CpuMeter::Measure measure;
         const std::vector<std::shared_ptr<Channel>> list = channels();
@@ -119,17 +127,18 @@ void OutputDevice::run()
     stopSink();
 }
 
+// A sink started by start() while nothing plays is stopped again too.
 bool OutputDevice::waitForSound()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_running)
-        return false;
-    if (m_started && hasSound())
-        return true;
-    lock.unlock();
-    stopSink();
-    lock.lock();
-    m_wake.wait(lock, [this] { return !m_running || (m_started && hasSound()); });
+    const auto ready = [this] { return !m_running || (m_started && hasSound()); };
+    while (!ready()) {
+        lock.unlock();
+        stopSink();
+        lock.lock();
+        if (!ready())
+            m_wake.wait(lock);
+    }
     return m_running;
 }
 
@@ -141,17 +150,17 @@ bool OutputDevice::hasSound() const
     });
 }
 
-// A sink that will not start (a device unplugged) is tried again a period later.
 bool OutputDevice::startSink()
 {
-    m_sinkRunning = m_sink->start();
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
     if (!m_sinkRunning)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
+        m_sinkRunning = m_sink->start();
     return m_sinkRunning;
 }
 
 void OutputDevice::stopSink()
 {
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
     if (!m_sinkRunning)
         return;
     m_sink->stop();

@@ -25,9 +25,10 @@ class OutputSink;
 // sink and waits for wake(), so an idle program costs no processor time.
 //
 // Threads: m_channels is guarded by m_mutex, which the thread's wait uses
-// too; m_resamplers, the mix buffers and m_sinkRunning belong to the output
-// thread, which alone starts and stops the sink once opened; m_started,
-// m_volume and m_running are atomics.
+// too; m_sinkRunning and the sink's start and stop by m_sinkMutex (start()
+// starts a paused device's sink on the caller's thread; only the output
+// thread stops it or takes its periods); m_resamplers and the mix buffers
+// belong to the output thread; m_started, m_volume and m_running are atomics.
 class OutputDevice
 {
 public:
@@ -42,6 +43,7 @@ public:
     void detach(DWORD handle);
     std::vector<std::shared_ptr<Channel>> channels() const;
 
+    // False when the sink of a paused device will not start.
     bool start();
     bool pause();
     // A channel of the device may have begun to play or slide: the waiting
@@ -74,8 +76,9 @@ private:
     std::atomic<float> m_volume {1.0f};
     std::condition_variable m_wake;
     std::thread m_thread;
-    // Output thread only.
+    std::mutex m_sinkMutex;
     bool m_sinkRunning = false;
+    // Output thread only.
     std::map<DWORD, std::unique_ptr<MixResampler>> m_resamplers;
     std::map<DWORD, double> m_carry;
     std::vector<float> m_mix;
