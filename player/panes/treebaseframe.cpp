@@ -148,6 +148,10 @@ void TreeBaseFrame::setCenterWidget(QWidget* widget)
         return;
     if (m_top)
         setTabOrder(m_top, widget);
+    // A widget made after the frame was laid out and set up, on its first show.
+    layOutWidgets();
+    if (isInitialized())
+        enableStatusMessages(widget);
     widget->setFocus();
     widget->show();
 }
@@ -255,6 +259,11 @@ void TreeBaseFrame::slot_Cancel()
 void TreeBaseFrame::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    layOutWidgets();
+}
+
+void TreeBaseFrame::layOutWidgets()
+{
     const int w = width();
     int y = 0;
     if (m_header) {

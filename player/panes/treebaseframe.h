@@ -96,6 +96,7 @@ private:
     QWidget* splitterWidget(int threeIndex, int twoIndex, QWidget* member) const;
     bool isBesideCenterShown() const;
     void replaceSideWidget(QPointer<QWidget>& place, QWidget* widget);
+    void layOutWidgets();
     void layOutCenter(int y);
 
     bool m_loaded = false;
