@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "platform/win/processmemory.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appdatabase.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 
@@ -30,6 +32,7 @@ namespace {
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
 const int kStartCleanUpDelayMs = 5000;
+const int kStartMemoryReleaseDelayMs = 1000;
 // How long a start notice stays before the next one replaces it.
 const int kStartNoticeMs = 8000;
 const int kMenuHotkeyId = 106;
@@ -92,6 +95,10 @@ void Saffrel::finishStartUp()
     }
     // Not while busy: the layout would skip its work.
     slot_resize();
+    // What the start-up freed, the favourites' read above all, the allocator
+    // would keep for the whole run; given back once the last of it is done.
+    QTimer::singleShot(kStartMemoryReleaseDelayMs, this,
+                       [] { QThreadPool::globalInstance()->start(&Win::releaseFreedMemory); });
 }
 
 // Everything that needs the account settled.
