@@ -53,6 +53,7 @@ void CBass::Reset()
     m_lastErrorCode = 0;
     m_station.Clear();
     m_recordingType = 0;
+    m_recordingEndedWithStream = false;
     m_downloadedBytes = 0;
     m_playSeconds = 0;
     m_bitrateSeconds = 0;

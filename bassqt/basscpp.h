@@ -273,6 +273,16 @@ public:
 
     // ---- recording -------------------------------------------------------------------------
     bool IsRecording();
+    // What a reconnect of the station takes up again: the recording that
+    // runs, or the one the stream's end stopped (kept until the next
+    // recording starts or the engine is reset). Mode 1 one file per song,
+    // 2 one file, 0 nothing to take up; the format it records in; its folder.
+    struct RecordingToResume {
+        int mode = 0;
+        int type = 0;
+        QString folder;
+    };
+    RecordingToResume GetRecordingToResume();
     bool IsRecordingFileOnly();
     bool RestartRecording();
     bool StartRecordingSplit(const QString& folder, int recordingType);
@@ -554,6 +564,8 @@ protected:
     void SplitCopyAtCut(const std::function<void()>& split);
     // A title handled without a split: the held bytes go on in the file.
     void ReleaseCopyHold();
+    bool CopyTitleHasChanged();
+    void DropOpeningData();
     void EndCopyCut();
     bool WriteHeldCopy();
     bool OpenCopyAtFrame(const QString& path);
@@ -679,6 +691,8 @@ protected:
     std::shared_ptr<const Song> m_reachedSong;
     std::atomic<bool> m_titleSyncSet {false};
     std::atomic<bool> m_cancelRequested {false};
+    // While the library opens an address: its data is kept before the channel is there.
+    std::atomic<bool> m_openingUrl {false};
     bool m_channelMuted = false;
     bool m_flagged = false;
     bool m_localFile = false;
@@ -711,6 +725,8 @@ protected:
     QMap<int, QString> m_encoderParameters;
     Station m_station;
     int m_recordingType = 0;
+    // Set on the channel's thread at its end, read after the end's event.
+    std::atomic<bool> m_recordingEndedWithStream {false};
     std::atomic<quint64> m_downloadedBytes {0};
     quint64 m_playSeconds = 0;
     quint64 m_bitrateSeconds = 0;

@@ -18,8 +18,9 @@ CBass* engineOf(void* user)
 
 } // namespace
 
-// A block of length 0 is the server's reply header; data that arrives
-// before the creation call has returned belongs to no channel yet.
+// A block of length 0 is the server's reply header. The data that arrives
+// while the library opens the stream (its format probe) is the station's
+// too: a recording may begin with it.
 void CBass::DownloadCallback(const void* buffer, DWORD length, void* user)
 {
     CBass* engine = engineOf(user);
@@ -30,7 +31,7 @@ void CBass::DownloadCallback(const void* buffer, DWORD length, void* user)
             engine->m_headerValues.SetHeaderText(QString::fromLocal8Bit(static_cast<const char*>(buffer)));
         return;
     }
-    if (!engine->GetHChannel())
+    if (!engine->GetHChannel() && !engine->m_openingUrl)
         return;
     QMutexLocker lock(&engine->m_downloadLock);
     engine->m_downloadedBytes += length;
@@ -103,8 +104,10 @@ void CBass::OnStall(HSYNC, DWORD, DWORD data)
 // files with the last of the sound rather than find their channel gone.
 void CBass::OnEnd(HSYNC, DWORD, DWORD data)
 {
-    if (IsRecording())
+    if (IsRecording()) {
+        m_recordingEndedWithStream = true;
         StopRecording();
+    }
     SendBassEvent(WM_BASS_FINISHED, data);
 }
 
@@ -176,9 +179,10 @@ void CBass::ProcessTitle(DWORD title)
             m_record.ResetSongSeconds();
         }
         m_previousSong.Clear();
-    } else if (IsRecordingFileOnly()) {
+    } else if (IsRecordingFileOnly() && CopyTitleHasChanged()) {
         // A later recording starts at this title, not with what came before it.
-        // A recording started meanwhile keeps what it has.
+        // A recording started meanwhile keeps what it has. What came before
+        // the stream's first title is of that title.
         AtCopyCut([this] {
             if (!m_record.IsRecording())
                 m_record.Reset();
@@ -222,13 +226,22 @@ bool CBass::OnRecordData(HRECORD, const void* buffer, DWORD length)
     return false;
 }
 
-// Writes a block into the recording and counts it. False when the recording
-// has to stop: at the third failed write, which also starts the count anew;
-// a good write does not reset the count.
+// Writes a block into the recording and counts it; the data kept for a
+// recording yet to start counts once it goes into the file, with the first
+// block after the start. False when the recording has to stop: at the third
+// failed write, which also starts the count anew; a good write does not
+// reset the count.
 bool CBass::WriteRecordingBlock(const void* buffer, DWORD length)
 {
+    const bool toFile = m_record.IsRecording();
+    if (toFile && !m_record.IsEncoding()) {
+        const QByteArray kept = m_record.GetRecording().TakeBuffer();
+        if (!kept.isEmpty() && m_record.Write(kept.constData(), kept.size()))
+            m_record.AddRecordedBytes(DWORD(kept.size()));
+    }
     if (m_record.Write(buffer, int(length))) {
-        m_record.AddRecordedBytes(length);
+        if (toFile)
+            m_record.AddRecordedBytes(length);
         return true;
     }
     QMutexLocker lock(&m_writeFailureLock);

@@ -6,6 +6,8 @@
 #include "bassqt/logcategories.h"
 #include "platform/audiolib/bassaddons.h"
 
+#include <QMutexLocker>
+
 namespace BASS {
 
 namespace {
@@ -81,7 +83,21 @@ HSTREAM CBass::CreateFromURL(const char* where, URLCreator* create, const QStrin
         return m_hStream;
     ReportCreating(pattern, address, codecKind);
     const LibraryText url(address, flags);
-    return Created(create(url.chars(), offset, flags, callback, user), codecKind);
+    m_openingUrl = true;
+    const HSTREAM stream = create(url.chars(), offset, flags, callback, user);
+    m_openingUrl = false;
+    if (!stream)
+        DropOpeningData();
+    return Created(stream, codecKind);
+}
+
+// An address that did not open leaves nothing for the next one's recording.
+void CBass::DropOpeningData()
+{
+    QMutexLocker lock(&m_downloadLock);
+    m_record.GetRecording().ResetBuffer();
+    m_copyCut = CopyCut();
+    m_downloadedBytes = 0;
 }
 
 HSTREAM CBass::StreamCreate(DWORD frequency, DWORD channels, DWORD flags)

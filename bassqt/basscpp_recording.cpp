@@ -214,8 +214,16 @@ bool CBass::StartRecording(const QString& folder, int recordingType)
     return StartRecordingFile(path, m_recordingMode, recordingType);
 }
 
+CBass::RecordingToResume CBass::GetRecordingToResume()
+{
+    if (!IsRecording() && !m_recordingEndedWithStream)
+        return RecordingToResume();
+    return {m_recordingMode, m_recordingType, m_recordingFolder};
+}
+
 bool CBass::StartRecordingFile(QString& path, int mode, int recordingType)
 {
+    m_recordingEndedWithStream = false;
     m_recordingMode = mode;
     m_recordingType = recordingType;
     const bool byCopy = CanRecordByCopy(GetStreamType(), recordingType);

@@ -86,6 +86,12 @@ void CBass::EndCopyCut()
         WriteHeldCopy();
 }
 
+bool CBass::CopyTitleHasChanged()
+{
+    QMutexLocker lock(&m_downloadLock);
+    return m_copyCut.hasTitleChanged();
+}
+
 void CBass::ReleaseCopyHold()
 {
     QMutexLocker lock(&m_downloadLock);

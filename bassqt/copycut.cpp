@@ -6,7 +6,11 @@ namespace BASS {
 
 bool CopyCut::titleChanged(const QByteArray& tag)
 {
+    // The bytes before the first title a server tells are of that title.
+    if (!m_titleSeen && tag.isEmpty())
+        return false;
     const bool changed = m_titleSeen && tag != m_title;
+    m_titleChanges += changed ? 1 : 0;
     m_title = tag;
     m_titleSeen = true;
     return changed;

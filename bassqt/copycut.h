@@ -18,8 +18,12 @@ class CopyCut
 {
 public:
     // The title tag that came with received bytes; true when it differs
-    // from the one before (never for the first one seen).
+    // from the one before (never for the first one seen; an empty tag
+    // before it is none).
     bool titleChanged(const QByteArray& tag);
+    // A title changed since the data began: the data no longer begins with
+    // the title it has now.
+    bool hasTitleChanged() const { return m_titleChanges > 0; }
     // A title began at the next received byte; `framed`: the data has
     // frames to cut at. Nothing when a cut is already under way.
     void begin(bool framed);
@@ -47,6 +51,7 @@ private:
 
     QByteArray m_title;
     bool m_titleSeen = false;
+    int m_titleChanges = 0;
     bool m_holding = false;
     bool m_found = false;
     bool m_startsCopy = false;

@@ -239,7 +239,8 @@ void showErrorWithReason(const QString& text, const QString* informativeText, QW
 }
 
 // The system box shows Cancel whatever withCancel says and never times out.
-int askYesNoTimed(QWidget* parent, const QString& text, int timeoutMs, int defaultButton, bool withCancel)
+int askYesNoTimed(QWidget* parent, const QString& text, int timeoutMs, int defaultButton, bool withCancel,
+                  int timeoutButton)
 {
     const auto preferred = QMessageBox::StandardButton(defaultButton);
     QWidget* owner = ownerOf(parent);
@@ -256,7 +257,8 @@ int askYesNoTimed(QWidget* parent, const QString& text, int timeoutMs, int defau
     timer->setSingleShot(true);
     timer->setInterval(timeoutMs == 0 ? 5000 : timeoutMs);
     // Without a matching button the box simply waits for the user.
-    if (QAbstractButton* target = box->button(preferred))
+    const auto byItself = timeoutButton == 0 ? preferred : QMessageBox::StandardButton(timeoutButton);
+    if (QAbstractButton* target = box->button(byItself))
         QObject::connect(timer, &QTimer::timeout, target, &QAbstractButton::click);
     timer->start();
     return runModal(box);

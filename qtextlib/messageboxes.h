@@ -47,8 +47,11 @@ int askYesNoCancel(const QString& text, const QString* informativeText = nullptr
 
 // The text, an empty line and "Reason: " with the last system error.
 void showErrorWithReason(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
-// Presses defaultButton by itself after timeoutMs (5000 when 0).
-int askYesNoTimed(QWidget* parent, const QString& text, int timeoutMs, int defaultButton, bool withCancel);
+// Presses timeoutButton by itself after timeoutMs (5000 when 0); 0 takes the
+// default button, so a question that may lose the user's data names its
+// harmless answer there.
+int askYesNoTimed(QWidget* parent, const QString& text, int timeoutMs, int defaultButton, bool withCancel,
+                  int timeoutButton = 0);
 
 // Empty results when the user cancels.
 QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),

@@ -110,7 +110,10 @@ void MainWindow::on_actionRelated_triggered()
 // videos it kept, and its answer comes as command 13.
 void MainWindow::on_actionHistory_triggered()
 {
-    if (ui->stackedWidget->currentWidget() == m_search)
+    const QWidget* leaving = ui->stackedWidget->currentWidget();
+    if (leaving == m_lyrics)
+        ui->teSearch->setText(m_lyricsSearchText);
+    else if (leaving == m_search)
         ui->teSearch->setText(m_lastSearchText);
     ui->teSearch->setEnabled(false);
     ui->stackedWidget->setCurrentWidget(m_history);

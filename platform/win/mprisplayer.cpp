@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace Win {
 
@@ -64,7 +66,9 @@ bool MprisPlayer::registerOnSessionBus()
 
 QString MprisPlayer::playbackStatus() const
 {
-    return m_playing ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    if (!m_playing)
+        return QStringLiteral("Stopped");
+    return m_paused ? QStringLiteral("Paused") : QStringLiteral("Playing");
 }
 
 void MprisPlayer::setPlaying(bool playing)
@@ -73,6 +77,16 @@ void MprisPlayer::setPlaying(bool playing)
         return;
     m_playing = playing;
     announce(QStringLiteral("PlaybackStatus"), playbackStatus());
+}
+
+void MprisPlayer::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    const QString before = playbackStatus();
+    m_paused = paused;
+    if (playbackStatus() != before)
+        announce(QStringLiteral("PlaybackStatus"), playbackStatus());
 }
 
 void MprisPlayer::setNowPlaying(const QString& station, const QString& artist, const QString& title)
@@ -118,6 +132,32 @@ void MprisPlayer::setCanGoPrevious(bool can)
         return;
     m_canGoPrevious = can;
     announce(QStringLiteral("CanGoPrevious"), can);
+}
+
+void MprisPlayer::setOpenableUris(const QStringList& schemes, const QStringList& fileSuffixes,
+                                  const QStringList& mimeTypes)
+{
+    m_uriSchemes = schemes;
+    m_fileSuffixes = fileSuffixes;
+    m_mimeTypes = mimeTypes;
+}
+
+QString MprisPlayer::openableUri(const QString& uri) const
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || !m_uriSchemes.contains(scheme))
+        return QString();
+    if (!url.isLocalFile())
+        return url.host().isEmpty() ? QString() : url.toString();
+    const QFileInfo file(url.toLocalFile());
+    if (!file.isFile())
+        return QString();
+    for (const QString& suffix : m_fileSuffixes) {
+        if (file.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            return file.absoluteFilePath();
+    }
+    return QString();
 }
 
 void MprisPlayer::announce(const QString& property, const QVariant& value)

@@ -2,6 +2,8 @@
 
 #include "platform/win/mprisplayer.h"
 
+#include <QDBusConnection>
+
 namespace Win {
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisPlayer* player)
@@ -68,6 +70,18 @@ void MprisPlayerAdaptor::Next()
 void MprisPlayerAdaptor::Previous()
 {
     emit m_player->previousRequested();
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString& uri, const QDBusMessage& message)
+{
+    const QString address = m_player->openableUri(uri);
+    if (address.isEmpty()) {
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(message.createErrorReply(
+            QDBusError::InvalidArgs, QStringLiteral("Velmora cannot open this address: %1").arg(uri)));
+        return;
+    }
+    emit m_player->openRequested(address);
 }
 
 } // namespace Win

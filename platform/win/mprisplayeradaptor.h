@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
@@ -52,6 +53,8 @@ public slots:
     void Previous();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    // An address or file the player does not take answers with an error.
+    void OpenUri(const QString& uri, const QDBusMessage& message);
 
 private:
     MprisPlayer* m_player;

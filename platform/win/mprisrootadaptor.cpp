@@ -15,6 +15,16 @@ QString MprisRootAdaptor::DesktopEntry() const
     return m_player->desktopEntry();
 }
 
+QStringList MprisRootAdaptor::SupportedUriSchemes() const
+{
+    return m_player->supportedUriSchemes();
+}
+
+QStringList MprisRootAdaptor::SupportedMimeTypes() const
+{
+    return m_player->supportedMimeTypes();
+}
+
 void MprisRootAdaptor::Raise()
 {
     emit m_player->raiseRequested();

@@ -28,9 +28,9 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Velmora"); }
     QString DesktopEntry() const;
-    // The desktop hands the program nothing to open.
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    // What the player's OpenUri takes.
+    QStringList SupportedUriSchemes() const;
+    QStringList SupportedMimeTypes() const;
 
 public slots:
     void Raise();

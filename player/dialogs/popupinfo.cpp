@@ -71,10 +71,20 @@ PopupInfo::PopupInfo(QWidget* parent)
     connect(m_text, &TextBrowserEx::signal_mouseButtonRight, this, &PopupInfo::slot_labelTextMouseRightButton);
 }
 
-// Every showing starts its own timer: an earlier one still hides the pop-up.
+// Every showing starts a timer of its own, gone once it fired: an earlier
+// one still hides the pop-up.
+void PopupInfo::startHideTimer()
+{
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &PopupInfo::slot_widgetPopup);
+    connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
+    timer->start(kShowMs);
+}
+
 void PopupInfo::showInfo(const QPixmap* picture, const QString& text, AppStream* stream)
 {
-    QTimer::singleShot(kShowMs, this, &PopupInfo::slot_widgetPopup);
+    startHideTimer();
     m_textSource = text;
     m_text->setText(text);
     if (!picture)

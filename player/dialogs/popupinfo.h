@@ -48,6 +48,7 @@ protected:
 
 private:
     void activate();
+    void startHideTimer();
 
     AppStream* m_stream = nullptr;
     QString m_textSource;

@@ -2,7 +2,6 @@
 
 #include "player/storage/stylesheets.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -38,15 +37,10 @@ void setScopedStyleSheet(QWidget* widget, const QString& sheet, bool scoped)
 {
     if (!widget)
         return;
-    const QString name = widget->objectName();
-    if (!scoped || name.isEmpty()) {
+    if (!scoped) {
         widget->setStyleSheet(sheet);
         return;
     }
-    // Whole names only: "QTreeWidgetItem" is another class than "QTreeWidget",
-    // and "#QTreeWidget" an object's name.
     const QString className = QString::fromLatin1(widget->metaObject()->className());
-    const QRegularExpression ownClass(
-        QStringLiteral("(?<![\\w#])%1(?!\\w)").arg(QRegularExpression::escape(className)));
-    widget->setStyleSheet(QString(sheet).replace(ownClass, className + QLatin1Char('#') + name));
+    widget->setStyleSheet(scopedStyleSheet(sheet, className, widget->objectName()));
 }

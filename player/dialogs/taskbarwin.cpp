@@ -3,12 +3,25 @@
 #include "platform/win/displaypower.h"
 #include "platform/win/jumplist.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
 
 const int kMaxToolTipLength = 128;
 const double kPercent = 100.0;
+
+// Station addresses, and the playlist files the program reads.
+const QStringList kOpenableSchemes {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")};
+const QStringList kPlaylistSuffixes {QStringLiteral(".pls"), QStringLiteral(".m3u"), QStringLiteral(".m3u8"),
+                                     QStringLiteral(".asx"), QStringLiteral(".wax")};
+const QStringList kOpenableMimeTypes {
+    QStringLiteral("audio/mpeg"),      QStringLiteral("audio/aac"),          QStringLiteral("audio/aacp"),
+    QStringLiteral("audio/ogg"),       QStringLiteral("application/ogg"),    QStringLiteral("audio/flac"),
+    QStringLiteral("audio/x-ms-wma"),  QStringLiteral("audio/x-scpls"),      QStringLiteral("audio/x-mpegurl"),
+    QStringLiteral("audio/mpegurl"),   QStringLiteral("application/vnd.apple.mpegurl"),
+    QStringLiteral("video/x-ms-asf"),  QStringLiteral("audio/x-ms-wax")};
 
 } // namespace
 
@@ -35,13 +48,22 @@ bool TaskBarWin::init(quintptr mainWindow)
     return true;
 }
 
+// Play while listening and stop while not leave things as they are.
 void TaskBarWin::connectMediaPlayer()
 {
-    connect(&m_mediaPlayer, &Win::MprisPlayer::playPauseRequested, this,
-            [this] { handleButtonClick(PlayButton, 0); });
-    connect(&m_mediaPlayer, &Win::MprisPlayer::playRequested, this, [this] { clickPlayWhile(false); });
-    connect(&m_mediaPlayer, &Win::MprisPlayer::pauseRequested, this, [this] { clickPlayWhile(true); });
-    connect(&m_mediaPlayer, &Win::MprisPlayer::stopRequested, this, [this] { clickPlayWhile(true); });
+    m_mediaPlayer.setOpenableUris(kOpenableSchemes, kPlaylistSuffixes, kOpenableMimeTypes);
+    connect(&m_mediaPlayer, &Win::MprisPlayer::playPauseRequested, this, &TaskBarWin::playPause);
+    connect(&m_mediaPlayer, &Win::MprisPlayer::playRequested, this, [this] {
+        if (!isListening())
+            emit signal_MediaPlay();
+    });
+    const auto stopListening = [this] {
+        if (isListening())
+            emit signal_MediaStop();
+    };
+    connect(&m_mediaPlayer, &Win::MprisPlayer::pauseRequested, this, stopListening);
+    connect(&m_mediaPlayer, &Win::MprisPlayer::stopRequested, this, stopListening);
+    connect(&m_mediaPlayer, &Win::MprisPlayer::openRequested, this, &TaskBarWin::signal_OpenAddress);
     connect(&m_mediaPlayer, &Win::MprisPlayer::nextRequested, this, &TaskBarWin::next);
     connect(&m_mediaPlayer, &Win::MprisPlayer::previousRequested, this, &TaskBarWin::signal_PreviousStation);
     connect(&m_mediaPlayer, &Win::MprisPlayer::raiseRequested, this, &TaskBarWin::signal_Raise);
@@ -49,11 +71,12 @@ void TaskBarWin::connectMediaPlayer()
             [this](double volume) { emit signal_Volume(static_cast<int>(std::lround(volume * kPercent))); });
 }
 
-// Play while playing and stop while stopped leave things as they are.
-void TaskBarWin::clickPlayWhile(bool playing)
+void TaskBarWin::playPause()
 {
-    if (m_playing == playing)
-        handleButtonClick(PlayButton, 0);
+    if (isListening())
+        emit signal_MediaStop();
+    else
+        emit signal_MediaPlay();
 }
 
 void TaskBarWin::next()
@@ -96,6 +119,12 @@ void TaskBarWin::setPlayingState(bool playing)
 {
     m_playing = playing;
     m_mediaPlayer.setPlaying(playing);
+}
+
+void TaskBarWin::setPausedState(bool paused)
+{
+    m_paused = paused;
+    m_mediaPlayer.setPaused(paused);
 }
 
 void TaskBarWin::setNextButtonEnabled(bool enabled)

@@ -59,6 +59,8 @@ public:
     Overlay overlay() const { return m_overlay; }
 
     void setPlayingState(bool playing);
+    // Playing but not heard: listening was stopped while a recording goes on.
+    void setPausedState(bool paused);
     void setRecordingState(bool recording) { m_recording = recording; }
     void setMutedState(bool muted) { m_muted = muted; }
     void setNextButtonEnabled(bool enabled);
@@ -100,11 +102,19 @@ signals:
     void signal_Raise();
     // 0 to 100.
     void signal_Volume(int percent);
+    // The desktop's media controls ask to start or stop listening. They come
+    // from outside, not from a click here: nothing they do asks the user or
+    // reads the keyboard.
+    void signal_MediaPlay();
+    void signal_MediaStop();
+    // A station's address, or a playlist file's path.
+    void signal_OpenAddress(const QString& address);
 
 private:
     void setOverlay(Overlay overlay, bool on);
     void connectMediaPlayer();
-    void clickPlayWhile(bool playing);
+    bool isListening() const { return m_playing && !m_paused; }
+    void playPause();
     void next();
     void updateNavigation();
 
@@ -115,6 +125,7 @@ private:
 
     Overlay m_overlay = NoOverlay;
     bool m_playing = false;
+    bool m_paused = false;
     bool m_recording = false;
     bool m_muted = false;
     bool m_nextEnabled = false;

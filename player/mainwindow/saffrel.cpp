@@ -133,6 +133,9 @@ void Saffrel::initTaskBar()
     connect(&m_taskBar, &TaskBarWin::signal_PreviousStation, this, &Saffrel::selectPrevStream);
     connect(&m_taskBar, &TaskBarWin::signal_Raise, this, &Saffrel::restoreWindow);
     connect(&m_taskBar, &TaskBarWin::signal_Volume, sldVolume, &QSlider::setValue);
+    connect(&m_taskBar, &TaskBarWin::signal_MediaPlay, this, &Saffrel::slot_mediaPlay);
+    connect(&m_taskBar, &TaskBarWin::signal_MediaStop, this, &Saffrel::slot_mediaStop);
+    connect(&m_taskBar, &TaskBarWin::signal_OpenAddress, this, &Saffrel::slot_openAddress);
     m_taskBar.setVolume(sldVolume->value());
 }
 

@@ -117,6 +117,7 @@ class UploadFile;
 class Video;
 
 namespace BASS {
+class AlbumInfo;
 class BassQt;
 class EqualizerDlg;
 class Song;
@@ -259,8 +260,10 @@ public:
     void saveWindowState();
 
     // Pressed by itself after the interval: below 1000 seconds, else
-    // milliseconds. Returns the QMessageBox::StandardButton pressed.
-    static int questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton);
+    // milliseconds; the default button, or timeoutButton when one is given.
+    // Returns the QMessageBox::StandardButton pressed.
+    static int questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton,
+                                   int timeoutButton = 0);
     static int timeoutMilliseconds(int interval);
     // Stops every stream and ends the event loop with 0.
     void requestExit(bool ask);
@@ -420,7 +423,12 @@ public:
         bool useFavorite = true; // the favourite's record (streams, settings) replaces the given one
         BASS::Song* song = nullptr;
         bool scheduled = false;
+        // Becomes current only while no other station is: it plays unheard beside it.
         bool background = false;
+        // The user's click or key right now: a held Ctrl stops the current
+        // station first. A connect the program makes by itself (a reconnect,
+        // a schedule, a later start, the desktop's media controls) reads no key.
+        bool byUser = true;
         bool* wasOpen = nullptr; // set when an open stream was reused
     };
     AppStream* connectStation(const Preset& preset, const ConnectOptions& options);
@@ -428,6 +436,9 @@ public:
     AppStream* connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song, bool scheduled);
     // A stream address, or a local file played as a recording.
     AppStream* connectStreamUrl(const QString& url, BASS::Song* song);
+    AppStream* connectStreamUrl(const QString& url, BASS::Song* song, bool replaceCurrent);
+    // One station at a time, or the user holds Ctrl: the current one stops first.
+    bool replacesCurrentStation(const ConnectOptions& options) const;
     void connectUrl(const QString& url) override;
     // A row of the current pane's station list (saffrel_stationlists.cpp).
     void playStationItem(QTreeWidgetItem* row) override;
@@ -443,7 +454,8 @@ public:
     void addToolbarStationById(const QString& stationId) override;
     void showStreamDownloading(AppStream* stream);
     // True when the caller may stop or exit: asks while the current stream
-    // records (or the given text), answering Yes by itself after seconds.
+    // records (or the given text). Nobody answering says Yes after seconds,
+    // unless a recording or a download would end: then it says No.
     virtual bool confirmStop(bool ask, const QString& text, int seconds);
     void stopStation(AppStream* stream, bool ask, bool fade);
     // True when a connect was running.
@@ -453,10 +465,18 @@ public:
     void stopStationOfPreset(const Preset& preset, bool ask);
     void stopStreamByKey(const QString& key, bool ask) override;
     void startPlaying(bool resume);
+    // The current station again, else the last played one, else the
+    // selected one.
+    void playLastStation(const ConnectOptions& options);
 
     // code: one of BASS::Stream::StatusCode.
     void setStreamState(AppStream* stream, int code, bool show);
     void showStreamStatus(AppStream* stream);
+    // The station lists and records show the stream's listen state.
+    void showListenState(AppStream* stream, int code);
+    // A connect in the background while another station is current.
+    bool staysInBackground(AppStream* stream) const;
+    void streamStartedInBackground(AppStream* stream);
     void showBufferingProgress(AppStream* stream);
     void showBufferingPass();
     // In the status label for the current stream, else in the status bar.
@@ -467,7 +487,7 @@ public:
     QTimer* m_bufferingTimer = nullptr;
     int m_bufferingPasses = 0;
     void streamStarted(AppStream* stream, bool justConnected);
-    bool playRecordingFile(const QString& path);
+    bool playRecordingFile(const QString& path) override;
     // False when no stream could open the file.
     bool playFile(const QString& path, const QString& title);
     bool downloadPlaylistUrl(AppStream* stream, const QString& url);
@@ -548,9 +568,6 @@ public slots:
     // The window's own requests answer with a status reply, shown in the
     // status bar.
     void slot_httpExtReady(const QT_EXT::QHttpExt::httpInfo* record);
-    // The stream that was current before a background stream showed
-    // itself becomes current again, when it is still open.
-    void slot_selectStream();
     void slot_lblPrevStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_lblNextStationMouseButtonLeft(QWidget* label, const QPoint& globalPosition);
     void slot_volumeChanged(int volume);
@@ -775,6 +792,8 @@ private:
     Win::MessageWindow m_nativeWindow {QStringLiteral("QWidget"), this};
 
     // ---- Playing and stopping stations ------------------------------------
+    // The Ctrl key as the user holds it now; only what the user clicked or
+    // typed asks, never a connect or stop the program makes by itself.
     bool isControlHeld() const;
     void stopCurrentForNewStream();
     // True when the address is the directory's link to a station by its id.
@@ -802,8 +821,6 @@ private:
     QIcon m_mutedIcon {QStringLiteral(":/Saffrel/Resources/speaker_mute_16.png")};
     QMenu* m_equalizerMenu = nullptr;
     QHash<QString, int> m_retryCounts;
-    // The stream slot_selectStream makes current again.
-    QPointer<AppStream> m_streamToSelect;
     Preset m_currentPreset;
     int m_fileDuration = 0;
     bool m_volumeChanged = false;
@@ -876,6 +893,8 @@ private:
     // first; a scheduled one only for the time its schedule has left.
     void reconnectFinishedStation(AppStream* stream);
     void streamFinished(AppStream* stream);
+    // Posts the play-file event for the file the Recordings pane names.
+    void playNextRecording();
     // A timed stream's station connects again after the delay; false once
     // its retries are used up or its schedule's end has passed.
     bool retryTimedConnect(AppStream* stream, int delayMs);
@@ -886,17 +905,34 @@ private:
     // The stream's schedule with the time already recorded taken off;
     // false when no time is left.
     static bool remainingSchedule(AppStream* stream, Dravik::Schedule& schedule);
+    // The schedule records again in the mode its stream recorded (0: as it says).
+    static Dravik::Schedule resumingSchedule(Dravik::Schedule schedule, int recordingMode);
     void setPendingSchedule(const Dravik::Schedule& schedule, int delayMs);
-    void connectPresetLater(AppStream* stream, int delayMs);
+    // The station connects again after the delay, recording again in the
+    // mode given (0: no recording); in the background when it was not the
+    // current station.
+    void reconnectLater(AppStream* stream, Preset preset, int recordingMode, int delayMs);
+    // What the stream records, taken before it is torn down, so that its
+    // reconnect records in the same mode, format and folder; the mode, 0
+    // when it records nothing.
+    int keepRecordingForReconnect(AppStream* stream);
     // The stream address of a station look-up's reply; false when none
     // can be found at all.
     bool stationReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
     static void playlistReplyUrls(AppStream* stream, const QString& reply, QStringList& urls);
+    void connectPlaylistFile(AppStream* stream, const QString& path);
     void takeWebPlayerStream(const QString& pageUrl, QStringList& urls);
     static bool isServerError(int error);
 
-    Preset m_reconnectPreset;
-    QScopedPointer<Dravik::Schedule> m_pendingSchedule;
+    // Stations to connect again, oldest first: several may end at once.
+    struct Reconnect {
+        Preset preset;
+        bool background = false;
+    };
+    QList<Reconnect> m_reconnects;
+    QList<Dravik::Schedule> m_pendingSchedules;
+    // The recordings reconnects take up again, by station id.
+    QHash<QString, BASS::CBass::RecordingToResume> m_recordingsToResume;
     // When the running schedule of a station (by id) ends; retries stop then.
     QHash<QString, QDateTime> m_scheduleEnds;
     // The station downloads the Cancel button may end, by request id.
@@ -910,6 +946,12 @@ public:
     // it when it records; true when it records afterwards. Ask: a user is
     // at the window. Choice: the chosen item of the Record button's menus.
     bool startStreamRecording(AppStream* stream, bool ask, bool split, QAction* choice);
+    // The recording in that folder and format, anew or taken up after a
+    // reconnect; true when it started.
+    bool beginRecording(AppStream* stream, const QString& folder, bool split, int type, bool resumed);
+    // Takes up the recording the station's reconnect kept; false when it
+    // kept none.
+    bool resumeRecording(AppStream* stream);
     // A stop-menu choice may only arrange a later stop.
     void stopStreamRecording(AppStream* stream, bool ask, QAction* choice);
     // The engine reported that the stream's recording stopped.
@@ -1073,6 +1115,11 @@ public:
     void updateTrayRecordAction(AppStream* stream);
     void updateTaskBarButtonStates();
     void showNothingPlayingOnTaskBar();
+    // The current station records unheard after the media controls' stop.
+    bool isListeningStopped() const;
+    void slot_mediaPlay();
+    void slot_mediaStop();
+    void slot_openAddress(const QString& address);
     // For the given stream, else the current one.
     bool isStreamRecording(AppStream* stream = nullptr) const;
     // For the given stream, else whether any stream plays.
@@ -1628,8 +1675,10 @@ private:
     bool dropStationOnToolBar(QDropEvent* event);
     bool dropShellFile(const QMimeData* data);
     bool openDroppedFile(const QString& name);
+    bool dropTrackChart(const QMimeData* data);
     bool dropLinks(const QMimeData* data);
     bool dropText(const QString& text);
+    void dropTrackLines(const QString& text);
     int addDroppedStations(const QStringList& lines);
 
     QString m_lastTrackName;
@@ -1899,6 +1948,9 @@ public:
     // Record 100's UTF-16 text "name|genre|location|logo|stream|..." as a
     // station, the first stream current; false for fewer than 5 fields.
     static bool presetFromStationRecord(const QByteArray& data, Preset& preset);
+    // A station or file another program handed over (a later start, the
+    // desktop's media controls): it plays as the user asked, no key read.
+    void playHandedOver(const Preset& preset);
     // With controlStopsAll and Ctrl held every stream but the current one
     // stops; else the current station plays when nothing plays or
     // connects, or the current stream stops.
@@ -1978,6 +2030,7 @@ public:
     void showTrackLyrics(const QString& text) override;
     void addTracksToPlaylist(const QString& text) override;
     QString playingArtist() const override;
+    bool playingSong(QString& artist, QString& title) const override;
     // The pane follows the current stream's song and cover; other streams
     // leave it as it is.
     void showTrackInBrowserPane(AppStream* stream, const QPixmap& cover);
@@ -2028,6 +2081,7 @@ private:
     void handlePlayerCommand(uint command, const QString& text);
     void answerVideoList(const QString& text);
     void savePlayedVideo(const QString& text);
+    void showVideoThumbnail(const QString& thumbnail);
     void playVideoSound(const QString& text);
     void bookmarkVideoCommand(const QString& text, bool ask);
     void releasePlayerServer();
@@ -2064,8 +2118,11 @@ public slots:
     void slot_eventLastFMTrack();
     void slot_lblCoverArtMouseRightButton(QWidget* label, const QPoint& globalPosition);
     void slot_lblLogoMouseRightButton(QWidget* label, const QPoint& globalPosition);
-    // A cover-art source chosen: the current stream's look-up runs again.
+    // A cover-art source chosen: the current stream's look-up runs again,
+    // or the tracks of the album it found are offered for a web search.
     void slot_DownloadCoverArt(int source);
+    // A web search of the album track chosen.
+    void slot_trackAction(QAction* action);
     void slot_stretchCoverArt();
     void slot_scrollTrackBar();
     void slot_saveLyricsTextFile();
@@ -2083,8 +2140,8 @@ public slots:
 
 private:
     void connectNowPlayingCommands();
-    // Whether the stream's look-up found an album it can run again for.
-    bool canSearchCoverArtAgain(AppStream* stream) const;
+    // The album the stream's look-up found; null while it found none.
+    QSharedPointer<BASS::AlbumInfo> coverArtAlbum(AppStream* stream) const;
     void saveCoverArt(const QPixmap& picture, AppStream* stream);
     // The song of the station's play list is asked for once the menu closed.
     void chooseLastFMTrack(AppStream* stream, BASS::Song* song);
@@ -2097,6 +2154,8 @@ private:
 public:
     // The open lyrics window follows the current stream and its songs.
     void showLyricsInWindow(AppStream* stream);
+    // Empties the open lyrics window while the current stream looks up lyrics.
+    void clearLyricsInWindow(AppStream* stream);
 
 // Pane loading and clearing, the station lists' reports and the window's
 // small commands around stations and panes (saffrel_paneloading.cpp,

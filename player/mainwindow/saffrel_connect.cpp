@@ -73,7 +73,8 @@ AppStream* Saffrel::connectStation(const Preset& preset, const ConnectOptions& o
         if (!open)
             open = m_streamManager.findByStationId(copy.stationId());
         if (open && open->GetHChannel()) {
-            setCurrentStream(open, false);
+            if (!options.background)
+                setCurrentStream(open, false);
             if (options.wasOpen)
                 *options.wasOpen = true;
             return open;
@@ -87,7 +88,7 @@ AppStream* Saffrel::connectStation(const Preset& preset, const ConnectOptions& o
         QT_EXT::openUrl(url);
         return nullptr;
     }
-    if (!AppSettings::instance().GetMultipleStreams() || isControlHeld())
+    if (replacesCurrentStation(options))
         stopCurrentForNewStream();
     AppStream* stream = m_streamManager.connectingStream();
     if (!stream || !stream->hasTrackList()) {
@@ -107,7 +108,13 @@ AppStream* Saffrel::connectStation(const Preset& preset, const ConnectOptions& o
     if (options.song)
         stream->setSongAndNotify(*options.song);
     stream->setBackground(options.background);
-    return connectStreamUrl(url, nullptr);
+    // The current station was seen to above.
+    return connectStreamUrl(url, nullptr, false);
+}
+
+bool Saffrel::replacesCurrentStation(const ConnectOptions& options) const
+{
+    return !AppSettings::instance().GetMultipleStreams() || (options.byUser && isControlHeld());
 }
 
 AppStream* Saffrel::connectStationRecord(const BASS::Station* station, bool reuseOpen, BASS::Song* song,
@@ -131,9 +138,14 @@ void Saffrel::connectUrl(const QString& url)
 
 AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song)
 {
+    return connectStreamUrl(url, song, replacesCurrentStation(ConnectOptions()));
+}
+
+AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song, bool replaceCurrent)
+{
     if (url.isEmpty())
         return nullptr;
-    if (QFile::exists(url)) {
+    if (QFile::exists(url) && !BASS::BassQt::IsPlaylistURL(url)) {
         playRecordingFile(url);
         return currentStream();
     }
@@ -156,7 +168,7 @@ AppStream* Saffrel::connectStreamUrl(const QString& url, BASS::Song* song)
                              nullptr, this) != QMessageBox::Yes)
             return nullptr;
     }
-    if (!settings.GetMultipleStreams() || isControlHeld())
+    if (replaceCurrent)
         stopCurrentForNewStream();
     BASS::Station& station = stream->GetStation();
     if (station.IsEmpty()) {

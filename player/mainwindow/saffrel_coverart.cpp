@@ -1,12 +1,13 @@
 // The cover art of the current stream's track: the busy animation while a
 // look-up runs, the picture found, or the no-cover picture with the
 // station logo as the track's picture; the look-up run again from the
-// cover-art sources; the lyrics found for the track; and the clearing of
-// the track display.
+// cover-art sources or the album's tracks offered for a web search; the
+// lyrics found for the track; and the clearing of the track display.
 
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/albuminfo.h"
+#include "bassqt/albumtrack.h"
 #include "bassqt/coverart.h"
 #include "bassqt/disc.h"
 #include "bassqt/song.h"
@@ -17,8 +18,11 @@
 #include "player/storage/logcategories.h"
 #include "qtextlib/workerresult.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
+#include <QMenu>
 #include <QMovie>
 #include <QTimer>
 
@@ -69,26 +73,42 @@ void Saffrel::showCoverArt(AppStream* stream)
     stream->setTrackInfo(info);
 }
 
-// An album with tracks would offer them for a web search, which the
-// Websites pane cannot run yet: only an album without tracks is looked up
-// again.
-bool Saffrel::canSearchCoverArtAgain(AppStream* stream) const
+QSharedPointer<BASS::AlbumInfo> Saffrel::coverArtAlbum(AppStream* stream) const
 {
     const BASS::CoverArt* lookUp = stream ? stream->GetCoverArt() : nullptr;
-    const QSharedPointer<BASS::AlbumInfo> album = lookUp ? lookUp->GetAlbumInfo() : nullptr;
-    if (!album)
-        return false;
-    const QSharedPointer<BASS::Disc> firstDisc = album->GetDiscs().value(0);
-    return !firstDisc || firstDisc->IsEmpty();
+    return lookUp ? lookUp->GetAlbumInfo() : nullptr;
 }
 
-// The source chosen is not used: the look-up runs again with pictures of
-// any size.
+// The source chosen is not used: an album without tracks is looked up
+// again with pictures of any size; one with tracks offers them for a web
+// search.
 void Saffrel::slot_DownloadCoverArt(int)
 {
     AppStream* stream = currentStream();
-    if (canSearchCoverArtAgain(stream))
+    const QSharedPointer<BASS::AlbumInfo> album = coverArtAlbum(stream);
+    if (!album)
+        return;
+    const QSharedPointer<BASS::Disc> firstDisc = album->GetDiscs().value(0);
+    if (!firstDisc || firstDisc->IsEmpty()) {
         stream->DownloadCoverArt(BASS::CoverArt::SOURCE_IMAGES_ANY);
+        return;
+    }
+    QMenu menu(this);
+    for (const QSharedPointer<BASS::AlbumTrack>& track : firstDisc->GetTracks()) {
+        if (track->GetName().isEmpty())
+            continue;
+        const QString text = album->GetArtist() + QStringLiteral(" - ") + track->GetName();
+        menu.addAction(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")))->setData(text);
+    }
+    connect(&menu, &QMenu::triggered, this, &Saffrel::slot_trackAction);
+    menu.exec(QCursor::pos());
+}
+
+// The entry's text without the menu's doubled "&".
+void Saffrel::slot_trackAction(QAction* action)
+{
+    if (action)
+        searchGoogle(action->data().toString(), true);
 }
 
 void Saffrel::showCoverPicture(AppStream* stream, const QPixmap& picture, bool toMiniPlayer)
@@ -235,6 +255,12 @@ void Saffrel::slot_coverArtReady(BASS::BassQt* source, BASS::CoverArt::coverArtT
             else
                 showNewTrackPopup(stream, &picture, false);
         }
+        break;
+    case BASS::CoverArt::COVER_ART_LYRICS_START:
+        clearLyricsInWindow(stream);
+        break;
+    case BASS::CoverArt::COVER_ART_LYRICS_END:
+        showLyricsInWindow(stream);
         break;
     case BASS::CoverArt::COVER_ART_ARTIST_INFO_START:
         showCoverArtSearching(stream);

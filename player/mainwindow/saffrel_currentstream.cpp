@@ -14,15 +14,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QScopedValueRollback>
-#include <QTimer>
-
-namespace {
-
-// How long a stream connected in the background shows before the one
-// current before it comes back.
-const int kSelectStreamDelayMs = 1000;
-
-} // namespace
 
 void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
 {
@@ -46,23 +37,11 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
         current->MuteChannel(true, 0);
     }
     m_streamManager.setCurrentStream(stream);
+    stream->setBackground(false);
     streamStarted(stream, byUser);
     followLevels();
-    if (stream->isBackground()) {
-        m_streamToSelect = current;
-        stream->setBackground(false);
-        QTimer::singleShot(kSelectStreamDelayMs, this, &Saffrel::slot_selectStream);
-    }
     updateActiveStationsLabel(false);
     offerNewTrackPopup(stream);
-}
-
-void Saffrel::slot_selectStream()
-{
-    AppStream* stream = m_streamToSelect;
-    m_streamToSelect.clear();
-    if (stream && isStreamOpen(stream))
-        setCurrentStream(stream, false);
 }
 
 void Saffrel::openStreamForUrl(const QString& url)

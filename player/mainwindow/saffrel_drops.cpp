@@ -1,6 +1,7 @@
 // Drops onto the main window: stream addresses and local files play, a
-// station database is offered, video and music-service links and lists
-// of stations are kept for a slot that runs once the drop has ended.
+// station database is offered, charts and lines of songs go to the
+// Playlist pane, video and music-service links and lists of stations are
+// kept for a slot that runs once the drop has ended.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -126,15 +127,34 @@ void Saffrel::dropEvent(QDropEvent* event)
         event->acceptProposedAction();
 }
 
+// The links of a page's chart are looked at too.
 bool Saffrel::takeDrop(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    bool handled = dropStationOnToolBar(event) || dropViewLinkOnToolBar(event) || dropShellFile(data);
-    if (!handled && data->hasUrls())
-        handled = dropLinks(data);
+    if (dropStationOnToolBar(event) || dropViewLinkOnToolBar(event) || dropShellFile(data))
+        return true;
+    bool handled = dropTrackChart(data);
+    if (data->hasUrls() && dropLinks(data))
+        handled = true;
     if (!handled && data->hasText())
         handled = dropText(data->text());
     return handled;
+}
+
+// A page's chart: its HTML cells, else its text as a table of songs.
+bool Saffrel::dropTrackChart(const QMimeData* data)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (!pane || !data->hasHtml() || data->html().indexOf(QLatin1String("class")) <= 0)
+        return false;
+    const int before = pane->tracks().size();
+    pane->addTracksFromHtml(data->html());
+    if (pane->tracks().size() == before)
+        pane->addTracksFromText(data->text());
+    if (pane->tracks().size() == before)
+        return false;
+    showPane(TreeTabsFrame::PlaylistPane, true);
+    return true;
 }
 
 // Of several stations only the first is taken, without the duplicate
@@ -259,7 +279,17 @@ bool Saffrel::dropText(const QString& text)
         QTimer::singleShot(kDropSlotDelayMs, this, &Saffrel::slot_processDroppedText);
         handled = true;
     }
+    if (!handled)
+        dropTrackLines(text);
     return handled;
+}
+
+// Lines of songs as a tab-separated table; the drop stays unanswered.
+void Saffrel::dropTrackLines(const QString& text)
+{
+    TreeArtistPlaylistFrame* pane = playlistFrame();
+    if (pane && pane->addTracksFromText(text) > 0)
+        showPane(TreeTabsFrame::PlaylistPane, true);
 }
 
 // Any database but a favourites one may be a file to play first.

@@ -51,6 +51,7 @@ bool Saffrel::event(QEvent* event)
         auto* connectEvent = static_cast<EventConnectPreset*>(event);
         ConnectOptions options;
         options.background = connectEvent->background();
+        options.byUser = false;
         connectStation(connectEvent->preset(), options);
         break;
     }

@@ -110,9 +110,11 @@ int Saffrel::timeoutMilliseconds(int interval)
     return interval < kSecondsLimit ? interval * 1000 : interval;
 }
 
-int Saffrel::questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton)
+int Saffrel::questionWithTimeout(const QString& text, int interval, bool withCancel, int defaultButton,
+                                 int timeoutButton)
 {
-    return QT_EXT::askYesNoTimed(nullptr, text, timeoutMilliseconds(interval), defaultButton, withCancel);
+    return QT_EXT::askYesNoTimed(nullptr, text, timeoutMilliseconds(interval), defaultButton, withCancel,
+                                 timeoutButton);
 }
 
 // The streams stop here, so recordings end whole. Only the video player is

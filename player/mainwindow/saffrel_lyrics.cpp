@@ -1,5 +1,6 @@
 // The lyrics window follows the current stream: a new current stream or a
-// new song shows its lyrics, or the link that looks them up.
+// new song shows its lyrics, or the link that looks them up; a look-up of
+// the song's lyrics empties it until it ends.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -10,4 +11,10 @@ void Saffrel::showLyricsInWindow(AppStream* stream)
 {
     if (m_lyricsDlg && m_lyricsDlg->isVisible() && stream == currentStream())
         m_lyricsDlg->setStream(stream);
+}
+
+void Saffrel::clearLyricsInWindow(AppStream* stream)
+{
+    if (m_lyricsDlg && m_lyricsDlg->isVisible() && stream == currentStream())
+        m_lyricsDlg->setStream(nullptr);
 }

@@ -158,19 +158,23 @@ void Saffrel::receiveCopyData(const Win::CopyData& record)
         break;
     case kStationRecord: {
         Preset preset;
-        if (!presetFromStationRecord(record.data, preset))
-            break;
-        // A file handed over by a later start plays as it would dropped.
-        const QString file = preset.currentUrl();
-        if (preset.stationName().isEmpty() && QFileInfo::exists(file))
-            QTimer::singleShot(0, this, [this, file] { playDroppedItem(file); });
-        else
-            QCoreApplication::postEvent(this, new EventConnectPreset(preset, 0, false));
+        if (presetFromStationRecord(record.data, preset))
+            playHandedOver(preset);
         break;
     }
     default:
         break;
     }
+}
+
+// A file handed over plays as it would dropped.
+void Saffrel::playHandedOver(const Preset& preset)
+{
+    const QString file = preset.currentUrl();
+    if (preset.stationName().isEmpty() && QFileInfo::exists(file))
+        QTimer::singleShot(0, this, [this, file] { playDroppedItem(file); });
+    else
+        QCoreApplication::postEvent(this, new EventConnectPreset(preset, 0, false));
 }
 
 bool Saffrel::presetFromStationRecord(const QByteArray& data, Preset& preset)

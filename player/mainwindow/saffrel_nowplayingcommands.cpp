@@ -156,7 +156,7 @@ void Saffrel::slot_lblCoverArtMouseRightButton(QWidget*, const QPoint& globalPos
             if (isStreamOpen(stream))
                 stream->DownloadCoverArt(BASS::CoverArt::SOURCE_IMAGES_SMALL);
         });
-        if (canSearchCoverArtAgain(stream))
+        if (coverArtAlbum(stream))
             menu.addMenu(lblCoverArt->coverArtSourceMenu());
     }
     if (!menu.isEmpty())

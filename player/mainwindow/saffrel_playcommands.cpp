@@ -55,17 +55,21 @@ void Saffrel::slot_lblNextStationMouseButtonLeft(QWidget*, const QPoint&)
 
 void Saffrel::startPlaying(bool resume)
 {
-    if (!resume)
-        return;
+    if (resume)
+        playLastStation(ConnectOptions());
+}
+
+void Saffrel::playLastStation(const ConnectOptions& options)
+{
     if (AppStream* current = currentStream()) {
         const QString url = current->GetURL();
         m_currentPreset.setCurrentUrl(url);
         m_currentPreset.setCurrentListenUrl(url);
-        connectStation(m_currentPreset);
+        connectStation(m_currentPreset, options);
         return;
     }
     if (const Preset::PresetPtr last = lastPlayedPreset())
-        connectStation(*last);
+        connectStation(*last, options);
     else
         slot_connectSelectedStation();
 }

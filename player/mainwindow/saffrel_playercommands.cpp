@@ -5,6 +5,7 @@
 
 #include "bassqt/song.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treebrowserframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantMap>
 
 namespace {
@@ -170,6 +172,21 @@ void Saffrel::savePlayedVideo(const QString& text)
     const bool bookmarked = valid && AppDatabase::instance().isVideoInWishList(video.videoId());
     const QString answer = bookmarked ? QStringLiteral("yes") : QStringLiteral("no");
     deliverPlayerCommand(uint(CorvaneCommand::BookmarkedAnswer), answer, false);
+    showVideoThumbnail(video.thumbnail());
+}
+
+// While no song plays, the track information pane shows the played
+// video's thumbnail; only a web address is taken, never a file of the
+// user's that another program names.
+void Saffrel::showVideoThumbnail(const QString& thumbnail)
+{
+    AppStream* stream = currentStream();
+    TreeBrowserFrame* pane = browserFrame();
+    if (!pane || (stream && !stream->GetSong().IsEmpty()))
+        return;
+    const QUrl address(thumbnail);
+    if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
+        pane->setCoverImage(thumbnail);
 }
 
 void Saffrel::playVideoSound(const QString& text)

@@ -39,52 +39,73 @@ bool Saffrel::isServerError(int error)
     return error == kErrorFileForm || error == kErrorFileOpen || error == kErrorUnknown;
 }
 
+// A reconnect is the program's own connect: it reads no key, and a station
+// that was not current comes back without taking the current place.
 void Saffrel::slot_connectPreset()
 {
+    if (m_reconnects.isEmpty())
+        return;
+    const Reconnect reconnect = m_reconnects.takeFirst();
     ConnectOptions options;
     options.useFavorite = false;
-    connectStation(m_reconnectPreset, options);
+    options.byUser = false;
+    options.background = reconnect.background;
+    connectStation(reconnect.preset, options);
 }
 
 void Saffrel::slot_connectSchedule()
 {
-    if (!m_pendingSchedule)
+    if (m_pendingSchedules.isEmpty())
         return;
-    const QScopedPointer<Dravik::Schedule> schedule(m_pendingSchedule.take());
-    QCoreApplication::postEvent(this, new EventConnectSchedule(*schedule));
+    QCoreApplication::postEvent(this, new EventConnectSchedule(m_pendingSchedules.takeFirst()));
     QCoreApplication::processEvents();
 }
 
 void Saffrel::setPendingSchedule(const Dravik::Schedule& schedule, int delayMs)
 {
-    m_pendingSchedule.reset(new Dravik::Schedule(schedule));
+    m_pendingSchedules.append(schedule);
     QTimer::singleShot(delayMs, this, &Saffrel::slot_connectSchedule);
 }
 
-// With a recording running the station records again once it connects.
-void Saffrel::connectPresetLater(AppStream* stream, int delayMs)
+int Saffrel::keepRecordingForReconnect(AppStream* stream)
 {
-    if (stream->IsRecording())
-        m_reconnectPreset.setScheduleParam(stream->GetRecordingMode());
+    const BASS::CBass::RecordingToResume recording = stream->GetRecordingToResume();
+    if (recording.mode != 0)
+        m_recordingsToResume.insert(stream->GetStationID(), recording);
+    return recording.mode;
+}
+
+void Saffrel::reconnectLater(AppStream* stream, Preset preset, int recordingMode, int delayMs)
+{
+    if (recordingMode != 0)
+        preset.setScheduleParam(recordingMode);
+    m_reconnects.append({preset, stream != currentStream()});
     stopStation(stream, false, true);
     QTimer::singleShot(delayMs, this, &Saffrel::slot_connectPreset);
 }
 
+// A schedule without an end (duration 0) keeps none; one with an end gets
+// the time it has left.
 bool Saffrel::remainingSchedule(AppStream* stream, Dravik::Schedule& schedule)
 {
     schedule = scheduleOf(stream);
+    if (schedule.duration == 0)
+        return true;
     schedule.duration -= int(stream->recordedTime());
     return schedule.duration >= 1;
 }
 
+// The recording is taken before anything is torn down.
 void Saffrel::reconnectFinishedStation(AppStream* stream)
 {
-    m_reconnectPreset.fromStation(stream->GetStation());
+    const int recordingMode = keepRecordingForReconnect(stream);
+    Preset preset;
+    preset.fromStation(stream->GetStation());
     const QString next = stream->nextAlternativeUrl();
     if (!next.isEmpty() && next != stream->GetURL()) {
-        m_reconnectPreset.setCurrentUrl(next);
-        m_reconnectPreset.setCurrentListenUrl(next);
-        connectPresetLater(stream, kEndedReconnectMs);
+        preset.setCurrentUrl(next);
+        preset.setCurrentListenUrl(next);
+        reconnectLater(stream, preset, recordingMode, kEndedReconnectMs);
         return;
     }
     Dravik::Schedule schedule;
@@ -94,11 +115,20 @@ void Saffrel::reconnectFinishedStation(AppStream* stream)
     if (timed) {
         stopStation(stream, false, true);
         if (timeLeft)
-            setPendingSchedule(schedule, kScheduleReconnectMs);
+            setPendingSchedule(resumingSchedule(schedule, recordingMode), kScheduleReconnectMs);
     } else {
-        connectPresetLater(stream, kEndedReconnectMs);
+        reconnectLater(stream, preset, recordingMode, kEndedReconnectMs);
     }
     setStreamStatus(stream, QStringLiteral("Station finished!"), false);
+}
+
+Dravik::Schedule Saffrel::resumingSchedule(Dravik::Schedule schedule, int recordingMode)
+{
+    if (recordingMode == 0)
+        return schedule;
+    schedule.startRecording = true;
+    schedule.rectype = recordingMode;
+    return schedule;
 }
 
 bool Saffrel::retryTimedConnect(AppStream* stream, int delayMs)
@@ -138,10 +168,14 @@ void Saffrel::failConnect(AppStream* stream, int error, const QString& errorText
     // The reset below clears the station.
     const QString failed = QStringLiteral("%1 %2 (%3)").arg(stream->GetStationName(0), tr("failed"), errorText);
     if (!stream->GetStation().GetStreams().isEmpty()) {
-        m_reconnectPreset.fromStation(stream->GetStation());
-        m_reconnectPreset.removeStream(stream->GetStation().GetStream().GetStreamID());
-        if (!isServerError(error) && m_reconnectPreset.streamCount() > 0)
+        Reconnect next;
+        next.preset.fromStation(stream->GetStation());
+        next.preset.removeStream(stream->GetStation().GetStream().GetStreamID());
+        next.background = stream->isBackground();
+        if (!isServerError(error) && next.preset.streamCount() > 0) {
+            m_reconnects.append(next);
             QTimer::singleShot(kScheduleReconnectMs, this, &Saffrel::slot_connectPreset);
+        }
     }
     showStoppedState(stream, false);
     if (!stream->hasTrackList() && !stream->isTrack()) {

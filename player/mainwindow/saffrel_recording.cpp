@@ -21,6 +21,10 @@ namespace {
 
 const int kFolderNameLength = 50;
 const int kPendingRecordingDelayMs = 1000;
+const int kResumedMessageMs = 10000;
+// The engine's recording modes.
+const int kRecordingSplit = 1;
+const int kRecordingWhole = 2;
 const QString kPlaylistTracksFolder = QStringLiteral("PlaylistTracks");
 
 bool isTrackStream(AppStream* stream)
@@ -62,20 +66,27 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
             reportRecordingNotStarted(tr("The station stopped playing before it could be recorded."));
         return false;
     }
+    const bool started = beginRecording(stream, path, split, AppSettings::instance().GetRecordingType(), false);
+    stream->setStopRecordingAfterSong(currentSongOnly);
+    if (ask && !started)
+        reportRecordingNotStarted(stream->GetErrorText());
+    return stream->IsRecording();
+}
+
+bool Saffrel::beginRecording(AppStream* stream, const QString& folder, bool split, int type, bool resumed)
+{
     bool started = false;
     {
         BusyCursor wait;
         if (trayRecordAction)
             trayRecordAction->setEnabled(true);
-        const int type = AppSettings::instance().GetRecordingType();
-        if (split) {
-            addLogEntry(stream, tr("Recording with splitting started"));
-            started = stream->StartRecordingSplit(path, type);
-        } else {
-            addLogEntry(stream, tr("Recording without splitting started"));
-            started = stream->StartRecordingContinuous(path, type);
-        }
-        stream->setStopRecordingAfterSong(currentSongOnly);
+        addLogEntry(stream, split ? tr("Recording with splitting started") : tr("Recording without splitting started"));
+        if (resumed)
+            started = stream->resumeRecording(folder, type, split ? kRecordingSplit : kRecordingWhole);
+        else if (split)
+            started = stream->StartRecordingSplit(folder, type);
+        else
+            started = stream->StartRecordingContinuous(folder, type);
     }
     updateTrayRecordAction(stream);
     updateTrayIcon(stream);
@@ -83,9 +94,25 @@ bool Saffrel::startStreamRecording(AppStream* stream, bool ask, bool split, QAct
     updateRecordControls(stream);
     refreshLibraryRow(stream);
     reportRecordingState(stream);
-    if (ask && !started)
-        reportRecordingNotStarted(stream->GetErrorText());
-    return stream->IsRecording();
+    return started;
+}
+
+// The recording a reconnect took up goes on as it was, in a new file
+// numbered after the last one, whatever the settings say by now.
+bool Saffrel::resumeRecording(AppStream* stream)
+{
+    const auto found = m_recordingsToResume.constFind(stream->GetStationID());
+    if (found == m_recordingsToResume.constEnd())
+        return false;
+    const BASS::CBass::RecordingToResume recording = found.value();
+    m_recordingsToResume.erase(found);
+    if (!createRecordingFolder(recording.folder, false) ||
+        !beginRecording(stream, recording.folder, recording.mode == kRecordingSplit, recording.type, true))
+        return true;
+    const QString text = tr("Recording resumed: %1").arg(stream->GetStationName(0));
+    addLogEntry(stream, tr("Recording resumed"));
+    showStatusMessage(text, kResumedMessageMs);
+    return true;
 }
 
 void Saffrel::reportRecordingNotStarted(const QString& reason)
@@ -255,7 +282,7 @@ void Saffrel::slot_StartRecording()
         return;
     const int mode = stream->GetRecordRequest();
     stream->ClearRecordRequest();
-    if (!stream->IsRecording())
+    if (!stream->IsRecording() && !resumeRecording(stream))
         startStreamRecording(stream, false, mode == 1, nullptr);
 }
 

@@ -89,6 +89,8 @@ void Saffrel::playSchedule(const Dravik::Schedule& schedule)
     bool wasOpen = false;
     ConnectOptions options;
     options.scheduled = true;
+    options.byUser = false;
+    options.background = true;
     options.wasOpen = &wasOpen;
     AppStream* stream = connectStation(preset, options);
     if (!stream)

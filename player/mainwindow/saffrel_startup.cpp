@@ -163,8 +163,11 @@ void Saffrel::startLastPlayedStation()
     const bool asked = QCoreApplication::arguments().value(1).toLower() == QLatin1String("/play");
     if (!asked && !AppSettings::instance().GetStartLastPlayedStation())
         return;
-    if (const Preset::PresetPtr last = lastPlayedPreset())
-        connectStation(*last);
+    if (const Preset::PresetPtr last = lastPlayedPreset()) {
+        ConnectOptions options;
+        options.byUser = false;
+        connectStation(*last, options);
+    }
 }
 
 void Saffrel::createPanes()

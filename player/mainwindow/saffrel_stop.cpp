@@ -6,11 +6,11 @@
 #include "player/mainwindow/eventsavetodatabase.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/controlkeystate.h"
 #include "qtextlib/systemhelpers.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QGuiApplication>
 #include <QScopedValueRollback>
 
 namespace {
@@ -30,7 +30,10 @@ bool Saffrel::confirmStop(bool ask, const QString& text, int seconds)
     if (question.isEmpty() || !ask)
         return true;
     QT_EXT::bringToFront(this);
-    return questionWithTimeout(question, seconds, false, QMessageBox::Yes) == QMessageBox::Yes;
+    // Only a person ends a recording or a download.
+    const bool losesWork = m_streamManager.isAnyRecording() || isDownloadingVideos();
+    return questionWithTimeout(question, seconds, false, QMessageBox::Yes, losesWork ? QMessageBox::No : 0) ==
+           QMessageBox::Yes;
 }
 
 void Saffrel::stopStation(AppStream* stream, bool ask, bool fade)
@@ -51,7 +54,7 @@ void Saffrel::stopStation(AppStream* stream, bool ask, bool fade)
     if (ask && stream->IsRecording()) {
         const int answer = questionWithTimeout(
             tr("You are currently recording. Are you sure you wish to stop playing the station?"), kStopQuestionSeconds,
-            true, QMessageBox::Yes);
+            true, QMessageBox::Yes, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
     }
@@ -113,9 +116,11 @@ void Saffrel::stopStreamByKey(const QString& key, bool ask)
         stopStation(stream, ask, true);
 }
 
+// The modifiers Qt keeps from the last input event still say Ctrl after a
+// Ctrl shortcut, until the next event comes.
 bool Saffrel::isControlHeld() const
 {
-    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    return ControlKeyState::isHeld();
 }
 
 void Saffrel::slot_stopAll()

@@ -11,11 +11,13 @@
 #include "qtextlib/qttextparse.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QUrl>
 
 namespace {
 
 const QString kRedirectTitle = QStringLiteral("<title>302 Found</title>");
+const qint64 kMostPlaylistFileBytes = 64 * 1024;
 
 // A reply may only ever make the player open the network, never a file.
 bool isNetworkAddress(const QString& url)
@@ -121,6 +123,21 @@ void Saffrel::takeWebPlayerStream(const QString& pageUrl, QStringList& urls)
 }
 
 // A redirect page names one address; else the first parser that finds any.
+// A playlist on disk names its stations as a downloaded one does; a
+// playlist is a few lines, so more than a small file holds is not read.
+void Saffrel::connectPlaylistFile(AppStream* stream, const QString& path)
+{
+    QFile file(path);
+    QStringList urls;
+    if (file.open(QIODevice::ReadOnly))
+        playlistReplyUrls(stream, QString::fromUtf8(file.read(kMostPlaylistFileBytes)), urls);
+    if (urls.isEmpty()) {
+        endFailedDownload(stream, tr("No valid URL found"));
+        return;
+    }
+    startConnectUrlList(stream, urls);
+}
+
 void Saffrel::playlistReplyUrls(AppStream* stream, const QString& reply, QStringList& urls)
 {
     if (reply.indexOf(kRedirectTitle) > 0) {

@@ -5,6 +5,8 @@
 
 #include "bassqt/basscpp.h"
 #include "player/mainwindow/eventconnectpreset.h"
+#include "player/mainwindow/eventplayfile.h"
+#include "player/panes/treerecordingsframe.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -122,6 +124,7 @@ void Saffrel::streamFinished(AppStream* stream)
         stopStreamRecording(stream, false, nullptr);
         stopStation(stream, false, true);
         setStreamStatus(stream, tr("File finished"), false);
+        playNextRecording();
         return;
     }
     if (stream->isLastFMStation() || stream->hasTrackList() || stream->isPlaylistTrack()) {
@@ -133,6 +136,17 @@ void Saffrel::streamFinished(AppStream* stream)
         return;
     }
     reconnectFinishedStation(stream);
+}
+
+// The Recordings pane names the file to follow a finished one.
+void Saffrel::playNextRecording()
+{
+    TreeRecordingsFrame* pane = recordingsFrame();
+    QString path;
+    QString title;
+    if (!pane || !pane->nextFileToPlay(path, title) || path.isEmpty() || title.isEmpty())
+        return;
+    QCoreApplication::postEvent(this, new EventPlayFile(nullptr, path, title));
 }
 
 void Saffrel::slot_StreamError(BASS::Stream* source, int, const QString& error)
@@ -173,23 +187,21 @@ void Saffrel::slot_stream_TimedOut(AppStream* stream)
         preset = *favorite;
     else
         preset.fromStation(stream->GetStation());
-    const bool recording = stream->IsRecording();
-    const int mode = recording ? stream->GetRecordingMode() : 0;
+    const int mode = keepRecordingForReconnect(stream);
     Dravik::Schedule schedule;
     const bool timed = stream->isTimedOrScheduled();
     const bool timeLeft = timed && remainingSchedule(stream, schedule);
     addLogEntry(stream, QStringLiteral("Station timed out!"));
     setStreamStatus(stream, QStringLiteral("Station timed out!"), false);
-    abortConnecting();
+    // Another station's connect goes on.
+    if (stream == m_streamManager.connectingStream())
+        abortConnecting();
     stopStation(stream, false, true);
     if (timed) {
         if (!timeLeft)
             return;
-        schedule.startRecording = schedule.startRecording || recording;
-        if (recording)
-            schedule.rectype = mode;
         addLogEntry(stream, QStringLiteral("Posting reconnect for schedule"));
-        setPendingSchedule(schedule, kRetryMs);
+        setPendingSchedule(resumingSchedule(schedule, mode), kRetryMs);
         return;
     }
     addLogEntry(stream, QStringLiteral("Posting reconnect"));

@@ -295,6 +295,10 @@ bool Saffrel::downloadPlaylistUrl(AppStream* stream, const QString& url)
 {
     if (!BASS::BassQt::IsPlaylistURL(url))
         return false;
+    if (QFileInfo(url).isFile()) {
+        connectPlaylistFile(stream, url);
+        return true;
+    }
     setStreamState(stream, AppStream::STATUS_DOWNLOADING, true);
     stream->DownloadPlaylistFile(url);
     return true;

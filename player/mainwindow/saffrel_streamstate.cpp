@@ -62,7 +62,10 @@ void Saffrel::showStreamStatus(AppStream* stream)
     }
     case AppStream::STATUS_CONNECTED:
         showBusy(false);
-        setCurrentStream(stream, true);
+        if (staysInBackground(stream))
+            streamStartedInBackground(stream);
+        else
+            setCurrentStream(stream, true);
         break;
     case AppStream::STATUS_CHECKING:
         showBusy(true);
@@ -87,17 +90,44 @@ void Saffrel::showStreamStatus(AppStream* stream)
     default:
         return;
     }
-    if (isListenState(code)) {
-        const QString id = stream->GetStationID();
-        if (Preset::PresetPtr recent = recentStations().find(id))
-            recent->setConnectionState(code);
-        if (Preset::PresetPtr cached = PresetCache::find(id))
-            cached->setConnectionState(code);
-        // A report made inside this one may have moved the stream on: the
-        // lists show where it is now.
-        emit StationEvents::instance().listenStateChanged(id, stream->GetStatus());
-    }
+    if (isListenState(code))
+        showListenState(stream, code);
     updatePlayButton(stream);
+}
+
+void Saffrel::showListenState(AppStream* stream, int code)
+{
+    const QString id = stream->GetStationID();
+    if (Preset::PresetPtr recent = recentStations().find(id))
+        recent->setConnectionState(code);
+    if (Preset::PresetPtr cached = PresetCache::find(id))
+        cached->setConnectionState(code);
+    // A report made inside this one may have moved the stream on: the
+    // lists show where it is now.
+    emit StationEvents::instance().listenStateChanged(id, stream->GetStatus());
+}
+
+// Only a connect the user asked for takes the current place from another
+// station.
+bool Saffrel::staysInBackground(AppStream* stream) const
+{
+    AppStream* current = currentStream();
+    return stream->isBackground() && current && current != stream && current->GetHChannel();
+}
+
+// It plays unheard beside the current station, records when asked and
+// shows in the lists; the user makes it current.
+void Saffrel::streamStartedInBackground(AppStream* stream)
+{
+    stream->setBackground(false);
+    stream->MuteChannel(true, 0);
+    m_streamManager.removeConnecting(stream, false);
+    addLogEntry(stream, tr("Playing started"));
+    stream->SetStatus(AppStream::STATUS_PLAYING);
+    showListenState(stream, AppStream::STATUS_PLAYING);
+    pendingRecordingOnStart(stream);
+    updateActiveStationsLabel(true);
+    refreshPlayingLists();
 }
 
 void Saffrel::showBufferingProgress(AppStream* stream)

@@ -36,6 +36,16 @@ QString Saffrel::playingArtist() const
     return stream ? stream->GetSong().GetArtist() : QString();
 }
 
+bool Saffrel::playingSong(QString& artist, QString& title) const
+{
+    AppStream* stream = currentStream();
+    if (!stream)
+        return false;
+    artist = stream->GetSong().GetArtist();
+    title = stream->GetSong().GetTitle();
+    return true;
+}
+
 void Saffrel::showTrackInBrowserPane(AppStream* stream, const QPixmap& cover)
 {
     TreeBrowserFrame* pane = browserFrame();

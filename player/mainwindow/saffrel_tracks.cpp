@@ -132,10 +132,13 @@ bool Saffrel::startPlaylistTrack(BASS::TrackInfo* track, bool byUser, bool recor
                                                    : connectStreamUrl(track->GetFile(), nullptr);
     if (!stream)
         return false;
-    if (track->GetFile().isEmpty())
+    if (track->GetFile().isEmpty()) {
+        if (TreeArtistPlaylistFrame* pane = playlistFrame())
+            stream->GetStation().SetName(pane->playlistTitle());
         stream->setPlaylistTrackFlag(byUser);
-    else
+    } else {
         btForward->show();
+    }
     if (record)
         stream->SetRecordRequest(kRecordWhenPlaying);
     stream->setPlaylistTrack(true);

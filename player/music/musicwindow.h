@@ -74,6 +74,14 @@ public:
     virtual void addTracksToPlaylist(const QString& text) { Q_UNUSED(text) }
     // The artist of the current stream's song; empty while none plays.
     virtual QString playingArtist() const { return QString(); }
+    // The current stream's song, its title whole; false while no stream
+    // is current.
+    virtual bool playingSong(QString& artist, QString& title) const
+    {
+        Q_UNUSED(artist)
+        Q_UNUSED(title)
+        return false;
+    }
     // Hands a tag job to the tag writer companion.
     virtual void sendTagJob(const QString& job) = 0;
 

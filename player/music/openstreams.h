@@ -42,6 +42,12 @@ public:
     virtual void playStationItem(QTreeWidgetItem* row) = 0;
     // Plays the address (Last.fm addresses too).
     virtual void connectUrl(const QString& url) = 0;
+    // Plays a recording on disk; false when it did not start.
+    virtual bool playRecordingFile(const QString& path)
+    {
+        Q_UNUSED(path)
+        return false;
+    }
     // Stops the current stream, else the connecting one.
     virtual void stopCurrent(bool ask) = 0;
 

@@ -93,6 +93,7 @@ TreeArtistPlaylistFrame::TreeArtistPlaylistFrame(QWidget* parent)
     setBottomWidget(createBottomBar(), kPlBottomBarHeight);
     connect(m_tagsLabel, &QLabel::linkActivated, this, &TreeArtistPlaylistFrame::slot_tagsLinkClicked);
     connect(m_tagsLabel, &TagsLabel::signal_itemSelected, this, &TreeArtistPlaylistFrame::slot_tagsLinkClicked);
+    connect(m_tagsLabel, &TagsLabel::signal_itemDeleted, this, &TreeArtistPlaylistFrame::slot_tagsItemDeleted);
     loadSavedPlaylists();
 }
 

@@ -55,15 +55,14 @@ WishListModel::TrackItems TreeArtistTracks::checkedTracks() const
     return items;
 }
 
-BASS::TrackInfoHash TreeArtistTracks::playlistTracks(const WishListModel::TrackItems& songs, bool textOnly)
+BASS::TrackInfoHash TreeArtistTracks::playlistTracks(const WishListModel::TrackItems& songs)
 {
     BASS::TrackInfoHash tracks;
     for (const BASS::TrackInfo* song : songs) {
         if (!song)
             continue;
-        WishListModel::TrackPtr copy(textOnly ? new BASS::TrackInfo : new BASS::TrackInfo(*song));
-        copy->SetID(QString());
-        copy->SetArtistTitle(song->GetArtistTitle(false), copy->IsVideo());
+        WishListModel::TrackPtr copy(new BASS::TrackInfo);
+        copy->SetArtistTitle(song->GetArtistTitle(false), false);
         tracks.insert(copy->GetID(), copy);
     }
     return tracks;
@@ -122,7 +121,7 @@ WishListModel::TrackItems TreeArtistTracks::checkedOrContext() const
 
 void TreeArtistTracks::addToPlaylist(const WishListModel::TrackItems& songs, bool asVideo)
 {
-    const BASS::TrackInfoHash tracks = playlistTracks(songs, true);
+    const BASS::TrackInfoHash tracks = playlistTracks(songs);
     if (tracks.isEmpty())
         return;
     if (MusicWindow* window = MusicWindow::instance())

@@ -28,10 +28,10 @@ public:
     WishListModel::TrackItems allTracks() const;
     WishListModel::TrackItems checkedTracks() const;
 
-    // Copies of the songs keyed by the id made from their "artist - title"
-    // texts, equal texts once; with textOnly a copy has only the text, else
-    // it keeps the song's file, video mark and video id.
-    static BASS::TrackInfoHash playlistTracks(const WishListModel::TrackItems& songs, bool textOnly);
+    // Songs holding only the "artist - title" texts of these, keyed by the
+    // id made from them, equal texts once: a bookmark's file field is its
+    // picture, no sound.
+    static BASS::TrackInfoHash playlistTracks(const WishListModel::TrackItems& songs);
 
 protected slots:
     void slot_trackContextMenu(const BASS::TrackInfo* track);

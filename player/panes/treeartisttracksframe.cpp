@@ -416,7 +416,7 @@ void TreeArtistTracksFrame::addAllToPlaylist()
 void TreeArtistTracksFrame::addToPlaylist(const QList<const BASS::TrackInfo*>& tracks)
 {
     if (MusicWindow* window = MusicWindow::instance())
-        window->addToPlaylist(TreeArtistTracks::playlistTracks(tracks, true), false, false);
+        window->addToPlaylist(TreeArtistTracks::playlistTracks(tracks), false, false);
 }
 
 // "menu" stands for the label's arrow: the remembered artists to pick from.

@@ -193,6 +193,8 @@ public slots:
     void slot_openWebSite();
     void slot_copyStationName();
     void slot_searchSimilarStations();
+    // A web search of the row's name in the Websites pane.
+    void slot_Google();
     void slot_Schedule();
     void slot_AddToToolbar();
     void slot_addPreset();

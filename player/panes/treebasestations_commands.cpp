@@ -2,6 +2,7 @@
 
 #include "player/panes/treebasestations.h"
 
+#include "player/music/musicwindow.h"
 #include "player/music/openstreams.h"
 #include "player/music/stationcommands.h"
 #include "player/music/stationfavorites.h"
@@ -92,6 +93,7 @@ void TreeBaseStations::createActions()
             &TreeBaseStations::slot_searchSimilarStations);
     connect(m_actions[ActionSchedule], &QAction::triggered, this, &TreeBaseStations::slot_Schedule);
     connect(m_actions[ActionAddToToolbar], &QAction::triggered, this, &TreeBaseStations::slot_AddToToolbar);
+    connect(m_actions[ActionGoogle], &QAction::triggered, this, &TreeBaseStations::slot_Google);
 
     const QSize stripSize(m_iconSize.width(), m_iconSize.height() + 2);
     for (int kind : {int(TreeStationItem::StationRow), 9, kCategoryKind11, kCategoryKind12})
@@ -116,10 +118,12 @@ void TreeBaseStations::showContextMenu(const QPoint& globalPosition)
     QMenu* presetSlots = nullptr;
     if (record->type() == TreeStationItem::StationRow)
         presetSlots = addStationEntries(&menu, record);
-    // The Google entry of the category rows waits for the Websites pane's
-    // Google page, its target.
     menu.addAction(m_actions[ActionCopyName]);
     menu.addSeparator();
+    if (record->type() == kCategoryKind11 || record->type() == kCategoryKind12) {
+        menu.addAction(m_actions[ActionGoogle]);
+        menu.addSeparator();
+    }
     QT_EXT::setMenuAccelerators(menu.actions(), false);
     // The window's own menu: while this one runs, a slot takes this row's
     // station (the window ignores its entries meanwhile).
@@ -399,6 +403,13 @@ void TreeBaseStations::slot_copyStationName()
 {
     if (contextItem())
         QApplication::clipboard()->setText(contextItem()->text(0), QClipboard::Clipboard);
+}
+
+void TreeBaseStations::slot_Google()
+{
+    MusicWindow* window = MusicWindow::instance();
+    if (window && contextItem())
+        window->searchGoogle(contextItem()->text(0), true);
 }
 
 void TreeBaseStations::slot_searchSimilarStations()

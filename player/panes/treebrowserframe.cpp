@@ -94,14 +94,25 @@ bool TreeBrowserFrame::askTrack(const QString& prompt, QString& text, QString& a
     return true;
 }
 
-// Without a track, and while Ctrl is held, the user names the song first.
+// The playing song fills what is missing; with nothing playing and no
+// track, and while Ctrl is held, the user names the song first.
 void TreeBrowserFrame::slot_Lyrics(QString artist, QString title)
 {
+    const MusicWindow* window = MusicWindow::instance();
+    QString playingArtist;
+    QString playingTitle;
+    const bool playing = window && window->playingSong(playingArtist, playingTitle);
     QString text;
-    if (artist.isEmpty() && title.isEmpty() && !askTrack(tr("Lyrics"), text, artist, title))
+    if (!playing && artist.isEmpty() && title.isEmpty() && !askTrack(tr("Lyrics"), text, artist, title))
         return;
+    if (playing) {
+        if (artist.isEmpty())
+            artist = playingArtist;
+        if (title.isEmpty())
+            title = playingTitle;
+    }
     if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
-        text = artist + QStringLiteral(" - ") + title;
+        text = window ? window->currentSongText() : QString();
         if (!askTrack(tr("Lyrics"), text, artist, title))
             return;
     }

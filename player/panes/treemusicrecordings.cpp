@@ -1,5 +1,6 @@
 #include "player/panes/treemusicrecordings.h"
 
+#include "player/music/openstreams.h"
 #include "player/services/busycursor.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/messageboxes.h"
@@ -37,6 +38,7 @@ TreeMusicRecordings::TreeMusicRecordings(QWidget* parent)
 {
     setIndentation(12);
     setSortingEnabled(true);
+    connect(this, &QAbstractItemView::activated, this, &TreeMusicRecordings::slot_DoubleClicked);
 }
 
 void TreeMusicRecordings::initTree()
@@ -142,6 +144,35 @@ void TreeMusicRecordings::showContextMenu(const QPoint& globalPosition)
     open->setData(folder);
     copy->setData(folder);
     menu.exec(globalPosition);
+}
+
+void TreeMusicRecordings::slot_DoubleClicked(const QModelIndex& index)
+{
+    if (!m_model || !index.isValid())
+        return;
+    const QString path = m_model->filePath(index);
+    const bool isFolder = m_model->isDir(index);
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        if (!isFolder)
+            QT_EXT::openLocalFile(path);
+        return;
+    }
+    if (isFolder) {
+        QT_EXT::openLocalFile(path);
+        return;
+    }
+    if (OpenStreams* window = OpenStreams::instance())
+        window->playRecordingFile(path);
+}
+
+void TreeMusicRecordings::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Q_UNUSED(event)
+    if (!m_model)
+        return;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        slot_DoubleClicked(selected.first());
 }
 
 QString TreeMusicRecordings::senderPath() const

@@ -7,6 +7,8 @@
 
 class QFileSystemModel;
 class QKeyEvent;
+class QModelIndex;
+class QMouseEvent;
 
 // The recorded files below one folder, read live from the disk: newest
 // first, only the files of the page's kinds, every folder. No model until
@@ -37,12 +39,17 @@ public:
     void showContextMenu(const QPoint& globalPosition) override;
 
 public slots:
+    // A file plays, a folder opens in the file manager; with Ctrl a file
+    // opens in the desktop's program and a folder stays.
+    void slot_DoubleClicked(const QModelIndex& index);
     // The sending action's data is the path.
     void slot_Open();
     void slot_copyPath();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Opens the first selected row: no folder unfolds, no name is edited.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QString firstSelectedFolder() const;

@@ -130,6 +130,7 @@ void TreeRecordingsFrame::refresh()
 
 bool TreeRecordingsFrame::nextFileToPlay(QString& path, QString& title) const
 {
+    qCDebug(lcPanes) << "TreeRecordingsFrame::nextFileToPlay";
     path.clear();
     title.clear();
     return false;

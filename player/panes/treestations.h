@@ -155,9 +155,6 @@ signals:
     void signal_startFiltering(QChar character);
     void signal_selChanged(Preset* preset);
     void signal_dropFolder(const QStringList& stationIds, const QString& folder);
-    // A web search of the station's name, for the Websites pane; showPane
-    // brings that pane to the front.
-    void signal_searchGoogle(const QString& text, bool showPane);
 
 public slots:
     void slot_dropFolder(const QString& groupText, const QByteArray& stationIds);

@@ -3,6 +3,7 @@
 // the default commands, most of them requests to the window.
 #include "player/panes/treestations.h"
 
+#include "player/music/musicwindow.h"
 #include "player/music/openstreams.h"
 #include "player/music/stationcommands.h"
 #include "player/music/stationfavorites.h"
@@ -329,7 +330,8 @@ void TreeStations::searchGenre(Preset* preset)
 
 void TreeStations::searchGoogle(Preset* preset)
 {
-    emit signal_searchGoogle(preset->stationName(), true);
+    if (MusicWindow* window = MusicWindow::instance())
+        window->searchGoogle(preset->stationName(), true);
 }
 
 void TreeStations::openWebsite(Preset* preset)

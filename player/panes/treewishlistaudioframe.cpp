@@ -286,7 +286,7 @@ void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, boo
     QList<const BASS::TrackInfo*> tracks = checkedTracks();
     if (tracks.isEmpty())
         tracks << &menuTrack;
-    sendToPlaylist(TreeArtistTracks::playlistTracks(tracks, false), asVideo);
+    sendToPlaylist(TreeArtistTracks::playlistTracks(tracks), asVideo);
     checkAll(false);
 }
 

@@ -198,7 +198,7 @@ BASS::TrackInfoHash TreeWishListFrame::checkedPlaylistTracks() const
 {
     if (m_pages->currentIndex() == VideoPage)
         return TreeWishListVideoFrame::playlistTracks(m_video->checkedVideos(), true);
-    return TreeArtistTracks::playlistTracks(m_audio->checkedTracks(), false);
+    return TreeArtistTracks::playlistTracks(m_audio->checkedTracks());
 }
 
 // Nothing ticked still opens the Playlist pane.

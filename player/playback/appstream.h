@@ -167,13 +167,17 @@ public:
     // A Last.fm station records each track under its own sub-folder, named
     // after the track; any other stream goes to the engine.
     bool StartRecording(const QString& folder, int encoderType) override;
+    // The recording a reconnect takes up: its first file goes on with the
+    // song the last file held, and is kept whatever its length, as that one is.
+    bool resumeRecording(const QString& folder, int encoderType, int mode);
     // The station's own format and date format, else the settings'.
     void GetRecordingFileName(QString& path, int mode) override;
     // Ends the record-on-connect chains and the timed length too.
     void StopRecording() override;
     // The engine's stop alone: the chains and the timed length stay.
     void stopTrackRecording();
-    // The file the stop ended is judged like any finished song's.
+    // The file the stop ended is judged like any finished song's; one the
+    // stream's end stopped is kept, as its song goes on after the reconnect.
     void OnRecordingStopped() override;
     // A recorded track that makes way for the next is finished and judged
     // here, before the channel goes, and the chain goes on.

@@ -76,6 +76,14 @@ bool AppStream::StartRecording(const QString& folder, int encoderType)
     return Stream::StartRecording(folder, encoderType);
 }
 
+bool AppStream::resumeRecording(const QString& folder, int encoderType, int mode)
+{
+    SetRecordingMode(mode);
+    const bool started = Stream::StartRecording(folder, encoderType);
+    m_fileBeganWithSong = true;
+    return started;
+}
+
 // The chain goes on only from a track that did start recording, so a
 // failing encoder is reported once rather than at every track.
 bool AppStream::startLastFMRecording(int encoderType)
@@ -142,7 +150,7 @@ void AppStream::OnRecordingStopped()
         queueSideFileEntry(StoppedFileSong(), RecMetaDataBin::Position::of(GetRecord()));
         tagWholeRecording();
     } else {
-        PrepareSongTags(StoppedFileSong());
+        prepareSongTags(StoppedFileSong(), GetRecordingToResume().mode != 0);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "player/storage/appsettings.h"
 
-#include <QListWidget>
-#include <QTreeWidget>
+#include <QRegularExpression>
+#include <QWidget>
 
 namespace {
 
@@ -78,6 +78,19 @@ const char* lightSheet(int kind)
 
 #undef DARK_COLORS
 
+struct SheetKind
+{
+    const char* className;
+    int kind;
+};
+
+// The first class the widget inherits decides; a label is a frame too.
+const SheetKind kSheetKinds[] = {
+    {"QListView", StyleSheetListView},     {"QTreeView", StyleSheetTreeView}, {"QFrame", StyleSheetFrame},
+    {"QPushButton", StyleSheetPushButton}, {"QStatusBar", StyleSheetStatusBar}, {"QSlider", StyleSheetSlider},
+    {"QWidget", StyleSheetWidget},
+};
+
 } // namespace
 
 QString headerGradient()
@@ -92,20 +105,26 @@ QString themeStyleSheet(int kind, bool dark)
     return QString::fromLatin1(dark ? darkSheet(kind) : lightSheet(kind));
 }
 
+QString scopedStyleSheet(const QString& sheet, const QString& className, const QString& objectName)
+{
+    if (objectName.isEmpty())
+        return sheet;
+    // Whole names only: "QTreeWidgetItem" is another class than "QTreeWidget",
+    // and "#QTreeWidget" an object's name.
+    const QRegularExpression ownClass(
+        QStringLiteral("(?<![\\w#])%1(?!\\w)").arg(QRegularExpression::escape(className)));
+    return QString(sheet).replace(ownClass, className + QLatin1Char('#') + objectName);
+}
+
 void applyStyleSheet(QWidget* widget)
 {
-    const AppSettings& settings = AppSettings::instance();
-    if (qobject_cast<QTreeWidget*>(widget)) {
-        widget->setStyleSheet(settings.styleSheet(StyleSheetTreeView)
-                                  .replace(QLatin1String("QTreeView"), QLatin1String("QTreeWidget")));
-    } else if (qobject_cast<QTreeView*>(widget)) {
-        widget->setStyleSheet(settings.styleSheet(StyleSheetTreeView));
-    } else if (qobject_cast<QListWidget*>(widget)) {
-        widget->setStyleSheet(settings.styleSheet(StyleSheetListView)
-                                  .replace(QLatin1String("QListView"), QLatin1String("QListWidget")));
-    } else if (qobject_cast<QListView*>(widget)) {
-        widget->setStyleSheet(settings.styleSheet(StyleSheetListView));
-    } else if (widget) {
-        widget->setStyleSheet(settings.styleSheet(StyleSheetWidget));
+    if (!widget)
+        return;
+    for (const SheetKind& entry : kSheetKinds) {
+        if (!widget->inherits(entry.className))
+            continue;
+        const QString sheet = AppSettings::instance().styleSheet(entry.kind);
+        widget->setStyleSheet(scopedStyleSheet(sheet, QLatin1String(entry.className), widget->objectName()));
+        return;
     }
 }

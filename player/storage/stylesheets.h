@@ -23,7 +23,12 @@ QString headerGradient();
 // for a kind the theme leaves alone.
 QString themeStyleSheet(int kind, bool dark);
 
-// Gives the widget the current theme's sheet of its kind (tree and list
-// views and widgets, else the plain widget sheet), the view's class name
-// put in place of the sheet's for the item widgets.
+// The sheet with the class's selectors scoped to the object name,
+// "Class#name", so that it reaches that widget alone and not the widgets
+// inside it; unchanged without a name.
+QString scopedStyleSheet(const QString& sheet, const QString& className, const QString& objectName);
+
+// Gives the widget the current theme's sheet of its kind (list and tree
+// views, frames and labels, push buttons, status bars, sliders, else any
+// widget), scoped to its object name.
 void applyStyleSheet(QWidget* widget);

@@ -221,13 +221,16 @@ private slots:
         QVERIFY(engine.GetRecord().IsRecording());
     }
 
-    void aNewTitleStartsThePreRecordingAnew()
+    // What came before a stream's first title is of that title: a recording
+    // started later still begins with it. (A title that follows another
+    // starts the pre-recording anew: see the copy split tests.)
+    void theStreamsFirstTitleKeepsThePreRecording()
     {
         CallbackProbe engine;
         engine.GetRecord().Write(kBlock.constData(), kBlock.size());
         QVERIFY(engine.GetRecord().HasBufferedData());
         engine.TitleNotification();
-        QVERIFY(!engine.GetRecord().HasBufferedData());
+        QVERIFY(engine.GetRecord().HasBufferedData());
     }
 
     void theBufferFigureUpToAThousandIsTheBitrate()

@@ -16,6 +16,13 @@ using TestSupport::IcyTestServer;
 using TestSupport::MediaFixtures;
 using TestSupport::fileContents;
 
+namespace {
+
+// 320 kbit/s at 32 kHz, with padding.
+const int kLongestMp3Frame = 1441;
+
+} // namespace
+
 class TestStationRecording : public QObject
 {
     Q_OBJECT
@@ -185,6 +192,39 @@ private slots:
         QVERIFY2(result.valid && result.codec == "vorbis", qPrintable(path));
         QVERIFY2(qAbs(result.seconds() - playedSeconds) <= 0.5,
                  qPrintable(QString("%1 s in the file, %2 s played").arg(result.seconds()).arg(playedSeconds)));
+    }
+
+    // A copy holds every byte the station sent: from the first, which came
+    // while the stream was still being opened, to the last before the
+    // server went, which the engine had received and not yet played.
+    void aCopyHoldsEveryByteTheStationSent_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::newRow("no title") << QByteArray();
+        QTest::newRow("one title from the start") << QByteArray("Singer - Song");
+    }
+
+    void aCopyHoldsEveryByteTheStationSent()
+    {
+        QFETCH(QByteArray, title);
+        IcyTestServer server;
+        QVERIFY(startStation(server, MediaFixtures::Mp3, title));
+        RecordingStream stream;
+        EventRecorder events(stream);
+        QVERIFY(connectStarted(stream, server.url().toString()));
+        QVERIFY(waitForPlayed(stream, 0.5));
+        QTemporaryDir folder;
+        QVERIFY(stream.StartRecordingContinuous(folder.path(), 1));
+        QVERIFY(waitForPlayed(stream, 1.5));
+        server.dropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(!events.Params(BASS::WM_BASS_FINISHED).isEmpty(), 30000);
+        QVERIFY(!stream.IsRecording());
+        const QByteArray recorded = fileContents(stream.GetOutputFilePath());
+        const QByteArray audio = MediaFixtures::contents(MediaFixtures::Mp3, stationSignal());
+        const int start = (audio + audio).indexOf(recorded);
+        // Only the bytes before the station's first whole frame are left out.
+        QVERIFY2(start >= 0 && start < kLongestMp3Frame, qPrintable(QString::number(start)));
+        QCOMPARE(qint64(start + recorded.size()), server.audioBytesSent());
     }
 
     // The player checks the encoder once a second; one that ended with its

@@ -254,6 +254,16 @@ private slots:
         QCOMPARE(box.title, QString()); // set even when empty
     }
 
+    // Enter still says Yes; nobody answering says No.
+    void timedQuestionMayAnswerItselfWithAnotherButton()
+    {
+        ModalBoxHelper helper;
+        helper.setPassive(true);
+        QCOMPARE(askYesNoTimed(nullptr, "Stop recording?", 200, QMessageBox::Yes, true, QMessageBox::No),
+                 int(QMessageBox::No));
+        QCOMPARE(helper.boxes().value(0).defaultButton, QMessageBox::Yes);
+    }
+
     void timedQuestionWaitsFiveSecondsForTimeoutZero()
     {
         int interval = 0;

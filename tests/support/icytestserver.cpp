@@ -195,6 +195,15 @@ QByteArray IcyTestServer::titleAt(qint64 audioPos) const
     return title;
 }
 
+QList<QPair<qint64, QByteArray>> IcyTestServer::songTitles(qint64 audioBytes, qint64 songBytes,
+                                                           const QByteArray& singer)
+{
+    QList<QPair<qint64, QByteArray>> titles;
+    for (qint64 at = 0, song = 1; at < audioBytes; at += songBytes, ++song)
+        titles << qMakePair(at, singer + " Singer - Song " + QByteArray::number(song));
+    return titles;
+}
+
 QByteArray IcyTestServer::metadataBlock(const QByteArray& title)
 {
     QByteArray text = "StreamTitle='" + title + "';";

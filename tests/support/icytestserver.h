@@ -59,6 +59,9 @@ public:
     // metadata blocks (non-empty blocks only, padding removed).
     static void splitStream(const QByteArray& body, int metaInt, QByteArray* audio, QList<QByteArray>* titles);
     static QByteArray metadataBlock(const QByteArray& title);
+    // Songs of songBytes each over the audio, titled "<singer> Singer - Song <n>"
+    // from their first byte (for Options::titles).
+    static QList<QPair<qint64, QByteArray>> songTitles(qint64 audioBytes, qint64 songBytes, const QByteArray& singer);
 
 protected:
     void serve(ServerConnection* connection, const HttpRequest& request) override;

@@ -29,7 +29,10 @@ public:
 
     bool isPlayerOnBus() const;
     QDBusMessage call(const QString& interfaceName, const QString& method, const QVariantList& arguments = {});
-    QDBusMessage callPlayer(const QString& method) { return call(playerInterface, method); }
+    QDBusMessage callPlayer(const QString& method, const QVariantList& arguments = {})
+    {
+        return call(playerInterface, method, arguments);
+    }
     // Invalid when the player gave no answer.
     QVariant playerProperty(const QString& name);
     QVariant rootProperty(const QString& name);

@@ -253,6 +253,20 @@ private slots:
         QCOMPARE(wikiRequests(), before + 1);
     }
 
+    // History from the lyrics page leaves the lyrics search in the box,
+    // whatever it held.
+    void historyFromTheLyricsPageKeepsItsSearchText()
+    {
+        MainWindow& window = m_fixture.readyWindow();
+        playVideo(window, "abc", "Daft Punk - One More Time (Live)");
+        part<QAction>(window, "actionLyrics")->trigger();
+        auto* box = part<QLineEdit>(window, "teSearch");
+        box->setText(QStringLiteral("something else"));
+        part<QAction>(window, "actionHistory")->trigger();
+        QCOMPARE(box->text(), QString("Daft Punk - One More Time"));
+        QVERIFY(!box->isEnabled());
+    }
+
 private:
     void playVideo(MainWindow& window, const QString& id, const QString& title)
     {

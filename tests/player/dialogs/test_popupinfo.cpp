@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
@@ -131,6 +132,25 @@ private slots:
         InputEvents::click(popup, Qt::RightButton, QPoint(2, 2));
         QCOMPARE(activated.count(), 0);
         QVERIFY(popup.isVisible());
+    }
+
+    // Each showing hides the pop-up ten seconds later; a later showing
+    // cancels no earlier timer, so the first one's end hides it.
+    void eachShowingHidesThePopUpTenSecondsLater()
+    {
+        PopupInfo popup;
+        popup.showInfo(nullptr, QStringLiteral("first"), kStream);
+        popup.showInfo(nullptr, QStringLiteral("second"), kStream);
+        const QList<QTimer*> timers = popup.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(timers.size(), 2);
+        for (const QTimer* timer : timers) {
+            QVERIFY(timer->isActive() && timer->isSingleShot());
+            QCOMPARE(timer->interval(), 10000);
+        }
+        QVERIFY(popup.isVisible());
+        // The first showing's time is up.
+        QVERIFY(QMetaObject::invokeMethod(timers.first(), "timeout"));
+        QVERIFY(!popup.isVisible());
     }
 
     void theMouseOverThePopUpMakesItOpaque()

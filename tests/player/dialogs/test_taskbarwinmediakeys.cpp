@@ -67,13 +67,14 @@ private slots:
         QTest::addColumn<bool>("nextEnabled");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QStringList>("emitted");
-        const QStringList play{"signal_Play"};
-        QTest::newRow("PlayPause while playing") << true << false << "PlayPause" << play;
+        const QStringList play{"signal_MediaPlay"};
+        const QStringList stop{"signal_MediaStop"};
+        QTest::newRow("PlayPause while playing") << true << false << "PlayPause" << stop;
         QTest::newRow("PlayPause while stopped") << false << false << "PlayPause" << play;
         QTest::newRow("Play while stopped") << false << false << "Play" << play;
         QTest::newRow("Play while playing") << true << false << "Play" << QStringList();
-        QTest::newRow("Pause while playing") << true << false << "Pause" << play;
-        QTest::newRow("Stop while playing") << true << false << "Stop" << play;
+        QTest::newRow("Pause while playing") << true << false << "Pause" << stop;
+        QTest::newRow("Stop while playing") << true << false << "Stop" << stop;
         QTest::newRow("Stop while stopped") << false << false << "Stop" << QStringList();
         QTest::newRow("Next with the next button") << true << true << "Next" << QStringList{"signal_NextTrack"};
         QTest::newRow("Next without it") << true << false << "Next" << QStringList{"signal_NextStation"};
@@ -88,6 +89,29 @@ private slots:
         QFETCH(QStringList, emitted);
         m_taskBar->setPlayingState(playing);
         m_taskBar->setNextButtonEnabled(nextEnabled);
+        QCOMPARE(m_client.callPlayer(method).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_emitted, emitted);
+    }
+
+    // Recording unheard after a stop from the bus: play brings the sound
+    // back, and another stop has nothing to stop.
+    void whilePausedPlayResumesAndStopWaits_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("emitted");
+        QTest::newRow("PlayPause") << "PlayPause" << QStringList {"signal_MediaPlay"};
+        QTest::newRow("Play") << "Play" << QStringList {"signal_MediaPlay"};
+        QTest::newRow("Pause") << "Pause" << QStringList();
+        QTest::newRow("Stop") << "Stop" << QStringList();
+    }
+
+    void whilePausedPlayResumesAndStopWaits()
+    {
+        QFETCH(QString, method);
+        QFETCH(QStringList, emitted);
+        m_taskBar->setPlayingState(true);
+        m_taskBar->setPausedState(true);
+        QCOMPARE(m_taskBar->mediaPlayer().playbackStatus(), QStringLiteral("Paused"));
         QCOMPARE(m_client.callPlayer(method).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(m_emitted, emitted);
     }

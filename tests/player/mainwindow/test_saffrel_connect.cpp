@@ -228,16 +228,19 @@ private slots:
     {
         QTest::addColumn<bool>("multiple");
         QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("byUser");
         QTest::addColumn<bool>("firstPlays");
-        QTest::newRow("multiple streams") << true << false << true;
-        QTest::newRow("control held") << true << true << false;
-        QTest::newRow("single stream") << false << false << false;
+        QTest::newRow("multiple streams") << true << false << true << true;
+        QTest::newRow("control held") << true << true << true << false;
+        QTest::newRow("control held, the program's own connect") << true << true << false << true;
+        QTest::newRow("single stream") << false << false << true << false;
     }
 
     void aSecondStationPlaysBesideTheFirstUnlessControlIsHeld()
     {
         QFETCH(bool, multiple);
         QFETCH(bool, control);
+        QFETCH(bool, byUser);
         QFETCH(bool, firstPlays);
         AppSettings::instance().SetMultipleStreams(multiple);
         Saffrel window;
@@ -246,8 +249,10 @@ private slots:
 
         if (control)
             QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
-        AppStream* second =
-            window.connectStation(station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}));
+        Saffrel::ConnectOptions options;
+        options.byUser = byUser;
+        AppStream* second = window.connectStation(
+            station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}), options);
         if (control)
             QTest::keyRelease(&window, Qt::Key_Control, Qt::NoModifier);
         QVERIFY(second && waitForPlaying(second));
@@ -257,6 +262,22 @@ private slots:
         QTRY_COMPARE(window.streamManager().activeCount(false), firstPlays ? 2 : 1);
         if (firstPlays)
             QVERIFY(first->IsChannelMuted());
+    }
+
+    // After a Ctrl shortcut X's release of Ctrl still carries the modifier,
+    // and Qt keeps it till the next input: the key is up, nothing stops.
+    void aCtrlLetGoStopsNothing()
+    {
+        AppSettings::instance().SetMultipleStreams(true);
+        Saffrel window;
+        AppStream* first = window.connectStation(station(QStringLiteral("First Radio"), {radioUrl()}));
+        QVERIFY(first && waitForPlaying(first));
+        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(&window, Qt::Key_Control, Qt::ControlModifier);
+        AppStream* second =
+            window.connectStation(station(QStringLiteral("Second Radio"), {m_second.url(QStringLiteral("/")).toString()}));
+        QVERIFY(second && waitForPlaying(second));
+        QCOMPARE(window.streamManager().activeCount(false), 2);
     }
 
     void aDirectoryAddressGivesTheStationItsId_data()

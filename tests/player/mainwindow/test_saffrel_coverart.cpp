@@ -3,6 +3,8 @@
 #include "bassqt/lastfm.h"
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/logolabel.h"
+#include "player/dialogs/lyricsdlg.h"
+#include "player/dialogs/lyricspanel.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/guistallprobe.h"
@@ -251,6 +253,24 @@ private slots:
         QCOMPARE(lookUpsOf("C"), 2);
         window.slot_stopAll();
         m_second.setTitle(QByteArray());
+    }
+
+    // A look-up of the song's lyrics empties the lyrics window until it ends.
+    void theLyricsLookUpEmptiesTheLyricsWindowUntilItEnds()
+    {
+        Saffrel window;
+        AppStream* stream = play(window, m_radio);
+        QVERIFY(stream);
+        window.slot_Lyrics();
+        const LyricsPanel* panel = window.lyricsDialog()->findChild<LyricsPanel*>();
+        QVERIFY(panel && !panel->toPlainText().isEmpty());
+        emit stream->sig_coverArtReady(stream, BASS::CoverArt::COVER_ART_LYRICS_START);
+        QCOMPARE(panel->toPlainText(), QString());
+        stream->GetSong().SetLyrics(QStringLiteral("Words of the song"));
+        emit stream->sig_coverArtReady(stream, BASS::CoverArt::COVER_ART_LYRICS_END);
+        QCOMPARE(panel->toPlainText(), QStringLiteral("Words of the song"));
+        window.lyricsDialog()->close();
+        window.slot_stopAll();
     }
 
 private:

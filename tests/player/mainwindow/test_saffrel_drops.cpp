@@ -273,6 +273,52 @@ private slots:
         QCOMPARE(window.currentPaneType(), int(TreeTabsFrame::PlaylistPane));
     }
 
+    // Rows: the drop's HTML and text (a browser gives both), the playlist's
+    // entries after it and whether the drop was taken. Lines of text alone
+    // fill the pane but leave the drop unanswered.
+    void chartsAndSongLinesReachThePlaylistPane_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a chart's cells")
+            << "<table class=chart><tr><td class=artistCol><a href=\"x\">Air</a></td><td class=songCol>Sexy Boy</td>"
+               "<td class=artistCol><a href=\"y\">Moby</a></td><td class=songCol>Porcelain</td></tr></table>"
+            << "Air Sexy Boy Moby Porcelain" << QStringList{"Air - Sexy Boy", "Moby - Porcelain"} << true;
+        QTest::newRow("a page's table, read as text") << "<table class=list><tr><td>1</td></tr></table>"
+                                                      << "1\tSexy Boy\tAir\n" << QStringList{"Air - Sexy Boy"} << true;
+        QTest::newRow("lines of a table") << "" << "Title\tArtist\nSexy Boy\tAir\n" << QStringList{"Air - Sexy Boy"}
+                                          << false;
+        QTest::newRow("a page without songs") << "<p class=x>none</p>" << "none" << QStringList() << false;
+    }
+
+    void chartsAndSongLinesReachThePlaylistPane()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, accepted);
+        ModalBoxHelper boxes;
+        Saffrel window;
+        WindowTesting::openPanes(window);
+        window.tabsFrame->setCurrentPane(TreeTabsFrame::RecordingsPane);
+        auto* data = new QMimeData;
+        if (!html.isEmpty())
+            data->setHtml(html);
+        if (!text.isEmpty())
+            data->setText(text);
+        QCOMPARE(drop(window, data), accepted);
+        QStringList shown;
+        for (const auto& track : window.playlistFrame()->tracks())
+            shown << track->GetArtistTitle(false);
+        shown.sort();
+        QCOMPARE(shown, entries);
+        const int pane = entries.isEmpty() ? TreeTabsFrame::RecordingsPane : TreeTabsFrame::PlaylistPane;
+        QCOMPARE(window.currentPaneType(), pane);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     void aDroppedStationListBecomesFavourites()
     {
         ModalBoxHelper boxes;

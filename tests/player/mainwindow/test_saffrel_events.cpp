@@ -425,17 +425,22 @@ private slots:
         QCOMPARE(logCount(window, QStringLiteral("Retrying Connect")), 0);
     }
 
+    // A schedule without an end (0) records till the user stops it.
     void aStationWhoseServerClosesIsReconnected_data()
     {
         QTest::addColumn<bool>("scheduled");
+        QTest::addColumn<int>("duration");
         QTest::addColumn<bool>("reconnects");
-        QTest::newRow("station") << false << true;
-        QTest::newRow("schedule without time left") << true << false;
+        QTest::newRow("station") << false << 0 << true;
+        QTest::newRow("schedule without an end") << true << 0 << true;
+        QTest::newRow("schedule with time left") << true << 600 << true;
+        QTest::newRow("schedule without time left") << true << -1 << false;
     }
 
     void aStationWhoseServerClosesIsReconnected()
     {
         QFETCH(bool, scheduled);
+        QFETCH(int, duration);
         QFETCH(bool, reconnects);
         IcyTestServer closing;
         QVERIFY(startRadio(closing, "Closing Radio"));
@@ -443,7 +448,7 @@ private slots:
         const Preset preset = station(QStringLiteral("Closing Radio"), {closing.url(QStringLiteral("/")).toString()});
         if (scheduled) {
             Dravik::Schedule schedule = scheduleFor(preset, false, 0);
-            schedule.duration = 0;
+            schedule.duration = duration;
             EventConnectSchedule event(schedule);
             QCoreApplication::sendEvent(&window, &event);
         } else {
@@ -833,33 +838,32 @@ private slots:
         window.stopStreams(false, false);
     }
 
-    // A stream connected in the background shows itself for a moment; the
-    // one current before comes back while it is still open.
-    void aBackgroundStreamGivesTheCurrentPlaceBack_data()
+    // Only a connect the user asked for takes the current place: one in
+    // the background plays unheard beside the current station.
+    void aBackgroundConnectNeverTakesTheCurrentPlace_data()
     {
-        QTest::addColumn<bool>("firstStopped");
-        QTest::newRow("the first still open") << false;
-        QTest::newRow("the first stopped") << true;
+        QTest::addColumn<bool>("firstOpen");
+        QTest::newRow("beside a current station") << true;
+        QTest::newRow("with nothing else playing") << false;
     }
 
-    void aBackgroundStreamGivesTheCurrentPlaceBack()
+    void aBackgroundConnectNeverTakesTheCurrentPlace()
     {
-        QFETCH(bool, firstStopped);
+        QFETCH(bool, firstOpen);
         Saffrel window;
-        const QList<AppStream*> streams = playStations(window, m_radio, 2);
-        QCOMPARE(streams.size(), 2);
-        window.setCurrentStream(streams.at(0), true);
-        streams.at(1)->setBackground(true);
-        window.setCurrentStream(streams.at(1), false);
-        QCOMPARE(window.currentStream(), streams.at(1));
-        QVERIFY(!streams.at(1)->isBackground());
-        if (firstStopped) {
+        const QList<AppStream*> streams = playStations(window, m_radio, 1);
+        QCOMPARE(streams.size(), 1);
+        if (!firstOpen)
             window.stopStation(streams.at(0), false, false);
-            window.slot_selectStream();
-            QCOMPARE(window.currentStream(), streams.at(1));
-        } else {
-            QTRY_COMPARE(window.currentStream(), streams.at(0));
-        }
+        Saffrel::ConnectOptions options = asGiven();
+        options.background = true;
+        const QString url = m_radio.url(QStringLiteral("/background")).toString();
+        AppStream* background = window.connectStation(station(QStringLiteral("Background Radio"), {url}), options);
+        QVERIFY(background && waitForPlaying(background));
+        // The stopped station's stream object may be the one that connects.
+        QCOMPARE(window.currentStream() == background, !firstOpen);
+        QCOMPARE(background->IsChannelMuted(), firstOpen);
+        QVERIFY(!background->isBackground());
         window.stopStreams(false, false);
     }
 

@@ -17,6 +17,8 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -449,6 +451,58 @@ private slots:
         QVERIFY(offered.contains(QStringLiteral("Other stations")));
         QCOMPARE(stationButtons(other).size(), accept ? 1 : 0);
         QCOMPARE(window.isStationOnToolbar(station.stationId()), accept);
+    }
+
+    // "New Toolbar" lists the window's tool bars again only when the
+    // customisation it opens was accepted.
+    void aNewToolBarIsListedOnlyAfterAnAcceptedCustomisation_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aNewToolBarIsListedOnlyAfterAnAcceptedCustomisation()
+    {
+        QFETCH(bool, accept);
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
+        WindowTesting::holdStartup(window);
+        Preset station = PlayingTesting::station(QStringLiteral("Listed Radio"), {kUrl});
+        Saffrel::favoriteStations().addStation(station);
+        ModalBoxHelper boxes;
+        const auto rows = [](const QListWidget* list) {
+            QStringList texts;
+            for (int row = 0; row < list->count(); ++row)
+                texts << list->item(row)->text();
+            return texts;
+        };
+        QStringList before;
+        QStringList after;
+        bool customised = false;
+        boxes.onDialog(QStringLiteral("ToolbarsDlg"), [&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lwToolbars"));
+            before = rows(list);
+            // The user makes a tool bar in the customisation, then answers it.
+            boxes.onDialog(QStringLiteral("QtToolBarDialog"), [accept, &customised](QDialog* customisation) {
+                customised = true;
+                customisation->findChild<QAbstractButton*>(QStringLiteral("newButton"))->click();
+                const QString answer = accept ? QStringLiteral("okButton") : QStringLiteral("cancelButton");
+                customisation->findChild<QAbstractButton*>(answer)->click();
+            });
+            dialog->findChild<QPushButton*>(QStringLiteral("btNew"))->click();
+            after = rows(list);
+            dialog->done(QDialog::Rejected);
+        });
+
+        window.chooseToolbarForStation(&station);
+
+        QVERIFY(customised);
+        QVERIFY(!before.isEmpty());
+        const int made = after.count(QStringLiteral("Custom Toolbar")) - before.count(QStringLiteral("Custom Toolbar"));
+        QCOMPARE(made, accept ? 1 : 0);
+        QCOMPARE(after.size(), before.size() + made);
+        QVERIFY(!window.isStationOnToolbar(station.stationId()));
     }
 
     // Ctrl held: the lists show the station and nothing plays.

@@ -1,4 +1,7 @@
+#include "bassqt/albuminfo.h"
+#include "bassqt/albumtrack.h"
 #include "bassqt/coverart.h"
+#include "bassqt/disc.h"
 #include "bassqt/lastfm.h"
 #include "platform/win/programfolder.h"
 #include "player/dialogs/logolabel.h"
@@ -260,6 +263,34 @@ private slots:
         m_services.clearRequests();
         runMenu(path, [&] { window.slot_lblCoverArtMouseRightButton(window.lblCoverArt, kMenuAt); });
         verifyEffects(window, effects);
+        window.slot_stopAll();
+    }
+
+    // An album found with its tracks offers them instead of a new look-up;
+    // the one chosen is searched on the web.
+    void aCoverArtSourceOffersTheAlbumsTracksForAWebSearch()
+    {
+        Saffrel window;
+        setMainWindow(&window);
+        const auto unset = qScopeGuard([] { setMainWindow(nullptr); });
+        WindowTesting::openPanes(window);
+        AppStream* stream = playSong(window);
+        QVERIFY(stream);
+        QVERIFY(waitForCover(window, stream));
+        const QSharedPointer<BASS::AlbumInfo> album = stream->GetCoverArt()->GetAlbumInfo();
+        album->SetArtist(QStringLiteral("Nina"));
+        for (const QString& name : {QStringLiteral("Be My Husband"), QStringLiteral("Ain't No Use")}) {
+            auto track = QSharedPointer<BASS::AlbumTrack>::create();
+            track->SetName(name);
+            track->SetNumber(album->GetDisc(0)->GetTracks().size() + 1);
+            album->GetDisc(0)->GetTracks().append(track);
+        }
+        m_services.clearRequests();
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { emit window.lblCoverArt->signal_DownloadCoverArt(8); }, "Nina - Ain't No Use"));
+        QCOMPARE(menu.texts(), (QStringList{"Nina - Be My Husband", "Nina - Ain't No Use"}));
+        verifyEffects(window, {"pane: 12", "request: /ajax/services/search/web?v=1.0&rsz=small&q=Nina - Ain't No Use"});
+        QVERIFY(!requestsText().contains(QLatin1String("/ajax/services/search/images")));
         window.slot_stopAll();
     }
 

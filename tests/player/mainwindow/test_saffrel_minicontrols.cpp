@@ -103,6 +103,33 @@ private slots:
         window.stopStreams(false, false);
     }
 
+    // Ctrl on Stop stops the stations behind the current one, which plays
+    // on; a station alone is not stopped.
+    void ctrlOnStopLeavesOnlyTheCurrentStation_data()
+    {
+        QTest::addColumn<int>("stations");
+        QTest::newRow("one station") << 1;
+        QTest::newRow("three stations") << 3;
+    }
+    void ctrlOnStopLeavesOnlyTheCurrentStation()
+    {
+        QFETCH(int, stations);
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, stations);
+        QCOMPARE(streams.size(), stations);
+        MiniPanel* mini = showActiveMiniPlayer(window, 1);
+        QVERIFY(mini);
+        AppStream* current = streams.at(stations / 2);
+        window.setCurrentStream(current, false);
+        QTest::keyPress(mini, Qt::Key_Control, Qt::ControlModifier);
+        QTest::mouseClick(mini->btStop, Qt::LeftButton, Qt::ControlModifier);
+        QTest::keyRelease(mini, Qt::Key_Control, Qt::NoModifier);
+        QTRY_COMPARE(window.streamManager().activeCount(false), 1);
+        QCOMPARE(window.currentStream(), current);
+        QVERIFY(current->GetHChannel());
+        window.stopStreams(false, false);
+    }
+
     // The song shown is bookmarked, then the next station plays on; the
     // key goes on working while the button rests.
     void theNextStationBookmarksTheSongShownFirst_data()

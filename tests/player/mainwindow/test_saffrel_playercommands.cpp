@@ -1,4 +1,7 @@
+#include "player/dialogs/labelclick.h"
 #include "player/panes/treeartistplaylistframe.h"
+#include "player/panes/treebrowserframe.h"
+#include "player/panes/treebrowserinfo.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
@@ -8,9 +11,12 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -118,6 +124,56 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral(R"(14|{"id":"../x","title":"T"})")));
         QTRY_COMPARE(m_player->texts(25), QStringList {"no"});
         QVERIFY(latestVideoIds(0).isEmpty());
+    }
+
+    // Rows: the title of the station that plays ("-" for none), the
+    // thumbnail's kind and whether the track pane shows it.
+    void aPlayedVideosThumbnailShowsInTheTrackPaneWhileNoSongPlays_data()
+    {
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("nothing plays") << "-" << "web" << true;
+        QTest::newRow("a station without song") << "" << "web" << true;
+        QTest::newRow("a song plays") << "A - Song" << "web" << false;
+        QTest::newRow("a file of the user's") << "-" << "file" << false;
+    }
+
+    void aPlayedVideosThumbnailShowsInTheTrackPaneWhileNoSongPlays()
+    {
+        QFETCH(QString, playing);
+        QFETCH(QString, thumbnail);
+        QFETCH(bool, shown);
+        TestSupport::LocalHttpServer pictures;
+        QVERIFY(pictures.start());
+        pictures.route("/thumb.png", TestSupport::HttpRoute::text(TestSupport::MediaFixtures::png(QSize(32, 24)),
+                                                                   "image/png"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath("thumb.png");
+        QVERIFY(QImage::fromData(TestSupport::MediaFixtures::png(QSize(32, 24))).save(file));
+        Saffrel window;
+        WindowTesting::openPanes(window);
+        linkVideoPlayer(window);
+        if (playing != "-") {
+            m_radio.setTitle(playing.toUtf8());
+            AppStream* stream =
+                window.connectStation(station(QStringLiteral("Song Radio"), {m_radio.url(QStringLiteral("/song")).toString()}));
+            QVERIFY(stream && waitForPlaying(stream));
+            if (!playing.isEmpty())
+                QTRY_VERIFY_WITH_TIMEOUT(!stream->GetSong().IsEmpty(), 20000);
+        }
+        const QString address = thumbnail == "web" ? pictures.url(QStringLiteral("/thumb.png")).toString() : file;
+        const QVariantMap video{{"id", "v14"}, {"title", "Fourteen"}, {"thumbnail", address}};
+        QVERIFY(tellWindow(QStringLiteral("14|") + QT_EXT::serializeJson(video)));
+        QTRY_COMPARE(m_player->texts(25), QStringList {"no"});
+        const QLabel* cover = window.browserFrame()->info()->coverLabel();
+        if (shown)
+            QTRY_VERIFY_WITH_TIMEOUT(!cover->pixmap(Qt::ReturnByValue).isNull(), 20000);
+        else if (thumbnail == "web")
+            QVERIFY(!pictures.waitForRequests(1, 3000));
+        QCOMPARE(!cover->pixmap(Qt::ReturnByValue).isNull(), shown);
+        window.slot_stopAll();
+        m_radio.setTitle(QByteArray());
     }
 
     void theVideoListHoldsTheLatestVideosUpToTheAskedNumber()

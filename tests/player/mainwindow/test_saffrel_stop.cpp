@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("yes") << int(QMessageBox::Yes) << true;
         QTest::newRow("no") << int(QMessageBox::No) << false;
         QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
-        QTest::newRow("unanswered") << int(QMessageBox::NoButton) << true;
+        // Nobody there: the recording goes on.
+        QTest::newRow("unanswered") << int(QMessageBox::NoButton) << false;
     }
 
     void stoppingARecordingStationAsksFirst()
@@ -88,6 +89,24 @@ private slots:
         boxes.answer(QMessageBox::No);
         QVERIFY(!window.confirmStop(true, QString(), 10));
         QCOMPARE(boxes.texts(), QStringList{kRecordingQuestion});
+        stream->stopStream(false);
+    }
+
+    // A question nobody answers ends no recording; with none running, the
+    // sleep timer's exit goes ahead by itself.
+    void anUnansweredStopQuestionKeepsTheRecording()
+    {
+        Saffrel window;
+        ModalBoxHelper boxes;
+        boxes.setPassive(true);
+        const QString shutdown = QStringLiteral("The system will now shutdown. Are you sure you wish to continue?");
+        QVERIFY(window.confirmStop(true, shutdown, 1));
+        AppStream* stream = playAndRecord(window);
+        QVERIFY(stream);
+        QVERIFY(!window.confirmStop(true, QString(), 1));
+        QVERIFY(!window.confirmStop(true, shutdown, 1));
+        QCOMPARE(boxes.texts(), (QStringList {shutdown, kRecordingQuestion, shutdown}));
+        QVERIFY(stream->IsRecording());
         stream->stopStream(false);
     }
 

@@ -196,6 +196,27 @@ private slots:
         window.stopStation(stream, false, false);
     }
 
+    // A song found for the Playlist pane plays under the playlist's name.
+    void aPlaylistSongPlaysUnderThePlaylistsName()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Road Trip.txt"));
+        QVERIFY(StorageTest::writeFile(path, "A - B\n"));
+        Saffrel window;
+        setMainWindow(&window);
+        WindowTesting::openPanes(window);
+        TreeArtistPlaylistFrame* pane = window.playlistFrame();
+        QVERIFY(pane);
+        pane->loadPlaylistFile(path);
+        QCOMPARE(pane->playlistTitle(), QStringLiteral("Road Trip"));
+        pane->trackList()->slot_Activated(pane->trackList()->model()->index(0, 0));
+        AppStream* stream = window.streamManager().findPlaylistTrackStream();
+        QVERIFY(stream);
+        QCOMPARE(stream->GetStation().GetName(), QStringLiteral("Road Trip"));
+        window.stopStation(stream, false, false);
+        setMainWindow(nullptr);
+    }
+
     // An entry the search does not find hands over to the next one.
     void anEntryNotFoundPlaysTheNextOne()
     {

@@ -52,7 +52,7 @@ public:
     bool isSongBookmarked(const BASS::TrackInfo& track) const override { return m_bookmarks.contains(track.GetID()); }
     void updateSchedules(const QList<Dravik::Schedule*>&, bool) override {}
     void checkNewVersion(bool) override {}
-    void startCleanUp(bool) override {}
+    void startCleanUp(bool report) override { calls << QStringLiteral("startCleanUp %1").arg(report); }
     bool isCleanUpRunning() const override { return false; }
     void stopCleanUp(bool) override {}
     void getToolBars(QList<QToolBar*>&) const override {}
@@ -193,8 +193,20 @@ public:
         calls << QStringLiteral("searchGoogle %1 %2").arg(text).arg(showPane);
     }
     QString playingArtist() const override { return playing; }
-    // The artist of the song that plays.
+    bool playingSong(QString& artist, QString& title) const override
+    {
+        artist = playing;
+        title = playingTitle;
+        return streamCurrent;
+    }
+    QString currentSongText() const override
+    {
+        return streamCurrent ? playing + QStringLiteral(" - ") + playingTitle : QString();
+    }
+    // The artist and title of the song that plays, and whether a stream is current.
     QString playing;
+    QString playingTitle;
+    bool streamCurrent = false;
 
     QMenu* groupByMenu = nullptr;
     StationPanel* onNowPanel = nullptr;
@@ -223,6 +235,11 @@ public:
         track->SetHasVideoLink(true);
     }
     void showTrackLyrics(const QString& text) override { calls << QStringLiteral("lyrics ") + text; }
+    bool playSong(const QString& text, bool chooseFile) override
+    {
+        calls << QStringLiteral("playSong %1 %2").arg(text).arg(chooseFile);
+        return true;
+    }
     void slot_addToWishList(const BASS::TrackInfo* track) override
     {
         calls << QStringLiteral("bookmark ") + track->GetArtistTitle(false);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -408,6 +409,8 @@ private slots:
         QTest::newRow("no") << int(QMessageBox::No) << true;
     }
 
+    // Unticked in the label's "Configure..." dialog; a deleted playlist is
+    // not offered again by the next pane.
     void deletingASavedPlaylistAsksFirst()
     {
         QFETCH(int, answer);
@@ -417,9 +420,24 @@ private slots:
         TestSupport::ModalBoxHelper boxes;
         boxes.answer(QMessageBox::StandardButton(answer));
         TreeArtistPlaylistFrame pane;
-        pane.slot_tagsItemDeleted("rock");
+        TestSupport::DialogAnswers dialogs;
+        dialogs.acceptAfter([](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lwTags"));
+            for (QListWidgetItem* item : list->findItems(QStringLiteral("rock"), Qt::MatchExactly))
+                item->setCheckState(Qt::Unchecked);
+        });
+        TestSupport::PopupMenuHelper menu;
+        TagsLabel* label = pane.tagsLabel();
+        QVERIFY(menu.run([label] { label->slot_customContextMenuRequested(QPoint()); }, "Configure..."));
+        QCOMPARE(dialogs.seen(), QStringList{"TagsLabelDlg"});
         QCOMPARE(boxes.texts(), QStringList{"Delete playlist " + QDir::toNativeSeparators(path)});
         QCOMPARE(QFile::exists(path), kept);
+        TreeArtistPlaylistFrame next;
+        QStringList offered;
+        for (const auto& item : next.tagsLabel()->items())
+            offered << item->text();
+        QCOMPARE(offered.contains("rock"), kept);
+        QFile::remove(path);
     }
 };
 

@@ -83,16 +83,19 @@ private slots:
         QVERIFY(fixture.list.checkedTracks().isEmpty());
     }
 
-    // Copies keep the song's file and video id unless only the text counts.
+    // Copies hold the song's text only, keyed by id, equal texts once.
     void playlistCopiesAreKeyedById()
     {
         const TrackPtr recording = song("A - B");
         recording->SetFile("/music/A - B.mp3");
-        const BASS::TrackInfoHash full = TreeArtistTracks::playlistTracks({recording.data(), recording.data()}, false);
-        QCOMPARE(full.size(), 1);
-        QCOMPARE(full.value(recording->GetID())->GetFile(), QString("/music/A - B.mp3"));
-        const BASS::TrackInfoHash text = TreeArtistTracks::playlistTracks({recording.data()}, true);
-        QVERIFY(text.value(recording->GetID())->GetFile().isEmpty());
+        recording->SetVideoID("abc");
+        const BASS::TrackInfoHash copies = TreeArtistTracks::playlistTracks({recording.data(), recording.data()});
+        QCOMPARE(copies.size(), 1);
+        const TrackPtr copy = copies.value(recording->GetID());
+        QVERIFY(copy);
+        QCOMPARE(copy->GetArtistTitle(false), QString("A - B"));
+        QVERIFY(copy->GetFile().isEmpty());
+        QVERIFY(copy->IsVideoIDEmpty());
     }
 };
 

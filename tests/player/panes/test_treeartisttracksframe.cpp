@@ -14,6 +14,7 @@
 #include "qtextlib/lineeditfilter.h"
 #include "qtextlib/pictureflow.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/recordingwindow.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QUrlQuery>
 
 using TestSupport::HttpRoute;
@@ -311,6 +313,63 @@ private slots:
         QCOMPARE(artistTrackRows(pane.albumsView()->playlistTracks()), QStringList{"Moby - Porcelain"});
         QTest::keyClick(&pane, Qt::Key_Backspace);
         QCOMPARE(pane.albumsView()->currentTracks(), pane.albumsView()->topTracks());
+    }
+
+    // Rows: the row activated, a title put in its place ("" keeps it) and
+    // the song the window is asked to play.
+    void activatingATrackPlaysItWithoutItsBracketedAddition_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("a bracketed addition") << 0 << "" << "Air - Sexy Boy";
+        QTest::newRow("no bracket") << 1 << "" << "Air - Kelly Watch the Stars";
+        QTest::newRow("a title that begins with one") << 1 << "(Intro)" << "Air - (Intro)";
+    }
+
+    void activatingATrackPlaysItWithoutItsBracketedAddition()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, title);
+        QFETCH(QString, played);
+        RecordingWindow window;
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.searchArtist("Air", true);
+        QTRY_VERIFY(!pane.isDownloading());
+        TreeArtistTracks* list = pane.albumsView()->topTracks();
+        if (!title.isEmpty())
+            list->trackAt(row)->SetTitle(title);
+        list->slot_Activated(list->model()->index(row, 0));
+        QCOMPARE(window.calls, QStringList{"playSong " + played + " 0"});
+    }
+
+    // Choosing an album while the artist radio is on its way cancels that
+    // request instead of asking for the album's tracks.
+    void anAlbumChosenWhileARequestRunsCancelsItInstead()
+    {
+        HttpRoute slowRadio = HttpRoute::text(kArtistRadio, "text/xml");
+        slowRadio.pieceSize = 1;
+        slowRadio.pieceDelayMs = 500;
+        m_server.route("/api/v4/playlist/static", slowRadio);
+        const auto restore = qScopeGuard(
+            [this] { m_server.route("/api/v4/playlist/static", HttpRoute::text(kArtistRadio, "text/xml")); });
+        TestSupport::ModalBoxHelper boxes;
+        TreeArtistTracksFrame pane(nullptr, 1);
+        pane.searchArtist("Air", true);
+        QTRY_COMPARE(pane.albumsView()->albumFlow()->slideCount(), 2);
+        QTRY_VERIFY(!pane.isDownloading());
+        m_server.clearRequests();
+        bool whileDownloading = false;
+        QTimer::singleShot(0, &pane, [&pane, &whileDownloading] {
+            whileDownloading = pane.isDownloading();
+            pane.slot_albumClicked(1);
+        });
+        // The artist radio is waited for; the album is chosen meanwhile.
+        QTest::keyClick(&pane, Qt::Key_Backspace);
+        QVERIFY(whileDownloading);
+        QVERIFY(!pane.isDownloading());
+        QCOMPARE(requestsWith(m_server, "album.getinfo"), 0);
+        QCOMPARE(artistTrackRows(pane.albumsView()->playlistTracks()), QStringList());
     }
 
     // In the window: equal texts give one playlist entry, and the ticks go.

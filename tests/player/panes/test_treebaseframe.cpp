@@ -121,9 +121,10 @@ private slots:
             frame = std::make_unique<TreeWidgetView>();
         QVERIFY(frame->header());
         QCOMPARE(frame->headerText(), title);
-        const QString sheet = AppSettings::instance().styleSheet(StyleSheetWidget);
+        const QString sheet = AppSettings::instance().styleSheet(StyleSheetFrame);
         QVERIFY(!sheet.isEmpty());
-        QCOMPARE(frame->styleSheet(), themed ? sheet : QString());
+        QCOMPARE(frame->styleSheet(),
+                 themed ? scopedStyleSheet(sheet, QStringLiteral("QFrame"), frame->objectName()) : QString());
     }
 
     void aSavedSplitterStateWinsAndIsSharedByName_data()

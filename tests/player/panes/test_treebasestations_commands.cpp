@@ -126,9 +126,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("genre node") << 4 << QStringList{"Play", "Copy station name"};
-        // Their Google entry waits for the Websites pane's Google page.
-        QTest::newRow("kind 11") << 11 << QStringList{"Play", "Copy station name"};
-        QTest::newRow("kind 12") << 12 << QStringList{"Play", "Copy station name"};
+        QTest::newRow("kind 11") << 11 << QStringList{"Play", "Copy station name", "Google"};
+        QTest::newRow("kind 12") << 12 << QStringList{"Play", "Copy station name", "Google"};
     }
     void nodesOfferOnlyPlayAndTheirOwnEntries()
     {
@@ -139,6 +138,20 @@ private slots:
         QTreeWidgetItem* node = list.createItem(kind);
         list.addTopLevelItem(node);
         QCOMPARE(menuOf(list, node), texts);
+    }
+
+    // The Websites pane searches the row's name, and comes to the front.
+    void googleSearchesTheRowsName()
+    {
+        RecordingWindow window;
+        TestStationList list;
+        QTreeWidgetItem* node = list.createItem(11);
+        node->setText(0, QStringLiteral("Jazz FM"));
+        list.addTopLevelItem(node);
+        list.setContextItem(node);
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&] { list.showContextMenu(QPoint(5, 5)); }, "Google"));
+        QCOMPARE(window.calls, QStringList{"searchGoogle Jazz FM 1"});
     }
 
     void aRowWithoutRecordHasNoMenu()

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebFrame>
 
@@ -79,6 +80,13 @@ QStringList browserArtistRequests(const TestSupport::LocalHttpServer& server)
             asked << query.queryItemValue("method") + " " + query.queryItemValue("artist", QUrl::FullyDecoded);
     }
     return asked;
+}
+
+// "artist|song" of a request to the lyrics wiki.
+QString wikiSong(const TestSupport::HttpRequest& request)
+{
+    const QUrlQuery query(QString::fromUtf8(request.query()));
+    return query.queryItemValue("artist", QUrl::FullyDecoded) + "|" + query.queryItemValue("song", QUrl::FullyDecoded);
 }
 
 QStringList browserButtonTexts(const TreeBrowserInfo& info)
@@ -361,6 +369,85 @@ private slots:
         QCOMPARE(frame.pageFrame()->headerText(), QString("Air - Sexy Boy"));
         QVERIFY(m_web.waitForRequests(1));
         QCOMPARE(m_web.lastRequest().target, QByteArray("/api.php?artist=Air&song=Sexy%20Boy&fmt=xml"));
+    }
+
+    // Rows: the request's artist and title; the song that plays; the
+    // header and the artist and song the wiki is asked for.
+    void lyricsTakeWhatIsMissingFromThePlayingSong_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("nothing given") << "" << "" << "Air|Sexy Boy (Live)" << "Air - Sexy Boy (Live)"
+                                       << "Air|Sexy Boy (Live)";
+        QTest::newRow("a title given") << "" << "Playground Love" << "Air|Sexy Boy" << "Air - Playground Love"
+                                       << "Air|Playground Love";
+        QTest::newRow("both given") << "Moby" << "Porcelain" << "Air|Sexy Boy" << "Moby - Porcelain"
+                                    << "Moby|Porcelain";
+    }
+
+    void lyricsTakeWhatIsMissingFromThePlayingSong()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, playing);
+        QFETCH(QString, header);
+        QFETCH(QString, asked);
+        RecordingWindow window;
+        window.streamCurrent = true;
+        window.playing = playing.section('|', 0, 0);
+        window.playingTitle = playing.section('|', 1);
+        TreeBrowserFrame frame;
+        // No question is asked; one asked all the same is cancelled.
+        bool questioned = false;
+        QTimer::singleShot(0, &frame, [&questioned] {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                questioned = true;
+                dialog->reject();
+            }
+        });
+        frame.slot_Lyrics(artist, title);
+        QVERIFY(!questioned);
+        QCOMPARE(frame.pageFrame()->headerText(), header);
+        QVERIFY(m_web.waitForRequests(1));
+        QCOMPARE(wikiSong(m_web.lastRequest()), asked);
+    }
+
+    // With Ctrl held the question offers the playing song, whatever was asked.
+    void lyricsWithCtrlHeldAskWithThePlayingSong_data()
+    {
+        QTest::addColumn<bool>("streamCurrent");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("a song plays") << true << "Air - Sexy Boy";
+        QTest::newRow("nothing plays") << false << "";
+    }
+
+    void lyricsWithCtrlHeldAskWithThePlayingSong()
+    {
+        QFETCH(bool, streamCurrent);
+        QFETCH(QString, offered);
+        RecordingWindow window;
+        window.streamCurrent = streamCurrent;
+        window.playing = "Air";
+        window.playingTitle = "Sexy Boy";
+        TreeBrowserFrame frame;
+        QString shown;
+        QTimer::singleShot(0, &frame, [&shown] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = dialog->textValue();
+            dialog->setTextValue(QStringLiteral("Moby - Porcelain"));
+            dialog->accept();
+        });
+        QTest::keyPress(&frame, Qt::Key_Control, Qt::ControlModifier);
+        frame.slot_Lyrics(QStringLiteral("Daft Punk"), QStringLiteral("One More Time"));
+        QTest::keyRelease(&frame, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(shown, offered);
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Moby - Porcelain"));
+        QVERIFY(m_web.waitForRequests(1));
+        QCOMPARE(wikiSong(m_web.lastRequest()), QString("Moby|Porcelain"));
     }
 
     void artistInformationOpensTheArtistsWikiPage()

@@ -7,7 +7,9 @@
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/recordingwindow.h"
 #include "tests/player/playback/streamtesting.h"
+#include "tests/support/dialoganswers.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
@@ -21,9 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTreeWidget>
 
 using TestSupport::MediaFixtures;
 using TestSupport::ModalBoxHelper;
@@ -73,6 +78,17 @@ void selectRows(TreeMusicRecordings& list, const QStringList& names)
         if (names.contains(index.data().toString()))
             list.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+QModelIndex rowNamed(const TreeMusicRecordings& list, const QString& name)
+{
+    const QModelIndex root = list.rootIndex();
+    for (int row = 0; row < list.model()->rowCount(root); ++row) {
+        const QModelIndex index = list.model()->index(row, 0, root);
+        if (index.data().toString() == name)
+            return index;
+    }
+    return QModelIndex();
 }
 
 QStringList playlistTexts(const TreeArtistPlaylistFrame& playlist)
@@ -399,6 +415,129 @@ private slots:
         QCOMPARE(playlistTexts(*window.playlistFrame()), entries);
     }
 
+    // Rows: how the row is opened, which row, and what follows: "plays",
+    // "opens" (the desktop's program or file manager) or "nothing".
+    void openingARowPlaysAFileOrOpensIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("double click on a file") << "double click" << "A - B.mp3" << "plays";
+        QTest::newRow("Enter on a file") << "enter" << "A - B.mp3" << "plays";
+        QTest::newRow("Ctrl + Enter on a file") << "ctrl enter" << "A - B.mp3" << "opens";
+        QTest::newRow("double click on a folder") << "double click" << "Old station" << "opens";
+        QTest::newRow("Enter on a folder") << "enter" << "Old station" << "opens";
+        QTest::newRow("Ctrl + Enter on a folder") << "ctrl enter" << "Old station" << "nothing";
+    }
+
+    void openingARowPlaysAFileOrOpensIt()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, row);
+        QFETCH(QString, result);
+        QVERIFY(StreamTesting::openAudioLibrary());
+        const QString folder = m_folders.filePath("opening");
+        QVERIFY(QDir().mkpath(folder + "/Old station"));
+        const QString file = folder + "/A - B.mp3";
+        if (!QFile::exists(file))
+            QVERIFY(QFile::copy(MediaFixtures::path(MediaFixtures::Mp3), file));
+        AppSettings::instance().SetMusicRecordingsFolder(folder);
+        Saffrel window;
+        setMainWindow(&window);
+        TreeRecordingsFrame frame;
+        frame.resize(600, 400);
+        frame.show();
+        frame.refresh();
+        TreeMusicRecordings* list = frame.audioList();
+        QTRY_VERIFY(rowNamed(*list, row).isValid());
+        const QModelIndex index = rowNamed(*list, row);
+        list->setCurrentIndex(index);
+        QTRY_VERIFY(!list->visualRect(index).isEmpty());
+        TestSupport::UrlCatcher catcher({"file"});
+        if (how == "double click")
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+        else
+            QTest::keyClick(list, Qt::Key_Enter, how == "ctrl enter" ? Qt::ControlModifier : Qt::NoModifier);
+        const QString path = folder + "/" + row;
+        QCOMPARE(catcher.opened, result == "opens" ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+        AppStream* stream = window.currentStream();
+        QCOMPARE(stream != nullptr, result == "plays");
+        if (stream)
+            QVERIFY2(stream->IsLocalFile() && stream->GetURL().endsWith("A - B.mp3"), qPrintable(stream->GetURL()));
+        // The name stays: a double click opens no editor.
+        QVERIFY(!list->viewport()->findChild<QLineEdit*>());
+        window.stopStreams(false, false);
+    }
+
+    void aDoubleClickWithoutSelectionOpensNothing()
+    {
+        TreeRecordingsFrame frame;
+        frame.resize(600, 400);
+        frame.show();
+        frame.refresh();
+        TreeMusicRecordings* list = frame.audioList();
+        QTRY_VERIFY(rowNamed(*list, "older.mp3").isValid());
+        const QModelIndex index = rowNamed(*list, "older.mp3");
+        QTRY_VERIFY(!list->visualRect(index).isEmpty());
+        TestSupport::UrlCatcher catcher({"file"});
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, list->visualRect(index).center(), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &doubleClick);
+        QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(!list->viewport()->findChild<QLineEdit*>());
+    }
+
+    // Convert hands the conversion dialog the page's selected files, no folder.
+    void convertHandsTheSelectedFilesToTheConversionDialog()
+    {
+        TreeRecordingsFrame frame;
+        frame.refresh();
+        TreeMusicRecordings* list = frame.audioList();
+        QTRY_COMPARE(shownNames(*list).size(), 3);
+        selectRows(*list, {"newer.ogg", "older.mp3"});
+        QStringList listed;
+        TestSupport::DialogAnswers dialogs;
+        dialogs.rejectAfter([&listed](QDialog* dialog) {
+            auto* files = dialog->findChild<QTreeWidget*>(QStringLiteral("twFiles"));
+            for (int row = 0; row < files->topLevelItemCount(); ++row)
+                listed << files->topLevelItem(row)->data(0, Qt::UserRole).toString();
+        });
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([list] { list->showContextMenu(list->mapToGlobal(QPoint(5, 5))); }, "Convert"));
+        QCOMPARE(dialogs.seen(), QStringList{"SaveAudioFileDlg"});
+        listed.sort();
+        const QString music = AppSettings::instance().GetMusicRecordingsFolder();
+        QCOMPARE(listed, QStringList({music + "/newer.ogg", music + "/older.mp3"}));
+    }
+
+    // Rows: the Options entry chosen, the dialog it opens and what the
+    // window is asked.
+    void theOptionsCleanUpOldRecordings_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Clean up...") << "Clean up..." << QStringList{"RecordingsDlg"} << QStringList();
+        QTest::newRow("Delete older than now") << "Delete older than now" << QStringList()
+                                               << QStringList{"startCleanUp 1"};
+    }
+
+    void theOptionsCleanUpOldRecordings()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QStringList, calls);
+        AppSettings::instance().SetCleanUpOldRecordingsDays(30);
+        const auto restore = qScopeGuard([] { AppSettings::instance().SetCleanUpOldRecordingsDays(0); });
+        RecordingWindow window;
+        TreeRecordingsFrame frame;
+        TestSupport::DialogAnswers answers;
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([&frame] { frame.slot_buttonOptions(); }, entry));
+        QCOMPARE(answers.seen(), dialogs);
+        QCOMPARE(window.calls, calls);
+    }
+
     void thePaneNamesNoNextFile()
     {
         TreeRecordingsFrame frame;
@@ -433,6 +572,26 @@ private slots:
         QVERIFY(pane->isLoaded());
         QCOMPARE(pane->pages()->currentWidget(), static_cast<QWidget*>(pane->audioList()));
         QCOMPARE(shownNames(*pane->audioList()).size(), 3);
+    }
+
+    // A played recording that ends asks the pane for the next, and none plays.
+    void aFinishedRecordingAsksThePaneWhichNamesNoNextFile()
+    {
+        QVERIFY(StreamTesting::openAudioLibrary());
+        TestSupport::ToneSignal shortTone;
+        shortTone.seconds = 1;
+        const QString file = MediaFixtures::path(MediaFixtures::Mp3, shortTone);
+        QVERIFY2(!file.isEmpty(), qPrintable(MediaFixtures::lastError()));
+        Saffrel window;
+        setMainWindow(&window);
+        WindowTesting::openPanes(window);
+        TestSupport::LogCapture log;
+        QVERIFY(window.playRecordingFile(file));
+        QTRY_COMPARE_WITH_TIMEOUT(log.linesStartingWith("TreeRecordingsFrame::nextFileToPlay").size(), 1, 30000);
+        // The file fades out; nothing comes after it.
+        QTRY_COMPARE_WITH_TIMEOUT(window.streamManager().activeCount(true), 0, 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.streamManager().activeCount(true), 0);
     }
 
     // The play command asks the pane, which plays nothing.

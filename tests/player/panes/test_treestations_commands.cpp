@@ -66,6 +66,13 @@ public:
     }
 };
 
+// A list whose pane offers the web search of a station.
+class GoogleStationList : public MenuStationList
+{
+public:
+    GoogleStationList() { addAction(CommandSearchGoogle, "google.ico", "Search Google", "Search Google"); }
+};
+
 QStringList stationMenuTexts(TreeStations& view, Preset* preset, const QString& choose = QString())
 {
     PopupMenuHelper menu;
@@ -300,6 +307,8 @@ private slots:
         QTest::newRow("stop") << 2 << "stopCurrent 1";
         QTest::newRow("presets") << 5 << "presets Alpha";
         QTest::newRow("tunein") << 7 << "radiotime Alpha";
+        // The Websites pane searches the name and comes to the front.
+        QTest::newRow("google") << 8 << "searchGoogle Alpha 1";
         QTest::newRow("play count") << 10 << "resetPlayCount Alpha";
         QTest::newRow("report") << 11 << "report Alpha";
         QTest::newRow("like") << 12 << "like Alpha";
@@ -317,7 +326,7 @@ private slots:
         RecordingWindow window;
         PresetList list;
         Preset* preset = list.add("s1", "Alpha", "Jazz");
-        MenuStationList view;
+        GoogleStationList view;
         view.setStationList(&list.stations);
         stationMenuTexts(view, preset);
         view.slot_contextMenuTriggered(view.actionById(id));

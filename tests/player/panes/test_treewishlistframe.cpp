@@ -353,11 +353,15 @@ private slots:
         QCOMPARE(stored.value("v1")->title(), QString("New - Clip"));
     }
 
-    // Equal "artist - title" texts make one playlist entry; the ticks go.
+    // Equal "artist - title" texts make one playlist entry holding only
+    // that text, not the bookmark's picture; the ticks go.
     void checkedSongsGoToThePlaylistPane()
     {
-        AppDatabase::instance().addWishListTrack(*wishListSong("s1", "Band", "Song"));
-        AppDatabase::instance().addWishListTrack(*wishListSong("s2", "Band", "Song"));
+        for (const char* id : {"s1", "s2"}) {
+            const TrackPtr song = wishListSong(id, "Band", "Song");
+            song->SetFile(QStringLiteral("http://127.0.0.1:9/logo.png"));
+            AppDatabase::instance().addWishListTrack(*song);
+        }
         AppDatabase::instance().addWishListTrack(*wishListSong("s3", "Band", "Other"));
         Saffrel window;
         TreeWishListFrame* pane = showWishListPane(window);
@@ -370,6 +374,7 @@ private slots:
         QVERIFY(playlist);
         QCOMPARE(playlist->tracks().size(), 1);
         QCOMPARE(playlist->tracks().first()->GetArtistTitle(false), QString("Band - Song"));
+        QCOMPARE(playlist->tracks().first()->GetFile(), QString());
         QCOMPARE(window.tabsFrame->currentPaneType(), int(TreeTabsFrame::PlaylistPane));
         QCOMPARE(wishListTicks(model), uniformTicks(3, Qt::Unchecked));
     }

@@ -121,7 +121,7 @@ bool showsPicture(const QT_EXT::LabelEx* label)
 }
 
 // "text" for a song, "text|V" for a video found by its text, "text|id"
-// for a video with its id.
+// for a video with its id; " @" and the file of an entry that has one.
 QStringList playlistEntries(Saffrel& window)
 {
     QStringList entries;
@@ -132,6 +132,8 @@ QStringList playlistEntries(Saffrel& window)
         QString entry = track->GetArtistTitle(false);
         if (track->IsVideo())
             entry += QLatin1Char('|') + (track->IsVideoIDEmpty() ? QStringLiteral("V") : track->GetVideoID());
+        if (!track->GetFile().isEmpty())
+            entry += QStringLiteral(" @") + track->GetFile();
         entries << entry;
     }
     // The pages hand their songs keyed by id, in no order.
@@ -222,13 +224,16 @@ private slots:
         QTest::newRow("as a video") << QList<int>{} << "Add to playlist as video" << QStringList{"A - B|V"};
     }
 
-    // The menu is opened on the middle row, "A - B"; no tick is left.
+    // The menu is opened on the middle row, "A - B"; no tick is left. The
+    // bookmarks' pictures stay behind: an entry with a file would play it.
     void addToPlaylistTakesTheTickedSongsElseTheMenusSong()
     {
         QFETCH(QList<int>, ticked);
         QFETCH(QString, entry);
         QFETCH(QStringList, entries);
-        storeSongs({bookmark("s1", "A - A"), bookmark("s2", "A - B"), bookmark("s3", "A - C")});
+        const QString picture = QStringLiteral("http://127.0.0.1:9/cover.jpg");
+        storeSongs({bookmark("s1", "A - A", picture), bookmark("s2", "A - B", picture),
+                    bookmark("s3", "A - C", picture)});
         BookmarksTestWindow window;
         TreeWishListFrame* pane = window.showPane();
         QVERIFY(pane);

@@ -8,6 +8,8 @@
 #include "tests/support/testmain.h"
 
 #include <QDockWidget>
+#include <QFrame>
+#include <QLabel>
 #include <QFont>
 #include <QHeaderView>
 #include <QListView>
@@ -15,6 +17,9 @@
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <memory>
@@ -22,6 +27,27 @@
 using namespace StorageTest;
 
 namespace {
+
+std::unique_ptr<QWidget> widgetOfClass(const QString& name)
+{
+    if (name == QLatin1String("QListWidget"))
+        return std::make_unique<QListWidget>();
+    if (name == QLatin1String("QListView"))
+        return std::make_unique<QListView>();
+    if (name == QLatin1String("QTreeWidget"))
+        return std::make_unique<QTreeWidget>();
+    if (name == QLatin1String("QFrame"))
+        return std::make_unique<QFrame>();
+    if (name == QLatin1String("QLabel"))
+        return std::make_unique<QLabel>();
+    if (name == QLatin1String("QPushButton"))
+        return std::make_unique<QPushButton>();
+    if (name == QLatin1String("QStatusBar"))
+        return std::make_unique<QStatusBar>();
+    if (name == QLatin1String("QSlider"))
+        return std::make_unique<QSlider>();
+    return std::make_unique<QWidget>();
+}
 
 QByteArray iniText()
 {
@@ -372,33 +398,77 @@ private slots:
         QCOMPARE(sheet.isEmpty(), begins.isEmpty());
     }
 
-    void aWidgetGetsTheSheetOfItsKind_data()
+    // Rows: the widget's class and object name, the theme, and how the sheet
+    // it gets begins (empty: no sheet, its own sheet gone).
+    void aWidgetGetsTheSheetOfItsKindScopedToItsName_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("theme");
         QTest::addColumn<QString>("begins");
-        QTest::newRow("list widget") << "QListWidget" << "QListWidget { color: rgb(229, 229, 229);";
-        QTest::newRow("list view") << "QListView" << "QListView { color: rgb(229, 229, 229);";
-        QTest::newRow("plain widget") << "QWidget" << "QWidget { background-color: rgb(89, 89, 89);";
+        QTest::newRow("list widget") << "QListWidget" << "" << 2 << "QListView { color: rgb(229, 229, 229);";
+        QTest::newRow("named list view") << "QListView" << "songs" << 2
+                                         << "QListView#songs { color: rgb(229, 229, 229);";
+        QTest::newRow("named tree widget") << "QTreeWidget" << "stations" << 2 << "QTreeView#stations { color: white;";
+        QTest::newRow("tree, light") << "QTreeWidget" << "stations" << 1 << "";
+        QTest::newRow("named frame") << "QFrame" << "pane" << 1 << "QFrame#pane { background-color: lightsteelblue; }";
+        QTest::newRow("a label takes the frame's") << "QLabel" << "title" << 2
+                                                   << "QFrame#title { background-color: rgb(89, 89, 89);";
+        QTest::newRow("push button, light") << "QPushButton" << "ok" << 1 << "";
+        QTest::newRow("push button, dark") << "QPushButton" << "ok" << 2
+                                           << "QPushButton#ok { background-color: rgb(89, 89, 89);";
+        QTest::newRow("status bar, dark") << "QStatusBar" << "status" << 2 << "";
+        QTest::newRow("slider, dark") << "QSlider" << "volume" << 2 << "QSlider#volume::groove:horizontal {";
+        QTest::newRow("plain widget") << "QWidget" << "" << 2 << "QWidget { background-color: rgb(89, 89, 89);";
     }
-    void aWidgetGetsTheSheetOfItsKind()
+    void aWidgetGetsTheSheetOfItsKindScopedToItsName()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(int, theme);
         QFETCH(QString, begins);
-        settings().SetStyleTheme(2);
-        std::unique_ptr<QWidget> widget;
-        if (kind == "QListWidget")
-            widget = std::make_unique<QListWidget>();
-        else if (kind == "QListView")
-            widget = std::make_unique<QListView>();
-        else
-            widget = std::make_unique<QWidget>();
+        settings().SetStyleTheme(theme);
+        const std::unique_ptr<QWidget> widget = widgetOfClass(kind);
+        widget->setObjectName(name);
+        widget->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
         applyStyleSheet(widget.get());
-        QVERIFY2(widget->styleSheet().startsWith(begins), qPrintable(widget->styleSheet()));
-        QTreeWidget tree;
-        applyStyleSheet(&tree);
-        QVERIFY(!tree.styleSheet().contains("QTreeView"));
-        QCOMPARE(tree.styleSheet().isEmpty(), settings().styleSheet(3).isEmpty());
         settings().SetStyleTheme(1);
+        QVERIFY2(widget->styleSheet().startsWith(begins), qPrintable(widget->styleSheet()));
+        QCOMPARE(widget->styleSheet().isEmpty(), begins.isEmpty());
+    }
+
+    // Every rule of the view's class is scoped, the header's stays as it is.
+    void aTreesItemRulesAreScopedAndItsHeaderRuleIsNot()
+    {
+        settings().SetStyleTheme(2);
+        QTreeWidget tree;
+        tree.setObjectName(QStringLiteral("stations"));
+        applyStyleSheet(&tree);
+        settings().SetStyleTheme(1);
+        const QString sheet = tree.styleSheet();
+        QVERIFY2(sheet.contains(QLatin1String("QTreeView#stations::item:alternate:selected {")), qPrintable(sheet));
+        QVERIFY(sheet.contains(QLatin1String("QHeaderView::section {")));
+        QCOMPARE(sheet.count(QLatin1String("QTreeView ")) + sheet.count(QLatin1String("QTreeView::")), 0);
+    }
+
+    // A frame's colours stay with the frame: a button inside it sets none
+    // and keeps the program's colours.
+    void aFramesSheetDoesNotReachTheWidgetsInside()
+    {
+        settings().SetStyleTheme(2);
+        QFrame frame;
+        frame.setObjectName(QStringLiteral("pane"));
+        auto* button = new QPushButton(QStringLiteral("Play"), &frame);
+        frame.ensurePolished();
+        button->ensurePolished();
+        const QPalette plain = button->palette();
+        applyStyleSheet(&frame);
+        settings().SetStyleTheme(1);
+        button->ensurePolished();
+        QVERIFY(!frame.styleSheet().isEmpty());
+        QCOMPARE(button->palette().color(QPalette::ButtonText), plain.color(QPalette::ButtonText));
+        QCOMPARE(button->palette().color(QPalette::Button), plain.color(QPalette::Button));
+        QVERIFY(button->palette().color(QPalette::ButtonText) != QColor(229, 229, 229));
     }
 
     // A value the file holds already is not written again; whatever
