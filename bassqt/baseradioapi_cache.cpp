@@ -1,13 +1,13 @@
 #include "bassqt/baseradioapi.h"
 
 #include "bassqt/digesthelpers.h"
+#include "platform/win/savefile.h"
 #include "qtextlib/logcategories.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace BASS {
@@ -26,16 +26,12 @@ bool isEmptyTextForm(const QByteArray& compressed)
 // Runs on the cache writer's thread.
 void writeCacheFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(QT_EXT::lcNetwork) << "BaseRadioAPI::saveCache cannot write " << path;
-        return;
-    }
-    QDataStream out(&file);
-    out << compressBytes(bytes, -1);
-    // A short write (a full disk) shows only when the buffer is flushed:
-    // commit would put the cut file in place of the old one.
-    if (out.status() != QDataStream::Ok || !file.flush() || !file.commit())
+    const bool saved = Win::saveFileWhole(path, [&bytes](QIODevice& file) {
+        QDataStream out(&file);
+        out << compressBytes(bytes, -1);
+        return out.status() == QDataStream::Ok;
+    });
+    if (!saved)
         qCWarning(QT_EXT::lcNetwork) << "BaseRadioAPI::saveCache cannot write " << path;
 }
 

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QObject>
 #include <QQueue>
 #include <QSet>
@@ -57,7 +58,8 @@ enum CodecKind { CodecNone = 0, CodecPlain = 1, CodecWMA = 2, CodecAAC = 3, Code
 // returns its zero value, after a debug line naming the check.
 // Threads: the GUI thread, the stream's connect thread and the library's
 // callback threads all use the engine. The download and metadata callbacks
-// lock m_downloadLock and m_metaDataLock while their bodies run; an encoder
+// lock m_downloadLock and m_metaDataLock while their bodies run (the GUI
+// thread reads the now-playing song under the latter); an encoder
 // start holds m_downloadLock too while it opens the file and starts the
 // program, so that no received data slips into an encoder's file. The
 // recording's write failures are counted on the download, encoder and input
@@ -449,12 +451,17 @@ public:
     void SetTitleFields(const CMetaData& fields);
     Station& GetStation() { return m_station; }
     const Station& GetStationConst() const { return m_station; }
+    // The song in place, for the engine's own sequences; the title callback
+    // may be changing it meanwhile.
     Song& GetSong() { return m_song; }
+    // A copy taken under the title lock: what the GUI thread reads.
+    Song GetSongCopy();
     // Makes a song current that did not come from the stream's titles.
     void SetSong(const Song& song);
-    // The album a look-up found for the now-playing song; from any thread,
-    // as the title callback may be changing the song.
+    // The album and the lyrics a look-up found for the now-playing song;
+    // from any thread, as the title callback may be changing the song.
     void SetSongAlbum(const QString& album);
+    void SetSongLyrics(const QString& lyrics);
     CRecord& GetRecord() { return m_record; }
     int GetStreamType();
     int GetFileLengthSeconds();
@@ -670,7 +677,9 @@ protected:
     Song m_previousSong;
     QMutex m_downloadLock;
     CopyCut m_copyCut;
-    QMutex m_metaDataLock;
+    // Recursive: a title placed on the GUI thread tells the window at once,
+    // which reads the song while the title is still being processed.
+    QRecursiveMutex m_metaDataLock;
     QMutex m_writeFailureLock;
     QMutex m_titlesAheadLock;
     // The split and stop state, never held across anything that waits.

@@ -500,10 +500,22 @@ void CBass::SetSong(const Song& song)
     m_song = song;
 }
 
+Song CBass::GetSongCopy()
+{
+    QMutexLocker lock(&m_metaDataLock);
+    return m_song;
+}
+
 void CBass::SetSongAlbum(const QString& album)
 {
     QMutexLocker lock(&m_metaDataLock);
     m_song.SetAlbum(album);
+}
+
+void CBass::SetSongLyrics(const QString& lyrics)
+{
+    QMutexLocker lock(&m_metaDataLock);
+    m_song.SetLyrics(lyrics);
 }
 
 void CBass::SetTitleFields(const CMetaData& fields)

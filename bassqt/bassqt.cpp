@@ -115,7 +115,7 @@ CDownloadInfo BassQt::Request(const Song& song, int source)
 
 void BassQt::DownloadCoverArt(int source)
 {
-    DownloadCoverArt(m_song, source);
+    DownloadCoverArt(GetSongCopy(), source);
 }
 
 void BassQt::DownloadCoverArt(const Song& song, int source)
@@ -130,7 +130,7 @@ void BassQt::DownloadCoverArt(const Song& song, int source, bool withArtistInfo)
 
 void BassQt::DownloadCoverArt(int source, bool withArtistInfo)
 {
-    DownloadCoverArt(m_song, source, withArtistInfo);
+    DownloadCoverArt(GetSongCopy(), source, withArtistInfo);
 }
 
 void BassQt::DownloadArtistInfo(const Song& song)
@@ -140,7 +140,7 @@ void BassQt::DownloadArtistInfo(const Song& song)
 
 void BassQt::DownloadArtistInfo()
 {
-    DownloadArtistInfo(m_song);
+    DownloadArtistInfo(GetSongCopy());
 }
 
 bool BassQt::IsArtistInfoPending(const Song& song)
@@ -151,7 +151,7 @@ bool BassQt::IsArtistInfoPending(const Song& song)
 
 bool BassQt::IsArtistInfoPending()
 {
-    return IsArtistInfoPending(m_song);
+    return IsArtistInfoPending(GetSongCopy());
 }
 
 void BassQt::StopCoverArt()

@@ -216,10 +216,10 @@ bool LastFM::getPlaylists(QWidget* parent, const QString& user, Playlists& playl
 
 bool LastFM::addTrackToPlaylist(QWidget* parent, const QString& playlistId, const QString& text, QSystemTrayIcon* tray)
 {
-    const QStringList parts = text.split(QStringLiteral(" - "));
-    const bool split = parts.size() >= 2;
-    return addTrack(parent, playlistId, split ? parts.at(0).trimmed() : QString(),
-                    split ? parts.at(1).trimmed() : QString(), tray);
+    QString artist;
+    QString track;
+    QT_EXT::splitArtistTitleTrimmed(text, artist, track);
+    return addTrack(parent, playlistId, artist, track, tray);
 }
 
 bool LastFM::addTrack(QWidget* parent, const QString& playlistId, const QString& artist, const QString& track,

@@ -71,15 +71,12 @@ QString Song::GetArtistTitle(bool forLabel) const
     return text;
 }
 
+// Not at the first "-" alone: "Jay-Z - Song" would name the artist "Jay".
 void Song::ParseArtistTitle(const QString& text)
 {
-    QT_EXT::QtTextParse parse(text);
-    m_f.artist = parse.readToCharAndSkip(QLatin1Char('-')).trimmed();
-    parse.skipSpaces();
-    if (parse.isCurrentChar('-'))
-        parse++;
-    parse.skipSpaces();
-    m_f.title = parse.readToEnd().trimmed();
+    SplitArtistTitle(text);
+    m_f.artist = m_f.artist.trimmed();
+    m_f.title = m_f.title.trimmed();
 }
 
 void Song::SplitArtistTitle(const QString& text)

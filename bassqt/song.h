@@ -75,7 +75,7 @@ public:
     // The artist, or "artist - title"; with forLabel every "&" is doubled
     // for menus and labels.
     QString GetArtistTitle(bool forLabel = false) const;
-    // Artist up to the first "-", title after it, both trimmed.
+    // As SplitArtistTitle, both trimmed.
     void ParseArtistTitle(const QString& text);
     // Artist up to the first " - ", title after it, neither trimmed.
     void SplitArtistTitle(const QString& text);

@@ -1,17 +1,19 @@
 #include "bassqt/trackinfo.h"
 
 #include "bassqt/logcategories.h"
+#include "platform/win/savefile.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/picturereader.h"
 #include "qtextlib/stringhash.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
-#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <atomic>
 
 namespace BASS {
 
@@ -148,12 +150,12 @@ QString TrackInfo::GetArtistTitle(bool cut) const
     return text;
 }
 
+// The rest after the first separator is the title: "Artist - Live - 1999"
+// edited in the properties keeps its year.
 void TrackInfo::SetArtistTitle(const QString& text, bool isVideo)
 {
-    const QStringList parts = text.split(kTrackSeparator);
-    m_f.artist = parts.at(0);
-    if (parts.size() > 1)
-        m_f.title = parts.at(1);
+    if (!QT_EXT::splitArtistTitle(text, m_f.artist, m_f.title))
+        m_f.artist = text;
 
     QString source = GetArtistTitle(false);
     if (!m_f.id.isEmpty() || source.isEmpty())
@@ -174,9 +176,18 @@ QString TrackInfo::GetBookmarkID() const
     return named.GetID();
 }
 
+// Milliseconds of the clock, one past the last id's where two ids come
+// within one millisecond: a stream may announce two songs in one second, and
+// an id to the second kept the second song out of the track history.
 void TrackInfo::GenerateUniqueID()
 {
-    m_f.uniqueId = upperHexHash(textDate(QDateTime::currentDateTimeUtc()));
+    static std::atomic<qint64> last {0};
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = qMax(QDateTime::currentMSecsSinceEpoch(), previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    m_f.uniqueId = QString::number(next, 16).toUpper();
 }
 
 void TrackInfo::SetCoverArt(const QPixmap& picture)
@@ -263,8 +274,7 @@ void TrackInfo::ReadXml(QXmlStreamReader& reader)
 
 bool TrackInfo::WriteTracksFile(const QString& path, const TrackInfoHash& tracks)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const auto write = [&tracks](QIODevice& file) {
         QXmlStreamWriter writer(&file);
         writer.writeStartDocument();
         writer.writeStartElement(kTracks);
@@ -274,10 +284,12 @@ bool TrackInfo::WriteTracksFile(const QString& path, const TrackInfoHash& tracks
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        if (!writer.hasError() && file.commit())
-            return true;
-    }
-    QT_EXT::showErrorMessage(path + QLatin1String("\n\n") + file.errorString());
+        return !writer.hasError();
+    };
+    QString error;
+    if (Win::saveFileWhole(path, write, &error, QIODevice::WriteOnly | QIODevice::Text))
+        return true;
+    QT_EXT::showErrorMessage(path + QLatin1String("\n\n") + error);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QSharedPointer>
@@ -16,6 +17,8 @@ namespace BASS {
 class TrackInfo;
 // The song bookmarks and other track collections: track id to track.
 using TrackInfoHash = QHash<QString, QSharedPointer<TrackInfo>>;
+// Songs in an order that matters: a ranked list, a playlist.
+using TrackInfoList = QList<QSharedPointer<TrackInfo>>;
 
 // One played or bookmarked track. Copies share their cover-art bytes until
 // one of them sets its own: a picture set on one copy (the stream's track)
@@ -87,9 +90,12 @@ public:
     // "artist - title", or the artist; with cut, the part before a "("
     // that is not the first character, trimmed.
     QString GetArtistTitle(bool cut) const;
-    // Splits at " - "; makes the id from the result when there is none.
+    // Splits at the first " - " (the rest is the title; without one the text
+    // is the artist and the title stays); makes the id from the result when
+    // there is none.
     void SetArtistTitle(const QString& text, bool isVideo);
-    // An id for one play or bookmark, from the current second.
+    // An id for one play or bookmark, from the clock: each id of a run is
+    // new, however close together they are made.
     void GenerateUniqueID();
 
     // Stored as JPEG.

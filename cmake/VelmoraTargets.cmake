@@ -213,6 +213,12 @@ function(velmora_test_costs folder serial pairs)
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp OR NOT seconds MATCHES "^[0-9]+$")
       message(FATAL_ERROR "velmora_tests: LONG ${name} ${seconds} is no test of ${folder} with whole seconds")
     endif()
+    # Beside the whole suite a long test takes two to three times its own
+    # seconds: its time-out leaves room for that.
+    math(EXPR timeout "4 * ${seconds}")
+    if(timeout GREATER 300)
+      set_tests_properties(${folder}/${name} PROPERTIES TIMEOUT ${timeout})
+    endif()
     if(name IN_LIST serial)
       math(EXPR seconds "${VELMORA_SERIAL_COST_BASE} + ${seconds}")
     endif()

@@ -1,11 +1,11 @@
 #include "qtextlib/czip.h"
 
+#include "platform/win/savefile.h"
 #include "qtextlib/logcategories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -204,15 +204,18 @@ bool CZip::extractCurrent(const QString& folder, const QString& name, bool overw
     if (!overwrite && QFileInfo::exists(target))
         return true;
     QDir().mkpath(QFileInfo(target).path());
-    QSaveFile file(QDir::toNativeSeparators(target));
-    if (!file.open(QIODevice::WriteOnly) || unzOpenCurrentFile(m_reader) != UNZ_OK)
-        return false;
-    QByteArray block(kReadBlock, Qt::Uninitialized);
-    int read = 0;
-    while ((read = unzReadCurrentFile(m_reader, block.data(), unsigned(block.size()))) > 0)
-        file.write(block.constData(), read);
-    const bool whole = unzCloseCurrentFile(m_reader) == UNZ_OK && read == 0;
-    return whole && file.commit();
+    const auto unpack = [this](QIODevice& file) {
+        if (unzOpenCurrentFile(m_reader) != UNZ_OK)
+            return false;
+        QByteArray block(kReadBlock, Qt::Uninitialized);
+        int read = 0;
+        bool written = true;
+        while (written && (read = unzReadCurrentFile(m_reader, block.data(), unsigned(block.size()))) > 0)
+            written = file.write(block.constData(), read) == read;
+        const bool closed = unzCloseCurrentFile(m_reader) == UNZ_OK;
+        return closed && written && read == 0;
+    };
+    return Win::saveFileWhole(QDir::toNativeSeparators(target), unpack);
 }
 
 } // namespace QT_EXT

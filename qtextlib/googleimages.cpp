@@ -17,10 +17,10 @@ const QString kSizeOption = QStringLiteral("&imgsz=");
 const QString kSmallImages = QStringLiteral("small");
 const QString kResultClassMember = QStringLiteral("GsearchResultClass");
 
-QString& serviceHost()
+QString& serviceAddress()
 {
-    static QString host = QString::fromLatin1(kImageSearchHost);
-    return host;
+    static QString address = QStringLiteral("http://") + QLatin1String(kImageSearchHost);
+    return address;
 }
 
 const QHash<QString, QString GoogleImageResult::*>& textMembers()
@@ -60,19 +60,19 @@ GoogleImages::GoogleImages(QObject* parent)
     connect(&m_http, &QHttpExt::sig_Finished, this, &GoogleImages::slot_Finished);
 }
 
-QString GoogleImages::host()
+QString GoogleImages::serviceUrl()
 {
-    return serviceHost();
+    return serviceAddress();
 }
 
-void GoogleImages::setHost(const QString& host)
+void GoogleImages::setServiceUrl(const QString& url)
 {
-    serviceHost() = host;
+    serviceAddress() = url;
 }
 
 QString GoogleImages::searchAddress(const QString& encodedQuery, const QString& size)
 {
-    const QString address = QStringLiteral("http://") + serviceHost() + kSearchPath + encodedQuery + kSearchOptions;
+    const QString address = serviceAddress() + kSearchPath + encodedQuery + kSearchOptions;
     return size.isEmpty() ? address : address + kSizeOption + size;
 }
 

@@ -13,16 +13,18 @@
 namespace QT_EXT {
 
 // Asks the image search service for small pictures matching a text and
-// keeps the images of its JSON answers. GUI thread only, the host included.
+// keeps the images of its JSON answers. GUI thread only, the service's
+// address included.
 class GoogleImages : public QObject
 {
     Q_OBJECT
 public:
     explicit GoogleImages(QObject* parent = nullptr);
 
-    // Host (and port) of the service for every later search.
-    static QString host();
-    static void setHost(const QString& host);
+    // The service's address ("http://host:port", no trailing "/") for
+    // every later search.
+    static QString serviceUrl();
+    static void setServiceUrl(const QString& url);
     // The service's search address for a query encoded by the caller; an
     // empty size asks for images of any size.
     static QString searchAddress(const QString& encodedQuery, const QString& size = QString());

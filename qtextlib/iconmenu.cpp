@@ -82,26 +82,41 @@ bool IconMenu::mouseMove(QAbstractItemView* view, QMouseEvent* event)
         leave(view);
         return false;
     }
-    if (!followsColumn(view, event->pos().x()))
+    const int x = event->pos().x();
+    if (!followsColumn(view, x))
         return true;
     // Compared as indexes, not row numbers: rows of different parents
-    // share numbers.
-    if (index == m_hoveredIndex)
+    // share numbers. A bar shown only over its own range follows every
+    // move within the row, so that moving onto it from beside it shows it.
+    if (index == m_hoveredIndex) {
+        if (m_onlyOverBar)
+            showInRange(index, x);
         return true;
+    }
 
     qCDebug(lcUi) << "Tree New Row " << index.row();
     m_hoveredIndex = index;
     restoreCursor(view);
+    hideBar();
     placeBar(QRect(m_rect.left(), barTop(view, index), m_rect.width(), m_rect.height()));
     m_currentIndex = index;
-
-    const int x = event->pos().x();
-    if (!m_onlyOverBar || (x >= m_rect.left() && x <= m_rect.right())) {
-        showBar();
-        QModelIndex announced = index;
-        emit signal_showIconMenu(announced, this);
-    }
+    showInRange(index, x);
     return true;
+}
+
+// A bar that comes up over a row is announced, so that its owner sets the
+// icons for that row.
+void IconMenu::showInRange(const QModelIndex& index, int mouseX)
+{
+    if (m_onlyOverBar && (mouseX < m_rect.left() || mouseX > m_rect.right())) {
+        hideBar();
+        return;
+    }
+    if (m_bar && m_bar->isVisible())
+        return;
+    showBar();
+    QModelIndex announced = index;
+    emit signal_showIconMenu(announced, this);
 }
 
 // The bar is a child of the view; the row lies in its viewport, below the

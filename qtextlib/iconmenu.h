@@ -70,6 +70,9 @@ private:
     // False (with the bar hidden) when the mouse is over a column the bar
     // does not follow.
     bool followsColumn(QAbstractItemView* view, int mouseX);
+    // Shows the bar over the row unless it shows only over its own range
+    // and the mouse lies beside it, which hides it.
+    void showInRange(const QModelIndex& index, int mouseX);
     void restoreCursor(QAbstractItemView* view);
     // In the view's widget coordinates.
     int barTop(QAbstractItemView* view, const QModelIndex& index) const;

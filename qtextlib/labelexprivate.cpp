@@ -1,5 +1,6 @@
 #include "qtextlib/labelexprivate.h"
 
+#include "platform/win/savefile.h"
 #include "qtextlib/labelex.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/picturereader.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace QT_EXT {
 
@@ -21,12 +21,10 @@ const int kMinimumAddressParts = 4;
 
 void savePicture(const QPixmap& picture, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    if (picture.save(&file, format.isEmpty() ? nullptr : format.constData()))
-        file.commit();
+    Win::saveFileWhole(path, [&picture, &format](QIODevice& file) {
+        return picture.save(&file, format.isEmpty() ? nullptr : format.constData());
+    });
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 QPointer<QWidget> g_defaultParent;
 bool g_nativeBoxes = false;
 bool g_speakBoxes = false;
+bool g_boxesOnTop = false;
 
 struct BoxKind
 {
@@ -36,6 +37,8 @@ const BoxKind kPlainInformation{QMessageBox::Information, QMessageBox::NoIcon, Q
 const BoxKind kYesNo{QMessageBox::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, true};
 const BoxKind kYesNoCancel{QMessageBox::Question, QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, false};
+const BoxKind kPlainYesNoCancel{QMessageBox::Question, QMessageBox::Question,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, true, true};
 
 QWidget* ownerOf(QWidget* parent)
 {
@@ -45,6 +48,8 @@ QWidget* ownerOf(QWidget* parent)
 // Runs a box modally and deletes it; the owner may be deleted meanwhile.
 int runModal(QPointer<QMessageBox> box)
 {
+    if (g_boxesOnTop)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
     const int result = box->exec();
     delete box;
     return result;
@@ -158,6 +163,13 @@ bool setSpeakMessageBoxes(bool on)
     return g_speakBoxes = on;
 }
 
+bool setMessageBoxesOnTop(bool on)
+{
+    const bool before = g_boxesOnTop;
+    g_boxesOnTop = on;
+    return before;
+}
+
 void lastSystemErrorText(QString& out)
 {
     out = qt_error_string(-1);
@@ -226,6 +238,11 @@ int askYesNo(const QString& text, const QString* informativeText, QWidget* paren
 int askYesNoCancel(const QString& text, const QString* informativeText, QWidget* parent)
 {
     return messageYesNoCancel(text, informativeText, parent);
+}
+
+int askPlainYesNoCancel(const QString& text, QWidget* parent)
+{
+    return showBox(kPlainYesNoCancel, text, nullptr, parent);
 }
 
 void showErrorWithReason(const QString& text, const QString* informativeText, QWidget* parent)

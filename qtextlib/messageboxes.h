@@ -22,6 +22,9 @@ bool useNativeMessageBoxes();
 bool setUseNativeMessageBoxes(bool on);
 // Boxes announce their text to screen readers (see MessageBoxEx).
 bool setSpeakMessageBoxes(bool on);
+// Boxes shown from now on stay above every window, also another program's
+// that stays on top itself. Returns the setting before.
+bool setMessageBoxesOnTop(bool on);
 // The system's text for the calling thread's last error.
 void lastSystemErrorText(QString& out);
 
@@ -44,6 +47,8 @@ void showPlainError(const QString& text, QWidget* parent = nullptr);
 void showPlainInformation(const QString& text, QWidget* parent = nullptr);
 int askYesNo(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
 int askYesNoCancel(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);
+// The same question about a text from outside: shown as it came.
+int askPlainYesNoCancel(const QString& text, QWidget* parent = nullptr);
 
 // The text, an empty line and "Reason: " with the last system error.
 void showErrorWithReason(const QString& text, const QString* informativeText = nullptr, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "qtextlib/logcategories.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace QT_EXT {
@@ -25,6 +26,8 @@ QImage PictureReader::imageFromData(const QByteArray& data, QByteArray* format)
 // they hold.
 QImage PictureReader::imageFromFile(const QString& path)
 {
+    if (!isPictureFile(path))
+        return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return read(reader);
@@ -38,6 +41,18 @@ QPixmap PictureReader::pixmapFromData(const QByteArray& data)
 QPixmap PictureReader::pixmapFromFile(const QString& path)
 {
     return QPixmap::fromImage(imageFromFile(path));
+}
+
+// A link counts as what it leads to.
+bool PictureReader::isPictureFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (info.isFile() && info.size() <= kMaxFileBytes)
+        return true;
+    qCWarning(lcUi) << "PictureReader refused" << path << "- no regular file of at most" << kMaxFileBytes << "bytes";
+    return false;
 }
 
 bool PictureReader::sizeFits(QImageReader& reader)

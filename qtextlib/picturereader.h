@@ -14,7 +14,10 @@ namespace QT_EXT {
 // picture whose width or height passes kMaxSide is refused before a pixel
 // is decoded (a file of a few kilobytes can declare gigabytes), with a
 // warning in the log. A picture whose size cannot be read is refused too.
-// Refused or broken pictures give a null picture.
+// A path is read only when it names a regular file of at most kMaxFileBytes:
+// paths come from users, imported bookmarks and station lists, and a FIFO
+// or a device would block the reading thread for good. Refused or broken
+// pictures give a null picture.
 //
 // Images come in the format a pixmap takes as it is, so turning one into a
 // pixmap on the GUI thread copies nothing.
@@ -25,6 +28,8 @@ class PictureReader
 {
 public:
     static constexpr int kMaxSide = 4096;
+    // As large as the largest picture at four bytes a pixel, uncompressed.
+    static constexpr qint64 kMaxFileBytes = qint64(kMaxSide) * kMaxSide * 4;
 
     // With format, the picture's format name ("png", "jpeg" ...).
     static QImage imageFromData(const QByteArray& data, QByteArray* format = nullptr);
@@ -33,6 +38,7 @@ public:
     static QPixmap pixmapFromFile(const QString& path);
 
 private:
+    static bool isPictureFile(const QString& path);
     static bool sizeFits(QImageReader& reader);
     static QImage read(QImageReader& reader);
 };

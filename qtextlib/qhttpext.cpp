@@ -6,6 +6,7 @@
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/networkaccessmanager.h"
 #include "qtextlib/picturereader.h"
+#include "qtextlib/replybody.h"
 #include "qtextlib/settings.h"
 #include "qtextlib/urlhelpers.h"
 
@@ -111,6 +112,26 @@ constexpr qint64 kDownloadBufferBytes = 512 * 1024;
 
 const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";
 
+// A write cut short without an error (the disk filled up within it) is
+// tried on, so that the failure that follows names its reason.
+bool writeWhole(QFile& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+QString writeFailure(const QFile& file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return QHttpExt::tr("The disk is full");
+    return file.errorString();
+}
+
 // The timer may be the one whose time-out is ending the request.
 void dropDeadline(QTimer*& timer)
 {
@@ -197,7 +218,8 @@ void QHttpExt::httpInfo::clear()
     data.clear();
     redirectUrl.clear();
     startHost.clear();
-    fileError.clear();
+    failure.clear();
+    body.reset();
     redirects = 0;
     storedCredentialsTried = credentialsGiven = false;
     resumeFrom = keepSize = bodyBytes = 0;
@@ -512,17 +534,17 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
     if (code == QNetworkReply::NoError && handleRedirect(record, &code))
         return;
     qCDebug(lcNetwork) << "QHttpExt::slot_replyFinished " << record->id;
+    if (code == QNetworkReply::NoError)
+        record->file ? writeToFile(record, reply) : readBody(record, reply);
     if (record->file) {
-        if (code == QNetworkReply::NoError)
-            writeToFile(record, reply);
-        if (!record->file->flush() && record->fileError.isEmpty())
-            record->fileError = record->file->errorString();
+        if (!record->file->flush() && record->failure.isEmpty())
+            record->failure = record->file->errorString();
         record->file->close();
     }
-    const bool failed = code != QNetworkReply::NoError || !record->fileError.isEmpty();
+    const bool failed = code != QNetworkReply::NoError || !record->failure.isEmpty();
     QPointer<QHttpExt> alive(this);
     if (failed) {
-        m_lastError = record->fileError.isEmpty() ? networkErrorText(code) : record->fileError;
+        m_lastError = record->failure.isEmpty() ? networkErrorText(code) : record->failure;
         if (record->file)
             discardDownload(record);
         if (record->showErrors)
@@ -530,7 +552,7 @@ void QHttpExt::slot_replyFinished(QNetworkReply* reply)
         if (!alive)
             return;
     } else if (!record->file) {
-        record->data = reply->readAll();
+        record->data = record->body->takeBytes();
         if (!record->binary)
             record->text = QString::fromUtf8(record->data);
     }
@@ -550,9 +572,13 @@ void QHttpExt::slot_ReadyRead()
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     httpInfo* record = findInfoByReply(reply);
-    // The body of a redirection answer does not belong in the file.
-    if (!record || !record->file || isRedirectStatus(statusOf(reply)))
+    // The body of a redirection answer belongs to neither.
+    if (!record || isRedirectStatus(statusOf(reply)))
         return;
+    if (!record->file) {
+        readBody(record, reply);
+        return;
+    }
     qCDebug(lcNetwork) << "QHttpExt::slot_ReadyRead writing to file...";
     writeToFile(record, reply);
 }
@@ -640,6 +666,10 @@ int QHttpExt::startRequest(QNetworkRequest& request, QFile* file, bool showError
 {
     emit sig_Initializing(request);
     m_rangeHeader.clear();
+    if (file)
+        request.setRawHeader("Accept-Encoding", "identity");
+    else
+        ReplyBody::prepare(request);
     applyCaCertificates(request);
     NetworkAccessManager::markClientRequest(request);
     QNetworkAccessManager* manager = networkManager();
@@ -684,14 +714,17 @@ bool QHttpExt::handleRedirect(httpInfo* record, QNetworkReply::NetworkError* ref
     if (location.isEmpty())
         return false;
     const QUrl target = reply->url().resolved(location);
-    if (target.toString() == record->url)
-        return false;
-    *refusal = redirectRefusal(reply->url(), target, record->redirects);
+    // A redirection to itself would come back for ever: its empty body is
+    // no answer.
+    *refusal = target.toString() == record->url ? QNetworkReply::TooManyRedirectsError
+                                                : redirectRefusal(reply->url(), target, record->redirects);
     if (*refusal != QNetworkReply::NoError)
         return false;
     ++record->redirects;
     record->redirectUrl = target.toString();
     record->bodyBytes = 0;
+    if (record->body)
+        record->body->clear();
     if (record->file && record->resumeFrom > 0)
         m_rangeHeader = QStringLiteral("bytes=%1-").arg(record->resumeFrom);
     reply->deleteLater();
@@ -772,11 +805,12 @@ QFile* QHttpExt::openDownloadFile(const QString& fileName, bool showErrors, bool
         file->remove();
     }
     bool opened = false;
+    // Unbuffered: each write reaches the file whole or says why it did not.
     if (resumeFrom != 0) {
-        opened = file->open(QIODevice::Append);
+        opened = file->open(QIODevice::Append | QIODevice::Unbuffered);
         m_rangeHeader = QStringLiteral("bytes=%1-").arg(resumeFrom);
     } else {
-        opened = file->open(QIODevice::WriteOnly);
+        opened = file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     if (opened)
         return file;
@@ -806,6 +840,8 @@ QHttpExt::httpInfo* QHttpExt::createInfo(QFile* file, bool showErrors, const QUr
     record->reply = reply;
     record->url = url.toString();
     record->startHost = url.host();
+    if (!file)
+        record->body = std::make_unique<ReplyBody>(m_binaryMode ? ReplyBody::kMostBinaryBytes : ReplyBody::kMostTextBytes);
     if (file) {
         record->keepSize = file->size();
         record->resumeFrom = rangeStart(reply->request().rawHeader("Range"));
@@ -854,12 +890,21 @@ void QHttpExt::writeToFile(httpInfo* record, QNetworkReply* reply)
     record->bodyBytes += bytes.size();
     if (record->resumeFrom > 0 && statusOf(reply) == 200)
         bytes.remove(0, static_cast<int>(qBound<qint64>(0, record->resumeFrom - offset, bytes.size())));
-    if (!record->fileError.isEmpty() || bytes.isEmpty())
+    if (!record->failure.isEmpty() || bytes.isEmpty())
         return;
-    if (record->file->write(bytes) != bytes.size()) {
-        record->fileError = record->file->errorString();
+    if (!writeWhole(*record->file, bytes)) {
+        record->failure = writeFailure(*record->file);
         NetworkAccessManager::abortReply(reply);
     }
+}
+
+void QHttpExt::readBody(httpInfo* record, QNetworkReply* reply)
+{
+    if (!record->failure.isEmpty() || record->body->read(reply))
+        return;
+    record->failure = record->body->errorText();
+    qCDebug(lcNetwork) << "QHttpExt::readBody stopped" << record->id << record->failure;
+    NetworkAccessManager::abortReply(reply);
 }
 
 // Removes what this download wrote and nothing else.

@@ -13,12 +13,16 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QFile;
 class QTimer;
 class QNetworkRequest;
 class QPixmap;
 
 namespace QT_EXT {
+
+class ReplyBody;
 
 // The HTTP client of the three programs: GET, form POST, query GET and file
 // downloads (with resume) through the program's shared network manager
@@ -36,6 +40,11 @@ namespace QT_EXT {
 // shared manager serves the clients on the GUI thread, a client on another
 // thread has a manager of its own. The static values belong to the GUI
 // thread.
+//
+// A body read into memory stops the request past its limit, counted on the
+// inflated bytes (see ReplyBody): text past ReplyBody::kMostTextBytes,
+// binary bodies past kMostBinaryBytes. A download asks for the body as it
+// is ("identity") and writes what comes.
 class QHttpExt : public QObject
 {
     Q_OBJECT
@@ -76,7 +85,8 @@ public:
         qint64 resumeFrom = 0;          // bytes asked to be skipped ("Range")
         qint64 keepSize = 0;            // bytes the file held before this download
         qint64 bodyBytes = 0;           // body bytes of the current reply seen so far
-        QString fileError;              // a failed write to `file`
+        QString failure;                // a failed write to `file`, or a body past its limit
+        std::unique_ptr<ReplyBody> body; // requests into memory: the body as it arrives
         QTimer* deadline = nullptr;     // owned; the request's deadline
         bool deadlinePassed = false;
     };
@@ -164,7 +174,7 @@ protected:
     int buildRequest(const QString& url, QFile* file, bool showErrors, httpInfo* record);
     int startRequest(QNetworkRequest& request, QFile* file, bool showErrors, httpInfo* record);
     // True when the redirection was followed; a refused one leaves its
-    // reason in `refusal`.
+    // reason in `refusal` (a redirection to the same address is a loop).
     bool handleRedirect(httpInfo* record, QNetworkReply::NetworkError* refusal);
     httpInfo* findInfoByReply(QNetworkReply* reply) const;
     httpInfo* findInfoById(int id) const;
@@ -177,6 +187,7 @@ private:
     httpInfo* createInfo(QFile* file, bool showErrors, const QUrl& url, QNetworkReply* reply);
     void connectReply(QNetworkReply* reply);
     void writeToFile(httpInfo* record, QNetworkReply* reply);
+    void readBody(httpInfo* record, QNetworkReply* reply);
     void discardDownload(httpInfo* record);
     void startDeadline(httpInfo* record);
     bool storedCredentialsFor(httpInfo* record, QNetworkReply* reply) const;

@@ -138,7 +138,8 @@ QToolBar* QtFullToolBarManager::createToolBar(const QString& title)
 {
     if (!m_mainWindow)
         return nullptr;
-    auto* toolBar = new ToolBarBase(title, m_mainWindow);
+    ToolBarBase* toolBar = m_toolBarFactory ? m_toolBarFactory(m_mainWindow) : new ToolBarBase(m_mainWindow);
+    toolBar->setWindowTitle(title);
     toolBar->setObjectName(freeCustomName());
     m_mainWindow->addToolBar(Qt::TopToolBarArea, toolBar);
     m_customToolBars.append(toolBar);

@@ -9,12 +9,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QDataStream;
 class QMainWindow;
 class QToolBar;
 
 namespace QT_EXT {
+
+class ToolBarBase;
 
 // The model behind the customisable tool bars: the registered actions by
 // category, the default tool bars the program built and the custom ones
@@ -48,7 +52,12 @@ public:
     QMap<QToolBar*, QList<QAction*>> defaultToolBars() const { return m_defaultToolBars; }
     bool isDefaultToolBar(QToolBar* toolBar) const;
 
-    // A tool bar base titled `title` in the main window's top area, named
+    // Makes the custom tool bars: the program's own kind, so that a bar the
+    // user makes offers what the program's bars offer. Without one they are
+    // plain tool bar bases.
+    using ToolBarFactory = std::function<ToolBarBase*(QMainWindow* window)>;
+    void setToolBarFactory(ToolBarFactory factory) { m_toolBarFactory = std::move(factory); }
+    // A tool bar titled `title` in the main window's top area, named
     // "_Custom_Toolbar_<n>" with the smallest free n; none without a window.
     QToolBar* createToolBar(const QString& title);
     // Custom tool bars only.
@@ -107,6 +116,7 @@ private:
     QMap<QToolBar*, QList<QAction*>> m_defaultToolBars;
     QList<QToolBar*> m_customToolBars;
     QMainWindow* m_mainWindow = nullptr;
+    ToolBarFactory m_toolBarFactory;
 };
 
 } // namespace QT_EXT

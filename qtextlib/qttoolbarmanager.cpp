@@ -20,6 +20,11 @@ QMainWindow* QtToolBarManager::mainWindow() const
     return m_manager->mainWindow();
 }
 
+void QtToolBarManager::setToolBarFactory(std::function<ToolBarBase*(QMainWindow* window)> factory)
+{
+    m_manager->setToolBarFactory(std::move(factory));
+}
+
 void QtToolBarManager::addAction(QAction* action, const QString& category)
 {
     m_manager->addAction(action, category);

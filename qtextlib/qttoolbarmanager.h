@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMainWindow;
 class QToolBar;
@@ -12,6 +14,7 @@ class QToolBar;
 namespace QT_EXT {
 
 class QtFullToolBarManager;
+class ToolBarBase;
 
 // What the program sees of the customisable tool bars: the main window
 // registers itself, its tool bars and their actions here, and the settings
@@ -28,6 +31,8 @@ public:
 
     void setMainWindow(QMainWindow* mainWindow);
     QMainWindow* mainWindow() const;
+    // What makes the tool bars the user adds (QtFullToolBarManager).
+    void setToolBarFactory(std::function<ToolBarBase*(QMainWindow* window)> factory);
     void addAction(QAction* action, const QString& category);
     void removeAction(QAction* action);
     void addToolBar(QToolBar* toolBar, const QString& category);

@@ -89,6 +89,16 @@ QList<RecordJournal::Entry> RecordJournal::load()
     return read;
 }
 
+QList<RecordJournal::Entry> RecordJournal::entries()
+{
+    QMutexLocker lock(&m_mutex);
+    QFile file(m_path);
+    QList<Entry> read;
+    if (!file.open(QIODevice::ReadOnly) || !parse(file.readAll(), &read))
+        return {};
+    return read;
+}
+
 void RecordJournal::setAside()
 {
     const QString damaged = m_path + QStringLiteral("_damaged");

@@ -31,6 +31,9 @@ public:
     // The jobs a former run left, oldest first. A file that cannot be read
     // as such lines is set aside under its name plus "_damaged".
     QList<Entry> load();
+    // The jobs the file holds now, read and left as it is: for a program
+    // that reads what another writes. Empty for a file that does not read.
+    QList<Entry> entries();
     // Keeps a job; returns its number for remove().
     quint64 add(const QStringList& record);
     void remove(quint64 id);

@@ -4,11 +4,11 @@
 
 namespace QT_EXT {
 
-// A thread of its own for saving files: the jobs run one after the other
-// in the order they were started, so an older save never lands over a
-// newer one, and its end waits for the last of them, so nothing handed
-// over is lost when the program ends. A job must own what it writes
-// (copies taken on the caller's thread).
+// A thread of its own for saving (and reading) files: the jobs run one
+// after the other in the order they were started, so an older save never
+// lands over a newer one, and its end waits for the last of them, so
+// nothing handed over is lost when the program ends. A job must own what it
+// writes (copies taken on the caller's thread).
 class SerialWriter : public QThreadPool
 {
 public:

@@ -3,6 +3,7 @@
 #include "qtextlib/qttextparse.h"
 
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -100,6 +101,31 @@ QString withPeriod(const QString& text)
 QString withEllipsis(const QString& text)
 {
     return QStringLiteral("%1...").arg(text);
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>") : text;
+}
+
+bool splitArtistTitle(const QString& text, QString& artist, QString& title)
+{
+    static const QString separator = QStringLiteral(" - ");
+    const int at = text.indexOf(separator);
+    if (at < 0)
+        return false;
+    artist = text.left(at);
+    title = text.mid(at + separator.size());
+    return true;
+}
+
+bool splitArtistTitleTrimmed(const QString& text, QString& artist, QString& title)
+{
+    if (!splitArtistTitle(text, artist, title))
+        return false;
+    artist = artist.trimmed();
+    title = title.trimmed();
+    return true;
 }
 
 void replaceInOrder(QString& text, std::initializer_list<Replacement> replacements)

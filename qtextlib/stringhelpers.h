@@ -29,6 +29,16 @@ QString percentEncode(const QString& text);
 QString escapeSqlQuotes(const QString& text);
 QString withPeriod(const QString& text);
 QString withEllipsis(const QString& text);
+// A tool tip takes a text that looks like markup as markup (pictures and
+// all): such a text is escaped, so that it shows as it came.
+QString plainToolTip(const QString& text);
+// Splits "artist - title" at its first " - ": a hyphen inside a name
+// ("Jay-Z") stays in it, and later separators ("Live - 1999") stay in the
+// title. Nothing is trimmed. False, both left as they were, when the text
+// holds no separator.
+bool splitArtistTitle(const QString& text, QString& artist, QString& title);
+// The same, both parts trimmed.
+bool splitArtistTitleTrimmed(const QString& text, QString& artist, QString& title);
 
 // Applies each replacement to the whole text, one after the other, so that
 // the order decides what later replacements see.

@@ -133,15 +133,15 @@ QAction* popupMenuAtCursor(const QList<QAction*>& actions, QObject* unused, int 
     return chosen;
 }
 
-void openUrl(const QString& url)
+bool openUrl(const QString& url)
 {
     const QUrl address(url);
     const QString scheme = address.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
         qCWarning(Win::lcPlatform) << "QT_EXT::openUrl refused" << addressForLog(address);
-        return;
+        return false;
     }
-    QDesktopServices::openUrl(address);
+    return QDesktopServices::openUrl(address);
 }
 
 bool openLocalFile(const QString& path)

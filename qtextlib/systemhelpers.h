@@ -34,8 +34,9 @@ void bringToFront(QWidget* window);
 QAction* popupMenuAtCursor(const QList<QAction*>& actions, QObject* unused, int x, int y);
 
 // Opens http, https and mailto addresses with the desktop's handler; any
-// other address is refused (local files go through openLocalFile).
-void openUrl(const QString& url);
+// other address is refused (local files go through openLocalFile). False
+// when refused or when the desktop has no program for it.
+bool openUrl(const QString& url);
 // Opens a file with its program, or a folder in the file manager; false
 // when no program took it.
 bool openLocalFile(const QString& path);

@@ -69,12 +69,12 @@ void formatBytes(quint64 bytes, QString& out)
 
 // The digit after the point is a cut tenth of the kilobytes past the last
 // megabyte; bytes below a kilobyte play no part in it.
-QString sizeText(quint32 bytes)
+QString sizeText(quint64 bytes)
 {
     if (bytes == 0)
         return QString();
-    const quint32 kilobytes = bytes >> 10;
-    const quint32 megabytes = kilobytes / 1024;
+    const quint64 kilobytes = bytes >> 10;
+    const quint64 megabytes = kilobytes / 1024;
     if (megabytes >= 1)
         return QStringLiteral("%1.%2 Mb").arg(megabytes).arg(int((kilobytes % 1024) / 102.4));
     if (kilobytes >= 1)

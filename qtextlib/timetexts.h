@@ -17,7 +17,8 @@ QString clockText(int seconds);
 // The number with unit kb, mb, gb or tb; bare below 1024.
 void formatBytes(quint64 bytes, QString& out);
 // Kilobytes, or megabytes with one digit; bare below 1024, empty for 0.
-QString sizeText(quint32 bytes);
+// Counts past 4 GB too (a long recording, a video download).
+QString sizeText(quint64 bytes);
 // Hours and minutes in words.
 QString durationText(int seconds);
 // Time from a moment to now in words; empty for the first second of 1970.

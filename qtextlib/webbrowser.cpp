@@ -79,12 +79,18 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(this, &QWebView::loadStarted, this, &WebBrowser::slot_LoadStarted);
 }
 
-// QWebView deletes the page after this part of the view is gone, and a
-// page still loading then reports the end of its load.
+// QWebView deletes its page after this part of the view is gone, and a
+// page still loading then reports the end of its load: through the view's
+// signals it would reach receivers half destroyed (a derived view, the
+// pane being deleted around the view). The view's own pages say nothing
+// more; one of another owner stops talking to this view.
 WebBrowser::~WebBrowser()
 {
-    disconnect(this, &QWebView::loadFinished, this, &WebBrowser::slot_LoadFinished);
-    disconnect(this, &QWebView::loadStarted, this, &WebBrowser::slot_LoadStarted);
+    const QList<QWebPage*> pages = findChildren<QWebPage*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWebPage* page : pages) {
+        page->disconnect();
+        page->mainFrame()->disconnect(this);
+    }
     if (m_initialised)
         page()->disconnect(this);
 }

@@ -19,6 +19,13 @@ public:
     explicit WebPage(QObject* parent = nullptr);
 
     void setUserAgent(const QString& agent) { m_userAgent = agent; }
+    // A page that cannot be reached shows a page of the program's in its
+    // place: the service by this name (else the address's host) could not
+    // be reached, the network's reason, and what the user can do. The
+    // engine's own page names an error number only, wider than a pane.
+    void setServiceName(const QString& name) { m_service = name; }
+    bool supportsExtension(Extension extension) const override;
+    bool extension(Extension extension, const ExtensionOption* option, ExtensionReturn* output) override;
 
 signals:
     // A receiver sets `accept` to false to refuse the navigation.
@@ -35,7 +42,10 @@ protected:
     virtual bool isOfferedToOwner(const QNetworkRequest& request, NavigationType type) const;
 
 private:
+    QString unreachablePage(const QUrl& url, const QString& reason) const;
+
     QString m_userAgent;
+    QString m_service;
 };
 
 } // namespace QT_EXT

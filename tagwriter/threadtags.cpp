@@ -29,6 +29,7 @@ ThreadTags::SongTags::~SongTags()
 
 ThreadTags::ThreadTags(const QString& journalPath)
     : m_journal(journalPath)
+    , m_recordings(QFileInfo(journalPath).path())
 {
     m_writers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kMostWriters));
 }
@@ -148,6 +149,10 @@ void ThreadTags::run()
 // busy until the write is done.
 ThreadTags::Step ThreadTags::check(SongTags& song, TagTarget& target)
 {
+    if (!m_recordings.allows(song.GetFile())) {
+        qCInfo(lcTagJobs).noquote() << "ThreadTags: refused" << song.GetFile() << "- not among the recordings";
+        return Step::Drop;
+    }
     switch (target.take(&song.seen)) {
     case TagTarget::Busy:
         if (song.accepted.elapsed() < kBusyLimitMs)

@@ -3,6 +3,7 @@
 #include "bassqt/song.h"
 #include "tagwriter/cmediatags.h"
 #include "tagwriter/jobjournal.h"
+#include "qtextlib/tagtargetlist.h"
 #include "tagwriter/tagtarget.h"
 
 #include <QElapsedTimer>
@@ -21,9 +22,11 @@
 // lock and writes without it, so addSong never waits for a batch. It looks
 // at the batch's files in order and has the free ones written by a few
 // writer threads at once, one file each. The queue lock guards m_queue;
-// the journal locks itself; the worker mutex and m_writers belong to the
-// worker; m_tags keeps no state, so the writers share it. A busy file goes
-// back to the queue for later wakes, up to kBusyLimitMs after its job came.
+// the journal locks itself; the worker mutex, m_writers and m_recordings
+// belong to the worker; m_tags keeps no state, so the writers share it. A
+// busy file goes back to the queue for later wakes, up to kBusyLimitMs
+// after its job came. Only the recordings Velmora lists beside the journal
+// are written (see QT_EXT::TagTargetList).
 class ThreadTags : public QThread
 {
     Q_OBJECT
@@ -82,4 +85,5 @@ private:
     QThreadPool m_writers;
     Queue m_queue;
     JobJournal m_journal;
+    QT_EXT::TagTargetList m_recordings;
 };

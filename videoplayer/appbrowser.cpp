@@ -26,15 +26,12 @@ AppBrowser::AppBrowser(QWidget* parent)
     // manager, downloads) is not for these pages.
     setPage(m_page);
     settings()->setAttribute(QWebSettings::PluginsEnabled, true);
+    // Drops are the window's: a link dropped here would load its site in
+    // place of the page.
+    setAcceptDrops(false);
 }
 
-// A page still loading ends its load as it goes, and that end would reach
-// this view and the window half destroyed.
-AppBrowser::~AppBrowser()
-{
-    m_page->disconnect();
-    disconnect();
-}
+AppBrowser::~AppBrowser() = default;
 
 void AppBrowser::runJavaScript(const QString& script)
 {

@@ -95,12 +95,6 @@ void MainWindow::showWindow()
     activateWindow();
 }
 
-void MainWindow::showUnlessHidden()
-{
-    if (!m_hiddenInTray)
-        showWindow();
-}
-
 // A second start brings this one forward, also out of the tray.
 void MainWindow::slot_oneInstance(const QString&)
 {

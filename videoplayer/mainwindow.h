@@ -157,6 +157,8 @@ private:
     void createPages();
     void createFeedsMenu();
     void showHistory(const QString& list);
+    // The related page asks for the current video's list, under its title.
+    void showRelatedVideos();
     QString playListJson(int count) const;
     void takeSearchCommand(const QVariantMap& command);
     VideoListBrowser* addListPage();
@@ -174,7 +176,6 @@ private:
     void playVideoId(const QString& id);
     void takePlayCommand(const QString& text);
     void showWindow();
-    void showUnlessHidden();
     QString bookmarkText() const;
     bool isControlHeld() const;
 

@@ -69,8 +69,9 @@ void MainWindow::on_btCopy_clicked()
     QT_EXT::showInformation(url + QLatin1Char('\n') + tr("URL copied to clipboard"));
 }
 
+// The title is the site's: shown as it came, never as markup.
 void MainWindow::on_btCopyTitle_clicked()
 {
     QApplication::clipboard()->setText(m_title);
-    QT_EXT::showInformation(m_title + QLatin1Char('\n') + tr("Title copied to clipboard"));
+    QT_EXT::showPlainInformation(m_title + QLatin1Char('\n') + tr("Title copied to clipboard"));
 }

@@ -27,9 +27,22 @@ const QString kSearchCommand = QStringLiteral("Search");
 const QString kRecordingFolderKey = QStringLiteral("RecordingFolder");
 const QString kVideoIdKey = QStringLiteral("VideoID");
 
+// The kernel's and the devices' folders hold no files of the user's; a
+// link into them counts as where it leads.
+bool isSystemFolder(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    for (const char* system : {"/proc", "/sys", "/dev"}) {
+        const QLatin1String root(system);
+        if (real == root || real.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
 bool isExistingFolder(const QString& path)
 {
-    return QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
+    return QDir::isAbsolutePath(path) && QFileInfo(path).isDir() && !isSystemFolder(path);
 }
 
 } // namespace
@@ -50,7 +63,7 @@ void MainWindow::slot_commandReceived(uint command, const QString& text)
     case Received::PlayVideo:
         if (!takeVideoId(text))
             break;
-        showUnlessHidden();
+        slot_showMainWindow();
         playVideoId(m_requestedId);
         break;
     case Received::VideoFolder:
@@ -110,7 +123,7 @@ void MainWindow::takePlayCommand(const QString& text)
         else if (it.key() == kVideoIdKey && !takeVideoId(value))
             return;
     }
-    showUnlessHidden();
+    slot_showMainWindow();
     if (!m_requestedId.isEmpty())
         playVideoId(m_requestedId);
 }
@@ -153,7 +166,7 @@ void MainWindow::slot_Bookmark()
         return;
     if (isControlHeld()) {
         sendCommand(Sent::AskBookmark, text);
-        QT_EXT::showInformation(text);
+        QT_EXT::showPlainInformation(text);
         return;
     }
     sendCommand(Sent::Bookmark, text);

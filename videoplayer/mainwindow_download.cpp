@@ -56,8 +56,12 @@ void MainWindow::slot_videoHtmlInfoReady()
     ui->actionDownload->setEnabled(m_htmlInfo->hasDownloadableFormats());
 }
 
+// A disabled action still runs when triggered in code (Ctrl and Copy):
+// nothing is downloaded before the formats are known.
 void MainWindow::on_actionDownload_triggered()
 {
+    if (!ui->actionDownload->isEnabled())
+        return;
     if (m_videoId.isEmpty()) {
         QT_EXT::showInformation(tr("No valid URL found"));
         return;
@@ -106,8 +110,11 @@ void MainWindow::slot_downloadStarted()
     ui->btStop->show();
 }
 
+// Progress and error texts carry the server's words: plain text. Only the
+// folder link of a finished download is markup.
 void MainWindow::slot_downloadProgress(const QString& text)
 {
+    ui->lblStatus->setTextFormat(Qt::PlainText);
     ui->lblStatus->setText(text);
 }
 
@@ -117,6 +124,7 @@ void MainWindow::slot_downloadFinished(bool error)
     ui->btStop->hide();
     if (error)
         return;
+    ui->lblStatus->setTextFormat(Qt::RichText);
     ui->lblStatus->setText(QStringLiteral("<a href=\"local://%1\">%2</a>").arg(kOpenFolderLink, tr("Finished")));
     ui->lblStatus->setToolTip(tr("Click to open folder"));
 }

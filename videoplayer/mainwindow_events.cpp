@@ -2,7 +2,7 @@
 
 #include "videoplayer/mainwindow.h"
 
-#include "qtextlib/messageboxes.h"
+#include "ui_mainwindow.h"
 #include "videoplayer/videoplayerbrowser.h"
 
 #include <QDragEnterEvent>
@@ -32,17 +32,21 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
-// Only a video id goes to the player: an address without one is refused
-// as the player would refuse it.
+// Only a video id goes to the player, on the player page: an address
+// without one is refused as the player would refuse it, in the status row.
 void MainWindow::dropEvent(QDropEvent* event)
 {
     if (!event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();
-    const QString id = videoIdFromUrl(event->mimeData()->urls().constFirst().toString());
+    const QString url = event->mimeData()->urls().constFirst().toString();
+    const QString id = videoIdFromUrl(url);
     if (!isValidVideoId(id)) {
-        QT_EXT::showInformation(tr("Not video found"));
+        ui->lblStatus->setText(tr("Not a video link: %1").arg(url.toHtmlEscaped()));
+        ui->lblStatus->setToolTip(QString());
         return;
     }
+    ui->lblStatus->clear();
+    ui->stackedWidget->setCurrentWidget(m_player);
     m_player->loadPlayer(id);
 }

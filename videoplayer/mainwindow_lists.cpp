@@ -6,6 +6,7 @@
 
 #include "qtextlib/json.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
 #include "ui_mainwindow.h"
 #include "videoplayer/mainslots.h"
 #include "videoplayer/videolistbrowser.h"
@@ -59,7 +60,7 @@ void MainWindow::showSearchPage()
 void MainWindow::setSearchBoxText(const QString& text)
 {
     ui->teSearch->setText(text);
-    ui->teSearch->setToolTip(text);
+    ui->teSearch->setToolTip(QT_EXT::plainToolTip(text));
     ui->teSearch->setCursorPosition(0);
 }
 
@@ -84,10 +85,15 @@ void MainWindow::on_btSearch_clicked()
     if (m_videoId.isEmpty())
         QT_EXT::showInformation(tr("No video found"));
     else
-        m_related->showRelated(m_videoId);
-    ui->lblHeading->setText(m_title);
-    ui->lblHeading->setToolTip(m_title);
+        showRelatedVideos();
     m_related->setFocus();
+}
+
+void MainWindow::showRelatedVideos()
+{
+    m_related->showRelated(m_videoId);
+    ui->lblHeading->setText(m_title);
+    ui->lblHeading->setToolTip(QT_EXT::plainToolTip(m_title));
 }
 
 void MainWindow::on_teSearch_returnPressed()
@@ -101,9 +107,13 @@ void MainWindow::on_teSearch_returnPressed()
     ui->teSearch->setFocus();
 }
 
+// The related videos of the video playing come at once: a page that waits
+// for the search button looks as if it never loads.
 void MainWindow::on_actionRelated_triggered()
 {
     ui->stackedWidget->setCurrentWidget(m_related);
+    if (!m_videoId.isEmpty())
+        showRelatedVideos();
 }
 
 // Control shows the window's own list; otherwise Velmora is asked for the

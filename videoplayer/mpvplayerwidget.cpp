@@ -133,10 +133,22 @@ void MpvPlayerWidget::load(const QString& videoId)
     m_videoId = videoId;
     m_information.clear();
     m_streamUrl.clear();
+    m_watchBody.clear();
     const QString url = watchUrl(videoId);
     emit urlChanged(url);
-    m_watchReply = m_network.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request {QUrl(url)};
+    QT_EXT::ReplyBody::prepare(request);
+    m_watchReply = m_network.get(request);
+    connect(m_watchReply, &QNetworkReply::readyRead, this, &MpvPlayerWidget::onWatchPageReadyRead);
     connect(m_watchReply, &QNetworkReply::finished, this, &MpvPlayerWidget::onWatchPageFinished);
+}
+
+// The page is read as it comes: one past the limit of a page is stopped.
+void MpvPlayerWidget::onWatchPageReadyRead()
+{
+    QNetworkReply* reply = m_watchReply;
+    if (reply && sender() == reply && !m_watchBody.read(reply))
+        reply->abort();
 }
 
 void MpvPlayerWidget::onWatchPageFinished()
@@ -145,6 +157,11 @@ void MpvPlayerWidget::onWatchPageFinished()
     if (!reply || sender() != reply)
         return;
     reply->deleteLater();
+    if (m_watchBody.failed()) {
+        qCWarning(lcCorvane).noquote() << "The watch page of" << m_videoId << "was not read:" << m_watchBody.errorText();
+        emit errorOccurred(NotFound);
+        return;
+    }
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -152,7 +169,8 @@ void MpvPlayerWidget::onWatchPageFinished()
         emit errorOccurred(NotAllowed);
         return;
     }
-    const VideoWatchPage page(reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString());
+    const bool read = reply->error() == QNetworkReply::NoError && m_watchBody.read(reply);
+    const VideoWatchPage page(read ? QString::fromUtf8(m_watchBody.takeBytes()) : QString());
     if (page.streamUrl().isEmpty()) {
         emit errorOccurred(NotFound);
         return;

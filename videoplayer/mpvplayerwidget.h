@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtextlib/replybody.h"
+
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -63,6 +65,7 @@ protected:
 
 private slots:
     void onMpvEvents();
+    void onWatchPageReadyRead();
     void onWatchPageFinished();
     void showFrame(const QImage& frame);
 
@@ -80,6 +83,7 @@ private:
     QString m_videoSiteUrl;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_watchReply;
+    QT_EXT::ReplyBody m_watchBody {QT_EXT::ReplyBody::kMostTextBytes};
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_renderContext = nullptr;
     QThread m_renderThread;

@@ -131,7 +131,7 @@ void VideoDownloadPanel::start(const QString& path)
 void VideoDownloadPanel::addRow(const QString& path)
 {
     m_row = new QListWidgetItem(QFileInfo(path).fileName(), ui->lwFiles);
-    m_row->setToolTip(path);
+    m_row->setToolTip(QT_EXT::plainToolTip(path));
     m_records.insert(m_row, QSharedPointer<VideoDownloadItem>::create(m_item));
 }
 
@@ -180,11 +180,11 @@ void VideoDownloadPanel::slot_readProgress(qint64 received, qint64 total)
 {
     if (received <= 0 || (total >= 0 && total <= kMinProgressTotal))
         return;
-    QString text = QT_EXT::sizeText(quint32(qMin<qint64>(received, UINT_MAX)));
+    QString text = QT_EXT::sizeText(quint64(received));
     if (text.isEmpty())
         text = QStringLiteral("0");
     if (total > 0)
-        text += QLatin1Char('/') + QT_EXT::sizeText(quint32(qMin<qint64>(total, UINT_MAX)));
+        text += QLatin1Char('/') + QT_EXT::sizeText(quint64(total));
     if (text == m_progressText)
         return;
     m_progressText = text;

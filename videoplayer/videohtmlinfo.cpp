@@ -3,6 +3,7 @@
 #include "qtextlib/json.h"
 #include "qtextlib/urlhelpers.h"
 #include "videoplayer/logcategories.h"
+#include "videoplayer/videowatchpage.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -102,10 +103,10 @@ void VideoHtmlInfo::slot_Finished(const QT_EXT::QHttpExt::httpInfo* record)
 void VideoHtmlInfo::readFormats(const QString& page)
 {
     m_formats.clear();
-    const QString map = streamMap(page);
+    const QString map = VideoWatchPage::member(page, QStringLiteral("url_encoded_fmt_stream_map"));
     if (map.isEmpty())
         return;
-    const QStringList entries = decodeStreamMap(map).split(QLatin1Char(','));
+    const QStringList entries = decodePercentEscapes(map).split(QLatin1Char(','));
     for (const QString& entry : entries) {
         const VideoFormatPtr format = formatOfEntry(entry);
         if (format)
@@ -113,23 +114,10 @@ void VideoHtmlInfo::readFormats(const QString& page)
     }
 }
 
-QString VideoHtmlInfo::streamMap(const QString& page)
+// The map's script escapes are decoded with the member; "%25" before
+// "%26", so that an escaped "%26" ends as "&" too.
+QString VideoHtmlInfo::decodePercentEscapes(QString map)
 {
-    static const QRegularExpression pattern(QStringLiteral("\"url_encoded_fmt_stream_map\"\\s*:\\s*\"([^\"]*)"));
-    return pattern.match(page).captured(1);
-}
-
-// The escapes of the page's script first, then the percent escapes; "%25"
-// before "%26", so that an escaped "%26" ends as "&" too.
-QString VideoHtmlInfo::decodeStreamMap(QString map)
-{
-    static const QRegularExpression unicodeEscape(QStringLiteral("\\\\u(\\d{4})"));
-    static const QRegularExpression backslashEscape(QStringLiteral("\\\\(.)"));
-    for (QRegularExpressionMatch match = unicodeEscape.match(map); match.hasMatch();
-         match = unicodeEscape.match(map)) {
-        map.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
-    }
-    map.replace(backslashEscape, QStringLiteral("\\1"));
     const std::pair<const char*, const char*> escapes[] = {
         {"%3A", ":"}, {"%2F", "/"}, {"%3F", "?"}, {"%3D", "="}, {"%25", "%"}, {"%26", "&"}, {"%3D", "="},
     };

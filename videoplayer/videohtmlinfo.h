@@ -42,8 +42,7 @@ private slots:
     void slot_Finished(const QT_EXT::QHttpExt::httpInfo* record);
 
 private:
-    static QString streamMap(const QString& page);
-    static QString decodeStreamMap(QString map);
+    static QString decodePercentEscapes(QString map);
     VideoFormatPtr formatOfEntry(const QString& entry) const;
 
     QT_EXT::QHttpExt m_http;

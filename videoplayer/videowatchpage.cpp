@@ -24,11 +24,12 @@ VideoWatchPage::VideoWatchPage(const QString& html)
 {
 }
 
-// A quoted member of the page's player arguments, its escapes decoded as
-// the page's script would decode them.
+// The escapes are decoded as the page's script would decode them. The
+// pattern never steps back: a member of megabytes costs one pass.
 QString VideoWatchPage::member(const QString& html, const QString& name)
 {
-    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*\"((?:[^\"\\\\]|\\\\.)*)\"").arg(QRegularExpression::escape(name)));
+    const QRegularExpression pattern(
+        QStringLiteral("\"%1\"\\s*:\\s*\"((?:[^\"\\\\]++|\\\\.)*+)\"").arg(QRegularExpression::escape(name)));
     const QRegularExpressionMatch match = pattern.match(html);
     if (!match.hasMatch())
         return QString();

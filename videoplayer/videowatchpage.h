@@ -18,8 +18,11 @@ public:
     // or only addresses other than http and https.
     QUrl streamUrl() const { return m_streamUrl; }
 
-private:
+    // A quoted member of the page's player arguments, its script escapes
+    // decoded in one pass; empty when the page has none.
     static QString member(const QString& html, const QString& name);
+
+private:
     static QUrl playableStream(const QString& streamMap);
 
     QString m_title;

@@ -1,10 +1,14 @@
 // The Bookmarks pane in the window with 10,000 bookmarked songs and 5,000
 // bookmarked videos in the database: the pane's showing until both lists
-// show their rows, the tables read as at the first showing; and the
-// rebuild of the songs list after the window bookmarked one more song.
+// show their rows, the tables read as at the first showing; the rebuild of
+// the songs list after the window bookmarked one more song; and the songs
+// read from the database into the shown songs page until its list has
+// painted them, beside a floor: the same rows read by a bare query, their
+// texts sorted and shown by a bare list view.
 #include "bassqt/trackinfo.h"
 #include "bench/player/benchdatabasefolder.h"
 #include "bench/player/songbookmarksbenchdata.h"
+#include "bench/support/paintedrun.h"
 #include "bench/support/widgetbenchmarkmain.h"
 #include "player/mainwindow/saffrel.h"
 #include "player/panes/treetabsframe.h"
@@ -14,6 +18,14 @@
 #include "player/panes/treewishlistview.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
+
+#include <QListView>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringListModel>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -114,6 +126,81 @@ void BM_SongListRebuiltAfterABookmark(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SongListRebuiltAfterABookmark)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+const int kPaintTimeoutMs = 60000;
+const QSize kPageSize(300, 600);
+
+bool showsEverySong(const QAbstractItemView* view)
+{
+    return view->model() && view->model()->rowCount() == kSongs;
+}
+
+BenchSupport::PaintedRun pageRun(TreeWishListAudioFrame& page)
+{
+    QAbstractItemView* list = page.listView();
+    return BenchSupport::measureUntilPainted(
+        [list](const QAbstractItemView* view) { return view == list && showsEverySong(view); },
+        [&page] {
+            AppDatabase::TrackMap songs;
+            AppDatabase::instance().wishListTracks(songs);
+            page.loadTracks(songs);
+        },
+        kPaintTimeoutMs);
+}
+
+// The floor: the songs' "artist - title" column read by a bare query on the
+// same file, opened for the call, sorted ignoring case with one key per
+// song, in a model of strings shown by a bare list view of one-line rows.
+BenchSupport::PaintedRun floorRun(QSqlDatabase& file)
+{
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.resize(kPageSize);
+    view.show();
+    QStringListModel model;
+    return BenchSupport::measureUntilPainted(
+        [&view](const QAbstractItemView* shown) { return shown == &view && showsEverySong(shown); },
+        [&view, &model, &file] {
+            file.open();
+            QSqlQuery query(file);
+            query.exec(QStringLiteral("select TrackName from WishListTracks"));
+            std::vector<std::pair<QString, QString>> keyed;
+            while (query.next()) {
+                const QString text = query.value(0).toString();
+                keyed.emplace_back(text.toCaseFolded(), text);
+            }
+            std::sort(keyed.begin(), keyed.end());
+            QStringList texts;
+            texts.reserve(int(keyed.size()));
+            for (const auto& entry : keyed)
+                texts << entry.second;
+            query.finish();
+            file.close();
+            model.setStringList(texts);
+            view.setModel(&model);
+        },
+        kPaintTimeoutMs);
+}
+
+void BM_SongsFromTheDatabaseBesideFloor(benchmark::State& state)
+{
+    if (!prepareDataFolder()) {
+        state.SkipWithError("no bookmarks database");
+        return;
+    }
+    TreeWishListAudioFrame page;
+    page.initPane();
+    page.resize(kPageSize);
+    page.show();
+    QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+    file.setDatabaseName(AppDatabase::instance().filePath());
+    const auto ours = [&page] {
+        page.loadTracks({});
+        return pageRun(page);
+    };
+    BenchSupport::runBesideFloor(state, "painted", ours, [&file] { return floorRun(file); });
+}
+BENCHMARK(BM_SongsFromTheDatabaseBesideFloor)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

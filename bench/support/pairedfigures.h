@@ -20,12 +20,13 @@ public:
         m_floor.push_back(floorMs);
     }
 
-    void report(benchmark::State& state, const std::string& name) const
+    // "<name>_<unit>", "<name>_floor_<unit>" and "<name>_times_floor".
+    void report(benchmark::State& state, const std::string& name, const std::string& unit = "ms") const
     {
         const double program = median(m_program);
         const double floor = median(m_floor);
-        state.counters[name + "_ms"] = program;
-        state.counters[name + "_floor_ms"] = floor;
+        state.counters[name + "_" + unit] = program;
+        state.counters[name + "_floor_" + unit] = floor;
         state.counters[name + "_times_floor"] = floor > 0 ? program / floor : 0.0;
     }
 

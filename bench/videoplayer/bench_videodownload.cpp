@@ -1,14 +1,22 @@
 // Corvane's video download on loopback: 200 MB from the test video site,
 // throughput against "curl -o" on the same address (goal at least 0.8×),
 // memory growth (goal under 20 MB) and the GUI thread's longest stall
-// (goal under 20 ms); and the formats of a 1 MB watch page (goal under 20 ms).
+// (goal under 20 ms); the formats of a 1 MB watch page (goal under 20 ms),
+// and of a 2.3 MB one whose stream map holds 200,000 script escapes, for
+// the download's formats and for the player (goal under 50 ms each); and
+// the player's watch page of 1 MB of gzip that unpacks to 1 GiB, stopped
+// at the limit of a page (goal: within a second, peak memory growth under
+// 64 MB, the GUI thread's longest stall under 50 ms).
 #include "bench/support/widgetbenchmarkmain.h"
+#include "tests/support/compressedbody.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/videositeserver.h"
+#include "videoplayer/mpvplayerwidget.h"
 #include "videoplayer/videodownloadpanel.h"
 #include "videoplayer/videohtmlinfo.h"
+#include "videoplayer/videowatchpage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +30,7 @@ namespace {
 constexpr qint64 kVideoBytes = 200LL * 1024 * 1024;
 constexpr int kDownloadTimeoutMs = 600000;
 constexpr int kWatchPageBytes = 1024 * 1024;
+constexpr int kEscapesPerFormat = 20000;
 
 bool writeVideo(const QString& path)
 {
@@ -141,6 +150,93 @@ void BM_FormatsOfAWatchPage(benchmark::State& state)
         state.SkipWithError("the formats were not found");
 }
 BENCHMARK(BM_FormatsOfAWatchPage)->Unit(benchmark::kMillisecond);
+
+// Ten formats whose addresses carry 20,000 query items each, 200,000 script
+// escapes in all. Corvane's format list reads every "&" written as one;
+// its player takes a script-escaped "&" to end the entry's address, so its
+// page writes the "=" of the query items as escapes instead.
+QString escapedWatchPage(bool forThePlayer)
+{
+    QString query;
+    for (int item = 0; item < kEscapesPerFormat; ++item)
+        query += QStringLiteral("&p%1=1").arg(item);
+    QStringList addresses;
+    for (int itag : {5, 18, 22, 34, 35, 37, 38, 43, 45, 99})
+        addresses << QStringLiteral("https://r1.video.test/videoplayback?id=abc%1&itag=%2").arg(query).arg(itag);
+    using TestSupport::VideoSiteServer;
+    QByteArray map = VideoSiteServer::streamMap(
+        addresses, forThePlayer ? VideoSiteServer::Ampersand::Percent : VideoSiteServer::Ampersand::ScriptEscape);
+    if (forThePlayer)
+        map.replace("%3D", "\\u003d");
+    return QString::fromUtf8("<script>var a = {\"title\": \"T\", \"url_encoded_fmt_stream_map\": \"" + map + "\"};</script>");
+}
+
+void reportPeak(benchmark::State& state, const TestSupport::PeakMemory& memory, const QString& page)
+{
+    state.counters["page_mb"] = double(page.size()) / (1024 * 1024);
+    state.counters["peak_growth_mb"] = double(memory.growthBytes()) / (1024 * 1024);
+}
+
+void BM_FormatsOfAnEscapedStreamMap(benchmark::State& state)
+{
+    const QString page = escapedWatchPage(false);
+    VideoHtmlInfo info;
+    TestSupport::PeakMemory memory;
+    for (auto _ : state) {
+        info.readFormats(page);
+        benchmark::DoNotOptimize(info.formats().size());
+    }
+    reportPeak(state, memory, page);
+    if (info.formats().size() != 10)
+        state.SkipWithError("the formats were not found");
+}
+BENCHMARK(BM_FormatsOfAnEscapedStreamMap)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerStreamOfAnEscapedStreamMap(benchmark::State& state)
+{
+    const QString page = escapedWatchPage(true);
+    TestSupport::PeakMemory memory;
+    QUrl stream;
+    for (auto _ : state) {
+        stream = VideoWatchPage(page).streamUrl();
+        benchmark::DoNotOptimize(stream);
+    }
+    reportPeak(state, memory, page);
+    if (!stream.toString().contains(QStringLiteral("itag=22")))
+        state.SkipWithError("the stream was not found");
+}
+BENCHMARK(BM_PlayerStreamOfAnEscapedStreamMap)->Unit(benchmark::kMillisecond);
+
+void BM_PackedWatchPageForThePlayer(benchmark::State& state)
+{
+    TestSupport::VideoSiteServer site;
+    site.start();
+    site.route("/watch?v=packed", TestSupport::CompressedBody::route(QByteArray(1024 * 1024, ' '), 1024,
+                                                                      TestSupport::CompressedBody::Gzip, "text/html"));
+    qint64 growth = 0;
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        MpvPlayerWidget player(site.siteUrl(), QStringLiteral("null"));
+        QSignalSpy errors(&player, &MpvPlayerWidget::errorOccurred);
+        TestSupport::PeakMemory memory;
+        TestSupport::GuiStallProbe probe;
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        player.load(QStringLiteral("packed"));
+        if (!errors.wait(kDownloadTimeoutMs)) {
+            state.SkipWithError("the page was not stopped");
+            break;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        probe.stop();
+        growth = qMax(growth, memory.growthBytes());
+        longestStall = qMax(longestStall, probe.longestStallMs());
+    }
+    state.counters["peak_growth_mb"] = double(growth) / (1024 * 1024);
+    state.counters["longest_stall_ms"] = double(longestStall);
+}
+BENCHMARK(BM_PackedWatchPageForThePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "platform/win/autostart.h"
 
 #include "platform/win/logcategories.h"
+#include "platform/win/savefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Win {
@@ -85,14 +85,10 @@ bool writeAutostartEntry(const QString& name, const QString& program, const QStr
         qCWarning(lcPlatform) << "Win::writeAutostartEntry cannot write" << name;
         return false;
     }
-    QSaveFile file(entryPath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString entry = QLatin1String("[Desktop Entry]\nType=Application\nName=") + escapedValue(name)
                           + QLatin1String("\nExec=") + desktopExecLine(program, arguments)
                           + QLatin1String("\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    return file.commit();
+    return saveFileWhole(entryPath(name), entry.toUtf8());
 }
 
 bool removeAutostartEntry(const QString& name)

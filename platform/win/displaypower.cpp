@@ -4,6 +4,9 @@
 
 #include <QX11Info>
 
+#include <optional>
+#include <utility>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
@@ -23,6 +26,40 @@ Display* dpmsDisplay()
     return display;
 }
 
+// Whether DPMS was enabled before the display-off key enabled it to force
+// the level; empty while the display is not off by our hand.
+std::optional<bool> s_enabledBeforeOff;
+
+bool isDpmsEnabled(Display* display)
+{
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    DPMSInfo(display, &level, &enabled);
+    return enabled;
+}
+
+// Forcing a level needs DPMS enabled.
+bool displayOff(Display* display)
+{
+    if (!s_enabledBeforeOff)
+        s_enabledBeforeOff = isDpmsEnabled(display);
+    DPMSEnable(display);
+    return DPMSForceLevel(display, DPMSModeOff);
+}
+
+// A user who had switched DPMS off (a presentation, a video) gets it off
+// again; with DPMS off the server keeps the display on already.
+bool displayOn(Display* display)
+{
+    const std::optional<bool> before = std::exchange(s_enabledBeforeOff, std::nullopt);
+    if (!isDpmsEnabled(display))
+        return true;
+    const bool taken = DPMSForceLevel(display, DPMSModeOn);
+    if (before && !*before)
+        DPMSDisable(display);
+    return taken;
+}
+
 } // namespace
 
 bool hasDisplayPowerControl()
@@ -30,8 +67,6 @@ bool hasDisplayPowerControl()
     return dpmsDisplay() != nullptr;
 }
 
-// Forcing a level needs DPMS enabled; the server keeps it enabled afterwards,
-// as the desktop's own screen saver does.
 bool setDisplayPower(bool on)
 {
     Display* display = dpmsDisplay();
@@ -39,8 +74,7 @@ bool setDisplayPower(bool on)
         qCDebug(lcPlatform) << "Win::setDisplayPower no DPMS";
         return false;
     }
-    DPMSEnable(display);
-    const bool taken = DPMSForceLevel(display, on ? DPMSModeOn : DPMSModeOff);
+    const bool taken = on ? displayOn(display) : displayOff(display);
     XFlush(display);
     return taken;
 }

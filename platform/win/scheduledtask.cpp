@@ -1,12 +1,12 @@
 #include "platform/win/scheduledtask.h"
 
+#include "platform/win/savefile.h"
 #include "platform/win/userunits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Win {
@@ -18,11 +18,7 @@ const QByteArray kUnitMarker = QByteArrayLiteral("# Velmora scheduled task");
 
 bool writeFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(kUnitMarker + '\n' + text.toUtf8());
-    return file.commit();
+    return saveFileWhole(path, kUnitMarker + '\n' + text.toUtf8());
 }
 
 QString absoluteProgram(const QString& program)

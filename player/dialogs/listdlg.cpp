@@ -1,5 +1,6 @@
 #include "player/dialogs/listdlg.h"
 
+#include "platform/win/savefile.h"
 #include "player/dialogs/formgrid.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -257,13 +257,9 @@ void ListDlg::slot_Save()
             content = old.readAll();
         }
     }
-    QSaveFile file(name);
-    // A write the disk refused may show only at the flush: commit() would
-    // still put the cut file in place.
-    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(content) == content.size()
-                       && file.write(checkedTexts().toUtf8()) >= 0 && file.flush() && file.commit();
-    if (!saved)
-        reportSaveFailure(name, file.errorString());
+    QString error;
+    if (!Win::saveFileWhole(name, content + checkedTexts().toUtf8(), &error, QIODevice::WriteOnly | QIODevice::Text))
+        reportSaveFailure(name, error);
 }
 
 void ListDlg::reportSaveFailure(const QString& name, const QString& reason)

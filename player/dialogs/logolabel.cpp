@@ -78,7 +78,7 @@ QString LogoLabel::coverArtToolTip() const
     const QPixmap cover = m_stream->coverArtPixmap();
     if (cover.isNull())
         return QString();
-    return QStringLiteral("<html>") + m_stream->GetSong().GetArtistTitle().toHtmlEscaped() + QStringLiteral("<br>")
+    return QStringLiteral("<html>") + m_stream->GetSongCopy().GetArtistTitle().toHtmlEscaped() + QStringLiteral("<br>")
         + QT_EXT::pixmapToHtmlImage(cover.scaled(kToolTipCover, Qt::KeepAspectRatio, Qt::SmoothTransformation))
         + QStringLiteral("</html>");
 }

@@ -81,7 +81,7 @@ void LyricsPanel::setStream(BASS::CBass* stream)
         return;
     }
     m_stream = stream;
-    const QString lyrics = stream->GetSong().GetLyrics();
+    const QString lyrics = stream->GetSongCopy().GetLyrics();
     setHtml(lyrics.isEmpty() ? link(kShowLyricsCommand) : lyrics);
 }
 
@@ -130,14 +130,14 @@ void LyricsPanel::slot_textLyricsLinkClicked(const QUrl& url)
 // The query is fully encoded: a "#" would cut the address, a "+" become a blank.
 void LyricsPanel::openWebSearch()
 {
-    const QString query = QStringLiteral("lyrics - ") + m_stream->GetSong().GetArtistTitle();
+    const QString query = QStringLiteral("lyrics - ") + m_stream->GetSongCopy().GetArtistTitle();
     QT_EXT::openUrl(AppSettings::instance().lyricsWebSearchUrl() + QStringLiteral("/search?q=")
                     + QT_EXT::percentEncode(query));
 }
 
 void LyricsPanel::lookUpLyrics()
 {
-    const BASS::Song& song = m_stream->GetSong();
+    const BASS::Song song = m_stream->GetSongCopy();
     const QString artist = lyricsSearchText(song.GetArtist());
     const QString title = lyricsSearchText(song.GetTitle());
     const uint key = uint(BASS::BaseRadioAPI::requestKey(artist + title));
@@ -164,18 +164,20 @@ void LyricsPanel::slot_httpFinished(const QT_EXT::QHttpExt::httpInfo* record)
     m_pending.erase(pending);
     // A stream closed or left, or a song ended meanwhile: the words would
     // land on another song.
-    if (!lookUp.stream || lookUp.stream != m_stream || lookUp.stream->GetSong().GetArtistTitle() != lookUp.artistTitle)
+    if (!lookUp.stream || lookUp.stream != m_stream)
         return;
-    showAnswer(lookUp.stream->GetSong(), record);
+    const BASS::Song song = m_stream->GetSongCopy();
+    if (song.GetArtistTitle() == lookUp.artistTitle)
+        showAnswer(song, record);
 }
 
-void LyricsPanel::showAnswer(BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record)
+void LyricsPanel::showAnswer(const BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record)
 {
     QString html = QStringLiteral("<b>") + song.GetArtistTitle().toHtmlEscaped() + QStringLiteral("</b><br><br>");
     const QString lyrics = record->error ? QString() : lyricsOfAnswer(record->text);
     if (!lyrics.isEmpty()) {
         html += lyricsHtmlLines(lyrics);
-        song.SetLyrics(html);
+        m_stream->SetSongLyrics(html);
     } else {
         if (record->error)
             html += record->errorText.toHtmlEscaped() + QStringLiteral("<br>");

@@ -44,7 +44,7 @@ private:
     void applyPointSize();
     void lookUpLyrics();
     void openWebSearch();
-    void showAnswer(BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record);
+    void showAnswer(const BASS::Song& song, const QT_EXT::QHttpExt::httpInfo* record);
     static QString link(const QString& command);
 
     // A look-up is answered for the song it asked about, on its stream.

@@ -208,6 +208,9 @@ void MiniPanel::setUpWidgets()
     btAddFav->setFont(font);
     lblCoverArt->setScaledContents(true);
     lblCoverArt->setOpenExternalLinks(true);
+    // Its right click opens the song menu; the menu event that follows the
+    // press must not open the window's menu after it.
+    lblStatus->setContextMenuPolicy(Qt::PreventContextMenu);
     // Station and song texts are never read as markup.
     for (QLabel* label : {lblInfo, lblStreamType, lblBitrate, static_cast<QLabel*>(lblStatus)})
         label->setTextFormat(Qt::PlainText);
@@ -384,6 +387,9 @@ void MiniPanel::updateSpectrum(BASS::CBass* stream)
 void MiniPanel::setStayOnTop(bool on)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // New flags make a tool window one that keeps no program running: with
+    // the main window hidden, closing any box would end the program.
+    setAttribute(Qt::WA_QuitOnClose);
     AppSettings::instance().SetMiniStayOnTop(on);
     showNormal();
     setFocus();

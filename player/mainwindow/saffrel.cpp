@@ -80,7 +80,9 @@ Saffrel::~Saffrel()
 {
     if (g_mainWindow == this)
         setMainWindow(nullptr);
+    // Gone before the streams stop: their last reports reach the window.
     delete m_miniPanel;
+    m_miniPanel = nullptr;
     m_cleanupRecordings.stop(true);
     closeCompanionBrowser();
     if (displayTimer)

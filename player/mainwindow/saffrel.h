@@ -27,6 +27,7 @@
 #include "player/storage/schedule.h"
 #include "player/storage/searchhistory.h"
 #include "qtextlib/qhttpext.h"
+#include "qtextlib/tagtargetlist.h"
 #include "ui_saffrel.h"
 
 #include <QCursor>
@@ -354,6 +355,9 @@ public:
     // Moves and grows the form's widgets by a size difference.
     virtual void growLibraryArea(int dw, int dh);
     virtual void relayoutPanels(int dw, int dh);
+    // The first window, with no size saved, as wide as the Favorites list
+    // needs beside the station page, as far as the screen allows.
+    void widenFirstWindow();
     // Follows a shift of the central widget (a tool bar docked left or top
     // that grew or shrank).
     virtual void checkCentralOrigin();
@@ -714,8 +718,6 @@ private:
     void showStartNotices();
     void focusCurrentPane();
     void loadSongBookmarks();
-    // The song wish list from the application database into the map.
-    void readSongBookmarks();
     void startScheduleTimer();
     void registerHotkey(const QString& text, int id);
 
@@ -763,6 +765,8 @@ private:
     bool m_busy = false;
     // Set for a hidden scheduled start until the window is first restored.
     bool m_startHidden = false;
+    // Set until the first show of a window with no size saved.
+    bool m_firstWindow = false;
     QString m_playItem;
     QList<int> m_paneHistory;
     // Set while showPane switches only: the host's report of the switch is
@@ -777,12 +781,12 @@ private:
     bool m_startupRan = false;
     UploadFile* m_uploadFile = nullptr;
     AppDatabase::TrackMap m_songBookmarks;
-    // The map holds the database's songs: checks need not open the file.
-    bool m_songBookmarksRead = false;
     // The bookmarks' "artist - title" in any letter case, made again at the
     // first check after the map changed: a check never walks the map.
     mutable QSet<QString> m_songBookmarkTexts;
     mutable bool m_songBookmarkTextsStale = true;
+    // The online bookmark service's failure was said in this run.
+    bool m_bookmarkServiceReported = false;
     QLabel* m_statusLink = nullptr;
     QPushButton* m_sleepTimerButton = nullptr;
     PopupWidget* m_popup = nullptr;
@@ -1025,7 +1029,8 @@ public:
     // Command 0 plays the video id's watch page in VLC; the others go to the
     // video player, started first when start allows.
     bool sendPlayerCommand(uint command, const QString& text, bool start);
-    // The tag writer gets a finished recording's tag job.
+    // The tag writer gets a finished recording's tag job; its file goes on
+    // the tag writer's list of this run's recordings first.
     void sendTagJob(const QString& job) override;
     // A command to the tag writer. With start the command is queued and the
     // link set up, the tag writer started when it does not answer; without,
@@ -1037,6 +1042,8 @@ public:
     // beside the recordings (with the recordings' side files), and the
     // next start hands them to the tag writer.
     void keepPendingTagJobs();
+    // The run's list of recordings for the tag writer starts with the
+    // recording folders; then the jobs a former run left go out.
     void resumeTagJobs();
     bool openInCompanionBrowser(const QString& url) override;
     void closeCompanionBrowser();
@@ -1099,6 +1106,8 @@ private:
     // The cover pictures of this run's tag jobs: the tag writer deletes each
     // once it has written the job's file, which may be after the window went.
     QStringList m_tagJobCovers;
+    // What the tag writer may write in this run.
+    QT_EXT::TagTargetList m_tagTargets {QT_EXT::TagTargetList::defaultFolder()};
 
 // Play and record action states, track display and the display timer
 // (saffrel_playcontrols.cpp, saffrel_displaytimer.cpp).
@@ -1241,7 +1250,7 @@ public:
     // and the next favourite saved stores it too.
     bool storeFavorite(Preset* preset, int mode);
     void saveUnsavedFavorites();
-    bool isUnsavedFavorite(const QString& stationId) const;
+    bool isUnsavedFavorite(const QString& stationId) const override;
     // Asks first unless the directory knows the station; refuses a track
     // list or a single track.
     void addCurrentToFavorites(bool ask);
@@ -1431,6 +1440,7 @@ public:
     void playToolbarStation(Preset* preset);
 
     void setupToolBars();
+    void connectToolBar(QToolBar* toolBar);
     // True when the user accepted the customisation.
     bool showToolBarDialog(QWidget* parent = nullptr) override;
     bool takeDrop(QDropEvent* event) override;
@@ -1898,6 +1908,8 @@ public:
     AppStream* playTrack(const QString& text, bool chooseFile);
     bool playSong(const QString& text, bool chooseFile) override { return playTrack(text, chooseFile); }
     AppStream* playTrackAsStation(const LastFMTracks::TrackFile* file);
+    // What was looked for and why no file was found.
+    void reportNoTrackFile(const QString& text);
     AppStream* playDiscoveredTrack(const LastFMTracks::Track* track);
     // The bookmarked songs as the track list of a stream of their own.
     void playWishList();
@@ -1922,7 +1934,24 @@ public slots:
     void slot_trackFileActivated(const LastFMTracks::TrackFile* file);
 
 private:
-    void loadVideoBookmarks();
+    // What a worker read of the bookmarks, or why it read none.
+    struct BookmarkRead
+    {
+        AppDatabase::TrackMap songs;
+        AppDatabase::VideoMap videos;
+        QString error;
+    };
+    // Every bookmark of the application database, read on a worker (a file
+    // of any size or kind leaves the window free) after the file's check
+    // here; the end takes them into the maps. `replace`: the maps become
+    // what the file holds, else what it holds is added to them. A read
+    // under way is not started again: its end does what was asked.
+    void readBookmarks(bool replace);
+    void takeBookmarks(const BookmarkRead& read);
+    // The Bookmarks pane shows the maps.
+    void showBookmarksPane();
+    // Songs of the history heard before the bookmarks were read.
+    void markBookmarkedHistory();
     // False when the Track History pane is not the current pane.
     bool showTrackHistory();
     // The video of the feed's first embeddable entry for the text; false
@@ -1931,7 +1960,12 @@ private:
     void showVideoLookupError();
 
     AppDatabase::VideoMap m_videoBookmarks;
-    bool m_videoBookmarksLoaded = false;
+    // The maps hold the database's bookmarks: checks need not open the file.
+    bool m_bookmarksRead = false;
+    bool m_readingBookmarks = false;
+    bool m_bookmarksReplaceWanted = false;
+    // The Bookmarks pane waits for a read to end.
+    bool m_bookmarksPaneWaits = false;
     // Guards against looking the same video up twice at once.
     QString m_videoBeingAdded;
     TrackHistory m_trackHistory;
@@ -2012,7 +2046,7 @@ public:
     void playNextTrack(AppStream* stream, bool makeCurrent);
     // Null when the pane is not open.
     TreeArtistPlaylistFrame* playlistFrame() const;
-    void addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo) override;
+    void addToPlaylist(const BASS::TrackInfoList& tracks, bool start, bool asVideo) override;
     // A video entry without a video id is looked up on the video site
     // when played.
     void addTrackTextToPlaylist(const QString& text, bool start, bool asVideo) override;
@@ -2092,6 +2126,8 @@ private:
         QString text;
     };
     QList<PlayerCommand> m_playerCommands;
+    // A bookmark command's box is open.
+    bool m_bookmarkCommandOpen = false;
 
 // The Last.fm radio account: the sign-in dialog and the stored login
 // (saffrel_lastfmaccount.cpp).
@@ -2251,6 +2287,9 @@ public slots:
 private:
     // Looked up and chosen in the track list, the tracks go to the playlist.
     void addSpotifyTracks(const QString& text);
+    // The stations and lists in memory take the new names, one rename
+    // after the other, as the favourites database did.
+    void applyFolderRenames(const QMap<QString, QString>& renamed);
 
 // Reports, suggestions, likes and shares of stations (saffrel_webforms.cpp).
 public:

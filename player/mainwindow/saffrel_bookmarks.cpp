@@ -6,8 +6,15 @@
 #include "bassqt/trackinfo.h"
 #include "player/panes/treewishlistframe.h"
 #include "player/storage/appdatabase.h"
+#include "player/storage/logcategories.h"
 #include "player/storage/video.h"
-#include "qtextlib/messageboxes.h"
+
+namespace {
+
+// How long the bookmark service's failure stays in the status bar.
+const int kBookmarkServiceMessageMs = 15000;
+
+} // namespace
 
 void Saffrel::connectBookmarkActions()
 {
@@ -90,10 +97,18 @@ void Saffrel::slot_updateWishList(const Video* video)
     }
 }
 
-// An empty status is success.
+// An empty status is success. The bookmark is kept here whatever the
+// service says: its failure is said once a run, not once per bookmark.
 void Saffrel::slot_trackFinished(const QString& id, const QString& status)
 {
-    Q_UNUSED(id)
-    if (!status.isEmpty())
-        QT_EXT::showInformation(status, nullptr, this);
+    if (status.isEmpty())
+        return;
+    qCDebug(lcWindow).noquote() << "bookmark service:" << id << status;
+    if (m_bookmarkServiceReported)
+        return;
+    m_bookmarkServiceReported = true;
+    const QString text =
+        tr("Bookmarks are kept on this computer; the online bookmark service did not take them (%1)").arg(status);
+    qCWarning(lcWindow).noquote() << text;
+    showStatusMessage(text, kBookmarkServiceMessageMs);
 }

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVariantMap>
 
 namespace {
 
@@ -197,7 +198,11 @@ void Saffrel::createTagsServer()
 
 void Saffrel::sendTagJob(const QString& job)
 {
-    const QString cover = QT_EXT::parseJson(job).toMap().value(QStringLiteral("CoverArt")).toString();
+    const QVariantMap fields = QT_EXT::parseJson(job).toMap();
+    const QString file = fields.value(QStringLiteral("File")).toString();
+    if (!file.isEmpty())
+        m_tagTargets.addFile(file);
+    const QString cover = fields.value(QStringLiteral("CoverArt")).toString();
     if (!cover.isEmpty())
         m_tagJobCovers.append(QFileInfo(cover).absoluteFilePath());
     connectTagsServer(int(kTagJobCommand), job, true);
@@ -243,6 +248,8 @@ void Saffrel::keepPendingTagJobs()
 
 void Saffrel::resumeTagJobs()
 {
+    const AppSettings& settings = AppSettings::instance();
+    m_tagTargets.startRun({settings.GetMusicRecordingsFolder(), settings.GetVideoRecordingsFolder()});
     const QList<QT_EXT::RecordJournal::Entry> jobs = tagJobJournal().load();
     for (const QT_EXT::RecordJournal::Entry& job : jobs)
         sendTagJob(job.second.value(0));

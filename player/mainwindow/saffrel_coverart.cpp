@@ -64,7 +64,7 @@ void Saffrel::showCoverArt(AppStream* stream)
     const QPixmap picture = album->GetCoverImage();
     stream->setCoverArtPixmap(picture);
     showCoverPicture(stream, picture, true);
-    lblCoverArt->setToolTipCaption(stream->GetSong().GetArtistTitle());
+    lblCoverArt->setToolTipCaption(stream->GetSongCopy().GetArtistTitle());
     BASS::TrackInfo info = stream->trackInfo();
     if (album->GetCoverJpeg().isEmpty())
         info.SetCoverArt(picture);
@@ -181,7 +181,7 @@ void Saffrel::showCoverArtSearching(AppStream* stream)
 void Saffrel::noteCoverArtArtist(AppStream* stream)
 {
     if (stream && stream == currentStream())
-        m_lastArtist = stream->GetSong().GetArtist();
+        m_lastArtist = stream->GetSongCopy().GetArtist();
 }
 
 void Saffrel::stopBusyAnimation()

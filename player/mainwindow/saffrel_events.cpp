@@ -116,7 +116,7 @@ void Saffrel::showNewMetaData(AppStream* stream)
         requestCoverArt(stream, settings.GetCoverArtProvider() == 0 ? kImagesAnyProvider
                                                                      : settings.GetCoverArtProvider());
     if (settings.GetScrobbleLastFM() && !settings.GetLastFMSessionKey().isEmpty()) {
-        const BASS::Song& song = stream->GetSong();
+        const BASS::Song song = stream->GetSongCopy();
         m_lastFM.scrobble(song.GetArtist(), song.GetTitle(), stream->hasTrackList() || stream->isTrack());
     }
 }

@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const uint kPlayerCloseCommand = 2;
@@ -85,6 +87,8 @@ void Saffrel::hideEvent(QHideEvent* event)
 
 void Saffrel::showEvent(QShowEvent* event)
 {
+    if (std::exchange(m_firstWindow, false))
+        widenFirstWindow();
     QMainWindow::showEvent(event);
     lblTrack->resumeScrolling();
 }

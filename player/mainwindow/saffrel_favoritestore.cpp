@@ -87,6 +87,8 @@ void Saffrel::saveUnsavedFavorites()
         if (isDirectoryStation(preset))
             m_radioApi.addFavorite(preset.stationId());
         showFavoriteSaved(preset);
+        // The lists' rows lose their "not saved" mark.
+        emit StationEvents::instance().favoriteChanged(preset.stationId(), true);
     }
 }
 
@@ -97,10 +99,7 @@ bool Saffrel::isUnsavedFavorite(const QString& stationId) const
 
 QString Saffrel::favoriteMenuText(const Preset& preset) const
 {
-    const QString name = shortMenuText(preset.stationName());
-    if (!isUnsavedFavorite(preset.stationId()))
-        return name;
-    return QStringLiteral("%1 (%2)").arg(name, tr("not saved"));
+    return shownName(shortMenuText(preset.stationName()), preset.stationId());
 }
 
 void Saffrel::showFavoriteSaved(const Preset& preset)

@@ -53,7 +53,7 @@ QString Saffrel::messengerNowPlayingText()
         return QString();
     }
     QString text = tr("I'm listening to");
-    const QString song = stream->GetSong().GetArtistTitle();
+    const QString song = stream->GetSongCopy().GetArtistTitle();
     if (!song.isEmpty())
         text += QStringLiteral(" {M} ") + tr("on");
     text += QStringLiteral(" {S}");

@@ -5,6 +5,7 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "bassqt/trackinfo.h"
+#include "platform/win/savefile.h"
 #include "player/dialogs/importfavsdlg.h"
 #include "player/mainwindow/windowconstants.h"
 #include "player/playback/schedulelist.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -106,14 +106,10 @@ void Saffrel::slot_exportTrackHistory()
                                                  nullptr, QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        QT_EXT::showErrorWithReason(path);
-        return;
-    }
+    QByteArray lines;
     for (const QSharedPointer<BASS::TrackInfo>& track : qAsConst(m_trackHistory))
-        file.write(trackHistoryLine(*track).toUtf8());
-    if (!file.commit()) {
+        lines += trackHistoryLine(*track).toUtf8();
+    if (!Win::saveFileWhole(path, lines)) {
         QT_EXT::showErrorWithReason(path);
         return;
     }

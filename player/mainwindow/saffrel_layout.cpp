@@ -6,11 +6,17 @@
 #include "player/panes/treetabsframe.h"
 #include "player/storage/logcategories.h"
 
+#include <QScreen>
+
 namespace {
 
 // The library area reaches this far below the top of the status bar.
 const int kLibraryOverlap = 22;
 const int kCancelButtonHeight = 22;
+// The form's 675 pixels leave the Favorites list about 205 beside the
+// station page, its second column cut: this leaves its first two columns
+// room (the pane list, the list, the station page and the open streams).
+const int kFirstWindowWidth = 960;
 // Room kept right of a label that fills its parent.
 const int kRightMargin = 4;
 
@@ -78,6 +84,13 @@ void Saffrel::relayoutPanels(int dw, int dh)
     cancel.setLeft(frameInfo->x() + (frameInfo->width() - btCancel->width()) / 2);
     cancel.setWidth(btCancel->width());
     btCancel->setGeometry(cancel);
+}
+
+void Saffrel::widenFirstWindow()
+{
+    const QScreen* shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().width() : width();
+    resize(qMax(width(), qMin(kFirstWindowWidth, room)), height());
 }
 
 void Saffrel::growLibraryArea(int dw, int dh)

@@ -17,7 +17,7 @@ void Saffrel::showNewTitle(AppStream* stream)
 {
     // The Playing list draws whatever song the stream has.
     refreshLibraryRow(stream);
-    const QString text = stream->GetSong().GetArtistTitle();
+    const QString text = stream->GetSongCopy().GetArtistTitle();
     if (!isTitleAccepted(stream, text))
         return;
     clearTrackDisplay(stream);
@@ -54,7 +54,7 @@ void Saffrel::requestCoverArt(AppStream* stream, int provider)
     if (stream->IsLocalFile() || !settings.GetDownloadCoverArt() || !settings.GetDownloadCoverArtLyrics())
         return;
     stream->setCoverArtRetries(1);
-    BASS::Song song = stream->GetSong();
+    BASS::Song song = stream->GetSongCopy();
     if (settings.GetCoverArtArtistOnly())
         song.SetTitle(QString());
     stream->DownloadCoverArt(song, provider);

@@ -105,7 +105,7 @@ void Saffrel::slot_ArtistInfoRefreshClicked()
 {
     showPane(TreeTabsFrame::MusicPane, false);
     if (AppStream* stream = currentStream())
-        stream->DownloadArtistInfo(stream->GetSong());
+        stream->DownloadArtistInfo(stream->GetSongCopy());
 }
 
 // Made once and kept; lyrics found there go into the song's tags.
@@ -126,7 +126,7 @@ void Saffrel::slot_PurchaseTrack()
     AppStream* stream = currentStream();
     if (!stream)
         return;
-    const BASS::Song& song = stream->GetSong();
+    const BASS::Song song = stream->GetSongCopy();
     const QString text = song.GetAlbum().isEmpty() ? song.GetArtistTitle()
                                                    : song.GetArtist() + QStringLiteral(" - ") + song.GetAlbum();
     const QString url = purchaseTrackUrl(text);
@@ -168,7 +168,7 @@ QString Saffrel::proposedCoverArtPath(AppStream* stream)
     const QString folder = AppSettings::instance().GetMusicRecordingsFolder();
     if (!stream)
         return folder;
-    QString name = stream->GetSong().GetArtistTitle();
+    QString name = stream->GetSongCopy().GetArtistTitle();
     QT_EXT::makeValidFileName(name);
     return QDir(folder).filePath(name + QStringLiteral(".jpg"));
 }

@@ -73,13 +73,16 @@ void Saffrel::showNowPlayingMenu(QWidget*, const QPoint& globalPosition)
 
 void Saffrel::rememberLastTrack(AppStream* stream)
 {
-    if (stream && !stream->GetSong().IsEmpty())
-        m_lastTrackName = songText(stream->GetSong());
+    if (!stream)
+        return;
+    const BASS::Song song = stream->GetSongCopy();
+    if (!song.IsEmpty())
+        m_lastTrackName = songText(song);
 }
 
 void Saffrel::setArtistStationText(AppStream* stream)
 {
-    artistStationAction->setText(stream->GetSong().GetArtist() + QStringLiteral(" - ") + tr("Station"));
+    artistStationAction->setText(stream->GetSongCopy().GetArtist() + QStringLiteral(" - ") + tr("Station"));
 }
 
 // Five song actions at most: the menu shows no more songs than that.
@@ -105,7 +108,8 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     AppStream* stream = currentStream();
     if (!stream)
         return;
-    const bool hasSong = !stream->GetSong().IsEmpty();
+    const BASS::Song song = stream->GetSongCopy();
+    const bool hasSong = !song.IsEmpty();
     QMenu menu(this);
     addNowPlayingSongItems(menu, stream);
     menu.addAction(addToPlaylistAction);
@@ -120,7 +124,7 @@ void Saffrel::showLastFMSongMenu(QWidget*, const QPoint& globalPosition)
     menu.addAction(artistInfoAction);
     menu.addSeparator();
     if (hasSong) {
-        copyTrackAction->setStatusTip(songText(stream->GetSong()));
+        copyTrackAction->setStatusTip(songText(song));
         menu.addActions({actionBookmark_Song, copyTrackAction});
     }
     if (!m_lastTrackName.isEmpty()) {
@@ -151,7 +155,8 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
     QMenu menu(this);
     AppStream* stream = currentStream();
     if (stream) {
-        if (!stream->GetSong().IsEmpty()) {
+        const BASS::Song song = stream->GetSongCopy();
+        if (!song.IsEmpty()) {
             menu.addAction(artistTracksAction);
             for (QAction* action : {lyricsAction, playlistVideoAction, actionBookmark_Song}) {
                 menu.addSeparator();
@@ -162,7 +167,7 @@ void Saffrel::showStationMenu(QWidget*, const QPoint& globalPosition, bool full)
             menu.addSeparator();
             menu.addAction(artistInfoAction);
             menu.addSeparator();
-            copyTrackAction->setStatusTip(songText(stream->GetSong()));
+            copyTrackAction->setStatusTip(songText(song));
             menu.addAction(copyTrackAction);
         }
         menu.addSeparator();
@@ -190,7 +195,7 @@ void Saffrel::connectSongMenuCommands()
     m_songCommands = {
         {artistStationAction,
          [this](const BASS::Song& song) { connectStreamUrl(kLastFMArtistStation + song.GetArtist(), nullptr); }},
-        {artistInfoAction, [](const BASS::Song& song) { QT_EXT::openUrl(artistPageUrl(song.GetArtist())); }},
+        {artistInfoAction, [](const BASS::Song& song) { openArtistPage(song.GetArtist()); }},
         {lastFMTrackAction, [this](const BASS::Song& song) { showLastFMPage(songText(song)); }},
         {youTubeAction, [this](const BASS::Song&) { searchYouTubeForTrack(nullptr, true); }},
         {googleAction,
@@ -224,7 +229,7 @@ void Saffrel::slot_LastFMMenu(QAction* action)
         return;
     const auto command = m_songCommands.constFind(action);
     if (command != m_songCommands.constEnd()) {
-        const BASS::Song song(stream->GetSong());
+        const BASS::Song song(stream->GetSongCopy());
         command.value()(song);
         return;
     }

@@ -117,25 +117,19 @@ void Saffrel::loadStationListPane(int type, bool refresh)
         list->reload();
 }
 
-// Each store is read from the database when it is empty or on refresh.
+// The maps are read from the database the first time and on refresh, on
+// a worker; the pane shows them once read.
 void Saffrel::loadBookmarks(QWidget* pane, bool refresh)
 {
     TreeBaseFrame* frame = frameOf(pane);
     if (!frame || (frame->isLoaded() && !refresh))
         return;
-    if (refresh)
-        m_videoBookmarksLoaded = false;
-    if (m_songBookmarks.isEmpty() || refresh)
-        readSongBookmarks();
-    if (m_videoBookmarks.isEmpty() || refresh) {
-        m_videoBookmarks.clear();
-        AppDatabase::instance().wishListVideos(m_videoBookmarks);
-        m_videoBookmarksLoaded = true;
+    if (m_bookmarksRead && !refresh) {
+        showBookmarksPane();
+        return;
     }
-    showLoadingStatus();
-    if (auto* bookmarks = qobject_cast<TreeWishListFrame*>(pane))
-        bookmarks->loadBookmarks(m_songBookmarks, m_videoBookmarks);
-    frame->setLoaded();
+    m_bookmarksPaneWaits = true;
+    readBookmarks(refresh);
 }
 
 void Saffrel::loadTrackHistoryPane(QWidget* pane, bool refresh)

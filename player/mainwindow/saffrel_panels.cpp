@@ -9,6 +9,7 @@
 #include "player/services/httplogo.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/colorinfo.h"
+#include "qtextlib/settings.h"
 
 #include <QFont>
 #include <QLabel>
@@ -120,6 +121,7 @@ void Saffrel::createPanels()
     lblCoverArt->setVisible(settings.GetShowCoverArt());
 
     settings.restoreMainWindowState(this);
+    m_firstWindow = !QT_EXT::Settings::value(QT_EXT::Settings::windowKey(this)).isValid();
     settings.restoreWindowGeometry(this);
 }
 

@@ -192,7 +192,7 @@ void Saffrel::showArtistAlbums(const QString& artist)
         pane->showArtistAlbums(artist);
 }
 
-void Saffrel::addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo)
+void Saffrel::addToPlaylist(const BASS::TrackInfoList& tracks, bool start, bool asVideo)
 {
     TreeArtistPlaylistFrame* pane = playlistFrame();
     if (!pane)
@@ -207,7 +207,7 @@ void Saffrel::addTrackTextToPlaylist(const QString& text, bool start, bool asVid
         return;
     QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
     track->SetArtistTitle(text, false);
-    addToPlaylist({{track->GetID(), track}}, start, asVideo);
+    addToPlaylist({track}, start, asVideo);
 }
 
 void Saffrel::showSongLyrics(const QString& artist, const QString& title)

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
@@ -121,7 +122,11 @@ void Saffrel::slot_YouTubeCommand()
     if (m_playerCommands.isEmpty())
         return;
     const PlayerCommand next = m_playerCommands.takeFirst();
+    // The video player stays on top of other windows: a box its command
+    // causes must too, or it waits unseen behind it.
+    const bool onTop = QT_EXT::setMessageBoxesOnTop(true);
     handlePlayerCommand(next.command, next.text);
+    QT_EXT::setMessageBoxesOnTop(onTop);
 }
 
 void Saffrel::handlePlayerCommand(uint command, const QString& text)
@@ -182,7 +187,7 @@ void Saffrel::showVideoThumbnail(const QString& thumbnail)
 {
     AppStream* stream = currentStream();
     TreeBrowserFrame* pane = browserFrame();
-    if (!pane || (stream && !stream->GetSong().IsEmpty()))
+    if (!pane || (stream && !stream->GetSongCopy().IsEmpty()))
         return;
     const QUrl address(thumbnail);
     if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
@@ -204,9 +209,17 @@ void Saffrel::playVideoSound(const QString& text)
         stream->SetRecordRequest(kVideoRecordSplit);
 }
 
+// One at a time: its question and notices wait in boxes of their own, and
+// each command coming meanwhile would open its box inside the last. Those
+// are dropped. The text is the video player's: shown as it came.
 void Saffrel::bookmarkVideoCommand(const QString& text, bool ask)
 {
-    if (ask && QT_EXT::askYesNoCancel(text + QStringLiteral("\n\n") + tr("Add to bookmarks?"), nullptr, this) !=
+    if (m_bookmarkCommandOpen) {
+        qCDebug(lcWindow) << "a bookmark command waits for its box; dropped another";
+        return;
+    }
+    const QScopedValueRollback<bool> open(m_bookmarkCommandOpen, true);
+    if (ask && QT_EXT::askPlainYesNoCancel(text + QStringLiteral("\n\n") + tr("Add to bookmarks?"), this) !=
                    QMessageBox::Yes)
         return;
     if (text.contains(QLatin1Char('{')))

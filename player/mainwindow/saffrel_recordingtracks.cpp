@@ -77,7 +77,9 @@ void Saffrel::showEntryLength(const TrackEntry& entry)
 void Saffrel::showTrackEntry(AppStream* stream, const TrackEntry& entry)
 {
     showCoverPicture(stream, entry->cover(), true);
-    stream->GetSong().ParseArtistTitle(entry->songText);
+    BASS::Song song = stream->GetSongCopy();
+    song.ParseArtistTitle(entry->songText);
+    stream->SetSong(song);
     showTrackInfo(stream);
 }
 

@@ -202,15 +202,7 @@ void Saffrel::focusCurrentPane()
 void Saffrel::loadSongBookmarks()
 {
     showStatusMessage(tr("Loading bookmarks") + QStringLiteral("..."), kBookmarksMessageMs);
-    readSongBookmarks();
-}
-
-void Saffrel::readSongBookmarks()
-{
-    m_songBookmarks.clear();
-    AppDatabase::instance().wishListTracks(m_songBookmarks);
-    m_songBookmarkTextsStale = true;
-    m_songBookmarksRead = true;
+    readBookmarks(false);
 }
 
 void Saffrel::startScheduleTimer()

@@ -247,7 +247,7 @@ void Saffrel::slot_GetCurrentStream(Preset& preset)
     const QPixmap logo = lblLogo->pixmap(Qt::ReturnByValue);
     if (!logo.isNull())
         preset.setLogo(logo);
-    if (!stream->GetSong().IsEmpty())
+    if (!stream->GetSongCopy().IsEmpty())
         preset.setCurrentMetadata(true);
 }
 

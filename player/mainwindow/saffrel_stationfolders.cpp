@@ -4,7 +4,9 @@
 #include "player/mainwindow/saffrel.h"
 
 #include "player/dialogs/foldersdlg.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/services/busycursor.h"
+#include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/messageboxes.h"
@@ -27,7 +29,7 @@ void Saffrel::slot_dropFolder(const QStringList& stationIds, const QString& fold
         updateStation(nullptr, true);
 }
 
-// The favourites in memory follow at the restart.
+// The renames take effect at once: a restart would stop every station.
 void Saffrel::slot_Folders()
 {
     FoldersDlg dialog(this);
@@ -43,7 +45,22 @@ void Saffrel::slot_Folders()
     }
     showStatusText();
     if (!renamed.isEmpty())
-        askRestart(true, false);
+        applyFolderRenames(renamed);
+}
+
+void Saffrel::applyFolderRenames(const QMap<QString, QString>& renamed)
+{
+    const FavoriteStations::PresetMap& favorites = favoriteStations().stations();
+    for (auto entry = renamed.cbegin(); entry != renamed.cend(); ++entry) {
+        for (const Preset::PresetPtr& favorite : favorites) {
+            if (favorite->folder() == entry.key())
+                favorite->setFolder(entry.value());
+        }
+        PresetCache::renameFolder(entry.key(), entry.value());
+    }
+    updateStation(nullptr, true);
+    if (TreeFavoritesFrame* pane = favoritesFrame())
+        pane->refreshFolderMenus();
 }
 
 // Without a known station the address plays by itself; the favourite's

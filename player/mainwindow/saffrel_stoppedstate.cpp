@@ -52,7 +52,10 @@ void Saffrel::resetPlayer(AppStream* stream, bool stopped)
 {
     showNothingPlayingOnTaskBar();
     enableBookmarkActions(false);
-    btRecord->hide();
+    // A station that plays on keeps its Record button: the stream reset
+    // here may only have been connecting beside it.
+    AppStream* current = currentStream();
+    btRecord->setVisible(current && current != stream && isStreamPlaying(current));
     // A Last.fm station plays on between its tracks under the same station.
     const bool lastFM = stream->isLastFMStation();
     const QString stationId = lastFM ? stream->GetStationID() : QString();

@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "player/dialogs/apptoolbar.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
@@ -35,6 +36,12 @@ void Saffrel::setupToolBars()
 
     m_toolBarManager = new QT_EXT::QtToolBarManager(this);
     m_toolBarManager->setMainWindow(this);
+    // A bar the user makes takes stations and has the bars' menu too.
+    m_toolBarManager->setToolBarFactory([this](QMainWindow* window) {
+        auto* toolBar = new AppToolBar(window);
+        connectToolBar(toolBar);
+        return toolBar;
+    });
     // The dialog shows categories by name: the form's object name is none
     // a user should read, and the bar's actions are the "Extra" ones below.
     m_toolBarManager->addToolBar(mainToolBar, tr("Extra"));
@@ -52,11 +59,16 @@ void Saffrel::setupToolBars()
     addTopStationButtons();
     createStationButtons();
     const QList<QToolBar*> toolBars = m_toolBarManager->toolBars();
-    for (QToolBar* toolBar : toolBars) {
-        connect(toolBar, &QToolBar::actionTriggered, this, &Saffrel::slot_toolBarTriggered);
-        connect(toolBar, &QToolBar::iconSizeChanged, this, &Saffrel::slot_iconSizeChangedMainTB);
-        connect(toolBar, &QToolBar::orientationChanged, this, &Saffrel::slot_orientationChanged);
-    }
+    for (QToolBar* toolBar : toolBars)
+        connectToolBar(toolBar);
+}
+
+// Once each: the custom bars are connected as they are made.
+void Saffrel::connectToolBar(QToolBar* toolBar)
+{
+    connect(toolBar, &QToolBar::actionTriggered, this, &Saffrel::slot_toolBarTriggered, Qt::UniqueConnection);
+    connect(toolBar, &QToolBar::iconSizeChanged, this, &Saffrel::slot_iconSizeChangedMainTB, Qt::UniqueConnection);
+    connect(toolBar, &QToolBar::orientationChanged, this, &Saffrel::slot_orientationChanged, Qt::UniqueConnection);
 }
 
 bool Saffrel::showToolBarDialog(QWidget* parent)

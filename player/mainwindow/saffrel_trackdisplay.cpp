@@ -41,7 +41,7 @@ void chooseNames(AppStream* stream, QString& name, QString& header)
 
 void Saffrel::showTrackInfo(AppStream* stream)
 {
-    if (!stream || (stream->isLastFMStation() && stream->GetSong().IsEmpty()))
+    if (!stream || (stream->isLastFMStation() && stream->GetSongCopy().IsEmpty()))
         return;
     if (!m_streamManager.connectingStream())
         lblStatus->clearLabel();
@@ -72,14 +72,14 @@ void Saffrel::showTrackInfo(AppStream* stream)
     lblInfo->setToolTip(ownTracks ? m_emptyText : stream->GetURL());
     lblInfo->setStatusTip(header);
     m_infoText = lblInfo->text();
-    setWindowTitle(AppSettings::appTitle() + kSeparator + name + kSeparator + stream->GetSong().GetArtistTitle());
+    setWindowTitle(AppSettings::appTitle() + kSeparator + name + kSeparator + stream->GetSongCopy().GetArtistTitle());
 }
 
 // Any stream keeps the record of what it plays, current or not.
 BASS::TrackInfo Saffrel::storeTrackInfo(AppStream* stream)
 {
     BASS::TrackInfo info;
-    const BASS::Song& song = stream->GetSong();
+    const BASS::Song song = stream->GetSongCopy();
     info.SetArtist(song.GetArtist());
     info.SetTitle(song.GetTitle());
     const BASS::Station& station = stream->GetStationConst();

@@ -30,9 +30,10 @@ void Saffrel::addToTrackHistory(AppStream* stream)
         m_trackHistory.removeFirst();
     auto entry = QSharedPointer<BASS::TrackInfo>::create(track);
     entry->SetDateTimeNow();
-    // A title a second across stations: the map, not a database file per title.
-    if (!m_songBookmarksRead)
-        readSongBookmarks();
+    // A title a second across stations: the map, not a database file per
+    // title. Until it is read, its end marks the history.
+    if (!m_bookmarksRead)
+        readBookmarks(false);
     if (isSongBookmarked(*entry))
         entry->SetWishList(true);
     m_trackHistory.append(entry);

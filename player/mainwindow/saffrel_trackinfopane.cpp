@@ -33,7 +33,7 @@ void Saffrel::addTracksToPlaylist(const QString& text)
 QString Saffrel::playingArtist() const
 {
     AppStream* stream = currentStream();
-    return stream ? stream->GetSong().GetArtist() : QString();
+    return stream ? stream->GetSongCopy().GetArtist() : QString();
 }
 
 bool Saffrel::playingSong(QString& artist, QString& title) const
@@ -41,8 +41,9 @@ bool Saffrel::playingSong(QString& artist, QString& title) const
     AppStream* stream = currentStream();
     if (!stream)
         return false;
-    artist = stream->GetSong().GetArtist();
-    title = stream->GetSong().GetTitle();
+    const BASS::Song song = stream->GetSongCopy();
+    artist = song.GetArtist();
+    title = song.GetTitle();
     return true;
 }
 

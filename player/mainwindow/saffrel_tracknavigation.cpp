@@ -72,7 +72,7 @@ void Saffrel::postNextPlaylistTrack(AppStream* stream, bool makeCurrent, bool ke
 void Saffrel::showPlaylistTrackInfo()
 {
     AppStream* current = currentStream();
-    if (current && !current->GetSong().IsEmpty())
+    if (current && !current->GetSongCopy().IsEmpty())
         return;
     const TreeArtistPlaylistFrame* playlist = playlistFrame();
     const BASS::TrackInfo* track = playlist ? playlist->currentTrack() : nullptr;

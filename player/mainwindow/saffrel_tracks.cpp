@@ -30,6 +30,7 @@ const QString kTrackCountry = QStringLiteral("UK");
 const QString kFeedPath = QStringLiteral("/feeds/api/videos/?max-results=5&start-index=1&orderby=relevance&v=2&q=");
 const int kVideoPlayerMode = 2;
 const int kRecordWhenPlaying = 1;
+const int kNoTrackFileMessageMs = 15000;
 
 } // namespace
 
@@ -49,12 +50,22 @@ AppStream* Saffrel::playTrack(const QString& text, bool chooseFile)
         setStreamStatus(nullptr, tr("Downloading") + QStringLiteral("..."), false);
         m_lastFMTracks.searchTrackFiles(text, false);
         setStreamStatus(nullptr, m_emptyText, false);
-        if (m_lastFMTracks.trackFilesEmpty())
+        if (m_lastFMTracks.trackFilesEmpty()) {
+            reportNoTrackFile(text);
             return nullptr;
+        }
     }
     if (!file)
         file = m_lastFMTracks.findTrack(text);
     return playTrackAsStation(file);
+}
+
+// Said in the status bar: a song that only turns the row italic would seem
+// to be playing.
+void Saffrel::reportNoTrackFile(const QString& text)
+{
+    showStatusMessage(tr("No file found for \"%1\". %2").arg(text, m_lastFMTracks.trackFileFailure()),
+                      kNoTrackFileMessageMs);
 }
 
 // A file without an address has nothing to play.

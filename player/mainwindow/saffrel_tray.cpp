@@ -193,15 +193,28 @@ void Saffrel::fillTrayMenu()
 }
 
 // The window's own presets menus; the set menu's entry waits for a stream.
+// A menu's own entry is shared by every menu that holds it (the Configure
+// menu's stays usable while nothing plays), so the tray shows the set
+// menu's entries in a menu of its own.
 void Saffrel::addPresetMenusToTray()
 {
     if (QMenu* quick = quickPresetsMenu())
         m_trayMenu->addMenu(quick);
     traySetPresetAction = nullptr;
-    if (QMenu* set = setPresetsMenu()) {
-        traySetPresetAction = m_trayMenu->addMenu(set);
-        traySetPresetAction->setEnabled(false);
-    }
+    QMenu* set = setPresetsMenu();
+    if (!set)
+        return;
+    auto* traySet = new QMenu(set->title(), m_trayMenu);
+    traySet->setIcon(set->icon());
+    connect(traySet, &QMenu::aboutToShow, this, [traySet, set] {
+        traySet->clear();
+        traySet->addActions(set->actions());
+    });
+    connect(traySet, &QMenu::aboutToShow, this, &Saffrel::slot_setPresetMenuShow);
+    connect(traySet, &QMenu::aboutToHide, this, &Saffrel::slot_setPresetMenuHide);
+    connect(traySet, &QMenu::triggered, this, &Saffrel::slot_presetSetActionTriggered);
+    traySetPresetAction = m_trayMenu->addMenu(traySet);
+    traySetPresetAction->setEnabled(false);
 }
 
 // The File menu's entry sits before Exit, after its own separator.
@@ -227,8 +240,9 @@ void Saffrel::updateTrayToolTip(AppStream* stream)
     QString text = QStringLiteral("Velmora");
     if (stream->GetHChannel()) {
         text += QLatin1Char('\n') + stream->GetStationConst().GetName();
-        if (!stream->GetSong().IsEmpty())
-            text += QLatin1Char('\n') + stream->GetSong().GetArtistTitle();
+        const BASS::Song song = stream->GetSongCopy();
+        if (!song.IsEmpty())
+            text += QLatin1Char('\n') + song.GetArtistTitle();
     }
     m_trayIcon->setToolTip(text);
 }

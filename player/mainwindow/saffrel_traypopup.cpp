@@ -8,6 +8,7 @@
 #include "player/dialogs/minipanel.h"
 #include "player/dialogs/popupinfo.h"
 #include "player/dialogs/traymenu.h"
+#include "player/dialogs/workareacorner.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presetcache.h"
@@ -101,7 +102,11 @@ void Saffrel::showNewTrackPopup(AppStream* stream, const QPixmap* logo, bool for
     const QString name = stream->GetStationName(0).left(kNameLength).toHtmlEscaped();
     QString text = QStringLiteral("<b>");
     text += current ? QStringLiteral("<i>%1</i>").arg(name) : name;
-    text += QStringLiteral("</b><br>") + stream->GetSong().GetArtistTitle().toHtmlEscaped();
+    text += QStringLiteral("</b><br>") + stream->GetSongCopy().GetArtistTitle().toHtmlEscaped();
+    // The mini player stands in the same corner: a click meant for it would
+    // land on the pop-up.
+    const bool miniShown = m_miniPanel && m_miniPanel->isVisible();
+    placeAtWorkAreaCorner(m_popupInfo, miniShown ? m_miniPanel->frameGeometry() : QRect());
     m_popupInfo->showInfo(logo, text, stream);
 }
 

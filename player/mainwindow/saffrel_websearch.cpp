@@ -137,7 +137,7 @@ void Saffrel::showLastFMPage(const QString& text)
 QString Saffrel::currentSongText() const
 {
     AppStream* stream = currentStream();
-    return stream ? stream->GetSong().GetArtistTitle() : QString();
+    return stream ? stream->GetSongCopy().GetArtistTitle() : QString();
 }
 
 // An empty text still shows the page and loads the search page.

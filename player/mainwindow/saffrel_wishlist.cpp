@@ -7,13 +7,21 @@
 #include "player/panes/treewishlistframe.h"
 #include "player/playback/appstream.h"
 #include "player/services/httpvideo.h"
+#include "player/storage/appdatabase.h"
 #include "player/storage/video.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/workerresult.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <utility>
 
 namespace {
 
 // The video player's bookmark button caption.
 const uint kBookmarkCaptionCommand = 11;
+const int kBookmarkErrorMessageMs = 15000;
 
 } // namespace
 
@@ -68,17 +76,89 @@ void Saffrel::slot_addToWishList(const BASS::TrackInfo* track)
         pane->addTrack(copy.data());
 }
 
-void Saffrel::loadVideoBookmarks()
+// A file damaged or not the program's is put aside, with its box, here;
+// the worker's own object takes that check and reads.
+void Saffrel::readBookmarks(bool replace)
 {
-    if (!m_videoBookmarks.isEmpty() || m_videoBookmarksLoaded)
+    m_bookmarksReplaceWanted = m_bookmarksReplaceWanted || replace;
+    if (std::exchange(m_readingBookmarks, true))
         return;
-    AppDatabase::instance().wishListVideos(m_videoBookmarks);
-    m_videoBookmarksLoaded = true;
+    AppDatabase& database = AppDatabase::instance();
+    database.checkFile();
+    QT_EXT::runOnWorker<BookmarkRead>(
+        this,
+        [checks = database.checkedFiles()] {
+            AppDatabase worker;
+            worker.addCheckedFiles(checks);
+            BookmarkRead read;
+            worker.wishListTracks(read.songs);
+            if (!worker.hasError())
+                worker.wishListVideos(read.videos);
+            read.error = worker.errorText();
+            // The records go to the window's thread with the maps.
+            QThread* window = QCoreApplication::instance()->thread();
+            for (const QSharedPointer<BASS::TrackInfo>& song : qAsConst(read.songs))
+                song->moveToThread(window);
+            for (const QSharedPointer<Video>& video : qAsConst(read.videos))
+                video->moveToThread(window);
+            return read;
+        },
+        [this](const BookmarkRead& read) { takeBookmarks(read); });
 }
 
+// Songs bookmarked before a first read ended stay: the file holds them too.
+void Saffrel::takeBookmarks(const BookmarkRead& read)
+{
+    m_readingBookmarks = false;
+    if (std::exchange(m_bookmarksReplaceWanted, false)) {
+        m_songBookmarks = read.songs;
+        m_videoBookmarks = read.videos;
+    } else {
+        for (auto song = read.songs.cbegin(); song != read.songs.cend(); ++song) {
+            if (!m_songBookmarks.contains(song.key()))
+                m_songBookmarks.insert(song.key(), song.value());
+        }
+        for (auto video = read.videos.cbegin(); video != read.videos.cend(); ++video) {
+            if (!m_videoBookmarks.contains(video.key()))
+                m_videoBookmarks.insert(video.key(), video.value());
+        }
+    }
+    m_songBookmarkTextsStale = true;
+    m_bookmarksRead = true;
+    if (!read.error.isEmpty())
+        showStatusMessage(read.error, kBookmarkErrorMessageMs);
+    markBookmarkedHistory();
+    if (std::exchange(m_bookmarksPaneWaits, false))
+        showBookmarksPane();
+}
+
+void Saffrel::showBookmarksPane()
+{
+    auto* bookmarks = qobject_cast<TreeWishListFrame*>(bookmarksPane());
+    if (!bookmarks)
+        return;
+    showLoadingStatus();
+    bookmarks->loadBookmarks(m_songBookmarks, m_videoBookmarks);
+}
+
+void Saffrel::markBookmarkedHistory()
+{
+    bool marked = false;
+    for (const QSharedPointer<BASS::TrackInfo>& entry : qAsConst(m_trackHistory)) {
+        if (!entry->IsWishList() && isSongBookmarked(*entry)) {
+            entry->SetWishList(true);
+            marked = true;
+        }
+    }
+    if (marked && !showTrackHistory())
+        m_trackHistoryChanged = true;
+}
+
+// Until the maps are read, the file answers.
 bool Saffrel::isVideoInWishList(const QString& id)
 {
-    loadVideoBookmarks();
+    if (!m_bookmarksRead)
+        readBookmarks(false);
     return m_videoBookmarks.contains(id) || AppDatabase::instance().isVideoInWishList(id);
 }
 
@@ -121,15 +201,15 @@ void Saffrel::addVideoFromJson(const QString& json)
     addVideoBookmark(video);
 }
 
-// The Bookmarks pane, once there and loaded, takes the video into the
-// map and its list; without it the database holds the bookmark.
+// The map always takes the video, as it does a song: a read of the file
+// under way adds only what the map lacks. The Bookmarks pane, once there
+// and loaded, takes it into its list.
 void Saffrel::addVideoBookmark(const QSharedPointer<Video>& video)
 {
     AppDatabase::instance().addWishListVideo(*video);
-    if (TreeWishListFrame* pane = loadedBookmarksPane()) {
-        m_videoBookmarks.insert(video->videoId(), video);
+    m_videoBookmarks.insert(video->videoId(), video);
+    if (TreeWishListFrame* pane = loadedBookmarksPane())
         pane->addVideo(video.data());
-    }
     addVideoBookmarkOnline(video.data());
     sendPlayerCommand(kBookmarkCaptionCommand, tr("Remove from bookmarks"), false);
 }

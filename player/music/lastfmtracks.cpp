@@ -77,6 +77,14 @@ QString discoveryPlaylistTail(const QString& type)
         + QStringLiteral("&type=") + type;
 }
 
+// The network's reason a reply brought nothing.
+QString replyError(const QNetworkReply* reply)
+{
+    return reply->property(kDiscoveryTimedOut).toBool()
+        ? LastFMTracks::tr("Server %1 did not answer in time").arg(reply->url().host())
+        : reply->errorString();
+}
+
 // Aborts the reply once no byte has moved for the program's silence time-out.
 void watchDiscoverySilence(QNetworkReply* reply)
 {
@@ -283,6 +291,7 @@ void LastFMTracks::slot_downloadFinished(QNetworkReply* reply)
     if (m_requestKind == KindTrackFiles) {
         if (!takeTrackFiles(text))
             return;
+        m_trackFileFailure = m_trackFiles.isEmpty() ? describeTrackFileFailure(reply, text) : QString();
     } else if (m_lastRequestFailed) {
         reportFailure(reply);
     } else {
@@ -315,10 +324,7 @@ void LastFMTracks::reportFailure(const QNetworkReply* reply)
 {
     if (m_requestKind == KindTopArtists)
         m_artistNames.clear();
-    const QString error = reply->property(kDiscoveryTimedOut).toBool()
-        ? tr("Server %1 did not answer in time").arg(reply->url().host())
-        : reply->errorString();
-    QT_EXT::showInformation(error);
+    QT_EXT::showInformation(replyError(reply));
 }
 
 // ---- the track list -------------------------------------------------------------------
@@ -401,11 +407,16 @@ QSharedPointer<BASS::TrackInfo> LastFMTracks::toTrackInfo(const Track& track)
 
 // The signature covers the parameters in name order and the raw text; the
 // address carries the text percent-encoded.
+// Without an account nothing is asked, and the files of an earlier song
+// are not taken for this one's.
 void LastFMTracks::searchTrackFiles(const QString& text, bool returnAtOnce)
 {
     const QSharedPointer<Credential> credential = currentCredential();
-    if (text.isEmpty() || !credential)
+    if (text.isEmpty() || !credential) {
+        m_trackFiles.clear();
+        m_trackFileFailure = credential ? QString() : tr("The song search has no account to ask with");
         return;
+    }
     const QString signature = md5HexAscii(credential->userId + QStringLiteral("api_id=") + credential->applicationId
                                           + QStringLiteral("count=10format=jsonmethod=audio.searchq=") + text
                                           + QStringLiteral("test_mode=1") + credential->secret);
@@ -423,6 +434,16 @@ void LastFMTracks::slot_downloadTrackFiles()
 
 // A rejected credential is followed by the next one until each was tried;
 // the count of rejections is kept, so a later rejected search gives up.
+QString LastFMTracks::describeTrackFileFailure(const QNetworkReply* reply, const QString& text) const
+{
+    const QString service = tr("The song search (%1)").arg(reply->url().host());
+    if (m_lastRequestFailed)
+        return tr("%1 could not be reached: %2").arg(service, replyError(reply));
+    if (text.contains(kRejectedCredential))
+        return tr("%1 refused the program's accounts").arg(service);
+    return tr("%1 found no file of it").arg(service);
+}
+
 bool LastFMTracks::takeTrackFiles(const QString& reply)
 {
     m_trackFiles.clear();

@@ -165,6 +165,9 @@ public:
     // Asks the music search service; nothing happens for an empty text.
     void searchTrackFiles(const QString& text, bool returnAtOnce);
     bool trackFilesEmpty() const { return m_trackFiles.isEmpty(); }
+    // Why the last search found no file, as a sentence; empty after one
+    // that found some.
+    QString trackFileFailure() const { return m_trackFileFailure; }
     TrackFile* trackFileAt(int position) const;
     // Appends the files in reply order; the list keeps owning them.
     void trackFiles(QList<TrackFile*>& out) const;
@@ -195,6 +198,7 @@ private:
     static QSharedPointer<BASS::TrackInfo> toTrackInfo(const Track& track);
     // False while a rejected credential is retried with the next one.
     bool takeTrackFiles(const QString& reply);
+    QString describeTrackFileFailure(const QNetworkReply* reply, const QString& text) const;
     void walkTrackFiles(const QVariantMap& map);
 
     QString m_searchText;
@@ -214,4 +218,5 @@ private:
     QStringList m_artistNames;
     QNetworkReply* m_pendingReply = nullptr;
     bool m_lastRequestFailed = false;
+    QString m_trackFileFailure;
 };

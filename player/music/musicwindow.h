@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -25,11 +26,10 @@ public:
     virtual bool isSongBookmarked(const BASS::TrackInfo& track) const = 0;
     // The bookmarked videos by id; empty without a window's store.
     virtual const QMap<QString, QSharedPointer<Video>>& videoBookmarks() const;
-    // The Playlist pane, made current, takes copies of the songs (each
-    // with its file, video mark and video id); asVideo (or Ctrl held)
-    // makes them video entries, start plays the first one added.
-    virtual void addToPlaylist(const QHash<QString, QSharedPointer<BASS::TrackInfo>>& tracks, bool start,
-                               bool asVideo)
+    // The Playlist pane, made current, takes copies of the songs in their
+    // order (each with its file, video mark and video id); asVideo (or
+    // Ctrl held) makes them video entries, start plays the first one added.
+    virtual void addToPlaylist(const QList<QSharedPointer<BASS::TrackInfo>>& tracks, bool start, bool asVideo)
     {
         Q_UNUSED(tracks)
         Q_UNUSED(start)

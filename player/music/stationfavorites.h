@@ -22,6 +22,15 @@ public:
     // The checkable "Group by" entries of the favourites list.
     virtual QMenu* favoritesGroupByMenu() const { return nullptr; }
     virtual bool isFavoriteStation(const QString& stationId) const = 0;
+    // A favourite the database refused to save, kept until it takes it.
+    virtual bool isUnsavedFavorite(const QString& stationId) const
+    {
+        Q_UNUSED(stationId)
+        return false;
+    }
+    // The name of the station as the lists and menus show it: marked
+    // "(not saved)" while it is such a favourite.
+    static QString shownName(const QString& name, const QString& stationId);
     // The user's own record of the station; null for any other.
     virtual QSharedPointer<Preset> favoritePreset(const QString& stationId) const = 0;
     // True when the station became a favourite.

@@ -11,7 +11,6 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/clangmanager.h"
 #include "player/storage/countryapp.h"
-#include "player/storage/favoritestations.h"
 #include "player/storage/htmlpagehead.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/presetcache.h"
@@ -244,24 +243,12 @@ AppWebBrowser* StationPanel::view()
 // should the list beside the panel be refilled.
 void StationPanel::setStation(Preset* station)
 {
-    if (const Preset::PresetPtr cached = sharedRecord(station)) {
+    if (const Preset::PresetPtr cached = station->sharedFromThis()) {
         setStation(cached);
         return;
     }
     showPage(station);
     m_stationHold.reset();
-}
-
-// The station cache's record, else the favourites store's.
-Preset::PresetPtr StationPanel::sharedRecord(Preset* station)
-{
-    const Preset::PresetPtr cached = PresetCache::find(station->stationId());
-    if (cached.data() == station)
-        return cached;
-    StationFavorites* window = StationFavorites::instance();
-    FavoriteStations* favorites = window ? window->favoriteStationsStore() : nullptr;
-    const Preset::PresetPtr favorite = favorites ? favorites->findStation(station->stationId()) : nullptr;
-    return favorite.data() == station ? favorite : Preset::PresetPtr();
 }
 
 void StationPanel::setStation(const Preset::PresetPtr& station)
@@ -451,13 +438,14 @@ void StationPanel::lookUpOnNow(Preset* station)
 }
 
 // The service holds the station it writes its answer into until then: the
-// shared record, or a copy of a record a list owns, which the list may
-// drop before the answer comes. Null when no look-up started.
+// caller's record, shared with whoever holds it, so the answer reaches it;
+// a record no one shares is copied, as its owner may free it before the
+// answer comes. Null when no look-up started.
 Preset* StationPanel::startOnNow(Preset* station)
 {
     if (!station)
         return nullptr;
-    Preset::PresetPtr record = sharedRecord(station);
+    Preset::PresetPtr record = station->sharedFromThis();
     if (!record)
         record = Preset::PresetPtr::create(*station);
     if (!m_scheduleInfo.requestMini(record))

@@ -54,8 +54,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The shared record when it is this station, else null.
-    static Preset::PresetPtr sharedRecord(Preset* station);
     void showPage(Preset* station);
     // A change of the shown station (an empty id: of every station) shows
     // the program's record of it; a station the program keeps no record of

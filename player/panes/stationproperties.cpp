@@ -2,6 +2,7 @@
 
 #include "bassqt/iplocation.h"
 #include "bassqt/station.h"
+#include "platform/win/savefile.h"
 #include "player/dialogs/comboboxcountries.h"
 #include "player/dialogs/comboboxcountrystates.h"
 #include "player/dialogs/comboboxgenres.h"
@@ -18,7 +19,6 @@
 #include "qtextlib/widgethelpers.h"
 
 #include <QApplication>
-#include <QSaveFile>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -395,9 +395,9 @@ bool StationProperties::saveLogo(const QPixmap& picture)
     QT_EXT::makeValidFileName(name);
     const QString path = AppSettings::instance().logoFilePath(name);
     // Through a temporary file: a failed write leaves the old logo whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        QT_EXT::showInformation(tr("Failed to save image") + QStringLiteral(" - ") + file.errorString());
+    QString error;
+    if (!Win::saveFileWhole(path, [&picture](QIODevice& file) { return picture.save(&file, "PNG"); }, &error)) {
+        QT_EXT::showInformation(tr("Failed to save image") + QStringLiteral(" - ") + error);
         return false;
     }
     m_logoFile = path;

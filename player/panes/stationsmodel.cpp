@@ -481,7 +481,7 @@ QString StationsModel::displayText(const Preset* preset, int columnId) const
 {
     switch (columnId) {
     case ColumnName:
-        return preset->stationName();
+        return StationFavorites::shownName(preset->stationName(), preset->stationId());
     case ColumnGenre:
         return preset->hasUserTags() ? preset->genre() + QStringLiteral(", ") + preset->userTags() : preset->genre();
     case ColumnLocation:

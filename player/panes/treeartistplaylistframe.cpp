@@ -7,8 +7,10 @@
 #include "player/panes/treeartisttracks.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/logcategories.h"
+#include "player/storage/playlistfile.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/workerresult.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +21,9 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -40,20 +42,10 @@ enum PlaylistMenuCode {
 
 const int kPlBottomBarHeight = 40;
 const int kPlButtonMaxWidth = 100;
+const int kPlKeepDelayMs = 1000;
 const QString kPlaylistFileSuffix = QStringLiteral(".txt");
 const QString kPlVideoMarker = QStringLiteral("_video");
 const QString kPlMenuLink = QStringLiteral("menu");
-
-// Equal entries share a key: the id with the video mark, or the video id.
-QString plIdKey(const BASS::TrackInfo& track)
-{
-    return QStringLiteral("i:") + track.GetID() + (track.IsVideo() ? QStringLiteral(":v") : QString());
-}
-
-QString plVideoIdKey(const BASS::TrackInfo& track)
-{
-    return track.IsVideoIDEmpty() ? QString() : QStringLiteral("v:") + track.GetVideoID();
-}
 
 bool plIsSameEntry(const BASS::TrackInfo& a, const BASS::TrackInfo& b)
 {
@@ -62,13 +54,14 @@ bool plIsSameEntry(const BASS::TrackInfo& a, const BASS::TrackInfo& b)
     return !a.IsVideoIDEmpty() && a.GetVideoID() == b.GetVideoID();
 }
 
-// A line of the playlist file; empty when there is nothing to write.
-QString playlistFileLine(const BASS::TrackInfo& track, bool asVideo)
+template <typename Tracks>
+QVector<PlaylistFile::Line> plLinesOf(const Tracks& tracks)
 {
-    QString line = track.GetArtistTitle(false);
-    if (track.IsVideo() || asVideo)
-        line += QLatin1Char('|') + (track.IsVideoIDEmpty() ? QStringLiteral("V") : track.GetVideoID());
-    return line;
+    QVector<PlaylistFile::Line> lines;
+    lines.reserve(tracks.size());
+    for (const auto& track : tracks)
+        lines.append(PlaylistFile::lineOf(*track));
+    return lines;
 }
 
 QString playlistFileFilter()
@@ -94,10 +87,74 @@ TreeArtistPlaylistFrame::TreeArtistPlaylistFrame(QWidget* parent)
     connect(m_tagsLabel, &QLabel::linkActivated, this, &TreeArtistPlaylistFrame::slot_tagsLinkClicked);
     connect(m_tagsLabel, &TagsLabel::signal_itemSelected, this, &TreeArtistPlaylistFrame::slot_tagsLinkClicked);
     connect(m_tagsLabel, &TagsLabel::signal_itemDeleted, this, &TreeArtistPlaylistFrame::slot_tagsItemDeleted);
+    // Ctrl+V in the list pastes as the menu's Paste does.
+    auto* pasteKey = new QAction(m_list);
+    pasteKey->setShortcut(QKeySequence::Paste);
+    pasteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_list->addAction(pasteKey);
+    connect(pasteKey, &QAction::triggered, this, &TreeArtistPlaylistFrame::paste);
+    m_keepTimer.setSingleShot(true);
+    m_keepTimer.setInterval(kPlKeepDelayMs);
+    connect(&m_keepTimer, &QTimer::timeout, this, &TreeArtistPlaylistFrame::keepPlaylist);
     loadSavedPlaylists();
+    readKeptPlaylist();
 }
 
-TreeArtistPlaylistFrame::~TreeArtistPlaylistFrame() = default;
+TreeArtistPlaylistFrame::~TreeArtistPlaylistFrame()
+{
+    if (m_keepPending && m_keptRead)
+        keepPlaylist();
+}
+
+QString TreeArtistPlaylistFrame::keptPlaylistPath()
+{
+    return AppSettings::instance().dataFilePath(QStringLiteral("CurrentPlaylist.txt"));
+}
+
+// The name comes back before the entries: the header shows it at once.
+void TreeArtistPlaylistFrame::readKeptPlaylist()
+{
+    setPlaylistFile(AppSettings::instance().GetPlaylistFile());
+    makeOnWorker(
+        [path = keptPlaylistPath()] {
+            QString text;
+            return PlaylistFile::read(path, &text) ? PlaylistFile::parse(text) : QList<TrackPtr>();
+        },
+        [this](const QList<TrackPtr>& entries) {
+            // What the file holds needs no writing; what came meanwhile does.
+            const bool changedMeanwhile = m_keepPending;
+            appendTracks(entries, false);
+            m_keptRead = true;
+            m_keepPending = false;
+            if (changedMeanwhile)
+                scheduleKeep();
+        });
+}
+
+void TreeArtistPlaylistFrame::scheduleKeep()
+{
+    m_keepPending = true;
+    if (m_keptRead && !m_keepTimer.isActive())
+        m_keepTimer.start();
+}
+
+// The lines are taken now; the pane's thread writes them.
+void TreeArtistPlaylistFrame::keepPlaylist()
+{
+    m_keepTimer.stop();
+    m_keepPending = false;
+    m_files.start([path = keptPlaylistPath(), lines = plLinesOf(playlistTracks)] {
+        QString error;
+        if (!PlaylistFile::write(path, PlaylistFile::text(lines, false), &error))
+            qCWarning(lcPanes) << "The playlist could not be kept in" << path << ":" << error;
+    });
+}
+
+void TreeArtistPlaylistFrame::makeOnWorker(std::function<QList<TrackPtr>()> make,
+                                           std::function<void(const QList<TrackPtr>&)> done)
+{
+    QT_EXT::runOnWorker<QList<TrackPtr>>(this, std::move(make), std::move(done), &m_files);
+}
 
 QWidget* TreeArtistPlaylistFrame::createBottomBar()
 {
@@ -138,7 +195,7 @@ void TreeArtistPlaylistFrame::loadSavedPlaylists()
         m_tagsLabel->addItem(file.completeBaseName());
 }
 
-void TreeArtistPlaylistFrame::addTracks(const TrackHash& tracks, bool start, bool asVideo)
+void TreeArtistPlaylistFrame::addTracks(const TrackList& tracks, bool start, bool asVideo)
 {
     TrackPtr firstAdded;
     for (const TrackPtr& track : tracks) {
@@ -157,17 +214,13 @@ void TreeArtistPlaylistFrame::addTracks(const TrackHash& tracks, bool start, boo
     afterAdding(firstAdded, start);
 }
 
+// Every importer makes its entries afresh from text, with the ids their
+// texts give: they join the list as they are.
 int TreeArtistPlaylistFrame::appendTracks(const QList<TrackPtr>& tracks, bool start)
 {
     TrackPtr firstAdded;
     int added = 0;
-    for (const TrackPtr& track : tracks) {
-        TrackPtr entry(new BASS::TrackInfo);
-        if (track->IsVideo()) {
-            entry->SetVideo(true);
-            entry->SetVideoID(track->GetVideoID());
-        }
-        entry->SetArtistTitle(track->GetArtistTitle(false), track->IsVideo());
+    for (const TrackPtr& entry : tracks) {
         if (!appendEntry(entry))
             continue;
         ++added;
@@ -189,19 +242,33 @@ bool TreeArtistPlaylistFrame::appendEntry(const TrackPtr& entry)
 
 void TreeArtistPlaylistFrame::afterAdding(const TrackPtr& firstAdded, bool start)
 {
-    refresh();
+    if (firstAdded)
+        listChanged();
     if (start && firstAdded)
         slot_trackActivated(firstAdded.data());
+}
+
+void TreeArtistPlaylistFrame::listChanged()
+{
+    refresh();
+    scheduleKeep();
 }
 
 // A played song may be added again.
 bool TreeArtistPlaylistFrame::containsTrack(const BASS::TrackInfo& track, bool skipPlayed) const
 {
-    for (const QString& key : {plIdKey(track), plVideoIdKey(track)}) {
-        for (auto it = m_index.constFind(key); !key.isEmpty() && it != m_index.cend() && it.key() == key; ++it) {
-            if (!(skipPlayed && it.value()->HasVideoLink()))
-                return true;
-        }
+    const QString id = track.GetID();
+    for (auto it = m_byId.constFind(id); it != m_byId.cend() && it.key() == id; ++it) {
+        const BASS::TrackInfo& entry = *it.value();
+        if (entry.IsVideo() == track.IsVideo() && !(skipPlayed && entry.HasVideoLink()))
+            return true;
+    }
+    if (track.IsVideoIDEmpty())
+        return false;
+    const QString videoId = track.GetVideoID();
+    for (auto it = m_byVideoId.constFind(videoId); it != m_byVideoId.cend() && it.key() == videoId; ++it) {
+        if (!(skipPlayed && it.value()->HasVideoLink()))
+            return true;
     }
     return false;
 }
@@ -218,15 +285,15 @@ int TreeArtistPlaylistFrame::findTrack(const BASS::TrackInfo& track, bool skipPl
 
 void TreeArtistPlaylistFrame::indexEntry(const TrackPtr& entry)
 {
-    m_index.insert(plIdKey(*entry), entry);
-    const QString videoKey = plVideoIdKey(*entry);
-    if (!videoKey.isEmpty())
-        m_index.insert(videoKey, entry);
+    m_byId.insert(entry->GetID(), entry);
+    if (!entry->IsVideoIDEmpty())
+        m_byVideoId.insert(entry->GetVideoID(), entry);
 }
 
 void TreeArtistPlaylistFrame::rebuildIndex()
 {
-    m_index.clear();
+    m_byId.clear();
+    m_byVideoId.clear();
     for (const TrackPtr& entry : qAsConst(playlistTracks))
         indexEntry(entry);
 }
@@ -246,22 +313,37 @@ void TreeArtistPlaylistFrame::removeTracks(const QList<const BASS::TrackInfo*>& 
     }
     contextTrack = nullptr;
     rebuildIndex();
-    refresh();
+    listChanged();
 }
 
+// A file of 100,000 lines takes the GUI thread most of a second to read
+// and parse.
 void TreeArtistPlaylistFrame::loadPlaylistFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    loadTracksFromText(QString::fromUtf8(file.readAll()));
-    setPlaylistFile(path);
+    auto read = std::make_shared<bool>(false);
+    makeOnWorker(
+        [path, read] {
+            QString text;
+            *read = PlaylistFile::read(path, &text);
+            return PlaylistFile::parse(text);
+        },
+        [this, path, read](const QList<TrackPtr>& entries) {
+            if (!*read) {
+                emit signal_fileRead(path, -1);
+                return;
+            }
+            const int added = appendTracks(entries, false);
+            setPlaylistFile(path);
+            emit signal_fileRead(path, added);
+        });
 }
 
 void TreeArtistPlaylistFrame::setPlaylistFile(const QString& path)
 {
     m_playlistPath = path;
     m_playlistName = path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
+    if (AppSettings::instance().GetPlaylistFile() != path)
+        AppSettings::instance().SetPlaylistFile(path);
     setHeader();
 }
 
@@ -388,7 +470,7 @@ void TreeArtistPlaylistFrame::slot_Remove()
     playlistTracks.clear();
     contextTrack = nullptr;
     rebuildIndex();
-    refresh();
+    listChanged();
     setPlaylistFile(QString());
 }
 
@@ -453,19 +535,10 @@ void TreeArtistPlaylistFrame::writePlaylistFile(const QString& path, bool asVide
 {
     if (path.isEmpty() || playlistTracks.isEmpty())
         return;
-    QString text;
-    for (const BASS::TrackInfo* track : checkedOrAll()) {
-        const QString line = playlistFileLine(*track, asVideo);
-        if (!line.isEmpty())
-            text += line + QLatin1Char('\n');
-    }
-    // Written aside and renamed, so a failed write keeps the old playlist;
-    // the explicit flush catches a full disk that commit alone lets pass.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.flush()
-        || !file.commit()) {
+    QString error;
+    if (!PlaylistFile::write(path, PlaylistFile::text(plLinesOf(checkedOrAll()), asVideo), &error)) {
         QT_EXT::showError(tr("Cannot write the playlist %1").arg(QDir::toNativeSeparators(path))
-                          + QLatin1String("\n\n") + tr("Reason") + QLatin1String(": ") + file.errorString());
+                          + QLatin1String("\n\n") + tr("Reason") + QLatin1String(": ") + error);
         return;
     }
     const QString name = QFileInfo(path).completeBaseName();

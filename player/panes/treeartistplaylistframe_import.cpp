@@ -3,7 +3,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 
 #include "bassqt/trackinfo.h"
-#include "player/storage/video.h"
+#include "player/storage/playlistfile.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/qttextparse.h"
 
@@ -66,28 +66,45 @@ QString plTextUpToTag(const QString& html, int from, int* end)
     return *end < 0 ? QString() : html.mid(from, *end - from);
 }
 
+// A shop chart copied as text: artist and title follow each "Buy".
+QList<QSharedPointer<BASS::TrackInfo>> plShopChartTracks(const QString& text)
+{
+    const QRegularExpression breaks(QStringLiteral("[\t\r\n]"));
+    QList<QSharedPointer<BASS::TrackInfo>> tracks;
+    for (const QString& piece : text.split(QStringLiteral("Buy"))) {
+        const QStringList fields = plContainsAfterFirst(piece, QStringLiteral("\t")) ? piece.split(QLatin1Char('\t'))
+                                                                                     : piece.split(QLatin1Char(' '));
+        if (fields.size() < 3)
+            continue;
+        const QString artist = QString(fields.at(1)).remove(breaks).trimmed();
+        const QString title = QString(fields.at(2)).remove(breaks).trimmed();
+        tracks << plSongOfText(artist + kPlArtistTitleSeparator + title);
+    }
+    return tracks;
+}
+
+// Pasted text: a shop chart, else one song per non-empty line when any
+// line has " - ", else nothing. Safe on any thread.
+QList<QSharedPointer<BASS::TrackInfo>> plPastedTracks(const QString& text)
+{
+    if (plContainsAfterFirst(text, QStringLiteral("Buy")))
+        return plShopChartTracks(text);
+    QList<QSharedPointer<BASS::TrackInfo>> tracks;
+    if (!plContainsAfterFirst(text, kPlArtistTitleSeparator))
+        return tracks;
+    for (const QStringRef& line : text.splitRef(QLatin1Char('\n'))) {
+        const QString row = line.trimmed().toString();
+        if (!row.isEmpty())
+            tracks << plSongOfText(row);
+    }
+    return tracks;
+}
+
 } // namespace
 
 QList<TreeArtistPlaylistFrame::TrackPtr> TreeArtistPlaylistFrame::parsePlaylistText(const QString& text) const
 {
-    QList<TrackPtr> tracks;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString row = line.trimmed();
-        if (!plContainsAfterFirst(row, kPlArtistTitleSeparator))
-            continue;
-        TrackPtr track(new BASS::TrackInfo);
-        const int bar = row.indexOf(QLatin1Char('|'));
-        if (bar > 0) {
-            const QString video = row.mid(bar + 1).section(QLatin1Char('|'), 0, 0);
-            track->SetVideo(true);
-            // The id reaches the video player and file names.
-            if (video != QLatin1String("V") && Video::isValidId(video))
-                track->SetVideoID(video);
-        }
-        track->SetArtistTitle(bar > 0 ? row.left(bar) : row, bar > 0);
-        tracks << track;
-    }
-    return tracks;
+    return PlaylistFile::parse(text);
 }
 
 int TreeArtistPlaylistFrame::loadTracksFromText(const QString& text)
@@ -112,7 +129,7 @@ void TreeArtistPlaylistFrame::addTracksFromHtml(const QString& html)
 {
     static const QString artistCell = QStringLiteral("class=artistCol");
     static const QString songCell = QStringLiteral("class=songCol>");
-    TrackHash tracks;
+    TrackList tracks;
     int at = 0;
     while ((at = html.indexOf(artistCell, at)) >= 0) {
         const int quote = html.indexOf(QStringLiteral("\">"), at + artistCell.size());
@@ -128,8 +145,7 @@ void TreeArtistPlaylistFrame::addTracksFromHtml(const QString& html)
         const QString title = plCellText(plTextUpToTag(html, song + songCell.size(), &end));
         if (end < 0)
             break;
-        const TrackPtr track = plSongOfText(artist + kPlArtistTitleSeparator + title);
-        tracks.insert(track->GetID(), track);
+        tracks.append(plSongOfText(artist + kPlArtistTitleSeparator + title));
         at = end;
     }
     addTracks(tracks, false, false);
@@ -147,25 +163,6 @@ void TreeArtistPlaylistFrame::paste()
         QT_EXT::showInformation(tr("No valid tracks found"));
         return;
     }
-    QList<TrackPtr> tracks;
-    if (plContainsAfterFirst(text, QStringLiteral("Buy"))) {
-        // A shop chart copied as text: artist and title follow each "Buy".
-        for (const QString& piece : text.split(QStringLiteral("Buy"))) {
-            const QStringList fields = plContainsAfterFirst(piece, QStringLiteral("\t"))
-                                           ? piece.split(QLatin1Char('\t'))
-                                           : piece.split(QLatin1Char(' '));
-            if (fields.size() < 3)
-                continue;
-            const QString artist = QString(fields.at(1)).remove(QRegularExpression(QStringLiteral("[\t\r\n]"))).trimmed();
-            const QString title = QString(fields.at(2)).remove(QRegularExpression(QStringLiteral("[\t\r\n]"))).trimmed();
-            tracks << plSongOfText(artist + kPlArtistTitleSeparator + title);
-        }
-    } else if (plContainsAfterFirst(text, kPlArtistTitleSeparator)) {
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            const QString row = line.trimmed();
-            if (!row.isEmpty())
-                tracks << plSongOfText(row);
-        }
-    }
-    appendTracks(tracks, false);
+    makeOnWorker([text] { return plPastedTracks(text); },
+                 [this](const QList<TrackPtr>& entries) { emit signal_pasted(appendTracks(entries, false)); });
 }

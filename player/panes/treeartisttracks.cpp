@@ -55,15 +55,15 @@ WishListModel::TrackItems TreeArtistTracks::checkedTracks() const
     return items;
 }
 
-BASS::TrackInfoHash TreeArtistTracks::playlistTracks(const WishListModel::TrackItems& songs)
+BASS::TrackInfoList TreeArtistTracks::playlistTracks(const WishListModel::TrackItems& songs)
 {
-    BASS::TrackInfoHash tracks;
+    BASS::TrackInfoList tracks;
     for (const BASS::TrackInfo* song : songs) {
         if (!song)
             continue;
         WishListModel::TrackPtr copy(new BASS::TrackInfo);
         copy->SetArtistTitle(song->GetArtistTitle(false), false);
-        tracks.insert(copy->GetID(), copy);
+        tracks.append(copy);
     }
     return tracks;
 }
@@ -121,7 +121,7 @@ WishListModel::TrackItems TreeArtistTracks::checkedOrContext() const
 
 void TreeArtistTracks::addToPlaylist(const WishListModel::TrackItems& songs, bool asVideo)
 {
-    const BASS::TrackInfoHash tracks = playlistTracks(songs);
+    const BASS::TrackInfoList tracks = playlistTracks(songs);
     if (tracks.isEmpty())
         return;
     if (MusicWindow* window = MusicWindow::instance())

@@ -28,10 +28,10 @@ public:
     WishListModel::TrackItems allTracks() const;
     WishListModel::TrackItems checkedTracks() const;
 
-    // Songs holding only the "artist - title" texts of these, keyed by the
-    // id made from them, equal texts once: a bookmark's file field is its
-    // picture, no sound.
-    static BASS::TrackInfoHash playlistTracks(const WishListModel::TrackItems& songs);
+    // Songs holding only the "artist - title" texts of these, in their
+    // order, each with the id made from its text (the playlist takes equal
+    // texts once): a bookmark's file field is its picture, no sound.
+    static BASS::TrackInfoList playlistTracks(const WishListModel::TrackItems& songs);
 
 protected slots:
     void slot_trackContextMenu(const BASS::TrackInfo* track);

@@ -62,8 +62,7 @@ public:
     // moreRowClicked (its TreeLastFM clearList, showContextMenu,
     // itemExpanded and iconMenuFor again);
     // TreeLibrary itemRecordAt, itemDoubleClicked, itemActivated and
-    // showContextMenu; TreeTrackHistory initList, itemActivated,
-    // onSelectionChanged, showContextMenu and prepareIconMenu.
+    // showContextMenu.
     virtual void initList();
     virtual void clearList();
     virtual void setupColumns();

@@ -105,36 +105,37 @@ void TreeBaseFrame::replaceSideWidget(QPointer<QWidget>& place, QWidget* widget)
     place = widget;
     if (widget)
         widget->show();
+    layOutPlaces();
 }
 
 void TreeBaseFrame::setLeftWidget(QWidget* widget, int width)
 {
-    replaceSideWidget(m_left, widget);
     if (width != 0)
         m_leftWidth = width;
+    replaceSideWidget(m_left, widget);
 }
 
 void TreeBaseFrame::setRightWidget(QWidget* widget, int width)
 {
-    replaceSideWidget(m_right, widget);
     if (width != 0)
         m_rightWidth = width;
+    replaceSideWidget(m_right, widget);
 }
 
 void TreeBaseFrame::setTopWidget(QWidget* widget, int height)
 {
-    replaceSideWidget(m_top, widget);
     if (height != 0)
         m_topHeight = height;
+    replaceSideWidget(m_top, widget);
     if (widget && m_center)
         setTabOrder(widget, m_center);
 }
 
 void TreeBaseFrame::setBottomWidget(QWidget* widget, int height)
 {
-    replaceSideWidget(m_bottom, widget);
     if (height != 0)
         m_bottomHeight = height;
+    replaceSideWidget(m_bottom, widget);
 }
 
 void TreeBaseFrame::setCenterWidget(QWidget* widget)
@@ -148,12 +149,12 @@ void TreeBaseFrame::setCenterWidget(QWidget* widget)
         return;
     if (m_top)
         setTabOrder(m_top, widget);
-    // A widget made after the frame was laid out and set up, on its first show.
-    layOutWidgets();
+    // A widget made after the frame was set up, on its pane's first show.
     if (isInitialized())
         enableStatusMessages(widget);
     widget->setFocus();
     widget->show();
+    layOutPlaces();
 }
 
 // The center widget moves into the splitter, which takes its place.
@@ -259,10 +260,10 @@ void TreeBaseFrame::slot_Cancel()
 void TreeBaseFrame::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    layOutWidgets();
+    layOutPlaces();
 }
 
-void TreeBaseFrame::layOutWidgets()
+void TreeBaseFrame::layOutPlaces()
 {
     const int w = width();
     int y = 0;

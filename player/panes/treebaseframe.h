@@ -96,7 +96,9 @@ private:
     QWidget* splitterWidget(int threeIndex, int twoIndex, QWidget* member) const;
     bool isBesideCenterShown() const;
     void replaceSideWidget(QPointer<QWidget>& place, QWidget* widget);
-    void layOutWidgets();
+    // Every place in its rectangle: after a resize and after a widget is
+    // put in, which a pane made at its first use does once laid out.
+    void layOutPlaces();
     void layOutCenter(int y);
 
     bool m_loaded = false;

@@ -230,6 +230,8 @@ private:
     bool isHandledLocally(const TreeStationItem* record) const;
     void finishFavorite(TreeStationItem* record, bool added);
     void dropPagingRow();
+    // The failed request's service and reason, as a row of the list.
+    void showRequestFailure(const BASS::BaseRadioXmlRequest& request);
     // Each row reads its value of the column once for the sort; -1 drops them.
     void holdSortKeys(int column);
     void sortByHeldKeys(int column, Qt::SortOrder order);

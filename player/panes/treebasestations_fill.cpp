@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 namespace {
 
@@ -78,7 +79,7 @@ void TreeBaseStations::slot_bnAPIFinished(int id, bool error)
         return;
     const QSharedPointer<BASS::BaseRadioXmlRequest> request = m_directory.findRequest(id);
     if (request && error && request->getId() != 0 && !request->isStopped())
-        QT_EXT::messageInformation(request->errorString());
+        showRequestFailure(*request);
     if (QTreeWidgetItem* node = m_directory.targetNode()) {
         if (node->childCount() == 0) {
             if (TreeStationItem* record = stationItem(node))
@@ -93,6 +94,24 @@ void TreeBaseStations::slot_bnAPIFinished(int id, bool error)
     m_nodeTitle.clear();
     setSorting();
     emit signal_downloadFinished(id, this);
+}
+
+// Said in the list, where its stations would be: a box per failed request
+// named no service, and a list left empty said nothing at all.
+void TreeBaseStations::showRequestFailure(const BASS::BaseRadioXmlRequest& request)
+{
+    const QString host = QUrl(request.getUrl()).host();
+    const QString text = tr("The service at %1 did not answer (%2). Check the connection to the internet, "
+                            "then load the list again.")
+                             .arg(host, request.errorString());
+    auto* row = new QTreeWidgetItem(QStringList(text));
+    row->setToolTip(0, text);
+    if (QTreeWidgetItem* node = m_directory.targetNode())
+        node->addChild(row);
+    else
+        insertTopLevelItem(0, row);
+    row->setFirstColumnSpanned(true);
+    showStatus(text);
 }
 
 // ---- rows ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "player/music/musicwindow.h"
 #include "player/panes/treebrowserinfo.h"
 #include "player/panes/treebrowserview.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -84,13 +85,8 @@ bool TreeBrowserFrame::askTrack(const QString& prompt, QString& text, QString& a
             return false;
     } while (answer.isEmpty());
     text = answer;
-    const QStringList parts = answer.split(QLatin1Char('-'));
-    if (parts.size() >= 2) {
-        artist = parts.at(0).trimmed();
-        title = parts.at(1).trimmed();
-    } else {
+    if (!QT_EXT::splitArtistTitleTrimmed(answer, artist, title))
         artist = answer;
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 #include "qtextlib/messageboxes.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -127,13 +128,8 @@ void TreeBrowserInfo::showArtistMusic(const QString& artist, void (MusicWindow::
 
 void TreeBrowserInfo::setTrackText(const QString& text, bool requestLyrics)
 {
-    const QStringList parts = text.split(QStringLiteral(" - "));
-    if (parts.size() >= 2) {
-        m_artist = parts.at(0).trimmed();
-        m_title = parts.at(1).trimmed();
-    } else {
+    if (!QT_EXT::splitArtistTitleTrimmed(text, m_artist, m_title))
         m_artist = text;
-    }
     if (requestLyrics && !m_artist.isEmpty() && !m_title.isEmpty())
         emit signal_Lyrics(m_artist, m_title);
     updateButtons();
@@ -149,8 +145,9 @@ void TreeBrowserInfo::setCurrentTrack(AppStream* stream, const QPixmap& cover)
     }
     if (!stream)
         return;
-    m_artist = stream->GetSong().GetArtist();
-    m_title = stream->GetSong().GetTitle(false);
+    const BASS::Song song = stream->GetSongCopy();
+    m_artist = song.GetArtist();
+    m_title = song.GetTitle(false);
     updateButtons();
 }
 

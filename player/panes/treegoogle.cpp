@@ -137,7 +137,7 @@ void TreeGoogle::askService(const QString& text)
         if (id != 0)
             m_pendingAreas.insert(id, QLatin1String(area.element));
         else
-            showMessage(QLatin1String(area.element), m_http.lastError());
+            showFailure(QLatin1String(area.element), m_http.lastError());
     }
 }
 
@@ -147,9 +147,18 @@ void TreeGoogle::slot_resultsFinished(const QT_EXT::QHttpExt::httpInfo* record)
     if (area.isEmpty())
         return;
     if (record->error)
-        showMessage(area, record->errorText);
+        showFailure(area, record->errorText);
     else
         showResults(area, record->text);
+}
+
+// Which service failed and what to do, not only the network's words.
+void TreeGoogle::showFailure(const QString& area, const QString& error)
+{
+    const QString host = QUrl::fromUserInput(AppSettings::instance().allInOneSearchUrl()).host();
+    showMessage(area, tr("The search service (%1) did not answer: %2. Check the connection to the internet, "
+                         "then search again.")
+                          .arg(host, error));
 }
 
 void TreeGoogle::showMessage(const QString& area, const QString& text)

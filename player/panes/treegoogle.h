@@ -50,7 +50,8 @@ private:
     bool execVideoMenu();
     void askService(const QString& text);
     void showResults(const QString& area, const QString& answer);
-    // A failed search writes its reason in the area.
+    // A failed search writes the service and its reason in the area.
+    void showFailure(const QString& area, const QString& error);
     void showMessage(const QString& area, const QString& text);
 
     QAction* m_openHereAction;

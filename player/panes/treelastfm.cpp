@@ -343,11 +343,11 @@ void TreeLastFM::addItemToPlaylist(QTreeWidgetItem* item)
     if (item->childCount() == 0)
         lines << record->comment();
     lines.removeAll(QString());
-    BASS::TrackInfoHash tracks;
+    BASS::TrackInfoList tracks;
     for (const QString& line : qAsConst(lines)) {
         auto track = QSharedPointer<BASS::TrackInfo>::create();
         track->SetArtistTitle(line, false);
-        tracks.insert(track->GetID(), track);
+        tracks.append(track);
     }
     if (!tracks.isEmpty())
         window->addToPlaylist(tracks, false, false);

@@ -9,6 +9,7 @@
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/stringhelpers.h"
+#include "qtextlib/webpage.h"
 
 #include <QCursor>
 #include <QInputDialog>
@@ -57,6 +58,8 @@ AppWebBrowser* TreeLastFMBrowserFrame::view()
     if (!m_view) {
         m_view = new AppWebBrowser(this);
         m_view->enableStatusMessages();
+        if (auto* page = qobject_cast<QT_EXT::WebPage*>(m_view->page()))
+            page->setServiceName(tr("Last.fm"));
         setCenterWidget(m_view);
         connect(m_view, &QWebView::loadFinished, this, &TreeLastFMBrowserFrame::slot_LoadFinished);
         connect(m_view, &QT_EXT::WebBrowser::signal_linkClicked, this, &TreeLastFMBrowserFrame::slot_linkClicked);
@@ -90,10 +93,12 @@ QString TreeLastFMBrowserFrame::userName(bool askWhenNone)
 // Names are encoded: "AC/DC" is one artist, "#" and "&" part of a title.
 void TreeLastFMBrowserFrame::showTrackPage(const QString& text)
 {
-    const QStringList parts = text.split(QStringLiteral(" - "));
-    QString path = kMusicPath + QT_EXT::percentEncode(parts.first());
-    if (parts.size() >= 2)
-        path += kTrackSeparator + QT_EXT::percentEncode(parts.at(1));
+    QString artist = text;
+    QString track;
+    const bool split = QT_EXT::splitArtistTitle(text, artist, track);
+    QString path = kMusicPath + QT_EXT::percentEncode(artist);
+    if (split)
+        path += kTrackSeparator + QT_EXT::percentEncode(track);
     openPage(path);
 }
 

@@ -183,7 +183,7 @@ void TreeLibrary::fillStreamRow(QTreeWidgetItem* row, AppStream* stream)
 QString TreeLibrary::streamSummary(AppStream* stream)
 {
     QString summary = QStringLiteral("<html><i>") + stream->GetStationName(0).toHtmlEscaped() + QStringLiteral("</i>");
-    const QString song = stream->GetSong().GetArtistTitle();
+    const QString song = stream->GetSongCopy().GetArtistTitle();
     if (!song.isEmpty())
         summary += QStringLiteral("<br>") + song.toHtmlEscaped();
     if (stream->IsRecording()) {
@@ -215,7 +215,7 @@ void TreeLibrary::drawStreamRow(QPainter* painter, const QRect& area, AppStream*
     if (title.isEmpty())
         title = stream->GetStationName(0);
     const QString second = stream->IsConnecting() ? tr("Connecting") + QStringLiteral("...")
-                                                  : stream->GetSong().GetArtistTitle();
+                                                  : stream->GetSongCopy().GetArtistTitle();
     const QString text = second.isEmpty() ? title : title + QLatin1Char('\n') + second;
     QRect bounds;
     painter->drawText(area.adjusted(0, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text, &bounds);

@@ -149,15 +149,15 @@ void TreeRecordingsFrame::playSelected()
 
 // Without the extension: "A - B.mp3" kept as it is would become the song
 // "B.mp3" of a saved playlist.
-BASS::TrackInfoHash TreeRecordingsFrame::recordingTracks(const QStringList& files)
+BASS::TrackInfoList TreeRecordingsFrame::recordingTracks(const QStringList& files)
 {
-    BASS::TrackInfoHash tracks;
+    BASS::TrackInfoList tracks;
     for (const QString& path : files) {
         const QFileInfo file(path);
         QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
         track->SetArtistTitle(file.completeBaseName(), false);
         track->SetFile(file.absoluteFilePath());
-        tracks.insert(track->GetID(), track);
+        tracks.append(track);
     }
     return tracks;
 }

@@ -31,10 +31,9 @@ public:
     void streamStopped(const QString& filePath);
     void playSelected();
 
-    // One track per file, by track id (a later file of the same id wins):
-    // "artist - title" from the file name without its extension, the
-    // file's absolute path kept.
-    static BASS::TrackInfoHash recordingTracks(const QStringList& files);
+    // One track per file, in the files' order: "artist - title" from the
+    // file name without its extension, the file's absolute path kept.
+    static BASS::TrackInfoList recordingTracks(const QStringList& files);
 
     TreeMusicRecordings* audioList() const { return m_audioList; }
     TreeMusicRecordings* videoList() const { return m_videoList; }

@@ -2,14 +2,18 @@
 
 #include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
+#include "player/dialogs/headerviewex.h"
 #include "player/music/artistpageurl.h"
 #include "player/music/musicwindow.h"
 #include "player/music/openstreams.h"
 #include "player/music/purchasetrackurl.h"
+#include "player/music/windowstatus.h"
+#include "player/panes/trackhistorymodel.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/serviceaddresses.h"
-#include "player/storage/treeitem.h"
+#include "player/storage/stylesheets.h"
 #include "qtextlib/iconmenu.h"
+#include "qtextlib/iconmenuitem.h"
 #include "qtextlib/messageboxes.h"
 #include "qtextlib/systemhelpers.h"
 #include "qtextlib/widgethelpers.h"
@@ -17,16 +21,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
-const int kTrackRowType = 2;
 const int kTrackIconSize = 64;
 const int kTrackColumnWidth = 150;
+const int kMinimumColumnWidth = 20;
+const int kListFontNumber = 3;
+const int kElidedTextMs = 2000;
 const QSize kStripIconSize(16, 16);
 
 struct ActionSpec
@@ -113,13 +121,17 @@ const TreeTrackHistory::ActionId kMenuTail[] = {kSeparator, TreeTrackHistory::Co
 } // namespace
 
 TreeTrackHistory::TreeTrackHistory(QWidget* parent)
-    : TreeBase(parent)
+    : QT_EXT::TreeViewBase(parent)
+    , m_model(new TrackHistoryModel(this))
 {
+    applyStyleSheet(this);
+    installHeader();
+    setModel(m_model);
     setIconSize(QSize(kTrackIconSize, kTrackIconSize));
-    setContextMenuPolicy(Qt::CustomContextMenu);
     createActions();
     createIconStrip();
     initList();
+    initTree();
 }
 
 void TreeTrackHistory::createActions()
@@ -139,147 +151,126 @@ void TreeTrackHistory::createIconStrip()
 {
     const bool lastFM = AppSettings::instance().hasLastFMLogin();
     for (const StripSpec& spec : kStripSpecs) {
-        if (!spec.needsLastFMLogin || lastFM)
-            addPlainIconMenuItem(m_actions[spec.id], kStripIconSize, kTrackRowType, QString::fromLatin1(spec.icon),
-                                 tr(spec.toolTip));
+        if (spec.needsLastFMLogin && !lastFM)
+            continue;
+        auto* item = new QT_EXT::IconMenuItem(iconMenu());
+        item->image = QT_EXT::IconMenuItem::scaledImage(QString::fromLatin1(spec.icon), kStripIconSize);
+        item->action = m_actions[spec.id];
+        item->toolTip = tr(spec.toolTip);
+        addIconMenuItem(item, kStripIconSize);
     }
-    iconMenu(kTrackRowType)->setOnlyOverBar(true);
+    iconMenu()->setOnlyOverBar(true);
+}
+
+// The menu symbol at the header's right end opens the column menu.
+void TreeTrackHistory::installHeader()
+{
+    auto* head = new HeaderViewEx(this);
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setSectionsClickable(true);
+    head->setMinimumSectionSize(kMinimumColumnWidth);
+    setHeader(head);
+    connect(head, &HeaderViewEx::signal_mouseButtonLeft, this,
+            [this](QWidget*, const QPoint& globalPosition) { showHeaderMenu(globalPosition); });
 }
 
 void TreeTrackHistory::initList()
 {
-    TreeBase::initList();
+    QFont listFont = font();
+    AppSettings::instance().GetFont(listFont, kListFontNumber);
+    setFont(listFont);
     header()->setFont(font());
-    setHeaderLabels({tr("Artist"), tr("Song"), tr("Station"), tr("Time")});
+    m_model->setHeaderLabels({tr("Artist"), tr("Song"), tr("Station"), tr("Time")});
     header()->setStretchLastSection(true);
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < TrackHistoryModel::TimeColumn; ++column)
         setColumnWidth(column, kTrackColumnWidth);
     header()->setSectionsMovable(false);
     setSortingEnabled(false);
     setAlternatingRowColors(false);
     setIndentation(0);
-    setHeaderMenuEnabled(true);
+    setRootIsDecorated(false);
+    // Every row is one line: a long list is laid out without measuring
+    // each row.
+    setUniformRowHeights(true);
     setIconSize(QSize(kTrackIconSize, kTrackIconSize));
 }
 
-// The window hands its whole list after each song: when the list only lost
-// its oldest songs and gained new ones, those rows go and come, and the
-// others stay (a full refill of a long history costs a tenth of a second
-// more).
 void TreeTrackHistory::setTracks(const QList<TrackPtr>& tracks)
 {
-    setListLoaded(true);
-    const int dropped = droppedOldest(tracks);
-    if (dropped < 0) {
-        clearList();
-        m_firstSerial += quint64(m_tracks.size());
-        m_tracks = tracks;
-        addNewestRows(0);
-        return;
-    }
-    removeOldestRows(dropped);
-    m_firstSerial += quint64(dropped);
-    const int kept = m_tracks.size() - dropped;
-    m_tracks = tracks;
-    addNewestRows(kept);
+    m_listLoaded = true;
+    const QPersistentModelIndex held = rowUnderPointer();
+    const int heldRow = held.row();
+    m_model->setTracks(tracks);
+    if (held.isValid() && held.row() != heldRow)
+        scrollByRows(held.row() - heldRow);
 }
 
-int TreeTrackHistory::droppedOldest(const QList<TrackPtr>& tracks) const
+QModelIndex TreeTrackHistory::rowUnderPointer() const
 {
-    if (m_tracks.isEmpty() || tracks.isEmpty() || topLevelItemCount() == 0)
-        return -1;
-    int dropped = 0;
-    while (dropped < m_tracks.size() && m_tracks.at(dropped) != tracks.first())
-        ++dropped;
-    const int kept = m_tracks.size() - dropped;
-    if (kept == 0 || kept > tracks.size())
-        return -1;
-    for (int index = 0; index < kept; ++index) {
-        if (m_tracks.at(dropped + index) != tracks.at(index))
-            return -1;
-    }
-    return dropped;
+    if (!isVisible())
+        return {};
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    return viewport()->rect().contains(at) ? indexAt(at) : QModelIndex();
 }
 
-void TreeTrackHistory::removeOldestRows(int dropped)
+void TreeTrackHistory::scrollByRows(int rows)
 {
-    while (QTreeWidgetItem* row = topLevelItem(topLevelItemCount() - 1)) {
-        if (indexOfRow(row) >= dropped)
-            return;
-        removeRow(row);
-    }
+    executeDelayedItemsLayout();
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(m_model->index(0, 0));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + rows * step);
 }
 
-// The rows go in at once, newest first: one insertion at the top per row
-// would move every row below it.
-void TreeTrackHistory::addNewestRows(int from)
+BASS::TrackInfo* TreeTrackHistory::trackAt(int row) const
 {
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(m_tracks.size() - from);
-    for (int index = m_tracks.size() - 1; index >= from; --index) {
-        if (QTreeWidgetItem* row = makeTrackRow(index))
-            rows.append(row);
-    }
-    insertTopLevelItems(0, rows);
+    return m_model->trackAt(row).data();
 }
 
-QTreeWidgetItem* TreeTrackHistory::makeTrackRow(int index)
+void TreeTrackHistory::reportTrackAt(int row)
 {
-    const TrackPtr& track = m_tracks.at(index);
-    if (!track || track->GetArtist().isEmpty())
-        return nullptr;
-    QString artist;
-    QString title;
-    track->GetArtistAndTitle(artist, title);
-    auto record = QSharedPointer<TreeItem>::create(kTrackRowType);
-    record->setId(m_firstSerial + quint64(index));
-    auto* row = new QTreeWidgetItem;
-    holdRecord(row, record);
-    row->setText(0, artist);
-    row->setText(1, title);
-    row->setText(2, track->GetStation());
-    row->setText(3, track->GetTimeText());
-    return row;
-}
-
-int TreeTrackHistory::indexOfRow(const QTreeWidgetItem* item) const
-{
-    const TreeItem* record = item ? itemRecord(item) : nullptr;
-    return record ? int(qint64(record->id() - m_firstSerial)) : -1;
-}
-
-TreeTrackHistory::TrackPtr TreeTrackHistory::trackPtrOfItem(const QTreeWidgetItem* item) const
-{
-    const int index = indexOfRow(item);
-    return index >= 0 ? m_tracks.value(index) : TrackPtr();
-}
-
-BASS::TrackInfo* TreeTrackHistory::trackOfItem(const QTreeWidgetItem* item) const
-{
-    return trackPtrOfItem(item).data();
-}
-
-void TreeTrackHistory::reportTrackOf(const QTreeWidgetItem* item)
-{
-    if (const BASS::TrackInfo* track = trackOfItem(item))
+    if (const BASS::TrackInfo* track = trackAt(row))
         emit signal_trackSelected(track);
 }
 
-void TreeTrackHistory::itemActivated(QTreeWidgetItem* item, int)
+void TreeTrackHistory::onIndexActivated(const QModelIndex& index)
 {
-    reportTrackOf(item);
+    reportTrackAt(index.row());
 }
 
-void TreeTrackHistory::onSelectionChanged()
+void TreeTrackHistory::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    const QList<QTreeWidgetItem*> rows = selectedItems();
+    QT_EXT::TreeViewBase::selectionChanged(selected, deselected);
+    const QModelIndexList rows = selectionModel()->selectedRows();
     if (!rows.isEmpty())
-        reportTrackOf(rows.first());
+        reportTrackAt(rows.first().row());
+}
+
+bool TreeTrackHistory::isColumnToggleable(int column)
+{
+    return column != TrackHistoryModel::ArtistColumn;
+}
+
+void TreeTrackHistory::mouseMoveEvent(QMouseEvent* event)
+{
+    showElidedText(indexAt(event->pos()));
+    QT_EXT::TreeViewBase::mouseMoveEvent(event);
+}
+
+void TreeTrackHistory::showElidedText(const QModelIndex& index)
+{
+    if (index == m_hoveredCell)
+        return;
+    m_hoveredCell = index;
+    WindowStatus* window = WindowStatus::instance();
+    if (!index.isValid() || !window)
+        return;
+    const QString text = index.data().toString();
+    if (fontMetrics().horizontalAdvance(text) > columnWidth(index.column()) - indentation())
+        window->showStatusMessage(text, kElidedTextMs);
 }
 
 void TreeTrackHistory::showContextMenu(const QPoint& globalPosition)
 {
-    m_contextTrack = trackPtrOfItem(contextItem());
+    m_contextTrack = m_model->trackAt(indexAt(viewport()->mapFromGlobal(globalPosition)).row());
     if (!m_contextTrack)
         return;
     QMenu menu(this);
@@ -299,9 +290,9 @@ void TreeTrackHistory::showContextMenu(const QPoint& globalPosition)
     menu.exec(globalPosition);
 }
 
-void TreeTrackHistory::prepareIconMenu(QTreeWidgetItem* item, QT_EXT::IconMenu*)
+void TreeTrackHistory::onShowIconMenu(QModelIndex& index, QT_EXT::IconMenu*)
 {
-    m_contextTrack = trackPtrOfItem(item);
+    m_contextTrack = m_model->trackAt(index.row());
 }
 
 MusicWindow* TreeTrackHistory::commandWindow() const
@@ -317,7 +308,7 @@ QString TreeTrackHistory::contextText() const
 void TreeTrackHistory::slot_artistInfo()
 {
     if (m_contextTrack)
-        QT_EXT::openUrl(artistPageUrl(m_contextTrack->GetArtist()));
+        openArtistPage(m_contextTrack->GetArtist());
 }
 
 void TreeTrackHistory::slot_copyArtist()
@@ -408,11 +399,4 @@ void TreeTrackHistory::slot_Tracks()
 {
     if (MusicWindow* window = commandWindow())
         window->showArtistTracksForTrack(m_contextTrack.data(), true);
-}
-
-void TreeTrackHistory::changeEvent(QEvent* event)
-{
-    TreeBase::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        header()->setFont(font());
 }

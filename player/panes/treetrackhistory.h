@@ -1,13 +1,15 @@
 #pragma once
 
 #include "player/music/lastfmapi.h"
-#include "player/panes/treebase.h"
+#include "qtextlib/treeviewbase.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QSharedPointer>
 
 class MusicWindow;
 class QEvent;
+class TrackHistoryModel;
 namespace BASS {
 class TrackInfo;
 }
@@ -16,12 +18,13 @@ class TrackInfo;
 // station and time, with commands on the song of a row (context menu and
 // hover icons): play it, its artist's tracks, web searches, bookmark, buy,
 // copy, and with a Last.fm login the Last.fm station, page, love and
-// playlist. The list shares the window's tracks until the next fill; each
-// row's record carries the key of its track. A command acts on the row the
-// menu or the icons were shown for, whose track the list holds until the
-// next such row: a refill meanwhile takes nothing from under it. GUI thread
-// only.
-class TreeTrackHistory : public TreeBase
+// playlist. A model over the window's own list shows the rows, so a
+// history of 100,000 songs costs about what a bare view of it does; a
+// song that comes while the pointer rests on the list leaves the row under
+// the pointer where it is. A command acts on the row the menu or the icons
+// were shown for, whose track the list holds until the next such row: a
+// refill meanwhile takes nothing from under it. GUI thread only.
+class TreeTrackHistory : public QT_EXT::TreeViewBase
 {
     Q_OBJECT
 public:
@@ -45,18 +48,18 @@ public:
 
     explicit TreeTrackHistory(QWidget* parent = nullptr);
 
-    // Replaces every row; the list's last track ends on top.
+    // The window's whole list, oldest first: its last track ends on top.
     void setTracks(const QList<TrackPtr>& tracks);
-    // Null for a row without record.
-    BASS::TrackInfo* trackOfItem(const QTreeWidgetItem* item) const;
+    bool isListLoaded() const { return m_listLoaded; }
+    TrackHistoryModel* historyModel() const { return m_model; }
+    // Null off the rows.
+    BASS::TrackInfo* trackAt(int row) const;
     QAction* action(ActionId id) const { return m_actions[id]; }
 
-    void initList() override;
-    void itemActivated(QTreeWidgetItem* item, int column) override;
-    void onSelectionChanged() override;
+    // The columns: their texts and widths, the font and the header.
+    void initList();
     // Nothing beside the rows; the Last.fm entries with a login stored now.
     void showContextMenu(const QPoint& globalPosition) override;
-    void prepareIconMenu(QTreeWidgetItem* item, QT_EXT::IconMenu* menu) override;
 
 signals:
     void signal_trackSelected(const BASS::TrackInfo* track);
@@ -77,26 +80,27 @@ public slots:
     void slot_Tracks();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void onIndexActivated(const QModelIndex& index) override;
+    void onShowIconMenu(QModelIndex& index, QT_EXT::IconMenu* menu) override;
+    // The first column always stays.
+    bool isColumnToggleable(int column) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void createActions();
     // The Last.fm icons only with a login stored now.
     void createIconStrip();
-    // How many of the oldest songs the list lost when it is the held list
-    // without them and with newer ones after it; -1 when it is not.
-    int droppedOldest(const QList<TrackPtr>& tracks) const;
-    // The rows of the held tracks below the index.
-    void removeOldestRows(int dropped);
-    // On top, the rows of the held tracks from the index on.
-    void addNewestRows(int from);
-    // The row of the held track at the index; null for a track without
-    // artist.
-    QTreeWidgetItem* makeTrackRow(int index);
-    // The index of the row's track in the held list; -1 without record.
-    int indexOfRow(const QTreeWidgetItem* item) const;
-    TrackPtr trackPtrOfItem(const QTreeWidgetItem* item) const;
-    void reportTrackOf(const QTreeWidgetItem* item);
+    // The header with its column menu symbol.
+    void installHeader();
+    // The row under the pointer while it lies over the rows, else none.
+    QModelIndex rowUnderPointer() const;
+    // Scrolls by whole rows, once the rows put in have been laid out.
+    void scrollByRows(int rows);
+    // A text cut short in its column shows whole in the status bar once
+    // the pointer comes to it.
+    void showElidedText(const QModelIndex& index);
+    void reportTrackAt(int row);
     // The window while a command has its song; null otherwise.
     MusicWindow* commandWindow() const;
     // "artist - title" of the command's song; the artist alone without a
@@ -107,11 +111,10 @@ private:
 
     QAction* m_actions[ActionCount] = {};
     LastFMApi m_lastFMApi;
-    // The window's list as handed over. A row's record id is the serial of
-    // its track: the serial of the first track plus its index. The serials
-    // go on growing, so a row of a track gone finds no track.
-    QList<TrackPtr> m_tracks;
-    quint64 m_firstSerial = 1;
+    TrackHistoryModel* m_model;
+    bool m_listLoaded = false;
     // The song of the row the menu or the icons were last shown for.
     TrackPtr m_contextTrack;
+    // The cell whose text the status bar was last asked to show.
+    QPersistentModelIndex m_hoveredCell;
 };

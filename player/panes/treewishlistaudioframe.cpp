@@ -290,7 +290,7 @@ void TreeWishListAudioFrame::addToPlaylist(const BASS::TrackInfo& menuTrack, boo
     checkAll(false);
 }
 
-void TreeWishListAudioFrame::sendToPlaylist(const BASS::TrackInfoHash& tracks, bool asVideo)
+void TreeWishListAudioFrame::sendToPlaylist(const BASS::TrackInfoList& tracks, bool asVideo)
 {
     if (MusicWindow* window = MusicWindow::instance())
         window->addToPlaylist(tracks, false, asVideo);

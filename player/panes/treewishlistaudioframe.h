@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bassqt/trackinfo.h"
 #include "player/panes/treebaseframe.h"
 
 #include <QHash>
@@ -11,9 +12,6 @@
 class QAction;
 class TreeImageFrame;
 class TreeWishListView;
-namespace BASS {
-class TrackInfo;
-}
 
 // The songs page of the Bookmarks pane: the window's bookmarked songs,
 // sorted by "artist - title", each with a tick for the bulk actions, and
@@ -61,7 +59,7 @@ public:
 
     // The one way the pages hand songs to the Playlist pane; as videos,
     // one without an id is found by its text when played.
-    static void sendToPlaylist(const BASS::TrackInfoHash& tracks, bool asVideo);
+    static void sendToPlaylist(const BASS::TrackInfoList& tracks, bool asVideo);
 
 signals:
     void signal_addToWishList(const BASS::TrackInfo* track);

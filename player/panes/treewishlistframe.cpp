@@ -194,7 +194,7 @@ void TreeWishListFrame::slot_checkAllAction()
 }
 
 // Ticked videos become video entries with their ids.
-BASS::TrackInfoHash TreeWishListFrame::checkedPlaylistTracks() const
+BASS::TrackInfoList TreeWishListFrame::checkedPlaylistTracks() const
 {
     if (m_pages->currentIndex() == VideoPage)
         return TreeWishListVideoFrame::playlistTracks(m_video->checkedVideos(), true);

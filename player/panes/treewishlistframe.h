@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -76,7 +77,7 @@ private:
     QWidget* createTopBar();
     void createActions();
     void showPage(int index);
-    QHash<QString, QSharedPointer<BASS::TrackInfo>> checkedPlaylistTracks() const;
+    QList<QSharedPointer<BASS::TrackInfo>> checkedPlaylistTracks() const;
 
     QStackedWidget* m_pages;
     TreeWishListAudioFrame* m_audio;

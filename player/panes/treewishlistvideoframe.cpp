@@ -7,20 +7,9 @@
 #include "player/panes/treewishlistvideoview.h"
 #include "player/storage/video.h"
 #include "qtextlib/labelex.h"
+#include "qtextlib/stringhelpers.h"
 
 #include <QPixmap>
-#include <QTextDocument>
-
-namespace {
-
-// A tool tip that looks like markup is shown as markup: such a title is
-// escaped, so it shows as typed.
-QString plainToolTip(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>") : text;
-}
-
-} // namespace
 
 TreeWishListVideoFrame::TreeWishListVideoFrame(QWidget* parent)
     : TreeWishListAudioFrame(parent)
@@ -174,15 +163,15 @@ void TreeWishListVideoFrame::addToPlaylist(const Video& menuVideo, bool withIds)
     checkAll(false);
 }
 
-BASS::TrackInfoHash TreeWishListVideoFrame::playlistTracks(const QList<const Video*>& videos, bool withIds)
+BASS::TrackInfoList TreeWishListVideoFrame::playlistTracks(const QList<const Video*>& videos, bool withIds)
 {
-    BASS::TrackInfoHash tracks;
+    BASS::TrackInfoList tracks;
     for (const Video* video : videos) {
         QSharedPointer<BASS::TrackInfo> track(new BASS::TrackInfo);
         if (withIds)
             track->SetVideoID(video->videoId());
         track->SetArtistTitle(video->title(), true);
-        tracks.insert(track->GetID(), track);
+        tracks.append(track);
     }
     return tracks;
 }
@@ -203,7 +192,7 @@ void TreeWishListVideoFrame::slot_videoSelected(const Video* video)
     } else if (requestPicture(location)) {
         m_thumbnails.insert(location, shared);
     }
-    label->setToolTip(plainToolTip(shared->title()));
+    label->setToolTip(QT_EXT::plainToolTip(shared->title()));
 }
 
 void TreeWishListVideoFrame::slot_setImageFinished(const QString& location)

@@ -30,7 +30,7 @@ public:
     QList<const Video*> checkedVideos() const;
     // Playlist pane entries named by the title, with the video's id or,
     // without ids, found by the title when played.
-    static BASS::TrackInfoHash playlistTracks(const QList<const Video*>& videos, bool withIds);
+    static BASS::TrackInfoList playlistTracks(const QList<const Video*>& videos, bool withIds);
     void doAction(int id) override;
 
 signals:

@@ -3,6 +3,7 @@
 #include "player/music/musicwindow.h"
 #include "player/panes/treegoogle.h"
 #include "player/storage/appsettings.h"
+#include "qtextlib/webpage.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -24,6 +25,8 @@ TreeGoogle* TreeYouTubeFrame::view()
     if (!m_view) {
         m_view = new TreeGoogle(this, true);
         m_view->QT_EXT::WebBrowser::enableStatusMessages();
+        if (auto* page = qobject_cast<QT_EXT::WebPage*>(m_view->page()))
+            page->setServiceName(tr("YouTube"));
         setCenterWidget(m_view);
     }
     return m_view;

@@ -6,6 +6,7 @@
 #include "player/playback/appstream.h"
 
 #include "bassqt/coverart.h"
+#include "platform/win/savefile.h"
 #include "player/storage/appsettings.h"
 #include "qtextlib/filehelpers.h"
 #include "qtextlib/messageboxes.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -28,8 +28,7 @@ const int kShortestTagLyrics = 128;
 // Whole or not at all: the same file's cover may be saved twice at once.
 bool saveJpeg(const QImage& image, const QString& path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "JPG") && file.commit();
+    return Win::saveFileWhole(path, [&image](QIODevice& file) { return image.save(&file, "JPG"); });
 }
 
 // Smaller song files of these stream types hold no song worth keeping.
@@ -94,7 +93,7 @@ bool AppStream::startLastFMRecording(int encoderType)
                                     + QStringLiteral("</b>"));
         return false;
     }
-    QString name = GetSong().GetArtistTitle(false);
+    QString name = GetSongCopy().GetArtistTitle(false);
     AppSettings::validFileName(name);
     QString path = folder;
     QT_EXT::addTrailingSlash(path);
@@ -312,12 +311,12 @@ void AppStream::sendReadyTagJobs()
 void AppStream::setCoverArtPixmap(const QPixmap& picture)
 {
     m_coverArt = picture;
-    m_lookups.setCover(GetSong(), picture);
+    m_lookups.setCover(GetSongCopy(), picture);
 }
 
 void AppStream::setSongLyrics(const QString& lyrics)
 {
-    m_lookups.setLyrics(GetSong(), lyrics);
+    m_lookups.setLyrics(GetSongCopy(), lyrics);
 }
 
 // No size rule: the user asked for this file, however short.

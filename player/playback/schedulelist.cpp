@@ -1,5 +1,6 @@
 #include "player/playback/schedulelist.h"
 
+#include "platform/win/savefile.h"
 #include "player/music/openstreams.h"
 #include "player/playback/eventconnectschedule.h"
 #include "player/storage/appsettings.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -80,14 +80,14 @@ void ScheduleList::load()
 void ScheduleList::save()
 {
     const QString path = filePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qCWarning(lcPlayback) << "ScheduleList::save cannot write" << path << file.errorString();
-        return;
-    }
-    writeXml(&file);
-    if (!file.commit())
-        qCWarning(lcPlayback) << "ScheduleList::save failed:" << path << file.errorString();
+    // The writer's own error flag outlives a failed save: the file's tells.
+    const auto write = [this](QIODevice& file) {
+        writeXml(&file);
+        return true;
+    };
+    QString error;
+    if (!Win::saveFileWhole(path, write, &error, QIODevice::WriteOnly | QIODevice::Text))
+        qCWarning(lcPlayback) << "ScheduleList::save failed:" << path << error;
 }
 
 QString ScheduleList::readXml(QIODevice* device)

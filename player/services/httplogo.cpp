@@ -1,6 +1,7 @@
 #include "player/services/httplogo.h"
 
 #include "bassqt/station.h"
+#include "platform/win/savefile.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/preset.h"
 #include "qtextlib/picturereader.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -134,9 +134,7 @@ void HttpLogo::writeCacheFile(const QString& path, const QByteArray& data)
 {
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        file.commit();
+    Win::saveFileWhole(path, data);
 }
 
 bool HttpLogo::requestLogo(QAction* action, Preset* preset)

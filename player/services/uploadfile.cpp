@@ -1,5 +1,6 @@
 #include "player/services/uploadfile.h"
 
+#include "platform/win/savefile.h"
 #include "player/services/backupunpackthread.h"
 #include "player/storage/appdatabase.h"
 #include "player/storage/appsettings.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -120,6 +120,31 @@ bool isSqliteFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The tables the program's file of that name holds; none for a file of
+// another kind.
+DatabaseSchema schemaOfDatabase(const QString& name)
+{
+    if (name.endsWith(QLatin1String("Application.sqlite")))
+        return AppDatabase().schema();
+    if (name.endsWith(QLatin1String("stationfavorites.sqlite")) || name.endsWith(QLatin1String("stationhistory.sqlite")))
+        return StationsDatabase().schema();
+    return DatabaseSchema();
+}
+
+// A database the program reads is taken only when it fits, so that the
+// user's own file stays in place of one that would run code of its own
+// or read without end.
+bool isProgramDatabase(const QString& path)
+{
+    if (!isSqliteFile(path))
+        return false;
+    const QString why = schemaOfDatabase(QFileInfo(path).fileName()).fileMismatch(path);
+    if (why.isEmpty())
+        return true;
+    qCWarning(QT_EXT::lcSettings) << "UploadFile::restore refused the database" << path << "-" << why;
+    return false;
 }
 
 } // namespace
@@ -427,7 +452,7 @@ void UploadFile::copyPresetList(const QString& folder, const QString& name)
 void UploadFile::copyDatabase(const QString& folder, const QString& target)
 {
     const QString source = QDir(folder).filePath(QFileInfo(target).fileName());
-    replaceFile(source, target, m_overwrite, isSqliteFile);
+    replaceFile(source, target, m_overwrite, isProgramDatabase);
 }
 
 bool UploadFile::replaceFile(const QString& source, const QString& target, bool overwrite,
@@ -436,9 +461,12 @@ bool UploadFile::replaceFile(const QString& source, const QString& target, bool 
     if (!overwrite && QFileInfo::exists(target))
         return false;
     QFile in(source);
-    QSaveFile out(target);
+    const auto copy = [&in](QIODevice& out) {
+        const QByteArray bytes = in.readAll();
+        return bytes.size() == in.size() && out.write(bytes) == bytes.size();
+    };
     const bool replaced = QFileInfo(source).isFile() && reads(source) && in.open(QIODevice::ReadOnly)
-        && out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+                          && Win::saveFileWhole(target, copy);
     if (!replaced)
         addError(tr("Could not restore") + QStringLiteral(": ") + QFileInfo(target).fileName());
     return replaced;

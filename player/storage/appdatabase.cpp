@@ -2,6 +2,7 @@
 
 #include "bassqt/trackinfo.h"
 #include "player/storage/appsettings.h"
+#include "player/storage/databasereadlimit.h"
 #include "player/storage/downloadvideo.h"
 #include "player/storage/sqlitedatabaseconn.h"
 #include "player/storage/sqliteexception.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+const QString kName = QStringLiteral("Application");
 const QString kTracks = QStringLiteral("WishListTracks");
 const QString kWishVideos = QStringLiteral("WishListVideos");
 const QString kVideos = QStringLiteral("Videos");
@@ -20,16 +22,6 @@ const QString kVideos = QStringLiteral("Videos");
 QString withTable(const QString& statement, const QString& table)
 {
     return QString(statement).replace(QStringLiteral("{1}"), table);
-}
-
-// On the connection that the operation's guard opened.
-QSqlQuery preparedQuery(const QString& statement, const QVariantList& values)
-{
-    QSqlQuery query(QSqlDatabase::database());
-    query.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query;
 }
 
 // The status column is an unsigned 32-bit number.
@@ -55,7 +47,27 @@ AppDatabase::~AppDatabase() = default;
 
 QString AppDatabase::filePath()
 {
-    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(QStringLiteral("Application")));
+    return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kName));
+}
+
+DatabaseSchema AppDatabase::schema() const
+{
+    static const QStringList videos {"VideoID", "Title", "Thumbnail", "URL", "Status", "Data"};
+    DatabaseSchema schema;
+    schema.addTable(kTracks, {{"TrackID", "TrackName", "Station", "URL", "File", "Genre", "Preview"}});
+    schema.addTable(kWishVideos, {videos});
+    schema.addTable(kVideos, {videos});
+    return schema;
+}
+
+QString AppDatabase::emptyFilePath() const
+{
+    return AppSettings::instance().shippedFilePath(QStringLiteral("Database/%1.sqlite").arg(kName));
+}
+
+QString AppDatabase::notOursText(const QString& path) const
+{
+    return tr("%1 is not a Velmora bookmarks database.").arg(QDir::toNativeSeparators(path));
 }
 
 // ---- running statements ------------------------------------------------------------
@@ -64,7 +76,7 @@ void AppDatabase::write(const QString& statement, const QVariantList& values)
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = preparedQuery(statement, values);
+        QSqlQuery query = conn.prepare(statement, values);
         query.exec();
         if (query.numRowsAffected() <= 0)
             setErrorText(query.lastError().databaseText());
@@ -77,7 +89,7 @@ bool AppDatabase::hasRow(const QString& statement, const QVariantList& values)
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = preparedQuery(statement, values);
+        QSqlQuery query = conn.prepare(statement, values);
         return query.exec() && query.next();
     } catch (const SqliteException& e) {
         e.log(statement);
@@ -113,9 +125,12 @@ void AppDatabase::wishListTracks(TrackMap& tracks)
     const QString statement = withTable(QStringLiteral("select * from {1}"), kTracks);
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = preparedQuery(statement, {});
+        QSqlQuery query = conn.prepare(statement);
         query.exec();
+        DatabaseReadLimit limit(*this, "bookmarked track", kMostRows, kMostReadMs);
+        TrackMap read;
         while (query.next()) {
+            limit.countRow();
             auto track = QSharedPointer<BASS::TrackInfo>::create();
             track->SetID(query.value(0).toString());
             track->SetArtistTitle(query.value(1).toString(), false);
@@ -124,10 +139,11 @@ void AppDatabase::wishListTracks(TrackMap& tracks)
             track->SetFile(query.value(4).toString());
             track->SetGenre(query.value(5).toString());
             track->SetPreview(query.value(6).toString());
-            tracks.insert(track->GetID(), track);
+            read.insert(track->GetID(), track);
         }
+        tracks.insert(read);
     } catch (const SqliteException& e) {
-        e.log(statement);
+        report(e);
     }
 }
 
@@ -225,10 +241,14 @@ void AppDatabase::selectVideos(const QString& statement, const QVariantList& val
 {
     try {
         SqliteDatabaseConn conn(*this);
-        QSqlQuery query = preparedQuery(statement, values);
+        QSqlQuery query = conn.prepare(statement, values);
         query.exec();
+        DatabaseReadLimit limit(*this, "video", kMostRows, kMostReadMs);
+        VideoMap readMap;
+        VideoList readList;
         DownloadVideo record;
         while (query.next()) {
+            limit.countRow();
             record.id = query.value(0).toString();
             record.title = query.value(1).toString();
             record.thumbnail = query.value(2).toString();
@@ -238,11 +258,15 @@ void AppDatabase::selectVideos(const QString& statement, const QVariantList& val
             auto video = QSharedPointer<Video>::create();
             video->setRecord(record);
             if (map)
-                map->insert(record.id, video);
+                readMap.insert(record.id, video);
             else
-                list->append(video);
+                readList.append(video);
         }
+        if (map)
+            map->insert(readMap);
+        else
+            list->append(readList);
     } catch (const SqliteException& e) {
-        e.log(statement);
+        report(e);
     }
 }

@@ -18,9 +18,13 @@ class TrackInfo;
 // tables WishListTracks, WishListVideos and Videos of the database
 // "Application". Every method opens the file for its statement and
 // closes it again; a write that changes no row leaves the driver's text
-// as the error text. Reads add to the caller's container.
+// as the error text. Reads add to the caller's container, and only a
+// read that ended: one that gives up past its rows or time adds nothing.
+// A file whose tables are not plain ones of the shipped columns is kept
+// aside and replaced by the shipped empty file (see SqliteDatabase).
 //
-// GUI thread only.
+// Used on the thread that made it: the program's object on the GUI
+// thread, a read of every bookmark on a worker's own object.
 class AppDatabase : public SqliteDatabase
 {
     Q_OBJECT
@@ -35,6 +39,14 @@ public:
     ~AppDatabase() override;
 
     QString filePath() override;
+    DatabaseSchema schema() const override;
+    QString emptyFilePath() const override;
+    QString notOursText(const QString& path) const override;
+
+    // A read gives up past these: a file the program wrote holds far fewer
+    // rows and reads them far sooner.
+    static const int kMostRows = 200000;
+    static const int kMostReadMs = 10000;
 
     // Nothing for a track without artist.
     void addWishListTrack(const BASS::TrackInfo& track);

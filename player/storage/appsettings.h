@@ -568,6 +568,9 @@ public:
     APPSETTINGS_FLAG(AddTopStationsToolbar, false)
     APPSETTINGS_KEY(uint, TopStationsToolbar, 5u)
     APPSETTINGS_KEY(uint, MaxTrackHistory, 20u)
+    // The file the Playlist pane's list came from or went to last: its
+    // name comes back with the kept list.
+    APPSETTINGS_KEY(QString, PlaylistFile, QString())
     APPSETTINGS_KEY(uint, MaxStationHistory, 20u)
     APPSETTINGS_KEY(QString, LastOnlineDirectories, QString())
     APPSETTINGS_FLAG(YouTubeSupport, true)

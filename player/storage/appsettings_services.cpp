@@ -523,7 +523,7 @@ void AppSettings::applyServiceOverrides()
     if (const int transferTimeout = positiveNumber(readShared(kHttpTransferTimeoutKey)))
         QT_EXT::Settings::networkAccessManager()->setTransferTimeout(transferTimeout);
 
-    QT_EXT::GoogleImages::setHost(serviceValue(kImageSearchKey, QString::fromLatin1(QT_EXT::kImageSearchHost)));
+    QT_EXT::GoogleImages::setServiceUrl(withoutTrailingSlash(serviceAddress(kImageSearchKey, kAllInOneSearchUrl)));
     BASS::BaseRadioAPI::LookupServices lookups;
     lookups.publicIpUrl = serviceAddress(kPublicIpKey, QString::fromLatin1(BASS::kPublicIpServiceUrl));
     lookups.ipLocationUrl = serviceAddress(kIpLocationKey, QString::fromLatin1(BASS::kIpLocationServiceUrl));

@@ -1,5 +1,6 @@
 #include "player/storage/databaseschema.h"
 
+#include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,6 +43,22 @@ QString DatabaseSchema::mismatch(const QSqlDatabase& database) const
             return why;
     }
     return QString();
+}
+
+QString DatabaseSchema::fileMismatch(const QString& path) const
+{
+    static QAtomicInt connections;
+    const QString name = QStringLiteral("velmora-schema-%1").arg(connections.fetchAndAddRelaxed(1));
+    QString why;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        database.setDatabaseName(path);
+        why = database.open() ? mismatch(database) : database.lastError().text();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
 }
 
 bool DatabaseSchema::holdsNothing(const QSqlDatabase& database)

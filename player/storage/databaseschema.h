@@ -24,6 +24,9 @@ public:
 
     // Empty when the open database fits, else what does not (for the log).
     QString mismatch(const QSqlDatabase& database) const;
+    // The same for a file, looked at through a connection of its own; a
+    // file that is no database does not fit.
+    QString fileMismatch(const QString& path) const;
     // A database without any table, view, index or trigger: what SQLite
     // makes of a missing or empty file. Nothing runs in it.
     static bool holdsNothing(const QSqlDatabase& database);

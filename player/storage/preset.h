@@ -41,8 +41,9 @@ int compareStationNames(const QString& a, const QString& b);
 // made here; without one the first stream is the current one.
 //
 // GUI thread only; shared through PresetPtr, a change through one holder
-// is seen by all.
-class Preset
+// is seen by all, and a holder of the record alone finds its shared
+// pointer (sharedFromThis) to keep it.
+class Preset : public QEnableSharedFromThis<Preset>
 {
 public:
     using PresetPtr = QSharedPointer<Preset>;

@@ -73,3 +73,17 @@ void PresetCache::addFolder(const QString& folder)
     if (!cache().folders.contains(folder))
         cache().folders.append(folder);
 }
+
+void PresetCache::renameFolder(const QString& oldFolder, const QString& newFolder)
+{
+    QStringList& folders = cache().folders;
+    const int index = folders.indexOf(oldFolder);
+    if (folders.contains(newFolder))
+        folders.removeAll(oldFolder);
+    else if (index >= 0)
+        folders[index] = newFolder;
+    for (const Preset::PresetPtr& preset : qAsConst(cache().presets)) {
+        if (preset->folder() == oldFolder)
+            preset->setFolder(newFolder);
+    }
+}

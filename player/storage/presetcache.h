@@ -25,4 +25,7 @@ public:
     static const QStringList& folders();
     // Appended when not listed yet.
     static void addFolder(const QString& folder);
+    // The old name's place in the list takes the new one, unless the new
+    // one is listed already; the cached stations in it move along.
+    static void renameFolder(const QString& oldFolder, const QString& newFolder);
 };

@@ -1,6 +1,7 @@
 #include "player/storage/presets.h"
 
 #include "bassqt/baseradioapi.h"
+#include "platform/win/savefile.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,11 +26,8 @@ bool copyWhole(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(source.readAll());
-    return target.commit();
+    const QByteArray bytes = source.readAll();
+    return bytes.size() == source.size() && Win::saveFileWhole(to, bytes);
 }
 
 } // namespace
@@ -102,9 +99,9 @@ QByteArray Presets::toXml()
 
 bool Presets::writeFile(const QString& path, const QByteArray& xml, bool backup)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-        qCWarning(QT_EXT::lcSettings) << "Presets::saveTo failed:" << path << file.errorString();
+    QString error;
+    if (!Win::saveFileWhole(path, xml, &error)) {
+        qCWarning(QT_EXT::lcSettings) << "Presets::saveTo failed:" << path << error;
         return false;
     }
     if (backup)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -76,6 +77,10 @@ SettingsStore::IniFile& SettingsStore::loadedFile(const QString& path)
     IniFile& file = m_files[path];
     if (file.loaded)
         return file;
+    if (!file.swept) {
+        removeLeftoverTemporaries(path);
+        file.swept = true;
+    }
     QMap<QString, QVariant> values = readFile(path);
     for (auto it = file.unsaved.cbegin(); it != file.unsaved.cend(); ++it) {
         const auto kept = file.values.constFind(it.key());
@@ -111,6 +116,25 @@ QMap<QString, QVariant> SettingsStore::readFile(const QString& path)
     for (const QString& key : keys)
         values.insert(key, file.value(key));
     return values;
+}
+
+// A save killed between its temporary file and the rename leaves the
+// temporary ("<name>.XXXXXX"), and QSettings's own beside it with a second
+// such ending. At the file's first read nothing writes it: the program
+// runs once, and the writer saves only files that were read.
+void SettingsStore::removeLeftoverTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression leftover(QStringLiteral("\\A%1(\\.[A-Za-z0-9]{6}){1,2}\\z")
+                                          .arg(QRegularExpression::escape(target.fileName())));
+    const QDir folder = target.dir();
+    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        qCDebug(QT_EXT::lcSettings) << "SettingsStore removes the leftover" << name;
+        QFile::remove(folder.filePath(name));
+    }
 }
 
 void SettingsStore::reload()

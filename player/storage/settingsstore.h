@@ -27,7 +27,8 @@
 // with the next change of that file or the next flush(). The failure is
 // reported once per file and run: in the log and by signal_saveFailed.
 // Files replaced or removed behind the store's back are read again after
-// reload(); nothing looks at the disk between two reads.
+// reload(); nothing looks at the disk between two reads. The temporary
+// files of a save that a kill cut off are removed at the file's first read.
 //
 // Any thread may call any member. m_mutex guards m_files and the writer's
 // state below it; the writer holds it only to copy a file's values and to
@@ -82,6 +83,8 @@ private:
         QElapsedTimer firstUnsaved;
         bool flushWanted = false;
         bool reported = false;
+        // Read once in this run: reloads keep its leftovers swept.
+        bool swept = false;
     };
 
     // The mutex is held by the callers of these.
@@ -94,6 +97,7 @@ private:
     bool isFlushing() const;
 
     static QMap<QString, QVariant> readFile(const QString& path);
+    static void removeLeftoverTemporaries(const QString& path);
     // False with the reason when the file could not be replaced.
     bool writeFile(const QString& path, const QMap<QString, QVariant>& values, QString& error) const;
     void runWriter();

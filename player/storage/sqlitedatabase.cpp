@@ -98,12 +98,21 @@ bool SqliteDatabase::replaceWithEmptyFile(const QString& path, bool damaged)
         && QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         && (!QFileInfo::exists(path) || QFile::remove(path)) && QFile::rename(fresh, path);
     QFile::remove(fresh);
-    if (damaged) {
-        QT_EXT::showWarning(tr("The database %1 was damaged and has been kept as %2. An empty database takes its "
-                               "place.")
-                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
-    }
+    if (damaged)
+        reportDamaged(path, kept, copied);
     return copied;
+}
+
+// The place is taken by a copy of the database shipped with the program,
+// or by nothing when the copy failed.
+void SqliteDatabase::reportDamaged(const QString& path, const QString& kept, bool replaced)
+{
+    const QString what = tr("The database %1 was damaged and has been kept as %2.")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept));
+    QT_EXT::showWarning(what + QLatin1Char(' ')
+                        + (replaced ? tr("A fresh copy of the database shipped with the program takes its place.")
+                                    : tr("It could not be replaced by a fresh copy of the database shipped with "
+                                         "the program.")));
 }
 
 QString SqliteDatabase::backupPath(const QString& source, const QString& suffix)

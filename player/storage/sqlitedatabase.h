@@ -47,8 +47,8 @@ public:
     // GUI thread's object: a damaged file is put right, with its box, there.
     QSet<QString> checkedFiles() const { return m_checkedFiles; }
     void addCheckedFiles(const QSet<QString>& paths) { m_checkedFiles += paths; }
-    // Puts the shipped empty file in place of a damaged one (kept aside as
-    // "<name>_damaged.sqlite", and said in a box) or of a missing one.
+    // Puts a copy of the shipped file in place of a damaged one (kept aside
+    // as "<name>_damaged.sqlite", and said in a box) or of a missing one.
     // False when there is no empty file or the damaged one could not be
     // kept: it is never written over.
     bool replaceWithEmptyFile(const QString& path, bool damaged);
@@ -69,6 +69,8 @@ private:
     // source itself.
     static QString backupPath(const QString& source, const QString& suffix);
     static QString numberedBackupPath(const QString& source);
+    // Says that the damaged file was kept, and what took its place.
+    static void reportDamaged(const QString& path, const QString& kept, bool replaced);
 
     QString m_errorText;
     QSet<QString> m_checkedFiles;

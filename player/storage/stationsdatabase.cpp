@@ -1,6 +1,7 @@
 #include "player/storage/stationsdatabase.h"
 
 #include "player/storage/appsettings.h"
+#include "player/storage/databasereadlimit.h"
 #include "player/storage/logcategories.h"
 #include "player/storage/presetstreambatch.h"
 #include "player/storage/sqlitedatabaseconn.h"
@@ -8,7 +9,6 @@
 #include "player/storage/storagedates.h"
 #include "qtextlib/json.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -215,28 +215,18 @@ class StationsDatabase::ReadLimit
 {
 public:
     explicit ReadLimit(StationsDatabase& database)
-        : m_database(database)
+        : m_stations(database, "station", kMostStationRows, kMostReadMs)
+        , m_streams(database, "stream", kMostStreamRows, kMostReadMs)
     {
-        m_clock.start();
     }
 
     // Each throws the file's refusal once past its limit.
-    void countStation() { count(m_stations, kMostStationRows, "station"); }
-    void countStream() { count(m_streams, kMostStreamRows, "stream"); }
+    void countStation() { m_stations.countRow(); }
+    void countStream() { m_streams.countRow(); }
 
 private:
-    void count(int& rows, int most, const char* what)
-    {
-        if (++rows > most)
-            m_database.refuse(QStringLiteral("more than %1 %2 rows").arg(most).arg(QLatin1String(what)));
-        if (m_clock.hasExpired(kMostReadMs))
-            m_database.refuse(QStringLiteral("still reading after %1 ms").arg(kMostReadMs));
-    }
-
-    StationsDatabase& m_database;
-    QElapsedTimer m_clock;
-    int m_stations = 0;
-    int m_streams = 0;
+    DatabaseReadLimit m_stations;
+    DatabaseReadLimit m_streams;
 };
 
 StationsDatabase::StationsDatabase(QObject* parent)

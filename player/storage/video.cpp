@@ -1,5 +1,6 @@
 #include "player/storage/video.h"
 
+#include "platform/win/savefile.h"
 #include "qtextlib/json.h"
 #include "qtextlib/logcategories.h"
 #include "qtextlib/messageboxes.h"
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QVariantList>
@@ -75,13 +75,57 @@ void Video::setImage(const QPixmap& pixmap)
 namespace {
 
 const QChar kVideoListSeparator = QLatin1Char('|');
-// Stands for a "|" inside a field, which the line format cannot carry:
-// a title holding one would otherwise push its rest into the next field.
+// Stands for a "|" inside a field, which the line format cannot carry: a
+// title holding one would otherwise push its rest into the next field.
+// Files of older versions hold it so too.
 const QChar kSeparatorStandIn = QChar(0x00A6);
+// A stand-in of the text's own is written as a code, and so is a "%" that
+// would read as one: every field reads back as it was, and any other text
+// (addresses with their own escapes) stays as older versions wrote it.
+const QString kEncodedStandIn = QStringLiteral("%A6");
+const QString kEncodedPercent = QStringLiteral("%25");
 
-QString listField(QString text)
+// The code that begins at i; null for none.
+QString codeAt(const QString& text, int i)
 {
-    return text.replace(kVideoListSeparator, kSeparatorStandIn);
+    const QStringRef start = text.midRef(i, kEncodedPercent.size());
+    if (start == kEncodedPercent || start == kEncodedStandIn)
+        return start.toString();
+    return QString();
+}
+
+QString listField(const QString& text)
+{
+    QString field;
+    field.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == kSeparatorStandIn)
+            field += kEncodedStandIn;
+        else if (c == kVideoListSeparator)
+            field += kSeparatorStandIn;
+        else if (!codeAt(text, i).isNull())
+            field += kEncodedPercent;
+        else
+            field += c;
+    }
+    return field;
+}
+
+QString fieldText(const QString& field)
+{
+    QString text;
+    text.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        const QString code = codeAt(field, i);
+        if (!code.isNull()) {
+            text += code == kEncodedPercent ? QChar(QLatin1Char('%')) : kSeparatorStandIn;
+            i += code.size() - 1;
+        } else {
+            text += field.at(i) == kSeparatorStandIn ? kVideoListSeparator : field.at(i);
+        }
+    }
+    return text;
 }
 
 void showListFileError(const QString& path, const QString& reason)
@@ -93,8 +137,7 @@ void showListFileError(const QString& path, const QString& reason)
 
 bool Video::saveList(const QVector<Video*>& videos, const QString& path)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    const auto write = [&videos](QIODevice& file) {
         QTextStream out(&file);
         out.setCodec("UTF-8");
         out.setGenerateByteOrderMark(false);
@@ -106,10 +149,12 @@ bool Video::saveList(const QVector<Video*>& videos, const QString& path)
                 << '\n';
         }
         out.flush();
-        if (out.status() == QTextStream::Ok && file.commit())
-            return true;
-    }
-    showListFileError(path, file.errorString());
+        return out.status() == QTextStream::Ok;
+    };
+    QString error;
+    if (Win::saveFileWhole(path, write, &error, QIODevice::WriteOnly | QIODevice::Text))
+        return true;
+    showListFileError(path, error);
     return false;
 }
 
@@ -129,7 +174,7 @@ bool Video::loadList(QVector<Video*>& videos, const QString& path)
         QString* fields[] = {&record.id, &record.url, &record.thumbnail, &record.title, &record.duration};
         for (int i = 0; i < 5 && i < parts.size(); ++i) {
             if (!parts.at(i).isEmpty())
-                *fields[i] = parts.at(i);
+                *fields[i] = fieldText(parts.at(i));
         }
         // A video is known by its id: a line without one is no record.
         if (record.id.trimmed().isEmpty())

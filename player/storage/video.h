@@ -67,8 +67,11 @@ private:
 
 public:
     // The video list file: one UTF-8 line per video, "id|url|thumbnail|
-    // title|duration". A file that cannot be written or read is reported in
-    // an error box and gives false; the old file then stays as it was.
+    // title|duration", a "|" inside a field written as "¦" (as older files
+    // hold it), a "¦" of the text as "%A6" and a "%" that would read as such
+    // a code as "%25", so that a field reads back as it was. A file that
+    // cannot be written or read is reported in an error box and gives
+    // false; the old file then stays as it was.
     static bool saveList(const QVector<Video*>& videos, const QString& path);
     // Appends a new video without parent per line that has an id; the
     // caller owns them.

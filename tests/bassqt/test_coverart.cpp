@@ -99,15 +99,15 @@ private slots:
         m_defaults = CoverArt::services();
         CoverArt::setServices({kSearchSite, kLastFmKey});
         LastFM::setServiceUrls(m_base, m_base);
-        m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(m_server->url().authority());
+        m_imageSearchUrl = QT_EXT::GoogleImages::serviceUrl();
+        QT_EXT::GoogleImages::setServiceUrl(m_server->url().toString(QUrl::RemovePath));
     }
 
     void cleanup()
     {
         CoverArt::setServices(m_defaults);
         LastFM::setServiceUrls(BASS::kLastFmServiceUrl, BASS::kLastFmSiteUrl);
-        QT_EXT::GoogleImages::setHost(m_imageHost);
+        QT_EXT::GoogleImages::setServiceUrl(m_imageSearchUrl);
         m_server.reset();
     }
 
@@ -454,7 +454,7 @@ private slots:
 private:
     std::unique_ptr<LocalHttpServer> m_server;
     QString m_base;
-    QString m_imageHost;
+    QString m_imageSearchUrl;
     CoverArt::Services m_defaults;
 };
 

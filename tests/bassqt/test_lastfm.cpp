@@ -347,7 +347,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("artist");
         QTest::addColumn<QString>("track");
-        QTest::newRow("three parts") << "Artist - Title - Remix" << "Artist" << "Title";
+        QTest::newRow("the rest is the title") << "Artist - Title - Remix" << "Artist" << "Title - Remix";
+        QTest::newRow("hyphen in the artist") << "Jay-Z - Song" << "Jay-Z" << "Song";
         QTest::newRow("blanks trimmed") << "  Artist  -  Title " << "Artist" << "Title";
         QTest::newRow("no separator") << "Artist-Title" << "" << "";
         QTest::newRow("empty title") << "Artist - " << "Artist" << "";

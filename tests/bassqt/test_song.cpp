@@ -77,13 +77,14 @@ private slots:
         QTest::addColumn<QString>("parsedTitle");
         QTest::addColumn<QString>("splitArtist");
         QTest::addColumn<QString>("splitTitle");
-        QTest::newRow("hyphen inside artist") << "Up-Beat - Morning" << "Up" << "Beat - Morning" << "Up-Beat" << "Morning";
+        QTest::newRow("hyphen inside artist") << "Up-Beat - Morning" << "Up-Beat" << "Morning" << "Up-Beat" << "Morning";
+        QTest::newRow("hyphen inside a name alone") << "A-ha" << "A-ha" << "" << "A-ha" << "";
         QTest::newRow("plain") << "Artist - Title" << "Artist" << "Title" << "Artist" << "Title";
         QTest::newRow("no separator") << "  Just a name " << "Just a name" << "" << "  Just a name " << "";
-        QTest::newRow("double hyphen") << "Artist -- Title" << "Artist" << "Title" << "Artist -- Title" << "";
-        QTest::newRow("separators sharing a blank") << "A - - B" << "A" << "B" << "A" << "- B";
+        QTest::newRow("double hyphen") << "Artist -- Title" << "Artist -- Title" << "" << "Artist -- Title" << "";
+        QTest::newRow("separators sharing a blank") << "A - - B" << "A" << "- B" << "A" << "- B";
         QTest::newRow("repeated separator") << "A -  - B" << "A" << "B" << "A" << "B";
-        QTest::newRow("hyphens and blanks") << "A--  -  B " << "A" << "B" << "A-- " << " B ";
+        QTest::newRow("hyphens and blanks") << "A--  -  B " << "A--" << "B" << "A-- " << " B ";
         QTest::newRow("empty") << "" << "" << "" << "" << "";
     }
 

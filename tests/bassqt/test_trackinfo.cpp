@@ -86,8 +86,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("video");
-        QTest::newRow("extra parts dropped") << "Artist - Title - Live" << false << "Artist" << "Title" << "D0CF4962"
-                                             << false;
+        QTest::newRow("the rest is the title") << "Artist - Live - 1999" << false << "Artist" << "Live - 1999"
+                                               << "" << false;
+        QTest::newRow("hyphen in the artist") << "Jay-Z - Song" << false << "Jay-Z" << "Song" << "" << false;
         QTest::newRow("video keeps the old title") << "Just a name" << true << "Just a name" << "" << "9DB07056"
                                                    << true;
         QTest::newRow("empty parts kept") << " - Title" << false << "" << "Title" << "" << false;
@@ -203,6 +204,18 @@ private slots:
         TrackInfo track;
         track.GenerateUniqueID();
         QVERIFY(QRegularExpression("^[0-9A-F]+$").match(track.GetUniqueID()).hasMatch());
+    }
+
+    // Songs of one stream may come within the same second.
+    void idsMadeTogetherDiffer()
+    {
+        QSet<QString> ids;
+        TrackInfo track;
+        for (int i = 0; i < 1000; ++i) {
+            track.GenerateUniqueID();
+            ids.insert(track.GetUniqueID());
+        }
+        QCOMPARE(ids.size(), 1000);
     }
 
     void sameMeansArtistTitleAndStation()

@@ -44,9 +44,9 @@ class TestGoogleImages : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(GoogleImages::host(), QString(QT_EXT::kImageSearchHost));
+        QCOMPARE(GoogleImages::serviceUrl(), "http://" + QString(QT_EXT::kImageSearchHost));
         QVERIFY(m_server.start());
-        GoogleImages::setHost(m_server.url().authority());
+        GoogleImages::setServiceUrl(m_server.url().toString(QUrl::RemovePath));
         m_server.route(kSearchPath, HttpRoute::text(kAnswer, "text/javascript"));
     }
 
@@ -201,13 +201,13 @@ private slots:
 
     void searchThatCannotStartReportsOnce()
     {
-        const QString host = GoogleImages::host();
-        GoogleImages::setHost("bad host");
+        const QString address = GoogleImages::serviceUrl();
+        GoogleImages::setServiceUrl("http://bad host");
         ModalBoxHelper boxes;
         GoogleImages search;
         QSignalSpy ready(&search, &GoogleImages::signal_Ready);
         search.search("tom", "small");
-        GoogleImages::setHost(host);
+        GoogleImages::setServiceUrl(address);
         QCOMPARE(ready.size(), 1);
         QVERIFY(ready.first().at(1).toBool());
         QVERIFY(ready.first().at(0).toString().contains("bad host"));

@@ -1,9 +1,11 @@
 #include "qtextlib/qhttpext.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/compressedbody.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 
@@ -23,6 +25,8 @@ QByteArray makeBody(int size)
 
 const QByteArray kBody = makeBody(5000);
 const QByteArray kEarlier = QByteArray(1000, 'K');
+// Far below the 256 MB a packed body unpacks to.
+const qint64 kMostDownloadGrowth = 48 * 1024 * 1024;
 
 HttpRoute rangedBody()
 {
@@ -249,19 +253,56 @@ private slots:
         QCOMPARE(http.download(m_server.url("/file").toString(), QString(), false, false), 0);
     }
 
-    void failedWriteFailsTheDownload()
+    void failedWriteFailsTheDownloadAndSaysWhy_data()
     {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the file may not grow") << false << "File too large";
+        QTest::newRow("the disk is full") << true << "The disk is full";
+    }
+
+    // A write that fills the file or the disk within itself still names
+    // the reason. The full disk is the system's always-full device, reached
+    // through a link that a resumed download appends to; what the download
+    // removes is the link.
+    void failedWriteFailsTheDownloadAndSaysWhy()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, why);
         QHttpExt http;
         HttpRecorder recorder(&http);
-        {
+        if (fullDisk) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_path));
+            QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, false, 1));
+            QVERIFY(recorder.waitFinished());
+        } else {
             TestSupport::FileSizeLimit limit(2000);
             QVERIFY(limit.isActive());
             QVERIFY(http.download(m_server.url("/file").toString(), m_path, false, false));
             QVERIFY(recorder.waitFinished());
         }
         QVERIFY(recorder.last().error);
-        QVERIFY(!recorder.last().errorText.isEmpty());
+        QCOMPARE(recorder.last().errorText, why);
+        QVERIFY(!QFileInfo(m_path).isSymLink());
         QVERIFY(!QFile::exists(m_path));
+        QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
+    }
+
+    // A download asks for the body as it is and writes what comes: a body
+    // sent packed all the same is saved packed, never unpacked into the file.
+    void aDownloadSavesTheBodyAsItComes()
+    {
+        const HttpRoute route = CompressedBody::route(QByteArray(1024 * 1024, 'x'), 256, CompressedBody::Gzip);
+        m_server.route("/packed", route);
+        QHttpExt http;
+        HttpRecorder recorder(&http);
+        const PeakMemory memory;
+        QVERIFY(http.download(m_server.url("/packed").toString(), m_path, false, false));
+        QVERIFY(recorder.waitFinished());
+        QVERIFY(!recorder.last().error);
+        QCOMPARE(m_server.lastRequest().header("Accept-Encoding"), QByteArray("identity"));
+        QCOMPARE(TestSupport::fileContents(m_path), route.body);
+        QVERIFY2(memory.growthBytes() < kMostDownloadGrowth, qPrintable(QString::number(memory.growthBytes())));
     }
 
     void destroyedClientLeavesNoPartialFile()

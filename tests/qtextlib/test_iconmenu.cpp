@@ -250,6 +250,29 @@ private slots:
         QCOMPARE(announced, 1);
     }
 
+    // Moving onto the bar from beside it in the same row shows it.
+    void onlyOverBarFollowsTheMovesWithinTheRow()
+    {
+        TreeFixture tree;
+        IconMenu menu;
+        menu.setOnlyOverBar(true);
+        menu.addItem(&tree.view, new IconMenuItem(&menu), QSize(16, 16));
+        QList<int> announced;
+        connect(&menu, &IconMenu::signal_showIconMenu, this,
+                [&](QModelIndex& index, IconMenu*) { announced << index.row(); });
+
+        moveTo(menu, tree.view, tree.over(2, 0, 60));
+        QVERIFY(!menu.bar()->isVisible());
+        moveTo(menu, tree.view, tree.over(2, 0, 10));
+        QVERIFY(menu.bar()->isVisible());
+        moveTo(menu, tree.view, tree.over(2, 0, 12));
+        QCOMPARE(announced, QList<int>{2});
+        moveTo(menu, tree.view, tree.over(2, 0, 60));
+        QVERIFY(!menu.bar()->isVisible());
+        moveTo(menu, tree.view, tree.over(2, 0, 10));
+        QCOMPARE(announced, (QList<int>{2, 2}));
+    }
+
     void anItemWithItsStateSetShowsAndFiresTheAlternative()
     {
         TreeFixture tree;

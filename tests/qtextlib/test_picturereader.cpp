@@ -1,4 +1,5 @@
 #include "qtextlib/picturereader.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/testmain.h"
 
 #include <QBuffer>
@@ -91,6 +92,54 @@ private slots:
         QCOMPARE(fromFile.isNull() ? QSize() : fromFile.size(), size);
         const QPixmap filePixmap = PictureReader::pixmapFromFile(path);
         QCOMPARE(filePixmap.isNull() ? QSize() : filePixmap.size(), size);
+    }
+
+    // Paths come from users and imported lists: a FIFO would block the
+    // read for good, a device or a huge file would never end.
+    void onlyARegularFileOfAPicturesSizeIsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a picture") << "picture" << true;
+        QTest::newRow("a link to a picture") << "link" << true;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a link to a FIFO") << "fifo link" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a device") << "device" << false;
+        QTest::newRow("a file beyond the size") << "huge" << false;
+        QTest::newRow("no file") << "missing" << false;
+    }
+
+    void onlyARegularFileOfAPicturesSizeIsRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QTemporaryDir folder;
+        const QString picturePath = folder.filePath(QStringLiteral("cover.png"));
+        QFile file(picturePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(picture(20, 10, "PNG")) > 0);
+        file.close();
+        TestSupport::FifoProbe fifo(folder.filePath(QStringLiteral("pipe.png")));
+        QVERIFY(fifo.isValid());
+        QString path = picturePath;
+        if (kind == QLatin1String("link") || kind == QLatin1String("fifo link")) {
+            path = folder.filePath(QStringLiteral("link.png"));
+            QVERIFY(QFile::link(kind == QLatin1String("link") ? picturePath : fifo.path(), path));
+        } else if (kind == QLatin1String("fifo")) {
+            path = fifo.path();
+        } else if (kind == QLatin1String("folder")) {
+            path = folder.path();
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        } else if (kind == QLatin1String("huge")) {
+            QVERIFY(file.resize(PictureReader::kMaxFileBytes + 1));
+        } else if (kind == QLatin1String("missing")) {
+            path = folder.filePath(QStringLiteral("gone.png"));
+        }
+        const QImage image = PictureReader::imageFromFile(path);
+        QCOMPARE(!image.isNull(), read);
+        QVERIFY(!fifo.wasOpened());
     }
 
     void theHeaderOfTheRefusedPictureIsReadable()

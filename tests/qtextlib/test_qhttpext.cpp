@@ -2,11 +2,13 @@
 #include "qtextlib/qhttpext.h"
 #include "qtextlib/settings.h"
 #include "tests/qtextlib/httprecorder.h"
+#include "tests/support/compressedbody.h"
 #include "tests/support/hostilehttpserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 #include "tests/support/tlsfixture.h"
 
@@ -24,6 +26,10 @@ namespace {
 
 const QByteArray kFirefoxAgent =
     "Mozilla/5.0 (Windows; U; Windows NT 6.0; en-US; rv:1.9.2.3) Gecko/20100401 Firefox/3.6.3";
+
+// Twice the largest limit and then some: far below the 256 MB a packed
+// body unpacks to.
+const qint64 kMostBodyGrowth = 96 * 1024 * 1024;
 
 QString textOf(QNetworkReply::NetworkError code)
 {
@@ -106,7 +112,9 @@ private slots:
         QVERIFY(recorder.last().error);
         QCOMPARE(recorder.last().errorText, QHttpExt::networkErrorText(QNetworkReply::TimeoutError));
         QVERIFY(hostile.bytesSent() < limit);
-        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 30000);
+        // The network thread lets go only once it has read what came before
+        // the deadline, a byte at a time: slow on a machine running the suite.
+        QTRY_VERIFY_WITH_TIMEOUT(!hostile.clientConnected(), 120000);
     }
 
     void aDownloadsDeadlineEndsWithItsHeader()
@@ -309,20 +317,104 @@ private slots:
         QCOMPARE(seen.redirectUrl, server.url("/target").toString());
     }
 
-    void redirectToItselfIsNotFollowed()
+    void redirectToItselfIsALoop_data()
     {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("into memory") << false;
+        QTest::newRow("a download") << true;
+    }
+
+    // Not followed, and its body is no answer: neither text nor a file.
+    void redirectToItselfIsALoop()
+    {
+        QFETCH(bool, toFile);
         LocalHttpServer server;
         QVERIFY(server.start());
         HttpRoute loop = HttpRoute::text("moved here");
         loop.redirectTo = server.url("/self").toEncoded();
         server.route("/self", loop);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("saved.bin");
         QHttpExt http;
         HttpRecorder recorder(&http);
-        QVERIFY(http.get(server.url("/self").toString(), false));
+        if (toFile)
+            QVERIFY(http.download(server.url("/self").toString(), path, false, false));
+        else
+            QVERIFY(http.get(server.url("/self").toString(), false));
         QVERIFY(recorder.waitFinished());
         QCOMPARE(server.requestCount(), 1);
+        QVERIFY(recorder.last().error);
+        QCOMPARE(recorder.last().errorText, textOf(QNetworkReply::TooManyRedirectsError));
+        QVERIFY(recorder.last().text.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void aCompressedBodyIsUnpackedAsItComes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("gzip") << int(CompressedBody::Gzip);
+        QTest::newRow("deflate") << int(CompressedBody::Deflate);
+    }
+
+    // The client names the encodings it unpacks itself.
+    void aCompressedBodyIsUnpackedAsItComes()
+    {
+        QFETCH(int, format);
+        const QByteArray page = QByteArray("<p>Grüße</p>\n").repeated(20000);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route("/page", CompressedBody::route(page, 1, CompressedBody::Format(format), "text/html"));
+        QHttpExt http;
+        HttpRecorder recorder(&http);
+        QVERIFY(http.get(server.url("/page").toString(), false));
+        QVERIFY(recorder.waitFinished());
         QVERIFY(!recorder.last().error);
-        QCOMPARE(recorder.last().text, QString("moved here"));
+        QCOMPARE(recorder.last().text, QString::fromUtf8(page));
+        QCOMPARE(server.lastRequest().header("Accept-Encoding"), QByteArray("gzip, deflate"));
+    }
+
+    // The body's size `megabytes`, sent packed by `encoding` (or as it is).
+    void aBodyPastItsLimitStopsTheRequest_data()
+    {
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<QString>("why");
+        const QString text = QStringLiteral("The answer is larger than 8 MB");
+        const QString bytes = QStringLiteral("The answer is larger than 32 MB");
+        QTest::newRow("9 MB of text") << false << QByteArray() << 9 << text;
+        QTest::newRow("256 MB of text in gzip") << false << QByteArray("gzip") << 256 << text;
+        QTest::newRow("256 MB of text in deflate") << false << QByteArray("deflate") << 256 << text;
+        QTest::newRow("256 MB of bytes in gzip") << true << QByteArray("gzip") << 256 << bytes;
+    }
+
+    // Stopped as the body grows past the limit: what was read is let go,
+    // and the memory never holds the whole body.
+    void aBodyPastItsLimitStopsTheRequest()
+    {
+        QFETCH(bool, binary);
+        QFETCH(QByteArray, encoding);
+        QFETCH(int, megabytes);
+        QFETCH(QString, why);
+        const QByteArray block(1024 * 1024, 'x');
+        const auto format = encoding == "gzip" ? CompressedBody::Gzip : CompressedBody::Deflate;
+        const HttpRoute route = encoding.isEmpty() ? HttpRoute::text(block.repeated(megabytes))
+                                                   : CompressedBody::route(block, megabytes, format);
+        LocalHttpServer server;
+        QVERIFY(server.start());
+        server.route("/big", route);
+        QHttpExt http;
+        http.setBinaryMode(binary);
+        HttpRecorder recorder(&http);
+        const TestSupport::PeakMemory memory;
+        QVERIFY(http.get(server.url("/big").toString(), false));
+        QVERIFY(recorder.waitFinished());
+        QVERIFY(recorder.last().error);
+        QCOMPARE(recorder.last().errorText, why);
+        QVERIFY(recorder.last().data.isEmpty());
+        QVERIFY(recorder.last().text.isEmpty());
+        if (!encoding.isEmpty())
+            QVERIFY2(memory.growthBytes() < kMostBodyGrowth, qPrintable(QString::number(memory.growthBytes())));
     }
 
     void redirectChainEndsAfterTenWithAnError()

@@ -43,6 +43,31 @@ private slots:
         QCOMPARE(cleaned, path);
     }
 
+    void artistAndTitleSplitAtTheFirstSpacedHyphen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "Artist - Title" << true << "Artist" << "Title";
+        QTest::newRow("hyphen in the artist") << "Jay-Z - Song" << true << "Jay-Z" << "Song";
+        QTest::newRow("later separators stay in the title") << "Artist - Live - 1999" << true << "Artist"
+                                                            << "Live - 1999";
+        QTest::newRow("hyphenated name alone") << "A-ha" << false << "old artist" << "old title";
+        QTest::newRow("nothing trimmed") << "  A  -  B " << true << "  A " << " B ";
+        QTest::newRow("empty artist") << " - B" << true << "" << "B";
+    }
+
+    void artistAndTitleSplitAtTheFirstSpacedHyphen()
+    {
+        QFETCH(QString, text);
+        QString artist = QStringLiteral("old artist");
+        QString title = QStringLiteral("old title");
+        QTEST(splitArtistTitle(text, artist, title), "split");
+        QTEST(artist, "artist");
+        QTEST(title, "title");
+    }
+
     void trailingSlashAddedOnce_data()
     {
         QTest::addColumn<QString>("path");

@@ -68,22 +68,24 @@ private slots:
 
     void shortSizesAtEachBoundary_data()
     {
-        QTest::addColumn<quint32>("bytes");
+        QTest::addColumn<quint64>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0 is empty") << quint32(0) << "";
-        QTest::newRow("512") << quint32(512) << "512";
-        QTest::newRow("1023") << quint32(1023) << "1023";
-        QTest::newRow("1024") << quint32(1024) << "1 Kb";
-        QTest::newRow("1023 kilobytes") << quint32(1023 * 1024) << "1023 Kb";
-        QTest::newRow("a mebibyte") << quint32(1048576) << "1.0 Mb";
-        QTest::newRow("one and a half mebibytes") << quint32(1572864) << "1.5 Mb";
-        QTest::newRow("digit is cut") << quint32(1048576 + 1023 * 1024) << "1.9 Mb";
-        QTest::newRow("bytes below a kilobyte ignored") << quint32(1048576 + 1023) << "1.0 Mb";
+        QTest::newRow("0 is empty") << quint64(0) << "";
+        QTest::newRow("512") << quint64(512) << "512";
+        QTest::newRow("1023") << quint64(1023) << "1023";
+        QTest::newRow("1024") << quint64(1024) << "1 Kb";
+        QTest::newRow("1023 kilobytes") << quint64(1023 * 1024) << "1023 Kb";
+        QTest::newRow("a mebibyte") << quint64(1048576) << "1.0 Mb";
+        QTest::newRow("one and a half mebibytes") << quint64(1572864) << "1.5 Mb";
+        QTest::newRow("digit is cut") << quint64(1048576 + 1023 * 1024) << "1.9 Mb";
+        QTest::newRow("bytes below a kilobyte ignored") << quint64(1048576 + 1023) << "1.0 Mb";
+        QTest::newRow("4 gibibytes") << quint64(4) * 1024 * 1024 * 1024 << "4096.0 Mb";
+        QTest::newRow("past 4 gibibytes") << quint64(5) * 1024 * 1024 * 1024 + 512 * 1024 << "5120.5 Mb";
     }
 
     void shortSizesAtEachBoundary()
     {
-        QFETCH(quint32, bytes);
+        QFETCH(quint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(sizeText(bytes), text);
     }

@@ -321,18 +321,38 @@ private slots:
         QVERIFY(m_browser->page()->mainFrame()->findFirstElement("a:focus").isNull());
     }
 
-    // The page, deleted last, ends its load while the view is going.
+    // The page, deleted last, ends its load while the view is going: the
+    // end reaches no one, neither the view's half gone parts nor the pane
+    // being deleted around it.
+    void aViewDeletedDuringALoadGoesQuietly_data()
+    {
+        QTest::addColumn<bool>("initialised");
+        QTest::newRow("with the view's own page") << true;
+        QTest::newRow("with a page set directly") << false;
+    }
+
     void aViewDeletedDuringALoadGoesQuietly()
     {
+        QFETCH(bool, initialised);
         HttpRoute slow = HttpRoute::text(kRedPage, "text/html");
         slow.pieceSize = 64;
         slow.pieceDelayMs = 200;
         m_server.route("/slow", slow);
+        auto* view = new WebBrowser(m_view.get());
+        if (initialised)
+            view->init();
+        else
+            view->setPage(new QWebPage(view));
+        view->enableLoadSignals();
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        QSignalSpy pageFinished(view, &WebBrowser::signal_PageLoadFinished);
         const int requests = m_server.requestCount();
-        m_browser->setUrlText(m_server.url("/slow").toString());
+        view->load(m_server.url("/slow"));
         QVERIFY(m_server.waitForRequests(requests + 1));
-        QVERIFY(m_browser->isLoading());
+        QVERIFY(view->isLoading() || !initialised);
         m_view.reset();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(pageFinished.size(), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
+#include <QWebElement>
 #include <QWebFrame>
 
 using QT_EXT::WebPage;
@@ -96,6 +97,52 @@ private slots:
         page.mainFrame()->evaluateJavaScript("document.getElementById('link').click()");
         QVERIFY(m_server.waitForRequests(1));
         QCOMPARE(asked, 1);
+    }
+
+    // A page that cannot be reached shows the program's page in its place:
+    // which service, the reason, what to do, wrapped to the view. The
+    // engine's own page named an error number only and was cut at the right.
+    void anUnreachablePageSaysWhichServiceAndWhatToDo_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("named service") << "You<b>Tube</b>" << "You<b>Tube</b> could not be reached";
+        QTest::newRow("the address's host") << "" << "127.0.0.1 could not be reached";
+    }
+    void anUnreachablePageSaysWhichServiceAndWhatToDo()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, title);
+        HttpRoute dropped;
+        dropped.dropConnection = true;
+        m_server.route("/home", dropped);
+        const QUrl address = m_server.url("/home");
+        WebPage page;
+        page.setViewportSize(QSize(240, 300));
+        page.setServiceName(service);
+        page.mainFrame()->load(address);
+        QTRY_VERIFY_WITH_TIMEOUT(page.mainFrame()->toPlainText().startsWith(title), 20000);
+        const QString text = page.mainFrame()->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("(%1)").arg(address.toDisplayString())), qPrintable(text));
+        QVERIFY2(text.contains("Check the connection to the internet, then try again."), qPrintable(text));
+        QVERIFY2(!text.contains("QtNetwork"), qPrintable(text));
+        QVERIFY(page.mainFrame()->findFirstElement("b").isNull());
+        QVERIFY(page.mainFrame()->contentsSize().width() <= 240);
+    }
+
+    void tryAgainLoadsTheAddressAgain()
+    {
+        HttpRoute dropped;
+        dropped.dropConnection = true;
+        m_server.route("/flaky", dropped);
+        WebPage page;
+        page.mainFrame()->load(m_server.url("/flaky"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.mainFrame()->toPlainText().contains("could not be reached"), 20000);
+        m_server.route("/flaky", HttpRoute::text("<html><body>back again</body></html>", "text/html"));
+        QWebElement again = page.mainFrame()->findFirstElement("a");
+        QCOMPARE(again.toPlainText(), QString("Try again"));
+        again.evaluateJavaScript("this.click()");
+        QTRY_COMPARE_WITH_TIMEOUT(page.mainFrame()->toPlainText().trimmed(), QString("back again"), 20000);
     }
 
 private:

@@ -44,6 +44,22 @@ QStringList statements(HostileDatabase::Kind kind)
                 "insert into Stations values ('S1', 'One')"};
     case HostileDatabase::ExpressionIndex:
         return {"create index Heavy on Stations (length(hex(zeroblob(100000000)) || Comment))"};
+    case HostileDatabase::EndlessBookmarkedTracks:
+        return {"drop table WishListTracks",
+                "create view WishListTracks as " + kEndless
+                    + "select 'T' || i, 'Artist - ' || i, 'Radio', '', '', 'Pop', '' from n"};
+    case HostileDatabase::EndlessBookmarkedVideos:
+        return {"drop table WishListVideos",
+                "create view WishListVideos as " + kEndless + "select 'V' || i, 'Title ' || i, '', '', 0, '' from n"};
+    case HostileDatabase::EndlessVideos:
+        return {"drop table Videos",
+                "create view Videos as " + kEndless + "select 'V' || i, 'Title ' || i, '', '', i, '' from n"};
+    case HostileDatabase::BookmarkTrigger:
+        return {"create trigger Grow after insert on WishListTracks begin insert into Videos (VideoID) "
+                "select hex(randomblob(16)); end"};
+    case HostileDatabase::ManyBookmarkedTracks:
+        return {"with recursive n(i) as (select 1 union all select i + 1 from n where i < 200001) "
+                "insert into WishListTracks select 'T' || i, 'Artist - ' || i, '', '', '', '', '' from n"};
     case HostileDatabase::CheckedValues:
         return {"drop table Stations",
                 "create table Stations (" + QString(kStationColumns).replace(", ", " text, ")

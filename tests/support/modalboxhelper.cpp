@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace TestSupport {
 
@@ -178,7 +179,10 @@ void ModalBoxHelper::handle(QMessageBox* box)
     record.text = box->text();
     record.informativeText = box->informativeText();
     record.icon = box->icon();
+    record.readsAsMarkup = box->textFormat() == Qt::RichText
+                           || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(box->text()));
     record.buttons = box->standardButtons();
+    record.flags = box->windowFlags();
     if (box->defaultButton())
         record.defaultButton = box->standardButton(box->defaultButton());
     for (QAbstractButton* b : box->buttons())

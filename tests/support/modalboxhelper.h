@@ -39,6 +39,8 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QStringList buttonTexts; // every button, in layout order
         QString answeredWith;    // text of the button that was clicked
+        bool readsAsMarkup = false; // the box takes its text as markup
+        Qt::WindowFlags flags;
     };
 
     struct FileDialog

@@ -1,5 +1,6 @@
 #include "platform/win/windowmessages.h"
 #include "qtextlib/ipcsocket.h"
+#include "qtextlib/tagtargetlist.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/testmain.h"
 #include "tests/tagwriter/tagjobfixtures.h"
@@ -54,6 +55,8 @@ private slots:
     {
         m_folder = std::make_unique<QTemporaryDir>();
         QFile::remove(journalPath());
+        // The test's folder stands for the recording folder Velmora lists.
+        QT_EXT::TagTargetList(QT_EXT::TagTargetList::defaultFolder()).startRun({m_folder->path()});
     }
 
     void cleanup()

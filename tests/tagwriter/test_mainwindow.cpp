@@ -1,3 +1,4 @@
+#include "qtextlib/tagtargetlist.h"
 #include "tagwriter/mainwindow.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/guistallprobe.h"
@@ -29,7 +30,12 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_folder = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        // The test's folder stands for the recording folder Velmora lists.
+        QT_EXT::TagTargetList(m_folder->filePath(QStringLiteral("data"))).startRun({m_folder->path()});
+    }
 
     void theFormIsLaidOutAndTitledLumaset()
     {

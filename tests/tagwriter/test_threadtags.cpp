@@ -1,4 +1,5 @@
 #include "platform/win/filelock.h"
+#include "qtextlib/tagtargetlist.h"
 #include "tagwriter/threadtags.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
@@ -44,6 +45,8 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<QTemporaryDir>();
+        // The test's folder stands for the recording folder Velmora lists.
+        QT_EXT::TagTargetList(m_folder->filePath(QStringLiteral("data"))).startRun({m_folder->path()});
         m_worker = std::make_unique<ThreadTags>(m_folder->filePath(QStringLiteral("data/tagjobs.json")));
         m_messages = std::make_unique<QSignalSpy>(m_worker.get(), &ThreadTags::signal_statusMess);
     }
@@ -117,6 +120,38 @@ private slots:
         QCOMPARE(contents(target), before);
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(named));
+        QVERIFY(!m_worker->hasSongs());
+    }
+
+    void onlyTheListedRecordingsAreWritten_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("a file elsewhere") << false;
+        QTest::newRow("through a folder link in the recordings") << true;
+    }
+
+    // A file outside the recording folders is written only when Velmora
+    // listed it in this run: a job from elsewhere names no other file.
+    void onlyTheListedRecordingsAreWritten()
+    {
+        QFETCH(bool, throughALink);
+        QTemporaryDir outside;
+        QString stranger = copyOf(outside, MediaFixtures::Mp3, QStringLiteral("stranger.mp3"));
+        const QByteArray before = contents(stranger);
+        if (throughALink) {
+            QVERIFY(QFile::link(outside.path(), m_folder->filePath(QStringLiteral("linked"))));
+            stranger = m_folder->filePath(QStringLiteral("linked/stranger.mp3"));
+        }
+        const QString listed = copyOf(outside, MediaFixtures::Mp3, QStringLiteral("listed.mp3"));
+        QT_EXT::TagTargetList(m_folder->filePath(QStringLiteral("data"))).addFile(listed);
+        const QString good = copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("good.mp3"));
+
+        add(song(stranger, QStringLiteral("Bad"), QStringLiteral("Job")));
+        add(song(listed, QStringLiteral("Listed"), QStringLiteral("Job")));
+        add(song(good, QStringLiteral("Good"), QStringLiteral("Job")));
+        QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(good, FileTags::Mpeg).artist == "Good"; }));
+        QCOMPARE(readBack(listed, FileTags::Mpeg).artist, QStringLiteral("Listed"));
+        QCOMPARE(contents(stranger), before);
         QVERIFY(!m_worker->hasSongs());
     }
 

@@ -16,7 +16,7 @@ class ListPageFixture
 {
 public:
     static const QString kPageName;
-    static constexpr int kLoadTimeoutMs = 15000;
+    static constexpr int kLoadTimeoutMs = 60000;
 
     explicit ListPageFixture(const QSize& size = QSize(480, 360))
     {

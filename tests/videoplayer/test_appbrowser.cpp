@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(TestPage::evaluate(&view, kBridgeType).toString(), QStringLiteral("undefined"));
     }
 
+    // The page, deleted after the view, ends its load as it goes: the end
+    // reaches neither the view's half gone parts nor the window.
+    void aViewDeletedDuringALoadGoesQuietly()
+    {
+        TestSupport::HttpRoute slow = TestSupport::HttpRoute::text(TestPage::playerPageHtml(), "text/html");
+        slow.pieceSize = 64;
+        slow.pieceDelayMs = 200;
+        m_server.route("/pages/slow.html", slow);
+        auto view = std::make_unique<VideoPlayerBrowser>();
+        QSignalSpy finished(view.get(), &QWebView::loadFinished);
+        QSignalSpy progress(view.get(), &AppBrowser::signal_loadProgress);
+        QSignalSpy ready(view.get(), &AppBrowser::signal_browserReady);
+        const int requests = m_server.requestCount();
+        view->setPageUrl(m_server.url(QStringLiteral("/pages/slow.html")));
+        QVERIFY(m_server.waitForRequests(requests + 1));
+        const int progressBefore = progress.size();
+        view.reset();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(progress.size(), progressBefore);
+        QCOMPARE(ready.size(), 0);
+    }
+
     void notifyCodesComeHalfASecondLaterInOrder()
     {
         VideoPlayerBrowser view;

@@ -48,6 +48,7 @@ private slots:
         m_programFolder = QDir::homePath() + QStringLiteral("/corvane");
         TestSupport::TempHome::setProgramFolder(m_programFolder);
         QVERIFY(QDir().mkpath(m_programFolder + QStringLiteral("/v")));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self"), m_programFolder + QStringLiteral("/self")));
         TestPage::serve(m_server);
         TestPage::usePages(m_programFolder, m_server);
     }
@@ -79,6 +80,14 @@ private slots:
         QTest::newRow("7: a folder") << QStringList{"7|%1/v"} << QStringList() << "Ready" << "%1/v" << true;
         QTest::newRow("7: relative") << QStringList{"7|relative"} << QStringList() << "Ready" << "" << true;
         QTest::newRow("7: missing") << QStringList{"7|%1/missing"} << QStringList() << "Ready" << "" << true;
+        QTest::newRow("7: /proc/self") << QStringList{"7|/proc/self"} << QStringList() << "Ready" << "" << true;
+        QTest::newRow("7: /sys") << QStringList{"7|/sys"} << QStringList() << "Ready" << "" << true;
+        QTest::newRow("7: /dev/shm") << QStringList{"7|/dev/shm"} << QStringList() << "Ready" << "" << true;
+        QTest::newRow("7: a link to /proc/self") << QStringList{"7|%1/self"} << QStringList() << "Ready" << ""
+                                                 << true;
+        QTest::newRow("20: play into /proc/self")
+            << QStringList{"20|{\"Command\":\"Play\",\"RecordingFolder\":\"/proc/self\",\"VideoID\":\"abc\"}"}
+            << QStringList{"loadPlayer('abc')"} << "Loading player..." << "" << true;
         QTest::newRow("20: play with a folder")
             << QStringList{"3|abc", "20|{\"Command\":\"Play\",\"RecordingFolder\":\"%1/v\"}"}
             << QStringList{"loadPlayer('abc')", "loadPlayer('abc')"} << "Loading player..." << "%1/v" << true;

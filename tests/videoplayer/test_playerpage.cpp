@@ -1,4 +1,6 @@
+#include "tests/support/compressedbody.h"
 #include "tests/support/mediafixtures.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 #include "tests/support/waitfor.h"
 #include "tests/videoplayer/playerpagefixture.h"
@@ -14,6 +16,9 @@ using TestSupport::waitFor;
 Q_DECLARE_METATYPE(VideoFixtures::Format)
 
 namespace {
+
+// Far below the 256 MB the page unpacks to.
+const qint64 kMostPageGrowth = 96 * 1024 * 1024;
 
 bool isRed(const QColor& c)
 {
@@ -118,6 +123,22 @@ private slots:
         QVERIFY(errors.wait(PlayerPageFixture::kPlayTimeoutMs));
         QCOMPARE(errors.at(0).at(0).toInt(), error);
         QCOMPARE(errors.at(0).at(1).toString(), VideoPlayerBrowser::errorText(error));
+    }
+
+    // A watch page that unpacks past the limit of a page is stopped as it
+    // grows: the video is not found, and the memory never holds the page.
+    void aWatchPagePastItsLimitIsNotFound()
+    {
+        PlayerPageFixture page;
+        page.site.route("/watch?v=bomb", TestSupport::CompressedBody::route(QByteArray(1024 * 1024, ' '), 256,
+                                                                              TestSupport::CompressedBody::Gzip, "text/html"));
+        QVERIFY(page.open());
+        QSignalSpy errors(&page.view, &VideoPlayerBrowser::signal_Error);
+        const TestSupport::PeakMemory memory;
+        page.view.loadPlayer("bomb");
+        QVERIFY(errors.wait(PlayerPageFixture::kPlayTimeoutMs));
+        QCOMPARE(errors.at(0).at(0).toInt(), int(VideoPlayerBrowser::NotFound));
+        QVERIFY2(memory.growthBytes() < kMostPageGrowth, qPrintable(QString::number(memory.growthBytes())));
     }
 
     void aStalledStreamBuffersAndStillStops()

@@ -202,6 +202,16 @@ private slots:
         QVERIFY(largestBar > 0);
     }
 
+    // Counts past 4 GB: a long video in a high format.
+    void theProgressOfALargeDownloadShowsItsWholeSize()
+    {
+        const qint64 gigabyte = qint64(1024) * 1024 * 1024;
+        QVERIFY(QMetaObject::invokeMethod(m_panel.get(), "slot_readProgress", Q_ARG(qint64, 5 * gigabyte),
+                                          Q_ARG(qint64, 6 * gigabyte)));
+        QCOMPARE(status()->text(), QString("5120.0 Mb/6144.0 Mb"));
+        QCOMPARE(bar()->value(), int(5 * gigabyte / 1024));
+    }
+
     void aFailedDownloadLeavesNoFileAndNoRow_data()
     {
         QTest::addColumn<QString>("url");

@@ -70,6 +70,39 @@ private slots:
         QVERIFY(m_info.hasDownloadableFormats());
     }
 
+    void scriptEscapesAreDecodedAsThePageWould_data()
+    {
+        QTest::addColumn<int>("escapes");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("hex letters") << 0 << QByteArray("%3D") << QByteArray("\\u003d");
+        QTest::newRow("an escaped slash") << 0 << QByteArray("%2F") << QByteArray("\\/");
+        QTest::newRow("200,000 escapes") << 20000 << QByteArray("%26") << QByteArray("\\u0026");
+    }
+
+    // Each of ten formats carries `escapes` query items; `from` of every
+    // address stands as the page's script writes it.
+    void scriptEscapesAreDecodedAsThePageWould()
+    {
+        QFETCH(int, escapes);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QString query;
+        for (int item = 0; item < escapes; ++item)
+            query += QStringLiteral("&p%1=1").arg(item);
+        const QList<int> itags{5, 18, 22, 34, 35, 37, 38, 43, 45, 99};
+        QStringList addresses;
+        for (int itag : itags)
+            addresses << streamAddress(m_site, itag, "a" + query);
+        m_site.addFormatsPage("escaped", VideoSiteServer::streamMap(addresses).replace(from, to));
+        QVERIFY(request("escaped"));
+
+        const VideoFormats formats = m_info.formats();
+        QCOMPARE(formats.keys(), itags);
+        for (int itag : itags)
+            QCOMPARE(formats.value(itag)->url, m_site.streamUrl("v" + QByteArray::number(itag)) + "?id=a" + query);
+    }
+
     void theTableNamesEveryKnownItag_data()
     {
         QTest::addColumn<int>("itag");

@@ -1,3 +1,4 @@
+#include "qtextlib/json.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
@@ -14,8 +15,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebFrame>
+#include <QWebView>
 
 using TestSupport::ModalBoxHelper;
 using TestSupport::UrlCatcher;
@@ -54,6 +58,16 @@ QAction* action(MainWindow& window, const char* name)
     return child<QAction>(window, name);
 }
 
+// What a tool tip shows of its text.
+QString shownText(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument shown;
+    shown.setHtml(toolTip);
+    return shown.toPlainText();
+}
+
 // The Copy button's menu entry of that text.
 QAction* copyEntry(MainWindow& window, const QString& text)
 {
@@ -67,14 +81,23 @@ QAction* copyEntry(MainWindow& window, const QString& text)
     return nullptr;
 }
 
-// As a drag ends over the window: the drop goes to the widget that took the drag.
-void dropOn(MainWindow& window, QMimeData* data)
+// As a drag ends over the middle of a page: Qt hands it to the first
+// widget from the one under the point up that takes drops.
+void dropOn(MainWindow& window, QWidget* page, QMimeData* data)
 {
-    const QPoint centre = window.rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
+    const QPoint point = page->mapTo(&window, page->rect().center());
+    QWidget* target = window.childAt(point);
+    while (target && target != &window && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target || !target->acceptDrops())
+        return;
+    const QPoint local = target->mapFrom(&window, point);
+    QDragEnterEvent enter(local, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return;
+    QDropEvent drop(QPointF(local), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 // A text with the site's address for its %1.
@@ -211,38 +234,59 @@ private slots:
         QCOMPARE(callsUpToNow(window).filter("resizePlayer").size(), 1);
     }
 
-    // Dropped: a URL (with %1 for the site) or, when the text is not one, plain text.
+    // Dropped on a page: a URL (with %1 for the site) or, when the text is
+    // not one, plain text. The page stays the program's own: a video plays
+    // on the player page, anything else is refused in the status row.
     void aDroppedLinkPlaysItsVideo_data()
     {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("watch page") << "%1/watch?v=abc&t=3" << "" << QStringList{"loadPlayer('abc')"} << QStringList();
-        QTest::newRow("upper-case name") << "%1/watch?V=abc" << "" << QStringList{"loadPlayer('abc')"}
-                                         << QStringList();
-        QTest::newRow("no v=") << "%1/watch?x&y" << "" << QStringList() << QStringList{"Not video found"};
-        QTest::newRow("begins with &") << "&x" << "" << QStringList() << QStringList{"Not video found"};
-        QTest::newRow("a quote in the id") << "%1/watch?v=a'b" << "" << QStringList() << QStringList{"Not video found"};
-        QTest::newRow("text") << "" << "some text" << QStringList() << QStringList();
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("watch page") << "player" << "%1/watch?v=abc&t=3" << "" << QStringList{"loadPlayer('abc')"}
+                                    << false;
+        QTest::newRow("upper-case name") << "player" << "%1/watch?V=abc" << "" << QStringList{"loadPlayer('abc')"}
+                                         << false;
+        QTest::newRow("on a list page") << "search" << "%1/watch?v=abc" << "" << QStringList{"loadPlayer('abc')"}
+                                        << false;
+        QTest::newRow("no v=") << "player" << "%1/watch?x&y" << "" << QStringList() << true;
+        QTest::newRow("a site on a list page") << "related" << "%1/about" << "" << QStringList() << true;
+        QTest::newRow("begins with &") << "player" << "&x" << "" << QStringList() << true;
+        QTest::newRow("a quote in the id") << "player" << "%1/watch?v=a'b" << "" << QStringList() << true;
+        QTest::newRow("text") << "player" << "" << "some text" << QStringList() << false;
     }
 
     void aDroppedLinkPlaysItsVideo()
     {
+        QFETCH(QString, page);
         QFETCH(QString, url);
         QFETCH(QString, text);
         QFETCH(QStringList, calls);
-        QFETCH(QStringList, boxes);
+        QFETCH(bool, refused);
         ModalBoxHelper boxHelper;
         MainWindow& window = m_fixture.readyWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* target = pageNamed(window, page);
+        pages(window)->setCurrentWidget(target);
+        auto* view = qobject_cast<QWebView*>(target);
+        const QUrl pageUrl = view->url();
+        const QUrl link(onSite(url, m_fixture.site.siteUrl()));
         QMimeData data;
         if (url.isEmpty())
             data.setText(text);
         else
-            data.setUrls({QUrl(onSite(url, m_fixture.site.siteUrl()))});
-        dropOn(window, &data);
+            data.setUrls({link});
+        dropOn(window, target, &data);
         QCOMPARE(callsUpToNow(window), calls);
-        QCOMPARE(boxHelper.texts(), boxes);
+        const QString status = refused ? "Not a video link: " + link.toString().toHtmlEscaped() : QString();
+        QCOMPARE(child<QLabel>(window, "lblStatus")->text(), status);
+        QCOMPARE(view->url(), pageUrl);
+        QVERIFY(!view->page()->mainFrame()->requestedUrl().toString().contains(QLatin1String("about")));
+        if (!calls.isEmpty())
+            QCOMPARE(pages(window)->currentWidget(), window.playerPage());
+        QVERIFY(boxHelper.texts().isEmpty());
     }
 
     void copyTakesTheAddressOrTheTitle_data()
@@ -275,19 +319,55 @@ private slots:
         QVERIFY(download.isEmpty());
     }
 
+    // A title from the site that is markup (a picture of a file, bold text)
+    // shows as it came: in Copy's box, the heading, its tool tip and the
+    // search box's.
+    void theSitesTitleShowsAsItCame()
+    {
+        const QString title = QStringLiteral("<img src=\"missing.png\"><b>T</b>");
+        ModalBoxHelper boxHelper;
+        MainWindow& window = m_fixture.readyWindow();
+        window.slot_videoChanged(QT_EXT::serializeJson(QVariantMap{{"id", "abc"}, {"title", title}}));
+        copyEntry(window, QStringLiteral("Title"))->trigger();
+        QCOMPARE(boxHelper.texts(), QStringList{title + "\nTitle copied to clipboard"});
+        QVERIFY(!boxHelper.boxes().first().readsAsMarkup);
+
+        pages(window)->setCurrentWidget(window.relatedPage());
+        child<QPushButton>(window, "btSearch")->click();
+        auto* heading = child<QLabel>(window, "lblHeading");
+        QCOMPARE(heading->text(), title);
+        QCOMPARE(heading->textFormat(), Qt::PlainText);
+        QCOMPARE(shownText(heading->toolTip()), title);
+        action(window, "actionSearch")->trigger();
+        QCOMPARE(shownText(child<QLineEdit>(window, "teSearch")->toolTip()), title);
+    }
+
+    // Download runs only while it is offered: a disabled one does nothing
+    // however it is triggered.
+    void copyWithControlDownloads_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("boxes");
+        // No video has played: Download has nothing to save.
+        QTest::newRow("Download offered") << true << QStringList{"No valid URL found"};
+        QTest::newRow("Download disabled") << false << QStringList();
+    }
+
     void copyWithControlDownloads()
     {
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, boxes);
         ModalBoxHelper boxHelper;
         MainWindow& window = m_fixture.readyWindow();
         window.slot_videoChangedUrl(QStringLiteral("http://v.test/watch?v=abc&feature=x"));
+        action(window, "actionDownload")->setEnabled(enabled);
         QSignalSpy download(action(window, "actionDownload"), &QAction::triggered);
         holdControl(window, true);
         copyEntry(window, QStringLiteral("URL"))->trigger();
         holdControl(window, false);
         QCOMPARE(download.size(), 1);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
-        // No video has played: Download has nothing to save.
-        QCOMPARE(boxHelper.texts(), QStringList{"No valid URL found"});
+        QCOMPARE(boxHelper.texts(), boxes);
     }
 
     // The site as set (%1: the test's site), the video that plays, what opens.

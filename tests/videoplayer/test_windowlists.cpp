@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 using namespace WindowTesting;
 using ListedVideo = TestSupport::VideoSiteServer::ListedVideo;
 
@@ -172,12 +174,18 @@ private slots:
         playVideos(window, {"a"});
         // The new video's notice brings the player page forward.
         QTRY_COMPARE(m_fixture.velmora->texts(14).size(), 1);
+        // Related shows the playing video's list at once; the button asks
+        // again only with Control.
         actionOf(window, "actionRelated")->trigger();
         QCOMPARE(stackOf(window)->currentWidget(), window.relatedPage());
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btSearch")), Qt::LeftButton);
         QVERIFY(ListPageFixture::waitForTitles(window.relatedPage(), {"Related to A"}));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblHeading"))->text(), QStringLiteral("Title a"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btSearch")), Qt::LeftButton);
         QCOMPARE(ListPageFixture::callsUpToNow(window.relatedPage()), QStringList{"relatedVideos('a')"});
+        const QList<TestSupport::HttpRequest> asked = m_fixture.site.requests();
+        QVERIFY(std::any_of(asked.cbegin(), asked.cend(), [](const TestSupport::HttpRequest& request) {
+            return request.path() == "/related" && request.query() == "v=a";
+        }));
     }
 
     // Search away from the search page takes the title of the video playing.

@@ -10,7 +10,7 @@
 
 // A search from Velmora while Corvane is hidden in a real notification
 // area (trayer on a private X server): the window comes back with the
-// search page, while a Play leaves it hidden.
+// search page.
 class TestWindowListTray : public QObject
 {
     Q_OBJECT
@@ -32,8 +32,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QAction*>(QStringLiteral("actionMinimize_to_tray"))->trigger();
         QVERIFY(window.isHiddenInTray());
-        window.slot_commandReceived(20, QStringLiteral("{\"Command\":\"Play\",\"VideoID\":\"abc\"}"));
-        QVERIFY(!window.isVisible());
         window.slot_commandReceived(20, QStringLiteral("{\"Command\":\"Search\",\"Title\":\"jazz\"}"));
         QVERIFY(!window.isHiddenInTray());
         QTRY_VERIFY(window.isVisible());

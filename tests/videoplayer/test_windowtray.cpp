@@ -82,21 +82,30 @@ private slots:
         QVERIFY(!window.isHiddenInTray());
     }
 
-    // Velmora's plays and the end of a video leave a hidden window hidden.
-    void aHiddenWindowStaysHidden()
+    // A video Velmora sends plays in sight: the window comes out of the
+    // tray, for a plain id and for a Play command alike.
+    void aVideoFromVelmoraBringsTheWindowOutOfTheTray_data()
     {
+        QTest::addColumn<uint>("command");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("id") << uint(MainWindow::Received::PlayVideo) << QStringLiteral("abc");
+        QTest::newRow("Play") << uint(MainWindow::Received::PlayCommand)
+                              << QStringLiteral("{\"Command\":\"Play\",\"VideoID\":\"abc\"}");
+    }
+    void aVideoFromVelmoraBringsTheWindowOutOfTheTray()
+    {
+        QFETCH(uint, command);
+        QFETCH(QString, text);
         MainWindow& window = m_fixture.readyWindow();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         minimizeAction(window)->trigger();
-        window.slot_commandReceived(uint(MainWindow::Received::PlayVideo), QStringLiteral("abc"));
-        window.slot_commandReceived(uint(MainWindow::Received::PlayCommand),
-                                    QStringLiteral("{\"Command\":\"Play\",\"VideoID\":\"def\"}"));
-        report(window, QStringLiteral("slot_PlayerStateChange(0)"));
-        QCOMPARE(callsUpToNow(window), QStringList({"loadPlayer('abc')", "loadPlayer('def')"}));
-        QVERIFY(!window.isVisible());
-        QVERIFY(!window.isMinimized());
         QVERIFY(window.isHiddenInTray());
+        QVERIFY(!window.isVisible());
+        window.slot_commandReceived(command, text);
+        QCOMPARE(callsUpToNow(window), QStringList({"loadPlayer('abc')"}));
+        QVERIFY(!window.isHiddenInTray());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
     }
 
 private:

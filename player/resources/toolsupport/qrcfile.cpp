@@ -1,6 +1,6 @@
 #include "qrcfile.h"
 
-#include <QSaveFile>
+#include "platform/win/savefile.h"
 
 #include <cstdio>
 
@@ -16,13 +16,9 @@ void QrcFile::add(const QString& alias, const QString& file)
 
 bool QrcFile::write(const QString& path) const
 {
-    QSaveFile qrc(path);
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString text = QStringLiteral("<RCC>\n  <qresource prefix=\"%1\">\n").arg(m_prefix.toHtmlEscaped())
                          + m_entries + QStringLiteral("  </qresource>\n</RCC>\n");
-    qrc.write(text.toUtf8());
-    return qrc.commit();
+    return Win::saveFileWhole(path, text.toUtf8(), nullptr, QIODevice::WriteOnly | QIODevice::Text);
 }
 
 bool toolFailure(const char* tool, const QString& message)

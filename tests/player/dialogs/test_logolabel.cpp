@@ -2,13 +2,18 @@
 #include "player/playback/appstream.h"
 #include "tests/support/popupmenuhelper.h"
 #include "tests/support/testmain.h"
+#include "tests/support/threadstate.h"
 
 #include <QAction>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QToolTip>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -27,6 +32,24 @@ QImage toolTipPicture(const QString& toolTip)
         QRegularExpression(QStringLiteral("data:image/png;base64,([^\"]*)")).match(toolTip);
     return data.hasMatch() ? QImage::fromData(QByteArray::fromBase64(data.captured(1).toLatin1()), "PNG") : QImage();
 }
+
+// A stream whose next title stops halfway on the library's thread, its
+// artist new and its title still the old one, until it is let go.
+class HalfwayTitleStream : public AppStream
+{
+public:
+    bool ProcessMetaData(const BASS::CMetaData&) override
+    {
+        m_song.SetArtist(QStringLiteral("New"));
+        halfway.release();
+        resume.acquire();
+        m_song.SetTitle(QStringLiteral("Song"));
+        return true;
+    }
+
+    QSemaphore halfway;
+    QSemaphore resume;
+};
 
 void askForToolTip(QWidget& label)
 {
@@ -110,6 +133,34 @@ private slots:
         QVERIFY(toolTip.endsWith(QStringLiteral("</html>")));
         QCOMPARE(toolTipPicture(toolTip).size(), shown);
         label.clearLogo();
+    }
+
+    // The song is read while no title is half written into it: the reader
+    // waits for the title (let go once the reader sleeps, or has read).
+    void theToolTipWaitsForATitleBeingWritten()
+    {
+        HalfwayTitleStream stream;
+        stream.GetSong().SetArtist(QStringLiteral("Old"));
+        stream.GetSong().SetTitle(QStringLiteral("Before"));
+        QPixmap picture(QSize(40, 40));
+        picture.fill(Qt::green);
+        stream.setCoverArtPixmap(picture);
+        LogoLabel label;
+        label.setStream(&stream);
+        std::thread title([&stream] { stream.OnPlacedMetaData(); });
+        stream.halfway.acquire();
+        std::atomic<bool> read {false};
+        const long reader = TestSupport::currentThreadId();
+        std::thread release([&stream, &read, reader] {
+            while (!read && !TestSupport::threadSleeps(reader))
+                std::this_thread::yield();
+            stream.resume.release();
+        });
+        const QString toolTip = label.coverArtToolTip();
+        read = true;
+        release.join();
+        title.join();
+        QVERIFY2(toolTip.startsWith(QStringLiteral("<html>New - Song<br>")), qPrintable(toolTip.left(40)));
     }
 
     void theCoverToolTipTakesThePlaceOfTheLabelsOwn_data()

@@ -318,6 +318,14 @@ private slots:
             expected = target->mapToGlobal(point);
             QTest::mouseClick(target, where == QLatin1String("frameInfo") ? Qt::LeftButton : Qt::RightButton,
                               Qt::NoModifier, point);
+            if (where == QLatin1String("lblStatus")) {
+                // The system follows a right press with a menu event: the
+                // window's own menu opened after the status line's.
+                QSignalSpy windowMenu(&panel, &MiniPanel::signal_infoPanelMenu);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, point, expected);
+                QApplication::sendEvent(target, &menu);
+                QCOMPARE(windowMenu.count(), 0);
+            }
         } else {
             auto* button = panel.findChild<QPushButton*>(where);
             expected = button->mapToGlobal(QPoint(0, button->height() - 1));

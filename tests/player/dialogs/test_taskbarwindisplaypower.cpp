@@ -1,5 +1,6 @@
 #include "platform/win/displaypower.h"
 #include "player/dialogs/taskbarwin.h"
+#include "tests/support/dpmsserver.h"
 #include "tests/support/testmain.h"
 
 // The display-off and display-on hot keys, on the test's own X server.
@@ -9,10 +10,8 @@ class TestTaskBarWinDisplayPower : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("no X server for the test");
-        if (!Win::hasDisplayPowerControl())
-            QSKIP("the X server offers no DPMS");
+        if (const QString missing = TestSupport::missingDpms(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void theHotKeysSwitchTheDisplay()

@@ -3,6 +3,7 @@
 #include "qtextlib/labelex.h"
 #include "qtextlib/pictureflow.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/mediafixtures.h"
 #include "tests/support/modalboxhelper.h"
@@ -98,8 +99,8 @@ private slots:
         TempHome::setProgramFolder(StorageTest::portableProgramFolder());
         AppSettings::instance();
         QVERIFY(m_server.start());
-        m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(m_server.url().authority());
+        m_imageSearchUrl = QT_EXT::GoogleImages::serviceUrl();
+        QT_EXT::GoogleImages::setServiceUrl(m_server.url().toString(QUrl::RemovePath));
         m_server.route("/t1.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::red), "image/png"));
         m_server.route("/t2.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::green), "image/png"));
         m_server.route("/t3.png", HttpRoute::text(MediaFixtures::png(QSize(8, 8), Qt::blue), "image/png"));
@@ -108,7 +109,7 @@ private slots:
         m_server.route("/missing.png", HttpRoute::withStatus(404));
     }
 
-    void cleanupTestCase() { QT_EXT::GoogleImages::setHost(m_imageHost); }
+    void cleanupTestCase() { QT_EXT::GoogleImages::setServiceUrl(m_imageSearchUrl); }
 
     void init()
     {
@@ -158,6 +159,31 @@ private slots:
         QTRY_VERIFY(!shownPicture(form.cover).isNull());
         QCOMPARE(shownPicture(form.cover).pixelColor(0, 0), QColor(Qt::yellow));
         QCOMPARE(requestsFor(m_server, "/c.jpg").size(), 1);
+    }
+
+    // A bookmark imported from a file or the online service may name a FIFO
+    // or a device as its picture: opening the dialog must not read it.
+    void aPictureThatIsNoRegularFileIsNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void aPictureThatIsNoRegularFileIsNotRead()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        TestSupport::FifoProbe fifo(folder.filePath("cover.jpg"));
+        QVERIFY(fifo.isValid());
+        const QString file = kind == "fifo" ? fifo.path() : kind == "device" ? "/dev/null" : folder.path();
+        TrackPropertiesDlg dialog(true);
+        Form form(dialog);
+        dialog.setTrack(track("A - B", file));
+        QCOMPARE(form.artist->text(), QStringLiteral("A"));
+        QVERIFY(shownPicture(form.cover).isNull());
+        QVERIFY(!fifo.wasOpened());
     }
 
     void theSearchAsksForArtistAndTitle_data()
@@ -387,7 +413,7 @@ private:
     }
 
     LocalHttpServer m_server;
-    QString m_imageHost;
+    QString m_imageSearchUrl;
 };
 
 VELMORA_TEST_MAIN(TestTrackPropertiesDlg)

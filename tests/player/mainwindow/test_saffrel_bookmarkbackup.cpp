@@ -98,7 +98,8 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         window.slot_selectFavs();
-        QCOMPARE(window.songBookmarks().size(), 2);
+        // The window reads them on a worker.
+        QTRY_COMPARE(window.songBookmarks().size(), 2);
         BackupDlg dialog(&window, true, true);
         dialog.startButton()->click();
         QCOMPARE(backupStatusLines(dialog), (QStringList{BackupDlg::audioFilePath() + " - saved",
@@ -130,6 +131,7 @@ private slots:
         Saffrel window;
         setMainWindow(&window);
         window.slot_selectFavs();
+        QTRY_COMPARE(window.songBookmarks().size(), 1);
         BackupDlg dialog(&window, false, true);
         dialog.startButton()->click();
         QCOMPARE(backupStatusLines(dialog), (QStringList{"Importing audio bookmarks", "Audio bookmarks imported",

@@ -168,6 +168,7 @@ private slots:
     {
         AppDatabase::instance().addWishListTrack(bookmarkSong("s1", "Band", "One"));
         m_window->slot_selectFavs();
+        QTRY_COMPARE(m_window->songBookmarks().size(), 1);
         m_site.route(kSongList, HttpRoute::text(R"([{"Artist":"Band","SongTitle":"One","TrackID":"s1"},)"
                                                 R"({"Artist":"Other","SongTitle":"Two","TrackID":"s2"}])",
                                                 "application/json"));
@@ -221,6 +222,8 @@ private:
         for (const QString& id : videoIds)
             AppDatabase::instance().addWishListVideo(*bookmarkVideo(id, "Video " + id));
         m_window->slot_selectFavs();
+        // The window reads them on a worker.
+        QTRY_VERIFY(m_window->songBookmarks().size() == songs.size() && m_window->videoBookmarks().size() == videoIds.size());
     }
 
     QList<QByteArray> addRequests() const

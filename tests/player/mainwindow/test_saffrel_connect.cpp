@@ -15,6 +15,7 @@
 #include "tests/support/urlcatcher.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -262,6 +263,24 @@ private slots:
         QTRY_COMPARE(window.streamManager().activeCount(false), firstPlays ? 2 : 1);
         if (firstPlays)
             QVERIFY(first->IsChannelMuted());
+    }
+
+    // A station that cannot be reached takes nothing from the one playing:
+    // its Record button stays at hand.
+    void theRecordButtonStaysWhileAStationPlaysAfterAnotherFails()
+    {
+        Saffrel window;
+        AppStream* first = window.connectStation(station(QStringLiteral("First Radio"), {radioUrl()}));
+        QVERIFY(first && waitForPlaying(first));
+        QVERIFY(window.btRecord->isVisibleTo(&window));
+        QPointer<AppStream> failing =
+            window.connectStation(station(QStringLiteral("Closed Radio"), {QStringLiteral("http://127.0.0.1:9/")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!failing || failing->GetStatus() == AppStream::STATUS_STOPPED
+                                     || failing->GetStatus() == AppStream::STATUS_FAILED,
+                                 30000);
+        QTRY_COMPARE(window.currentStream(), first);
+        QCOMPARE(first->GetStatus(), int(AppStream::STATUS_PLAYING));
+        QTRY_VERIFY(window.btRecord->isVisibleTo(&window));
     }
 
     // After a Ctrl shortcut X's release of Ctrl still carries the modifier,

@@ -2,6 +2,7 @@
 #include "player/panes/treeartistplaylistframe.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/support/localhttpserver.h"
@@ -68,6 +69,7 @@ private slots:
         StorageTest::writeIni(AppSettings::instance().settingsFilePath(), "Services/SpotifyLookup",
                               m_server.url("/lookup?uri=").toString());
     }
+    void init() { WishListTesting::forgetKeptPlaylist(); }
 
     void aTrackLinkIsReadInBothForms_data()
     {

@@ -8,6 +8,7 @@
 #include "player/storage/presetstream.h"
 #include "player/storage/serviceaddresses.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/support/dialoganswers.h"
@@ -126,6 +127,7 @@ private slots:
         QVERIFY(m_world->open());
     }
     void cleanupTestCase() { m_world.reset(); }
+    void init() { WishListTesting::forgetKeptPlaylist(); }
 
     void theDropDecidesWhatIsKeptForLater_data()
     {

@@ -78,7 +78,8 @@ private slots:
 
     void cleanupTestCase() { BASS::CBass::Free(); }
 
-    // The recording question: No keeps everything, no answer is a Yes after 10 s.
+    // The recording question: No keeps everything, and so does no answer after 10 s:
+    // only a person ends a recording.
     void closingWhileRecordingAsksFirst_data()
     {
         QTest::addColumn<bool>("answered");
@@ -108,20 +109,16 @@ private slots:
             boxes.setPassive(true);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(window.close(), !answered);
+        QVERIFY(!window.close());
         QCOMPARE(boxes.texts(),
                  QStringList("You are currently recording. Are you sure you wish to stop playing the station?"));
-        QTest::qWait(200);
-        if (answered) {
-            QVERIFY(window.isVisible());
-            QVERIFY(stream->IsRecording());
-            QTRY_COMPARE_WITH_TIMEOUT(videoPlayer.messages(), QStringList({"3|ID"}), 5000);
-            QVERIFY(window.sendPlayerCommand(11, QStringLiteral("x"), false));
-        } else {
+        if (!answered)
             QVERIFY(clock.elapsed() >= 9500);
-            QVERIFY(!window.isVisible());
-            QCOMPARE(videoPlayer.messages(), QStringList({"3|ID", "2|"}));
-        }
+        QTest::qWait(200);
+        QVERIFY(window.isVisible());
+        QVERIFY(stream->IsRecording());
+        QTRY_COMPARE_WITH_TIMEOUT(videoPlayer.messages(), QStringList({"3|ID"}), 5000);
+        QVERIFY(window.sendPlayerCommand(11, QStringLiteral("x"), false));
         stream->StopRecording();
     }
 

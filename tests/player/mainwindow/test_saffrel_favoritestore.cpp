@@ -1,3 +1,4 @@
+#include "player/panes/stationsmodel.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -63,11 +64,18 @@ private slots:
     }
 
     // The database refuses the station: the status bar says why, the
-    // station stays listed and marked as not saved, and the next favourite
-    // stored once the database takes writes again stores it too.
+    // station stays listed and marked as not saved (in the tray's menu and
+    // in the lists' rows), and the next favourite stored once the database
+    // takes writes again stores it too.
     void aFavouriteTheDatabaseRefusesStaysListedUntilTheNextChangeSavesIt()
     {
         Saffrel window;
+        // The lists ask the running window.
+        setMainWindow(&window);
+        const auto unregister = qScopeGuard([] { setMainWindow(nullptr); });
+        StationsModel rows;
+        rows.addColumn(StationsModel::ColumnName);
+        QList<Preset*> listed;
         ModalBoxHelper boxes;
         StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
         Preset refused = favourite(QStringLiteral("Refused Radio"));
@@ -83,6 +91,10 @@ private slots:
         QVERIFY(window.isFavoriteStation(refused.stationId()));
         QVERIFY(window.isUnsavedFavorite(refused.stationId()));
         QVERIFY(!favorites.containsStation(refused.stationId()));
+        listed << &refused;
+        rows.setStations(&listed, QFont(), -1, true);
+        QCOMPARE(rows.data(rows.index(0, 0)).toString(), QString("Refused Radio (not saved)"));
+        QSignalSpy shownAgain(&rows, &QAbstractItemModel::dataChanged);
 
         Preset next = favourite(QStringLiteral("Next Radio"));
         next.ensureStationId();
@@ -90,6 +102,8 @@ private slots:
         QVERIFY(favorites.containsStation(refused.stationId()));
         QVERIFY(favorites.containsStation(next.stationId()));
         QVERIFY(!window.isUnsavedFavorite(refused.stationId()));
+        QVERIFY(!shownAgain.isEmpty());
+        QCOMPARE(rows.data(rows.index(0, 0)).toString(), QString("Refused Radio"));
         QVERIFY(boxes.texts().isEmpty());
     }
 

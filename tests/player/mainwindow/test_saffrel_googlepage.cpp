@@ -177,6 +177,7 @@ private slots:
         QCOMPARE(elementTexts(frame, "#id_search_control"), QStringList{"A - B"});
     }
 
+    // The area names the service that failed, the reason and what to do.
     void aFailedSearchSaysSoInItsArea()
     {
         m_service.route(kSearchPath + "web", HttpRoute::withStatus(500));
@@ -184,8 +185,22 @@ private slots:
         frame.search(QStringLiteral("A - B"), true);
         QTRY_COMPARE_WITH_TIMEOUT(elementTexts(frame, "#id_blog"), QStringList{"No results"}, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(elementTexts(frame, "#id_web") != QStringList{"Loading..."}, 10000);
-        QVERIFY(!elementTexts(frame, "#id_web").first().isEmpty());
+        const QString said = elementTexts(frame, "#id_web").first();
+        QVERIFY2(said.startsWith("The search service (127.0.0.1) did not answer: "), qPrintable(said));
+        QVERIFY2(said.endsWith(". Check the connection to the internet, then search again."), qPrintable(said));
         QVERIFY(elementTexts(frame, "#id_web a").isEmpty());
+    }
+
+    // Before any search the page says what to do: "Loading..." stayed for
+    // good while nothing was searched.
+    void aPageWithoutASearchSaysHowToStartOne()
+    {
+        TreeGoogleFrame frame(nullptr);
+        QVERIFY(loadPage(frame));
+        QVERIFY(elementTexts(frame, "#id_search_control").first().startsWith("Nothing searched yet: choose Google"));
+        for (const char* area : {"#id_web", "#id_videos", "#id_images", "#id_blog"})
+            QCOMPARE(elementTexts(frame, area), QStringList{QString()});
+        QCOMPARE(m_service.requestCount(), 0);
     }
 
     // Search texts and answers are anyone's text: shown as typed, never run.

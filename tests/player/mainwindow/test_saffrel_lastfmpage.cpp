@@ -134,6 +134,7 @@ private slots:
         QTest::newRow("artist") << "X" << "/music/X";
         QTest::newRow("empty") << "" << "/music/";
         QTest::newRow("& and #") << "R&B - #1" << "/music/R%26B/_/%231";
+        QTest::newRow("the rest is the track") << "A-ha - Live - 1999" << "/music/A-ha/_/Live%20-%201999";
     }
     void aTrackOrArtistTextOpensItsMusicPage()
     {

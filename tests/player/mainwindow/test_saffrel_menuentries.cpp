@@ -19,6 +19,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/stationlisttesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/services/directorytest.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/companionserver.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -122,8 +124,8 @@ private slots:
         LastFMParser::setServiceUrls(m_radioService.url().toString(), m_radioService.url().toString());
         m_coverServices = BASS::CoverArt::services();
         BASS::CoverArt::setServices({base, QStringLiteral("key")});
-        m_imageHost = QT_EXT::GoogleImages::host();
-        QT_EXT::GoogleImages::setHost(m_services.url().authority());
+        m_imageSearchUrl = QT_EXT::GoogleImages::serviceUrl();
+        QT_EXT::GoogleImages::setServiceUrl(m_services.url().toString(QUrl::RemovePath));
         // The shared file of the data folder the program folder above chose.
         const QString shared = settings.dataFolder() + QStringLiteral("/Ondrel/Velmora.ini");
         for (const char* key :
@@ -139,11 +141,12 @@ private slots:
     void cleanupTestCase()
     {
         BASS::CoverArt::setServices(m_coverServices);
-        QT_EXT::GoogleImages::setHost(m_imageHost);
+        QT_EXT::GoogleImages::setServiceUrl(m_imageSearchUrl);
         m_world.reset();
     }
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_services.clearRequests();
         m_radioService.clearRequests();
         m_directory.clearRequests();
@@ -290,7 +293,9 @@ private slots:
         QVERIFY(menu.run([&] { emit window.lblCoverArt->signal_DownloadCoverArt(8); }, "Nina - Ain't No Use"));
         QCOMPARE(menu.texts(), (QStringList{"Nina - Be My Husband", "Nina - Ain't No Use"}));
         verifyEffects(window, {"pane: 12", "request: /ajax/services/search/web?v=1.0&rsz=small&q=Nina - Ain't No Use"});
-        QVERIFY(!requestsText().contains(QLatin1String("/ajax/services/search/images")));
+        // The page's own image area may ask too; a new cover look-up asks with "filter=0".
+        const QRegularExpression coverLookUp(QStringLiteral("/ajax/services/search/images\\?[^\n]*filter=0"));
+        QVERIFY2(!requestsText().contains(coverLookUp), qPrintable(requestsText()));
         window.slot_stopAll();
     }
 
@@ -548,7 +553,7 @@ private:
     std::unique_ptr<TestSupport::DialogAnswers> m_answers;
     std::unique_ptr<TestSupport::UrlCatcher> m_browser;
     BASS::CoverArt::Services m_coverServices;
-    QString m_imageHost;
+    QString m_imageSearchUrl;
 };
 
 VELMORA_TEST_MAIN(TestSaffrelMenuEntries)

@@ -1,5 +1,6 @@
 #include "bassqt/trackinfo.h"
 #include "player/dialogs/minipanel.h"
+#include "player/dialogs/popupinfo.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/dialogs/minipaneltesting.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -13,7 +14,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 
@@ -49,6 +52,11 @@ MiniPanel* showActiveMiniPlayer(Saffrel& window, int orientation)
     if (!TestSupport::waitFor([mini] { return QApplication::activeWindow() == mini; }, 5000))
         return nullptr;
     return mini;
+}
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
 } // namespace
@@ -279,6 +287,75 @@ private slots:
             QVERIFY(mini->isVisible());
             QCOMPARE(mini->geometry(), place);
         }
+    }
+
+    // The mini player goes before the streams stop, and their last reports
+    // reach the window: they once met the mini player's remains.
+    void theWindowGoesWithStationsPlayingAndTheMiniPlayerMade()
+    {
+        QPointer<MiniPanel> mini;
+        {
+            Saffrel window;
+            QCOMPARE(playStations(window, m_radio, 2).size(), 2);
+            window.slot_miniPanel();
+            mini = window.miniPanel();
+            QVERIFY(mini);
+        }
+        QVERIFY(!mini);
+    }
+
+    // While it stands in for the hidden window the mini player keeps the
+    // program running: closing a box (a failed bookmark's) ended it.
+    void theMiniPlayerKeepsTheProgramRunningWhateverItsFlags()
+    {
+        Saffrel window;
+        window.show();
+        window.slot_miniPanel();
+        MiniPanel* mini = window.miniPanel();
+        QVERIFY(!window.isVisible());
+        QVERIFY(mini->testAttribute(Qt::WA_QuitOnClose));
+        for (int i = 0; i < 2; ++i) {
+            window.slot_alwaysOnTop();
+            QVERIFY(mini->testAttribute(Qt::WA_QuitOnClose));
+        }
+    }
+
+    // The new-track pop-up and the mini player share the corner: the
+    // pop-up stands where the mini player is not, and a click meant for
+    // the mini player's arrows reaches them.
+    void theNewTrackPopupLeavesTheMiniPlayerClear_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("tall");
+        QTest::newRow("wide player, wide pop-up") << 1 << false;
+        QTest::newRow("upright player, tall pop-up") << 2 << true;
+    }
+    void theNewTrackPopupLeavesTheMiniPlayerClear()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, tall);
+        AppSettings::instance().SetPopupInfoOrientation(tall ? 2 : 1);
+        Saffrel window;
+        const QList<AppStream*> streams = playStations(window, m_radio, 1);
+        QCOMPARE(streams.size(), 1);
+        MiniPanel* mini = showActiveMiniPlayer(window, orientation);
+        QVERIFY(mini);
+        const QPixmap logo;
+        window.showNewTrackPopup(streams.first(), &logo, true);
+        QWidget* popup = window.popupInfo();
+        QVERIFY(popup->isVisible());
+        // At the screen's right edge, above the mini player (the test's
+        // screen gives every window a frame of 2 pixels).
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(!popup->frameGeometry().intersects(mini->frameGeometry()),
+                 qPrintable(rectText(popup->frameGeometry()) + " " + rectText(mini->frameGeometry())));
+        QVERIFY2(popup->frameGeometry().bottom() < mini->frameGeometry().top() && popup->geometry().top() >= area.top()
+                     && qAbs(popup->geometry().right() - area.right()) <= 3,
+                 qPrintable(rectText(popup->geometry()) + " " + rectText(area)));
+        mini->hide();
+        window.showNewTrackPopup(streams.first(), &logo, true);
+        QCOMPARE(popup->pos(), area.bottomRight() - QPoint(popup->width(), popup->height()));
+        window.stopStreams(false, false);
     }
 
 private:

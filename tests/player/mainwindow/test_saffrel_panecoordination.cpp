@@ -124,16 +124,17 @@ private slots:
         bookmark("A");
         PaneWindow panes;
         panes.show(kCoordBookmarks);
+        // Read on a worker; the pane shows them once read.
+        QTRY_VERIFY(panes.frame(kCoordBookmarks)->isLoaded());
         QCOMPARE(panes.window.songBookmarks().keys().size(), 1);
         QCOMPARE(panes.window.videoBookmarks().keys(), QStringList{"A"});
-        QVERIFY(panes.frame(kCoordBookmarks)->isLoaded());
         bookmark("B");
         panes.show(kCoordSearch);
         panes.show(kCoordBookmarks);
         QCOMPARE(panes.window.songBookmarks().size(), 1);
         QCOMPARE(panes.window.videoBookmarks().size(), 1);
         panes.show(kCoordBookmarks, true);
-        QCOMPARE(panes.window.songBookmarks().size(), 2);
+        QTRY_COMPARE(panes.window.songBookmarks().size(), 2);
         QCOMPARE(panes.window.videoBookmarks().keys(), (QStringList{"A", "B"}));
     }
 
@@ -425,6 +426,7 @@ private slots:
         bookmark("A");
         PaneWindow panes;
         panes.show(kCoordBookmarks);
+        QTRY_VERIFY(panes.frame(kCoordBookmarks)->isLoaded());
         auto* pane = qobject_cast<TreeWishListFrame*>(panes.window.bookmarksPane());
         QVERIFY(pane);
         const BASS::TrackInfo track = song("A");

@@ -17,6 +17,7 @@
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/stationpanestesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
@@ -126,6 +127,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_lastFM.clearRequests();
         AppSettings::instance().SetLastFMLogin(QString(), QString());
     }

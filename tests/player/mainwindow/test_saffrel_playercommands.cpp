@@ -10,14 +10,19 @@
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -78,6 +83,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         AppDatabase::instance().clearWishLists();
         DatabaseTest::column(AppDatabase::instance().filePath(), QStringLiteral("delete from Videos"));
         m_player.reset(new CompanionServer(QStringLiteral("Corvane")));
@@ -221,12 +227,53 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {QStringLiteral("{\"id\":\"v22\",\"title\":\"T\"}\n\nAdd to bookmarks?")});
+        // The video player stays on top: its question must too.
+        QVERIFY(boxes.boxes().first().flags.testFlag(Qt::WindowStaysOnTopHint));
         QTRY_COMPARE(window.queuedPlayerCommands(), 0);
         QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
 
         boxes.answer(QMessageBox::Yes);
         QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v22","title":"T"})")));
         QTRY_VERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v22")));
+    }
+
+    // A peer that sends question after question gets one box: those that
+    // come while it is open are dropped, and its own text is no markup.
+    void oneBookmarkQuestionAtATime()
+    {
+        ModalBoxHelper boxes;
+        boxes.setPassive(true);
+        Saffrel window;
+        linkVideoPlayer(window);
+        // The peer goes on while the first question is open, in that box's
+        // own turns of events: 29 more questions, then the folder, whose
+        // answer says the questions had their turns. Then every question
+        // open is answered Yes.
+        bool sent = false;
+        bool done = false;
+        QTimer peer;
+        peer.setInterval(10);
+        connect(&peer, &QTimer::timeout, this, [&] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!sent && question) {
+                sent = true;
+                for (int i = 2; i <= 30; ++i)
+                    tellWindow(QStringLiteral(R"(22|{"id":"v%1","title":"T"})").arg(i));
+                tellWindow(QStringLiteral("23|"));
+            } else if (sent && !m_player->texts(7).isEmpty() && window.queuedPlayerCommands() == 0) {
+                if (question)
+                    question->button(QMessageBox::Yes)->click();
+                done = !question;
+            }
+        });
+        peer.start();
+        QVERIFY(tellWindow(QStringLiteral(R"(22|{"id":"v1","title":"<b>One</b>"})")));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QCOMPARE(boxes.boxes().size(), 1);
+        QVERIFY(!boxes.boxes().first().readsAsMarkup);
+        QTRY_VERIFY(AppDatabase::instance().isVideoInWishList(QStringLiteral("v1")));
+        QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v2")));
+        QVERIFY(!AppDatabase::instance().isVideoInWishList(QStringLiteral("v30")));
     }
 
     void theSoundOfAVideoNeedsAnAddress()
@@ -237,7 +284,12 @@ private slots:
         QVERIFY(tellWindow(QStringLiteral(R"(12|{"url":"","title":"A - B"})")));
         QVERIFY(boxes.waitForBoxes(1));
         QCOMPARE(boxes.texts(), QStringList {"Failed to find valid URL"});
+        QVERIFY(boxes.boxes().first().flags.testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(window.streamManager().activeCount(false), 0);
+        // Boxes of the window's own doings stay among the other windows.
+        window.addVideoFromJson(QStringLiteral(R"({"title":"no id"})"));
+        QVERIFY(boxes.waitForBoxes(2));
+        QVERIFY(!boxes.boxes().last().flags.testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void theSoundOfAVideoPlaysAndIsRecordedOnceConnected()

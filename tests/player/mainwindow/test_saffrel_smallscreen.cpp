@@ -1,4 +1,6 @@
 #include "player/dialogs/minipanel.h"
+#include "player/panes/treefavorites.h"
+#include "player/panes/treefavoritesframe.h"
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treetabsframe.h"
 #include "qtextlib/qttoolbardialog.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +25,14 @@ namespace {
 bool showsEveryRowWhole(const QAbstractItemView* view)
 {
     return view->sizeHintForColumn(0) <= view->viewport()->visibleRegion().boundingRect().width();
+}
+
+// The list's first columns fit whole in its viewport.
+bool showsColumnsWhole(const QTreeView* list, int columns)
+{
+    const QHeaderView* header = list->header();
+    return header->sectionViewportPosition(columns - 1) + header->sectionSize(columns - 1)
+        <= list->viewport()->width();
 }
 
 QRect screenArea()
@@ -75,6 +86,21 @@ private slots:
         QTRY_VERIFY2(showsEveryRowWhole(list),
                      qPrintable(QStringLiteral("%1 of %2 shown").arg(list->sizeHintForColumn(0))
                                     .arg(list->viewport()->visibleRegion().boundingRect().width())));
+    }
+
+    // A first window (no size saved) gives the Favorites list beside the
+    // station page room for its name and genre columns.
+    void theFavoritesListShowsItsFirstTwoColumns()
+    {
+        Saffrel& window = startedWindow();
+        showWindow(window, false);
+        const TreeFavorites* list = window.favoritesFrame()->favoritesList();
+        QVERIFY(list);
+        QTRY_VERIFY2(list->isVisible() && showsColumnsWhole(list, 2),
+                     qPrintable(QStringLiteral("viewport %1, second column ends at %2")
+                                    .arg(list->viewport()->width())
+                                    .arg(list->header()->sectionViewportPosition(1) + list->header()->sectionSize(1))));
+        QVERIFY(screenArea().contains(window.frameGeometry()));
     }
 
     // Categories are names a user reads; the labels of both lists show

@@ -1,6 +1,7 @@
 #include "player/dialogs/foldersdlg.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
+#include "player/storage/stationevents.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QSignalSpy>
 
 using namespace WindowTesting;
 using TestSupport::ModalBoxHelper;
@@ -52,29 +54,45 @@ private slots:
         QCOMPARE(storedFolder("NOT-A-FAVORITE"), QString("<none>"));
     }
 
-    void renamedFoldersChangeInTheDatabaseAndOfferTheRestart_data()
+    // The rename takes effect at once, without a restart that would stop
+    // every station.
+    void renamedFoldersChangeInTheDatabaseAndInMemory_data()
     {
         QTest::addColumn<bool>("accept");
         QTest::newRow("accepted") << true;
         QTest::newRow("cancelled") << false;
     }
-    void renamedFoldersChangeInTheDatabaseAndOfferTheRestart()
+    void renamedFoldersChangeInTheDatabaseAndInMemory()
     {
         QFETCH(bool, accept);
+        // The folder list is the program's: each row has folders of its own.
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString oldName = "Jazz " + tag;
+        const QString newName = "Smooth Jazz " + tag;
         RestartCountingWindow window;
-        const Preset::PresetPtr favorite = storeFavorite("Filed", "Jazz");
-        PresetCache::addFolder("Jazz");
+        const Preset::PresetPtr favorite = storeFavorite("Filed " + tag, oldName);
+        const Preset::PresetPtr other = storeFavorite("Kept " + tag, "Blues");
+        PresetCache::addFolder(oldName);
+        PresetCache::addFolder("Blues");
+        QSignalSpy changes(&StationEvents::instance(), &StationEvents::stationChanged);
         ModalBoxHelper boxes;
-        boxes.onDialog("FoldersDlg", [accept](QDialog* dialog) {
+        boxes.onDialog("FoldersDlg", [&](QDialog* dialog) {
             QListWidget* list = static_cast<FoldersDlg*>(dialog)->folderList();
-            const QList<QListWidgetItem*> rows = list->findItems("Jazz", Qt::MatchExactly);
+            const QList<QListWidgetItem*> rows = list->findItems(oldName, Qt::MatchExactly);
             if (!rows.isEmpty())
-                rows.first()->setText("Smooth Jazz");
+                rows.first()->setText(newName);
             accept ? dialog->accept() : dialog->reject();
         });
         window.slot_Folders();
-        QCOMPARE(storedFolder(favorite->stationId()), QString(accept ? "Smooth Jazz" : "Jazz"));
-        QCOMPARE(window.restarts, accept ? 1 : 0);
+        const QString expected = accept ? newName : oldName;
+        QCOMPARE(storedFolder(favorite->stationId()), expected);
+        QCOMPARE(favorite->folder(), expected);
+        QCOMPARE(other->folder(), QString("Blues"));
+        QCOMPARE(PresetCache::folders().contains(newName), accept);
+        QCOMPARE(PresetCache::folders().contains(oldName), !accept);
+        QCOMPARE(changes.contains(QVariantList{QString()}), accept);
+        QCOMPARE(window.restarts, 0);
+        QVERIFY(boxes.texts().isEmpty());
     }
 
     void theClipboardAddressPlaysOnlyAfterYes()

@@ -1,8 +1,10 @@
+#include "player/dialogs/apptoolbar.h"
 #include "player/dialogs/apptoolbarbutton.h"
 #include "player/panes/treetabsframe.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/presets.h"
 #include "player/storage/stationfavoritesdatabase.h"
+#include "qtextlib/qtfulltoolbarmanager.h"
 #include "qtextlib/qttoolbarmanager.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/player/mainwindow/playingtesting.h"
@@ -72,6 +74,15 @@ std::unique_ptr<QSettings> storedSettingsFile()
 {
     AppSettings::instance().flush();
     return std::make_unique<QSettings>(AppSettings::instance().settingsFilePath(), QSettings::IniFormat);
+}
+
+// The next window starts with the bars of the program alone.
+void forgetToolBarLayout()
+{
+    StorageTest::editIni(AppSettings::instance().settingsFilePath(), [](QSettings& file) {
+        file.remove("toolBarsState");
+        file.remove("docksState");
+    });
 }
 
 void clearToolbarStations()
@@ -316,6 +327,30 @@ private slots:
         QVERIFY(!reloaded.contains(station.stationId()));
     }
 
+    // A bar made in the customisation, now or at the next start, takes
+    // dropped stations and has the bars' menu as the window's own bars.
+    void aToolBarTheUserMakesIsOneOfTheWindows()
+    {
+        forgetToolBarLayout();
+        QString name;
+        {
+            Saffrel window;
+            QToolBar* made = window.toolBarManager()->fullToolBarManager()->createToolBar("Mine");
+            auto* bar = qobject_cast<AppToolBar*>(made);
+            QVERIFY(bar);
+            QCOMPARE(bar->windowTitle(), QString("Mine"));
+            QVERIFY(bar->acceptDrops());
+            QCOMPARE(bar->parentWidget(), static_cast<QWidget*>(&window));
+            name = bar->objectName();
+            AppSettings::instance().saveToolBars(window.toolBarManager(), &window);
+        }
+        Saffrel restarted;
+        auto* restored = qobject_cast<AppToolBar*>(restarted.toolBarByName(name));
+        QVERIFY(restored);
+        QCOMPARE(restored->windowTitle(), QString("Mine"));
+        forgetToolBarLayout();
+    }
+
     void anAcceptedCustomisationIsSavedAndRebuildsTheButtons_data()
     {
         QTest::addColumn<int>("result");
@@ -326,10 +361,7 @@ private slots:
     void anAcceptedCustomisationIsSavedAndRebuildsTheButtons()
     {
         QFETCH(int, result);
-        StorageTest::editIni(AppSettings::instance().settingsFilePath(), [](QSettings& file) {
-            file.remove("toolBarsState");
-            file.remove("docksState");
-        });
+        forgetToolBarLayout();
         Saffrel window;
         TestSupport::ModalBoxHelper boxes;
         Preset station = PlayingTesting::station("Kept", {kToolBarUrl});

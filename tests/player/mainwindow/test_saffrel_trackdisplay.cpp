@@ -178,7 +178,8 @@ private slots:
 
         window.showStoppedState(connecting, false);
         QCOMPARE(window.windowTitle(), kAppTitle);
-        QVERIFY(!window.btRecord->isVisibleTo(&window));
+        // The station that plays on keeps its Record button.
+        QVERIFY(window.btRecord->isVisibleTo(&window));
         QCOMPARE(window.taskBar().thumbnailToolTip(), QStringLiteral("Velmora"));
         window.slot_stopAll();
     }

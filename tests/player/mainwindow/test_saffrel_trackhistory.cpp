@@ -1,3 +1,4 @@
+#include "bassqt/song.h"
 #include "bassqt/trackinfo.h"
 #include "player/playback/appstream.h"
 #include "player/storage/appdatabase.h"
@@ -88,6 +89,24 @@ private slots:
         QCOMPARE(window.trackHistory().last()->GetTitle(), QStringLiteral("T21"));
     }
 
+    // Each song shown gets a key of its own, however soon the next comes.
+    void songsOfOneStreamInOneSecondAllEnter()
+    {
+        Saffrel window;
+        AppStream stream;
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i) {
+            BASS::Song song;
+            song.SetArtist(QStringLiteral("A"));
+            song.SetTitle(QStringLiteral("T%1").arg(i));
+            stream.SetSong(song);
+            window.showTrackInfo(&stream);
+            window.addToTrackHistory(&stream);
+            shown << song.GetTitle();
+        }
+        QCOMPARE(titles(window.trackHistory()), shown);
+    }
+
     void theSameKeyWithANewFileOnlyChangesTheFile()
     {
         Saffrel window;
@@ -116,7 +135,8 @@ private slots:
         window.addToTrackHistory(&stream);
         stream.setTrackInfo(played(QStringLiteral("A"), QStringLiteral("New"), QStringLiteral("R"), QStringLiteral("K2")));
         window.addToTrackHistory(&stream);
-        QVERIFY(window.trackHistory().at(0)->IsWishList());
+        // The first entry starts the read of the bookmarks, whose end marks it.
+        QTRY_VERIFY(window.trackHistory().at(0)->IsWishList());
         QVERIFY(!window.trackHistory().at(1)->IsWishList());
 
         BASS::TrackInfo marked = stream.trackInfo();

@@ -71,14 +71,6 @@ TrackHistoryFrame* historyPane(Saffrel& window)
     return qobject_cast<TrackHistoryFrame*>(window.tabsFrame->paneByType(TreeTabsFrame::TrackHistoryPane));
 }
 
-QStringList rowTexts(const TreeTrackHistory& list)
-{
-    QStringList texts;
-    for (int row = 0; row < list.topLevelItemCount(); ++row)
-        texts << list.topLevelItem(row)->text(0) + QLatin1Char('|') + list.topLevelItem(row)->text(1);
-    return texts;
-}
-
 } // namespace
 
 // The Track History pane in the window: the songs its stations announce,
@@ -145,7 +137,7 @@ private slots:
         }
         TreeTrackHistory* list = showHistory(window);
         QVERIFY(list->isListLoaded());
-        QCOMPARE(rowTexts(*list), rows);
+        QCOMPARE(artistSongRows(*list), rows);
         window.stopStreams(false, false);
     }
 
@@ -157,9 +149,9 @@ private slots:
         QVERIFY(play(window));
         TreeTrackHistory* list = showHistory(window);
         QVERIFY(hear(window, QStringLiteral("A - B")));
-        QCOMPARE(rowTexts(*list), QStringList{"A|B"});
+        QCOMPARE(artistSongRows(*list), QStringList{"A|B"});
         QVERIFY(hear(window, QStringLiteral("C - D")));
-        QCOMPARE(rowTexts(*list), QStringList({"C|D", "A|B"}));
+        QCOMPARE(artistSongRows(*list), QStringList({"C|D", "A|B"}));
         window.stopStreams(false, false);
     }
 
@@ -174,9 +166,9 @@ private slots:
         QSignalSpy fills(list->model(), &QAbstractItemModel::rowsInserted);
         QVERIFY(hear(window, QStringLiteral("C - D")));
         QCOMPARE(fills.count(), 0);
-        QCOMPARE(rowTexts(*list), QStringList{"A|B"});
+        QCOMPARE(artistSongRows(*list), QStringList{"A|B"});
         window.showPane(TreeTabsFrame::TrackHistoryPane, false);
-        QCOMPARE(rowTexts(*list), QStringList({"C|D", "A|B"}));
+        QCOMPARE(artistSongRows(*list), QStringList({"C|D", "A|B"}));
         QCOMPARE(fills.count(), 1);
         window.stopStreams(false, false);
     }
@@ -279,7 +271,7 @@ private slots:
         QVERIFY(play(window));
         QVERIFY(hear(window, QStringLiteral("Solo")));
         TreeTrackHistory* list = showHistory(window);
-        QCOMPARE(rowTexts(*list), QStringList{"Solo|"});
+        QCOMPARE(artistSongRows(*list), QStringList{"Solo|"});
         PopupMenuHelper menu;
         if (entry == QLatin1String("Buy track")) {
             QVERIFY(menu.run([list] { rightClickRow(*list, 0); }));
@@ -365,7 +357,7 @@ private slots:
         PopupMenuHelper menu;
         QVERIFY(menu.run([list] { rightClickRow(*list, 1); }, QStringLiteral("Play")));
         QVERIFY(shown.ran);
-        QCOMPARE(rowTexts(*list), QStringList({"E|F", "C|D"}));
+        QCOMPARE(artistSongRows(*list), QStringList({"E|F", "C|D"}));
         QCOMPARE(window.calls, QStringList{"playSong A - B 0"});
         window.stopStreams(false, false);
     }
@@ -443,7 +435,7 @@ private:
         if (!play(window) || !hear(window, QStringLiteral("A - B")) || !hear(window, QStringLiteral("C - D")))
             return nullptr;
         TreeTrackHistory* list = showHistory(window);
-        list->setCurrentItem(list->topLevelItem(0));
+        list->setCurrentIndex(list->model()->index(0, 0));
         return list;
     }
 

@@ -7,6 +7,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/testmain.h"
 
 #include <QPushButton>
@@ -85,6 +86,7 @@ private slots:
         AppSettings::instance().SetMultipleStreams(true);
     }
     void cleanupTestCase() { m_world.reset(); }
+    void init() { WishListTesting::forgetKeptPlaylist(); }
 
     // Forward on a station goes round the playing stations.
     void forwardOnAStationMakesTheNextPlayingStreamCurrent_data()

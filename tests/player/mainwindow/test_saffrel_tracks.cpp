@@ -9,11 +9,14 @@
 #include "tests/player/mainwindow/companionprograms.h"
 #include "tests/player/mainwindow/playingtesting.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/companionserver.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -71,6 +74,7 @@ private slots:
 
     void init()
     {
+        WishListTesting::forgetKeptPlaylist();
         m_web.clearRequests();
         m_web.route("/api.php", HttpRoute::text(searchReply("{\"artist\":\"Other\",\"title\":\"Thing\",\"url\":\"x\"},"
                                                             "{\"artist\":\"A\",\"title\":\"B\",\"url\":\"" + fileUrl()
@@ -118,6 +122,43 @@ private slots:
         QVERIFY(!window.playTrack(QStringLiteral("A - B"), false));
         QCOMPARE(window.lblStatus->text(), QString());
         QCOMPARE(window.streamManager().activeCount(true), 0);
+    }
+
+    // A song that finds nothing says so: what was looked for, and why.
+    void withoutAFileTheStatusBarSaysWhatWasLookedForAndWhy_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QStringList>("accounts");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        const QString here = m_web.url().toString();
+        const QStringList account{QStringLiteral("1:2:secret")};
+        QTest::newRow("nothing found") << here << account << 200
+                                       << "The song search (127.0.0.1) found no file of it";
+        QTest::newRow("service fails") << here << account << 503
+                                       << "The song search (127.0.0.1) could not be reached: ";
+        QTest::newRow("unreachable") << "http://127.0.0.1:9" << account << 200
+                                     << "The song search (127.0.0.1) could not be reached: ";
+        QTest::newRow("no account") << here << QStringList() << 200 << "The song search has no account to ask with";
+    }
+    void withoutAFileTheStatusBarSaysWhatWasLookedForAndWhy()
+    {
+        QFETCH(QString, service);
+        QFETCH(QStringList, accounts);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        m_web.route("/api.php", status == 200 ? HttpRoute::text(searchReply("")) : HttpRoute::withStatus(status));
+        LastFMTracks::setTrackSearchService(service, accounts);
+        Saffrel window;
+        const bool played = window.playTrack(QStringLiteral("Miles Davis - So What"), false);
+        LastFMTracks::setTrackSearchService(m_web.url().toString(), {QStringLiteral("1:2:secret")});
+        QVERIFY(!played);
+        const QString said = window.statusBar->currentMessage();
+        QVERIFY2(said.startsWith(QStringLiteral("No file found for \"Miles Davis - So What\". ") + reason),
+                 qPrintable(said));
+        QVERIFY2(said.size() > QStringLiteral("No file found for \"Miles Davis - So What\". ").size() + reason.size()
+                     || !reason.endsWith(QLatin1String(": ")),
+                 qPrintable(said));
     }
 
     void aDiscoveredTrackIsSearchedWithoutItsBracket_data()
@@ -207,7 +248,9 @@ private slots:
         WindowTesting::openPanes(window);
         TreeArtistPlaylistFrame* pane = window.playlistFrame();
         QVERIFY(pane);
+        QSignalSpy read(pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane->loadPlaylistFile(path);
+        QVERIFY(read.wait(10000));
         QCOMPARE(pane->playlistTitle(), QStringLiteral("Road Trip"));
         pane->trackList()->slot_Activated(pane->trackList()->model()->index(0, 0));
         AppStream* stream = window.streamManager().findPlaylistTrackStream();

@@ -168,7 +168,10 @@ private slots:
                               plain(window.quickPresetsMenu()->title()), plain(window.setPresetsMenu()->title()), s,
                               "Favorites", "Recently played", "Choose tray icon", s, "Minimize to tray", s,
                               "Exit"}));
-        QCOMPARE(window.traySetPresetAction, window.setPresetsMenu()->menuAction());
+        QVERIFY(window.traySetPresetAction != window.setPresetsMenu()->menuAction());
+        // The Configure menu's entry of the same menu sets the selected station.
+        QVERIFY(window.setPresetsMenu()->menuAction()->isEnabled());
+        QVERIFY(window.menuConfigure->actions().contains(window.setPresetsMenu()->menuAction()));
         for (QAction* action : {static_cast<QAction*>(window.trayMuteAction), window.trayStopAction,
                                 window.trayRecordAction, window.trayNextTrackAction, window.trayBookmarkAction,
                                 window.trayAddFavoriteAction, window.trayRemoveFavoriteAction,
@@ -306,6 +309,10 @@ private slots:
         QVERIFY(window.trayMuteAction->isEnabled());
         QVERIFY(window.trayRecordAction->isEnabled());
         QVERIFY(window.traySetPresetAction->isEnabled());
+        QMenu* traySet = window.traySetPresetAction->menu();
+        emit traySet->aboutToShow();
+        QCOMPARE(traySet->actions(), window.setPresetsMenu()->actions());
+        emit traySet->aboutToHide();
         QVERIFY(window.trayAddFavoriteAction->isEnabled());
         QVERIFY(!window.trayRemoveFavoriteAction->isEnabled());
         stream->GetSong().SetArtist(QStringLiteral("A"));
@@ -320,6 +327,7 @@ private slots:
         QVERIFY(!window.trayMuteAction->isEnabled());
         QVERIFY(!window.trayRecordAction->isEnabled());
         QVERIFY(!window.traySetPresetAction->isEnabled());
+        QVERIFY(window.setPresetsMenu()->menuAction()->isEnabled());
     }
 
     void aPlayingFavoriteCanOnlyBeRemoved()

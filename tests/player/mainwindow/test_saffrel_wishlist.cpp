@@ -7,17 +7,22 @@
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/companionserver.h"
+#include "tests/support/filecontents.h"
+#include "tests/support/hostiledatabase.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
 #include <QSettings>
+#include <QStatusBar>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrlQuery>
 
 using namespace WindowTesting;
 using TestSupport::CompanionServer;
+using TestSupport::HostileDatabase;
 using TestSupport::HttpRoute;
 using TestSupport::LocalHttpServer;
 using TestSupport::ModalBoxHelper;
@@ -90,7 +95,8 @@ private slots:
     }
 
     // The Bookmarks pane was never opened: the database and the service
-    // get the video, the video player its new caption, the map nothing.
+    // get the video, the video player its new caption, and the window's
+    // map holds it for the pane's first showing.
     void aBookmarkedVideoGoesToDatabaseServiceAndVideoPlayer()
     {
         const QString folder = StorageTest::installedProgramFolder();
@@ -106,7 +112,7 @@ private slots:
         QCOMPARE(added.queryItemValue("type"), QStringLiteral("1"));
         QVERIFY(videoPlayer.waitForMessages(2));
         QCOMPARE(videoPlayer.messages().last(), QStringLiteral("11|Remove from bookmarks"));
-        QVERIFY(window.videoBookmarks().isEmpty());
+        QCOMPARE(window.videoBookmarks().keys(), QStringList{"v7"});
         QFile::remove(QDir(folder).filePath(QStringLiteral("corvane")));
     }
 
@@ -286,6 +292,33 @@ private slots:
 
     // The record handed in may be the window's own entry, which the
     // replacement takes out of its map first.
+    // A bookmarks file that is not the program's, found at the start (an
+    // endless view where a table should be): kept aside with one message,
+    // the start reads a fresh copy of the shipped file, and a bookmark made
+    // then is kept.
+    void aBookmarksFileNotOursIsKeptAsideAtTheStart()
+    {
+        const QString account = m_account + QStringLiteral("0");
+        StorageTest::settings().setAccount(account, QStringLiteral("bob"));
+        const QString path = StorageTest::settings().databaseFilePath(account + QStringLiteral("_Application.sqlite"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(HostileDatabase::write(path, HostileDatabase::EndlessBookmarkedTracks,
+                                       QStringLiteral(VELMORA_DATABASE_TEMPLATES "/Application.sqlite")));
+        const QByteArray before = TestSupport::fileContents(path);
+        ModalBoxHelper boxes;
+        Saffrel window;
+        QVERIFY(boxes.waitForBoxes(1, 20000));
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("_damaged")), qPrintable(boxes.texts().first()));
+        QString kept = path;
+        kept.replace(QStringLiteral(".sqlite"), QStringLiteral("_damaged.sqlite"));
+        QCOMPARE(TestSupport::fileContents(kept), before);
+        const BASS::TrackInfo track = wishedSong(QStringLiteral("Nina"), QStringLiteral("Sinnerman"));
+        window.addToWishList(track);
+        QVERIFY(AppDatabase::instance().isTrackInWishList(track));
+        QCOMPARE(window.songBookmarks().size(), 1);
+        QCOMPARE(boxes.texts().size(), 1);
+    }
+
     void replacingAVideoWithTheWindowsOwnEntryKeepsIt()
     {
         ModalBoxHelper boxes;
@@ -294,6 +327,8 @@ private slots:
         AppDatabase::instance().addWishListVideo(video);
         Saffrel window;
         QVERIFY(window.isVideoInWishList(QStringLiteral("v9")));
+        // The first answer comes from the file; the map is read on a worker.
+        QTRY_VERIFY(window.videoBookmarks().contains(QStringLiteral("v9")));
         const Video* own = window.videoBookmarks().value(QStringLiteral("v9")).data();
         QVERIFY(own);
         window.slot_updateWishList(own);
@@ -365,15 +400,36 @@ private slots:
         QCOMPARE(wishListRows(QStringLiteral("Bill Evans - Peace Piece")), 1);
     }
 
-    void theBookmarkServicesFailureIsShown()
+    // The bookmarks stay here; the service's failure is said once a run in
+    // the status bar and the log, not in a box per bookmark (a replaced
+    // bookmark is two requests).
+    void theBookmarkServicesFailureIsSaidOnceInTheStatusBar()
     {
         m_site.route("/add_bookmark.php", HttpRoute::withStatus(500));
+        m_site.route("/remove_bookmark.php", HttpRoute::withStatus(500));
         ModalBoxHelper boxes;
+        TestSupport::LogCapture log;
         Saffrel window;
-        window.addToWishList(wishedSong(QStringLiteral("Art Pepper"), QStringLiteral("Straight Life")));
-        QVERIFY(boxes.waitForBoxes(1));
-        QVERIFY2(boxes.texts().first().startsWith(QLatin1String("Failed - ")), qPrintable(boxes.texts().first()));
+        QStringList said;
+        connect(window.statusBar, &QStatusBar::messageChanged, this, [&said](const QString& text) {
+            if (text.contains(QLatin1String("bookmark service")))
+                said << text;
+        });
+        BASS::TrackInfo first = wishedSong(QStringLiteral("Art Pepper"), QStringLiteral("Straight Life"));
+        window.addToWishList(first);
+        window.addToWishList(wishedSong(QStringLiteral("Hank Mobley"), QStringLiteral("Soul Station")));
+        first.SetGenre(QStringLiteral("Jazz"));
+        window.slot_updateWishList(&first);
+        QTRY_COMPARE(queriesTo("/add_bookmark.php").size() + queriesTo("/remove_bookmark.php").size(), 4);
+        QTRY_COMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QLatin1String("Bookmarks are kept on this computer")), qPrintable(said.first()));
+        QVERIFY2(said.first().contains(QLatin1String("Failed - ")), qPrintable(said.first()));
+        QCOMPARE(log.linesStartingWith(QStringLiteral("Bookmarks are kept")).size(), 1);
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(window.songBookmarks().size(), 2);
+        QCOMPARE(wishListRows(QStringLiteral("Art Pepper - Straight Life")), 1);
         m_site.route("/add_bookmark.php", HttpRoute::text("OK"));
+        m_site.route("/remove_bookmark.php", HttpRoute::text("OK"));
     }
 
 private:

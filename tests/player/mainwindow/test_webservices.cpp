@@ -59,7 +59,8 @@ private slots:
 
         const QString local = m_server.url().toString(QUrl::RemovePath);
         QSettings shared(StorageTest::defaultDataFolder() + "/Ondrel/Velmora.ini", QSettings::IniFormat);
-        shared.setValue("Services/ImageSearch", QStringLiteral("127.0.0.1:%1").arg(m_server.port()));
+        // An address as every other service has it, not a bare host.
+        shared.setValue("Services/ImageSearch", local);
         shared.setValue("Services/PublicIp", local);
         shared.setValue("Services/IpLocation", local);
         shared.setValue("Services/LastFM", local);

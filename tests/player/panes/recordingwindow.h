@@ -219,14 +219,14 @@ public:
     void slot_importFavorites() override { calls << QStringLiteral("importFavorites"); }
     void slot_exportFavorites() override { calls << QStringLiteral("exportFavorites"); }
 
-    // The playlist and lyrics commands of the music lists; a played entry
-    // gets its played mark as the window gives it.
-    void addToPlaylist(const BASS::TrackInfoHash& tracks, bool start, bool asVideo) override
+    // The playlist and lyrics commands of the music lists, the songs in the
+    // order given; a played entry gets its played mark as the window gives
+    // it.
+    void addToPlaylist(const BASS::TrackInfoList& tracks, bool start, bool asVideo) override
     {
         QStringList texts;
         for (const QSharedPointer<BASS::TrackInfo>& track : tracks)
             texts << track->GetArtistTitle(false);
-        texts.sort();
         calls << QStringLiteral("playlist %1 %2 %3").arg(texts.join(QLatin1Char(','))).arg(start).arg(asVideo);
     }
     void playPlaylistTrack(BASS::TrackInfo* track, bool, bool) override

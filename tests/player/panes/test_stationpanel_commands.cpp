@@ -283,6 +283,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(onNowCell(panel).contains("Daft Punk - One"), 30000);
     }
 
+    // A station of a search's results is in neither the cache nor the
+    // favourites: the answer reaches the record its list holds, which
+    // says "Downloading..." no longer.
+    void theAnswerReachesTheStationTheCallerHolds()
+    {
+        m_site.route("/2.0/json/TuneJson.aspx?StationId=4714",
+                     HttpRoute::text("{\"SongPurchaseUrl\":\"http://s/?keywords=Found\"}", "application/json"));
+        StationPanel panel;
+        const Preset::PresetPtr result = Preset::PresetPtr::create();
+        fillCommandsStation(*result, QStringLiteral("Result Radio"));
+        result->setStationId(QStringLiteral("RESULT1"));
+        result->setRadioTimeId(QStringLiteral("4714"));
+        showCommandsStation(panel, result.data());
+        panel.requestOnNow(result.data());
+        QCOMPARE(result->infoHtml(), QString("Downloading..."));
+        QTRY_VERIFY_WITH_TIMEOUT(result->infoHtml().contains("Found"), 30000);
+        QVERIFY(onNowCell(panel).contains("Found"));
+    }
+
     // The service writes into the station when its answer comes: the
     // panel holds the shared record until then, and lets it go after.
     void aStationAwaitingItsAnswerIsHeldUntilThen()

@@ -11,6 +11,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/urlcatcher.h"
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QSet>
@@ -19,14 +20,6 @@ using namespace TrackHistoryTesting;
 using TestSupport::PopupMenuHelper;
 
 namespace {
-
-QStringList historyRowTexts(const QTreeWidget& list, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < list.columnCount(); ++column)
-        texts << list.topLevelItem(row)->text(column);
-    return texts;
-}
 
 void storeLastFMLogin(bool stored)
 {
@@ -84,12 +77,26 @@ private slots:
         QCOMPARE(frame.headerText(), QString("Track History"));
         TreeTrackHistory* list = frame.trackList();
         QCOMPARE(frame.centerWidget(), static_cast<QWidget*>(list));
-        QCOMPARE(list->headerItem()->text(3), QString("Time"));
+        QCOMPARE(list->model()->headerData(3, Qt::Horizontal).toString(), QString("Time"));
         QCOMPARE(list->columnWidth(1), 150);
         QVERIFY(!list->header()->sectionsMovable());
         QCOMPARE(list->iconSize(), QSize(64, 64));
         QCOMPARE(list->indentation(), 0);
-        QVERIFY(list->isHeaderMenuEnabled());
+    }
+
+    // The first column always stays.
+    void theHeaderMenuHidesAndShowsTheOtherColumns()
+    {
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.show();
+        TreeTrackHistory* list = frame.trackList();
+        PopupMenuHelper menu;
+        QVERIFY(menu.run([list] { list->showHeaderMenu(list->mapToGlobal(QPoint(5, 5))); }, "Station"));
+        QCOMPARE(menu.texts(), (QStringList{"Song", "Station", "Time", "Expand last column", "Reset columns"}));
+        QVERIFY(list->isColumnHidden(2));
+        QVERIFY(menu.run([list] { list->showHeaderMenu(list->mapToGlobal(QPoint(5, 5))); }, "Station"));
+        QVERIFY(!list->isColumnHidden(2));
     }
 
     // The window's list is oldest first.
@@ -101,10 +108,11 @@ private slots:
         TrackHistoryFrame frame;
         frame.setTracks(tracks);
         TreeTrackHistory* list = frame.trackList();
-        QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(historyRowTexts(*list, 0), QStringList({"New", "", "Jazz FM", "21:30"}));
-        QCOMPARE(historyRowTexts(*list, 1), QStringList({"Old", "First", "Jazz FM", "09:05"}));
-        QCOMPARE(list->trackOfItem(list->topLevelItem(1)), tracks.first().data());
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(rowTexts(*list, 0), QStringList({"New", "", "Jazz FM", "21:30"}));
+        QCOMPARE(rowTexts(*list, 1), QStringList({"Old", "First", "Jazz FM", "09:05"}));
+        QCOMPARE(list->trackAt(1), tracks.first().data());
+        QVERIFY(!list->trackAt(2));
     }
 
     void eachFillReplacesTheRows_data()
@@ -123,7 +131,7 @@ private slots:
         TrackHistoryFrame frame;
         frame.setTracks({historyTrack("Before", "Song", QTime(8, 0))});
         frame.setTracks(tracks);
-        QCOMPARE(frame.trackList()->topLevelItemCount(), count);
+        QCOMPARE(frame.trackList()->model()->rowCount(), count);
         QVERIFY(frame.trackList()->isListLoaded());
     }
 
@@ -150,20 +158,54 @@ private slots:
                                        historyTrack("D", "4"), historyTrack("E", "5")};
         TreeTrackHistory list;
         list.setTracks(songs.mid(0, 3));
-        QTreeWidgetItem* third = list.topLevelItem(0);
+        const QPersistentModelIndex third = list.model()->index(0, 0);
         QList<TrackPtr> tracks;
         for (int index : next)
             tracks << songs.at(index);
         list.setTracks(tracks);
         QStringList shown;
-        for (int row = 0; row < list.topLevelItemCount(); ++row) {
-            shown << list.topLevelItem(row)->text(0);
-            QCOMPARE(list.trackOfItem(list.topLevelItem(row))->GetArtist(), shown.last());
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            shown << rowTexts(list, row).first();
+            QCOMPARE(list.trackAt(row)->GetArtist(), shown.last());
         }
         QCOMPARE(shown, rows);
-        const int thirdRow = rows.indexOf(QStringLiteral("C"));
+        // A row that stays keeps its place in the views (and their
+        // selection); a refill lays every row out anew.
+        QCOMPARE(third.isValid(), kept);
         if (kept)
-            QCOMPARE(list.topLevelItem(thirdRow), third);
+            QCOMPARE(third.row(), rows.indexOf(QStringLiteral("C")));
+    }
+
+    // Enough songs that the list scrolls; the pointer rests on the second
+    // row, or lies beside the list.
+    void aSongThatComesWhileThePointerRestsLeavesTheRowUnderIt_data()
+    {
+        QTest::addColumn<bool>("pointerOnTheList");
+        QTest::addColumn<QString>("rowUnderThePoint");
+        QTest::newRow("pointer on the list") << true << "Artist 38";
+        QTest::newRow("pointer elsewhere") << false << "Artist 39";
+    }
+
+    void aSongThatComesWhileThePointerRestsLeavesTheRowUnderIt()
+    {
+        QFETCH(bool, pointerOnTheList);
+        QFETCH(QString, rowUnderThePoint);
+        QList<TrackPtr> songs;
+        for (int i = 0; i < 41; ++i)
+            songs << historyTrack(QString("Artist %1").arg(i), "Song");
+        TrackHistoryFrame frame;
+        frame.resize(600, 300);
+        frame.setTracks(songs.mid(0, 40));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        TreeTrackHistory* list = frame.trackList();
+        const QPoint point = rowRect(*list, 1).center();
+        QCOMPARE(list->trackAt(list->indexAt(point).row())->GetArtist(), QString("Artist 38"));
+        const QPoint away = frame.mapToGlobal(QPoint(-50, -50));
+        QCursor::setPos(pointerOnTheList ? list->viewport()->mapToGlobal(point) : away);
+        frame.setTracks(songs);
+        QCOMPARE(list->trackAt(list->indexAt(point).row())->GetArtist(), rowUnderThePoint);
+        QCOMPARE(list->trackAt(0)->GetArtist(), QString("Artist 40"));
     }
 
     void choosingARowReportsItsTrack()
@@ -175,9 +217,9 @@ private slots:
         QList<const BASS::TrackInfo*> selected;
         connect(list, &TreeTrackHistory::signal_trackSelected, this,
                 [&selected](const BASS::TrackInfo* track) { selected << track; });
-        list->setCurrentItem(list->topLevelItem(1));
+        list->setCurrentIndex(list->model()->index(1, 0));
         QCOMPARE(selected, QList<const BASS::TrackInfo*>{tracks.first().data()});
-        emit list->itemActivated(list->topLevelItem(0), 0);
+        emit list->activated(list->model()->index(0, 0));
         QCOMPARE(selected, (QList<const BASS::TrackInfo*>{tracks.first().data(), tracks.last().data()}));
     }
 
@@ -235,7 +277,7 @@ private slots:
         storeLastFMLogin(login);
         const auto forget = qScopeGuard([] { storeLastFMLogin(false); });
         TreeTrackHistory list;
-        QT_EXT::IconMenu* strip = list.iconMenu(2);
+        QT_EXT::IconMenu* strip = list.iconMenu();
         QVERIFY(strip);
         QVERIFY(strip->onlyOverBar());
         QCOMPARE(strip->count(), icons);
@@ -256,9 +298,11 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         TreeTrackHistory* list = frame.trackList();
-        list->setCurrentItem(list->topLevelItem(0));
-        QT_EXT::IconMenu* strip = list->iconMenu(2);
-        const int y = list->visualItemRect(list->topLevelItem(1)).center().y();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QT_EXT::IconMenu* strip = list->iconMenu();
+        const int y = rowRect(*list, 1).center().y();
+        QTest::mouseMove(list->viewport(), QPoint(strip->rect().right() + 20, y));
+        QVERIFY(!strip->bar()->isVisible());
         QTest::mouseMove(list->viewport(), QPoint(strip->rect().left() + 2, y));
         QVERIFY(strip->bar()->isVisible());
         QTest::mouseClick(strip->bar(), Qt::LeftButton, {}, QPoint(8, 8));
@@ -279,7 +323,7 @@ private slots:
         PopupMenuHelper menu;
         QVERIFY(menu.run([&frame] { rightClickRow(*frame.trackList(), 0); }));
         QCOMPARE(menuLayout(menu), kMenuWithLastFM);
-        QCOMPARE(frame.trackList()->iconMenu(2)->count(), 4);
+        QCOMPARE(frame.trackList()->iconMenu()->count(), 4);
     }
 
     void theWindowShowsThePaneAtItsType()

@@ -15,13 +15,16 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace WishListTesting;
-using TrackHash = TreeArtistPlaylistFrame::TrackHash;
 
 namespace {
 
@@ -59,13 +62,42 @@ void emptyPlaylistsFolder()
         folder.remove(name);
 }
 
+// The file read on the pane's worker and appended; false when its end did
+// not come.
+bool loadAndWait(TreeArtistPlaylistFrame& pane, const QString& path)
+{
+    QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
+    pane.loadPlaylistFile(path);
+    return read.wait(10000);
+}
+
+bool pasteAndWait(TreeArtistPlaylistFrame& pane)
+{
+    QSignalSpy pasted(&pane, &TreeArtistPlaylistFrame::signal_pasted);
+    pane.paste();
+    return pasted.wait(10000);
+}
+
+// The file or address each entry plays, "" for one that is searched.
+QStringList entryFiles(const TreeArtistPlaylistFrame& pane)
+{
+    QStringList files;
+    for (const TreeArtistPlaylistFrame::TrackPtr& track : pane.tracks())
+        files << track->GetFile();
+    return files;
+}
+
 } // namespace
 
 class TestTreeArtistPlaylistFrame : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { emptyPlaylistsFolder(); }
+    void init()
+    {
+        emptyPlaylistsFolder();
+        forgetKeptPlaylist();
+    }
 
     void addingSkipsUnplayedEqualEntries_data()
     {
@@ -85,9 +117,9 @@ private slots:
         QFETCH(bool, asVideo);
         QFETCH(QStringList, entries);
         TreeArtistPlaylistFrame pane;
-        pane.addTracks(songsById(songs(first)), false, false);
+        pane.addTracks(songs(first), false, false);
         pane.tracks().first()->SetHasVideoLink(playFirst);
-        pane.addTracks(songsById(songs({"A - B"})), false, asVideo);
+        pane.addTracks(songs({"A - B"}), false, asVideo);
         QCOMPARE(entryTexts(pane), entries);
         QCOMPARE(pane.trackList()->trackCount(), entries.size());
     }
@@ -98,11 +130,23 @@ private slots:
         TreeArtistPlaylistFrame pane;
         const TrackPtr recording = song("A - B");
         recording->SetFile("/music/A - B.mp3");
-        pane.addTracks(songsById({recording}), true, false);
+        pane.addTracks({recording}, true, false);
         QCOMPARE(pane.tracks().first()->GetFile(), QString("/music/A - B.mp3"));
         QCOMPARE(window.calls, QStringList{"play A - B"});
         QCOMPARE(pane.currentTrack(), pane.tracks().first().data());
         QVERIFY(pane.trackList()->model()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+    }
+
+    // Top tracks and other ranked lists come in their order.
+    void addedSongsKeepTheirOrder()
+    {
+        QStringList ranked;
+        for (int rank = 1; rank <= 30; ++rank)
+            ranked << QString("Band %1 - Hit %1").arg(rank);
+        TreeArtistPlaylistFrame pane;
+        pane.addTracks(songs(ranked), false, false);
+        QCOMPARE(entryTexts(pane), ranked);
+        QCOMPARE(rowTexts(*pane.trackList()->model()), ranked);
     }
 
     void nextTrackPassesOverPlayedEntries()
@@ -137,8 +181,15 @@ private slots:
         QTest::newRow("unsafe video id") << QByteArray("A - B|../x y\n") << QStringList{"A - B|"};
         QTest::newRow("heading skipped") << QByteArray("My list\n\nA - B\n") << QStringList{"A - B"};
         QTest::newRow("CR LF") << QByteArray("A - B\r\nC - D|V\r\n") << QStringList{"A - B", "C - D|"};
+        QTest::newRow("address") << QByteArray("http://127.0.0.1:8000/live - now\n")
+                                 << QStringList{"http://127.0.0.1:8000/live - now"};
+        QTest::newRow("song with an address") << QByteArray("A - B||https://127.0.0.1/b.mp3\n") << QStringList{"A - B"};
+        QTest::newRow("video with an address") << QByteArray("A - B|xyz|http://127.0.0.1/b\n")
+                                               << QStringList{"A - B|xyz"};
     }
 
+    // The file is read on the pane's thread: the call returns before the
+    // entries come.
     void playlistTextIsRead()
     {
         QFETCH(QByteArray, text);
@@ -147,17 +198,88 @@ private slots:
         const QString path = dir.filePath("Party Mix.txt");
         writeFile(path, text);
         TreeArtistPlaylistFrame pane;
+        QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane.loadPlaylistFile(path);
+        QVERIFY(pane.tracks().isEmpty());
+        QVERIFY(read.wait(10000));
+        QCOMPARE(read.first().at(1).toInt(), entries.size());
         QCOMPARE(entryTexts(pane), entries);
         QCOMPARE(pane.headerText(), QString("Playlist (Party Mix)"));
         QCOMPARE(pane.playlistTitle(), QString("Party Mix"));
     }
 
+    // A stream address plays as it is; a file only when it is a regular
+    // file named by its whole path.
+    void theFilesOfEntriesAreReadBack_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("address alone") << "HTTP://127.0.0.1:8000/live" << "HTTP://127.0.0.1:8000/live";
+        QTest::newRow("song's address") << "A - B||mms://127.0.0.1/b" << "mms://127.0.0.1/b";
+        QTest::newRow("song's file") << "A - B||{recording}" << "{recording}";
+        QTest::newRow("a device") << "A - B||/dev/zero" << "";
+        QTest::newRow("a relative path") << "A - B||b.mp3" << "";
+        QTest::newRow("another scheme") << "A - B||file:///etc/passwd" << "";
+    }
+
+    void theFilesOfEntriesAreReadBack()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString recording = dir.filePath("A - B.mp3");
+        writeFile(recording, "x");
+        const QString path = dir.filePath("list.txt");
+        writeFile(path, QString(line).replace("{recording}", recording).toUtf8());
+        TreeArtistPlaylistFrame pane;
+        QVERIFY(loadAndWait(pane, path));
+        QCOMPARE(entryFiles(pane), QStringList{QString(file).replace("{recording}", recording)});
+    }
+
+    // A saved playlist reads back as it was: songs, videos, recordings and
+    // stream addresses, each playing what it played.
+    void aSavedPlaylistLoadsBackWithItsAddresses()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        QTemporaryDir dir;
+        const QString recording = dir.filePath("A - B.mp3");
+        writeFile(recording, "x");
+        TreeArtistPlaylistFrame pane;
+        const TrackPtr recorded = song("A - B");
+        recorded->SetFile(recording);
+        const TrackPtr found = song("C - D");
+        found->SetFile("http://127.0.0.1:8000/d.mp3");
+        pane.addTracks({recorded, found}, false, false);
+        pane.loadTracksFromText("E - F|xyz\nhttp://127.0.0.1:8000/live\n");
+        const QStringList texts = entryTexts(pane);
+        const QStringList files = entryFiles(pane);
+        const QString path = dir.filePath("mix.txt");
+        pane.writePlaylistFile(path, false);
+        QCOMPARE(fileText(path), "A - B||" + recording + "\nC - D||http://127.0.0.1:8000/d.mp3\nE - F|xyz\n"
+                                 "http://127.0.0.1:8000/live\n");
+        pane.slot_Remove();
+        QVERIFY(loadAndWait(pane, path));
+        QCOMPARE(entryTexts(pane), texts);
+        QCOMPARE(entryFiles(pane), files);
+    }
+
+    void anUnreadablePlaylistFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.txt";
+        QTest::newRow("a folder") << "folder.txt";
+    }
+
     void anUnreadablePlaylistFileChangesNothing()
     {
+        QFETCH(QString, name);
         QTemporaryDir dir;
+        QDir(dir.path()).mkdir("folder.txt");
         TreeArtistPlaylistFrame pane;
-        pane.loadPlaylistFile(dir.filePath("missing.txt"));
+        QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
+        pane.loadPlaylistFile(dir.filePath(name));
+        QVERIFY(read.wait(10000));
+        QCOMPARE(read.first().at(1).toInt(), -1);
         QVERIFY(pane.tracks().isEmpty());
         QCOMPARE(pane.playlistTitle(), QString("Playlist"));
     }
@@ -331,9 +453,28 @@ private slots:
         QApplication::clipboard()->setMimeData(data);
         TestSupport::ModalBoxHelper boxes;
         TreeArtistPlaylistFrame pane;
-        pane.paste();
+        if (html.isEmpty() && !text.isEmpty())
+            QVERIFY(pasteAndWait(pane));
+        else
+            pane.paste();
         QCOMPARE(entryTexts(pane), entries);
         QCOMPARE(boxes.texts(), messages);
+    }
+
+    // In the list, as the menu's Paste does.
+    void ctrlVInTheListPastes()
+    {
+        QApplication::clipboard()->setText("A - B\nC - D\n");
+        TreeArtistPlaylistFrame pane;
+        pane.resize(400, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        TreeArtistTracks* list = pane.trackList();
+        list->setFocus();
+        QSignalSpy pasted(&pane, &TreeArtistPlaylistFrame::signal_pasted);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(pasted.wait(10000));
+        QCOMPARE(entryTexts(pane), (QStringList{"A - B", "C - D"}));
     }
 
     void theMenuActsOnTheEntryUnderTheMouse()
@@ -362,7 +503,7 @@ private slots:
         TreeArtistPlaylistFrame pane;
         QTemporaryDir dir;
         writeFile(dir.filePath("rock.txt"), "A - B\nC - D\n");
-        pane.loadPlaylistFile(dir.filePath("rock.txt"));
+        QVERIFY(loadAndWait(pane, dir.filePath("rock.txt")));
         pane.tracks().at(1)->SetChecked(true);
         pane.slot_Remove();
         QCOMPARE(entryTexts(pane), QStringList{"A - B"});
@@ -370,6 +511,63 @@ private slots:
         pane.slot_Remove();
         QVERIFY(pane.tracks().isEmpty());
         QCOMPARE(pane.headerText(), QString("Playlist"));
+    }
+
+    // The next pane, as after a restart, finds the list and the name of
+    // its file again; ticks and played marks are not kept.
+    void theListComesBackInTheNextRun()
+    {
+        QTemporaryDir dir;
+        const QString recording = dir.filePath("A - B.mp3");
+        writeFile(recording, "x");
+        writeFile(dir.filePath("rock.txt"), "C - D|xyz\nhttp://127.0.0.1:8000/live\n");
+        QStringList texts;
+        QStringList files;
+        {
+            TreeArtistPlaylistFrame pane;
+            QTRY_VERIFY(pane.isKeptPlaylistBack());
+            QVERIFY(loadAndWait(pane, dir.filePath("rock.txt")));
+            const TrackPtr recorded = song("A - B");
+            recorded->SetFile(recording);
+            pane.addTracks({recorded}, false, false);
+            pane.tracks().first()->SetHasVideoLink(true);
+            texts = entryTexts(pane);
+            files = entryFiles(pane);
+        }
+        TreeArtistPlaylistFrame next;
+        QCOMPARE(next.headerText(), QString("Playlist (rock)"));
+        QTRY_VERIFY(next.isKeptPlaylistBack());
+        QCOMPARE(entryTexts(next), texts);
+        QCOMPARE(entryFiles(next), files);
+        QVERIFY(!next.tracks().first()->HasVideoLink());
+    }
+
+    // A moment after a change, not only when the pane goes.
+    void aChangeIsKeptWhileThePaneLives()
+    {
+        TreeArtistPlaylistFrame pane;
+        QTRY_VERIFY(pane.isKeptPlaylistBack());
+        pane.loadTracksFromText("A - B\n");
+        QTRY_COMPARE(fileText(TreeArtistPlaylistFrame::keptPlaylistPath()), QString("A - B\n"));
+        pane.slot_Remove();
+        QTRY_COMPARE(fileText(TreeArtistPlaylistFrame::keptPlaylistPath()), QString());
+        QCOMPARE(AppSettings::instance().GetPlaylistFile(), QString());
+    }
+
+    // Written aside and put in place: a folder that takes no file leaves
+    // the last kept list whole.
+    void aListThatCannotBeKeptLeavesTheLastOneWhole()
+    {
+        const QString path = TreeArtistPlaylistFrame::keptPlaylistPath();
+        writeFile(path, "Old - Song\n");
+        {
+            const TestSupport::UnwritableFolder unwritable(QFileInfo(path).absolutePath());
+            TreeArtistPlaylistFrame pane;
+            QTRY_VERIFY(pane.isKeptPlaylistBack());
+            QCOMPARE(entryTexts(pane), QStringList{"Old - Song"});
+            pane.loadTracksFromText("A - B\n");
+        }
+        QCOMPARE(fileText(path), QString("Old - Song\n"));
     }
 
     void savedPlaylistsShowAsWordsThatOpenThem()
@@ -382,7 +580,9 @@ private slots:
         for (const auto& item : pane.tagsLabel()->items())
             words << item->text();
         QCOMPARE(words, (QStringList{"jazz", "rock"}));
+        QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane.slot_tagsLinkClicked("rock");
+        QVERIFY(read.wait(10000));
         QCOMPARE(entryTexts(pane), QStringList{"A - B"});
     }
 
@@ -397,7 +597,9 @@ private slots:
         pane.slot_SaveAs();
         QCOMPARE(fileText(path), QString("A - B\n"));
         pane.slot_Remove();
+        QSignalSpy read(&pane, &TreeArtistPlaylistFrame::signal_fileRead);
         pane.slot_tagsLinkClicked("road");
+        QVERIFY(read.wait(10000));
         QCOMPARE(entryTexts(pane), QStringList{"A - B"});
     }
 

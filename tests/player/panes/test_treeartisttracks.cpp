@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("ticked win") << QList<int>{2} << "Add to playlist" << "playlist A - Three 0 0";
         QTest::newRow("as video") << QList<int>() << "Add to playlist as video" << "playlist A - One 0 1";
         QTest::newRow("all as video") << QList<int>{2} << "Add all to playlist as video"
-                                      << "playlist A - One,A - Three,A - Two 0 1";
+                                      << "playlist A - One,A - Two,A - Three 0 1";
         QTest::newRow("bookmark ticked") << QList<int>{2} << "Bookmark" << "bookmark A - Three";
     }
 
@@ -83,19 +83,21 @@ private slots:
         QVERIFY(fixture.list.checkedTracks().isEmpty());
     }
 
-    // Copies hold the song's text only, keyed by id, equal texts once.
-    void playlistCopiesAreKeyedById()
+    // Copies hold the song's text only, each with the id its text gives,
+    // in the order of the songs.
+    void playlistCopiesHoldTheTextInTheSongsOrder()
     {
         const TrackPtr recording = song("A - B");
         recording->SetFile("/music/A - B.mp3");
         recording->SetVideoID("abc");
-        const BASS::TrackInfoHash copies = TreeArtistTracks::playlistTracks({recording.data(), recording.data()});
-        QCOMPARE(copies.size(), 1);
-        const TrackPtr copy = copies.value(recording->GetID());
-        QVERIFY(copy);
-        QCOMPARE(copy->GetArtistTitle(false), QString("A - B"));
-        QVERIFY(copy->GetFile().isEmpty());
-        QVERIFY(copy->IsVideoIDEmpty());
+        const TrackPtr other = song("C - D");
+        const BASS::TrackInfoList copies = TreeArtistTracks::playlistTracks({other.data(), recording.data()});
+        QCOMPARE(copies.size(), 2);
+        QCOMPARE(copies.at(0)->GetID(), other->GetID());
+        QCOMPARE(copies.at(1)->GetID(), recording->GetID());
+        QCOMPARE(copies.at(1)->GetArtistTitle(false), QString("A - B"));
+        QVERIFY(copies.at(1)->GetFile().isEmpty());
+        QVERIFY(copies.at(1)->IsVideoIDEmpty());
     }
 };
 

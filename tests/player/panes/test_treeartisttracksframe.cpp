@@ -15,6 +15,7 @@
 #include "qtextlib/pictureflow.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/popupmenuhelper.h"
@@ -123,7 +124,11 @@ private slots:
         m_server.route("/2.0/artist/Justice/similar.txt", HttpRoute::text("1,c,Kavinsky\n"));
     }
 
-    void init() { m_server.clearRequests(); }
+    void init()
+    {
+        m_server.clearRequests();
+        WishListTesting::forgetKeptPlaylist();
+    }
 
     void thePaneHoldsTheSearchBarAboveTheAlbumsView()
     {

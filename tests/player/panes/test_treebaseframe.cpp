@@ -70,6 +70,24 @@ private slots:
             QCOMPARE(frame.header()->geometry(), QRect(QPoint(0, 0), QPoint(399, 17)));
     }
 
+    // Panes make their views at their first use, after the frame was laid
+    // out: the view takes its place at once, below the title bar, not the
+    // frame's corner at its own size (a strip beside it in a large window).
+    void aWidgetPutInAfterTheLayoutTakesItsPlaceAtOnce()
+    {
+        TreeBaseFrame frame(nullptr, true);
+        frame.resize(1200, 700);
+        frame.show();
+        auto* late = new QWidget(&frame);
+        late->resize(800, 600);
+        frame.setCenterWidget(late);
+        QCOMPARE(late->geometry(), QRect(QPoint(0, 18), QPoint(1200, 699)));
+        auto* top = new QWidget(&frame);
+        frame.setTopWidget(top, 30);
+        QCOMPARE(top->geometry(), QRect(QPoint(0, 17), QPoint(1199, 47)));
+        QCOMPARE(late->geometry().top(), top->geometry().bottom() + 2);
+    }
+
     void aSecondCenterWidgetTakesTheSamePlaceAndIsListedOnce()
     {
         TreeBaseFrame frame(nullptr, false);

@@ -210,13 +210,13 @@ private slots:
         QCOMPARE(node->text(0), QStringLiteral("Germany (0 stations)"));
     }
 
-    void aFailedRequestShowsItsErrorUnlessStopped_data()
+    void aFailedRequestIsSaidInTheListUnlessStopped_data()
     {
         QTest::addColumn<bool>("stop");
         QTest::newRow("failed") << false;
         QTest::newRow("stopped") << true;
     }
-    void aFailedRequestShowsItsErrorUnlessStopped()
+    void aFailedRequestIsSaidInTheListUnlessStopped()
     {
         QFETCH(bool, stop);
         HttpRoute route = HttpRoute::withStatus(500);
@@ -233,11 +233,17 @@ private slots:
             list.directory()->stopAllRequests();
         QVERIFY(finished.count() == 1 || finished.wait(30000));
         QVERIFY(!QApplication::overrideCursor());
+        // The failure is said in the list, naming the service: no box.
+        QVERIFY(boxes.texts().isEmpty());
         if (stop) {
-            QVERIFY(boxes.texts().isEmpty());
+            QCOMPARE(list.topLevelItemCount(), 0);
         } else {
-            QVERIFY(boxes.waitForBoxes(1));
-            QVERIFY(!boxes.texts().first().isEmpty());
+            QCOMPARE(list.topLevelItemCount(), 1);
+            const QString said = list.topLevelItem(0)->text(0);
+            QVERIFY2(said.startsWith(QStringLiteral("The service at 127.0.0.1 did not answer (")), qPrintable(said));
+            QVERIFY2(said.endsWith(QStringLiteral("). Check the connection to the internet, then load the list again.")),
+                     qPrintable(said));
+            QVERIFY(list.topLevelItem(0)->isFirstColumnSpanned());
         }
     }
 

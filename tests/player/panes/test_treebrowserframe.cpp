@@ -173,7 +173,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("artist and title") << "Miles Davis - So What" << "Miles Davis" << "So What";
         QTest::newRow("no separator keeps the title") << "Coltrane" << "Coltrane" << "Blue";
-        QTest::newRow("a second separator") << "A - B - C" << "A" << "B";
+        QTest::newRow("the rest is the title") << "A - B - C" << "A" << "B - C";
         QTest::newRow("spaces trimmed") << " A  -  B " << "A" << "B";
         QTest::newRow("hyphen in a name") << "Jay-Z" << "Jay-Z" << "Blue";
     }
@@ -360,15 +360,16 @@ private slots:
     {
         QFETCH(bool, ok);
         TreeBrowserFrame frame;
-        answerTrackQuestion(QStringLiteral("Air-Sexy Boy"), ok);
+        answerTrackQuestion(QStringLiteral("Jay-Z - Big Pimpin - Live"), ok);
         frame.slot_Lyrics(QString(), QString());
         if (!ok) {
             QCOMPARE(frame.pageFrame()->headerText(), QString());
             return;
         }
-        QCOMPARE(frame.pageFrame()->headerText(), QString("Air - Sexy Boy"));
+        QCOMPARE(frame.pageFrame()->headerText(), QString("Jay-Z - Big Pimpin - Live"));
         QVERIFY(m_web.waitForRequests(1));
-        QCOMPARE(m_web.lastRequest().target, QByteArray("/api.php?artist=Air&song=Sexy%20Boy&fmt=xml"));
+        QCOMPARE(m_web.lastRequest().target,
+                 QByteArray("/api.php?artist=Jay-Z&song=Big%20Pimpin%20-%20Live&fmt=xml"));
     }
 
     // Rows: the request's artist and title; the song that plays; the

@@ -5,6 +5,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/localhttpserver.h"
@@ -76,7 +77,11 @@ private slots:
         m_web.route("/p", HttpRoute::text("<p>Followed</p>", "text/html"));
     }
 
-    void init() { m_web.clearRequests(); }
+    void init()
+    {
+        m_web.clearRequests();
+        WishListTesting::forgetKeptPlaylist();
+    }
     void cleanup() { StorageTest::writeIni(StorageTest::sharedFile(), kPlaylistSiteKey, QString()); }
 
     void theLinkMenuOffersThreeWaysToOpen()

@@ -10,6 +10,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/treestationitem.h"
 #include "tests/player/mainwindow/windowtesting.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/lastfmradioserver.h"
 #include "tests/support/localhttpserver.h"
@@ -69,7 +70,7 @@ QByteArray playlistReply(const Tracks& tracks)
 
 // The Last.fm web service of user U: one playlist "Mix" of the tracks
 // (two unless told), whose tracks answer after fetchDelayMs, two top
-// artists, the top track "A - S" and the tag jazz, whose list answers
+// artists, the top track "A-ha - S" and the tag jazz, whose list answers
 // after tagDelayMs.
 HttpRoute serviceOfUserU(int tagDelayMs = 0, const Tracks& mix = kMixTracks, int fetchDelayMs = 0)
 {
@@ -86,7 +87,7 @@ HttpRoute serviceOfUserU(int tagDelayMs = 0, const Tracks& mix = kMixTracks, int
                                    "</artist></topartists></lfm>",
                                    "text/xml");
         if (target.contains("method=user.gettoptracks"))
-            return HttpRoute::text("<lfm><toptracks><track><name>S</name><artist><name>A</name></artist></track>"
+            return HttpRoute::text("<lfm><toptracks><track><name>S</name><artist><name>A-ha</name></artist></track>"
                                    "</toptracks></lfm>",
                                    "text/xml");
         const bool fetch = target.contains("method=playlist.fetch&playlistURL=lastfm://playlist/7&");
@@ -183,7 +184,7 @@ QTreeWidgetItem* expandedNode(TreeLastFM& list, const QString& name, int rows)
     return filled ? node : nullptr;
 }
 
-// The rows the tables name: the first track of Top Tracks ("A - S"), the
+// The rows the tables name: the first track of Top Tracks ("A-ha - S"), the
 // first of Top Artists ("Air"), the playlist Mix, the tag station jazz.
 QTreeWidgetItem* namedRow(TreeLastFM& list, const QString& name)
 {
@@ -248,6 +249,7 @@ private slots:
         m_service.clearRequests();
         m_radio.clearRequests();
         AppSettings::instance().SetLastFMLogin(QString(), QString());
+        WishListTesting::forgetKeptPlaylist();
     }
 
     void theListIsSetUpForLastFM()
@@ -389,8 +391,8 @@ private slots:
                                     << QStringList({"Air - One", "Beck - Two"}) << "lastfm://artist/Air";
         QTest::newRow("top artists") << "Top Artists" << "user.gettopartists" << 12 << QStringList({"Air", "Beck"})
                                      << "lastfm://artist/Air";
-        QTest::newRow("top tracks") << "Top Tracks" << "user.gettoptracks" << 11 << QStringList({"A - S"})
-                                    << "lastfm://artist/A";
+        QTest::newRow("top tracks") << "Top Tracks" << "user.gettoptracks" << 11 << QStringList({"A-ha - S"})
+                                    << "lastfm://artist/A-ha";
     }
 
     void aListNodeShowsItsRowsWhenFirstExpanded()
@@ -580,9 +582,9 @@ private slots:
         QTest::addColumn<int>("pane");
         const int lastFM = TreeTabsFrame::LastFMPane;
         QTest::newRow("current track") << "track row" << "Current track" << false << QByteArray("/api.php") << "q"
-                                       << "A - S" << lastFM;
+                                       << "A-ha - S" << lastFM;
         QTest::newRow("artist tracks") << "track row" << "Artist tracks" << false << QByteArray("/2.0/") << "artist"
-                                       << "A" << int(TreeTabsFrame::MusicPane);
+                                       << "A-ha" << int(TreeTabsFrame::MusicPane);
         QTest::newRow("artist station") << "artist row" << "Artist station" << true
                                         << QByteArray("/radio/adjust.php") << "url" << "lastfm://artist/Air" << lastFM;
         QTest::newRow("artist double clicked") << "artist row" << "" << false << QByteArray("/api.php") << "q"
@@ -633,8 +635,8 @@ private slots:
         }
     }
 
-    // Each row one entry; a node that is not loaded goes when its own
-    // request ends, not at the end of another one.
+    // Each row one entry, in the list's order; a node that is not loaded
+    // goes when its own request ends, not at the end of another one.
     void addToPlaylistSendsTheRowsOfTheNode_data()
     {
         QTest::addColumn<QString>("what");
@@ -681,8 +683,6 @@ private slots:
             expected << QString::fromUtf8(track.first + " - " + track.second);
         if (what == "track")
             expected = QStringList{row->text(0)};
-        added.sort();
-        expected.sort();
         QCOMPARE(added, expected);
         QVERIFY(!list->pendingNode());
     }

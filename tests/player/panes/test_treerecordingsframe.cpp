@@ -8,6 +8,7 @@
 #include "player/storage/appsettings.h"
 #include "tests/player/mainwindow/windowtesting.h"
 #include "tests/player/panes/recordingwindow.h"
+#include "tests/player/panes/wishlisttesting.h"
 #include "tests/player/playback/streamtesting.h"
 #include "tests/support/dialoganswers.h"
 #include "tests/support/filecontents.h"
@@ -133,6 +134,8 @@ private slots:
         AppSettings::instance().SetMusicRecordingsFolder(music);
         AppSettings::instance().SetVideoRecordingsFolder(video);
     }
+
+    void init() { WishListTesting::forgetKeptPlaylist(); }
 
     // Back to the shared folders, also after a test that failed.
     void cleanup()
@@ -345,7 +348,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sortedNames(), shown, 30000);
     }
 
-    // Rows: "artist|title|file" (the file under the test's folder), sorted.
+    // Rows: "artist|title|file" (the file under the test's folder), in the
+    // order of the files.
     void recordingsBecomeTracksByTheirFileNames_data()
     {
         QTest::addColumn<QStringList>("files");
@@ -355,7 +359,7 @@ private slots:
                                      << QStringList{"A|B|x/A - B.mp3", "C|D|y/C - D.ogg"};
         QTest::newRow("no separator") << QStringList{"Song.flac"} << QStringList{"Song||Song.flac"};
         QTest::newRow("the same song twice") << QStringList{"x/A - B.mp3", "y/A - B.ogg"}
-                                             << QStringList{"A|B|y/A - B.ogg"};
+                                             << QStringList{"A|B|x/A - B.mp3", "A|B|y/A - B.ogg"};
         QTest::newRow("nothing") << QStringList() << QStringList();
     }
 
@@ -368,15 +372,11 @@ private slots:
         for (const QString& file : files)
             paths << folder.filePath(file);
         QStringList made;
-        const BASS::TrackInfoHash found = TreeRecordingsFrame::recordingTracks(paths);
-        for (auto track = found.cbegin(); track != found.cend(); ++track) {
-            QCOMPARE(track.key(), track.value()->GetID());
-            made << QStringList{track.value()->GetArtist(), track.value()->GetTitle(),
-                                folder.relativeFilePath(track.value()->GetFile())}
+        for (const auto& track : TreeRecordingsFrame::recordingTracks(paths)) {
+            made << QStringList{track->GetArtist(), track->GetTitle(), folder.relativeFilePath(track->GetFile())}
                         .join('|');
-            QVERIFY(QFileInfo(track.value()->GetFile()).isAbsolute());
+            QVERIFY(QFileInfo(track->GetFile()).isAbsolute());
         }
-        made.sort();
         QCOMPARE(made, tracks);
     }
 

@@ -1,7 +1,11 @@
 #include "player/panes/treestationview.h"
 #include "player/storage/appsettings.h"
 #include "tests/player/panes/stationviewtesting.h"
+#include "tests/support/localhttpserver.h"
 #include "tests/support/testmain.h"
+
+#include <QBuffer>
+#include <QImage>
 
 using namespace StationViewTesting;
 
@@ -95,6 +99,29 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(frame->findFirstElement(flagImage).styleProperty("display", QWebElement::ComputedStyle),
                                       QString("none"), 10000);
         }
+    }
+
+    // A logo the directory sends is the row's picture, not the generic one.
+    void aLogoTheDirectorySendsIsShown()
+    {
+        TestSupport::LocalHttpServer directory;
+        QVERIFY(directory.start());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        picture.save(&buffer, "PNG");
+        directory.route("/images/logos/s1.jpg", TestSupport::HttpRoute::text(png, "image/png"));
+        const QString logo = directory.url(QStringLiteral("/images/logos/s1.jpg")).toString();
+        TreeStationView view;
+        Preset::PresetPtr preset = station(QStringLiteral("s1"), QStringLiteral("Logo Radio"), QStringLiteral("USA"));
+        preset->setLogoUrl(logo);
+        view.appendStation(preset);
+        QVERIFY(loadPage(view, [&view] { view.showStations(false); }));
+        QWebFrame* frame = view.page()->mainFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            frame->evaluateJavaScript("document.getElementById('idStationLogo_s1').naturalWidth").toInt() == 40, 10000);
+        QCOMPARE(element(view, "#idStationLogo_s1").attribute("src"), logo);
     }
 
     void aFilterThatMatchesNothingLeavesThePage()

@@ -98,7 +98,11 @@ private slots:
 
     void cleanupTestCase() { m_program.reset(); }
 
-    void init() { AppDatabase::instance().clearWishLists(); }
+    void init()
+    {
+        AppDatabase::instance().clearWishLists();
+        WishListTesting::forgetKeptPlaylist();
+    }
 
     void thePaneShowsTheSongsPageUnderItsButtons()
     {

@@ -176,6 +176,7 @@ private slots:
     void init()
     {
         AppDatabase::instance().clearWishLists();
+        WishListTesting::forgetKeptPlaylist();
         m_pictures.clearRequests();
     }
 

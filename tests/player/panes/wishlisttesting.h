@@ -1,11 +1,14 @@
 #pragma once
 
 #include "bassqt/trackinfo.h"
+#include "player/panes/treeartistplaylistframe.h"
+#include "player/storage/appsettings.h"
 #include "player/storage/video.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -17,6 +20,14 @@
 
 // Songs and videos for the bookmark lists' tests, and the icons they show.
 namespace WishListTesting {
+
+// A test starts with no Playlist pane list of an earlier test that the
+// next pane would bring back.
+inline void forgetKeptPlaylist()
+{
+    QFile::remove(TreeArtistPlaylistFrame::keptPlaylistPath());
+    AppSettings::instance().SetPlaylistFile(QString());
+}
 
 using TrackPtr = QSharedPointer<BASS::TrackInfo>;
 using VideoPtr = QSharedPointer<Video>;

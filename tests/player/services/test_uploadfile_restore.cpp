@@ -3,7 +3,9 @@
 #include "player/storage/presets.h"
 #include "player/services/backupunpackthread.h"
 #include "qtextlib/czip.h"
+#include "tests/player/storage/databasetest.h"
 #include "tests/player/storage/storagetest.h"
+#include "tests/support/hostiledatabase.h"
 #include "tests/support/localhttpserver.h"
 #include "tests/support/temphome.h"
 #include "tests/support/testmain.h"
@@ -19,6 +21,7 @@
 
 #include <zip.h>
 
+using TestSupport::HostileDatabase;
 using TestSupport::HttpRoute;
 
 namespace {
@@ -260,6 +263,53 @@ private slots:
         // Nothing of the archive is left behind.
         QVERIFY(!QFile::exists(settings.databaseFilePath(presetListName())));
         QVERIFY(QDir(settings.cacheFolder()).entryList({QStringLiteral("restore-*")}, QDir::Dirs).isEmpty());
+    }
+
+    // A database of the archive that is not the program's (one that would
+    // read without end or run code of its own) is not restored: the user's
+    // own file and bookmarks stay, and the restore names the file.
+    void anArchivesDatabaseNotOursLeavesTheUsers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("endless bookmarked tracks") << int(HostileDatabase::EndlessBookmarkedTracks) << false;
+        QTest::newRow("endless videos") << int(HostileDatabase::EndlessVideos) << false;
+        QTest::newRow("a writing trigger") << int(HostileDatabase::BookmarkTrigger) << false;
+        QTest::newRow("a copy of the program's") << -1 << true;
+    }
+
+    void anArchivesDatabaseNotOursLeavesTheUsers()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, restored);
+        const QString shipped = QStringLiteral(VELMORA_DATABASE_TEMPLATES "/Application.sqlite");
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("Application.sqlite"));
+        if (kind >= 0) {
+            QVERIFY(HostileDatabase::write(copy, HostileDatabase::Kind(kind), shipped));
+        } else {
+            QVERIFY(QFile::copy(shipped, copy));
+            DatabaseTest::column(copy, "insert into WishListTracks values('B', 'Backup - Song', '', '', '', '', '')");
+        }
+        const QString path = AppSettings::instance().databaseFilePath(QStringLiteral("4711_Application.sqlite"));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        QVERIFY(QFile::copy(shipped, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DatabaseTest::column(path, "insert into WishListTracks values('M', 'Mine - Song', '', '', '', '', '')");
+        const QByteArray before = fileBytes(path);
+        const QString archive = folder.filePath(QStringLiteral("backup.zip"));
+        QVERIFY(writeArchive(archive, {{QFileInfo(path).fileName().toUtf8(), fileBytes(copy)}}));
+
+        UploadFile restore;
+        QCOMPARE(restoreAndWait(restore, archive, true), 1);
+        if (restored) {
+            QCOMPARE(fileBytes(path), fileBytes(copy));
+            QVERIFY2(restore.errorText().isEmpty(), qPrintable(restore.errorText()));
+        } else {
+            QCOMPARE(fileBytes(path), before);
+            QVERIFY2(restore.errorText().contains(QFileInfo(path).fileName()), qPrintable(restore.errorText()));
+        }
     }
 
     // An archive's settings never name programs to start or places outside

@@ -1,6 +1,7 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/storage/databasetest.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -90,6 +91,41 @@ private slots:
         QCOMPARE(fileBytes(kept), before);
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts().size(), 1, 30000);
         QVERIFY2(boxes.texts().first().contains(QDir::toNativeSeparators(kept)), qPrintable(boxes.texts().first()));
+    }
+
+    // The box says what took the damaged file's place: the program's own
+    // database, copied afresh, or nothing when no copy could be written.
+    void theMessageSaysWhatTookThePlace_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a fresh copy") << false
+                                      << "A fresh copy of the database shipped with the program takes its place.";
+        QTest::newRow("no copy") << true
+                                 << "It could not be replaced by a fresh copy of the database shipped with the program.";
+    }
+
+    void theMessageSaysWhatTookThePlace()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, said);
+        const int row = ++m_row;
+        AppSettings::instance().setAccount(QString::number(row), QStringLiteral("user%1").arg(row));
+        StationFavoritesDatabase& favorites = StationFavoritesDatabase::instance();
+        const QString path = favorites.filePath();
+        QVERIFY(writeBytes(path, QByteArray()));
+        TestSupport::ModalBoxHelper boxes;
+        {
+            // A damaged file of no bytes is still kept aside.
+            std::unique_ptr<TestSupport::FileSizeLimit> full;
+            if (diskFull)
+                full = std::make_unique<TestSupport::FileSizeLimit>(0);
+            favorites.checkFile();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts().size(), 1, 30000);
+        const QString text = boxes.texts().first();
+        QVERIFY2(text.endsWith(said), qPrintable(text));
+        QVERIFY2(!text.contains("An empty database"), qPrintable(text));
     }
 
     // A save that fails is not dropped silently: it answers false and

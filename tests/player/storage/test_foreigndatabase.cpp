@@ -11,8 +11,6 @@
 using namespace DatabaseTest;
 using TestSupport::HostileDatabase;
 
-Q_DECLARE_METATYPE(TestSupport::HostileDatabase::Kind)
-
 namespace {
 
 // Far below what reading an endless view, or running the file's

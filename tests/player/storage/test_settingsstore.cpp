@@ -140,6 +140,26 @@ private slots:
         QCOMPARE(onDisk(m_path).value(roundKey(0)), QStringLiteral("49"));
     }
 
+    // A save that a kill cut off left its temporary files beside the file
+    // (ours, and QSettings's own beside it): the first read of the next run
+    // removes them, and nothing else.
+    void theLeftoversOfAKilledSaveGoAtTheFirstRead()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).path()));
+        QVERIFY(TestSupport::writeFile(m_path, "[General]\nKept=1\n"));
+        const QStringList leftovers = {"Velmora.ini.Ab3dE9", "Velmora.ini.Ab3dE9.x1Y2z3", "Velmora.ini.zzzzzz"};
+        const QStringList others = {"Velmora.ini.bak", "Velmora.ini.Ab3dE9.txt", "Velmora.ini.Ab3d", "Other.ini.Ab3dE9",
+                                    "Velmora.ini_damaged"};
+        const QDir folder = QFileInfo(m_path).dir();
+        for (const QString& name : leftovers + others)
+            QVERIFY(TestSupport::writeFile(folder.filePath(name), "part"));
+        QCOMPARE(m_store->value(m_path, QStringLiteral("Kept"), QVariant()).toInt(), 1);
+        for (const QString& name : leftovers)
+            QVERIFY2(!folder.exists(name), qPrintable(name));
+        for (const QString& name : others)
+            QVERIFY2(folder.exists(name), qPrintable(name));
+    }
+
     void aChangeReachesTheDiskWithoutAFlush()
     {
         QSignalSpy saved(m_store.get(), &SettingsStore::signal_saved);

@@ -1,6 +1,8 @@
 #include "tests/support/testmain.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSize>
@@ -40,6 +42,38 @@ private slots:
         const QImage image(path, format.constData());
         QVERIFY2(!image.isNull(), qPrintable(path));
         QCOMPARE(image.size(), QSize(size, size));
+    }
+
+    // A picture the program names but the build does not make shows as a
+    // button without an icon (the Websites pane's Back and Forward).
+    void everyPictureTheProgramNamesIsInItsResources_data()
+    {
+        QTest::addColumn<QString>("resource");
+        const QRegularExpression named(QStringLiteral(":/Saffrel/Resources/([A-Za-z0-9_.+-]+\\.[A-Za-z]+)"));
+        QSet<QString> names;
+        for (const char* folder : {"player", "qtextlib"}) {
+            QDirIterator files(QStringLiteral(VELMORA_SOURCE_ROOT "/") + QLatin1String(folder),
+                               {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QRegularExpressionMatchIterator found = named.globalMatch(QString::fromUtf8(file.readAll()));
+                while (found.hasNext())
+                    names.insert(found.next().captured(1));
+            }
+        }
+        QVERIFY(names.size() > 50);
+        QStringList sorted = names.values();
+        sorted.sort();
+        for (const QString& name : qAsConst(sorted))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyPictureTheProgramNamesIsInItsResources()
+    {
+        QFETCH(QString, resource);
+        QVERIFY2(QFile::exists(QStringLiteral(":/Saffrel/Resources/") + resource), qPrintable(resource));
     }
 };
 

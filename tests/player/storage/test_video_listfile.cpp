@@ -1,6 +1,7 @@
 #include "player/storage/video.h"
 #include "tests/player/storage/storagetest.h"
 #include "tests/support/filecontents.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 
@@ -79,18 +80,43 @@ private slots:
         QCOMPARE(fileContents(path), QByteArray());
     }
 
-    // The line format has no escape: a "|" in a title would move the rest
-    // of the title into the length.
-    void aSeparatorInsideATitleDoesNotShiftTheFields()
+    // A "|" in a title would move the rest of the title into the length; a
+    // backup and its restore give every title back as it was.
+    void aTitleComesBackAsItWasSaved_data()
     {
-        std::unique_ptr<Video> video(makeVideo({"c3", "u", "t", "Left | Right", "60"}));
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("separator") << "Left | Right" << QString("c3|u|t|Left ¦ Right|60\n").toUtf8();
+        QTest::newRow("stand-in") << "Left ¦ Right" << QString("c3|u|t|Left %A6 Right|60\n").toUtf8();
+        QTest::newRow("side by side") << "|¦||¦%" << QString("c3|u|t|¦%A6¦¦%A6%|60\n").toUtf8();
+        QTest::newRow("codes in the text") << "100% %A6 %25%" << QString("c3|u|t|100% %25A6 %2525%|60\n").toUtf8();
+        QTest::newRow("an address's own escapes") << "a%20b|c" << QString("c3|u|t|a%20b¦c|60\n").toUtf8();
+    }
+
+    void aTitleComesBackAsItWasSaved()
+    {
+        QFETCH(QString, title);
+        QFETCH(QByteArray, line);
+        std::unique_ptr<Video> video(makeVideo({"c3", "u", "t", title, "60"}));
         const QString path = m_dir.filePath("bar.txt");
         QVERIFY(Video::saveList({video.get()}, path));
+        QCOMPARE(fileContents(path), line);
         LoadedVideos read;
         QVERIFY(Video::loadList(read.list, path));
         QCOMPARE(read.list.size(), 1);
-        QCOMPARE(read.list[0]->title(), QString("Left ¦ Right"));
+        QCOMPARE(read.list[0]->title(), title);
         QCOMPARE(read.list[0]->duration(), QString("60"));
+    }
+
+    // Older files wrote a "|" as the stand-in and every other text as it was.
+    void anOlderFilesTitlesReadAsTheyWere()
+    {
+        const QString path = m_dir.filePath("older.txt");
+        QVERIFY(StorageTest::writeFile(path, QString("c3|u|t|Left ¦ Right, 100%|60\n").toUtf8()));
+        LoadedVideos read;
+        QVERIFY(Video::loadList(read.list, path));
+        QCOMPARE(read.list.size(), 1);
+        QCOMPARE(read.list[0]->title(), QString("Left | Right, 100%"));
     }
 
     void linesAreReadAsTheyStand_data()
@@ -164,6 +190,25 @@ private slots:
         QVERIFY(boxes.texts().at(0).startsWith(missing + "\n\n"));
         QVERIFY(boxes.texts().at(1).startsWith(missing + "\n\n"));
         QVERIFY(!QFile::exists(missing));
+    }
+
+    // A disk that fills up keeps the old list whole, and the box says so.
+    void aFullDiskKeepsTheOldList()
+    {
+        TestSupport::ModalBoxHelper boxes;
+        const QString path = m_dir.filePath("full.txt");
+        std::unique_ptr<Video> old(makeVideo({"o1", "u", "t", "Old", "60"}));
+        QVERIFY(Video::saveList({old.get()}, path));
+        const QByteArray before = fileContents(path);
+        std::unique_ptr<Video> video(makeVideo({"n1", "u", "t", "New", "60"}));
+        {
+            TestSupport::FileSizeLimit fullDisk(0);
+            QVERIFY(fullDisk.isActive());
+            QVERIFY(!Video::saveList({video.get()}, path));
+        }
+        QCOMPARE(fileContents(path), before);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts().at(0).startsWith(path + "\n\n"));
     }
 
 private:
