@@ -12,6 +12,7 @@
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationevents.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
@@ -72,10 +73,11 @@ void Saffrel::slot_selectFavs()
 }
 
 // During the second before the start-up, so that the favourites list shows
-// at its end; without an account, the start-up reads the account's own.
+// at its end. Without an account, or before its file is copied (which may
+// fail with a box), the start-up reads them, its messages with it.
 void Saffrel::readFavoritesAhead()
 {
-    if (!m_startupRan && AppSettings::instance().isSignedIn())
+    if (!m_startupRan && StationFavoritesDatabase::hasAccountFile())
         favoriteStations().loadOnWorker(this);
 }
 

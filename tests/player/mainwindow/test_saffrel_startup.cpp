@@ -156,6 +156,22 @@ private slots:
         QVERIFY(!window.scheduleTimer()->isActive());
     }
 
+    // An account whose favourites file is not copied yet gets it with the
+    // start-up, whose boxes come after the second: the read ahead leaves it.
+    void anAccountWithoutItsFavouritesFileIsLeftToTheStartUp()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4712"), QStringLiteral("carol"));
+        QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+        TestSupport::ModalBoxHelper boxes;
+        {
+            Saffrel window;
+            QTest::qWait(500);
+            QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+            QCOMPARE(boxes.boxes().size(), 0);
+        }
+        QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+    }
+
     // Read on a worker during the second before the start-up, which shows
     // them without reading the database again.
     void theFavouritesAreReadOnceDuringTheSecondBefore()
