@@ -28,12 +28,29 @@ void MpvFrameRenderer::setSize(const QSize& size)
     render();
 }
 
+QImage& MpvFrameRenderer::freeFrame()
+{
+    QImage* free = nullptr;
+    for (QImage& frame : m_frames) {
+        if (!frame.isDetached() && !frame.isNull())
+            continue;
+        if (frame.size() == m_size)
+            return frame;
+        free = &frame;
+    }
+    // Three are enough while the widget keeps up; otherwise one more copy.
+    if (!free)
+        free = &m_frames[0];
+    *free = QImage(m_size, QImage::Format_RGB32);
+    return *free;
+}
+
 void MpvFrameRenderer::render()
 {
     mpv_render_context_update(m_context);
     if (m_size.isEmpty())
         return;
-    QImage frame(m_size, QImage::Format_RGB32);
+    QImage& frame = freeFrame();
     int size[2] = {m_size.width(), m_size.height()};
     size_t stride = size_t(frame.bytesPerLine());
     mpv_render_param params[] = {

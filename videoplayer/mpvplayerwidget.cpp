@@ -353,6 +353,12 @@ void MpvPlayerWidget::showFrame(const QImage& frame)
 void MpvPlayerWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A frame of the widget's size covers it; one of the size before a
+    // resize is stretched over black until the next comes.
+    if (m_frame.size() == size()) {
+        painter.drawImage(QPoint(), m_frame);
+        return;
+    }
     painter.fillRect(rect(), Qt::black);
     if (!m_frame.isNull())
         painter.drawImage(rect(), m_frame);

@@ -2,9 +2,9 @@
 // 60 seconds, the layer alone (the engine's recording is in
 // bench/bassqt/bench_stations): CPU time of the layer's threads as a
 // percentage of one core, measured once all of them play, and resident
-// memory per stream. The CPU figure counts every thread of the process, as
-// /proc/<pid>/stat does; the server runs in this process too, and its share
-// is reported beside it.
+// memory per stream. The CPU figure is the layer's own: every thread of the
+// process, as /proc/<pid>/stat counts them, less the server, which runs in
+// this process too and is reported apart (the whole process beside it).
 
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
@@ -48,7 +48,7 @@ void thirtyTwoStreams(benchmark::State& state)
         const BenchSupport::CpuSeconds cpuBefore;
         QThread::sleep(kSeconds);
         const BenchSupport::CpuSeconds spent = BenchSupport::CpuSeconds().since(cpuBefore);
-        const double cpu = spent.process;
+        const double cpu = spent.own();
         const double memory = BenchSupport::residentMegabytes() - memoryBefore;
         int playing = 0;
         for (HSTREAM stream : streams)
@@ -59,6 +59,7 @@ void thirtyTwoStreams(benchmark::State& state)
         state.counters["playing"] = playing;
         state.counters["cpu_percent_of_core"] = cpu * 100.0 / kSeconds;
         state.counters["server_cpu_percent_of_core"] = spent.servers * 100.0 / kSeconds;
+        state.counters["process_cpu_percent_of_core"] = spent.process * 100.0 / kSeconds;
         state.counters["cpu_ms_per_stream_second"] = cpu * 1000.0 / kStreams / kSeconds;
         state.counters["rss_mb_per_stream"] = memory / kStreams;
     }

@@ -5,11 +5,11 @@
 // the resident memory each added station costs. The second run has the
 // server change the title every 15 seconds of audio and records one file
 // per song; the third has an encoder program make those files. The CPU
-// figure counts every thread of the process (the engines' download and
-// decoder threads, the output, the GUI thread running its event loop, and
-// the server, which runs in this process too and whose share is reported
-// beside it), as /proc/<pid>/stat counts the whole process; the kernel's
-// own tick count for the same time is reported as a check. The longest time one title's
+// figure is the engine's own: every thread of the process (the engines'
+// download and decoder threads, the output, the GUI thread running its
+// event loop), as /proc/<pid>/stat counts the whole process, less the
+// server, which runs in this process too and is reported apart; the whole
+// process and the kernel's own tick count of it are reported as a check. The longest time one title's
 // mix-time sync held up the output is reported too, beside the longest CPU
 // time one took and how many left the CPU (blocked or preempted).
 
@@ -17,14 +17,13 @@
 #include "platform/audiolib/channel.h"
 #include "bench/audiolib/benchmain.h"
 #include "bench/support/processusage.h"
+#include "bench/support/runeventloop.h"
 #include "bench/support/workerconnect.h"
 #include "tests/support/icytestserver.h"
 #include "tests/support/mediafixtures.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -48,13 +47,6 @@ enum class Mode
     SplitPerSong,
     EncodedSplitPerSong, // by the FLAC encoder program, which a split ends and starts
 };
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 bool startRecording(BASS::Stream& stream, const QString& folder, Mode mode)
 {
@@ -89,14 +81,14 @@ void recordStations(benchmark::State& state, Mode mode)
             streams.push_back(std::move(stream));
         }
         // Settled: every station's buffers are full before the memory counts.
-        runEventLoop(2000);
+        BenchSupport::runEventLoop(2000);
         const double memory = BenchSupport::residentMegabytes() - memoryBefore;
         quint64 bytes = 0;
         for (auto& stream : streams)
             bytes -= stream->GetRecordedBytes();
         const BenchSupport::CpuSeconds cpuBefore;
         AudioLib::Channel::mixTimeSyncTimes().reset();
-        runEventLoop(kSeconds * 1000);
+        BenchSupport::runEventLoop(kSeconds * 1000);
         const BenchSupport::CpuSeconds cpu = BenchSupport::CpuSeconds().since(cpuBefore);
         const AudioLib::CallbackTimes& syncs = AudioLib::Channel::mixTimeSyncTimes();
         int playing = 0;
@@ -108,11 +100,12 @@ void recordStations(benchmark::State& state, Mode mode)
             stream->StopRecording();
         }
         streams.clear();
-        state.SetIterationTime(cpu.process);
+        state.SetIterationTime(cpu.own());
         state.counters["playing"] = playing;
         state.counters["recording"] = recording;
         state.counters["files"] = QDir(folder.path()).entryList(QDir::Files).size();
-        state.counters["cpu_percent_of_core"] = cpu.process * 100.0 / kSeconds;
+        state.counters["cpu_percent_of_core"] = cpu.own() * 100.0 / kSeconds;
+        state.counters["process_cpu_percent_of_core"] = cpu.process * 100.0 / kSeconds;
         state.counters["proc_stat_cpu_percent_of_core"] = cpu.procStat * 100.0 / kSeconds;
         state.counters["server_cpu_percent_of_core"] = cpu.servers * 100.0 / kSeconds;
         state.counters["rss_mb_per_station"] = memory / kStations;

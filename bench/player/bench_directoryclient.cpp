@@ -1,12 +1,12 @@
 // The directory client with a list of 5,000 stations of two streams each:
 // served from loopback in 16 KB pieces, from the call to the finished
-// signal, beside a bare streaming parse of the same reply from the same
-// server that reads every element; then the same list answered from its
-// cache file. The first list brings stations new to the program each time
+// signal, beside two bare streaming parses of the same reply from the same
+// server that read every element, one with Qt's reader and one with expat;
+// then the same list answered from its cache file. The first list brings stations new to the program each time
 // (the station map lasts as long as the process, so each run gets ids no
 // run had before); the known list brings the same stations again. Counters
-// give the stations reported, the bare parse's time, the list's time as a
-// multiple of it, and the resident memory a list adds at its peak, also as
+// give the stations reported, the bare parses' times, the list's time as a
+// multiple of each, and the resident memory a list adds at its peak, also as
 // a multiple of the reply's size.
 #include "bench/support/runbenchmarks.h"
 #include "player/services/brontalradioapi.h"
@@ -22,6 +22,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <QXmlStreamReader>
+
+#include <expat.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -152,20 +154,36 @@ int search(bool refresh, double* elapsed = nullptr)
     return reported;
 }
 
-// The same reply read as it arrives by a plain reader that visits every
-// element and copies each text; answers the elements read and the seconds
-// from the request to the last one.
-int bareParse(double* elapsed)
+// Fetches the directory's reply and hands each piece to feed as it
+// arrives; answers the seconds from the request to the last piece fed.
+template <typename Feed>
+double readReply(Feed feed)
 {
     QNetworkAccessManager manager;
     QElapsedTimer clock;
     clock.start();
     QNetworkReply* reply = manager.get(QNetworkRequest(directory().server.url("/radiostations3xml.aspx")));
+    const auto readArrived = [&] { feed(reply->readAll()); };
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, readArrived);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    readArrived();
+    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+    delete reply;
+    return elapsed;
+}
+
+// The same reply read as it arrives by a plain Qt reader that visits every
+// element and copies each text; answers the elements read.
+int bareParse(double* elapsed)
+{
     QXmlStreamReader reader;
     int elements = 0;
     QString text;
-    const auto readArrived = [&] {
-        reader.addData(reply->readAll());
+    *elapsed = readReply([&](const QByteArray& piece) {
+        reader.addData(piece);
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
             if (token == QXmlStreamReader::StartElement)
@@ -173,16 +191,35 @@ int bareParse(double* elapsed)
             else if (token == QXmlStreamReader::Characters)
                 text = reader.text().toString();
         }
-    };
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, readArrived);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    readArrived();
-    *elapsed = double(clock.nsecsElapsed()) / 1e9;
-    delete reply;
+    });
     return elements;
+}
+
+// The same again through expat, the C parser, keeping each text as its
+// bytes: the floor a streaming parse in C reaches.
+struct ExpatCount
+{
+    int elements = 0;
+    std::string text;
+};
+
+int expatParse(double* elapsed)
+{
+    ExpatCount count;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &count);
+    XML_SetStartElementHandler(parser, [](void* data, const XML_Char*, const XML_Char**) {
+        ++static_cast<ExpatCount*>(data)->elements;
+    });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
+        static_cast<ExpatCount*>(data)->text.assign(text, size_t(length));
+    });
+    *elapsed = readReply([&](const QByteArray& piece) {
+        XML_Parse(parser, piece.constData(), int(piece.size()), XML_FALSE);
+    });
+    XML_Parse(parser, nullptr, 0, XML_TRUE);
+    XML_ParserFree(parser);
+    return count.elements;
 }
 
 // Each iteration reads the list answered by the one given beside the bare
@@ -195,22 +232,28 @@ void listFromLoopback(benchmark::State& state, NextList nextList)
     int reported = 0;
     double listSeconds = 0;
     double bareSeconds = 0;
+    double expatSeconds = 0;
     double addedMegabytes = 0;
     for (auto _ : state) {
         directory().serve(nextList());
         double bare = 0;
         bareParse(&bare);
+        double expat = 0;
+        expatParse(&expat);
         double list = 0;
         addedMegabytes = qMax(addedMegabytes, addedPeakMegabytes([&] { reported = search(true, &list); }));
         state.SetIterationTime(list);
         listSeconds += list;
         bareSeconds += bare;
+        expatSeconds += expat;
     }
     const double replyMegabytes = double(directory().reply.size()) / (1024.0 * 1024.0);
     state.counters["stations"] = reported;
     state.counters["reply_MB"] = replyMegabytes;
     state.counters["bare_parse_ms"] = 1000.0 * bareSeconds / double(state.iterations());
     state.counters["x_bare_parse"] = listSeconds / bareSeconds;
+    state.counters["expat_parse_ms"] = 1000.0 * expatSeconds / double(state.iterations());
+    state.counters["x_expat_parse"] = listSeconds / expatSeconds;
     state.counters["added_MB"] = addedMegabytes;
     state.counters["x_reply_size"] = addedMegabytes / replyMegabytes;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();

@@ -80,6 +80,9 @@ struct CpuSeconds
     double procStat = statCpuSeconds();
     double servers = threadsCpuSeconds("LoopbackServer");
 
+    // The process less its loopback servers: what the benchmark measures.
+    double own() const { return process - servers; }
+
     CpuSeconds since(const CpuSeconds& before) const
     {
         CpuSeconds spent = *this;

@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/apicall.h"
 #include "platform/audiolib/bass.h"
+#include "platform/audiolib/outputdevice.h"
 
 #include <cmath>
 
@@ -28,6 +29,16 @@ BOOL withLinks(DWORD handle, F action)
     });
 }
 
+// The device's thread waits while none of its channels plays or slides.
+int wakingOutput(Channel& channel, int error)
+{
+    if (!error) {
+        if (auto output = AudioLibrary::instance().output(channel.device()))
+            output->wake();
+    }
+    return error;
+}
+
 int stopChannel(Channel& channel)
 {
     const int error = channel.stop();
@@ -40,7 +51,7 @@ int stopChannel(Channel& channel)
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
 {
-    return withLinks(handle, [restart](Channel& channel) { return channel.play(restart); });
+    return withLinks(handle, [restart](Channel& channel) { return wakingOutput(channel, channel.play(restart)); });
 }
 
 BOOL BASS_ChannelPause(DWORD handle)
@@ -103,7 +114,9 @@ BOOL BASS_ChannelGetAttribute(DWORD handle, DWORD attrib, float* value)
 
 BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD time)
 {
-    return ApiCall::onChannelDo(handle, [=](Channel& channel) { return channel.slideAttribute(attrib, value, time); });
+    return ApiCall::onChannelDo(handle, [=](Channel& channel) {
+        return wakingOutput(channel, channel.slideAttribute(attrib, value, time));
+    });
 }
 
 BOOL BASS_ChannelIsSliding(DWORD handle, DWORD attrib)

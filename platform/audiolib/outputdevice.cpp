@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include <pthread.h>
+
 namespace AudioLib {
 
 namespace {
-constexpr auto kPausedPeriod = std::chrono::milliseconds(20);
 constexpr DWORD kPeriodMs = 20;
 } // namespace
 
@@ -27,24 +28,41 @@ OutputDevice::OutputDevice(int index, DWORD initFlags, std::unique_ptr<OutputSin
 OutputDevice::~OutputDevice()
 {
     m_running = false;
+    wake();
     if (m_thread.joinable())
         m_thread.join();
-    m_sink->stop();
 }
 
+// The sink starts once here, so that a device that cannot play fails now.
 bool OutputDevice::open()
 {
-    if (!m_sink->start())
+    if (!startSink())
         return false;
     m_running = true;
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "AudioOutput");
+        run();
+    });
     return true;
 }
 
 void OutputDevice::attach(const std::shared_ptr<Channel>& channel)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_channels.push_back(channel);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_channels.push_back(channel);
+    }
+    wake();
+}
+
+// Under the lock, so that the thread cannot miss it between its look at the
+// channels and its wait.
+void OutputDevice::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
+    m_wake.notify_all();
 }
 
 void OutputDevice::detach(DWORD handle)
@@ -61,23 +79,23 @@ std::vector<std::shared_ptr<Channel>> OutputDevice::channels() const
     return m_channels;
 }
 
+// A paused device's sink starts here, so that the caller learns at once when
+// the device cannot play; the thread stops it again while nothing plays.
 bool OutputDevice::start()
 {
     if (m_started)
         return true;
-    if (!m_sink->start())
+    if (!startSink())
         return false;
     m_started = true;
+    wake();
     return true;
 }
 
+// The thread stops the sink at the end of the period under way.
 bool OutputDevice::pause()
 {
-    if (!m_started)
-        return false;
-    m_started = false;
-    m_sink->stop();
-    return true;
+    return m_started.exchange(false);
 }
 
 void OutputDevice::info(BASS_INFO* info) const
@@ -92,9 +110,10 @@ void OutputDevice::info(BASS_INFO* info) const
 
 void OutputDevice::run()
 {
-    while (m_running) {
-        if (!m_started) {
-            std::this_thread::sleep_for(kPausedPeriod);
+    while (waitForSound()) {
+        if (!startSink()) {
+            // A device unplugged may come back: tried again a period later.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodMs));
             continue;
         }
         const qint64 frames = m_sink->nextPeriod();
@@ -105,6 +124,47 @@ void OutputDevice::run()
             channel->tick(now);
         mix(list, frames);
     }
+    stopSink();
+}
+
+// A sink started by start() while nothing plays is stopped again too.
+bool OutputDevice::waitForSound()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto ready = [this] { return !m_running || (m_started && hasSound()); };
+    while (!ready()) {
+        lock.unlock();
+        stopSink();
+        lock.lock();
+        if (!ready())
+            m_wake.wait(lock);
+    }
+    return m_running;
+}
+
+// Under m_mutex. A paused or stopped channel still slides its volume.
+bool OutputDevice::hasSound() const
+{
+    return std::any_of(m_channels.begin(), m_channels.end(), [](const std::shared_ptr<Channel>& channel) {
+        return !channel->isDecoding() && (channel->isAudible() || channel->isSliding(BASS_ATTRIB_VOL));
+    });
+}
+
+bool OutputDevice::startSink()
+{
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
+    if (!m_sinkRunning)
+        m_sinkRunning = m_sink->start();
+    return m_sinkRunning;
+}
+
+void OutputDevice::stopSink()
+{
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
+    if (!m_sinkRunning)
+        return;
+    m_sink->stop();
+    m_sinkRunning = false;
 }
 
 void OutputDevice::mix(const std::vector<std::shared_ptr<Channel>>& list, qint64 frames)

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,11 +20,15 @@ class OutputSink;
 
 // One initialised output device and its output thread (the playback thread),
 // which each period takes the frames of every playing channel (running their
-// DSP steps), applies volumes and mixes them into the sink.
+// DSP steps), applies volumes and mixes them into the sink. While no channel
+// plays or slides its volume (or the device is paused) the thread stops the
+// sink and waits for wake(), so an idle program costs no processor time.
 //
-// Threads: m_channels is guarded by m_mutex; m_resamplers and the mix
-// buffers belong to the output thread; m_started, m_volume and m_running
-// are atomics.
+// Threads: m_channels is guarded by m_mutex, which the thread's wait uses
+// too; m_sinkRunning and the sink's start and stop by m_sinkMutex (start()
+// starts a paused device's sink on the caller's thread; only the output
+// thread stops it or takes its periods); m_resamplers and the mix buffers
+// belong to the output thread; m_started, m_volume and m_running are atomics.
 class OutputDevice
 {
 public:
@@ -38,14 +43,23 @@ public:
     void detach(DWORD handle);
     std::vector<std::shared_ptr<Channel>> channels() const;
 
+    // False when the sink of a paused device will not start.
     bool start();
     bool pause();
+    // A channel of the device may have begun to play or slide: the waiting
+    // thread looks again.
+    void wake();
     void setVolume(float volume) { m_volume = volume; }
     float volume() const { return m_volume; }
     void info(BASS_INFO* info) const;
 
 private:
     void run();
+    // Until a channel has something to do; false once the device closes.
+    bool waitForSound();
+    bool hasSound() const;
+    bool startSink();
+    void stopSink();
     void mix(const std::vector<std::shared_ptr<Channel>>& channels, qint64 frames);
     void mixChannel(Channel& channel, qint64 frames);
     void consume(Channel& channel, qint64 frames);
@@ -60,7 +74,10 @@ private:
     std::atomic<bool> m_started {true};
     std::atomic<bool> m_running {false};
     std::atomic<float> m_volume {1.0f};
+    std::condition_variable m_wake;
     std::thread m_thread;
+    std::mutex m_sinkMutex;
+    bool m_sinkRunning = false;
     // Output thread only.
     std::map<DWORD, std::unique_ptr<MixResampler>> m_resamplers;
     std::map<DWORD, double> m_carry;

@@ -579,8 +579,10 @@ public slots:
     void slot_volumeMute();
     // The volume of the Configure menu: the output volume, remembered.
     void slot_appVolumeChanged(int volume);
-    // The level meters follow the current stream while it plays.
+    // The level meters follow the current stream while it plays; the
+    // quick timer runs only while a current stream could show levels.
     void slot_quickTimerUpdate();
+    void followLevels();
 
 public slots:
     void slot_oneInstance(const QString& message);
@@ -700,6 +702,7 @@ private:
     void initTaskBar();
     void togglePane(int type, bool back);
     void recordPaneIndex(int index);
+    void readFavoritesAhead();
     void prepareStartUp();
     void startUp();
     void finishStartUp();
@@ -1291,9 +1294,14 @@ private:
     // The station lists but the source and the panes of the given types.
     QList<TreeBase*> otherStationLists(QObject* sourceList, std::initializer_list<int> leftOutTypes) const;
 
-    // The display timer's part: once an hour of run time, the clean-up
+    // The schedule timer's part: once an hour of run time, the clean-up
     // of old recordings when it is due.
     void countCleanUpTick();
+    // The display timer runs while a stream, the sleep timer or a change
+    // waiting for its tick gives it something to do (a station's volume
+    // waits for a stream).
+    bool hasDisplayWork() const;
+    void wakeDisplayTimer();
     void connectFavoriteActions();
     void connectRecordingToolActions();
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-const int kCleanUpCheckTicks = 3600;
+// Ticks of the schedule timer in an hour.
+const int kCleanUpCheckTicks = 360;
 
 } // namespace
 

@@ -53,6 +53,7 @@ void Saffrel::updateTreeStationsColumnWidths(QObject* sourceList, int section, i
     for (TreeBase* list : otherStationLists(sourceList, {18, 19, 21}))
         list->resizeHeaderSection(section, size);
     m_columnsChanged = true;
+    wakeDisplayTimer();
 }
 
 void Saffrel::updateTreeStationsColumnMoved(QObject* sourceList, int logicalIndex, int oldVisualIndex,
@@ -63,6 +64,7 @@ void Saffrel::updateTreeStationsColumnMoved(QObject* sourceList, int logicalInde
     for (TreeBase* list : otherStationLists(sourceList, {21}))
         list->moveHeaderSection(logicalIndex, oldVisualIndex, newVisualIndex);
     m_columnsChanged = true;
+    wakeDisplayTimer();
 }
 
 void Saffrel::saveStationListColumns()

@@ -39,6 +39,7 @@ void Saffrel::setCurrentStream(AppStream* stream, bool byUser)
     m_streamManager.setCurrentStream(stream);
     stream->setBackground(false);
     streamStarted(stream, byUser);
+    followLevels();
     updateActiveStationsLabel(false);
     offerNewTrackPopup(stream);
 }

@@ -1,5 +1,6 @@
 // The display timer's once-a-second tick: the streams' and the sleep
 // timer's ticks, then the displays of the current stream, one call each.
+// With nothing of that to do it stops, so an idle window does not wake.
 
 #include "player/mainwindow/saffrel.h"
 
@@ -22,7 +23,6 @@ void Saffrel::slot_displayTimerUpdate()
     if (m_busy)
         return;
     hideToTrayIfAsked();
-    countCleanUpTick();
     m_streamManager.tick();
     m_systemShutdown.tick();
     updateSleepTimerButton();
@@ -30,6 +30,8 @@ void Saffrel::slot_displayTimerUpdate()
     if (m_columnsChanged)
         saveStationListColumns();
     activateMiniPanelIfAsked();
+    if (!hasDisplayWork())
+        displayTimer->stop();
     AppStream* current = currentStream();
     if (!current)
         return;
@@ -44,6 +46,18 @@ void Saffrel::slot_displayTimerUpdate()
     updatePlayTimeLabel(current);
     updateRecordingLabels(current);
     followFilePositions(current);
+}
+
+bool Saffrel::hasDisplayWork() const
+{
+    return m_streamManager.needsTicks() || m_systemShutdown.delay() > 0 || m_sleepTimerButton
+           || m_hideToTray || m_activateMiniPanel || m_columnsChanged || m_outputVolumeChanged;
+}
+
+void Saffrel::wakeDisplayTimer()
+{
+    if (displayTimer && !displayTimer->isActive())
+        displayTimer->start();
 }
 
 // The seek slider counts within the song of a played recording.

@@ -48,6 +48,7 @@ void Saffrel::updateSleepTimerButton()
     }
     if (sleepTimerMenu)
         sleepTimerMenu->setTitle(tr("%1 in").arg(SystemShutdown::actionName(m_systemShutdown.action())));
+    wakeDisplayTimer();
 }
 
 void Saffrel::updateSleepTimerText()

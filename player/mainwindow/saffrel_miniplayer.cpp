@@ -62,6 +62,7 @@ bool Saffrel::hideToTrayLater()
     if (!canHideToTray(false))
         return false;
     m_hideToTray = true;
+    wakeDisplayTimer();
     return true;
 }
 
@@ -113,6 +114,7 @@ void Saffrel::showMiniPanel()
     m_miniPanel->activateWindow();
     // A window just shown may not take the focus yet: the next tick again.
     m_activateMiniPanel = true;
+    wakeDisplayTimer();
     m_miniPanel->setVolume(BASS::CBass::GetGlobalStreamVolume(), BASS::CBass::GetMuteState());
     // The mini player stands in for the window, with or without a tray.
     toggleWindowShown();

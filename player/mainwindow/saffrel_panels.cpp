@@ -73,8 +73,9 @@ void Saffrel::createPanels()
     createStatusFields();
     createTrayIcon();
 
+    // Started once a stream has levels to show.
     quickTimer = new QTimer(this);
-    quickTimer->start(kQuickTimerMs);
+    quickTimer->setInterval(kQuickTimerMs);
     displayTimer = new QTimer(this);
     displayTimer->start(kDisplayTimerMs);
 

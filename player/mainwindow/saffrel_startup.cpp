@@ -4,6 +4,7 @@
 
 #include "player/mainwindow/saffrel.h"
 
+#include "platform/win/processmemory.h"
 #include "player/panes/treetabsframe.h"
 #include "player/playback/schedulelist.h"
 #include "player/storage/appdatabase.h"
@@ -11,6 +12,7 @@
 #include "player/storage/favoritestations.h"
 #include "player/storage/recentstationlist.h"
 #include "player/storage/stationevents.h"
+#include "player/storage/stationfavoritesdatabase.h"
 #include "qtextlib/hotkey.h"
 #include "qtextlib/messageboxes.h"
 
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 
@@ -30,6 +33,7 @@ namespace {
 const int kScheduleIntervalMs = 10000;
 const int kBookmarksMessageMs = 5000;
 const int kStartCleanUpDelayMs = 5000;
+const int kStartMemoryReleaseDelayMs = 1000;
 // How long a start notice stays before the next one replaces it.
 const int kStartNoticeMs = 8000;
 const int kMenuHotkeyId = 106;
@@ -68,6 +72,15 @@ void Saffrel::slot_selectFavs()
         askDirectoryForAccount();
 }
 
+// During the second before the start-up, so that the favourites list shows
+// at its end. Without an account, or before its file is copied (which may
+// fail with a box), the start-up reads them, its messages with it.
+void Saffrel::readFavoritesAhead()
+{
+    if (!m_startupRan && StationFavoritesDatabase::hasAccountFile())
+        favoriteStations().loadOnWorker(this);
+}
+
 void Saffrel::prepareStartUp()
 {
     slot_orientationChanged(Qt::Horizontal);
@@ -84,6 +97,10 @@ void Saffrel::finishStartUp()
     }
     // Not while busy: the layout would skip its work.
     slot_resize();
+    // What the start-up freed, the favourites' read above all, the allocator
+    // would keep for the whole run; given back once the last of it is done.
+    QTimer::singleShot(kStartMemoryReleaseDelayMs, this,
+                       [] { QThreadPool::globalInstance()->start(&Win::releaseFreedMemory); });
 }
 
 // Everything that needs the account settled.
@@ -99,7 +116,9 @@ void Saffrel::startUp()
     focusCurrentPane();
     showStatusMessage(tr("Loading") + QStringLiteral("..."), 0);
     recentStations().load(true);
-    favoriteStations().load();
+    // Read during the second before, unless that read is not in yet.
+    if (!favoriteStations().takeWorkerLoad(this))
+        favoriteStations().load();
     refreshFavoritesPane(false);
     fillMostPopularPresets();
     m_centralRect.moveTopLeft(kCentralOrigin);
@@ -200,6 +219,7 @@ void Saffrel::startScheduleTimer()
 void Saffrel::slot_scheduleTimerUpdate()
 {
     scheduleList().checkDue();
+    countCleanUpTick();
 }
 
 void Saffrel::checkNewVersion(bool showResult)

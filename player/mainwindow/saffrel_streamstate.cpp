@@ -33,6 +33,8 @@ void Saffrel::setStreamState(AppStream* stream, int code, bool show)
     stream->SetStatus(code);
     if (show)
         showStreamStatus(stream);
+    followLevels();
+    wakeDisplayTimer();
 }
 
 void Saffrel::showStreamStatus(AppStream* stream)

@@ -290,6 +290,7 @@ void Saffrel::applySpectrumBarsVisibility()
     m_showSpectrumBars = AppSettings::instance().GetShowSpectrumBars();
     lblSpectrum1->setVisible(m_showSpectrumBars);
     lblSpectrum2->setVisible(m_showSpectrumBars);
+    followLevels();
 }
 
 void Saffrel::applyMiniSpectrumBarsVisibility()

@@ -24,6 +24,11 @@ namespace {
 const int kVolumeMessageMs = 2000;
 const int kManualEntry = 1;
 
+bool hasLevels(AppStream* stream)
+{
+    return stream && stream->GetHChannel();
+}
+
 } // namespace
 
 // The wheel over the track panel works the other way round from the one
@@ -52,6 +57,7 @@ void Saffrel::setVolumeChanged(int volume, bool moveSlider)
     showStatusMessage(text, kVolumeMessageMs);
     m_volumeChanged = true;
     m_outputVolumeChanged = true;
+    wakeDisplayTimer();
     if (moveSlider)
         sldVolume->setSliderPosition(volume);
     updateMuteButton();
@@ -77,6 +83,7 @@ void Saffrel::slot_volumeChanged(int volume)
 void Saffrel::slot_appVolumeChanged(int volume)
 {
     m_outputVolumeChanged = true;
+    wakeDisplayTimer();
     updateAppVolumeToolTip();
     if (!BASS::CBass::IsMuted() && volume == BASS::CBass::GetGlobalStreamVolume())
         return;
@@ -127,10 +134,21 @@ void Saffrel::slot_normalizeVolume()
         stream->SetDynamicBoost(on);
 }
 
+void Saffrel::followLevels()
+{
+    if (quickTimer && !quickTimer->isActive() && m_showSpectrumBars && hasLevels(currentStream()))
+        quickTimer->start();
+}
+
+// A paused or stalled stream keeps the timer; without a stream it stops.
 void Saffrel::slot_quickTimerUpdate()
 {
     AppStream* current = currentStream();
-    if (!m_showSpectrumBars || !current || !current->GetHChannel() || !current->IsPlaying())
+    if (!m_showSpectrumBars || !hasLevels(current)) {
+        quickTimer->stop();
+        return;
+    }
+    if (!current->IsPlaying())
         return;
     if (m_miniPanel && m_showSpectrumBarsMP)
         m_miniPanel->updateSpectrum(current);

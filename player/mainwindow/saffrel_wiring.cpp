@@ -75,8 +75,11 @@ void Saffrel::initMainWindow()
     connectViewActions();
     // Ahead of the start-up, in the idle turns before it.
     QTimer::singleShot(0, tabsFrame, &TreeTabsFrame::preparePanes);
+    QTimer::singleShot(0, this, &Saffrel::readFavoritesAhead);
     m_startupTimer = new QTimer(this);
     m_startupTimer->setSingleShot(true);
+    // A coarse timer may fire 5 % early, and the start-up waits a whole second.
+    m_startupTimer->setTimerType(Qt::PreciseTimer);
     connect(m_startupTimer, &QTimer::timeout, this, &Saffrel::slot_selectFavs);
     m_startupTimer->start(kStartupDelayMs);
 }

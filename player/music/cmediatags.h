@@ -29,6 +29,7 @@ public:
     void queueSong(const BASS::Song& song);
     // Empties the queue, one tag job per song.
     void sendQueuedSongs();
+    bool hasQueuedSongs() const { return !m_queue.isEmpty(); }
     virtual void sendTagJob(const BASS::Song& song);
 
     // Fills the song from the tags of its file (the song's file must be

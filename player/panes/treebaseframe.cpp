@@ -149,6 +149,9 @@ void TreeBaseFrame::setCenterWidget(QWidget* widget)
         return;
     if (m_top)
         setTabOrder(m_top, widget);
+    // A widget made after the frame was set up, on its pane's first show.
+    if (isInitialized())
+        enableStatusMessages(widget);
     widget->setFocus();
     widget->show();
     layOutPlaces();

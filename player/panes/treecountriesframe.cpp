@@ -21,12 +21,22 @@ TreeCountriesFrame::TreeCountriesFrame(QWidget* parent)
     connect(list, &ListCountries::signal_timerSelChanged, this, &TreeCountriesFrame::slot_countryChanged);
     createSplitter(QStringLiteral("TreeCountriesFrameSplitter"), Qt::Horizontal);
     splitter()->addWidget(list);
-    if (AppSettings::instance().GetShowWeather()) {
-        auto* page = new WeatherBrowserPage(this);
-        splitter()->addWidget(page);
-        connect(page, &WeatherBrowserPage::signal_searchStations, this, &TreeCountriesFrame::slot_searchStations);
-    }
+    // Its place is kept, so that the splitter's saved sizes still fit.
+    if (AppSettings::instance().GetShowWeather())
+        splitter()->addWidget(new QWidget(this));
     setSplitterSizes({kCountriesPaneWidth, kCountriesPaneWidth});
+}
+
+// The page shows the country chosen before it came.
+void TreeCountriesFrame::showEvent(QShowEvent* event)
+{
+    if (splitter()->count() > 1 && !locationPage()) {
+        auto* page = new WeatherBrowserPage(this);
+        delete splitter()->replaceWidget(1, page);
+        connect(page, &WeatherBrowserPage::signal_searchStations, this, &TreeCountriesFrame::slot_searchStations);
+        slot_countryChanged(countryList()->currentItem());
+    }
+    TreeBaseFrame::showEvent(event);
 }
 
 ListCountries* TreeCountriesFrame::countryList() const

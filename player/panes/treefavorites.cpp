@@ -9,7 +9,6 @@
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
 #include "player/storage/presetstream.h"
-#include "player/storage/stationfavoritesdatabase.h"
 
 #include <QItemSelectionModel>
 #include <QSet>
@@ -42,31 +41,13 @@ bool TreeFavorites::loadFavorites()
         for (const Preset::PresetPtr& station : qAsConst(store->stations()))
             addFavorite(station);
     }
-    // A store that read the database holds the user's own stations too:
-    // they are listed already, and the database is not read again.
-    QList<Preset*> external;
-    if (!store || !store->holdsDatabase())
-        StationFavoritesDatabase::instance().externalStations(external);
-    // The few own stations are looked up, not every favourite set aside.
-    QSet<QString> externalIds;
-    for (const Preset* station : qAsConst(external))
-        externalIds.insert(station->stationId());
-    QSet<QString> listed;
-    for (const Preset* station : qAsConst(m_allShown)) {
-        if (externalIds.contains(station->stationId()))
-            listed.insert(station->stationId());
-    }
-    bool added = false;
-    for (int i = 0; i < external.size(); ++i) {
-        const Preset::PresetPtr station(external.at(i));
-        if (listed.contains(station->stationId()))
-            continue;
-        addFavorite(station);
-        added = true;
+    const FavoriteStations::PresetList own = FavoriteStations::ownStationsBeside(store);
+    for (int i = 0; i < own.size(); ++i) {
+        addFavorite(own.at(i));
         showStatus(tr("Saving") + QStringLiteral(" %1 ").arg(i) + tr("stations"));
     }
     setStationList(&m_allShown);
-    return added;
+    return !own.isEmpty();
 }
 
 void TreeFavorites::addFavorite(const Preset::PresetPtr& station)

@@ -8,7 +8,6 @@
 #include "player/storage/appsettings.h"
 #include "player/storage/favoritestations.h"
 #include "player/storage/presetcache.h"
-#include "player/storage/stationfavoritesdatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -93,14 +92,15 @@ void TreeFavoritesView::loadFavorites()
     if (store->stations().isEmpty())
         store->load();
     updateLoadingText(tr("Saving"), true);
-    for (const PresetPtr& station : qAsConst(store->stations())) {
+    // The events between the stations may change the store.
+    const PresetList stations = store->stations().values();
+    for (const PresetPtr& station : stations) {
         addFavorite(station);
         QCoreApplication::processEvents();
     }
-    QList<Preset*> external;
-    StationFavoritesDatabase::instance().externalStations(external);
-    for (int i = 0; i < external.size(); ++i) {
-        addFavorite(PresetPtr(external.at(i)));
+    const FavoriteStations::PresetList own = FavoriteStations::ownStationsBeside(store);
+    for (int i = 0; i < own.size(); ++i) {
+        addFavorite(own.at(i));
         updateLoadingText(tr("Saving") + QStringLiteral(" %1 ").arg(i) + tr("stations"), false);
         QCoreApplication::processEvents();
     }

@@ -16,11 +16,9 @@
 
 TreeFeaturedFrame::TreeFeaturedFrame(QWidget* parent)
     : TreeRefreshBrowserFrame(parent, TopBar | RefreshButton | LocalStationsButton, BarAtTop, QString())
-    , m_view(new TreeFeaturedView(this))
 {
     setObjectName(QStringLiteral("TreeFeaturedFrame"));
     setHeaderText(tr("Featured Stations"));
-    setCenterWidget(m_view);
     const AppSettings& settings = AppSettings::instance();
     m_directories.insert(QStringLiteral("Tunein"), settings.tuneInSiteUrl());
     m_directories.insert(QStringLiteral("BBC Podcasts"), settings.podcastDirectoryUrl());
@@ -28,6 +26,16 @@ TreeFeaturedFrame::TreeFeaturedFrame(QWidget* parent)
     if (settings.isAdminMode(false))
         m_directoriesButton = addBarButton(QStringLiteral("&%1").arg(tr("External Radio Directories")),
                                            QStringLiteral("ie_small.png"), &TreeFeaturedFrame::slot_Directories);
+}
+
+TreeFeaturedView* TreeFeaturedFrame::featuredView()
+{
+    return static_cast<TreeFeaturedView*>(stationView());
+}
+
+TreeStationView* TreeFeaturedFrame::createStationView()
+{
+    return new TreeFeaturedView(this);
 }
 
 QPushButton* TreeFeaturedFrame::addBarButton(const QString& text, const QString& icon,
@@ -81,7 +89,7 @@ void TreeFeaturedFrame::pickLocalCountry(const QString& country)
     dialog.setCountry(languages.countryToEnglish(country));
     if (dialog.exec() == QDialog::Accepted && window)
         window->showFeaturedList(languages.countryToEnglish(dialog.country()), QStringLiteral("c:"));
-    m_view->setFocus();
+    featuredView()->setFocus();
 }
 
 void TreeFeaturedFrame::slot_Popular()

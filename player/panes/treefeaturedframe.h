@@ -16,7 +16,7 @@ class TreeFeaturedFrame : public TreeRefreshBrowserFrame
 public:
     explicit TreeFeaturedFrame(QWidget* parent = nullptr);
 
-    TreeFeaturedView* featuredView() const { return m_view; }
+    TreeFeaturedView* featuredView();
     QPushButton* popularButton() const { return m_popularButton; }
     // Null unless the frame was made in administrator mode.
     QPushButton* directoriesButton() const { return m_directoriesButton; }
@@ -29,6 +29,9 @@ public:
     // window's featured list of the chosen country.
     void showLocalStations() override;
 
+protected:
+    TreeStationView* createStationView() override;
+
 public slots:
     void slot_Popular();
     void slot_Directories();
@@ -37,7 +40,6 @@ private:
     QPushButton* addBarButton(const QString& text, const QString& icon, void (TreeFeaturedFrame::*slot)());
     void pickLocalCountry(const QString& country);
 
-    TreeFeaturedView* m_view;
     QMap<QString, QString> m_directories;
     QPushButton* m_popularButton = nullptr;
     QPushButton* m_directoriesButton = nullptr;

@@ -28,13 +28,11 @@ const int kLocalMnemonicPosition = 5;
 
 TreeNewStationsFrame::TreeNewStationsFrame(QWidget* parent)
     : TreeRefreshBrowserFrame(parent, TopBar, BarAtTop, QString())
-    , m_view(new TreeNewStationsView(this))
     , m_days(new QT_EXT::SpinBoxEx(this))
     , m_countries(new ComboBoxCountries(this, false))
 {
     setObjectName(QStringLiteral("TreeNewStationsFrame"));
     setHeaderText(tr("New Stations"));
-    setCenterWidget(m_view);
 
     QPushButton* show =
         addBarButton(QStringLiteral("&%1").arg(tr("Show New Stations")), 250, &TreeNewStationsFrame::slot_Refresh);
@@ -57,6 +55,16 @@ TreeNewStationsFrame::TreeNewStationsFrame(QWidget* parent)
     addBarButton(localText, 200, &TreeNewStationsFrame::slot_localStations);
     addToBar(m_countries);
     QTimer::singleShot(kNewStationsInitDelayMs, this, &TreeNewStationsFrame::slot_Init);
+}
+
+TreeNewStationsView* TreeNewStationsFrame::newStationsView()
+{
+    return static_cast<TreeNewStationsView*>(stationView());
+}
+
+TreeStationView* TreeNewStationsFrame::createStationView()
+{
+    return new TreeNewStationsView(this);
 }
 
 QPushButton* TreeNewStationsFrame::addBarButton(const QString& text, int maximumWidth,
@@ -108,8 +116,9 @@ void TreeNewStationsFrame::slot_cbCountriesIndexchanged(int)
 
 void TreeNewStationsFrame::refresh()
 {
-    m_view->loadNewStations(m_days->value());
-    m_view->setFocus();
+    TreeNewStationsView* view = newStationsView();
+    view->loadNewStations(m_days->value());
+    view->setFocus();
 }
 
 void TreeNewStationsFrame::showLocalStations()
@@ -118,6 +127,7 @@ void TreeNewStationsFrame::showLocalStations()
     if (country.isEmpty())
         return;
     AppSettings::instance().SetAppCountry(country);
-    m_view->loadLocalStations(CLangManager::instance().countryToEnglish(country));
-    m_view->setFocus();
+    TreeNewStationsView* view = newStationsView();
+    view->loadLocalStations(CLangManager::instance().countryToEnglish(country));
+    view->setFocus();
 }

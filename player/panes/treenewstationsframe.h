@@ -19,7 +19,7 @@ class TreeNewStationsFrame : public TreeRefreshBrowserFrame
 public:
     explicit TreeNewStationsFrame(QWidget* parent = nullptr);
 
-    TreeNewStationsView* newStationsView() const { return m_view; }
+    TreeNewStationsView* newStationsView();
     QT_EXT::SpinBoxEx* daysBox() const { return m_days; }
     ComboBoxCountries* countriesBox() const { return m_countries; }
 
@@ -31,12 +31,14 @@ public slots:
     void slot_sbDaysEditingFinished();
     void slot_cbCountriesIndexchanged(int index);
 
+protected:
+    TreeStationView* createStationView() override;
+
 private:
     QPushButton* addBarButton(const QString& text, int maximumWidth, void (TreeNewStationsFrame::*slot)());
     void addToBar(QWidget* widget);
     void chooseUsersCountry(const QString& country);
 
-    TreeNewStationsView* m_view;
     QT_EXT::SpinBoxEx* m_days;
     ComboBoxCountries* m_countries;
 };

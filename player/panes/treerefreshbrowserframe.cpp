@@ -1,6 +1,7 @@
 #include "player/panes/treerefreshbrowserframe.h"
 
 #include "player/music/stationsearch.h"
+#include "player/panes/treestationview.h"
 #include "player/storage/appsettings.h"
 #include "player/storage/stylesheets.h"
 
@@ -78,6 +79,29 @@ QPushButton* TreeRefreshBrowserFrame::addButton(const QString& text, int maximum
 QWidget* TreeRefreshBrowserFrame::browser() const
 {
     return centerWidget();
+}
+
+TreeStationView* TreeRefreshBrowserFrame::stationView()
+{
+    if (m_stationView)
+        return m_stationView;
+    m_stationView = createStationView();
+    if (!m_stationView)
+        return nullptr;
+    setCenterWidget(m_stationView);
+    emit signal_stationViewMade(m_stationView);
+    return m_stationView;
+}
+
+TreeStationView* TreeRefreshBrowserFrame::createStationView()
+{
+    return nullptr;
+}
+
+void TreeRefreshBrowserFrame::showEvent(QShowEvent* event)
+{
+    stationView();
+    TreeBaseFrame::showEvent(event);
 }
 
 void TreeRefreshBrowserFrame::refresh() {}

@@ -4,6 +4,7 @@
 
 class QGridLayout;
 class QPushButton;
+class TreeStationView;
 
 // The frame of the panes whose content is a web page or an HTML list filled
 // on demand: a title bar and, when asked for, a bar of buttons above or
@@ -22,9 +23,18 @@ public:
 
     // The pane's web view or HTML list.
     virtual QWidget* browser() const;
+    // A pane whose content is a station list that is a web page makes it
+    // when the pane first shows or the list is first asked for, not with
+    // the pane: the window makes every pane at its start, and the first web
+    // page starts the whole web engine. Null for the other panes.
+    TreeStationView* stationView();
+    bool isStationViewMade() const { return m_stationView != nullptr; }
     virtual void refresh();
     virtual void exportStations();
     virtual void showLocalStations();
+
+signals:
+    void signal_stationViewMade(TreeStationView* view);
 
 protected slots:
     void slot_Export();
@@ -32,6 +42,10 @@ protected slots:
     void slot_localStations();
 
 protected:
+    // The station list of stationView(), parented to the frame.
+    virtual TreeStationView* createStationView();
+    void showEvent(QShowEvent* event) override;
+
     QGridLayout* topBarLayout = nullptr;
     QPushButton* refreshButton = nullptr;
     QPushButton* exportButton = nullptr;
@@ -42,4 +56,6 @@ private:
     QPushButton* addButton(const QString& text, int maximumWidth, void (TreeRefreshBrowserFrame::*slot)());
     // The globe until the window knows the user's country.
     void showUserFlag();
+
+    TreeStationView* m_stationView = nullptr;
 };

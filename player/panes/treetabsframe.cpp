@@ -305,15 +305,21 @@ void TreeTabsFrame::setUpSearchPane(QWidget* pane)
 QWidget* TreeTabsFrame::createNewStationsPane()
 {
     auto* pane = new TreeNewStationsFrame(m_pagesParent);
-    m_newStationsWrapper.setView(pane->newStationsView());
+    wrapStationView(pane, m_newStationsWrapper);
     return pane;
 }
 
 QWidget* TreeTabsFrame::createFeaturedPane()
 {
     auto* pane = new TreeFeaturedFrame(m_pagesParent);
-    m_featuredWrapper.setView(pane->featuredView());
+    wrapStationView(pane, m_featuredWrapper);
     return pane;
+}
+
+// The pane's list comes when first shown or asked for.
+void TreeTabsFrame::wrapStationView(TreeRefreshBrowserFrame* pane, TreeWrapper& wrapper)
+{
+    connect(pane, &TreeRefreshBrowserFrame::signal_stationViewMade, &wrapper, &TreeWrapper::setView);
 }
 
 QWidget* TreeTabsFrame::createRecentPane()

@@ -20,6 +20,7 @@ class TreeFavoritesView;
 class TreeLibrary;
 class TreeListTabs;
 class TreeListTabsFrame;
+class TreeRefreshBrowserFrame;
 class TreeWrapper;
 struct StationListColors;
 
@@ -162,6 +163,7 @@ private:
     void setUpSearchPane(QWidget* pane);
     QWidget* createNewStationsPane();
     QWidget* createFeaturedPane();
+    void wrapStationView(TreeRefreshBrowserFrame* pane, TreeWrapper& wrapper);
     QWidget* createRecentPane();
     QWidget* createTrackHistoryPane();
     QWidget* createCurrentlyPlayingPane();

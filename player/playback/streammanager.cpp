@@ -5,6 +5,8 @@
 #include "player/storage/serviceaddresses.h"
 #include "qtextlib/messageboxes.h"
 
+#include <algorithm>
+
 StreamManager::StreamManager(QObject* parent)
     : QObject(parent)
 {
@@ -236,6 +238,13 @@ void StreamManager::tick()
         else
             stream->tagTick();
     }
+}
+
+bool StreamManager::needsTicks() const
+{
+    return std::any_of(m_allStreams.cbegin(), m_allStreams.cend(), [](const QSharedPointer<AppStream>& stream) {
+        return hasChannel(stream.data()) || stream->tagQueue().hasQueuedSongs();
+    });
 }
 
 // ---- stepping through the playing streams -----------------------------------------

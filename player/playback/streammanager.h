@@ -62,6 +62,8 @@ public:
     void stopAll(bool fade);
     // Once a second, for every stream with a channel.
     void tick();
+    // Whether a stream has a channel, or songs whose tags wait for a tick.
+    bool needsTicks() const;
 
     // Stepping through the streams with a channel; -1 when the current
     // stream is none or has no channel.

@@ -381,7 +381,18 @@ QString AppSettings::databaseFile(const QString& name) const
     const QString account = accountFolderName();
     if (account.isEmpty())
         return ownDatabase(name);
-    return copyDatabaseOnce(databaseTemplate(name), databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name)));
+    return copyDatabaseOnce(databaseTemplate(name), accountDatabasePath(account, name));
+}
+
+bool AppSettings::hasAccountDatabase(const QString& name) const
+{
+    const QString account = accountFolderName();
+    return !account.isEmpty() && QFileInfo::exists(accountDatabasePath(account, name));
+}
+
+QString AppSettings::accountDatabasePath(const QString& account, const QString& name) const
+{
+    return databaseFilePath(QStringLiteral("%1_%2.sqlite").arg(account, name));
 }
 
 QString AppSettings::shippedDatabase(const QString& name) const

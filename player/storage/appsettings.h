@@ -139,6 +139,9 @@ public:
     // shipped file); with one the account's copy. Copies are made on first
     // use and never overwritten; the shipped files are never written.
     QString databaseFile(const QString& name) const;
+    // Whether the account's copy is there, so that asking for it copies
+    // nothing and can report no failed copy; false without an account.
+    bool hasAccountDatabase(const QString& name) const;
     QString playlistsFolder() const;
     QString wishListFilePath() const;
     QString webCacheFolder() const;
@@ -644,6 +647,7 @@ private:
     QString databaseTemplate(const QString& name) const;
     // The path; the source is copied there unless a file is there already.
     QString copyDatabaseOnce(const QString& source, const QString& path) const;
+    QString accountDatabasePath(const QString& account, const QString& name) const;
     // Creates the account's file from the shared one the first time.
     void prepareAccountFile(const QString& folder) const;
 

@@ -4,13 +4,15 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The user's favourite stations in memory, one shared preset per station
 // id, filled from the favourites database and kept in step with it by its
 // users. Nothing is written from here.
 //
-// GUI thread only.
+// GUI thread only; loadOnWorker reads on a worker of its own.
 class FavoriteStations
 {
 public:
@@ -27,10 +29,23 @@ public:
     // Replaces the list with every station of the favourites database,
     // flagged favourite.
     virtual void load();
+    // The same read on a worker, begun here: a damaged file is put right,
+    // with its box, before. Once read, on the context's thread, the list
+    // takes the stations unless it changed meanwhile or another account's
+    // file is in use; a read that failed is done again by load(), which
+    // says why. Nothing happens once the context is gone.
+    void loadOnWorker(QObject* context);
+    bool isLoading() const { return m_loading; }
+    // True once after the list took the read the context began: the
+    // context then needs no load() of its own.
+    bool takeWorkerLoad(const QObject* context);
     // Whether the list came from the database: every station stored there,
     // the user's own among them, is here too, as the users of the store
     // keep both in step.
     bool holdsDatabase() const { return m_holdsDatabase; }
+    // The user's own stations of the database that the store does not
+    // list: none when it came from the database, every one without a store.
+    static PresetList ownStationsBeside(const FavoriteStations* store);
 
     PresetMap& stations() { return m_stations; }
     // Stores a copy; nothing for a preset without id.
@@ -48,6 +63,15 @@ public:
     void randomStation(Preset& preset) const;
 
 private:
+    struct ReadStations;
+
+    static ReadStations readDatabase(const ReadStations& request);
+    void take(const ReadStations& read);
+
     PresetMap m_stations;
     bool m_holdsDatabase = false;
+    bool m_loading = false;
+    // Counts the list's changes, so that a worker's read older than one is dropped.
+    int m_changes = 0;
+    QPointer<QObject> m_workerLoadTakenFor;
 };

@@ -43,6 +43,11 @@ QString StationFavoritesDatabase::filePath()
     return QDir::toNativeSeparators(AppSettings::instance().databaseFile(kName));
 }
 
+bool StationFavoritesDatabase::hasAccountFile()
+{
+    return AppSettings::instance().hasAccountDatabase(kName);
+}
+
 void StationFavoritesDatabase::mostPlayed(QList<Preset*>& list, int count)
 {
     selectStations(list, count, QStringLiteral("order by Stations.PlayCount desc"), QString());

@@ -16,6 +16,9 @@ public:
     ~StationFavoritesDatabase() override;
 
     QString filePath() override;
+    // Whether the account's file is there already: reading it then shows
+    // no box about a copy.
+    static bool hasAccountFile();
     QString emptyFilePath() const override;
     QString notOursText(const QString& path) const override;
 

@@ -2,7 +2,9 @@
 #include "tests/support/mediafixtures.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <atomic>
 #include <thread>
 
@@ -61,6 +63,36 @@ int leftLevel(HSTREAM stream)
     return int(BASS_ChannelGetLevel(stream) & 0xffff);
 }
 
+// How often the output device's thread was switched off a processor: it
+// waited, or it was made to; -1 without such a thread.
+qint64 outputThreadSwitches()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "AudioOutput")
+            continue;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        qint64 switches = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return switches;
+    }
+    return -1;
+}
+
+// The output thread's switches over a spell of a dozen periods and more.
+qint64 outputThreadSwitchesOverAWhile()
+{
+    const qint64 before = outputThreadSwitches();
+    QTest::qWait(300);
+    return outputThreadSwitches() - before;
+}
+
 } // namespace
 
 class TestPlayback : public QObject
@@ -94,6 +126,46 @@ private slots:
         QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STOPPED));
         QTest::qWait(300);
         QCOMPARE(record.ends.load(), 1);
+        BASS_StreamFree(stream);
+    }
+
+    // The output thread waits while nothing plays instead of ticking every
+    // period: it wakes for a stream that plays, and waits again once it
+    // paused or went.
+    void theOutputThreadWaitsWhileNothingPlays()
+    {
+        QVERIFY(outputThreadSwitches() >= 0);
+        QVERIFY(outputThreadSwitchesOverAWhile() <= 2);
+        const HSTREAM stream = playable(MediaFixtures::Wav);
+        QVERIFY(stream);
+        QVERIFY(BASS_ChannelPlay(stream, FALSE));
+        QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > 0, 10000);
+        QVERIFY(outputThreadSwitchesOverAWhile() > 2);
+        QVERIFY(BASS_ChannelPause(stream));
+        QTest::qWait(100); // the period under way ends
+        QVERIFY(outputThreadSwitchesOverAWhile() <= 2);
+        const QWORD paused = BASS_ChannelGetPosition(stream, BASS_POS_BYTE);
+        QVERIFY(BASS_ChannelPlay(stream, FALSE));
+        QTRY_VERIFY_WITH_TIMEOUT(BASS_ChannelGetPosition(stream, BASS_POS_BYTE) > paused, 10000);
+        QVERIFY(BASS_StreamFree(stream));
+        QTest::qWait(100);
+        QVERIFY(outputThreadSwitchesOverAWhile() <= 2);
+    }
+
+    // A volume slide of a paused stream still reaches its end.
+    void aSlideOfAPausedStreamEnds()
+    {
+        Record record;
+        const HSTREAM stream = playable(MediaFixtures::Wav);
+        QVERIFY(BASS_ChannelPlay(stream, FALSE));
+        QVERIFY(BASS_ChannelPause(stream));
+        QTest::qWait(100);
+        QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_SLIDE, 0, [](HSYNC, DWORD, DWORD, void* user) {
+            ++static_cast<Record*>(user)->slides;
+        }, &record));
+        QVERIFY(BASS_ChannelSlideAttribute(stream, BASS_ATTRIB_VOL, 0.2f, 100));
+        QTRY_VERIFY_WITH_TIMEOUT(record.slides == 1, 5000);
+        QVERIFY(!BASS_ChannelIsSliding(stream, BASS_ATTRIB_VOL));
         BASS_StreamFree(stream);
     }
 

@@ -153,17 +153,18 @@ private slots:
             QVERIFY2(sinceStartUp.elapsed() >= 4000, qPrintable(QString::number(sinceStartUp.elapsed())));
     }
 
-    void aDueCleanUpStartsAfterAnHourOfDisplayTicks()
+    // The schedule timer keeps running while the window is idle.
+    void aDueCleanUpStartsAfterAnHourOfScheduleTicks()
     {
         settings().SetCleanUpOldRecordingsDays(7);
         const QString lastRun = textDate(QDate::currentDate().addDays(-8));
         settings().SetCleanUpOldRecordingsDate(lastRun);
         Saffrel window;
         ModalBoxHelper boxes;
-        for (int tick = 1; tick < 3600; ++tick)
-            window.slot_displayTimerUpdate();
+        for (int tick = 1; tick < 360; ++tick)
+            window.slot_scheduleTimerUpdate();
         QCOMPARE(settings().GetCleanUpOldRecordingsDate(), lastRun);
-        window.slot_displayTimerUpdate();
+        window.slot_scheduleTimerUpdate();
         QCOMPARE(settings().GetCleanUpOldRecordingsDate(), textDate(QDate::currentDate()));
         QVERIFY(boxes.waitForBoxes(1, 20000));
     }

@@ -84,10 +84,11 @@ private slots:
         }
     }
 
-    void timersRun()
+    // The quick timer waits for a stream with levels to show.
+    void timersAreMadeWithTheirIntervals()
     {
         Saffrel window;
-        QVERIFY(window.quickTimer->isActive());
+        QVERIFY(!window.quickTimer->isActive());
         QCOMPARE(window.quickTimer->interval(), 75);
         QVERIFY(window.displayTimer->isActive());
         QCOMPARE(window.displayTimer->interval(), 1000);

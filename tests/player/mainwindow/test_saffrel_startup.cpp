@@ -9,6 +9,7 @@
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/guistallprobe.h"
 #include "tests/support/localhttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalboxhelper.h"
 #include "tests/support/testmain.h"
 #include "tests/support/unansweredport.h"
@@ -42,6 +43,21 @@ void storeFavourite()
     Preset preset = DatabaseTest::station(QStringLiteral("Radio X"), {{QStringLiteral("http://x.test/"), 1}});
     favoriteId() = preset.stationId();
     QVERIFY(StationFavoritesDatabase::instance().saveStation(&preset, 1));
+}
+
+// The selects of the favourites database's stations the log shows.
+int favouriteStationReads(const TestSupport::LogCapture& log)
+{
+    const QString favourites = StationFavoritesDatabase::instance().filePath();
+    bool inFavourites = false;
+    int reads = 0;
+    for (const QString& line : log.lines()) {
+        if (line.startsWith(QLatin1String("SqliteDatabaseConn Open:")))
+            inFavourites = line.contains(favourites);
+        else if (inFavourites && line.contains(QLatin1String("select * from Stations")))
+            ++reads;
+    }
+    return reads;
 }
 
 // Runs the deferred start-up inside the program's event loop; returns the
@@ -138,6 +154,37 @@ private slots:
         window.scheduleTimer()->stop();
         QTest::qWait(1200);
         QVERIFY(!window.scheduleTimer()->isActive());
+    }
+
+    // An account whose favourites file is not copied yet gets it with the
+    // start-up, whose boxes come after the second: the read ahead leaves it.
+    void anAccountWithoutItsFavouritesFileIsLeftToTheStartUp()
+    {
+        StorageTest::settings().setAccount(QStringLiteral("4712"), QStringLiteral("carol"));
+        QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+        TestSupport::ModalBoxHelper boxes;
+        {
+            Saffrel window;
+            QTest::qWait(500);
+            QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+            QCOMPARE(boxes.boxes().size(), 0);
+        }
+        QVERIFY(!StationFavoritesDatabase::hasAccountFile());
+    }
+
+    // Read on a worker during the second before the start-up, which shows
+    // them without reading the database again.
+    void theFavouritesAreReadOnceDuringTheSecondBefore()
+    {
+        Saffrel::favoriteStations().stations().clear();
+        Saffrel window;
+        setMainWindow(&window);
+        QVERIFY(TestSupport::waitFor([] { return Saffrel::favoriteStations().findStation(favoriteId()) != nullptr; }));
+        TestSupport::LogCapture log;
+        TestSupport::ModalBoxHelper boxes;
+        window.slot_selectFavs();
+        QCOMPARE(favouriteStationReads(log), 0);
+        QVERIFY(Saffrel::favoriteStations().findStation(favoriteId()));
     }
 
     // The language error box runs while the start-up holds its busy flag.

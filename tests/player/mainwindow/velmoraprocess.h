@@ -17,17 +17,19 @@ public:
     // Installed unless a program folder is given: settings and data then
     // live in the test's home. The program's own debug lines are on (Qt's
     // would slow it many times over) unless other logging rules are given;
-    // empty ones leave the program's own.
+    // empty ones leave the program's own. A benchmark beside another
+    // program's window names the display's platform.
     explicit VelmoraProcess(const QStringList& arguments, const QString& program = QStringLiteral(VELMORA_PROGRAM),
                             const QString& programFolder = StorageTest::installedProgramFolder(),
-                            const QString& loggingRules = QStringLiteral("velmora.*.debug=true"))
+                            const QString& loggingRules = QStringLiteral("velmora.*.debug=true"),
+                            const QString& platform = QStringLiteral("offscreen"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (loggingRules.isEmpty())
             environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         else
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("VELMORA_PROGRAM_FOLDER"), programFolder);
         QDir().mkpath(programFolder);
         if (programFolder == StorageTest::installedProgramFolder())
@@ -74,6 +76,7 @@ public:
     }
 
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
 
     QString output()
     {

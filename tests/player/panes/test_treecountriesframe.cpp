@@ -70,6 +70,7 @@ private slots:
         QFETCH(QString, country);
         QFETCH(QString, shown);
         TreeCountriesFrame frame;
+        frame.show();
         QVERIFY(frame.locationPage());
         QCOMPARE(frame.rightWidget(), frame.splitter()->widget(1));
         frame.countryList()->fillList();
@@ -81,9 +82,25 @@ private slots:
             QVERIFY(m_server.waitForRequests(1));
     }
 
+    // The web page starts the web engine: a frame never shown makes none.
+    void theWeatherPageComesOnFirstShowWithTheCountryChosenBefore()
+    {
+        TreeCountriesFrame frame;
+        frame.countryList()->fillList();
+        frame.countryList()->setCurrentRow(countriesFrameRow(*frame.countryList(), "France"));
+        QVERIFY(!frame.locationPage());
+        QCOMPARE(frame.splitter()->count(), 2);
+        frame.show();
+        QVERIFY(frame.locationPage());
+        QCOMPARE(frame.splitter()->count(), 2);
+        QCOMPARE(frame.locationPage()->placeName(), QString("France"));
+        QVERIFY(m_server.waitForRequests(1));
+    }
+
     void theStationsLinkIsPassedOnOncePerClick()
     {
         TreeCountriesFrame frame;
+        frame.show();
         QSignalSpy search(&frame, &TreeCountriesFrame::signal_searchStations);
         bool accept = true;
         frame.locationPage()->handleCommand(kInternalLinkAddress + QStringLiteral("show_stations"), &accept);

@@ -52,9 +52,10 @@ class TestTreeFavoritesFrame : public QObject
 {
     Q_OBJECT
 private slots:
-    // The user's own stations of the database show once each: a store that
-    // read the database brings them, which is not read again; a store
-    // filled otherwise leaves them to the database.
+    // The user's own stations of the database show once each, on the list
+    // page and on the logo page: a store that read the database brings
+    // them, which is not read again; a store filled otherwise leaves them
+    // to the database.
     void theUsersOwnStationsShowOnce_data()
     {
         QTest::addColumn<bool>("storeReadsDatabase");
@@ -84,6 +85,11 @@ private slots:
         QCOMPARE(ids, expected);
         for (const Preset::PresetPtr& station : pane.favoritesList()->allFavorites())
             QVERIFY2(station->isFavorite(), qPrintable(station->stationName()));
+        TreeFavoritesView* logos = pane.logoView();
+        logos->loadFavorites();
+        QStringList logoPage = logoIds(logos);
+        logoPage.sort();
+        QCOMPARE(logoPage, expected);
     }
 
     void thePaneFollowsEachFavoriteAddedAndRemoved_data()

@@ -2,6 +2,8 @@
 #include "player/panes/treelisttabs.h"
 #include "player/panes/treelisttabsframe.h"
 #include "player/panes/treetabsframe.h"
+#include "player/panes/treestationview.h"
+#include "player/panes/treewrapper.h"
 #include "player/storage/stationevents.h"
 #include "player/storage/stylesheets.h"
 #include "tests/player/panes/stationlisttesting.h"
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QWebView>
 
 using namespace StorageTest;
 
@@ -187,6 +190,23 @@ private slots:
         QCOMPARE(types, (QList<uint>{20, 4, 5}));
         QCOMPARE(frame.currentPane(), frame.paneByType(5));
         QCOMPARE(frame.paneList()->currentRow(), 2);
+    }
+
+    // The first web page starts the whole web engine: the window opens
+    // every pane, and only the one shown makes its page.
+    void aStationPageComesWhenItsPaneFirstShows()
+    {
+        TreeTabsFrame frame;
+        frame.openPanes();
+        frame.show();
+        QVERIFY(frame.findChildren<QWebView*>().isEmpty());
+        QVERIFY(!frame.wrapper(TreeTabsFrame::FeaturedPane)->view());
+        frame.setCurrentPane(TreeTabsFrame::FeaturedPane);
+        TreeStationView* featured = frame.wrapper(TreeTabsFrame::FeaturedPane)->view();
+        QVERIFY(featured);
+        QVERIFY(frame.paneByType(TreeTabsFrame::FeaturedPane)->isAncestorOf(featured));
+        QVERIFY(featured->isVisible());
+        QVERIFY(!frame.wrapper(TreeTabsFrame::NewStationsPane)->view());
     }
 
     void reopeningAPaneTypeMakesNoSecondPage()

@@ -3,6 +3,7 @@
 #include "player/storage/stationfavoritesdatabase.h"
 #include "tests/player/storage/databasetest.h"
 #include "tests/support/testmain.h"
+#include "tests/support/waitfor.h"
 
 #include <QScopeGuard>
 
@@ -83,6 +84,45 @@ private slots:
         const PresetPtr loaded = favorites.findStation(stored.stationId());
         QCOMPARE(loaded->genre(), QString("from file"));
         QVERIFY(loaded->isFavorite());
+    }
+
+    // The worker's read is the load's: the list takes it on this thread,
+    // once, for the context that began it.
+    void aWorkerLoadFillsTheListForItsContext()
+    {
+        ProgramFolder folder;
+        Preset stored = named("Stored");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&stored, 1));
+        FavoriteStations favorites;
+        QObject context;
+        favorites.loadOnWorker(&context);
+        QVERIFY(favorites.isLoading());
+        QVERIFY(TestSupport::waitFor([&favorites] { return !favorites.isLoading(); }));
+        QVERIFY(favorites.holdsDatabase());
+        QVERIFY(favorites.findStation(stored.stationId())->isFavorite());
+        QObject other;
+        QVERIFY(!favorites.takeWorkerLoad(&other));
+        favorites.loadOnWorker(&context);
+        QVERIFY(TestSupport::waitFor([&favorites] { return !favorites.isLoading(); }));
+        QVERIFY(favorites.takeWorkerLoad(&context));
+        QVERIFY(!favorites.takeWorkerLoad(&context));
+    }
+
+    // A change made while the worker read is newer than what it read.
+    void aWorkerLoadOlderThanAChangeIsDropped()
+    {
+        ProgramFolder folder;
+        Preset stored = named("Stored");
+        QVERIFY(StationFavoritesDatabase::instance().saveStation(&stored, 1));
+        FavoriteStations favorites;
+        QObject context;
+        favorites.loadOnWorker(&context);
+        favorites.addStation(named("Added"));
+        QVERIFY(TestSupport::waitFor([&favorites] { return !favorites.isLoading(); }));
+        QVERIFY(!favorites.takeWorkerLoad(&context));
+        QVERIFY(!favorites.holdsDatabase());
+        QVERIFY(!favorites.findStation(stored.stationId()));
+        QVERIFY(favorites.findStation(named("Added").stationId()));
     }
 
     // The account's favourites follow its id, not the letter case of its
