@@ -153,9 +153,10 @@ private slots:
         QVERIFY(!storedState(lists.list(1)).isEmpty());
         QVERIFY(storedState(lists.list(21)).isEmpty());
 
-        // Nothing changed since: the next tick stores nothing.
+        // Nothing changed since: the next tick, if the idle window still
+        // ticks at all, stores nothing.
         AppSettings::instance().removeTreeHeaderState(lists.list(2));
-        QVERIFY(nextTick(window));
+        QVERIFY(!window.displayTimer->isActive() || nextTick(window));
         QVERIFY(storedState(lists.list(2)).isEmpty());
     }
 

@@ -25,8 +25,12 @@ public:
     {
         QDir().mkpath(databaseFolder());
         const QDir templates(QStringLiteral(VELMORA_DATABASE_TEMPLATES));
-        for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files))
-            QFile::copy(templates.filePath(name), databaseFolder() + QLatin1Char('/') + name);
+        // Only the shipped files: a run of the program from the build tree
+        // leaves its own copies (".local") beside them.
+        for (const QString& name : templates.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+            if (!name.endsWith(QLatin1String(".local.sqlite")))
+                QFile::copy(templates.filePath(name), databaseFolder() + QLatin1Char('/') + name);
+        }
         TestSupport::TempHome::setProgramFolder(m_dir.path());
     }
     ~ProgramFolder() { TestSupport::TempHome::resetProgramFolder(); }
