@@ -117,7 +117,7 @@ void doubleClickRow(TreeWishListView* list, int row, Qt::KeyboardModifiers modif
 
 bool showsPicture(const QT_EXT::LabelEx* label)
 {
-    return label->pixmap() && !label->pixmap()->isNull();
+    return !label->pixmap(Qt::ReturnByValue).isNull();
 }
 
 // "text" for a song, "text|V" for a video found by its text, "text|id"
