@@ -65,8 +65,11 @@ private slots:
         const QString second = copyOf(*m_folder, MediaFixtures::Mp3, QStringLiteral("b.mp3"));
         add(song(first, QStringLiteral("A"), QStringLiteral("T1")));
         add(song(second, QStringLiteral("A"), QStringLiteral("T2")));
-        // The message comes as a file's write begins.
-        QVERIFY(wakeUntil([&] { return m_messages->size() == 2 && readBack(second, FileTags::Mpeg).title == "T2"; }));
+        // The message comes as a file's write begins; the writes run side by side.
+        QVERIFY(wakeUntil([&] {
+            return m_messages->size() == 2 && readBack(first, FileTags::Mpeg).title == "T1" &&
+                   readBack(second, FileTags::Mpeg).title == "T2";
+        }));
         QCOMPARE(m_messages->at(0).at(0).toString(), saving("A", "T1"));
         QCOMPARE(m_messages->at(1).at(0).toString(), saving("A", "T2"));
         QCOMPARE(readBack(first, FileTags::Mpeg).title, QStringLiteral("T1"));
@@ -82,7 +85,10 @@ private slots:
         add(song(file, QStringLiteral("A"), QStringLiteral("First")));
         add(song(file, QStringLiteral("A"), QStringLiteral("Second")));
         add(song(other, QStringLiteral("B"), QStringLiteral("Other")));
-        QVERIFY(wakeUntil([&] { return m_messages->size() == 3 && readBack(file, FileTags::Mpeg).title == "Second"; }));
+        QVERIFY(wakeUntil([&] {
+            return m_messages->size() == 3 && readBack(file, FileTags::Mpeg).title == "Second" &&
+                   readBack(other, FileTags::Mpeg).title == "Other";
+        }));
         QCOMPARE(m_messages->at(0).at(0).toString(), saving("A", "First"));
         QCOMPARE(m_messages->at(1).at(0).toString(), saving("B", "Other"));
         QCOMPARE(m_messages->at(2).at(0).toString(), saving("A", "Second"));
