@@ -1,6 +1,6 @@
+#include "tests/support/processstat.h"
 #include "tests/support/testmain.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <csignal>
@@ -9,8 +9,8 @@ namespace {
 
 bool isRunning(qint64 processId)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
-    return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+    const QByteArray state = TestSupport::processStatFields(processId).value(0);
+    return !state.isEmpty() && state != "Z";
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "tests/support/ownchildren.h"
 
+#include "tests/support/processstat.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -16,18 +17,6 @@ namespace {
 
 const int kTermGraceMs = 5000;
 
-// The parent process id from /proc/<pid>/stat; the command name before it
-// may hold spaces and parentheses, so it is read after the last ')'.
-pid_t parentOf(const QString& pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? pid_t(fields.at(1).toInt()) : 0;
-}
-
 QList<pid_t> children()
 {
     QList<pid_t> pids;
@@ -35,7 +24,7 @@ QList<pid_t> children()
     for (const QString& entry : entries) {
         bool isPid = false;
         const pid_t pid = pid_t(entry.toInt(&isPid));
-        if (isPid && parentOf(entry) == getpid())
+        if (isPid && processStatFields(pid).value(1).toInt() == getpid())
             pids.append(pid);
     }
     return pids;

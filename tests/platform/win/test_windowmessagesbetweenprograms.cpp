@@ -3,6 +3,7 @@
 #include "platform/win/windowmessages.h"
 #include "platform/win/windowserver.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/processstat.h"
 #include "tests/support/testmain.h"
 #include "tests/support/windowpeer.h"
 
@@ -54,13 +55,9 @@ enum PeerEnd { Closed, Killed, KilledUnreaped };
 
 bool waitUntilZombie(qint64 processId)
 {
-    for (int tries = 0; tries < 2000; ++tries) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
-        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
-            return true;
+    for (int tries = 0; tries < 2000 && !TestSupport::isZombie(processId); ++tries)
         QThread::msleep(5);
-    }
-    return false;
+    return TestSupport::isZombie(processId);
 }
 
 } // namespace
